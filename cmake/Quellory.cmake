@@ -1,0 +1,46 @@
+# Build helpers shared by every folder of the project.
+
+set(QUELLORY_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+# quellory_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# A static library whose headers are included as "<folder>/<file>.h" from the repository root.
+function(quellory_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${QUELLORY_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# quellory_test(<name> LABEL <label> SOURCES ... [DEPS ...] [GUI])
+# A GoogleTest program run under CTest with the offscreen platform. GUI tests get a QGuiApplication,
+# the others a QCoreApplication; both come from tests/support.
+function(quellory_test name)
+  cmake_parse_arguments(ARG "GUI" "LABEL" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_LABEL)
+    message(FATAL_ERROR "quellory_test(${name}) needs a LABEL")
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${QUELLORY_WARNINGS})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE quellory_test_gui_main)
+  else()
+    target_link_libraries(${name} PRIVATE quellory_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${ARG_LABEL}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_LOGGING_RULES=*.debug=false"
+               TIMEOUT 120)
+endfunction()
+
+# quellory_benchmark(<name> SOURCES ... [DEPS ...])
+function(quellory_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${QUELLORY_WARNINGS})
+  target_link_libraries(${name} PRIVATE quellory_bench_main ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
