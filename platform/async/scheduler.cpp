@@ -1,9 +1,11 @@
 #include "platform/async/scheduler.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
+
+#include <limits>
+#include <tuple>
 
 namespace quellory {
 
@@ -30,34 +32,77 @@ void Timer::cancel()
 
 namespace {
 
-struct TimerAwaiter {
-    Scheduler &scheduler;
-    Duration delay;
-    Timer timer{};
+// A sleep that a CancelToken can end early (a default token never does). Whichever wake-up comes
+// first disarms the other before resuming; the awaiter lives in the suspended frame and owns both
+// the timer and the registration, so destroying the frame disarms them too.
+class SleepAwaiter {
+public:
+    SleepAwaiter(Scheduler &scheduler, Duration delay, CancelToken cancel)
+        : m_scheduler(scheduler), m_delay(delay), m_cancel(std::move(cancel))
+    {
+    }
+    SleepAwaiter(const SleepAwaiter &) = delete;
+    SleepAwaiter &operator=(const SleepAwaiter &) = delete;
 
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const noexcept { return m_cancel.isCancelled(); }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        timer = scheduler.singleShot(delay, [handle] { handle.resume(); });
+        m_timer = m_scheduler.singleShot(m_delay, [this, handle] {
+            m_registration.reset();
+            handle.resume();
+        });
+        m_registration = m_cancel.onCancel([this, handle] {
+            m_timer.cancel();
+            handle.resume();
+        });
     }
-    void await_resume() const noexcept {}
+    void await_resume() const { m_cancel.throwIfCancelled(); }
+
+private:
+    Scheduler &m_scheduler;
+    Duration m_delay;
+    CancelToken m_cancel;
+    Timer m_timer;
+    CancelRegistration m_registration;
 };
 
-struct MicrotaskAwaiter {
-    Scheduler &scheduler;
-    // Resuming through a shared flag lets a destroyed frame (task dropped while waiting) skip it.
-    std::shared_ptr<bool> frameAlive = std::make_shared<bool>(true);
+class MicrotaskAwaiter {
+public:
+    explicit MicrotaskAwaiter(Scheduler &scheduler) : m_scheduler(scheduler) {}
+    MicrotaskAwaiter(const MicrotaskAwaiter &) = delete;
+    MicrotaskAwaiter &operator=(const MicrotaskAwaiter &) = delete;
+    ~MicrotaskAwaiter() { *m_frameAlive = false; }
 
-    ~MicrotaskAwaiter() { *frameAlive = false; }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        scheduler.microtask([handle, alive = frameAlive] {
+        // Resuming through a shared flag lets a destroyed frame skip the resumption.
+        m_scheduler.microtask([handle, alive = m_frameAlive] {
             if (*alive)
                 handle.resume();
         });
     }
     void await_resume() const noexcept {}
+
+private:
+    Scheduler &m_scheduler;
+    std::shared_ptr<bool> m_frameAlive = std::make_shared<bool>(true);
+};
+
+// QCoro's promise copies a bare awaiter it is handed (g++ 12), which would break the awaiters
+// above that hand out `this`. Going through operator co_await builds the awaiter in place.
+// (A brace-initialised aggregate awaited directly is also unsafe with g++ 12: it is destroyed twice.)
+template<typename Awaiter, typename... Args>
+class InPlace {
+public:
+    explicit InPlace(Args... args) : m_args(std::forward<Args>(args)...) {}
+    Awaiter operator co_await() const
+    {
+        return std::make_from_tuple<Awaiter>(m_args);
+    }
+
+private:
+    std::tuple<Args...> m_args;
 };
 
 int toTimerMs(Duration d)
@@ -72,17 +117,24 @@ int toTimerMs(Duration d)
 
 QCoro::Task<> Scheduler::sleep(Duration delay)
 {
-    co_await TimerAwaiter{*this, delay};
+    co_await InPlace<SleepAwaiter, Scheduler &, Duration, CancelToken>(*this, delay, CancelToken());
+}
+
+QCoro::Task<> Scheduler::sleep(Duration delay, CancelToken cancel)
+{
+    co_await InPlace<SleepAwaiter, Scheduler &, Duration, CancelToken>(*this, delay, std::move(cancel));
 }
 
 QCoro::Task<> Scheduler::yield()
 {
-    co_await MicrotaskAwaiter{*this};
+    co_await InPlace<MicrotaskAwaiter, Scheduler &>(*this);
 }
 
 // --- SystemScheduler -----------------------------------------------------------------------------
 
-SystemScheduler::SystemScheduler(const Clock &clock) : m_clock(clock) {}
+SystemScheduler::SystemScheduler(const Clock &clock) : m_clock(clock), m_context(std::make_unique<QObject>())
+{
+}
 
 SystemScheduler::~SystemScheduler()
 {
@@ -118,20 +170,22 @@ Timer SystemScheduler::start(Duration delay, Callback callback, bool repeat)
             guard->deleteLater();
     };
     std::weak_ptr<detail::TimerState> weak = state;
-    QObject::connect(timer, &QTimer::timeout, timer, [weak, timer, repeat, callback = std::move(callback)] {
-        auto s = weak.lock();
-        if (!s || !s->active) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        if (!repeat) {
-            s->active = false;
-            s->stop = {};
-            timer->deleteLater();
-        }
-        callback();
-    });
+    std::weak_ptr<bool> schedulerAlive = m_alive;
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [this, schedulerAlive, weak, timer, repeat, callback = std::move(callback)] {
+                         auto s = weak.lock();
+                         if (!s || !s->active || schedulerAlive.expired()) {
+                             timer->stop();
+                             timer->deleteLater();
+                             return;
+                         }
+                         if (!repeat) {
+                             s->active = false;
+                             s->stop = {};
+                             timer->deleteLater();
+                         }
+                         runTimerCallback(callback);
+                     });
     timer->start();
     return Timer(std::move(state));
 }
@@ -142,16 +196,27 @@ void SystemScheduler::microtask(Callback callback)
     if (m_drainPosted)
         return;
     m_drainPosted = true;
-    auto *app = QCoreApplication::instance();
-    QMetaObject::invokeMethod(app, [this, alive = std::weak_ptr<bool>(m_alive)] {
-        if (auto a = alive.lock(); a && *a)
+    // Posted to our own context object: the drain runs on this scheduler's thread, and is dropped
+    // with the scheduler.
+    QMetaObject::invokeMethod(m_context.get(), [this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (auto a = alive.lock(); a && *a) {
+            m_drainPosted = false;
             drainMicrotasks();
+        }
     }, Qt::QueuedConnection);
+}
+
+void SystemScheduler::runTimerCallback(const Callback &callback)
+{
+    // Microtasks queued before this timer fired come first, as on the virtual scheduler.
+    drainMicrotasks();
+    // Run a copy: a callback that spins a nested event loop may see its QTimer deleted there.
+    const Callback run = callback;
+    run();
 }
 
 void SystemScheduler::drainMicrotasks()
 {
-    m_drainPosted = false;
     while (!m_microtasks.empty()) {
         auto next = std::move(m_microtasks.front());
         m_microtasks.pop_front();

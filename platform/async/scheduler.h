@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/cancel_token.h"
 #include "platform/async/clock.h"
 
 #include <QCoro/QCoroTask>
@@ -11,7 +12,7 @@
 #include <map>
 #include <memory>
 
-class QTimer;
+class QObject;
 
 namespace quellory {
 
@@ -62,10 +63,15 @@ public:
 
     // Awaitable pause. Resumes on the scheduler's thread after `delay`.
     QCoro::Task<> sleep(Duration delay);
+    // The same pause, ended early by `cancel`: the timer is stopped and OperationCancelled is
+    // thrown (at once if the token is already cancelled). Resumes inside CancelSource::cancel().
+    QCoro::Task<> sleep(Duration delay, CancelToken cancel);
     // Awaitable hop to the next microtask turn.
     QCoro::Task<> yield();
 };
 
+// Timers are QTimers on the calling thread. Microtasks are drained by one queued call per turn,
+// and before any timer callback, so a microtask never waits behind a timer.
 class SystemScheduler final : public Scheduler {
 public:
     explicit SystemScheduler(const Clock &clock = SystemClock::instance());
@@ -82,10 +88,12 @@ public:
 private:
     Timer start(Duration delay, Callback callback, bool repeat);
     void drainMicrotasks();
+    void runTimerCallback(const Callback &callback);
 
     const Clock &m_clock;
     std::deque<Callback> m_microtasks;
     bool m_drainPosted = false;
+    std::unique_ptr<QObject> m_context;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
