@@ -1,8 +1,14 @@
 #include "platform/log/log.h"
 
+#include "platform/log/rotating_log_file.h"
+
+#include <QDateTime>
+#include <QStandardPaths>
+
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace quellory {
 
@@ -22,14 +28,60 @@ Sinks &sinks()
 
 std::atomic<bool> g_toStderr{true};
 
-} // namespace
+// Writers take a reference under the lock and write outside it, so reconfiguring never waits for
+// a slow write and never frees a file that another thread is still writing.
+struct FileTarget {
+    std::mutex mutex;
+    std::shared_ptr<RotatingLogFile> file;
+};
 
-void logLine(const QString &line)
+FileTarget &fileTarget()
 {
-    if (g_toStderr.load()) {
-        const QByteArray bytes = line.toUtf8();
-        std::fprintf(stderr, "%s\n", bytes.constData());
+    // Never destroyed: threads and static destructors may still log during shutdown.
+    static auto *instance = new FileTarget;
+    return *instance;
+}
+
+std::shared_ptr<RotatingLogFile> currentFile()
+{
+    auto &target = fileTarget();
+    std::lock_guard lock(target.mutex);
+    return target.file;
+}
+
+// Set while this thread writes to stderr or the file; see installQtMessageHandler.
+thread_local bool t_writingLog = false;
+
+class WritingLogScope {
+public:
+    WritingLogScope() : m_outer(t_writingLog) { t_writingLog = true; }
+    ~WritingLogScope() { t_writingLog = m_outer; }
+    WritingLogScope(const WritingLogScope &) = delete;
+    WritingLogScope &operator=(const WritingLogScope &) = delete;
+
+private:
+    bool m_outer;
+};
+
+void writeToStderr(const QByteArray &utf8)
+{
+    std::fprintf(stderr, "%s\n", utf8.constData());
+}
+
+void writeOutputs(const QString &line)
+{
+    WritingLogScope scope;
+    const QByteArray utf8 = line.toUtf8();
+    if (g_toStderr.load())
+        writeToStderr(utf8);
+    if (const auto file = currentFile()) {
+        const QByteArray time = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toLatin1();
+        file->append(time + ' ' + utf8);
     }
+}
+
+void writeToSinks(const QString &line)
+{
     auto &s = sinks();
     std::map<int, LogSink> copy;
     {
@@ -38,6 +90,47 @@ void logLine(const QString &line)
     }
     for (auto &[id, sink] : copy)
         sink(line);
+}
+
+const char *messageTypeName(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return "debug";
+    case QtInfoMsg:
+        return "info";
+    case QtWarningMsg:
+        return "warning";
+    case QtCriticalMsg:
+        return "critical";
+    case QtFatalMsg:
+        return "fatal";
+    }
+    return "message";
+}
+
+QString formatQtMessage(QtMsgType type, const char *category, const QString &message)
+{
+    const QLatin1String categoryName(category ? category : "default");
+    return QStringLiteral("%1 %2: %3").arg(QLatin1String(messageTypeName(type)), categoryName, message);
+}
+
+void qtMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QString line = formatQtMessage(type, context.category, message);
+    if (t_writingLog) {
+        writeToStderr(line.toUtf8());
+        return;
+    }
+    writeOutputs(line);
+}
+
+} // namespace
+
+void logLine(const QString &line)
+{
+    writeOutputs(line);
+    writeToSinks(line);
 }
 
 int addLogSink(LogSink sink)
@@ -59,6 +152,39 @@ void removeLogSink(int id)
 void setLogToStderr(bool enabled)
 {
     g_toStderr.store(enabled);
+}
+
+QString defaultLogDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs");
+}
+
+void configureLogFile(const QString &directory, qint64 maxBytes, int keepFiles)
+{
+    auto file =
+        std::make_shared<RotatingLogFile>(directory, QStringLiteral("quellory.log"), maxBytes, keepFiles);
+    auto &target = fileTarget();
+    std::lock_guard lock(target.mutex);
+    target.file.swap(file); // the previous file closes after the lock is released
+}
+
+void closeLogFile()
+{
+    std::shared_ptr<RotatingLogFile> previous;
+    auto &target = fileTarget();
+    std::lock_guard lock(target.mutex);
+    previous.swap(target.file);
+}
+
+QString logFilePath()
+{
+    const auto file = currentFile();
+    return file ? file->path() : QString();
+}
+
+QtMessageHandler installQtMessageHandler()
+{
+    return qInstallMessageHandler(qtMessageHandler);
 }
 
 LogCapture::LogCapture()

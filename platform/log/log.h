@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 #include <mutex>
@@ -21,6 +22,29 @@ void removeLogSink(int id);
 
 // Whether lines also go to stderr (on by default).
 void setLogToStderr(bool enabled);
+
+constexpr qint64 kDefaultLogFileMaxBytes = 5 * 1024 * 1024;
+constexpr int kDefaultLogFileCount = 3;
+
+// <AppDataLocation>/logs; needs the application name set first.
+QString defaultLogDirectory();
+
+// Sends the log also to <directory>/quellory.log, each line prefixed there with its ISO-8601 UTC
+// time ("2024-05-01T09:30:00.123Z [Sync] cycle started"). The file rotates past maxBytes to
+// quellory.log.1, .2 …, keeping keepFiles files in all. Called once by the app at start; calling
+// again switches to the new settings. Sinks and stderr still get each line exactly as given.
+void configureLogFile(const QString &directory = defaultLogDirectory(),
+                      qint64 maxBytes = kDefaultLogFileMaxBytes, int keepFiles = kDefaultLogFileCount);
+// Stops writing the log file (lines still go to stderr and sinks).
+void closeLogFile();
+// The current log file, or an empty string when none is configured.
+QString logFilePath();
+
+// Routes Qt's messages (qWarning, qCritical, qCInfo(lcSync) …) to stderr and the log file as
+// "warning quellory.sync: text". Sinks do not see them: they receive only logLine's lines.
+// A message raised while this thread is writing the log goes to stderr alone, so a warning from
+// the log's own I/O cannot recurse. Returns the handler that was installed before.
+QtMessageHandler installQtMessageHandler();
 
 // Collects every logged line while it lives. For tests:
 //   LogCapture log;  ...;  EXPECT_TRUE(log.contains("[Sync] ..."));

@@ -1,0 +1,140 @@
+#include "platform/json/json.h"
+
+#include <cmath>
+
+namespace quellory {
+
+namespace {
+
+// The library's DOM builder with error reporting that keeps the byte position instead of
+// throwing nlohmann's own exception types.
+class PositionedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit PositionedDomParser(Json &root) : json_sax_dom_parser(root, false) {}
+
+    bool parse_error(std::size_t position, const std::string & /*lastToken*/,
+                     const nlohmann::detail::exception &error)
+    {
+        m_position = position;
+        m_message = withoutExceptionTag(error.what());
+        return false;
+    }
+
+    std::size_t errorPosition() const { return m_position; }
+    const std::string &errorMessage() const { return m_message; }
+
+private:
+    // "[json.exception.parse_error.101] parse error at ..." -> "parse error at ..."
+    static std::string withoutExceptionTag(std::string_view what)
+    {
+        if (what.starts_with('[')) {
+            const auto close = what.find("] ");
+            if (close != std::string_view::npos)
+                what.remove_prefix(close + 2);
+        }
+        return std::string(what);
+    }
+
+    std::size_t m_position = 0;
+    std::string m_message;
+};
+
+bool containsNonFinite(const Json &value)
+{
+    switch (value.type()) {
+    case Json::value_t::number_float:
+        return !std::isfinite(value.get_ref<const Json::number_float_t &>());
+    case Json::value_t::array:
+    case Json::value_t::object:
+        for (const auto &child : value) {
+            if (containsNonFinite(child))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// UTF-8 of a UTF-16 text. Qt writes '?' for an unpaired surrogate; U+FFFD is the standard
+// replacement and keeps the loss visible.
+std::string toUtf8(const QString &text)
+{
+    QString repaired = text; // shares the data until a surrogate needs replacing
+    for (qsizetype i = 0; i < repaired.size(); ++i) {
+        const QChar unit = repaired.at(i);
+        if (unit.isHighSurrogate() && i + 1 < repaired.size() && repaired.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (unit.isSurrogate())
+            repaired[i] = QChar::ReplacementCharacter;
+    }
+    return repaired.toStdString();
+}
+
+} // namespace
+
+JsonParseError::JsonParseError(qsizetype position, const QString &message)
+    : std::runtime_error(
+          QStringLiteral("JSON parse error at byte %1: %2").arg(position).arg(message).toStdString()),
+      m_position(position), m_message(message)
+{
+}
+
+Json parseJson(std::string_view utf8)
+{
+    Json result;
+    PositionedDomParser handler(result);
+    if (!Json::sax_parse(utf8.begin(), utf8.end(), &handler)) {
+        const auto position = std::min(handler.errorPosition(), utf8.size());
+        throw JsonParseError(qsizetype(position), QString::fromStdString(handler.errorMessage()));
+    }
+    return result;
+}
+
+Json parseJson(const QByteArray &utf8)
+{
+    return parseJson(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+Json parseJson(const QString &text)
+{
+    return parseJson(std::string_view(toUtf8(text)));
+}
+
+std::string dumpJsonUtf8(const Json &value, JsonFormat format)
+{
+    if (containsNonFinite(value))
+        throw JsonWriteError("JSON cannot carry a non-finite number");
+    const int indent = format == JsonFormat::Indented ? 2 : -1;
+    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+QByteArray dumpJson(const Json &value, JsonFormat format)
+{
+    const std::string text = dumpJsonUtf8(value, format);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+QString dumpJsonString(const Json &value, JsonFormat format)
+{
+    return QString::fromStdString(dumpJsonUtf8(value, format));
+}
+
+Json toJson(const QString &text)
+{
+    return toUtf8(text);
+}
+
+Json toJson(const std::optional<QString> &text)
+{
+    return text ? toJson(*text) : Json(nullptr);
+}
+
+QString jsonString(const Json &value)
+{
+    if (!value.is_string())
+        return {};
+    return QString::fromStdString(value.get_ref<const std::string &>());
+}
+
+} // namespace quellory
