@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/async/scheduler.h"
+
+#include <QObject>
+#include <QQmlApplicationEngine>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class QQuickWindow;
+
+namespace quellory {
+
+class WindowBus;
+class WindowBusEndpoint;
+
+// Everything one window owns: its QML engine, its scheduler, the service it talks to, its end of
+// the window bus. Windows share nothing mutable, so each window has its own context.
+class WindowContext : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("each window's context is created by the shell")
+    Q_PROPERTY(QString windowId READ windowId CONSTANT)
+    Q_PROPERTY(QString serviceUrl READ serviceUrlText CONSTANT)
+
+public:
+    // `bus` may be null (a window that talks to no other window, as in tests); otherwise the window
+    // gets an endpoint on it under its id. Throws std::invalid_argument when that id is taken.
+    WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus = nullptr, QObject *parent = nullptr);
+    ~WindowContext() override;
+
+    static QString newWindowId();
+
+    const QString &windowId() const { return m_windowId; }
+    const QUrl &serviceUrl() const { return m_serviceUrl; }
+    QString serviceUrlText() const { return m_serviceUrl.toString(); }
+
+    Scheduler &scheduler() { return m_scheduler; }
+    WindowBusEndpoint *busEndpoint() const { return m_busEndpoint.get(); }
+    QQmlApplicationEngine &engine() { return *m_engine; }
+
+    // Loads the root page (Quellory.App/Main.qml) with this context. Returns false, after logging
+    // the QML errors, when no window came out of it.
+    bool loadRootPage();
+    QQuickWindow *window() const;
+
+private:
+    QString m_windowId;
+    QUrl m_serviceUrl;
+    SystemScheduler m_scheduler;
+    std::unique_ptr<WindowBusEndpoint> m_busEndpoint;
+    // The window's provider container belongs here, declared before the engine so that the QML
+    // (and the view models it holds) is torn down first.
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
+
+} // namespace quellory

@@ -1,0 +1,45 @@
+#include "shell/shell.h"
+#include "shell/shell_options.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+QStringList argumentList(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Parsed before the application object exists: --help and usage errors need no display.
+    const quellory::ShellCommandLine commandLine = quellory::parseShellCommandLine(argumentList(argc, argv));
+    switch (commandLine.action) {
+    case quellory::ShellCommandLine::Action::ShowHelp:
+        std::fputs(qPrintable(commandLine.text), stdout);
+        return commandLine.exitCode();
+    case quellory::ShellCommandLine::Action::Fail:
+        std::fprintf(stderr, "quellory: %s\n", qPrintable(commandLine.text));
+        return commandLine.exitCode();
+    case quellory::ShellCommandLine::Action::Run:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quellory"));
+    QApplication::setApplicationVersion(QStringLiteral(QUELLORY_VERSION));
+
+    quellory::Shell shell(commandLine.options);
+    if (!shell.openMainWindow()) {
+        std::fprintf(stderr, "quellory: the main window could not be loaded\n");
+        return 1;
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,64 @@
+#include "shell/shell_options.h"
+
+#include <QCommandLineParser>
+
+namespace quellory {
+
+std::optional<QUrl> parseServerUrl(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) ||
+        url.host().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty()) {
+        return std::nullopt;
+    }
+    return url.adjusted(QUrl::StripTrailingSlash);
+}
+
+ShellCommandLine parseShellCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quellory, a personal productivity app."));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help and exit."));
+    const QCommandLineOption serverOption(
+        QStringLiteral("server"),
+        QStringLiteral("The service to talk to, an http or https URL (default: %1).")
+            .arg(QString::fromLatin1(defaultServerUrl)),
+        QStringLiteral("url"));
+    parser.addOption(helpOption);
+    parser.addOption(serverOption);
+
+    ShellCommandLine result;
+    if (!parser.parse(arguments)) {
+        result.action = ShellCommandLine::Action::Fail;
+        result.text = parser.errorText();
+        return result;
+    }
+    if (parser.isSet(helpOption)) {
+        result.action = ShellCommandLine::Action::ShowHelp;
+        // Parsed before any application object exists, so Qt cannot name the program itself.
+        result.text =
+            parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("quellory"));
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.action = ShellCommandLine::Action::Fail;
+        result.text = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first());
+        return result;
+    }
+    const QString server =
+        parser.isSet(serverOption) ? parser.value(serverOption) : QString::fromLatin1(defaultServerUrl);
+    const auto url = parseServerUrl(server);
+    if (!url) {
+        result.action = ShellCommandLine::Action::Fail;
+        result.text =
+            QStringLiteral("--server needs an http or https URL such as http://127.0.0.1:8080, got '%1'")
+                .arg(server);
+        return result;
+    }
+    result.options.serverUrl = *url;
+    return result;
+}
+
+} // namespace quellory

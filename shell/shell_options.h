@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace quellory {
+
+// Where the app talks to when no --server is given.
+inline constexpr auto defaultServerUrl = "http://127.0.0.1:8080";
+
+struct ShellOptions {
+    QUrl serverUrl;
+};
+
+// What the command line asks for: run with options, print help (exit 0), or stop with a usage
+// error (exit 2).
+struct ShellCommandLine {
+    enum class Action { Run, ShowHelp, Fail };
+    Action action = Action::Run;
+    ShellOptions options;
+    QString text; // help text for ShowHelp, the error for Fail
+
+    int exitCode() const { return action == Action::Fail ? 2 : 0; }
+};
+
+// `arguments` includes the program name, as QCoreApplication::arguments() gives it.
+ShellCommandLine parseShellCommandLine(const QStringList &arguments);
+
+// An absolute http or https URL with a host, without query or fragment; trailing slashes dropped.
+std::optional<QUrl> parseServerUrl(const QString &text);
+
+} // namespace quellory

@@ -1,0 +1,110 @@
+#include "tools/stand-in-service/service_store.h"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace quellory {
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+void bindText(sqlite3_stmt *statement, int index, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+ServiceStore::ServiceStore(const QString &path) : m_path(path)
+{
+    const QByteArray name = path.isEmpty() ? QByteArray(":memory:") : path.toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(name.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw std::runtime_error("cannot open database " + name.toStdString() + ": " + message);
+    }
+    try {
+        execute(
+            QStringLiteral("PRAGMA journal_mode = WAL;"
+                           "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"));
+        const int stored = storedSchemaVersion();
+        if (stored > schemaVersion) {
+            throw std::runtime_error("database " + name.toStdString() + " has schema version " +
+                                     std::to_string(stored) + ", newer than this service's " +
+                                     std::to_string(schemaVersion));
+        }
+        if (stored < schemaVersion)
+            setMetaValue(QStringLiteral("schema_version"), QString::number(schemaVersion));
+    } catch (...) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+ServiceStore::~ServiceStore()
+{
+    sqlite3_close(m_db);
+}
+
+void ServiceStore::fail(const char *what) const
+{
+    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(m_db));
+}
+
+int ServiceStore::storedSchemaVersion() const
+{
+    return metaValue(QStringLiteral("schema_version")).value_or(QStringLiteral("0")).toInt();
+}
+
+std::optional<QString> ServiceStore::metaValue(const QString &key) const
+{
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT value FROM meta WHERE key = ?1", -1, &raw, nullptr) != SQLITE_OK)
+        fail("cannot read meta");
+    const Statement statement(raw);
+    bindText(raw, 1, key);
+    const int step = sqlite3_step(raw);
+    if (step == SQLITE_DONE)
+        return std::nullopt;
+    if (step != SQLITE_ROW)
+        fail("cannot read meta");
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(raw, 0));
+    return QString::fromUtf8(text, sqlite3_column_bytes(raw, 0));
+}
+
+void ServiceStore::setMetaValue(const QString &key, const QString &value)
+{
+    sqlite3_stmt *raw = nullptr;
+    const char *sql = "INSERT INTO meta (key, value) VALUES (?1, ?2) "
+                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+    if (sqlite3_prepare_v2(m_db, sql, -1, &raw, nullptr) != SQLITE_OK)
+        fail("cannot write meta");
+    const Statement statement(raw);
+    bindText(raw, 1, key);
+    bindText(raw, 2, value);
+    if (sqlite3_step(raw) != SQLITE_DONE)
+        fail("cannot write meta");
+}
+
+void ServiceStore::execute(const QString &sql)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error("SQL failed: " + message);
+    }
+}
+
+} // namespace quellory

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+
+namespace quellory {
+
+// The stand-in service's storage: one SQLite database, a file or in memory. Holds a meta table with
+// the schema version; endpoint families add their own tables through execute().
+class ServiceStore {
+public:
+    static constexpr int schemaVersion = 1;
+
+    // An empty path means an in-memory database. Throws std::runtime_error when the database cannot
+    // be opened or was written by a newer schema.
+    explicit ServiceStore(const QString &path = {});
+    ~ServiceStore();
+    ServiceStore(const ServiceStore &) = delete;
+    ServiceStore &operator=(const ServiceStore &) = delete;
+
+    const QString &path() const { return m_path; }
+    int storedSchemaVersion() const;
+
+    std::optional<QString> metaValue(const QString &key) const;
+    void setMetaValue(const QString &key, const QString &value);
+
+    // Runs statements that return no rows (schema, fixtures). Throws std::runtime_error on failure.
+    void execute(const QString &sql);
+
+    // The raw connection, for families until the store moves onto the project's SQLite layer.
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    [[noreturn]] void fail(const char *what) const;
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace quellory

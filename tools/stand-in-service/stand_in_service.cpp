@@ -1,0 +1,119 @@
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include "tools/stand-in-service/health_routes.h"
+
+#include <QAbstractHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+#include <QMetaEnum>
+
+#include <stdexcept>
+
+namespace quellory {
+
+namespace {
+
+QString methodName(QHttpServerRequest::Method method)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method)))
+        .toUpper();
+}
+
+ServiceRequest toServiceRequest(const QHttpServerRequest &request)
+{
+    ServiceRequest converted;
+    converted.method = methodName(request.method());
+    converted.path = request.url().path(QUrl::FullyEncoded);
+    converted.query = request.query();
+    converted.headers = request.headers();
+    converted.body = request.body();
+    return converted;
+}
+
+} // namespace
+
+// Hands every request to the service: routing, errors and the log live there, not in Qt's router.
+class LoopbackHttpServer final : public QAbstractHttpServer {
+public:
+    explicit LoopbackHttpServer(StandInService &service) : m_service(service) {}
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
+    {
+        const ServiceResponse answer = m_service.handle(toServiceRequest(request));
+        QHttpServerResponse response(answer.contentType, answer.body,
+                                     QHttpServerResponder::StatusCode(answer.status));
+        for (const auto &[name, value] : answer.headers)
+            response.addHeader(name, value);
+        response.write(makeResponder(request, socket));
+        return true;
+    }
+    void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {} // handleRequest answers all
+
+private:
+    StandInService &m_service;
+};
+
+QByteArray LoggedRequest::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+StandInService::StandInService(const QString &databasePath, QObject *parent)
+    : QObject(parent), m_store(databasePath)
+{
+    addStandardFamilies();
+}
+
+StandInService::~StandInService() = default;
+
+void StandInService::addStandardFamilies()
+{
+    addFamily(std::make_unique<HealthRoutes>());
+}
+
+void StandInService::addFamily(std::unique_ptr<EndpointFamily> family)
+{
+    family->registerRoutes(m_router);
+    m_families.push_back(std::move(family));
+}
+
+QUrl StandInService::start(quint16 port)
+{
+    stop();
+    auto server = std::make_unique<LoopbackHttpServer>(*this);
+    const quint16 bound = server->listen(listenAddress(), port);
+    if (bound == 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1 port " + std::to_string(port));
+    m_server = std::move(server);
+    m_port = bound;
+    return baseUrl();
+}
+
+void StandInService::stop()
+{
+    m_server.reset();
+    m_port = 0;
+}
+
+QUrl StandInService::baseUrl() const
+{
+    if (!isListening())
+        return {};
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
+
+ServiceResponse StandInService::handle(const ServiceRequest &request)
+{
+    ServiceResponse response = m_router.dispatch(request);
+    m_log.append(LoggedRequest{request.method, request.path, request.query.query(QUrl::FullyEncoded),
+                               request.headers, request.body, response.status});
+    emit requestLogged();
+    return response;
+}
+
+} // namespace quellory

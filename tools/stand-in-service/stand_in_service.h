@@ -1,0 +1,83 @@
+#pragma once
+
+#include "tools/stand-in-service/service_router.h"
+#include "tools/stand-in-service/service_store.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
+
+namespace quellory {
+
+class LoopbackHttpServer;
+
+// One request as the service saw it, for tests to assert on.
+struct LoggedRequest {
+    QString method;
+    QString path;
+    QString query; // the raw query string, without "?"
+    HeaderList headers;
+    QByteArray body;
+    int status = 0;
+
+    QByteArray header(const QByteArray &name) const; // case-insensitive, first match
+};
+
+// A group of endpoints (health, auth, tasks, ...) that plugs its routes into the service.
+class EndpointFamily {
+public:
+    virtual ~EndpointFamily() = default;
+    virtual void registerRoutes(ServiceRouter &router) = 0;
+};
+
+// A loopback HTTP service that speaks the service API well enough for integration tests and for
+// running the app locally. It listens on 127.0.0.1 only. Tests construct one, start it on port 0 and
+// point clients at baseUrl().
+class StandInService : public QObject {
+    Q_OBJECT
+public:
+    // An empty database path keeps the data in memory.
+    explicit StandInService(const QString &databasePath = {}, QObject *parent = nullptr);
+    ~StandInService() override;
+
+    // Starts listening on 127.0.0.1:`port` (0: a free port) and returns the base URL
+    // ("http://127.0.0.1:<port>"). Throws std::runtime_error when the port cannot be bound.
+    QUrl start(quint16 port = 0);
+    // Stops listening and drops open connections. The data and the request log stay.
+    void stop();
+
+    bool isListening() const { return m_server != nullptr; }
+    quint16 port() const { return m_port; }
+    QUrl baseUrl() const;
+    static QHostAddress listenAddress() { return QHostAddress(QHostAddress::LocalHost); }
+
+    ServiceRouter &router() { return m_router; }
+    ServiceStore &store() { return m_store; }
+    // The service keeps the family for as long as it lives.
+    void addFamily(std::unique_ptr<EndpointFamily> family);
+
+    QList<LoggedRequest> requestLog() const { return m_log; }
+    void clearRequestLog() { m_log.clear(); }
+
+    // Answers one request; the HTTP server calls it, and tests may too.
+    ServiceResponse handle(const ServiceRequest &request);
+
+signals:
+    void requestLogged();
+
+private:
+    void addStandardFamilies();
+
+    ServiceStore m_store;
+    ServiceRouter m_router;
+    std::vector<std::unique_ptr<EndpointFamily>> m_families;
+    std::unique_ptr<LoopbackHttpServer> m_server;
+    quint16 m_port = 0;
+    QList<LoggedRequest> m_log;
+};
+
+} // namespace quellory
