@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/async/scheduler.h"
+#include "platform/http/transport.h"
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+namespace quellory {
+
+// The production transport over QNetworkAccessManager.
+// - Time-outs come from a TransferWatchdog on the given scheduler, fed by the reply's progress signals.
+// - Redirects are followed only within the same origin, so credentials never reach another host; a
+//   refused redirect comes back as its 3xx answer.
+// - SSL errors are never ignored: they fail the request as badCertificate.
+// - ResponseType::stream answers with status 200-299 are delivered once the headers arrive; the body
+//   then flows through Response::stream. Other statuses are read whole.
+class NetworkTransport final : public Transport {
+public:
+    explicit NetworkTransport(Scheduler &scheduler = SystemScheduler::instance());
+    // Aborts every request still running (they fail as cancelled).
+    ~NetworkTransport() override;
+    NetworkTransport(const NetworkTransport &) = delete;
+    NetworkTransport &operator=(const NetworkTransport &) = delete;
+
+    QCoro::Task<Response> send(RequestOptions options) override;
+
+    QNetworkAccessManager &manager() const { return *m_manager; }
+
+private:
+    Scheduler &m_scheduler;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+};
+
+} // namespace quellory
