@@ -1,0 +1,42 @@
+#include "core/types/count_format.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace quellory;
+
+TEST(FormatThousands, GroupsDigitsInThrees)
+{
+    const struct {
+        qint64 value;
+        const char *text;
+    } cases[] = {
+        {0, "0"},
+        {7, "7"},
+        {999, "999"},
+        {1000, "1,000"},
+        {-1000, "-1,000"},
+        {-999, "-999"},
+        {12345, "12,345"},
+        {100000, "100,000"},
+        {1234567, "1,234,567"},
+        {std::numeric_limits<qint64>::max(), "9,223,372,036,854,775,807"},
+        {std::numeric_limits<qint64>::min(), "-9,223,372,036,854,775,808"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(formatThousands(c.value), QLatin1String(c.text));
+    }
+}
+
+TEST(FormatCountNoun, PicksTheNounFormForTheCount)
+{
+    EXPECT_EQ(formatCountNoun(1, u"connection"), "1 connection");
+    EXPECT_EQ(formatCountNoun(0, u"item"), "0 items");
+    EXPECT_EQ(formatCountNoun(2500, u"person", u"people"), "2,500 people");
+    EXPECT_EQ(formatCountNoun(1, u"person", u"people"), "1 person");
+    EXPECT_EQ(formatCountNoun(-1, u"item"), "-1 items"); // only exactly 1 is singular
+    EXPECT_EQ(formatCountNoun(1204, u"item"), "1,204 items");
+    EXPECT_EQ(pluralizeNoun(3, u"box", u"boxes"), "boxes");
+    EXPECT_EQ(pluralizeNoun(3, u"box", u""), ""); // a given plural is used as it stands
+}
