@@ -32,6 +32,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
 {
     if (bus)
         m_busEndpoint = std::make_unique<WindowBusEndpoint>(*bus, m_windowId);
+    m_providers = std::make_unique<ProviderContainer>(m_scheduler);
     useBasicStyle();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

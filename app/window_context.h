@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/async/scheduler.h"
+#include "platform/providers/provider_container.h"
 
 #include <QObject>
 #include <QQmlApplicationEngine>
@@ -17,7 +18,7 @@ namespace quellory {
 class WindowBus;
 class WindowBusEndpoint;
 
-// Everything one window owns: its QML engine, its scheduler, the service it talks to, its end of
+// Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to, its end of
 // the window bus. Windows share nothing mutable, so each window has its own context.
 class WindowContext : public QObject {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
     QString serviceUrlText() const { return m_serviceUrl.toString(); }
 
     Scheduler &scheduler() { return m_scheduler; }
+    ProviderContainer &providers() { return *m_providers; }
     WindowBusEndpoint *busEndpoint() const { return m_busEndpoint.get(); }
     QQmlApplicationEngine &engine() { return *m_engine; }
 
@@ -52,8 +54,9 @@ private:
     QUrl m_serviceUrl;
     SystemScheduler m_scheduler;
     std::unique_ptr<WindowBusEndpoint> m_busEndpoint;
-    // The window's provider container belongs here, declared before the engine so that the QML
-    // (and the view models it holds) is torn down first.
+    // Declared before the engine so that the QML (and the view models it holds) is torn down
+    // first, while the providers they read still exist.
+    std::unique_ptr<ProviderContainer> m_providers;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 #include "shell/shell_options.h"
+#include "platform/log/log.h"
 
 #include <QApplication>
 
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quellory"));
     QApplication::setApplicationVersion(QStringLiteral(QUELLORY_VERSION));
+    quellory::configureLogFile();
+    quellory::installQtMessageHandler();
 
     quellory::Shell shell(commandLine.options);
     if (!shell.openMainWindow()) {
