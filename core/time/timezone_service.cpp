@@ -19,17 +19,6 @@ LocalZoneState &localZoneState()
     return state;
 }
 
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 QString detectSystemZoneName(const TimezoneService::SystemZoneNameSource &source)
 {
     const QString name = source();
@@ -141,7 +130,7 @@ QCoro::Task<> TimezoneService::init()
         adopt(name, lookUpTimeZone(name));
     } catch (...) {
         logLine(QStringLiteral("TimezoneService: native detection failed: ") +
-                describe(std::current_exception()));
+                exceptionMessage(std::current_exception()));
         try {
             const QString fallback = zoneName();
             adopt(fallback, lookUpTimeZone(fallback));
@@ -165,7 +154,7 @@ QCoro::Task<> TimezoneService::refresh()
         if (name != zoneName())
             adopt(name, lookUpTimeZone(name));
     } catch (...) {
-        logLine(QStringLiteral("TimezoneService: refresh failed: ") + describe(std::current_exception()));
+        logLine(QStringLiteral("TimezoneService: refresh failed: ") + exceptionMessage(std::current_exception()));
     }
     co_return;
 }

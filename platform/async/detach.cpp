@@ -6,19 +6,6 @@ namespace quellory {
 
 namespace {
 
-QString describe(std::exception_ptr error)
-{
-    if (!error)
-        return QStringLiteral("unknown error");
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // The returned task is dropped by the caller; QCoro then frees this frame when it finishes.
 QCoro::Task<> runDetached(QCoro::Task<> task, QString name)
 {
@@ -37,7 +24,7 @@ QCoro::Task<> runDetached(QCoro::Task<> task, QString name)
 void logTaskFailure(const QString &name, std::exception_ptr error)
 {
     try {
-        logLine(QStringLiteral("[%1] task failed: %2").arg(name, describe(error)));
+        logLine(QStringLiteral("[%1] task failed: %2").arg(name, exceptionMessage(error)));
     } catch (...) {
         // Logging is best effort; a failure here must not escape into the event loop.
     }

@@ -133,6 +133,19 @@ void logLine(const QString &line)
     writeToSinks(line);
 }
 
+QString exceptionMessage(const std::exception_ptr &error)
+{
+    if (!error)
+        return QStringLiteral("unknown error");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
 int addLogSink(LogSink sink)
 {
     auto &s = sinks();

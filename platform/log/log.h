@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <exception>
 #include <functional>
 #include <mutex>
 
@@ -12,6 +13,10 @@ namespace quellory {
 // Writes one line to the application log: stderr and, once configured, the rotating log file.
 // The line is written as given ("[Sync] cycle started"); callers never log secrets.
 void logLine(const QString &line);
+
+// The message of a caught exception for a log line: what() of a std::exception, otherwise (and for
+// no exception at all) "unknown error".
+QString exceptionMessage(const std::exception_ptr &error);
 
 // A receiver of log lines. Sinks are called on the thread that logs.
 using LogSink = std::function<void(const QString &line)>;

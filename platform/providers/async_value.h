@@ -33,7 +33,7 @@ public:
     {
         AsyncValue result;
         result.m_loading = false;
-        result.m_errorMessage = message.isNull() ? describeException(error) : std::move(message);
+        result.m_errorMessage = message.isNull() ? exceptionMessage(error) : std::move(message);
         result.m_error = std::move(error);
         return result;
     }

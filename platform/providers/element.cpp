@@ -1,5 +1,6 @@
 #include "platform/providers/element.h"
 
+#include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
 
 #include <QLoggingCategory>
@@ -9,19 +10,6 @@
 namespace quellory {
 
 Q_LOGGING_CATEGORY(lcProviders, "quellory.providers")
-
-QString describeException(const std::exception_ptr &error)
-{
-    if (!error)
-        return {};
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 namespace detail {
 
@@ -39,7 +27,7 @@ void runGuarded(const std::function<void()> &callback, const QString &providerNa
         callback();
     } catch (...) {
         qCWarning(lcProviders).noquote()
-            << what << "of" << providerName << "threw:" << describeException(std::current_exception());
+            << what << "of" << providerName << "threw:" << exceptionMessage(std::current_exception());
     }
 }
 

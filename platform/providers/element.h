@@ -264,7 +264,7 @@ public:
 
     QString describeState() const override
     {
-        return m_error ? QStringLiteral("error: ") + describeException(m_error) : QStringLiteral("value");
+        return m_error ? QStringLiteral("error: ") + exceptionMessage(m_error) : QStringLiteral("value");
     }
 
 protected:

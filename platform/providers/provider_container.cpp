@@ -196,7 +196,7 @@ void ProviderContainer::drain()
                 notification();
             } catch (...) {
                 qCWarning(lcProviders).noquote()
-                    << "a provider listener threw:" << describeException(std::current_exception());
+                    << "a provider listener threw:" << exceptionMessage(std::current_exception());
             }
             continue;
         }
@@ -210,7 +210,7 @@ void ProviderContainer::drain()
                 element->ensureFresh();
             } catch (...) {
                 qCWarning(lcProviders).noquote() << "refreshing" << element->name()
-                                                 << "failed:" << describeException(std::current_exception());
+                                                 << "failed:" << exceptionMessage(std::current_exception());
             }
             continue;
         }

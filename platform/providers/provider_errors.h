@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/log/log.h"
+
 #include <QString>
 
 #include <exception>
@@ -25,8 +27,5 @@ class ProviderDisposedError : public ProviderError {
 public:
     using ProviderError::ProviderError;
 };
-
-// The text of an error for logs and screens: what() of a std::exception, else a fixed text.
-QString describeException(const std::exception_ptr &error);
 
 } // namespace quellory
