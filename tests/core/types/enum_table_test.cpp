@@ -25,40 +25,49 @@ template <typename Visitor> void forEachEnumeration(Visitor &&visit)
 
 } // namespace
 
+struct NamePatterns {
+    QRegularExpression typeName{QStringLiteral("\\A_?[A-Z][A-Za-z0-9]*\\z")};
+    QRegularExpression memberName{QStringLiteral("\\A[a-z][A-Za-z0-9]*\\z")};
+    QRegularExpression jsonWord{QStringLiteral("\\A[a-z][a-z0-9_]*\\z")};
+};
+
+// One function per enumeration rather than one body inlined 170 times: keeps this file quick to
+// compile under the sanitizers.
+template <typename E> [[gnu::noinline]] void checkEnumeration(const NamePatterns &patterns, QSet<QString> &typeNames)
+{
+    const QString typeName = enumTypeName<E>();
+    SCOPED_TRACE(typeName.toStdString());
+    EXPECT_TRUE(patterns.typeName.match(typeName).hasMatch());
+    EXPECT_FALSE(typeNames.contains(typeName)) << "two enumerations print the same name";
+    typeNames.insert(typeName);
+    EXPECT_GT(enumCount<E>(), 0u);
+
+    QSet<QString> jsonWords;
+    int position = 0;
+    for (const E value : enumValues<E>()) {
+        const QString name = enumName(value);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(enumIndex(value), position++);
+        EXPECT_TRUE(patterns.memberName.match(name).hasMatch());
+        EXPECT_EQ(enumFromName<E>(name), value);
+        EXPECT_EQ(enumText(value), typeName + QLatin1Char('.') + name);
+
+        const QString word = enumJsonWord(value);
+        EXPECT_TRUE(patterns.jsonWord.match(word).hasMatch()) << word.toStdString();
+        EXPECT_FALSE(jsonWords.contains(word));
+        jsonWords.insert(word);
+        EXPECT_EQ(enumFromJsonWord<E>(word), value);
+        EXPECT_EQ(enumFromJson<E>(enumToJson(value)), value);
+    }
+    EXPECT_EQ(enumFromName<E>(u"noSuchMember"), std::nullopt);
+    EXPECT_EQ(enumFromName<E>(u""), std::nullopt);
+}
+
 TEST(Enumerations, EveryMemberRoundTripsThroughNameTextAndJson)
 {
-    const QRegularExpression typeNamePattern(QStringLiteral("\\A_?[A-Z][A-Za-z0-9]*\\z"));
-    const QRegularExpression memberNamePattern(QStringLiteral("\\A[a-z][A-Za-z0-9]*\\z"));
-    const QRegularExpression jsonWordPattern(QStringLiteral("\\A[a-z][a-z0-9_]*\\z"));
+    const NamePatterns patterns;
     QSet<QString> typeNames;
-    forEachEnumeration([&]<typename E>(std::type_identity<E>) {
-        const QString typeName = enumTypeName<E>();
-        SCOPED_TRACE(typeName.toStdString());
-        EXPECT_TRUE(typeNamePattern.match(typeName).hasMatch());
-        EXPECT_FALSE(typeNames.contains(typeName)) << "two enumerations print the same name";
-        typeNames.insert(typeName);
-        EXPECT_GT(enumCount<E>(), 0u);
-
-        QSet<QString> jsonWords;
-        int position = 0;
-        for (const E value : enumValues<E>()) {
-            const QString name = enumName(value);
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(enumIndex(value), position++);
-            EXPECT_TRUE(memberNamePattern.match(name).hasMatch());
-            EXPECT_EQ(enumFromName<E>(name), value);
-            EXPECT_EQ(enumText(value), typeName + QLatin1Char('.') + name);
-
-            const QString word = enumJsonWord(value);
-            EXPECT_TRUE(jsonWordPattern.match(word).hasMatch()) << word.toStdString();
-            EXPECT_FALSE(jsonWords.contains(word));
-            jsonWords.insert(word);
-            EXPECT_EQ(enumFromJsonWord<E>(word), value);
-            EXPECT_EQ(enumFromJson<E>(enumToJson(value)), value);
-        }
-        EXPECT_EQ(enumFromName<E>(u"noSuchMember"), std::nullopt);
-        EXPECT_EQ(enumFromName<E>(u""), std::nullopt);
-    });
+    forEachEnumeration([&]<typename E>(std::type_identity<E>) { checkEnumeration<E>(patterns, typeNames); });
 }
 
 TEST(Enumerations, TextFormNamesTheEnumerationAndTheMember)

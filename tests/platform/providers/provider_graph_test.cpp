@@ -175,7 +175,7 @@ TEST_F(ProviderGraph, BuilderErrorsAreStoredRethrownAndRecoverWhenTheCauseChange
     auto subscription = container.listen(
         strict, [&](const std::optional<int> &, const int &next) { events.push_back(std::to_string(next)); },
         {.onError = [&](std::exception_ptr error) {
-            events.push_back(describeException(error).toStdString());
+            events.push_back(exceptionMessage(error).toStdString());
         }});
 
     container.notifier(counterProvider).set(-1);

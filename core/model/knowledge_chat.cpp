@@ -1,0 +1,10 @@
+#include "core/model/knowledge_chat.h"
+
+namespace quellory {
+
+std::size_t hashValue(const ChatStreamEvent &event)
+{
+    return std::visit([](const auto &variant) { return hashValue(variant); }, event);
+}
+
+} // namespace quellory

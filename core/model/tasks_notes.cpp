@@ -1,0 +1,11 @@
+#include "core/model/tasks_notes.h"
+
+namespace quellory {
+
+QString TaskEditConflict::toString() const
+{
+    return QStringLiteral("TaskEditConflict(version ") + QString::number(serverTask.version) +
+           QLatin1Char(')');
+}
+
+} // namespace quellory
