@@ -1,6 +1,7 @@
 #include "core/time/date_time.h"
 
 #include "core/time/civil.h"
+#include "core/time/locked_value.h"
 
 #include <QHashFunctions>
 
@@ -14,15 +15,10 @@ namespace {
 constexpr std::int64_t kMaxMicroseconds = 8'640'000'000'000'000'000LL;
 constexpr std::int64_t kMicrosecondsPerDay = civil::kMicrosecondsPerDay;
 
-struct DeviceZoneState {
-    std::mutex mutex;
-    QTimeZone zone = QTimeZone::systemTimeZone();
-};
-
-DeviceZoneState &deviceZoneState()
+LockedValue<QTimeZone> &deviceZone()
 {
-    static DeviceZoneState state;
-    return state;
+    static LockedValue<QTimeZone> zone(QTimeZone::systemTimeZone());
+    return zone;
 }
 
 bool inRange(__int128 microseconds)
@@ -457,16 +453,12 @@ size_t qHash(const DateTime &value, size_t seed) noexcept
 
 QTimeZone deviceTimeZone()
 {
-    auto &state = deviceZoneState();
-    std::lock_guard lock(state.mutex);
-    return state.zone;
+    return deviceZone().get();
 }
 
 void setDeviceTimeZone(const QTimeZone &zone)
 {
-    auto &state = deviceZoneState();
-    std::lock_guard lock(state.mutex);
-    state.zone = zone;
+    deviceZone().set(zone);
 }
 
 DeviceTimeZoneOverride::DeviceTimeZoneOverride(const QTimeZone &zone) : m_previous(deviceTimeZone())

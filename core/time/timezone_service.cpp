@@ -1,5 +1,7 @@
 #include "core/time/timezone_service.h"
 
+#include "core/time/locked_value.h"
+
 #include "platform/log/log.h"
 
 #include <exception>
@@ -8,15 +10,10 @@ namespace quellory {
 
 namespace {
 
-struct LocalZoneState {
-    std::mutex mutex;
-    QTimeZone zone = QTimeZone::utc();
-};
-
-LocalZoneState &localZoneState()
+LockedValue<QTimeZone> &zoneDatabaseZone()
 {
-    static LocalZoneState state;
-    return state;
+    static LockedValue<QTimeZone> zone(QTimeZone::utc());
+    return zone;
 }
 
 QString detectSystemZoneName(const TimezoneService::SystemZoneNameSource &source)
@@ -45,16 +42,12 @@ QTimeZone lookUpTimeZone(const QString &name)
 
 QTimeZone zoneDatabaseLocalZone()
 {
-    auto &state = localZoneState();
-    std::lock_guard lock(state.mutex);
-    return state.zone;
+    return zoneDatabaseZone().get();
 }
 
 void setZoneDatabaseLocalZone(const QTimeZone &zone)
 {
-    auto &state = localZoneState();
-    std::lock_guard lock(state.mutex);
-    state.zone = zone;
+    zoneDatabaseZone().set(zone);
 }
 
 TimezoneService::TimezoneService(SystemZoneNameSource systemZoneName)
