@@ -398,4 +398,22 @@ struct RankedEdge {
     };
 };
 
+// Which part of the connections map is shown: two values that the map defines, printed without names.
+struct GraphScope {
+    QString first;
+    QString second;
+
+    QString toString() const { return QStringLiteral("GraphScope(") + first + QStringLiteral(", ") + second + QLatin1Char(')'); }
+
+    static constexpr std::string_view typeName = "GraphScope";
+    static constexpr auto fields = std::tuple{
+        field("first", &GraphScope::first),
+        field("second", &GraphScope::second),
+    };
+};
+
+template <> struct ValueText<GraphScope> {
+    static void append(QString &out, const GraphScope &scope) { out += scope.toString(); }
+};
+
 } // namespace quellory

@@ -587,4 +587,20 @@ struct AppVersionInfo {
     };
 };
 
+// The access token a Todoist connection returns. Its text form never shows the token.
+struct TodoistToken {
+    QString accessToken;
+
+    QString toString() const { return QStringLiteral("TodoistToken(hidden)"); }
+
+    static constexpr std::string_view typeName = "TodoistToken";
+    static constexpr auto fields = std::tuple{
+        field("accessToken", &TodoistToken::accessToken).printed(FieldText::masked),
+    };
+};
+
+template <> struct ValueText<TodoistToken> {
+    static void append(QString &out, const TodoistToken &token) { out += token.toString(); }
+};
+
 } // namespace quellory

@@ -128,6 +128,10 @@ const TextCase textCases[] = {
          return toString(FederatedSignInResult{sampleUser(), "a", "b"}).section("), ", 1);
      },
      "accessToken: hidden, refreshToken: hidden, outcome: signed_in)"},
+    {"a Todoist token never prints its token", [] { return textOf(TodoistToken{"tok-secret"}); },
+     "TodoistToken(hidden)"},
+    {"a graph scope prints its two values without names", [] { return textOf(GraphScope{"all", "p1"}); },
+     "GraphScope(all, p1)"},
     {"a union variant without fields",
      [] { return textOf(ChatStreamEvent{chat_stream::FairUseThrottled{}}); },
      "ChatStreamEvent.fairUseThrottled()"},

@@ -1,0 +1,77 @@
+#include "core/model/selections.h"
+
+namespace quellory {
+
+namespace {
+
+template <typename Element> std::size_t idsInOrderHash(const RecordList<Element> &elements)
+{
+    std::size_t hash = kOrderedHashSeed;
+    for (const auto &element : elements) {
+        hash = combineHash(hash, hashOf(element->id));
+    }
+    return hash;
+}
+
+template <typename Value> QString wrapperText(const char *typeName, const Value &value)
+{
+    QString out = QString::fromLatin1(typeName) + QLatin1Char('(');
+    appendText(out, value);
+    out += QLatin1Char(')');
+    return out;
+}
+
+} // namespace
+
+QString AreaProjectSelection::toString() const
+{
+    QString out = QStringLiteral("AreaProjectSelection(areaIds: ");
+    appendText(out, areaIds);
+    out += QStringLiteral(", projectIds: ");
+    appendText(out, projectIds);
+    out += QLatin1Char(')');
+    return out;
+}
+
+std::size_t TaskListSelection::hashCode() const
+{
+    return idsInOrderHash(tasks);
+}
+
+QString TaskListSelection::toString() const
+{
+    return wrapperText("TaskListSelection", tasks);
+}
+
+std::size_t NoteListSelection::hashCode() const
+{
+    return idsInOrderHash(notes);
+}
+
+QString NoteListSelection::toString() const
+{
+    return wrapperText("NoteListSelection", notes);
+}
+
+QString TaskIdSelection::toString() const
+{
+    return wrapperText("TaskIdSelection", ids);
+}
+
+QString TaskCountByProject::toString() const
+{
+    return wrapperText("TaskCountByProject", counts);
+}
+
+QString ProjectSectionIds::toString() const
+{
+    return wrapperText("ProjectSectionIds", ids);
+}
+
+std::size_t InboxTaskScope::hashCode() const
+{
+    static const std::size_t identity = hashText("InboxTaskScope");
+    return identity;
+}
+
+} // namespace quellory
