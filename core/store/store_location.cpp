@@ -1,0 +1,191 @@
+#include "core/store/store_location.h"
+
+#include "platform/log/log.h"
+#include "platform/sqlite/connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <map>
+
+namespace quellory {
+
+namespace {
+
+const QStringList kCompanionSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                     QStringLiteral("-journal")};
+
+bool isSafeName(const QString &value)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9_-]+\\z"));
+    return pattern.match(value).hasMatch();
+}
+
+// The database file a store file belongs to: the name itself, or without its companion suffix.
+QString owningDatabaseName(const QString &fileName)
+{
+    for (const auto &suffix : kCompanionSuffixes) {
+        if (fileName.endsWith(suffix))
+            return fileName.chopped(suffix.size());
+    }
+    return fileName;
+}
+
+bool tableExists(Connection &connection, std::string_view table)
+{
+    return connection
+        .queryValue<qint64>("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", table)
+        .has_value();
+}
+
+bool hasColumn(Connection &connection, std::string_view table, const QString &column)
+{
+    return connection.queryValue<qint64>("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", table, column)
+        .has_value();
+}
+
+bool hasAnyRow(Connection &connection, std::string_view sql)
+{
+    return connection.queryValue<qint64>(sql).has_value();
+}
+
+void deleteFiles(const QDir &directory, const QStringList &names)
+{
+    for (const auto &name : names) {
+        QFile file(directory.filePath(name));
+        // Closing the inspecting connection may already have folded a WAL away.
+        if (!file.exists())
+            continue;
+        if (!file.remove())
+            logLine(QStringLiteral("[StoreScope] discard failed: ") + name + QStringLiteral(": ") +
+                    file.errorString());
+    }
+}
+
+} // namespace
+
+bool isValidUserId(const QString &userId)
+{
+    return isSafeName(userId);
+}
+
+std::optional<StoreLocation> makeStoreLocation(const QString &rootPath, const QString &serverScopeKey,
+                                               const QString &userId)
+{
+    if (rootPath.isEmpty() || !isSafeName(serverScopeKey) || !isValidUserId(userId))
+        return std::nullopt;
+    return StoreLocation{rootPath, serverScopeKey, userId};
+}
+
+QString storeDirectory(const StoreLocation &location)
+{
+    return QDir(location.rootPath).filePath(QStringLiteral("store/s_") + location.serverScopeKey);
+}
+
+QString databaseFile(const StoreLocation &location)
+{
+    return QDir(storeDirectory(location))
+        .filePath(QStringLiteral("u_") + location.userId + QStringLiteral(".sqlite"));
+}
+
+QString legacyCacheDirectory(const StoreLocation &location)
+{
+    return QDir(location.rootPath)
+        .filePath(QStringLiteral("entity_cache/s_") + location.serverScopeKey + QStringLiteral("/u_") +
+                  location.userId);
+}
+
+QStringList databaseFiles(const StoreLocation &location)
+{
+    const QString file = databaseFile(location);
+    QStringList files{file};
+    for (const auto &suffix : kCompanionSuffixes)
+        files << file + suffix;
+    return files;
+}
+
+bool makePrivateDirectory(const QString &path)
+{
+    QStringList missing;
+    QString current = QDir::cleanPath(QDir(path).absolutePath());
+    while (!QFileInfo::exists(current)) {
+        missing.prepend(current);
+        const QString parent = QFileInfo(current).path();
+        if (parent == current)
+            break;
+        current = parent;
+    }
+    for (const auto &created : std::as_const(missing)) {
+        if (!QDir().mkdir(created) && !QFileInfo(created).isDir())
+            return false;
+        QFile::setPermissions(created, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return QFileInfo(path).isDir();
+}
+
+void deleteDatabaseFiles(const StoreLocation &location)
+{
+    if (!isValidUserId(location.userId) || !isSafeName(location.serverScopeKey))
+        return;
+    for (const auto &path : databaseFiles(location)) {
+        QFile file(path);
+        if (!file.exists())
+            continue;
+        if (!file.remove())
+            logLine(QStringLiteral("[StoreScope] could not delete ") + QFileInfo(path).fileName() +
+                    QStringLiteral(": ") + file.errorString());
+    }
+}
+
+bool holdsUnsyncedWork(const QString &file)
+{
+    Connection connection(file, SQLITE_OPEN_READWRITE);
+    connection.setBusyTimeout(std::chrono::milliseconds(1000));
+    if (tableExists(connection, "outbox") && hasAnyRow(connection, "SELECT 1 FROM outbox LIMIT 1"))
+        return true;
+    if (tableExists(connection, "conflicts") && hasAnyRow(connection, "SELECT 1 FROM conflicts LIMIT 1"))
+        return true;
+    if (!tableExists(connection, "entity_rows"))
+        return false;
+    if (hasColumn(connection, "entity_rows", QStringLiteral("pending")))
+        return hasAnyRow(connection,
+                         "SELECT 1 FROM entity_rows WHERE pending > 0 OR type = 'editor_draft' LIMIT 1");
+    return hasAnyRow(connection, "SELECT 1 FROM entity_rows WHERE type = 'editor_draft' LIMIT 1");
+}
+
+void discardOthers(const StoreLocation &location)
+{
+    if (!isValidUserId(location.userId) || !isSafeName(location.serverScopeKey))
+        return;
+    const QDir directory(storeDirectory(location));
+    if (!directory.exists())
+        return;
+    const QString ownPrefix = QStringLiteral("u_") + location.userId + QLatin1Char('.');
+    // Each other database with its companions, so a kept database keeps its WAL too.
+    std::map<QString, QStringList> groups;
+    for (const auto &name : directory.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.startsWith(QStringLiteral("u_")) && !name.startsWith(ownPrefix))
+            groups[owningDatabaseName(name)] << name;
+    }
+    for (const auto &[database, names] : groups) {
+        const QString path = directory.filePath(database);
+        if (database.endsWith(QStringLiteral(".sqlite")) && QFileInfo::exists(path)) {
+            try {
+                if (holdsUnsyncedWork(path)) {
+                    logLine(QStringLiteral("[StoreScope] kept ") + database +
+                            QStringLiteral(": unsynced changes"));
+                    continue;
+                }
+            } catch (const std::exception &error) {
+                logLine(QStringLiteral("[StoreScope] discard failed: ") + database + QStringLiteral(": ") +
+                        QString::fromUtf8(error.what()));
+                continue;
+            }
+        }
+        deleteFiles(directory, names);
+    }
+}
+
+} // namespace quellory

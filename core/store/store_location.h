@@ -1,0 +1,52 @@
+#pragma once
+
+// Where one user's store of one service lives on disk, and the file housekeeping around it.
+
+#include "core/model/store_rows.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quellory {
+
+// Root directory, server scope key and user identifier of one store.
+using StoreLocation = StoreScope;
+
+// A user identifier names a file only when it is non-empty and matches ^[A-Za-z0-9_-]+$.
+bool isValidUserId(const QString &userId);
+
+// A location, or nothing when the user identifier or the scope key could leave the store directory.
+std::optional<StoreLocation> makeStoreLocation(const QString &rootPath, const QString &serverScopeKey,
+                                               const QString &userId);
+
+// root/store/s_<scope key>
+QString storeDirectory(const StoreLocation &location);
+// root/store/s_<scope key>/u_<user>.sqlite
+QString databaseFile(const StoreLocation &location);
+// root/entity_cache/s_<scope key>/u_<user>
+QString legacyCacheDirectory(const StoreLocation &location);
+// The database file and its "-wal", "-shm" and "-journal" companions, in that order.
+QStringList databaseFiles(const StoreLocation &location);
+
+// Creates `path` with every missing ancestor; each directory it creates is made private to the
+// user (mode 0700). Returns whether the directory exists afterwards.
+bool makePrivateDirectory(const QString &path);
+
+// Deletes the location's database file and its companions. A file that cannot be deleted is logged
+// ("[StoreScope] could not delete <name>: <error>") and the others are still tried.
+void deleteDatabaseFiles(const StoreLocation &location);
+
+// Keeps only `location`'s user in its store directory: deletes the files of every other user
+// ("u_" but not "u_<user>."). A database still holding outbox entries, conflicts, pending rows or
+// editor drafts is kept with its companions, so no unsynced work of another user is lost; a file
+// that cannot be inspected is kept as well. Failures are logged and otherwise ignored.
+// Blocking file and SQLite work: run it off the event loop.
+void discardOthers(const StoreLocation &location);
+
+// Whether the database at `file` holds anything not yet settled with the service. Throws when the
+// file cannot be opened or read.
+bool holdsUnsyncedWork(const QString &file);
+
+} // namespace quellory
