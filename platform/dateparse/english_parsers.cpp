@@ -75,7 +75,7 @@ class CasualDateParser : public RegexParser {
 public:
     CasualDateParser()
         : RegexParser(kWordStart +
-                      QStringLiteral("(now|today|tonight|tomorrow|tmrw|tmr|tom|yesterday|last\\s+night)") +
+                      QStringLiteral("(now|today|tonight|tomorrow|tmrw|tmr|yesterday|last\\s+night)") +
                       kWordEnd)
     {
     }

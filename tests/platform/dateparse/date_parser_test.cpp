@@ -70,8 +70,6 @@ const PhraseCase kCasualWords[] = {
     {kMonday, "TONIGHT", 0, "TONIGHT", "2024-03-04 22:00", ""},
     {kMonday, "yesterday", 0, "yesterday", "2024-03-03 10:00", ""},
     {kMonday, "tmrw 12am", 0, "tmrw 12am", "2024-03-05 00:00", ""},
-    {kMonday, "tom", 0, "tom", "2024-03-05 10:00", ""},
-    {kMonday, "tom 13pm", 0, "tom", "2024-03-05 10:00", ""},
     {kMonday, "now", 0, "now", "2024-03-04 10:00", ""},
     {kMonday, "lunch at noon", 6, "at noon", "2024-03-04 12:00", ""},
     {kMonday, "midnight", 0, "midnight", "2024-03-05 00:00", ""},
@@ -283,6 +281,9 @@ TEST(DateParserTest, LeavesOrdinaryTextAlone)
         "takes 2 days",
         "at 25",
         "13pm",
+        // "tom" alone is a name ("call Tom"); only the title parser's "tom 9" form reads it as a day.
+        "call Tom",
+        "tom 13pm",
         "10/40",
         "99:99",
         "it may rain",

@@ -1,0 +1,181 @@
+#include "features/tasks/parsing/title_parser.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using W = NaturalLanguageWarning;
+
+const QDateTime kWednesday(QDate(2024, 3, 6), QTime(10, 30));
+const QDateTime kSunday(QDate(2024, 3, 10), QTime(10, 30));
+
+QDateTime at(int year, int month, int day, int hour = 0, int minute = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute));
+}
+
+TitleParseResult parse(const QString &title, const QDateTime &now = kWednesday,
+                       const NaturalLanguageOptions &options = {})
+{
+    return parseTitle(title, options, now);
+}
+
+TEST(TitleParserTest, DatePhrasesGiveTheDateAndWhetherATimeWasSaid)
+{
+    struct Case {
+        const char *title;
+        QDateTime now;
+        std::optional<QDate> date;
+        std::optional<QTime> time; // set when hasTime
+        bool hasDate;
+    };
+    const Case cases[] = {
+        {"Dentist tom 9", kWednesday, QDate(2024, 3, 7), QTime(9, 0), true},
+        {"Dentist tmrw 12am", kWednesday, QDate(2024, 3, 7), QTime(0, 0), true},
+        // "13pm" is no hour, and "tom" alone is a name, not a day.
+        {"Dentist tom 13pm", kWednesday, std::nullopt, std::nullopt, false},
+        {"Call Tom", kWednesday, std::nullopt, std::nullopt, false},
+        {"Rent mar 3", kWednesday, QDate(2025, 3, 3), std::nullopt, true},
+        {"Rent mar 3 2025", kWednesday, QDate(2025, 3, 3), std::nullopt, true},
+        {"Trip in two weeks", kWednesday, QDate(2024, 3, 20), std::nullopt, true},
+        {"Trip in 2 weeks", kWednesday, QDate(2024, 3, 20), std::nullopt, true},
+        {"Trip in a week", kWednesday, QDate(2024, 3, 13), std::nullopt, true},
+        {"Trip next week", kWednesday, QDate(2024, 3, 13), std::nullopt, true},
+        {"Review friday at 5pm", kWednesday, QDate(2024, 3, 8), QTime(17, 0), true},
+        {"Review wednesday", kWednesday, QDate(2024, 3, 6), std::nullopt, true},
+        {"Call at 5pm", kWednesday, QDate(2024, 3, 6), QTime(17, 0), false},
+        {"Plan day after tomorrow", kWednesday, QDate(2024, 3, 8), std::nullopt, true},
+        {"Wrap up eod", kWednesday, QDate(2024, 3, 6), QTime(17, 0), true},
+        {"Gym tomorrow morning", kWednesday, QDate(2024, 3, 7), QTime(9, 0), true},
+        {"Pack 7.3", kWednesday, QDate(2024, 3, 7), std::nullopt, true},
+        {"Pack 5.3", kWednesday, QDate(2025, 3, 5), std::nullopt, true},
+        {"Hike this weekend", kSunday, QDate(2024, 3, 10), std::nullopt, true},
+        {"Hike next weekend", kSunday, QDate(2024, 3, 16), std::nullopt, true},
+        {"Hike next weekend", kWednesday, QDate(2024, 3, 16), std::nullopt, true},
+        {"Hike this weekend", kWednesday, QDate(2024, 3, 9), std::nullopt, true},
+        {"Buy milk", kWednesday, std::nullopt, std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const TitleParseResult result = parse(QString::fromLatin1(c.title), c.now);
+        EXPECT_EQ(result.hasDate, c.hasDate);
+        EXPECT_EQ(result.hasTime, c.time.has_value());
+        if (!c.date) {
+            EXPECT_FALSE(result.hasDate);
+            EXPECT_FALSE(result.hasTime);
+            continue;
+        }
+        ASSERT_TRUE(result.date.has_value());
+        EXPECT_EQ(result.date->date(), *c.date);
+        if (c.time) {
+            EXPECT_EQ(result.date->time(), *c.time);
+        }
+    }
+}
+
+TEST(TitleParserTest, DateListsGiveFurtherDatesUpToEight)
+{
+    const TitleParseResult list = parse(QStringLiteral("Gym mon, wed and fri at 7am"), kSunday);
+    ASSERT_TRUE(list.date.has_value());
+    EXPECT_EQ(*list.date, at(2024, 3, 11, 7));
+    EXPECT_EQ(list.dates, (std::vector<QDateTime>{at(2024, 3, 13, 7), at(2024, 3, 15, 7)}));
+    EXPECT_TRUE(list.hasTime);
+
+    const TitleParseResult shouted = parse(QStringLiteral("Gym mon, wed AND fri"), kSunday);
+    EXPECT_EQ(shouted.date->date(), QDate(2024, 3, 11));
+    EXPECT_TRUE(shouted.dates.empty());
+    EXPECT_EQ(shouted.spans.size(), 3u);
+
+    const QString eight =
+        QStringLiteral("Shifts mar 11, mar 12, mar 13, mar 14, mar 15, mar 16, mar 17, mar 18");
+    const TitleParseResult eightDates = parse(eight);
+    EXPECT_EQ(eightDates.dates.size(), 7u);
+    EXPECT_TRUE(eightDates.warnings.empty());
+    EXPECT_EQ(eightDates.dates.back().date(), QDate(2024, 3, 18));
+
+    const TitleParseResult nineDates = parse(eight + QStringLiteral(", mar 19"));
+    EXPECT_TRUE(nineDates.dates.empty());
+    EXPECT_EQ(nineDates.warnings, std::vector<W>{W::tooManyDates});
+    EXPECT_EQ(nineDates.date->date(), QDate(2024, 3, 11));
+    EXPECT_EQ(nineDates.spans.size(), 9u);
+}
+
+TEST(TitleParserTest, RangeEndBecomesTheDeadline)
+{
+    const TitleParseResult result = parse(QStringLiteral("Trip mon to fri"));
+    EXPECT_EQ(result.date->date(), QDate(2024, 3, 11));
+    EXPECT_EQ(result.deadline, at(2024, 3, 15));
+    EXPECT_FALSE(parse(QStringLiteral("Trip monday")).deadline.has_value());
+}
+
+TEST(TitleParserTest, SpansCoverThePhrasesAsTyped)
+{
+    const QString title = QStringLiteral("Dentist tomorrow at 3pm p2");
+    const TitleParseResult result = parse(title);
+    ASSERT_EQ(result.spans.size(), 2u);
+    EXPECT_EQ(title.mid(result.spans[0].start, result.spans[0].end - result.spans[0].start),
+              QStringLiteral("tomorrow at 3pm"));
+    EXPECT_EQ(result.spans[0].kind, NaturalLanguageTokenType::date);
+    EXPECT_EQ(result.spans[0].value, at(2024, 3, 7, 15));
+    EXPECT_TRUE(result.spans[0].hasTime);
+    EXPECT_EQ(result.spans[1].kind, NaturalLanguageTokenType::priority);
+    EXPECT_EQ(result.priority, PriorityHint::medium);
+
+    // A starting word joins the date phrase when there is no repeat.
+    const QString starting = QStringLiteral("Course starting on friday");
+    const TitleParseResult joined = parse(starting);
+    ASSERT_EQ(joined.spans.size(), 1u);
+    EXPECT_EQ(joined.spans[0].start, starting.indexOf(QStringLiteral("starting")));
+}
+
+TEST(TitleParserTest, PriorityMarkerOnlyAtTheStartOrTheEnd)
+{
+    struct Case {
+        const char *title;
+        std::optional<PriorityHint> priority;
+        qsizetype spanStart;
+    };
+    const Case cases[] = {
+        {"p1 Call mom", PriorityHint::high, 0},   {"Call mom P1   ", PriorityHint::high, 9},
+        {"Call p1 mom", std::nullopt, 0},         {"Call mom !4", std::nullopt, 0},
+        {"Call mom !2", PriorityHint::medium, 9}, {"!3 Call mom p1", PriorityHint::low, 0},
+        {"Call mom p3x", std::nullopt, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto marker = parsePriorityMarker(QString::fromLatin1(c.title));
+        ASSERT_EQ(marker.has_value(), c.priority.has_value());
+        if (marker) {
+            EXPECT_EQ(marker->priority, *c.priority);
+            EXPECT_EQ(marker->span.start, c.spanStart);
+            EXPECT_EQ(marker->span.end, c.spanStart + 2);
+        }
+    }
+}
+
+TEST(TitleParserTest, RelativeOffsetStopsDatesAfterIt)
+{
+    const TitleParseResult result = parse(QStringLiteral("Send the report 2 days before friday p1"));
+    EXPECT_FALSE(result.date.has_value());
+    EXPECT_FALSE(result.hasDate);
+    EXPECT_EQ(result.warnings, std::vector<W>{W::relativeOffsetUnsupported});
+    EXPECT_EQ(result.priority, PriorityHint::high);
+
+    // A date before the offset phrase still counts.
+    const TitleParseResult before = parse(QStringLiteral("tomorrow remind me 2 days before"));
+    EXPECT_TRUE(before.hasDate);
+    EXPECT_EQ(before.date->date(), QDate(2024, 3, 7));
+}
+
+TEST(TitleParserTest, BlankTitleGivesAnEmptyResult)
+{
+    for (const QString &title : {QString(), QStringLiteral("   \t")}) {
+        TitleParseResult expected;
+        expected.title = title;
+        EXPECT_EQ(parse(title), expected);
+    }
+}
+
+} // namespace
+} // namespace quellory
