@@ -12,11 +12,15 @@ function(quellory_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# quellory_test(<name> LABEL <label> SOURCES ... [DEPS ...] [GUI])
+# Test programs that instantiate the record and enumeration tables take several GB per compiler
+# process; they share a small pool so a full parallel build stays within the machine's memory.
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS quellory_heavy=4)
+
+# quellory_test(<name> LABEL <label> SOURCES ... [DEPS ...] [GUI] [HEAVY])
 # A GoogleTest program run under CTest with the offscreen platform. GUI tests get a QGuiApplication,
 # the others a QCoreApplication; both come from tests/support.
 function(quellory_test name)
-  cmake_parse_arguments(ARG "GUI" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;HEAVY" "LABEL" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "quellory_test(${name}) needs a LABEL")
   endif()
@@ -28,6 +32,9 @@ function(quellory_test name)
     target_link_libraries(${name} PRIVATE quellory_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  if(ARG_HEAVY)
+    set_property(TARGET ${name} PROPERTY JOB_POOL_COMPILE quellory_heavy)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
