@@ -93,11 +93,12 @@ QString toString(const NaturalLanguageToken &token)
 QString toString(const TitleParseResult &result)
 {
     return QStringLiteral("TitleParseResult(title: %1, tokenRanges: %2, date: %3, hasDate: %4, hasTime: %5, "
-                          "deadline: %6, dates: %7, priority: %8, spans: %9, warnings: %10)")
+                          "deadline: %6, dates: %7, recurrence: %8, priority: %9, spans: %10, warnings: %11)")
         .arg(result.title, listText(result.tokenRanges), dateText(result.date), boolText(result.hasDate),
              boolText(result.hasTime), dateText(result.deadline), listText(result.dates),
-             result.priority ? toString(*result.priority) : QStringLiteral("null"), listText(result.spans))
-        .arg(listText(result.warnings));
+             result.recurrence ? toString(*result.recurrence) : QStringLiteral("null"),
+             result.priority ? toString(*result.priority) : QStringLiteral("null"))
+        .arg(listText(result.spans), listText(result.warnings));
 }
 
 } // namespace quellory

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/tasks/parsing/recurrence_hint.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -50,6 +52,7 @@ struct TitleParseResult {
     bool hasTime = false;
     std::optional<QDateTime> deadline;
     std::vector<QDateTime> dates;
+    std::optional<RecurrenceHint> recurrence;
     std::optional<PriorityHint> priority;
     std::vector<NaturalLanguageToken> spans;
     std::vector<NaturalLanguageWarning> warnings;

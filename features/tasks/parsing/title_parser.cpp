@@ -1,5 +1,6 @@
 #include "features/tasks/parsing/title_parser.h"
 
+#include "features/tasks/parsing/recurrence_phrase_parser.h"
 #include "features/tasks/parsing/title_date_parser.h"
 
 #include <QRegularExpression>
@@ -15,6 +16,34 @@ qsizetype endWithoutTrailingBlanks(const QString &text)
         --end;
     }
     return end;
+}
+
+QDateTime atTimeOfDay(QDate day, QTime time)
+{
+    return QDateTime(day, QTime(time.hour(), time.minute()));
+}
+
+// A repeat supplies the date its weekdays or anchor imply, and its time of day when none was said.
+void applyDateToRecurrence(const RecurrenceHint &rule, const QDateTime &now, TitleDates &dates)
+{
+    const QDate today = now.date();
+    if (rule.weekdays && !rule.weekdays->empty()) {
+        if (!dates.date || dates.date->date() < today) {
+            constexpr int kDaysInWeek = 7;
+            const int firstWeekday = rule.weekdays->front() + 1; // Monday 1
+            const QDate day = today.addDays((firstWeekday - today.dayOfWeek() + kDaysInWeek) % kDaysInWeek);
+            dates.date = QDateTime(day, dates.date ? dates.date->time() : QTime(0, 0));
+        }
+        dates.hasDate = true;
+    }
+    if (rule.anchor) {
+        dates.date = dates.date ? atTimeOfDay(rule.anchor->date(), dates.date->time()) : *rule.anchor;
+        dates.hasDate = true;
+    }
+    if (rule.timeOfDay && !dates.hasTime) {
+        dates.date = atTimeOfDay(dates.date ? dates.date->date() : today, *rule.timeOfDay);
+        dates.hasTime = true;
+    }
 }
 
 } // namespace
@@ -65,14 +94,28 @@ TitleParseResult parseTitle(const QString &title, const NaturalLanguageOptions &
     }
     TitleDateContext context;
     context.cutoff = relativeOffsetStart(title);
+    RecurrenceOutcome repeat = parseRecurrencePhrase(title, now, options, context.cutoff);
+    for (const NaturalLanguageToken &span : repeat.spans) {
+        context.occupied.push_back({span.start, span.end});
+    }
+    if (repeat.unreadable) {
+        context.occupied.push_back(*repeat.unreadable);
+    }
+    context.hasRule = repeat.rule.has_value();
     TitleDates dates = parseDatesInTitle(title, now, options, context);
+    if (repeat.rule) {
+        applyDateToRecurrence(*repeat.rule, now, dates);
+    }
     result.date = dates.date;
     result.hasDate = dates.hasDate;
     result.hasTime = dates.hasTime;
     result.deadline = dates.rangeEnd;
     result.dates = std::move(dates.dates);
+    result.recurrence = repeat.rule;
     result.spans = std::move(dates.spans);
     result.warnings = std::move(dates.warnings);
+    result.spans.insert(result.spans.end(), repeat.spans.begin(), repeat.spans.end());
+    result.warnings.insert(result.warnings.end(), repeat.warnings.begin(), repeat.warnings.end());
     if (const auto marker = parsePriorityMarker(title)) {
         result.priority = marker->priority;
         result.spans.push_back(marker->span);
