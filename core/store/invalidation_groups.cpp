@@ -1,0 +1,90 @@
+#include "core/store/invalidation_groups.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+namespace quellory {
+
+namespace {
+
+bool containsAny(const std::vector<InvalidationGroup> &groups,
+                 std::initializer_list<InvalidationGroup> wanted)
+{
+    return std::ranges::any_of(
+        groups, [&](InvalidationGroup group) { return std::ranges::find(wanted, group) != wanted.end(); });
+}
+
+} // namespace
+
+std::vector<InvalidationGroup> allInvalidationGroups()
+{
+    const auto values = enumValues<InvalidationGroup>();
+    return {values.begin(), values.end()};
+}
+
+QStringList linkProviderNames()
+{
+    return {QStringLiteral("entityLinksProvider"),          QStringLiteral("entitySuggestionsProvider"),
+            QStringLiteral("allEntitySuggestionsProvider"), QStringLiteral("entityBacklinksProvider"),
+            QStringLiteral("suggestionsCountProvider"),     QStringLiteral("graphDataProvider")};
+}
+
+QStringList groupInvalidationTargets(InvalidationGroup group)
+{
+    switch (group) {
+    case InvalidationGroup::tasks:
+        return {QStringLiteral("parentTaskCountsProvider"), QStringLiteral("projectProgressCountsProvider"),
+                QStringLiteral("allProjectCountsProvider"), QStringLiteral("goalTasksProvider"),
+                QStringLiteral("yearHeatmapProvider")};
+    case InvalidationGroup::calendarEvents:
+        return {QStringLiteral("googleCalendarEventsProvider")};
+    case InvalidationGroup::gamification:
+        return {QStringLiteral("gamificationProgressProvider")};
+    case InvalidationGroup::links:
+        return linkProviderNames();
+    case InvalidationGroup::attachments:
+        return {QStringLiteral("entityAttachmentsProvider")};
+    default:
+        return {};
+    }
+}
+
+QStringList changedCollectionsInvalidationTargets(const std::vector<InvalidationGroup> &groups)
+{
+    using enum InvalidationGroup;
+    QStringList targets;
+    for (InvalidationGroup group : groups)
+        targets += groupInvalidationTargets(group);
+    if (containsAny(groups, {tasks, notes, people, organizations, entityTags}))
+        targets += QStringLiteral("tagContentsProvider");
+    if (containsAny(groups, {tasks, notes, people, organizations, projects, areas, goals, habits}))
+        targets += QStringLiteral("graphDataProvider");
+    return targets;
+}
+
+std::optional<QString> refreshFromCacheProvider(const QString &kind)
+{
+    static const std::pair<const char *, const char *> table[] = {
+        {"task", "tasksProvider"},
+        {"note", "notesProvider"},
+        {"note_archived", "archivedNotesProvider"},
+        {"project", "projectsProvider"},
+        {"area_with_projects", "areasWithProjectsProvider"},
+        {"section", "sectionsProvider"},
+        {"tag", "tagsProvider"},
+        {"entity_tag_association", "entityTagsCacheProvider"},
+        {"goal", "goalsProvider"},
+        {"habit", "habitsProvider"},
+        {"person", "peopleProvider"},
+        {"organization", "organizationsProvider"},
+        {"filter", "pinnedFiltersProvider"},
+    };
+    for (const auto &[entryKind, provider] : table) {
+        if (kind == QLatin1String(entryKind))
+            return QString::fromLatin1(provider);
+    }
+    return std::nullopt;
+}
+
+} // namespace quellory

@@ -1,0 +1,82 @@
+#pragma once
+
+// The groups of providers that one kind of change affects, and the constant tables that say what
+// to invalidate for changed groups and which list re-reads the cache for a changed kind. Providers
+// are named here; the container that owns them resolves the names.
+
+#include "core/types/enum_table.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+enum class InvalidationGroup {
+    tasks,
+    completedTasks,
+    notes,
+    projects,
+    areas,
+    sections,
+    goals,
+    habits,
+    people,
+    organizations,
+    tags,
+    entityTags,
+    favorites,
+    calendarEvents,
+    memories,
+    gamification,
+    links,
+    filters,
+    attachments,
+    journal,
+};
+
+constexpr auto describeEnum(InvalidationGroup)
+{
+    using enum InvalidationGroup;
+    return enumTable<InvalidationGroup>("InvalidationGroup", {{tasks, "tasks"},
+                                                              {completedTasks, "completedTasks"},
+                                                              {notes, "notes"},
+                                                              {projects, "projects"},
+                                                              {areas, "areas"},
+                                                              {sections, "sections"},
+                                                              {goals, "goals"},
+                                                              {habits, "habits"},
+                                                              {people, "people"},
+                                                              {organizations, "organizations"},
+                                                              {tags, "tags"},
+                                                              {entityTags, "entityTags"},
+                                                              {favorites, "favorites"},
+                                                              {calendarEvents, "calendarEvents"},
+                                                              {memories, "memories"},
+                                                              {gamification, "gamification"},
+                                                              {links, "links"},
+                                                              {filters, "filters"},
+                                                              {attachments, "attachments"},
+                                                              {journal, "journal"}});
+}
+
+// Every group in declaration order (a refresh of everything).
+std::vector<InvalidationGroup> allInvalidationGroups();
+
+// The providers behind invalidateLinkProviders, in order.
+QStringList linkProviderNames();
+
+// What one group's invalidation invalidates, in order (empty for most groups).
+QStringList groupInvalidationTargets(InvalidationGroup group);
+
+// What invalidating the lists of changed collections invalidates, in order: each group's targets,
+// then "tagContentsProvider" and "graphDataProvider" once each when a group that feeds them changed.
+QStringList changedCollectionsInvalidationTargets(const std::vector<InvalidationGroup> &groups);
+
+// The mounted list that re-reads its rows from the cache when rows of `kind` landed, or nothing for
+// a kind without an entry ("area", "chat_session", ...).
+std::optional<QString> refreshFromCacheProvider(const QString &kind);
+
+} // namespace quellory
