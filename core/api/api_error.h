@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/handlers/offline_queue_interceptor.h"
+
 #include "platform/http/http_error.h"
 #include "platform/json/json.h"
 
@@ -13,10 +15,7 @@
 namespace quellory {
 
 // The offline-queue hand-off's marker: a write was kept in the outbox instead of being sent.
-class OfflineQueuedException : public std::exception {
-public:
-    const char *what() const noexcept override { return "OfflineQueuedException"; }
-};
+using OfflineQueuedException = OfflineQueuedFailure;
 
 // Which of the client's own handler failures an HttpError wraps as its inner error.
 enum class HandlerFailure { none, offlineQueued, circuitOpen };

@@ -1,0 +1,124 @@
+#include "core/api/handlers/idempotency_interceptor.h"
+
+#include "core/api/handlers/write_endpoints.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+
+namespace quellory {
+
+namespace {
+
+const QString kKeyHeader = QStringLiteral("Idempotency-Key");
+
+bool isUnderNoKeyPath(const QString &path)
+{
+    static const std::array<QLatin1String, 13> paths = {QLatin1String("/auth/login"),
+                                                        QLatin1String("/auth/register"),
+                                                        QLatin1String("/auth/refresh"),
+                                                        QLatin1String("/auth/logout"),
+                                                        QLatin1String("/auth/forgot-password"),
+                                                        QLatin1String("/auth/google"),
+                                                        QLatin1String("/auth/apple"),
+                                                        QLatin1String("/health"),
+                                                        QLatin1String("/chat"),
+                                                        QLatin1String("/attachments"),
+                                                        QLatin1String("/users/me/import"),
+                                                        QLatin1String("/graph/clicks/batch"),
+                                                        QLatin1String("/analytics/events")};
+    return std::any_of(paths.begin(), paths.end(), [&path](QLatin1String prefix) {
+        return path == prefix || path.startsWith(prefix + QLatin1Char('/'));
+    });
+}
+
+bool isEntityCollection(const QString &segment)
+{
+    static const std::array<QLatin1String, 11> collections = {
+        QLatin1String("tasks"),         QLatin1String("notes"),    QLatin1String("projects"),
+        QLatin1String("areas"),         QLatin1String("sections"), QLatin1String("tags"),
+        QLatin1String("goals"),         QLatin1String("habits"),   QLatin1String("people"),
+        QLatin1String("organizations"), QLatin1String("filters")};
+    return std::find(collections.begin(), collections.end(), segment) != collections.end();
+}
+
+bool isAppliedConflict(const HttpError &error)
+{
+    if (error.statusCode() != 409)
+        return false;
+    const auto &body = error.response()->json();
+    return body.is_object() && body.contains("conflict") && body["conflict"] == "idempotency_applied";
+}
+
+} // namespace
+
+bool needsIdempotencyKey(const RequestOptions &request)
+{
+    return isWriteMethod(request.method) && !isUnderNoKeyPath(requestPathOf(request)) &&
+           !request.extras.flag(QStringLiteral("issuesSession"));
+}
+
+QCoro::Task<Interceptor::RequestResult> IdempotencyInterceptor::onRequest(RequestOptions options)
+{
+    if (needsIdempotencyKey(options) && !options.headers.contains(kKeyHeader))
+        options.headers.set(kKeyHeader, newIdempotencyKey());
+    if (options.headers.contains(kKeyHeader) && !options.extras.flag(QStringLiteral("declineAppliedAnswer")))
+        options.headers.set(QStringLiteral("X-Idempotency-Accept-Applied"), QStringLiteral("1"));
+    co_return Next<RequestOptions>{std::move(options)};
+}
+
+QCoro::Task<std::optional<nlohmann::ordered_json>> fetchCurrentForMutation(HttpClient *client,
+                                                                           HttpMethod method, QString path)
+{
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9a-fA-F]{8}-?[0-9a-fA-F]{4}-?[0-9a-fA-F]{4}-?[0-9a-fA-F]{4}-?[0-9a-fA-F]{12}$"));
+    const QStringList segments =
+        path.section(QLatin1Char('?'), 0, 0).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (method == HttpMethod::del || segments.size() < 2 || !isEntityCollection(segments[0]) ||
+        !uuid.match(segments[1]).hasMatch())
+        co_return std::nullopt;
+
+    RequestOptions options;
+    options.extras.set(QStringLiteral("skipCoalesce"), true);
+    try {
+        const Response response = co_await client->get(
+            QLatin1Char('/') + segments[0] + QLatin1Char('/') + segments[1], {}, std::move(options));
+        if (response.json().is_object())
+            co_return response.json();
+    } catch (const HttpError &) {
+    }
+    co_return std::nullopt;
+}
+
+bool responseIdempotencyApplied(const Response &response)
+{
+    return response.extras.flag(QStringLiteral("idempotencyApplied"));
+}
+
+IdempotencyAppliedInterceptor::IdempotencyAppliedInterceptor(HttpClient &client,
+                                                             std::function<void()> requestSync)
+    : m_client(client), m_requestSync(std::move(requestSync))
+{
+}
+
+QCoro::Task<Interceptor::ErrorResult> IdempotencyAppliedInterceptor::onError(HttpError error)
+{
+    if (!isAppliedConflict(error) || error.request().extras.flag(QStringLiteral("isQueueReplay")))
+        co_return Next<HttpError>{std::move(error)};
+
+    const auto alive = m_alive.token();
+    const auto current =
+        co_await fetchCurrentForMutation(&m_client, error.request().method, error.request().path);
+    Response applied;
+    applied.statusCode = 200;
+    applied.request = error.request();
+    if (current)
+        applied.data = *current;
+    applied.extras.set(QStringLiteral("idempotencyApplied"), true);
+    if (alive && m_requestSync)
+        m_requestSync();
+    co_return Resolve{std::move(applied)};
+}
+
+} // namespace quellory

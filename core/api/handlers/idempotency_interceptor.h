@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/async/alive_flag.h"
+#include "platform/http/http_client.h"
+#include "platform/http/interceptor.h"
+
+#include <QCoro/QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+
+namespace quellory {
+
+// Whether a write gets an automatic "Idempotency-Key": every write except those to the session,
+// health, chat, upload and analytics paths, and the requests that issue a session.
+bool needsIdempotencyKey(const RequestOptions &request);
+
+// Gives writes an "Idempotency-Key" (a caller's own key stays) and, unless the caller declines it,
+// says the client understands an "already applied" answer.
+class IdempotencyInterceptor : public Interceptor {
+public:
+    QCoro::Task<RequestResult> onRequest(RequestOptions options) override;
+};
+
+// Reads the current state of the one entity a write addressed (GET through the whole client, never
+// joined with another GET); none for other writes, deletes, or when the GET fails.
+QCoro::Task<std::optional<nlohmann::ordered_json>> fetchCurrentForMutation(HttpClient *client,
+                                                                           HttpMethod method, QString path);
+
+// True on the 200 that stands for a write the service had already applied.
+bool responseIdempotencyApplied(const Response &response);
+
+// Turns the service's 409 "idempotency_applied" into a 200 carrying the entity's current state, then
+// asks for a sync. A replayed outbox entry keeps its 409: the outbox settles those itself.
+class IdempotencyAppliedInterceptor : public Interceptor {
+public:
+    IdempotencyAppliedInterceptor(HttpClient &client, std::function<void()> requestSync);
+
+    QCoro::Task<ErrorResult> onError(HttpError error) override;
+
+private:
+    HttpClient &m_client;
+    std::function<void()> m_requestSync;
+    AliveFlag m_alive;
+};
+
+} // namespace quellory

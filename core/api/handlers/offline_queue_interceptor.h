@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/api/handlers/circuit_breaker.h"
+#include "platform/http/interceptor.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace quellory {
+
+enum class ConnectivityStatus { online, offline, unknown };
+
+// What the offline handler needs of the connectivity service.
+class ConnectivityView {
+public:
+    virtual ~ConnectivityView() = default;
+    // Online counts as offline for a while after the service was found unreachable.
+    virtual ConnectivityStatus effectiveStatus() const = 0;
+    virtual void markReachable() = 0;
+    virtual void markUnreachable() = 0;
+};
+
+// One write handed to the outbox.
+struct OutboxRequest {
+    std::optional<nlohmann::ordered_json> body;
+    QString endpoint; // path with its query
+    QString method;   // upper case
+    QString kind;     // operationKindFor(endpoint, method)
+    std::optional<nlohmann::ordered_json> base;
+    std::optional<nlohmann::ordered_json> row;
+    std::optional<QString> idempotencyKey;
+};
+
+// What the offline handler needs of the outbox owner.
+class OutboxWriter {
+public:
+    virtual ~OutboxWriter() = default;
+    // Stores the entry (under the given key, or a new one) and returns its key; throws when the local
+    // write failed.
+    virtual QCoro::Task<QString> enqueueRequest(OutboxRequest request) = 0;
+};
+
+// The inner error of the failure a caller receives when its write now waits in the outbox.
+class OfflineQueuedFailure : public std::exception {
+public:
+    // "Operation queued for offline sync."
+    static QString text();
+    const char *what() const noexcept override;
+};
+
+// The message of that failure: "OFFLINE_QUEUED: Operation queued for sync.".
+QString offlineQueuedMessage();
+// Whether `error` is the queued failure (and not, say, a failed hand-off).
+bool isOfflineQueuedFailure(const HttpError &error);
+
+// Time-outs and connection errors, and failures of kind other that carry no response.
+bool isTransportFailure(const HttpError &error);
+
+// A write to a replayable endpoint that its caller allows to wait in the outbox.
+bool isQueueableRequest(const RequestOptions &request);
+bool isQueueReplay(const RequestOptions &request);
+
+// Options for a write a repository runs itself: "neverOfflineQueue" when `neverQueue`, and "queuedRow".
+RequestOptions offlineQueueRequestOptions(bool neverQueue,
+                                          std::optional<nlohmann::ordered_json> row = std::nullopt);
+
+// The outbox entry a request becomes.
+OutboxRequest outboxRequestFor(const RequestOptions &request);
+
+// Hands writes to the outbox and waits for the local write: the caller hears "queued" only once the
+// entry is stored; when storing fails it gets an ordinary failure, so an optimistic change rolls back.
+// Shared by the offline handler and the circuit breaker.
+class OutboxHandOff : public OfflineHandOff {
+public:
+    explicit OutboxHandOff(std::shared_ptr<OutboxWriter> outbox);
+
+    bool isQueueable(const RequestOptions &request) const override;
+    QCoro::Task<HttpError> enqueue(RequestOptions request) override;
+
+private:
+    std::shared_ptr<OutboxWriter> m_outbox;
+};
+
+// Keeps writes in the outbox while offline, or when sending them failed for lack of a network.
+class OfflineQueueInterceptor : public Interceptor {
+public:
+    OfflineQueueInterceptor(std::shared_ptr<ConnectivityView> connectivity,
+                            std::shared_ptr<OfflineHandOff> handOff);
+
+    QCoro::Task<RequestResult> onRequest(RequestOptions options) override;
+    QCoro::Task<ResponseResult> onResponse(Response response) override;
+    QCoro::Task<ErrorResult> onError(HttpError error) override;
+
+private:
+    bool shouldQueue(const RequestOptions &request) const;
+
+    std::shared_ptr<ConnectivityView> m_connectivity;
+    std::shared_ptr<OfflineHandOff> m_handOff;
+};
+
+} // namespace quellory

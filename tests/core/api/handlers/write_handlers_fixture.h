@@ -1,0 +1,67 @@
+#pragma once
+
+#include "chain_fixture.h"
+#include "core/api/handlers/idempotency_interceptor.h"
+#include "core/api/handlers/no_retry_zone_interceptor.h"
+#include "core/api/handlers/offline_queue_interceptor.h"
+
+#include <stdexcept>
+
+namespace quellory::testing {
+
+class FakeConnectivity : public ConnectivityView {
+public:
+    ConnectivityStatus effectiveStatus() const override { return status; }
+    void markReachable() override { ++reachableMarks; }
+    void markUnreachable() override { ++unreachableMarks; }
+
+    ConnectivityStatus status = ConnectivityStatus::online;
+    int reachableMarks = 0;
+    int unreachableMarks = 0;
+};
+
+// Stores entries after `delay` of virtual time, or fails with `failure`.
+class FakeOutbox : public OutboxWriter {
+public:
+    explicit FakeOutbox(Scheduler &scheduler) : m_scheduler(scheduler) {}
+
+    QCoro::Task<QString> enqueueRequest(OutboxRequest request) override
+    {
+        if (delay > Duration::zero())
+            co_await m_scheduler.sleep(delay);
+        if (!failure.isEmpty())
+            throw std::runtime_error(failure.toStdString());
+        const QString key = request.idempotencyKey.value_or(QStringLiteral("generated"));
+        entries.push_back(std::move(request));
+        co_return key;
+    }
+
+    std::vector<OutboxRequest> entries;
+    Duration delay = Duration::zero();
+    QString failure;
+
+private:
+    Scheduler &m_scheduler;
+};
+
+// The write handlers in their chain order, between two recorders: "before" and "after" (which stands
+// for the circuit breaker, retry and authentication handlers that follow).
+class WriteChainFixture : public ChainFixture {
+protected:
+    WriteChainFixture()
+    {
+        use(recorder("before"));
+        use(std::make_shared<NoRetryZoneInterceptor>(zones));
+        use(std::make_shared<IdempotencyInterceptor>());
+        use(std::make_shared<IdempotencyAppliedInterceptor>(client, [this] { ++syncRequests; }));
+        use(std::make_shared<OfflineQueueInterceptor>(connectivity, std::make_shared<OutboxHandOff>(outbox)));
+        use(recorder("after"));
+    }
+
+    std::shared_ptr<NoRetryZones> zones = std::make_shared<NoRetryZones>();
+    std::shared_ptr<FakeConnectivity> connectivity = std::make_shared<FakeConnectivity>();
+    std::shared_ptr<FakeOutbox> outbox = std::make_shared<FakeOutbox>(scheduler);
+    int syncRequests = 0;
+};
+
+} // namespace quellory::testing
