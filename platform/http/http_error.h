@@ -26,6 +26,13 @@ enum class HttpErrorKind {
 // "connectTimeout", "badResponse", ... ("unknown" for other failures).
 QString kindName(HttpErrorKind kind);
 
+// A time-out at any stage or a failed connection: the request may never have reached the server.
+constexpr bool isTimeoutOrConnectionFailure(HttpErrorKind kind)
+{
+    return kind == HttpErrorKind::connectTimeout || kind == HttpErrorKind::sendTimeout ||
+           kind == HttpErrorKind::receiveTimeout || kind == HttpErrorKind::connectionError;
+}
+
 // The one failure type of HttpClient requests.
 class HttpError : public std::exception {
 public:

@@ -123,17 +123,9 @@ const char *CircuitOpenException::what() const noexcept
 
 bool isCircuitFailure(const HttpError &error)
 {
-    switch (error.kind()) {
-    case HttpErrorKind::connectTimeout:
-    case HttpErrorKind::sendTimeout:
-    case HttpErrorKind::receiveTimeout:
-    case HttpErrorKind::connectionError:
+    if (isTimeoutOrConnectionFailure(error.kind()))
         return true;
-    case HttpErrorKind::badResponse:
-        return error.statusCode() >= 500;
-    default:
-        return false;
-    }
+    return error.kind() == HttpErrorKind::badResponse && error.statusCode() >= 500;
 }
 
 CircuitBreakerInterceptor::CircuitBreakerInterceptor(Scheduler &scheduler,

@@ -76,17 +76,9 @@ bool isOfflineQueuedFailure(const HttpError &error)
 
 bool isTransportFailure(const HttpError &error)
 {
-    switch (error.kind()) {
-    case HttpErrorKind::connectTimeout:
-    case HttpErrorKind::sendTimeout:
-    case HttpErrorKind::receiveTimeout:
-    case HttpErrorKind::connectionError:
+    if (isTimeoutOrConnectionFailure(error.kind()))
         return true;
-    case HttpErrorKind::other:
-        return !error.response();
-    default:
-        return false;
-    }
+    return error.kind() == HttpErrorKind::other && !error.response();
 }
 
 bool isQueueableRequest(const RequestOptions &request)

@@ -42,17 +42,9 @@ bool shouldRetry(const HttpError &error)
     const auto &request = error.request();
     if (isWrite(request.method) && !request.headers.contains(QStringLiteral("Idempotency-Key")))
         return false;
-    switch (error.kind()) {
-    case HttpErrorKind::connectTimeout:
-    case HttpErrorKind::sendTimeout:
-    case HttpErrorKind::receiveTimeout:
-    case HttpErrorKind::connectionError:
+    if (isTimeoutOrConnectionFailure(error.kind()))
         return true;
-    case HttpErrorKind::badResponse:
-        return error.statusCode() >= 500 && error.statusCode() <= 599;
-    default:
-        return false;
-    }
+    return error.kind() == HttpErrorKind::badResponse && error.statusCode() >= 500 && error.statusCode() <= 599;
 }
 
 RetryInterceptor::RetryInterceptor(HttpClient &client, Scheduler &scheduler, UniformSource random,
