@@ -1,0 +1,271 @@
+#include "features/tasks/tokens/title_tokens.h"
+
+#include <QRegularExpression>
+#include <QStringView>
+
+#include <algorithm>
+
+namespace quellory {
+
+namespace {
+
+TextRange clampedTo(TextRange range, qsizetype length)
+{
+    const qsizetype start = std::clamp<qsizetype>(range.start, 0, length);
+    return {start, std::clamp<qsizetype>(range.end, start, length)};
+}
+
+// Clamped, sorted and joined: a range that starts at or before the previous end joins it.
+std::vector<TextRange> mergedRanges(std::vector<TextRange> ranges, qsizetype length)
+{
+    for (TextRange &range : ranges)
+        range = clampedTo(range, length);
+    std::erase_if(ranges, [](const TextRange &range) { return range.start == range.end; });
+    std::sort(ranges.begin(), ranges.end(),
+              [](const TextRange &a, const TextRange &b) { return a.start < b.start; });
+    std::vector<TextRange> merged;
+    for (const TextRange &range : ranges) {
+        if (!merged.empty() && range.start <= merged.back().end)
+            merged.back().end = std::max(merged.back().end, range.end);
+        else
+            merged.push_back(range);
+    }
+    return merged;
+}
+
+// Blanks and commas around at most one connector word, left over between two cut phrases.
+bool isDanglingConnector(QStringView gap)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(^[\s,]*(?:at|@|on|-)?[\s,]*$)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(gap).hasMatch();
+}
+
+CleanedTitle trimmedTitle(const QString &title)
+{
+    CleanedTitle cleaned{title.trimmed(), title, std::vector<qsizetype>(title.size(), -1)};
+    qsizetype lead = 0;
+    while (lead < title.size() && title.at(lead).isSpace())
+        ++lead;
+    for (qsizetype i = 0; i < cleaned.text.size(); ++i)
+        cleaned.indexMap[lead + i] = i;
+    return cleaned;
+}
+
+void markRanges(std::vector<bool> &marks, const std::vector<TextRange> &ranges)
+{
+    for (const TextRange &range : ranges)
+        std::fill(marks.begin() + range.start, marks.begin() + range.end, true);
+}
+
+} // namespace
+
+QString mentionTriggerText(const QString &label, TokenTrigger trigger)
+{
+    switch (trigger) {
+    case TokenTrigger::wikiLink:
+        return QStringLiteral("[[") + label + QStringLiteral("]]");
+    case TokenTrigger::hash:
+        return QLatin1Char('#') + label;
+    case TokenTrigger::at:
+        break;
+    }
+    return QLatin1Char('@') + label;
+}
+
+QString visibleText(const TitleTokenSpan &token)
+{
+    return mentionTriggerText(token.label, token.trigger);
+}
+
+bool tokenStandsAtPlace(const TitleTokenSpan &token, const QString &text)
+{
+    if (token.start < 0 || token.start >= token.end || token.end > text.size())
+        return false;
+    return QStringView(text).sliced(token.start, token.end - token.start) == visibleText(token);
+}
+
+std::vector<TextRange> inlineTokenSpans(const QString &title, const std::vector<TitleTokenSpan> &tokens)
+{
+    std::vector<TextRange> ranges;
+    for (const TitleTokenSpan &token : tokens) {
+        if (tokenStandsAtPlace(token, title))
+            ranges.push_back({token.start, token.end});
+    }
+    return ranges;
+}
+
+QString maskInlineTokens(const QString &title, const std::vector<TextRange> &ranges)
+{
+    QString masked = title;
+    for (const TextRange &range : ranges) {
+        const TextRange clamped = clampedTo(range, title.size());
+        for (qsizetype i = clamped.start; i < clamped.end; ++i)
+            masked[i] = QChar(kMaskCharacter);
+    }
+    return masked;
+}
+
+QString TitleTokenCodec::encode(const TitleTokenSpan &token)
+{
+    const QString target = QLatin1String("](") + token.entityKind + QLatin1Char(':') + token.entityId +
+                           QLatin1Char(')');
+    switch (token.trigger) {
+    case TokenTrigger::wikiLink:
+        return QStringLiteral("[[[") + token.label + QStringLiteral("]]") + target;
+    case TokenTrigger::hash:
+        return QStringLiteral("[#") + token.label + target;
+    case TokenTrigger::at:
+        break;
+    }
+    return QStringLiteral("[@") + token.label + target;
+}
+
+QString replaceInlineTokens(const QString &text, const std::vector<TitleTokenSpan> &tokens)
+{
+    std::vector<TitleTokenSpan> sorted = tokens;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TitleTokenSpan &a, const TitleTokenSpan &b) { return a.start < b.start; });
+    QString out;
+    qsizetype cursor = 0;
+    for (const TitleTokenSpan &token : sorted) {
+        const QString visible = visibleText(token);
+        const qsizetype place = token.start >= cursor && tokenStandsAtPlace(token, text)
+                                    ? token.start
+                                    : text.indexOf(visible, cursor);
+        if (place < 0)
+            continue;
+        out += QStringView(text).sliced(cursor, place - cursor);
+        out += TitleTokenCodec::encode(token);
+        cursor = place + visible.size();
+    }
+    out += QStringView(text).sliced(cursor);
+    return out;
+}
+
+CleanedTitle cleanTitleAfterParse(const QString &title, const std::vector<TextRange> &remove,
+                                  const std::vector<TextRange> &keep)
+{
+    const std::vector<TextRange> removed = mergedRanges(remove, title.size());
+    if (removed.empty())
+        return trimmedTitle(title);
+
+    std::vector<bool> isRemoved(title.size(), false);
+    markRanges(isRemoved, removed);
+    for (size_t i = 1; i < removed.size(); ++i) {
+        const TextRange gap{removed[i - 1].end, removed[i].start};
+        if (isDanglingConnector(QStringView(title).sliced(gap.start, gap.end - gap.start)))
+            markRanges(isRemoved, {gap});
+    }
+    std::vector<bool> isKept(title.size(), false);
+    markRanges(isKept, mergedRanges(keep, title.size()));
+
+    CleanedTitle cleaned{QString(), title, std::vector<qsizetype>(title.size(), -1)};
+    bool passedBlank = false;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (isRemoved[i])
+            continue;
+        const QChar unit = title.at(i);
+        if (!isKept[i] && unit.isSpace()) {
+            passedBlank = true;
+            continue;
+        }
+        if (passedBlank && !cleaned.text.isEmpty())
+            cleaned.text += QLatin1Char(' ');
+        passedBlank = false;
+        cleaned.indexMap[i] = cleaned.text.size();
+        cleaned.text += unit;
+    }
+    if (cleaned.text.isEmpty())
+        return trimmedTitle(title);
+    return cleaned;
+}
+
+std::optional<TextRange> remapTokenSpan(const CleanedTitle &cleaned, TextRange range)
+{
+    const qsizetype length = range.end - range.start;
+    if (range.start < 0 || length <= 0 || range.end > cleaned.source.size())
+        return std::nullopt;
+    const qsizetype mapped = cleaned.indexMap[range.start];
+    if (mapped < 0 || cleaned.indexMap[range.end - 1] + 1 != mapped + length)
+        return std::nullopt;
+    if (QStringView(cleaned.text).mid(mapped, length) != QStringView(cleaned.source).sliced(range.start, length))
+        return std::nullopt;
+    return TextRange{mapped, mapped + length};
+}
+
+std::optional<TitleTokenSpan> remapTokenSpan(const CleanedTitle &cleaned, const TitleTokenSpan &token)
+{
+    const std::optional<TextRange> moved = remapTokenSpan(cleaned, TextRange{token.start, token.end});
+    if (!moved)
+        return std::nullopt;
+    TitleTokenSpan copy = token;
+    copy.start = moved->start;
+    copy.end = moved->end;
+    return copy;
+}
+
+std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup)
+{
+    // The label is the shortest text up to "](" (wiki-links: "]]]("), so labels may hold brackets.
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(\[(?:\[\[(?<wiki>.*?)\]\]|#(?<hash>.*?)|@(?<at>.*?))\]\((?<kind>[^():\s]+):(?<id>[^()\s]+)\))"));
+    std::vector<MentionMarkupToken> found;
+    for (auto it = pattern.globalMatch(markup); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        TitleTokenSpan token;
+        token.entityKind = match.captured(u"kind");
+        token.entityId = match.captured(u"id");
+        token.start = match.capturedStart();
+        token.end = match.capturedEnd();
+        if (match.capturedStart(u"wiki") >= 0) {
+            token.trigger = TokenTrigger::wikiLink;
+            token.label = match.captured(u"wiki");
+        } else if (match.capturedStart(u"hash") >= 0) {
+            token.trigger = TokenTrigger::hash;
+            token.label = match.captured(u"hash");
+        } else {
+            token.trigger = TokenTrigger::at;
+            token.label = match.captured(u"at");
+        }
+        found.push_back({token});
+    }
+    return found;
+}
+
+QString stripMarkdownToPlainText(const QString &text)
+{
+    using Option = QRegularExpression::PatternOption;
+    struct Rule {
+        QRegularExpression pattern;
+        QString replacement;
+    };
+    static const std::vector<Rule> rules = {
+        {QRegularExpression(QStringLiteral(R"(!\[([^\]]*)\]\([^)]*\))")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(\[([^\]]*)\]\([^)]*\))")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(^#{1,6}\s+)"), Option::MultilineOption), QString()},
+        {QRegularExpression(QStringLiteral(R"(^>\s?)"), Option::MultilineOption), QString()},
+        {QRegularExpression(QStringLiteral(R"(^[ \t]*[-*+]\s+)"), Option::MultilineOption), QString()},
+        {QRegularExpression(QStringLiteral(R"(^[ \t]*\d+\.\s+)"), Option::MultilineOption), QString()},
+        {QRegularExpression(QStringLiteral(R"((\*\*|__)(.+?)\1)")), QStringLiteral("\\2")},
+        {QRegularExpression(QStringLiteral(R"((?<![\w*])\*(?!\s)(.+?)\*)")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"((?<!\w)_(?!\s)(.+?)_(?!\w))")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(~~(.+?)~~)")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral("`{3}[^\\n]*\\n?")), QString()},
+        {QRegularExpression(QStringLiteral("`([^`]*)`")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(\\(?=\n|$))")), QString()},
+    };
+    QString out = text;
+    for (const Rule &rule : rules)
+        out.replace(rule.pattern, rule.replacement);
+    return out;
+}
+
+QString mentionTokensToPlainText(const QString &markup)
+{
+    return replaceMentionMarkup(
+        markup, [](const TitleTokenSpan &token) { return QLatin1Char('@') + token.label; },
+        [](const QString &plain) { return stripMarkdownToPlainText(plain); });
+}
+
+} // namespace quellory

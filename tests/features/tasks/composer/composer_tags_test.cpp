@@ -1,0 +1,253 @@
+#include "features/tasks/composer/composer_tags.h"
+
+#include "core/api/api_error.h"
+#include "core/api/error_presentation.h"
+#include "core/api/handlers/offline_queue_interceptor.h"
+#include "platform/http/http_error.h"
+#include "tests/support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quellory {
+namespace {
+
+using testing::runToEnd;
+
+enum class Network { online, offline, queuesEverything, rejects, garbles };
+
+const Json kCreatedTag = {
+    {"id", "t9"},           {"name", "Work"},
+    {"color", nullptr},     {"sort_order", 0},
+    {"usage_count", 0},     {"created_at", "2026-01-05T10:00:00.000Z"},
+    {"updated_at", "2026-01-05T10:00:00.000Z"}, {"version", 1},
+};
+
+ApiError rejection()
+{
+    ApiError error(ApiError::messageForStatus(422, Json{{"message", "Tag name already taken."}}));
+    error.statusCode = 422;
+    return error;
+}
+
+// The service behind the client's handlers. Offline, a write the offline handler may queue goes to the
+// outbox (the caller hears "queued"); any other write fails for lack of a network.
+class FakeService : public ServiceSender {
+public:
+    Network network = Network::online;
+    std::vector<RequestOptions> sent;
+    std::vector<RequestOptions> outbox;
+    std::function<void()> whileSending;
+
+    QCoro::Task<Json> send(RequestOptions request) override
+    {
+        sent.push_back(request);
+        if (whileSending)
+            whileSending();
+        const bool offline = network == Network::offline || network == Network::queuesEverything;
+        if (network == Network::queuesEverything || (offline && isQueueableRequest(request))) {
+            outbox.push_back(request);
+            throw ApiError(QString::fromLatin1(ApiError::offlineQueuedCode));
+        }
+        if (offline)
+            throw ApiError::fromHttpFailure(HttpError(HttpErrorKind::connectionError, QStringLiteral("down"), request));
+        if (network == Network::rejects)
+            throw rejection();
+        if (network == Network::garbles)
+            co_return Json{{"id", "t9"}};
+        co_return kCreatedTag;
+    }
+};
+
+class FakeCache : public EntityRowWriter {
+public:
+    struct Row {
+        QString kind;
+        QString id;
+        Json row;
+    };
+    std::vector<Row> rows;
+    void putEntity(const QString &kind, const QString &id, const Json &row) override { rows.push_back({kind, id, row}); }
+};
+
+class FakeTagList : public TagListState {
+public:
+    std::vector<Tag> added;
+    void addCreatedTag(const Tag &tag) override { added.push_back(tag); }
+};
+
+class FakeComposer : public ComposerTagTarget {
+public:
+    bool shown = true;
+    QStringList ids;
+    int stateChanges = 0;
+    QStringList toasts;
+
+    bool isShown() const override { return shown; }
+    void showErrorToast(const QString &message) override { toasts.append(message); }
+    QStringList tagIds() const override { return ids; }
+    void setTagIds(const QStringList &newIds) override
+    {
+        ids = newIds;
+        ++stateChanges;
+    }
+};
+
+class ComposerTags : public ::testing::Test {
+protected:
+    std::shared_ptr<FakeService> service = std::make_shared<FakeService>();
+    std::shared_ptr<FakeCache> cache = std::make_shared<FakeCache>();
+    std::shared_ptr<FakeTagList> tagList = std::make_shared<FakeTagList>();
+    std::shared_ptr<TagMutations> mutations =
+        std::make_shared<TagMutations>(std::make_shared<TagRepository>(service, cache), tagList);
+    std::shared_ptr<FakeComposer> composer = std::make_shared<FakeComposer>();
+
+    void add(TagPick pick) { runToEnd(addComposerTag(composer, mutations, std::move(pick))); }
+};
+
+TEST_F(ComposerTags, CreatingATagSendsItCachesItAndListsIt)
+{
+    const std::optional<Tag> tag = runToEnd(createTagOrExplainOffline(composer, mutations, QStringLiteral("Work")));
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->id, QStringLiteral("t9"));
+
+    ASSERT_EQ(service->sent.size(), 1u);
+    const RequestOptions &request = service->sent.front();
+    EXPECT_EQ(request.method, HttpMethod::post);
+    EXPECT_EQ(request.path, QStringLiteral("/tags"));
+    EXPECT_EQ(std::get<JsonBody>(request.body).value, (Json{{"name", "Work"}}));
+
+    ASSERT_EQ(cache->rows.size(), 1u);
+    EXPECT_EQ(cache->rows[0].kind, QStringLiteral("tag"));
+    EXPECT_EQ(cache->rows[0].id, QStringLiteral("t9"));
+    EXPECT_EQ(cache->rows[0].row, kCreatedTag);
+    ASSERT_EQ(tagList->added.size(), 1u);
+    EXPECT_EQ(tagList->added[0], *tag);
+    EXPECT_TRUE(composer->toasts.isEmpty());
+}
+
+TEST_F(ComposerTags, TagCreatedOfflineIsNeverLeftInTheOutbox)
+{
+    // POST "/tags" is a write the offline handler would otherwise keep and replay later, after the user
+    // was told the tag was not created: the tag would then appear, and again when added once more.
+    RequestOptions plain = TagRepository::createTagRequest(CreateTagRequest{.name = QStringLiteral("x")});
+    plain.extras = {};
+    ASSERT_TRUE(isQueueableRequest(plain));
+    EXPECT_FALSE(isQueueableRequest(TagRepository::createTagRequest(CreateTagRequest{.name = QStringLiteral("x")})));
+
+    service->network = Network::offline;
+    add({QString(), QStringLiteral("Errands")});
+
+    EXPECT_TRUE(service->outbox.empty());
+    EXPECT_EQ(composer->toasts,
+              QStringList{QStringLiteral("Could not create #Errands while offline. Add it again once you are back online.")});
+    EXPECT_TRUE(composer->ids.isEmpty());
+    EXPECT_EQ(composer->stateChanges, 0);
+    EXPECT_TRUE(tagList->added.empty());
+}
+
+TEST_F(ComposerTags, FailuresGiveOneToastAndNoTag)
+{
+    struct Case {
+        const char *what;
+        Network network;
+        QString toast;
+    };
+    const Case cases[] = {
+        {"offline", Network::offline, offlineTagCreateMessage(QStringLiteral("Home"))},
+        {"kept in the outbox anyway", Network::queuesEverything, offlineTagCreateMessage(QStringLiteral("Home"))},
+        {"rejected", Network::rejects, ErrorPresentation::fromApiError(rejection()).message},
+        {"unreadable answer", Network::garbles, QString::fromLatin1(ApiError::unreadableMessage)},
+    };
+    for (const Case &c : cases) {
+        composer = std::make_shared<FakeComposer>();
+        composer->ids = {QStringLiteral("keep")};
+        service->network = c.network;
+        add({QString(), QStringLiteral("Home")});
+        EXPECT_EQ(composer->toasts, QStringList{c.toast}) << c.what;
+        EXPECT_EQ(composer->ids, QStringList{QStringLiteral("keep")}) << c.what;
+        EXPECT_TRUE(tagList->added.empty()) << c.what;
+    }
+    EXPECT_TRUE(cache->rows.empty());
+}
+
+TEST_F(ComposerTags, PickedTagsJoinTheComposerOnce)
+{
+    add({QStringLiteral("t1"), QStringLiteral("Home")});
+    add({QStringLiteral("t1"), QStringLiteral("Home")});
+    EXPECT_EQ(composer->ids, QStringList{QStringLiteral("t1")});
+    EXPECT_EQ(composer->stateChanges, 1);
+    EXPECT_TRUE(service->sent.empty());
+
+    add({QString(), QStringLiteral("Work")});
+    add({QStringLiteral("t9"), QStringLiteral("Work")});
+    EXPECT_EQ(composer->ids, (QStringList{QStringLiteral("t1"), QStringLiteral("t9")}));
+    EXPECT_EQ(composer->stateChanges, 2);
+    EXPECT_EQ(service->sent.size(), 1u);
+}
+
+TEST_F(ComposerTags, ClosingTheComposerDuringTheCreateLeavesItAlone)
+{
+    struct Case {
+        const char *what;
+        Network network;
+        bool destroy;
+    };
+    const Case cases[] = {
+        {"closed, created", Network::online, false},
+        {"closed, offline", Network::offline, false},
+        {"closed, rejected", Network::rejects, false},
+        {"destroyed, created", Network::online, true},
+        {"destroyed, offline", Network::offline, true},
+    };
+    for (const Case &c : cases) {
+        composer = std::make_shared<FakeComposer>();
+        std::shared_ptr<FakeComposer> watched = composer;
+        service->network = c.network;
+        service->whileSending = [&] {
+            watched->shown = false;
+            if (c.destroy)
+                composer.reset();
+        };
+        runToEnd(addComposerTag(composer, mutations, {QString(), QStringLiteral("Late")}));
+        EXPECT_TRUE(watched->toasts.isEmpty()) << c.what;
+        EXPECT_TRUE(watched->ids.isEmpty()) << c.what;
+        EXPECT_EQ(watched->stateChanges, 0) << c.what;
+    }
+}
+
+TEST(SectionInProject, KeepsOnlyASectionOfTheChosenProject)
+{
+    const auto section = [](QString id, QString project) {
+        Section value;
+        value.id = std::move(id);
+        value.projectId = std::move(project);
+        return value;
+    };
+    const std::vector<Section> loaded = {section("s1", "pA"), section("s2", "pB")};
+    const QString s1 = QStringLiteral("s1");
+    const QString pA = QStringLiteral("pA");
+    const QString pB = QStringLiteral("pB");
+    struct Case {
+        const char *what;
+        std::optional<QString> sectionId;
+        std::optional<QString> projectId;
+        std::optional<std::vector<Section>> sections;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"in the project", s1, pA, loaded, s1},
+        {"moved to another project", s1, pB, loaded, std::nullopt},
+        {"unknown section", QStringLiteral("s7"), pA, loaded, std::nullopt},
+        {"list not loaded yet", s1, pB, std::nullopt, s1},
+        {"no section", std::nullopt, pA, loaded, std::nullopt},
+        {"empty section", QString(), pA, std::nullopt, std::nullopt},
+        {"no project", s1, std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sectionInProject(c.sectionId, c.projectId, c.sections), c.expected) << c.what;
+}
+
+} // namespace
+} // namespace quellory

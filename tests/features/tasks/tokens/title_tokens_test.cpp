@@ -1,0 +1,328 @@
+#include "features/tasks/tokens/title_tokens.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Readable failures.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace quellory {
+namespace {
+
+TitleTokenSpan token(QString label, qsizetype start, TokenTrigger trigger = TokenTrigger::hash,
+                     QString kind = QStringLiteral("tag"), QString id = QStringLiteral("t1"))
+{
+    TitleTokenSpan span{std::move(id), std::move(kind), std::move(label), start, start, trigger};
+    span.end = start + visibleText(span).size();
+    return span;
+}
+
+TitleTokenSpan withRange(TitleTokenSpan span, qsizetype start, qsizetype end)
+{
+    span.start = start;
+    span.end = end;
+    return span;
+}
+
+TEST(TitleTokens, VisibleTextFollowsTheTrigger)
+{
+    EXPECT_EQ(mentionTriggerText(QStringLiteral("Plan"), TokenTrigger::wikiLink), QStringLiteral("[[Plan]]"));
+    EXPECT_EQ(mentionTriggerText(QStringLiteral("work"), TokenTrigger::hash), QStringLiteral("#work"));
+    EXPECT_EQ(mentionTriggerText(QStringLiteral("Ann"), TokenTrigger::at), QStringLiteral("@Ann"));
+}
+
+TEST(TitleTokens, TokenStandsOnlyWhereItsVisibleTextIs)
+{
+    const QString text = QStringLiteral("Ask @Ann about [[Plan]] #work 😀 #😀x");
+    struct Case {
+        const char *what;
+        TitleTokenSpan span;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"mention in place", token(QStringLiteral("Ann"), 4, TokenTrigger::at), true},
+        {"wiki-link in place", token(QStringLiteral("Plan"), 15, TokenTrigger::wikiLink), true},
+        {"tag in place", token(QStringLiteral("work"), 24, TokenTrigger::hash), true},
+        {"label with a surrogate pair", token(QStringLiteral("😀x"), 33), true},
+        {"moved one to the right", token(QStringLiteral("Ann"), 5, TokenTrigger::at), false},
+        {"text edited under it", token(QStringLiteral("Anna"), 4, TokenTrigger::at), false},
+        {"other trigger at the same place", token(QStringLiteral("Ann"), 4, TokenTrigger::hash), false},
+        {"end past the text", withRange(token(QStringLiteral("x"), 36), 36, 40), false},
+        {"negative start", withRange(token(QStringLiteral("Ann"), 4, TokenTrigger::at), -1, 3), false},
+        {"empty range", withRange(token(QStringLiteral("Ann"), 4, TokenTrigger::at), 4, 4), false},
+        {"range shorter than its text", withRange(token(QStringLiteral("Ann"), 4, TokenTrigger::at), 4, 6),
+         false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tokenStandsAtPlace(c.span, text), c.stands) << c.what;
+
+    std::vector<TitleTokenSpan> tokens;
+    std::vector<TextRange> standing;
+    for (const Case &c : cases) {
+        tokens.push_back(c.span);
+        if (c.stands)
+            standing.push_back({c.span.start, c.span.end});
+    }
+    // Token order, not position order.
+    std::reverse(tokens.begin(), tokens.end());
+    std::reverse(standing.begin(), standing.end());
+    EXPECT_EQ(inlineTokenSpans(text, tokens), standing);
+}
+
+TEST(TitleTokens, MaskingKeepsTheLengthAndClampsRanges)
+{
+    const QString m = QString(QChar(kMaskCharacter));
+    struct Case {
+        const char *what;
+        QString title;
+        std::vector<TextRange> ranges;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no ranges", QStringLiteral("Call #mom"), {}, QStringLiteral("Call #mom")},
+        {"one token", QStringLiteral("Call #mom"), {{5, 9}}, QStringLiteral("Call ") + m.repeated(4)},
+        {"overlapping ranges", QStringLiteral("abcdef"), {{1, 3}, {2, 4}}, QStringLiteral("a") + m.repeated(3) + "ef"},
+        {"negative start", QStringLiteral("abcdef"), {{-3, 2}}, m.repeated(2) + "cdef"},
+        {"end past the title", QStringLiteral("abcdef"), {{4, 99}}, QStringLiteral("abcd") + m.repeated(2)},
+        {"start past the title", QStringLiteral("abc"), {{7, 9}}, QStringLiteral("abc")},
+        {"end before start", QStringLiteral("abcdef"), {{4, 2}}, QStringLiteral("abcdef")},
+        {"surrogate pair masked unit by unit", QStringLiteral("a😀b"), {{1, 3}}, QStringLiteral("a") + m.repeated(2) + "b"},
+        {"empty title", QString(), {{0, 3}}, QString()},
+    };
+    for (const Case &c : cases) {
+        const QString masked = maskInlineTokens(c.title, c.ranges);
+        EXPECT_EQ(masked, c.expected) << c.what;
+        EXPECT_EQ(masked.size(), c.title.size()) << c.what;
+    }
+}
+
+TEST(TitleTokens, MarkupRoundTripsEveryTriggerAndBracketedLabels)
+{
+    struct Case {
+        TitleTokenSpan span;
+        QString markup;
+    };
+    const Case cases[] = {
+        {token(QStringLiteral("work"), 0, TokenTrigger::hash, "tag", "t-1"), QStringLiteral("[#work](tag:t-1)")},
+        {token(QStringLiteral("Plan"), 0, TokenTrigger::wikiLink, "note", "n9"), QStringLiteral("[[[Plan]]](note:n9)")},
+        {token(QStringLiteral("Ann Lee"), 0, TokenTrigger::at, "person", "p2"), QStringLiteral("[@Ann Lee](person:p2)")},
+        {token(QStringLiteral("a]b"), 0, TokenTrigger::hash, "tag", "t2"), QStringLiteral("[#a]b](tag:t2)")},
+        {token(QStringLiteral("[draft]"), 0, TokenTrigger::at, "task", "k1"), QStringLiteral("[@[draft]](task:k1)")},
+        {token(QStringLiteral("x]"), 0, TokenTrigger::wikiLink, "note", "n1"), QStringLiteral("[[[x]]]](note:n1)")},
+        {token(QStringLiteral("(v2) 😀"), 0, TokenTrigger::at, "task", "k2"), QStringLiteral("[@(v2) 😀](task:k2)")},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(TitleTokenCodec::encode(c.span), c.markup);
+        const QString text = QStringLiteral("see ") + c.markup + QStringLiteral(" now");
+        const std::vector<MentionMarkupToken> found = mentionMarkupTokens(text);
+        ASSERT_EQ(found.size(), 1u) << c.markup.toStdString();
+        const TitleTokenSpan &read = found.front().token;
+        EXPECT_EQ(read.label, c.span.label);
+        EXPECT_EQ(read.trigger, c.span.trigger);
+        EXPECT_EQ(read.entityKind, c.span.entityKind);
+        EXPECT_EQ(read.entityId, c.span.entityId);
+        EXPECT_EQ(text.sliced(read.start, read.end - read.start), c.markup);
+    }
+}
+
+TEST(TitleTokens, TitleMarkupReadsBackTheSameTokens)
+{
+    // Visible title: "😀 [[a]b]] for @[x] and #c)d"
+    const QString title = QStringLiteral("😀 [[a]b]] for @[x] and #c)d");
+    const std::vector<TitleTokenSpan> tokens = {
+        token(QStringLiteral("a]b"), 3, TokenTrigger::wikiLink, "note", "n1"),
+        token(QStringLiteral("[x]"), 15, TokenTrigger::at, "person", "p1"),
+        token(QStringLiteral("c)d"), 24, TokenTrigger::hash, "tag", "t1"),
+    };
+    ASSERT_EQ(inlineTokenSpans(title, tokens).size(), tokens.size());
+    const QString markup = replaceInlineTokens(title, tokens);
+    const std::vector<MentionMarkupToken> read = mentionMarkupTokens(markup);
+    ASSERT_EQ(read.size(), tokens.size()) << markup.toStdString();
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        EXPECT_EQ(read[i].token.label, tokens[i].label);
+        EXPECT_EQ(read[i].token.trigger, tokens[i].trigger);
+        EXPECT_EQ(read[i].token.entityId, tokens[i].entityId);
+    }
+    EXPECT_EQ(mentionTokensToPlainText(markup), QStringLiteral("😀 @a]b for @[x] and @c)d"));
+}
+
+TEST(TitleTokens, ReplacingTokensFindsStaleOnesByTheirText)
+{
+    const TitleTokenSpan work = token(QStringLiteral("work"), 7, TokenTrigger::hash, "tag", "w");
+    const TitleTokenSpan ann = token(QStringLiteral("Ann"), 13, TokenTrigger::at, "person", "a");
+    struct Case {
+        const char *what;
+        QString text;
+        std::vector<TitleTokenSpan> tokens;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"tokens in place, given out of order", QStringLiteral("Review #work with @Ann"), {ann, work},
+         QStringLiteral("Review [#work](tag:w) with [@Ann](person:a)")},
+        {"no tokens", QStringLiteral("Plain"), {}, QStringLiteral("Plain")},
+        {"text moved after recording", QStringLiteral("Now review #work"), {work},
+         QStringLiteral("Now review [#work](tag:w)")},
+        {"visible text gone: left as typed", QStringLiteral("Review #works"), {withRange(work, 20, 25)},
+         QStringLiteral("Review [#work](tag:w)s")},
+        {"visible text no longer anywhere", QStringLiteral("Review #wrk"), {work}, QStringLiteral("Review #wrk")},
+        {"same text twice, matched left to right", QStringLiteral("#work and #work"),
+         {withRange(token(QStringLiteral("work"), 0, TokenTrigger::hash, "tag", "1"), 50, 55),
+          withRange(token(QStringLiteral("work"), 0, TokenTrigger::hash, "tag", "2"), 60, 65)},
+         QStringLiteral("[#work](tag:1) and [#work](tag:2)")},
+        {"overlapping stale token searched after the cursor", QStringLiteral("#work #work"),
+         {token(QStringLiteral("work"), 0, TokenTrigger::hash, "tag", "1"),
+          token(QStringLiteral("work"), 0, TokenTrigger::hash, "tag", "2")},
+         QStringLiteral("[#work](tag:1) [#work](tag:2)")},
+        {"second not found after the first", QStringLiteral("#work"),
+         {token(QStringLiteral("work"), 0, TokenTrigger::hash, "tag", "1"),
+          token(QStringLiteral("work"), 0, TokenTrigger::hash, "tag", "2")},
+         QStringLiteral("[#work](tag:1)")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(replaceInlineTokens(c.text, c.tokens), c.expected) << c.what;
+}
+
+// The map has one entry per source unit, and every kept unit lands on the same unit, in order.
+void expectConsistentMap(const CleanedTitle &cleaned, const char *what)
+{
+    ASSERT_EQ(qsizetype(cleaned.indexMap.size()), cleaned.source.size()) << what;
+    qsizetype last = -1;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < cleaned.source.size(); ++i) {
+        const qsizetype to = cleaned.indexMap[i];
+        if (to < 0)
+            continue;
+        ++kept;
+        ASSERT_LT(to, cleaned.text.size()) << what;
+        EXPECT_GT(to, last) << what;
+        EXPECT_EQ(cleaned.text.at(to), cleaned.source.at(i)) << what << " at " << i;
+        last = to;
+    }
+    // Everything not mapped is a blank the cleaning wrote.
+    EXPECT_EQ(cleaned.text.size() - kept, cleaned.text.count(QLatin1Char(' ')) - [&] {
+        qsizetype mappedBlanks = 0;
+        for (qsizetype i = 0; i < cleaned.source.size(); ++i)
+            mappedBlanks += cleaned.indexMap[i] >= 0 && cleaned.source.at(i) == QLatin1Char(' ');
+        return mappedBlanks;
+    }()) << what;
+}
+
+TEST(CleanTitle, CutsPhrasesAndDanglingConnectors)
+{
+    struct Case {
+        const char *what;
+        QString title;
+        std::vector<TextRange> remove;
+        std::vector<TextRange> keep;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"date and priority", QStringLiteral("Call mom tomorrow at 5pm p1"), {{9, 24}, {25, 27}}, {},
+         QStringLiteral("Call mom")},
+        {"gap with a word stays", QStringLiteral("Lunch monday, and friday"), {{6, 12}, {18, 24}}, {},
+         QStringLiteral("Lunch , and")},
+        {"connector 'at' between phrases", QStringLiteral("Gym monday at 7pm"), {{4, 10}, {14, 17}}, {},
+         QStringLiteral("Gym")},
+        {"connector '@' and commas", QStringLiteral("Gym monday , @ 7pm daily"), {{4, 10}, {15, 18}}, {},
+         QStringLiteral("Gym daily")},
+        {"connector 'ON' any case", QStringLiteral("Pay rent ON the 1st x"), {{4, 8}, {12, 19}}, {},
+         QStringLiteral("Pay x")},
+        {"connector '-'", QStringLiteral("Trip mon - fri"), {{5, 8}, {11, 14}}, {}, QStringLiteral("Trip")},
+        {"connector before the first phrase stays", QStringLiteral("Meet at noon"), {{8, 12}}, {},
+         QStringLiteral("Meet at")},
+        {"only a phrase keeps its text", QStringLiteral("  tomorrow "), {{2, 10}}, {}, QStringLiteral("tomorrow")},
+        {"no phrases: only trimmed", QStringLiteral("  Buy   milk  "), {}, {}, QStringLiteral("Buy   milk")},
+        {"blanks collapse to one", QStringLiteral("Buy \t milk  tomorrow  now"), {{12, 20}}, {},
+         QStringLiteral("Buy milk now")},
+        {"ranges unsorted, overlapping, touching", QStringLiteral("Do it next friday 5pm ok"),
+         {{18, 21}, {6, 13}, {11, 17}}, {}, QStringLiteral("Do it ok")},
+        {"ranges clamped to the title", QStringLiteral("Read tonight"), {{5, 99}, {-4, 0}}, {},
+         QStringLiteral("Read")},
+        {"tag token kept and moved", QStringLiteral("Review #work tomorrow at 5pm"), {{13, 28}}, {{7, 12}},
+         QStringLiteral("Review #work")},
+        {"kept token keeps its own blanks", QStringLiteral("See  [[My  note]]  today"), {{19, 24}}, {{5, 17}},
+         QStringLiteral("See [[My  note]]")},
+        {"phrase first, token moves left", QStringLiteral("tomorrow @Ann call"), {{0, 8}}, {{9, 13}},
+         QStringLiteral("@Ann call")},
+        {"surrogate pairs survive", QStringLiteral("😀 party friday 🎉"), {{9, 15}}, {},
+         QStringLiteral("😀 party 🎉")},
+    };
+    for (const Case &c : cases) {
+        const CleanedTitle cleaned = cleanTitleAfterParse(c.title, c.remove, c.keep);
+        EXPECT_EQ(cleaned.text, c.expected) << c.what;
+        EXPECT_EQ(cleaned.source, c.title) << c.what;
+        expectConsistentMap(cleaned, c.what);
+    }
+}
+
+TEST(CleanTitle, IndexMapGivesEachUnitItsPlaceOrNegative)
+{
+    // "ab tomorrow  cd" -> "ab cd"
+    const CleanedTitle cleaned = cleanTitleAfterParse(QStringLiteral("ab tomorrow  cd"), {{3, 11}});
+    ASSERT_EQ(cleaned.text, QStringLiteral("ab cd"));
+    const std::vector<qsizetype> expected = {0, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 3, 4};
+    EXPECT_EQ(cleaned.indexMap, expected);
+
+    const CleanedTitle trimmed = cleanTitleAfterParse(QStringLiteral(" 😀a "), {});
+    ASSERT_EQ(trimmed.text, QStringLiteral("😀a"));
+    EXPECT_EQ(trimmed.indexMap, (std::vector<qsizetype>{-1, 0, 1, 2, -1}));
+}
+
+TEST(CleanTitle, TokensRemapOnlyWhenTheyStayWhole)
+{
+    const QString title = QStringLiteral("tomorrow Review #work  @Ann  Lee p1");
+    const CleanedTitle cleaned = cleanTitleAfterParse(title, {{0, 8}, {33, 35}}, {{16, 21}});
+    ASSERT_EQ(cleaned.text, QStringLiteral("Review #work @Ann Lee"));
+    struct Case {
+        const char *what;
+        TitleTokenSpan span;
+        std::optional<qsizetype> movedTo;
+    };
+    const Case cases[] = {
+        {"kept tag moves left", token(QStringLiteral("work"), 16), 7},
+        {"unprotected token with one blank moves", token(QStringLiteral("Ann"), 23, TokenTrigger::at), 13},
+        {"blanks inside collapsed", token(QStringLiteral("Ann  Lee"), 23, TokenTrigger::at), std::nullopt},
+        {"token inside a cut phrase", withRange(token(QStringLiteral("p1"), 0), 33, 35), std::nullopt},
+        {"range past the source", withRange(token(QStringLiteral("x"), 0), 34, 40), std::nullopt},
+        {"empty range", withRange(token(QStringLiteral("x"), 0), 5, 5), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<TitleTokenSpan> moved = remapTokenSpan(cleaned, c.span);
+        ASSERT_EQ(moved.has_value(), c.movedTo.has_value()) << c.what;
+        if (!moved)
+            continue;
+        EXPECT_EQ(moved->start, *c.movedTo) << c.what;
+        EXPECT_EQ(moved->end - moved->start, c.span.end - c.span.start) << c.what;
+        EXPECT_TRUE(tokenStandsAtPlace(*moved, cleaned.text)) << c.what;
+    }
+}
+
+TEST(TitleTokens, MarkupBecomesPlainText)
+{
+    struct Case {
+        QString markup;
+        QString plain;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Ask [@Ann](person:p1) about [[[Plan]]](note:n1) [#work](tag:t1)"),
+         QStringLiteral("Ask @Ann about @Plan @work")},
+        {QStringLiteral("**Bold** and _it_ `code` [site](http://x.y) ![pic](a.png)"),
+         QStringLiteral("Bold and it code site pic")},
+        {QStringLiteral("# Heading"), QStringLiteral("Heading")},
+        {QStringLiteral("- item"), QStringLiteral("item")},
+        {QStringLiteral("2. step"), QStringLiteral("step")},
+        {QStringLiteral("> quoted"), QStringLiteral("quoted")},
+        {QStringLiteral("snake_case_name stays"), QStringLiteral("snake_case_name stays")},
+        {QStringLiteral("[#a]b](tag:t2) done"), QStringLiteral("@a]b done")},
+        {QStringLiteral("Plain [not a token] (x)"), QStringLiteral("Plain [not a token] (x)")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(mentionTokensToPlainText(c.markup), c.plain) << c.markup.toStdString();
+}
+
+} // namespace
+} // namespace quellory
