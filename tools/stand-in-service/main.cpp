@@ -73,7 +73,10 @@ int main(int argc, char **argv)
     const QCommandLineOption databaseOption(QStringLiteral("database"),
                                             QStringLiteral("SQLite file for the data (default: in memory)."),
                                             QStringLiteral("path"));
-    parser.addOptions({portOption, urlFileOption, databaseOption});
+    const QCommandLineOption tokenLifetimeOption(QStringLiteral("access-token-lifetime"),
+                                                 QStringLiteral("Seconds an access token stays valid."),
+                                                 QStringLiteral("seconds"), QStringLiteral("900"));
+    parser.addOptions({portOption, urlFileOption, databaseOption, tokenLifetimeOption});
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "quellory-stand-in-service: %s\n", qPrintable(parser.errorText()));
         return 2;
@@ -88,8 +91,16 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    bool lifetimeValid = false;
+    const int tokenLifetime = parser.value(tokenLifetimeOption).toInt(&lifetimeValid);
+    if (!lifetimeValid || tokenLifetime < 1) {
+        std::fprintf(stderr, "quellory-stand-in-service: --access-token-lifetime needs a positive number\n");
+        return 2;
+    }
+
     try {
         quellory::StandInService service(parser.value(databaseOption));
+        service.setAccessTokenLifetime(std::chrono::seconds(tokenLifetime));
         const QString url = service.start(quint16(port)).toString();
         if (parser.isSet(urlFileOption) && !writeUrlFile(parser.value(urlFileOption), url))
             return fail(QStringLiteral("cannot write %1").arg(parser.value(urlFileOption)));

@@ -1,6 +1,10 @@
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include "tools/stand-in-service/auth_routes.h"
+#include "tools/stand-in-service/entity_routes.h"
 #include "tools/stand-in-service/health_routes.h"
+#include "tools/stand-in-service/test_control_routes.h"
+#include "tools/stand-in-service/user_routes.h"
 
 #include <QAbstractHttpServer>
 #include <QHttpServerRequest>
@@ -64,7 +68,8 @@ QByteArray LoggedRequest::header(const QByteArray &name) const
 }
 
 StandInService::StandInService(const QString &databasePath, QObject *parent)
-    : QObject(parent), m_store(databasePath)
+    : QObject(parent), m_store(databasePath), m_accounts(m_store),
+      m_entities(m_store, [this] { return m_accounts.tokens().now(); }), m_ledger(m_store)
 {
     addStandardFamilies();
 }
@@ -74,6 +79,11 @@ StandInService::~StandInService() = default;
 void StandInService::addStandardFamilies()
 {
     addFamily(std::make_unique<HealthRoutes>());
+    addFamily(std::make_unique<AuthRoutes>(m_accounts));
+    addFamily(std::make_unique<UserRoutes>(m_accounts));
+    for (const char *kind : {"tasks", "notes"})
+        addFamily(std::make_unique<EntityRoutes>(QString::fromLatin1(kind), m_entities, m_accounts));
+    addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_accounts));
 }
 
 void StandInService::addFamily(std::unique_ptr<EndpointFamily> family)
@@ -109,11 +119,28 @@ QUrl StandInService::baseUrl() const
 
 ServiceResponse StandInService::handle(const ServiceRequest &request)
 {
-    ServiceResponse response = m_router.dispatch(request);
+    ServiceResponse response = answer(request);
     m_log.append(LoggedRequest{request.method, request.path, request.query.query(QUrl::FullyEncoded),
                                request.headers, request.body, response.status});
     emit requestLogged();
     return response;
+}
+
+ServiceResponse StandInService::answer(const ServiceRequest &request)
+{
+    if (auto limited = m_rateLimits.intercept(request))
+        return *limited;
+    try {
+        // Keys are per user: two accounts may well pick the same key.
+        const QString userScope = m_accounts.userOf(request).value_or(QString());
+        if (auto repeated = m_ledger.replay(request, userScope))
+            return *repeated;
+        ServiceResponse response = m_router.dispatch(request);
+        m_ledger.record(request, userScope, response);
+        return response;
+    } catch (const std::exception &e) {
+        return ServiceResponse::error(500, QString::fromUtf8(e.what()));
+    }
 }
 
 } // namespace quellory

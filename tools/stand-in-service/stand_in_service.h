@@ -1,5 +1,9 @@
 #pragma once
 
+#include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/idempotency_ledger.h"
+#include "tools/stand-in-service/rate_limit_control.h"
 #include "tools/stand-in-service/service_router.h"
 #include "tools/stand-in-service/service_store.h"
 
@@ -8,6 +12,7 @@
 #include <QObject>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -57,6 +62,14 @@ public:
 
     ServiceRouter &router() { return m_router; }
     ServiceStore &store() { return m_store; }
+    AccountStore &accounts() { return m_accounts; }
+    EntityStore &entities() { return m_entities; }
+    RateLimitControl &rateLimits() { return m_rateLimits; }
+
+    // How long new access tokens live (default 15 minutes).
+    void setAccessTokenLifetime(std::chrono::seconds lifetime) { m_accounts.tokens().setLifetime(lifetime); }
+    // The clock behind token expiry and timestamps; tests move it instead of sleeping.
+    void setClock(AccessTokens::Clock clock) { m_accounts.tokens().setClock(std::move(clock)); }
     // The service keeps the family for as long as it lives.
     void addFamily(std::unique_ptr<EndpointFamily> family);
 
@@ -72,7 +85,13 @@ signals:
 private:
     void addStandardFamilies();
 
+    ServiceResponse answer(const ServiceRequest &request);
+
     ServiceStore m_store;
+    AccountStore m_accounts;
+    EntityStore m_entities;
+    IdempotencyLedger m_ledger;
+    RateLimitControl m_rateLimits;
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;
     std::unique_ptr<LoopbackHttpServer> m_server;

@@ -1,5 +1,7 @@
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include "tests/tools/stand-in-service/http_test_client.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
@@ -19,29 +21,8 @@ namespace {
 
 using nlohmann::ordered_json;
 
-struct HttpResult {
-    int status = 0;
-    QByteArray contentType;
-    QByteArray body;
-    QNetworkReply::NetworkError error = QNetworkReply::NoError;
-};
-
-QCoro::Task<HttpResult> fetch(QNetworkAccessManager *network, QByteArray verb, QUrl url, QByteArray body,
-                              QList<QPair<QByteArray, QByteArray>> headers)
-{
-    QNetworkRequest request(url);
-    for (const auto &[name, value] : headers)
-        request.setRawHeader(name, value);
-    QNetworkReply *reply = network->sendCustomRequest(request, verb, body);
-    co_await qCoro(reply).waitForFinished();
-    HttpResult result;
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    result.body = reply->readAll();
-    result.error = reply->error();
-    reply->deleteLater();
-    co_return result;
-}
+using testing::fetch;
+using testing::HttpResult;
 
 class StandInServiceTest : public ::testing::Test {
 protected:
@@ -226,8 +207,11 @@ TEST(StandInServiceProgramTest, ReportsItsUrlServesAndStopsOnSigterm)
 
 TEST(StandInServiceProgramTest, RefusesBadArguments)
 {
-    for (const QStringList &arguments : {QStringList{QStringLiteral("--port"), QStringLiteral("70000")},
-                                         QStringList{QStringLiteral("--no-such-option")}}) {
+    for (const QStringList &arguments :
+         {QStringList{QStringLiteral("--port"), QStringLiteral("70000")},
+          QStringList{QStringLiteral("--no-such-option")},
+          QStringList{QStringLiteral("--access-token-lifetime"), QStringLiteral("0")},
+          QStringList{QStringLiteral("--access-token-lifetime"), QStringLiteral("soon")}}) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         QProcess process;
         process.start(QStringLiteral(STAND_IN_SERVICE_PATH), arguments);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "tools/stand-in-service/access_tokens.h"
+#include "tools/stand-in-service/service_router.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace quellory {
+
+class ServiceStore;
+
+// A fresh token pair; `user` is set when the pair starts a session (sign-in, registration).
+struct IssuedTokens {
+    QString accessToken;
+    QString refreshToken;
+    nlohmann::ordered_json user;
+};
+
+// Accounts and sign-in sessions of the stand-in service. Passwords are kept as salted PBKDF2 digests and
+// refresh tokens as SHA-256 digests. A refresh token works once: the exchange marks it used and hands
+// out a new one; presenting a used token again ends its whole session (a stolen copy was replayed).
+// Failures throw ServiceError with the status the route answers.
+class AccountStore {
+public:
+    explicit AccountStore(ServiceStore &store);
+
+    AccessTokens &tokens() { return m_tokens; }
+    const AccessTokens &tokens() const { return m_tokens; }
+
+    // 422 for a malformed e-mail or a password under 8 characters, 409 when the e-mail is taken.
+    IssuedTokens registerUser(const QString &email, const QString &password, const QString &displayName,
+                              const QString &timezone);
+    // 401 for an unknown e-mail or a wrong password (the same answer for both).
+    IssuedTokens signIn(const QString &email, const QString &password);
+    // 401 for an unknown, used or revoked refresh token.
+    IssuedTokens refresh(const QString &refreshToken);
+    // Ends the session the token belongs to; 422 when the token is unknown or its session already ended.
+    void signOut(const QString &refreshToken);
+
+    // The user id behind the request's bearer token; 401 when the token is missing, malformed, expired
+    // or its session has ended.
+    QString requireUser(const ServiceRequest &request) const;
+    // The same without throwing.
+    std::optional<QString> userOf(const ServiceRequest &request) const;
+
+    nlohmann::ordered_json user(const QString &userId) const;
+    // Applies the editable fields of `changes`; 422 for a field that is read-only, unknown or of the
+    // wrong type. Returns the updated user.
+    nlohmann::ordered_json updateUser(const QString &userId, const nlohmann::ordered_json &changes);
+
+private:
+    IssuedTokens startSession(const QString &userId);
+    QString storeRefreshToken(const QString &sessionId);
+    void endSession(const QString &sessionId);
+    bool sessionIsLive(const QString &sessionId) const;
+    void saveUser(const QString &userId, const nlohmann::ordered_json &user);
+    QString timestamp() const;
+
+    ServiceStore &m_store;
+    AccessTokens m_tokens;
+};
+
+} // namespace quellory

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tools/stand-in-service/stand_in_service.h"
+
+namespace quellory {
+
+class AccountStore;
+
+// POST "/auth/register", "/auth/login" → {"access_token", "refresh_token", "user"};
+// POST "/auth/refresh" {"refresh_token"} → {"access_token", "refresh_token"} (the old token is spent);
+// POST "/auth/logout" {"refresh_token"} → 204, ending the session and every access token it issued.
+class AuthRoutes final : public EndpointFamily {
+public:
+    explicit AuthRoutes(AccountStore &accounts) : m_accounts(accounts) {}
+    void registerRoutes(ServiceRouter &router) override;
+
+private:
+    AccountStore &m_accounts;
+};
+
+} // namespace quellory

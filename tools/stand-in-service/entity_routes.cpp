@@ -1,0 +1,90 @@
+#include "tools/stand-in-service/entity_routes.h"
+
+#include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/entity_store.h"
+
+namespace quellory {
+
+namespace {
+
+int limitOf(const ServiceRequest &request)
+{
+    const QString text = request.query.queryItemValue(QStringLiteral("limit"));
+    if (text.isEmpty())
+        return EntityStore::maxPageSize;
+    bool valid = false;
+    const int limit = text.toInt(&valid);
+    if (!valid || limit < 1)
+        throw ServiceError(400, QStringLiteral("limit must be a positive number"));
+    return std::min(limit, EntityStore::maxPageSize);
+}
+
+std::optional<bool> flagOf(const ServiceRequest &request, const QString &name)
+{
+    if (!request.query.hasQueryItem(name))
+        return std::nullopt;
+    const QString text = request.query.queryItemValue(name).toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("false") || text == QLatin1String("0"))
+        return false;
+    throw ServiceError(400, QStringLiteral("%1 must be true or false").arg(name));
+}
+
+std::optional<QString> optionalItem(const ServiceRequest &request, const QString &name)
+{
+    if (!request.query.hasQueryItem(name))
+        return std::nullopt;
+    return request.query.queryItemValue(name);
+}
+
+} // namespace
+
+void EntityRoutes::registerRoutes(ServiceRouter &router)
+{
+    const QString collection = u'/' + m_kind;
+    const QString item = collection + QStringLiteral("/:id");
+    router.add(QStringLiteral("GET"), collection,
+               [this](const ServiceRequest &request) { return list(request); });
+    router.add(QStringLiteral("POST"), collection, [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        return ServiceResponse::json(m_entities.create(m_kind, userId, request.json()), 201);
+    });
+    router.add(QStringLiteral("GET"), item, [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        return ServiceResponse::json(
+            m_entities.get(m_kind, userId, request.params.value(QStringLiteral("id"))));
+    });
+    router.add(QStringLiteral("PATCH"), item, [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        return ServiceResponse::json(
+            m_entities.update(m_kind, userId, request.params.value(QStringLiteral("id")), request.json()));
+    });
+    router.add(QStringLiteral("DELETE"), item, [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        m_entities.remove(m_kind, userId, request.params.value(QStringLiteral("id")));
+        return ServiceResponse::noContent();
+    });
+    router.add(QStringLiteral("GET"), QStringLiteral("/sync/collections/") + m_kind,
+               [this](const ServiceRequest &request) { return changes(request); });
+}
+
+ServiceResponse EntityRoutes::list(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    return ServiceResponse::json(m_entities
+                                     .list(m_kind, userId, optionalItem(request, QStringLiteral("cursor")),
+                                           limitOf(request), flagOf(request, QStringLiteral("archived")))
+                                     .toJson());
+}
+
+ServiceResponse EntityRoutes::changes(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const QString since = optionalItem(request, QStringLiteral("since")).value_or(QStringLiteral("0"));
+    const bool bootstrap = flagOf(request, QStringLiteral("bootstrap")).value_or(false);
+    return ServiceResponse::json(
+        m_entities.changesSince(m_kind, userId, since, limitOf(request), bootstrap).toJson());
+}
+
+} // namespace quellory

@@ -1,0 +1,260 @@
+#include "tools/stand-in-service/entity_store.h"
+
+#include "tools/stand-in-service/service_router.h"
+#include "tools/stand-in-service/service_store.h"
+#include "tools/stand-in-service/sql_statement.h"
+
+#include <QUuid>
+
+#include <limits>
+
+namespace quellory {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+const QString revisionKey = QStringLiteral("entity_revision");
+
+// A decimal cursor of any length. Values beyond 64 bits cannot come from this service, so they read as
+// "later than anything here" and lead to a resync rather than an error.
+qint64 parseCursor(const QString &text)
+{
+    if (text.isEmpty())
+        throw ServiceError(400, QStringLiteral("cursor must be a decimal number"));
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            throw ServiceError(400, QStringLiteral("cursor must be a decimal number"));
+    }
+    bool fits = false;
+    const qint64 value = text.toLongLong(&fits);
+    return fits ? value : std::numeric_limits<qint64>::max();
+}
+
+ordered_json parseData(const std::optional<QString> &text)
+{
+    return text ? ordered_json::parse(text->toStdString()) : ordered_json();
+}
+
+} // namespace
+
+ordered_json ChangePage::toJson() const
+{
+    if (resync)
+        return {{"resync", true}};
+    return {{"next_cursor", nextCursor.toStdString()},
+            {"has_more", hasMore},
+            {"prune_horizon", pruneHorizon.toStdString()},
+            {"entries", entries}};
+}
+
+ordered_json ListPage::toJson() const
+{
+    return {{"items", items},
+            {"next_cursor", nextCursor ? ordered_json(nextCursor->toStdString()) : ordered_json()}};
+}
+
+EntityStore::EntityStore(ServiceStore &store, Clock clock) : m_store(store), m_clock(std::move(clock))
+{
+    m_store.execute(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS entities (kind TEXT NOT NULL, user_id TEXT NOT NULL, id TEXT NOT NULL,"
+        " revision INTEGER NOT NULL, version INTEGER NOT NULL, data TEXT, PRIMARY KEY (kind, user_id, id));"
+        "CREATE INDEX IF NOT EXISTS entities_by_revision ON entities (kind, user_id, revision);"
+        "CREATE TABLE IF NOT EXISTS entity_horizons (kind TEXT NOT NULL, user_id TEXT NOT NULL,"
+        " horizon INTEGER NOT NULL, PRIMARY KEY (kind, user_id))"));
+}
+
+QString EntityStore::timestamp() const
+{
+    return m_clock().toUTC().toString(Qt::ISODateWithMs);
+}
+
+qint64 EntityStore::currentRevision() const
+{
+    return m_store.metaValue(revisionKey).value_or(QStringLiteral("0")).toLongLong();
+}
+
+qint64 EntityStore::nextRevision()
+{
+    const qint64 revision = currentRevision() + 1;
+    m_store.setMetaValue(revisionKey, QString::number(revision));
+    return revision;
+}
+
+qint64 EntityStore::horizon(const QString &kind, const QString &userId) const
+{
+    SqlStatement query(m_store.handle(),
+                       "SELECT horizon FROM entity_horizons WHERE kind = ?1 AND user_id = ?2");
+    return query.bind(1, kind).bind(2, userId).next() ? query.number(0) : 0;
+}
+
+std::optional<EntityStore::StoredRow> EntityStore::find(const QString &kind, const QString &userId,
+                                                        const QString &id) const
+{
+    SqlStatement query(m_store.handle(),
+                       "SELECT version, data FROM entities WHERE kind = ?1 AND user_id = ?2 AND id = ?3");
+    if (!query.bind(1, kind).bind(2, userId).bind(3, id).next())
+        return std::nullopt;
+    return StoredRow{query.number(0), parseData(query.optionalText(1))};
+}
+
+void EntityStore::write(const QString &kind, const QString &userId, const QString &id, qint64 version,
+                        const ordered_json &data)
+{
+    // The revision comes from a counter that only grows, so a rewritten row moves to the feed's end.
+    SqlStatement(
+        m_store.handle(),
+        "INSERT INTO entities (kind, user_id, id, revision, version, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
+        " ON CONFLICT (kind, user_id, id) DO UPDATE SET revision = excluded.revision,"
+        " version = excluded.version, data = excluded.data")
+        .bind(1, kind)
+        .bind(2, userId)
+        .bind(3, id)
+        .bind(4, nextRevision())
+        .bind(5, version)
+        .bind(6, data.is_null() ? std::nullopt : std::optional(QString::fromStdString(data.dump())))
+        .run();
+}
+
+ordered_json EntityStore::create(const QString &kind, const QString &userId, const ordered_json &fields)
+{
+    if (!fields.is_object())
+        throw ServiceError(422, QStringLiteral("expected a JSON object"));
+    ordered_json row = fields;
+    if (!row.contains("id") || row["id"].is_null())
+        row["id"] = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    if (!row["id"].is_string() || row["id"].get<std::string>().empty())
+        throw ServiceError(422, QStringLiteral("id must be non-empty text"));
+    const QString id = QString::fromStdString(row["id"].get<std::string>());
+    if (find(kind, userId, id))
+        throw ServiceError(409, QStringLiteral("%1 already exists").arg(id));
+    const std::string now = timestamp().toStdString();
+    row["version"] = 1;
+    if (!row.contains("created_at"))
+        row["created_at"] = now;
+    row["updated_at"] = now;
+    write(kind, userId, id, 1, row);
+    return row;
+}
+
+ordered_json EntityStore::update(const QString &kind, const QString &userId, const QString &id,
+                                 const ordered_json &fields)
+{
+    if (!fields.is_object())
+        throw ServiceError(422, QStringLiteral("expected a JSON object"));
+    const auto stored = find(kind, userId, id);
+    if (!stored || stored->data.is_null())
+        throw ServiceError(404, QStringLiteral("not found"));
+    ordered_json row = stored->data;
+    for (const auto &[name, value] : fields.items()) {
+        if (name != "id" && name != "version" && name != "created_at")
+            row[name] = value;
+    }
+    const qint64 version = stored->version + 1;
+    row["version"] = version;
+    row["updated_at"] = timestamp().toStdString();
+    write(kind, userId, id, version, row);
+    return row;
+}
+
+void EntityStore::remove(const QString &kind, const QString &userId, const QString &id)
+{
+    const auto stored = find(kind, userId, id);
+    if (!stored || stored->data.is_null())
+        throw ServiceError(404, QStringLiteral("not found"));
+    write(kind, userId, id, stored->version + 1, nullptr);
+}
+
+ordered_json EntityStore::get(const QString &kind, const QString &userId, const QString &id) const
+{
+    const auto stored = find(kind, userId, id);
+    if (!stored || stored->data.is_null())
+        throw ServiceError(404, QStringLiteral("not found"));
+    return stored->data;
+}
+
+ListPage EntityStore::list(const QString &kind, const QString &userId, const std::optional<QString> &cursor,
+                           int limit, std::optional<bool> archived) const
+{
+    SqlStatement query(
+        m_store.handle(),
+        "SELECT rowid, data FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NOT NULL"
+        " AND rowid > ?3 AND (?4 IS NULL OR coalesce(json_extract(data, '$.is_archived'), 0) = ?4)"
+        " ORDER BY rowid LIMIT ?5");
+    query.bind(1, kind).bind(2, userId).bind(3, cursor ? parseCursor(*cursor) : 0).bind(5, qint64(limit) + 1);
+    if (archived)
+        query.bind(4, qint64(*archived ? 1 : 0));
+    else
+        query.bindNull(4);
+    ListPage page;
+    qint64 lastRowId = 0;
+    while (query.next()) {
+        if (qsizetype(page.items.size()) == limit) {
+            page.nextCursor = QString::number(lastRowId);
+            break;
+        }
+        lastRowId = query.number(0);
+        page.items.push_back(parseData(query.text(1)));
+    }
+    return page;
+}
+
+ChangePage EntityStore::changesSince(const QString &kind, const QString &userId, const QString &sinceText,
+                                     int limit, bool bootstrap) const
+{
+    const qint64 since = parseCursor(sinceText);
+    const qint64 current = currentRevision();
+    const qint64 prunedUpTo = horizon(kind, userId);
+    ChangePage page;
+    // A cursor from another database, or one that missed pruned deletions, cannot be continued.
+    if (since > current || (since > 0 && since < prunedUpTo)) {
+        page.resync = true;
+        return page;
+    }
+    SqlStatement query(m_store.handle(),
+                       "SELECT revision, id, version, data FROM entities WHERE kind = ?1 AND user_id = ?2"
+                       " AND revision > ?3 AND (?4 = 0 OR data IS NOT NULL) ORDER BY revision LIMIT ?5");
+    query.bind(1, kind)
+        .bind(2, userId)
+        .bind(3, since)
+        .bind(4, qint64(bootstrap ? 1 : 0))
+        .bind(5, qint64(limit) + 1);
+    qint64 lastRevision = since;
+    while (query.next()) {
+        if (qsizetype(page.entries.size()) == limit) {
+            page.hasMore = true;
+            break;
+        }
+        lastRevision = query.number(0);
+        page.entries.push_back({{"revision", QString::number(lastRevision).toStdString()},
+                                {"id", query.text(1).toStdString()},
+                                {"version", query.number(2)},
+                                {"data", parseData(query.optionalText(3))}});
+    }
+    // The last page jumps to the newest revision, so changes of other users and kinds are skipped too.
+    page.nextCursor = QString::number(page.hasMore ? lastRevision : current);
+    page.pruneHorizon = QString::number(prunedUpTo);
+    return page;
+}
+
+void EntityStore::pruneDeleted(const QString &kind, const QString &userId)
+{
+    SqlStatement newest(m_store.handle(),
+                        "SELECT max(revision) FROM entities WHERE kind = ?1 AND user_id = ?2"
+                        " AND data IS NULL");
+    if (!newest.bind(1, kind).bind(2, userId).next() || newest.isNull(0))
+        return;
+    SqlStatement(m_store.handle(),
+                 "INSERT INTO entity_horizons (kind, user_id, horizon) VALUES (?1, ?2, ?3)"
+                 " ON CONFLICT (kind, user_id) DO UPDATE SET horizon = max(horizon, excluded.horizon)")
+        .bind(1, kind)
+        .bind(2, userId)
+        .bind(3, newest.number(0))
+        .run();
+    SqlStatement(m_store.handle(), "DELETE FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NULL")
+        .bind(1, kind)
+        .bind(2, userId)
+        .run();
+}
+
+} // namespace quellory

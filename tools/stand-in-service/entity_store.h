@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+
+namespace quellory {
+
+class ServiceStore;
+
+// One page of a collection's change feed.
+struct ChangePage {
+    bool resync = false; // the cursor cannot be continued: start over from "0"
+    QString nextCursor;  // decimal text
+    bool hasMore = false;
+    QString pruneHorizon; // decimal text
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+
+    nlohmann::ordered_json toJson() const;
+};
+
+// One page of a plain listing.
+struct ListPage {
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    std::optional<QString> nextCursor; // none on the last page
+
+    nlohmann::ordered_json toJson() const;
+};
+
+// Rows of a kind ("tasks", "notes") per user. Every write stamps the row with the next revision of one
+// service-wide counter, so "what changed after revision N" is a range scan. Deleted rows stay as
+// tombstones until pruned; pruning raises the kind's horizon, and cursors below it must resync because
+// the deletions they would need are gone. Failures throw ServiceError.
+class EntityStore {
+public:
+    using Clock = std::function<QDateTime()>;
+    static constexpr int maxPageSize = 500;
+
+    EntityStore(ServiceStore &store, Clock clock);
+
+    // Stores a new row from `fields` (a JSON object); keeps a text "id" the client chose, else makes one.
+    // 409 when the id exists. Returns the stored row with "id", "version" 1, "created_at", "updated_at".
+    nlohmann::ordered_json create(const QString &kind, const QString &userId,
+                                  const nlohmann::ordered_json &fields);
+    // Merges the top-level fields (not "id", "version", "created_at") and bumps "version"; 404 when absent.
+    nlohmann::ordered_json update(const QString &kind, const QString &userId, const QString &id,
+                                  const nlohmann::ordered_json &fields);
+    void remove(const QString &kind, const QString &userId, const QString &id); // 404 when absent
+    nlohmann::ordered_json get(const QString &kind, const QString &userId, const QString &id) const;
+
+    // Live rows in creation order after `cursor` (text from an earlier page, or none for the first).
+    // `archived` filters on the rows' "is_archived" flag (missing counts as false).
+    ListPage list(const QString &kind, const QString &userId, const std::optional<QString> &cursor, int limit,
+                  std::optional<bool> archived) const;
+
+    // Changes with a revision above `since` (a decimal text of any size), oldest first, at most `limit`.
+    // A bootstrap skips tombstones: a first download has nothing to delete. 400 for a cursor that is
+    // not a decimal number.
+    ChangePage changesSince(const QString &kind, const QString &userId, const QString &since, int limit,
+                            bool bootstrap) const;
+
+    // Drops the kind's tombstones for the user and raises the horizon to the newest dropped revision.
+    void pruneDeleted(const QString &kind, const QString &userId);
+
+private:
+    struct StoredRow {
+        qint64 version = 0;
+        nlohmann::ordered_json data; // null for a tombstone
+    };
+    std::optional<StoredRow> find(const QString &kind, const QString &userId, const QString &id) const;
+    void write(const QString &kind, const QString &userId, const QString &id, qint64 version,
+               const nlohmann::ordered_json &data);
+    qint64 nextRevision();
+    qint64 currentRevision() const;
+    qint64 horizon(const QString &kind, const QString &userId) const;
+    QString timestamp() const;
+
+    ServiceStore &m_store;
+    Clock m_clock;
+};
+
+} // namespace quellory

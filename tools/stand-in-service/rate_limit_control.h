@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tools/stand-in-service/service_router.h"
+
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+// A 429 that tests ask for: the next `count` requests that match answer "Too many requests" with
+// "Retry-After" and, when `scope` is set, "X-RateLimit-Scope" (no scope: the service as a whole is busy).
+struct RateLimitRule {
+    QString scope;
+    int retryAfterSeconds = 60;
+    int count = 1;
+    QString method; // empty: any method
+    QString path;   // empty: any path
+};
+
+// Answers armed rules before routing. Requests to "/health" and "/test-control/..." always pass, so a
+// test can still disarm what it armed.
+class RateLimitControl {
+public:
+    void arm(RateLimitRule rule);
+    void clear() { m_rules.clear(); }
+
+    std::optional<ServiceResponse> intercept(const ServiceRequest &request);
+
+private:
+    std::vector<RateLimitRule> m_rules;
+};
+
+} // namespace quellory

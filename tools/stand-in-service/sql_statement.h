@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quellory {
+
+// One prepared statement on a raw connection. Every failure throws std::runtime_error with SQLite's
+// message, so route handlers turn it into a 500 without checking return codes.
+class SqlStatement {
+public:
+    SqlStatement(sqlite3 *db, const char *sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement &) = delete;
+    SqlStatement &operator=(const SqlStatement &) = delete;
+
+    // Parameters count from 1, as in SQL ("?1").
+    SqlStatement &bind(int index, const QString &text);
+    SqlStatement &bind(int index, qint64 number);
+    SqlStatement &bindNull(int index);
+    SqlStatement &bind(int index, const std::optional<QString> &text);
+
+    // Advances to the next row; false when there is none.
+    bool next();
+    // Runs a statement that returns no rows.
+    void run();
+
+    QString text(int column) const;
+    std::optional<QString> optionalText(int column) const;
+    qint64 number(int column) const;
+    bool isNull(int column) const;
+
+private:
+    [[noreturn]] void fail(const char *what) const;
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+} // namespace quellory
