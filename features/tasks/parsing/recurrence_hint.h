@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/types/enums.h"
+
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTime>
@@ -8,10 +11,6 @@
 #include <vector>
 
 namespace quellory {
-
-enum class RecurrenceFrequencyHint { daily, weekly, monthly, yearly };
-
-enum class RecurrenceScheduleHint { fixed };
 
 QString toString(RecurrenceFrequencyHint frequency);
 
@@ -23,7 +22,8 @@ struct RecurrenceHint {
     std::optional<int> dayOfMonth;            // 1 to 31
     std::optional<int> weekOrdinal;           // 1 to 4, or -1 for the last
     RecurrenceScheduleHint schedule = RecurrenceScheduleHint::fixed;
-    std::optional<QDateTime> until;
+    // The last day of the repeat: a calendar date, never an instant, so no time zone can move it.
+    std::optional<QDate> until;
     std::optional<QDateTime> anchor; // the first occurrence, when the rule needs one
     std::optional<QTime> timeOfDay;
     std::optional<QString> sourceText;

@@ -157,18 +157,19 @@ RuleResult weekdayList(const QString &text, const QDateTime &now)
         return std::nullopt;
     }
     const std::optional<QString> count = capturedGroup(match, 1);
-    const std::optional<int> ordinal = count ? ordinalWord(*count) : std::nullopt;
+    // 0 when the count is no ordinal.
+    const int ordinal = count ? ordinalWord(*count).value_or(0) : 0;
     // Skip the count word so a number never reads as a weekday.
     const QString weekdayText = match.captured().mid(match.capturedStart(2) - match.capturedStart());
     const std::vector<int> written = weekdaysIn(weekdayText);
     const bool monthly =
-        ordinal && (match.captured().contains(QLatin1String("month"), Qt::CaseInsensitive) || *ordinal == -1);
+        ordinal != 0 && (match.captured().contains(QLatin1String("month"), Qt::CaseInsensitive) || ordinal == -1);
     if (monthly) {
         const std::set<int> distinct(written.begin(), written.end());
-        if (distinct.size() > 1 || *ordinal == kFifth) {
+        if (distinct.size() > 1 || ordinal == kFifth) {
             return unreadableOver(match.capturedStart(), match.capturedEnd());
         }
-        return ruleOver(match, nthWeekdayRule(1, *ordinal, written.front(), now));
+        return ruleOver(match, nthWeekdayRule(1, ordinal, written.front(), now));
     }
     RecurrenceHint rule = makeRule(RecurrenceFrequencyHint::weekly, repeatCountWord(count));
     rule.weekdays = expandWeekdayRange(written, weekdayText);

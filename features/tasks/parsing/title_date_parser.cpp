@@ -139,47 +139,6 @@ std::vector<ParsedResult> refineDottedDayFirst(const ParsingContext &context,
     return results;
 }
 
-struct NumberWord {
-    const char *word;
-    int value;
-};
-
-constexpr NumberWord kNumberWords[] = {{"a", 1},    {"an", 1},   {"one", 1},     {"two", 2},    {"three", 3},
-                                       {"four", 4}, {"five", 5}, {"six", 6},     {"seven", 7},  {"eight", 8},
-                                       {"nine", 9}, {"ten", 10}, {"eleven", 11}, {"twelve", 12}};
-
-int weekCount(const QString &text)
-{
-    bool isNumber = false;
-    const int number = text.toInt(&isNumber);
-    if (isNumber) {
-        return number;
-    }
-    for (const NumberWord &entry : kNumberWords) {
-        if (text.compare(QLatin1String(entry.word), Qt::CaseInsensitive) == 0) {
-            return entry.value;
-        }
-    }
-    return 1;
-}
-
-// "in 2 weeks", "in a week", "next week": the number of weeks from today, or none.
-std::optional<int> weeksAhead(const QString &matchedText)
-{
-    static const QRegularExpression inWeeks = caseInsensitive(
-        QStringLiteral("^in\\s+(\\d+|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)"
-                       "\\s+weeks?\\b"));
-    static const QRegularExpression nextWeek = caseInsensitive(QStringLiteral("^next\\s+week\\b"));
-    const QString trimmed = matchedText.trimmed();
-    if (const auto match = inWeeks.match(trimmed); match.hasMatch()) {
-        return weekCount(match.captured(1));
-    }
-    if (nextWeek.match(trimmed).hasMatch()) {
-        return 1;
-    }
-    return std::nullopt;
-}
-
 std::optional<QTime> timeOfDayWord(const QString &matchedText, const NaturalLanguageOptions &options)
 {
     static const QRegularExpression word =
@@ -340,7 +299,47 @@ QDateTime withTimeOf(const QDateTime &day, const std::optional<QDateTime> &timeS
 
 std::mutex g_configurationMutex;
 
+struct NumberWord {
+    const char *word;
+    int value;
+};
+
+constexpr NumberWord kNumberWords[] = {{"a", 1},    {"an", 1},   {"one", 1},     {"two", 2},    {"three", 3},
+                                       {"four", 4}, {"five", 5}, {"six", 6},     {"seven", 7},  {"eight", 8},
+                                       {"nine", 9}, {"ten", 10}, {"eleven", 11}, {"twelve", 12}};
+
 } // namespace
+
+int countWordValue(const QString &text)
+{
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    if (isNumber) {
+        return number;
+    }
+    for (const NumberWord &entry : kNumberWords) {
+        if (text.compare(QLatin1String(entry.word), Qt::CaseInsensitive) == 0) {
+            return entry.value;
+        }
+    }
+    return 1;
+}
+
+std::optional<int> weeksAhead(const QString &matchedText)
+{
+    static const QRegularExpression inWeeks = caseInsensitive(
+        QStringLiteral("^in\\s+(\\d+|an?|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve)"
+                       "\\s+weeks?\\b"));
+    static const QRegularExpression nextWeek = caseInsensitive(QStringLiteral("^next\\s+week\\b"));
+    const QString trimmed = matchedText.trimmed();
+    if (const auto match = inWeeks.match(trimmed); match.hasMatch()) {
+        return countWordValue(match.captured(1));
+    }
+    if (nextWeek.match(trimmed).hasMatch()) {
+        return 1;
+    }
+    return std::nullopt;
+}
 
 std::shared_ptr<const Parser> dayAfterTomorrowParser()
 {

@@ -43,6 +43,13 @@ private:
 // With month-first numeric dates, a dotted "5.3" still reads day first (5 March).
 std::shared_ptr<const Refiner> dottedDayFirstRefiner();
 
+// A count written as digits, "a"/"an" (1) or one to twelve; anything unreadable counts 1.
+int countWordValue(const QString &text);
+
+// "in 2 weeks", "in a week", "next week" (the matched text, trimmed): the number of weeks from today, or
+// none.
+std::optional<int> weeksAhead(const QString &matchedText);
+
 // One date-parser configuration: the casual English parser with the own parsers ahead of the built-in ones.
 struct TitleDateParserConfiguration {
     DateParser parser;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/types/enums.h"
 #include "features/tasks/parsing/recurrence_hint.h"
+#include "features/tasks/tokens/text_range.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,21 +11,6 @@
 #include <vector>
 
 namespace quellory {
-
-// A range of UTF-16 code units in the title as typed: start inclusive, end exclusive.
-struct TextRange {
-    qsizetype start = 0;
-    qsizetype end = 0;
-
-    bool operator==(const TextRange &other) const = default;
-};
-
-enum class NaturalLanguageTokenType { date, start, deadline, recurrence, recurrenceBound, priority };
-
-enum class NaturalLanguageWarning { tooManyDates, relativeOffsetUnsupported, repeatNotUnderstood };
-
-// In this order; marker digits 1, 2 and 3.
-enum class PriorityHint { high, medium, low };
 
 QString toString(NaturalLanguageTokenType type);
 QString toString(NaturalLanguageWarning warning);

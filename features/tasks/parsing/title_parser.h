@@ -2,16 +2,22 @@
 
 #include "features/tasks/parsing/natural_language_options.h"
 #include "features/tasks/parsing/title_parse_result.h"
+#include "features/tasks/tokens/title_tokens.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace quellory {
 
-// Reads the date, time and priority phrases of a task title as typed. Pure; a result for every input.
-// now is the reference instant, taken once by the caller.
+// Reads the date, repeat, start, until, duration, deadline and priority phrases of a task title as typed.
+// Inline tokens that still stand at their place are masked first, so names inside them are never read.
+// Pure; a result for every input. now is the reference instant, taken once by the caller.
+TitleParseResult parseTitle(const QString &title, const std::vector<TitleTokenSpan> &tokens,
+                            const NaturalLanguageOptions &options, const QDateTime &now);
+// A title without inline tokens.
 TitleParseResult parseTitle(const QString &title, const NaturalLanguageOptions &options,
                             const QDateTime &now);
 

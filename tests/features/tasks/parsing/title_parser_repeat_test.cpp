@@ -94,8 +94,8 @@ TEST(TitleParserRepeatTest, RepeatsSupplyTheDateAndKeepDatesOutOfTheirPhrase)
         EXPECT_EQ(result.hasTime, c.hasTime);
         EXPECT_EQ(result.warnings, c.warnings);
         // The rule reaches the result exactly when a repeat span was taken.
-        const bool hasRepeatSpan = std::any_of(c.spans.begin(), c.spans.end(),
-                                               [](const SpanKind &span) { return span.kind == T::recurrence; });
+        const bool hasRepeatSpan = std::any_of(
+            c.spans.begin(), c.spans.end(), [](const SpanKind &span) { return span.kind == T::recurrence; });
         EXPECT_EQ(result.recurrence.has_value(), hasRepeatSpan);
         ASSERT_EQ(result.spans.size(), c.spans.size());
         for (size_t i = 0; i < c.spans.size(); ++i) {

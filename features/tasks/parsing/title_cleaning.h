@@ -1,0 +1,21 @@
+#pragma once
+
+#include "features/tasks/parsing/title_parse_result.h"
+#include "features/tasks/tokens/title_tokens.h"
+
+#include <set>
+#include <vector>
+
+namespace quellory {
+
+// The title to save from a parse: the phrases of every kind not dismissed are cut out, the phrases of
+// dismissed kinds and the inline tokens stay where they were typed.
+CleanedTitle cleanTitleKeepingKinds(const TitleParseResult &result,
+                                    const std::set<NaturalLanguageTokenType> &dismissedKinds = {});
+
+// The ranges cleaning removes: spans of kinds not dismissed, with the dismissed spans and the token ranges
+// cut out of them. Sorted by start.
+std::vector<TextRange> removableParseRanges(const TitleParseResult &result,
+                                            const std::set<NaturalLanguageTokenType> &dismissedKinds);
+
+} // namespace quellory
