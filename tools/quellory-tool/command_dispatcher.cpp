@@ -1,5 +1,7 @@
 #include "tools/quellory-tool/command_dispatcher.h"
 
+#include "tools/quellory-tool/parse_title_command.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -96,9 +98,16 @@ int CommandDispatcher::run(const QStringList &arguments, QTextStream &out, QText
     return tool_exit::usage;
 }
 
-void addStandardCommands(CommandDispatcher &)
+void addStandardCommands(CommandDispatcher &dispatcher)
 {
-    // Title parsing, document conversion and import planning commands register here as they land.
+    // Document conversion and import planning commands register here as they land.
+    dispatcher.add(parseTitleCommand([]() -> std::optional<QString> {
+        static QTextStream in(stdin);
+        QString line;
+        if (!in.readLineInto(&line))
+            return std::nullopt;
+        return line;
+    }));
 }
 
 } // namespace quellory

@@ -1,0 +1,96 @@
+#include "features/tasks/parsing/title_parser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace quellory {
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 16), QTime(10, 0));
+
+// The title of each corpus line (the text before the first tab).
+QStringList corpusTitles()
+{
+    QStringList titles;
+    for (const char *name : {"phrases.tsv", "bounds.tsv", "must_not_match.txt"}) {
+        QFile file(QStringLiteral(QUELLORY_TITLE_CORPUS_DIR "/") + QString::fromLatin1(name));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        QTextStream stream(&file);
+        QString line;
+        while (stream.readLineInto(&line)) {
+            if (!line.isEmpty() && !line.startsWith(u'#'))
+                titles << line.section(u'\t', 0, 0);
+        }
+    }
+    return titles;
+}
+
+// A title as long as the composer allows, packed with phrases of every family and near-misses.
+QString worstCaseTitle()
+{
+    const QString phrases =
+        QStringLiteral("Sync every mon, wed & fri from jan 5 until june 30 for 2 weeks by the 15th "
+                       "tomorrow at 3pm, next week and in 2 weeks eom 5.3 weekyl 2 days ");
+    QString title;
+    while (title.size() < 500)
+        title += phrases;
+    title.truncate(497);
+    return title + QStringLiteral(" p1");
+}
+
+double percentile(std::vector<double> samples, double fraction)
+{
+    if (samples.empty())
+        return 0;
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(index), samples.end());
+    return samples[index];
+}
+
+// Times each title on its own so the report carries the median and the 99th percentile per title.
+void timeTitles(benchmark::State &state, const QStringList &titles)
+{
+    const NaturalLanguageOptions options;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        for (const QString &title : titles) {
+            const auto start = std::chrono::steady_clock::now();
+            TitleParseResult result = parseTitle(title, options, kNow);
+            benchmark::DoNotOptimize(result);
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(micros.size()));
+    state.counters["titles"] = static_cast<double>(titles.size());
+    state.counters["median_us"] = percentile(micros, 0.5);
+    state.counters["p99_us"] = percentile(micros, 0.99);
+}
+
+void BM_CorpusTitles(benchmark::State &state)
+{
+    static const QStringList titles = corpusTitles();
+    if (titles.isEmpty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    timeTitles(state, titles);
+}
+BENCHMARK(BM_CorpusTitles)->Unit(benchmark::kMicrosecond);
+
+void BM_WorstCaseTitle(benchmark::State &state)
+{
+    timeTitles(state, {worstCaseTitle()});
+}
+BENCHMARK(BM_WorstCaseTitle)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace quellory
