@@ -1,8 +1,17 @@
 #include "shell/shell_options.h"
 
+#include "core/api/api_config.h"
+
+#include <QByteArray>
 #include <QCommandLineParser>
 
 namespace quellory {
+
+namespace {
+const QByteArray builtInServerUrl = ApiConfig::builtInBaseUrl().toUtf8();
+} // namespace
+
+const char *const defaultServerUrl = builtInServerUrl.constData();
 
 std::optional<QUrl> parseServerUrl(const QString &text)
 {

@@ -8,8 +8,8 @@
 
 namespace quellory {
 
-// Where the app talks to when no --server is given.
-inline constexpr auto defaultServerUrl = "http://127.0.0.1:8080";
+// Where the app talks to when no --server is given: the service base URL built into the app.
+extern const char *const defaultServerUrl;
 
 struct ShellOptions {
     QUrl serverUrl;

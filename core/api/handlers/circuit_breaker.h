@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/enums.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/interceptor.h"
 
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace quellory {
-
-enum class CircuitState { closed, halfOpen, open };
 
 QString toString(CircuitState state);
 

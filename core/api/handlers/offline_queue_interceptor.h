@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/handlers/circuit_breaker.h"
+#include "core/types/enums.h"
 #include "platform/http/interceptor.h"
 
 #include <QCoro/QCoroTask>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace quellory {
-
-enum class ConnectivityStatus { online, offline, unknown };
 
 // What the offline handler needs of the connectivity service.
 class ConnectivityView {
