@@ -54,13 +54,29 @@ std::optional<int> readYear(const QString &digits)
     return value;
 }
 
-// A stated month and day with a stated or implied year; nullopt when that is no calendar day.
+// The first year from `from` on in which the month has that day: `from` itself except for 29 February,
+// which waits for a leap year. None when the month never has that day.
+std::optional<int> firstYearWithDay(int month, int day, int from)
+{
+    // Leap years are at most eight years apart (2096 to 2104).
+    for (int year = from; year <= from + 8; ++year) {
+        if (QDate::isValid(year, month, day)) {
+            return year;
+        }
+    }
+    return std::nullopt;
+}
+
+// A stated month and day with a stated or implied year; nullopt when that is no calendar day. An implied
+// year moves on to the next year that has the day, so "feb 29" typed in a common year still means a date.
 std::optional<DateComponents> monthDay(const ParsingContext &context, int month, int day,
                                        std::optional<int> year)
 {
     DateComponents components = context.createComponents();
     if (year) {
         components.assign(C::Year, *year);
+    } else if (const auto open = firstYearWithDay(month, day, *components.get(C::Year))) {
+        components.imply(C::Year, *open);
     }
     components.assign(C::Month, month).assign(C::Day, day);
     if (!components.date().isValid()) {
@@ -354,8 +370,10 @@ std::optional<ParsedResult> monthDayResult(const ParsingContext &context,
     }
     ParsedResult result = resultOf(match, *start);
     if (!endDay.isEmpty()) {
-        auto end = monthDay(context, month, endDay.toInt(), readYear(year));
-        if (!end || end->date() <= start->date()) {
+        // Both ends lie in the start's year: "feb 27-29" in a common year is no range.
+        DateComponents end = *start;
+        end.assign(C::Day, endDay.toInt());
+        if (!end.date().isValid() || end.date() <= start->date()) {
             return std::nullopt;
         }
         result.end = end;
@@ -446,8 +464,12 @@ public:
     {
         const int first = match.captured(1).toInt();
         const int second = match.captured(3).toInt();
-        auto components = monthDay(context, m_dayFirst ? second : first, m_dayFirst ? first : second,
-                                   readYear(match.captured(4)));
+        const auto year = readYear(match.captured(4));
+        auto components = monthDay(context, m_dayFirst ? second : first, m_dayFirst ? first : second, year);
+        // A dot is the day-first notation: "24.12" is 24 December even where slashes put the month first.
+        if (!components && !m_dayFirst && match.captured(2) == QLatin1String(".")) {
+            components = monthDay(context, second, first, year);
+        }
         if (!components) {
             return std::nullopt;
         }

@@ -88,6 +88,18 @@ QString periodOf(const QRegularExpressionMatch &match)
     return QStringLiteral("month");
 }
 
+// The same month and day in the next year that has it: 29 February skips the common years between, where
+// adding a year would land on 28 February.
+QDate sameDayInNextYearWithIt(QDate day)
+{
+    for (int year = day.year() + 1; year <= day.year() + 8; ++year) {
+        if (QDate::isValid(year, day.month(), day.day())) {
+            return QDate(year, day.month(), day.day());
+        }
+    }
+    return day.addYears(1);
+}
+
 // The day/month/year whose distance to `now` is smallest across last, this and next year; the earlier
 // year on a tie. None when the day and month name no day in any of them.
 std::optional<int> nearestYear(int day, int month, QDate now)
@@ -467,7 +479,7 @@ QDateTime adjustDateForward(const DateComponents &components, const QDateTime &d
     if (components.isCertain(C::Month) && !components.isCertain(C::Year)) {
         QDateTime moved = date;
         for (int step = 0; step < 3 && moved.date() < referenceDay; ++step) {
-            moved = QDateTime(moved.date().addYears(1), moved.time());
+            moved = QDateTime(sameDayInNextYearWithIt(moved.date()), moved.time());
         }
         return moved;
     }

@@ -51,7 +51,7 @@ protected:
 private:
     // Runs detached; `alive` ends with this build, and the notifier with its provider.
     QCoro::Task<> loadStored(std::shared_ptr<TitleParsingPreferenceStore> store, Scheduler *scheduler,
-                             AliveToken alive)
+                             ProviderAliveToken alive)
     {
         co_await scheduler->yield(); // out of build()
         if (!alive.isAlive()) {

@@ -306,15 +306,64 @@ TEST(DateParserTest, ReadsNumericDatesInTheConfiguredOrder)
         const char *expected; // empty: no match
     };
     const Case cases[] = {
-        {"5.3", false, "2024-05-03"},   {"5.3", true, "2024-03-05"}, {"5/3", false, "2024-05-03"},
-        {"5/3", true, "2024-03-05"},    {"25/12", false, ""},        {"25/12", true, "2024-12-25"},
-        {"12/25", false, "2024-12-25"}, {"12/25", true, ""},         {"5.3.24", true, "2024-03-05"},
-        {"29/2", true, "2024-02-29"},   {"29/2/2023", true, ""},     {"2024-03-05", true, "2024-03-05"},
+        {"5.3", false, "2024-05-03"},
+        {"5.3", true, "2024-03-05"},
+        {"5/3", false, "2024-05-03"},
+        {"5/3", true, "2024-03-05"},
+        {"25/12", false, ""},
+        {"25/12", true, "2024-12-25"},
+        {"12/25", false, "2024-12-25"},
+        {"12/25", true, ""},
+        {"5.3.24", true, "2024-03-05"},
+        {"29/2", true, "2024-02-29"},
+        {"29/2/2023", true, ""},
+        {"2024-03-05", true, "2024-03-05"},
+        // A dot puts the day first when the month-first reading is no date; slashes never do.
+        {"24.12", false, "2024-12-24"},
+        {"24.12.25", false, "2025-12-24"},
+        {"24/12", false, ""},
+        {"24.13", false, ""},
+        {"29.2", false, "2024-02-29"},
     };
     for (const Case &c : cases) {
         const auto results = parse(c.input, kMonday, {}, c.dayFirst);
         const QString actual = results.empty() ? QString() : results[0].start.date().toString(Qt::ISODate);
         EXPECT_EQ(actual, QLatin1String(c.expected)) << c.input << " dayFirst " << c.dayFirst;
+    }
+}
+
+TEST(DateParserTest, OpenLeapDayInACommonYearIsTheNextOneThatExists)
+{
+    struct Case {
+        const char *input;
+        const char *reference;
+        bool dayFirst;
+        const char *expected; // empty: no match
+    };
+    const Case cases[] = {
+        {"feb 29", "2026-03-16T10:00:00", false, "2028-02-29"},
+        {"feb 29", "2027-03-01T10:00:00", false, "2028-02-29"},
+        {"feb 29", "2026-01-31T09:00:00", false, "2028-02-29"},
+        {"29th of february", "2026-03-16T10:00:00", false, "2028-02-29"},
+        {"2/29", "2026-03-16T10:00:00", false, "2028-02-29"},
+        {"29/2", "2026-03-16T10:00:00", true, "2028-02-29"},
+        {"29.2", "2026-03-16T10:00:00", false, "2028-02-29"},
+        // 2100 is no leap year.
+        {"feb 29", "2097-05-01T10:00:00", false, "2104-02-29"},
+        {"feb 29", kLeapDay, false, "2024-02-29"},
+        // A written year is never changed.
+        {"feb 29 2026", "2026-03-16T10:00:00", false, ""},
+        {"2/29/2027", "2026-03-16T10:00:00", false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " at " + c.reference);
+        const auto results = parse(c.input, c.reference, {}, c.dayFirst);
+        const QString actual = results.empty() ? QString() : results[0].start.date().toString(Qt::ISODate);
+        EXPECT_EQ(actual, QLatin1String(c.expected));
+        if (!results.empty()) {
+            EXPECT_FALSE(results[0].start.isCertain(C::Year));
+            EXPECT_EQ(results[0].text, QLatin1String(c.input));
+        }
     }
 }
 

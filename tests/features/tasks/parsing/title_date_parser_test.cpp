@@ -101,7 +101,8 @@ TEST(TitleDateParserTest, DottedDatesReadDayFirstWhenNumericDatesAreMonthFirst)
     };
     const Case cases[] = {
         {"5.3", QDate(2024, 3, 5)},      {"12.11", QDate(2023, 11, 12)}, {"1.9", QDate(2024, 9, 1)},
-        {"5.3.2026", QDate(2026, 3, 5)}, {"3/4", QDate(2024, 3, 4)},
+        {"5.3.2026", QDate(2026, 3, 5)}, {"3/4", QDate(2024, 3, 4)},     {"24.12", QDate(2024, 12, 24)},
+        {"29.2", QDate(2024, 2, 29)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -155,6 +156,12 @@ TEST(TitleDateParserTest, AdjustDateForwardMovesOnlyOpenDates)
     EXPECT_EQ(adjustDateForward(march3With2025, at(2020, 3, 3), today, true), at(2020, 3, 3));
     // At most three years ahead.
     EXPECT_EQ(adjustDateForward(march3, at(2019, 3, 3), today, true), at(2022, 3, 3));
+
+    // 29 February moves to the next year that has it, not to 28 February.
+    DateComponents leapDay(reference);
+    leapDay.assign(C::Month, 2).assign(C::Day, 29);
+    EXPECT_EQ(adjustDateForward(leapDay, at(2024, 2, 29, 8), QDate(2024, 3, 1), true), at(2028, 2, 29, 8));
+    EXPECT_EQ(adjustDateForward(leapDay, at(2096, 2, 29), QDate(2096, 3, 1), true), at(2104, 2, 29));
 }
 
 TEST(TitleDateParserTest, StatedTimeZoneOffsetSetsTheWallTimeZone)

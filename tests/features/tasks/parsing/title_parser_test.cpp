@@ -1,3 +1,4 @@
+#include "features/tasks/parsing/title_cleaning.h"
 #include "features/tasks/parsing/title_parser.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ TEST(TitleParserTest, DatePhrasesGiveTheDateAndWhetherATimeWasSaid)
         {"Gym tomorrow morning", kWednesday, QDate(2024, 3, 7), QTime(9, 0), true},
         {"Pack 7.3", kWednesday, QDate(2024, 3, 7), std::nullopt, true},
         {"Pack 5.3", kWednesday, QDate(2025, 3, 5), std::nullopt, true},
+        {"Party 24.12", kWednesday, QDate(2024, 12, 24), std::nullopt, true},
         {"Hike this weekend", kSunday, QDate(2024, 3, 10), std::nullopt, true},
         {"Hike next weekend", kSunday, QDate(2024, 3, 16), std::nullopt, true},
         {"Hike next weekend", kWednesday, QDate(2024, 3, 16), std::nullopt, true},
@@ -70,6 +72,43 @@ TEST(TitleParserTest, DatePhrasesGiveTheDateAndWhetherATimeWasSaid)
         EXPECT_EQ(result.date->date(), *c.date);
         if (c.time) {
             EXPECT_EQ(result.date->time(), *c.time);
+        }
+    }
+}
+
+TEST(TitleParserTest, OpenLeapDayIsTheNextOneThatExists)
+{
+    struct Case {
+        const char *title;
+        QDateTime now;
+        QDate date;
+        bool yearly;
+    };
+    const QDateTime commonYear(QDate(2026, 3, 16), QTime(10, 0));
+    const QDateTime dayAfterCommonFeb(QDate(2027, 3, 1), QTime(10, 0));
+    const QDateTime dayAfterLeapDay(QDate(2028, 3, 1), QTime(10, 0));
+    const QDateTime leapDay(QDate(2028, 2, 29), QTime(14, 0));
+    const Case cases[] = {
+        {"Birthday feb 29", commonYear, QDate(2028, 2, 29), false},
+        {"Birthday feb 29", dayAfterCommonFeb, QDate(2028, 2, 29), false},
+        {"Birthday feb 29", leapDay, QDate(2028, 2, 29), false},
+        {"Birthday feb 29", dayAfterLeapDay, QDate(2032, 2, 29), false},
+        {"Birthday 2/29", commonYear, QDate(2028, 2, 29), false},
+        {"Birthday every year on feb 29", commonYear, QDate(2028, 2, 29), true},
+        {"Birthday every year on feb 29", dayAfterCommonFeb, QDate(2028, 2, 29), true},
+        {"Birthday every year on feb 29", dayAfterLeapDay, QDate(2032, 2, 29), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " at " + c.now.toString(Qt::ISODate).toStdString());
+        const TitleParseResult result = parse(QString::fromLatin1(c.title), c.now);
+        EXPECT_TRUE(result.hasDate);
+        ASSERT_TRUE(result.date.has_value());
+        EXPECT_EQ(result.date->date(), c.date);
+        EXPECT_EQ(cleanTitleKeepingKinds(result).text, QStringLiteral("Birthday"));
+        ASSERT_EQ(result.recurrence.has_value(), c.yearly);
+        if (c.yearly) {
+            EXPECT_EQ(result.recurrence->frequency, RecurrenceFrequencyHint::yearly);
+            EXPECT_EQ(result.recurrence->anchor, QDateTime(c.date, QTime(0, 0)));
         }
     }
 }
