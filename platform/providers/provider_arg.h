@@ -28,7 +28,7 @@ concept HasArgTextHook = requires(const A &a)
 };
 
 template <class A>
-concept HasToString = requires(const A &a)
+concept ArgHasToString = requires(const A &a)
 {
     a.toString();
 };
@@ -61,7 +61,7 @@ template <class A> QString argText(const A &arg)
 {
     if constexpr (HasArgTextHook<A>) {
         return QString(providerArgText(arg));
-    } else if constexpr (HasToString<A>) {
+    } else if constexpr (ArgHasToString<A>) {
         const auto text = arg.toString();
         if constexpr (std::is_convertible_v<decltype(text), std::string>)
             return QString::fromStdString(text);
@@ -82,7 +82,7 @@ template <class A> QString argText(const A &arg)
                          std::is_same_v<A, std::optional<typename A::value_type>>) {
         return arg ? argText(*arg) : QStringLiteral("null");
     } else {
-        static_assert(HasToString<A>,
+        static_assert(ArgHasToString<A>,
                       "give the family argument a toString() or a providerArgText() overload");
         return {};
     }

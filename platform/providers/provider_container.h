@@ -391,9 +391,9 @@ template <class T> void Notifier<T>::setState(T value)
     m_element->setFromOutside(std::move(value));
 }
 
-template <class T> AliveToken Notifier<T>::aliveToken() const
+template <class T> ProviderAliveToken Notifier<T>::aliveToken() const
 {
-    return m_element ? AliveToken(m_element->weak_from_this(), std::nullopt) : AliveToken();
+    return m_element ? ProviderAliveToken(m_element->weak_from_this(), std::nullopt) : ProviderAliveToken();
 }
 
 template <class T> Ref Notifier<T>::ref() const

@@ -343,7 +343,7 @@ public:
     const T &state() const;
     // False once the provider is disposed. Notifier coroutines keep an aliveToken() across awaits.
     bool mounted() const { return m_element && !m_element->isDisposed(); }
-    AliveToken aliveToken() const;
+    ProviderAliveToken aliveToken() const;
 
 protected:
     // Publishes `value`; listeners and dependents see it only if it differs (by ==).

@@ -88,10 +88,10 @@ private:
 
 // Says whether a provider (optionally: one build of it) is still current. Cheap to copy, safe to
 // test after the provider or the container is gone; async code checks it after each co_await.
-class AliveToken {
+class ProviderAliveToken {
 public:
-    AliveToken() = default;
-    AliveToken(std::weak_ptr<detail::ElementBase> element, std::optional<std::uint64_t> generation)
+    ProviderAliveToken() = default;
+    ProviderAliveToken(std::weak_ptr<detail::ElementBase> element, std::optional<std::uint64_t> generation)
         : m_element(std::move(element)), m_generation(generation)
     {
     }

@@ -45,7 +45,7 @@ public:
     void invalidateSelf() const;
 
     bool mounted() const;
-    AliveToken aliveToken() const { return AliveToken(m_element, m_generation); }
+    ProviderAliveToken aliveToken() const { return ProviderAliveToken(m_element, m_generation); }
     // Cancelled when this build ends.
     CancelToken cancelToken() const;
     ProviderContainer &container() const;
