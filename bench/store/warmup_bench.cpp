@@ -1,0 +1,116 @@
+// Start-up warm-up of 20,000 cached rows (several kinds in one query, decoded off the event
+// loop) against the limit measured in the same run: a raw C API select of the same rows that
+// only parses their JSON, on one thread.
+
+#include "core/store/entity_cache.h"
+#include "tests/support/run_task.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+using namespace quellory;
+
+namespace {
+
+constexpr int kRowCount = 20'000;
+const QStringList kKinds{"task", "project", "area", "tag"};
+
+// About 500 bytes of JSON per row, as a task record would be.
+Json makeRow(int index)
+{
+    return Json{{"id", "row" + std::to_string(index)},
+                {"version", index % 7 + 1},
+                {"title", "Write the quarterly report section " + std::to_string(index)},
+                {"description", std::string(260, 'x')},
+                {"due_date", "2026-03-14"},
+                {"priority", index % 4},
+                {"tags", Json::array({"work", "review"})},
+                {"created_at", "2026-01-02T03:04:05.000Z"},
+                {"updated_at", "2026-01-02T03:04:05.000Z"}};
+}
+
+EntityCacheOptions optionsFor(const QString &root)
+{
+    EntityCacheOptions options;
+    options.rootDirectory = root;
+    options.serverScopeKey = [] { return QStringLiteral("bench"); };
+    return options;
+}
+
+// One store with kRowCount rows spread over the kinds, written through the cache.
+struct Store {
+    QTemporaryDir dir;
+    QString file;
+
+    Store()
+    {
+        EntityCache cache(optionsFor(dir.path()));
+        cache.setUser("bench_user");
+        const int perKind = kRowCount / static_cast<int>(kKinds.size());
+        for (int k = 0; k < kKinds.size(); ++k) {
+            std::vector<Json> rows;
+            for (int i = 0; i < perKind; ++i)
+                rows.push_back(makeRow(k * perKind + i));
+            testing::runToEnd(cache.replaceCollection(kKinds[k], rows));
+        }
+        file = cache.storeHandle()->database->file();
+        testing::runToEnd(cache.close());
+    }
+};
+
+Store &store()
+{
+    static Store instance;
+    return instance;
+}
+
+void BM_EntityCacheWarmUp(benchmark::State &state)
+{
+    Store &s = store();
+    for (auto _ : state) {
+        EntityCache cache(optionsFor(s.dir.path()));
+        cache.setUser("bench_user");
+        testing::runToEnd(cache.warmUp(kKinds));
+        std::size_t rows = 0;
+        for (const QString &kind : kKinds)
+            rows += cache.rowsNow(kind)->size();
+        if (rows != kRowCount)
+            state.SkipWithError("warm-up lost rows");
+        state.PauseTiming();
+        testing::runToEnd(cache.close());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRowCount);
+}
+
+void BM_RawSelectAndParse(benchmark::State &state)
+{
+    Store &s = store();
+    for (auto _ : state) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(s.file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT type, id, data FROM entity_rows WHERE hidden = 0 AND gone = 0", -1,
+                           &statement, nullptr);
+        std::vector<Json> rows;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 2));
+            rows.push_back(Json::parse(text, text + sqlite3_column_bytes(statement, 2)));
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        if (rows.size() != kRowCount)
+            state.SkipWithError("raw select lost rows");
+    }
+    state.SetItemsProcessed(state.iterations() * kRowCount);
+}
+
+BENCHMARK(BM_EntityCacheWarmUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawSelectAndParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+
+// The in-memory form of cached rows and their conversion to and from the text kept in the store.
+// Lists of kLargeRowCount rows or more are converted on a background worker, so a large kind
+// never stalls the event loop; smaller ones are converted in place to spare the hand-off.
+
+#include "platform/json/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quellory {
+
+// One cached row as readers see it. Never changed in place: every change puts a new row, so a
+// row pointer identifies one version of the row.
+using CachedRow = std::shared_ptr<const Json>;
+// Identifier -> row of one kind.
+using CachedRows = std::map<QString, CachedRow>;
+
+inline constexpr std::size_t kLargeRowCount = 500;
+
+// A row's "version" member when it is a number, truncated to an integer.
+std::optional<qint64> versionOfJson(const Json &row);
+
+// The form written to entity_rows.
+struct EncodedRow {
+    QString data;
+    QString id;
+    std::optional<qint64> version;
+    friend bool operator==(const EncodedRow &, const EncodedRow &) = default;
+};
+
+// (id, data text) as read from entity_rows.
+using StoredRowText = std::pair<QString, QString>;
+
+// Rows whose data is not a JSON object are dropped without a message.
+CachedRows decodeRowsNow(const std::vector<StoredRowText> &rows);
+std::vector<EncodedRow> encodeRowsNow(const std::map<QString, Json> &rows);
+
+QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows);
+// Always on background workers, split over them.
+QCoro::Task<CachedRows> decodeRowsInBackground(std::vector<StoredRowText> rows);
+QCoro::Task<std::vector<EncodedRow>> encodeRows(std::map<QString, Json> rows);
+
+} // namespace quellory

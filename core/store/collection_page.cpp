@@ -1,0 +1,101 @@
+#include "core/store/collection_page.h"
+
+#include "core/store/entity_cache.h"
+
+namespace quellory {
+
+namespace {
+
+bool hasMember(const Json &row, const char *key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && !found->is_null();
+}
+
+bool isTrue(const Json &row, const char *key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_boolean() && found->get<bool>();
+}
+
+bool isPlainNote(const Json &row)
+{
+    return !isTrue(row, "is_daily_note") && !isTrue(row, "is_scratch_pad");
+}
+
+} // namespace
+
+PageMergeResult mergeCollectionPage(CachedRows &cached, const std::vector<PageEntry> &entries,
+                                    PageMergeMode mode, const std::map<QString, PendingMark> &pendingMarks)
+{
+    PageMergeResult result;
+    QSet<QString> seenInPage;
+    for (const PageEntry &entry : entries) {
+        if (pendingMarks.contains(entry.id)) {
+            // The store keeps the local data and records this copy as the server shadow.
+            if (entry.data)
+                result.rowsToWrite[entry.id] = *entry.data;
+            else
+                result.gone.push_back(entry.id);
+            continue;
+        }
+        const bool firstInPage = !seenInPage.contains(entry.id);
+        seenInPage.insert(entry.id);
+        const auto found = cached.find(entry.id);
+        const bool useCached = found != cached.end() && !(mode == PageMergeMode::Corrupted && firstInPage);
+        const Json *current = useCached ? found->second.get() : nullptr;
+        const qint64 cachedVersion = current ? versionOfJson(*current).value_or(0) : 0;
+        if (entry.version && *entry.version < cachedVersion)
+            continue;
+        if (!entry.data) {
+            cached.erase(entry.id);
+            result.deleted.push_back(entry.id);
+            continue;
+        }
+        Json row =
+            (current && entry.version == cachedVersion) ? carryRichText(*current, *entry.data) : *entry.data;
+        cached[entry.id] = std::make_shared<const Json>(row);
+        result.rowsToWrite[entry.id] = std::move(row);
+    }
+    return result;
+}
+
+Json carryRichText(const Json &cached, const Json &incoming)
+{
+    Json row = cached;
+    for (auto it = incoming.begin(); it != incoming.end(); ++it)
+        row[it.key()] = it.value();
+    for (const auto &[text, delta] :
+         {std::pair{"description", "description_delta"}, std::pair{"content", "content_delta"}}) {
+        if (!cached.contains(delta))
+            continue;
+        if (cached.contains(text))
+            row[text] = cached[text];
+        else
+            row.erase(text);
+    }
+    return row;
+}
+
+bool isActiveTask(const Json &row)
+{
+    return !hasMember(row, "completed_at");
+}
+bool isActiveArea(const Json &row)
+{
+    return !hasMember(row, "archived_at");
+}
+bool isActiveNote(const Json &row)
+{
+    return !hasMember(row, "archived_at") && isPlainNote(row);
+}
+bool isArchivedNote(const Json &row)
+{
+    return hasMember(row, "archived_at") && isPlainNote(row);
+}
+bool isDeletedRow(const Json &row)
+{
+    return hasMember(row, "deleted_at");
+}
+
+} // namespace quellory

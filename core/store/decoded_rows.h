@@ -1,0 +1,110 @@
+#pragma once
+
+// Typed records decoded from cached rows, remembered per row: the cache never changes a row in
+// place, so a record stays valid exactly as long as its row is the cached one. Lists of
+// kLargeRowCount rows or more are decoded on a background worker; the records come back immutable.
+
+#include "core/store/cached_rows.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace quellory {
+
+// Record per row object, held weakly on the row: an entry whose row is gone is never answered
+// (its address may have been reused) and is swept on the next store.
+template <typename T> class DecodedRowTable {
+public:
+    std::shared_ptr<const T> find(const CachedRow &row) const
+    {
+        const auto found = m_entries.find(row.get());
+        if (found == m_entries.end() || found->second.row.lock() != row)
+            return nullptr;
+        return found->second.record;
+    }
+
+    void store(const CachedRow &row, std::shared_ptr<const T> record)
+    {
+        if (++m_storesSinceSweep >= kSweepEvery)
+            sweep();
+        m_entries[row.get()] = Entry{row, std::move(record)};
+    }
+
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Json> row;
+        std::shared_ptr<const T> record;
+    };
+    static constexpr int kSweepEvery = 1024;
+
+    void sweep()
+    {
+        m_storesSinceSweep = 0;
+        std::erase_if(m_entries, [](const auto &entry) { return entry.second.row.expired(); });
+    }
+
+    std::map<const Json *, Entry> m_entries;
+    int m_storesSinceSweep = 0;
+};
+
+namespace detail {
+
+// Decodes `rows`; a row the decoder answers nothing for stays null.
+template <typename T, typename Decoder>
+std::vector<std::shared_ptr<const T>> decodeEach(const std::vector<CachedRow> &rows, const Decoder &decoder)
+{
+    std::vector<std::shared_ptr<const T>> records;
+    records.reserve(rows.size());
+    for (const CachedRow &row : rows) {
+        std::optional<T> record = decoder(*row);
+        records.push_back(record ? std::make_shared<const T>(std::move(*record)) : nullptr);
+    }
+    return records;
+}
+
+} // namespace detail
+
+// The typed records of `rows` in order, dropping rows that the decoder (Json -> optional<T>)
+// answers nothing for. Rows already in `table` are not decoded again; new records are entered.
+template <typename T, typename Decoder>
+QCoro::Task<std::vector<std::shared_ptr<const T>>> decodeTypedRows(std::vector<CachedRow> rows,
+                                                                   Decoder decoder, DecodedRowTable<T> *table)
+{
+    std::vector<std::shared_ptr<const T>> records(rows.size());
+    std::vector<CachedRow> missing;
+    std::vector<std::size_t> missingAt;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        records[i] = table ? table->find(rows[i]) : nullptr;
+        if (!records[i]) {
+            missing.push_back(rows[i]);
+            missingAt.push_back(i);
+        }
+    }
+    std::vector<std::shared_ptr<const T>> decoded;
+    if (missing.size() < kLargeRowCount) {
+        decoded = detail::decodeEach<T>(missing, decoder);
+    } else {
+        // Started outside the co_await: g++ 12 mishandles lambdas built inside one.
+        QFuture<std::vector<std::shared_ptr<const T>>> decoding =
+            QtConcurrent::run([missing, decoder] { return detail::decodeEach<T>(missing, decoder); });
+        decoded = co_await decoding;
+    }
+    for (std::size_t k = 0; k < decoded.size(); ++k) {
+        records[missingAt[k]] = decoded[k];
+        if (table && decoded[k])
+            table->store(missing[k], decoded[k]);
+    }
+    std::erase(records, nullptr);
+    co_return records;
+}
+
+} // namespace quellory

@@ -1,0 +1,1091 @@
+#include "core/store/entity_cache.h"
+
+#include "core/store/store_row_readers.h"
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace quellory {
+
+namespace {
+
+const QString kSelectVisibleRows =
+    QString::fromLatin1("SELECT id, data FROM entity_rows WHERE type = ? AND hidden = 0 AND gone = 0");
+
+// Stores what the service answered or what the application keeps for itself; pending changes are
+// not protected on this path.
+const QString kUpsertRowKeepingFill = QString::fromLatin1(
+    "INSERT INTO entity_rows (type, id, data, version, fill) VALUES (?1, ?2, ?3, ?4, "
+    "COALESCE((SELECT fill FROM collection_meta WHERE type = ?1), 0)) ON CONFLICT(type, id) DO UPDATE SET "
+    "data = excluded.data, version = excluded.version, fill = excluded.fill");
+
+// A row with pending changes keeps its data and records the incoming copy as its server shadow
+// (unless its shadow is newer); any other row takes the incoming copy unless its version is higher.
+const QString kUpsertFilledRow = QString::fromLatin1(
+    "INSERT INTO entity_rows (type, id, data, version, fill) VALUES (?, ?, ?, ?, ?) ON CONFLICT(type, id) DO "
+    "UPDATE SET data = CASE WHEN entity_rows.pending > 0 OR entity_rows.version > excluded.version THEN "
+    "entity_rows.data ELSE excluded.data END, version = CASE WHEN entity_rows.pending > 0 OR "
+    "entity_rows.version > excluded.version THEN entity_rows.version ELSE excluded.version END, server = "
+    "CASE "
+    "WHEN entity_rows.pending = 0 THEN NULL WHEN entity_rows.server_version > excluded.version THEN "
+    "entity_rows.server ELSE excluded.data END, server_version = CASE WHEN entity_rows.pending = 0 THEN NULL "
+    "WHEN entity_rows.server_version > excluded.version THEN entity_rows.server_version ELSE "
+    "excluded.version "
+    "END, fill = excluded.fill");
+
+constexpr qsizetype kIdsPerSelect = 500;
+
+QVariant bindable(const std::optional<qint64> &value)
+{
+    return value ? QVariant(*value) : QVariant();
+}
+
+std::vector<SqlRow> query(Connection &connection, const QString &sql, const SqlParams &params = {})
+{
+    Statement statement = connection.prepare(sql.toStdString());
+    bindParams(statement, params);
+    return readRows(statement);
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks.push_back(QString::fromLatin1("?"));
+    return marks.join(QLatin1Char(','));
+}
+
+std::vector<StoredRowText> rowTexts(const std::vector<SqlRow> &rows)
+{
+    std::vector<StoredRowText> texts;
+    texts.reserve(rows.size());
+    for (const SqlRow &row : rows)
+        texts.emplace_back(row.value(QString::fromLatin1("id")).toString(),
+                           row.value(QString::fromLatin1("data")).toString());
+    return texts;
+}
+
+std::optional<QString> rowIdText(const Json &row)
+{
+    const auto found = row.find("id");
+    if (found == row.end() || found->is_null())
+        return std::nullopt;
+    return found->is_string() ? QString::fromStdString(found->get<std::string>()) : dumpJsonString(*found);
+}
+
+// Inserts the kind's metadata row, or updates only the given columns of an existing one.
+void writeCollectionMeta(Connection &connection, const QString &kind, const PartialRow &columns)
+{
+    QStringList names{QString::fromLatin1("type")};
+    QStringList updates;
+    SqlParams params{kind};
+    for (const auto &[column, value] : columns) {
+        names.push_back(column);
+        updates.push_back(column + QString::fromLatin1(" = excluded.") + column);
+        params.push_back(value);
+    }
+    const QString sql =
+        QString::fromLatin1("INSERT INTO collection_meta (%1) VALUES (%2) ON CONFLICT(type) DO ")
+            .arg(names.join(QString::fromLatin1(", ")), placeholders(names.size())) +
+        (updates.isEmpty() ? QString::fromLatin1("NOTHING")
+                           : QString::fromLatin1("UPDATE SET ") + updates.join(QString::fromLatin1(", ")));
+    query(connection, sql, params);
+}
+
+void upsertFilledRows(Connection &connection, const QString &kind, qint64 fill,
+                      const std::vector<EncodedRow> &rows)
+{
+    for (const EncodedRow &row : rows)
+        query(connection, kUpsertFilledRow, {kind, row.id, row.data, bindable(row.version), fill});
+}
+
+// (type, id, data) rows read on the database worker straight into strings: a map per row would
+// dominate the cost of a large warm-up.
+struct StoredRow {
+    QString type;
+    StoredRowText text;
+};
+
+std::vector<StoredRow> readStoredRows(Connection &connection, const QString &sql, const SqlParams &params)
+{
+    Statement statement = connection.prepare(sql.toStdString());
+    bindParams(statement, params);
+    std::vector<StoredRow> rows;
+    while (statement.step()) {
+        rows.push_back(StoredRow{statement.column<QString>(0),
+                                 {statement.column<QString>(1), statement.column<QString>(2)}});
+    }
+    return rows;
+}
+
+// Not a coroutine: the worker's function is built outside any coroutine frame.
+QCoro::Task<std::vector<StoredRow>> selectStoredRows(LocalDatabase &database, QString sql, SqlParams params)
+{
+    return database.run([sql = std::move(sql), params = std::move(params)](Connection &connection) {
+        return readStoredRows(connection, sql, params);
+    });
+}
+
+struct IndexRows {
+    std::vector<SqlRow> kinds;
+    std::vector<SqlRow> metas;
+    std::vector<SqlRow> pending;
+};
+
+IndexRows readIndexRows(Connection &connection)
+{
+    return IndexRows{query(connection, QString::fromLatin1("SELECT DISTINCT type FROM entity_rows")),
+                     query(connection, QString::fromLatin1("SELECT * FROM collection_meta")),
+                     query(connection, QString::fromLatin1("SELECT * FROM entity_rows WHERE pending > 0"))};
+}
+
+// Store writes run on the writer queue; they take everything by value so that they outlive
+// the cache and its generation.
+QCoro::Task<> upsertDocuments(std::shared_ptr<LocalDatabase> database, QString kind,
+                              std::map<QString, Json> documents)
+{
+    const std::vector<EncodedRow> encoded = co_await encodeRows(std::move(documents));
+    std::vector<SqlStatement> statements;
+    statements.reserve(encoded.size());
+    for (const EncodedRow &row : encoded)
+        statements.push_back({kUpsertRowKeepingFill, {kind, row.id, row.data, bindable(row.version)}});
+    co_await database->batch(std::move(statements));
+}
+
+QCoro::Task<> deleteDocument(std::shared_ptr<LocalDatabase> database, QString kind, QString id)
+{
+    SqlParams params{kind, id};
+    co_await database->execute(QString::fromLatin1("DELETE FROM entity_rows WHERE type = ? AND id = ?"),
+                               params);
+}
+
+// Not coroutines: the transactions' functions are built outside any coroutine frame.
+QCoro::Task<> fillInTransaction(LocalDatabase &database, QString kind, std::vector<EncodedRow> encoded,
+                                std::optional<qint64> fetchedAtMs)
+{
+    return database.transaction([kind, encoded = std::move(encoded), fetchedAtMs](Connection &connection) {
+        fillCollection(connection, kind, encoded, fetchedAtMs);
+    });
+}
+
+QCoro::Task<> pageInTransaction(LocalDatabase &database, QString kind, std::vector<EncodedRow> encoded,
+                                QStringList deleted, QStringList gone)
+{
+    return database.transaction([kind, encoded = std::move(encoded), deleted = std::move(deleted),
+                                 gone = std::move(gone)](Connection &connection) {
+        applyPageSql(connection, kind, currentFill(connection, kind), encoded, deleted, gone);
+    });
+}
+
+QCoro::Task<> writeFill(std::shared_ptr<LocalDatabase> database, QString kind, std::map<QString, Json> rows,
+                        std::optional<qint64> fetchedAtMs)
+{
+    std::vector<EncodedRow> encoded = co_await encodeRows(std::move(rows));
+    co_await fillInTransaction(*database, kind, std::move(encoded), fetchedAtMs);
+}
+
+QCoro::Task<> writePage(std::shared_ptr<LocalDatabase> database, QString kind, std::map<QString, Json> rows,
+                        QStringList deleted, QStringList gone)
+{
+    std::vector<EncodedRow> encoded = co_await encodeRows(std::move(rows));
+    co_await pageInTransaction(*database, kind, std::move(encoded), std::move(deleted), std::move(gone));
+}
+
+QCoro::Task<> closeStore(SharedFuture<> previous, std::shared_ptr<StoreHandle> handle)
+{
+    co_await previous;
+    co_await handle->writer->tail();
+    try {
+        co_await handle->database->close();
+    } catch (const std::exception &error) {
+        logLine(QString::fromLatin1("[EntityCache] Close failed: ") + QString::fromStdString(error.what()));
+    }
+}
+
+QCoro::Task<std::map<QString, CachedRows>> decodeGrouped(std::map<QString, std::vector<StoredRowText>> groups)
+{
+    std::size_t total = 0;
+    for (const auto &group : groups)
+        total += group.second.size();
+    std::map<QString, CachedRows> decoded;
+    for (auto &[kind, rows] : groups) {
+        if (total < kLargeRowCount) {
+            decoded[kind] = decodeRowsNow(rows);
+        } else {
+            CachedRows kindRows = co_await decodeRowsInBackground(std::move(rows));
+            decoded[kind] = std::move(kindRows);
+        }
+    }
+    co_return decoded;
+}
+
+} // namespace
+
+QString formatDateKey(const QDate &day)
+{
+    return QString::fromLatin1("%1-%2-%3")
+        .arg(day.year(), 4, 10, QLatin1Char('0'))
+        .arg(day.month(), 2, 10, QLatin1Char('0'))
+        .arg(day.day(), 2, 10, QLatin1Char('0'));
+}
+
+qint64 currentFill(Connection &connection, const QString &kind)
+{
+    const auto rows =
+        query(connection, QString::fromLatin1("SELECT fill FROM collection_meta WHERE type = ?"), {kind});
+    return rows.empty() ? 0 : rows.front().value(QString::fromLatin1("fill")).toLongLong();
+}
+
+qint64 fillCollection(Connection &connection, const QString &kind, const std::vector<EncodedRow> &rows,
+                      std::optional<qint64> fetchedAtMs)
+{
+    const qint64 fill = currentFill(connection, kind) + 1;
+    upsertFilledRows(connection, kind, fill, rows);
+    query(connection,
+          QString::fromLatin1("DELETE FROM entity_rows WHERE type = ? AND fill < ? AND pending = 0"),
+          {kind, fill});
+    PartialRow meta;
+    if (fetchedAtMs)
+        meta.emplace_back(QString::fromLatin1("fetched_at"), *fetchedAtMs);
+    meta.emplace_back(QString::fromLatin1("complete"), 1);
+    meta.emplace_back(QString::fromLatin1("fill"), fill);
+    writeCollectionMeta(connection, kind, meta);
+    return fill;
+}
+
+void applyPageSql(Connection &connection, const QString &kind, qint64 fill,
+                  const std::vector<EncodedRow> &rows, const QStringList &deleted, const QStringList &gone)
+{
+    upsertFilledRows(connection, kind, fill, rows);
+    for (const QString &id : deleted)
+        query(connection,
+              QString::fromLatin1("DELETE FROM entity_rows WHERE type = ? AND id = ? AND pending = 0"),
+              {kind, id});
+    for (const QString &id : gone)
+        query(
+            connection,
+            QString::fromLatin1("UPDATE entity_rows SET gone = 1 WHERE type = ? AND id = ? AND pending > 0"),
+            {kind, id});
+}
+
+EntityCache::EntityCache(EntityCacheOptions options, QObject *parent)
+    : QObject(parent), m_options(std::move(options))
+{
+    if (!m_options.openDatabase)
+        m_options.openDatabase = [](const QString &file) { return openLocalDatabase(file); };
+    if (!m_options.clock)
+        m_options.clock = &SystemClock::instance();
+}
+
+EntityCache::~EntityCache()
+{
+    closeHandle();
+}
+
+QDateTime EntityCache::now() const
+{
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_options.clock->now().time_since_epoch());
+    return QDateTime::fromMSecsSinceEpoch(sinceEpoch.count(), Qt::UTC);
+}
+
+// --- scope -------------------------------------------------------------------------------------
+
+void EntityCache::ensureServerScope()
+{
+    if (!m_options.serverScopeKey)
+        return;
+    const QString key = m_options.serverScopeKey();
+    if (m_serverScopeKey == key)
+        return;
+    const bool changed = m_serverScopeKey.has_value();
+    m_serverScopeKey = key;
+    if (changed)
+        reset();
+}
+
+void EntityCache::setUser(std::optional<QString> userId)
+{
+    if (userId && !isValidUserId(*userId))
+        userId.reset();
+    ensureServerScope();
+    if (userId == m_userId)
+        return;
+    reset();
+    m_userId = std::move(userId);
+    if (onUserChanged)
+        onUserChanged(m_userId);
+}
+
+void EntityCache::reset()
+{
+    ++m_generation;
+    m_rows.clear();
+    m_meta.clear();
+    m_pending.clear();
+    m_knownKinds.clear();
+    m_warmedKinds.clear();
+    m_replacedKinds.clear();
+    m_syncedKinds.clear();
+    m_changeCounters.clear();
+    m_indexLoaded = false;
+    releaseFirstSyncGate();
+    m_firstSyncGate.reset();
+    closeHandle();
+    emit resetHappened();
+}
+
+void EntityCache::closeHandle()
+{
+    if (!m_handle)
+        return;
+    m_handle->writer->close();
+    m_closeChain = SharedFuture<>(closeStore(m_closeChain, std::exchange(m_handle, nullptr)));
+}
+
+std::shared_ptr<StoreHandle> EntityCache::storeHandle()
+{
+    if (!m_userId || m_closing)
+        return nullptr;
+    if (m_handle)
+        return m_handle;
+    const auto location =
+        makeStoreLocation(m_options.rootDirectory, m_serverScopeKey.value_or(QString()), *m_userId);
+    if (!location)
+        return nullptr;
+    m_handle =
+        std::make_shared<StoreHandle>(StoreHandle{*location, m_options.openDatabase(databaseFile(*location)),
+                                                  std::make_shared<SerialTaskQueue>("EntityCache")});
+    return m_handle;
+}
+
+QCoro::Task<> EntityCache::close()
+{
+    m_closing = true;
+    closeHandle();
+    const SharedFuture<> closed = m_closeChain;
+    co_await closed;
+}
+
+// --- reading -----------------------------------------------------------------------------------
+
+QCoro::Task<> EntityCache::prepare()
+{
+    co_await loadIndex();
+}
+
+QCoro::Task<std::shared_ptr<StoreHandle>> EntityCache::loadIndex()
+{
+    ensureServerScope();
+    auto handle = storeHandle();
+    if (!handle || m_indexLoaded)
+        co_return handle;
+    const auto alive = m_alive.token();
+    const quint64 generation = m_generation;
+    std::optional<IndexRows> index;
+    QString failure;
+    try {
+        co_await handle->writer->tail();
+        index = co_await handle->database->transaction(readIndexRows);
+    } catch (...) {
+        failure = exceptionMessage(std::current_exception());
+    }
+    if (!alive || generation != m_generation)
+        co_return std::shared_ptr<StoreHandle>();
+    if (!index) {
+        logLine(QString::fromLatin1("[EntityCache] Index read failed: ") + failure);
+        co_return handle;
+    }
+    if (!m_indexLoaded) {
+        applyIndex(index->kinds, index->metas, index->pending);
+        m_indexLoaded = true;
+    }
+    co_return handle;
+}
+
+void EntityCache::applyIndex(const std::vector<SqlRow> &kinds, const std::vector<SqlRow> &metas,
+                             const std::vector<SqlRow> &pending)
+{
+    for (const SqlRow &row : kinds)
+        m_knownKinds.insert(row.value(QString::fromLatin1("type")).toString());
+    for (const SqlRow &row : metas) {
+        const CollectionMetaData stored = readCollectionMeta(row);
+        m_knownKinds.insert(stored.type);
+        CollectionMeta meta;
+        if (stored.fetchedAt)
+            meta.fetchedAt = QDateTime::fromMSecsSinceEpoch(*stored.fetchedAt, Qt::UTC);
+        meta.cursor = stored.cursor;
+        meta.complete = stored.complete;
+        meta.horizon = stored.horizon;
+        m_meta[stored.type] = meta;
+    }
+    for (const SqlRow &row : pending) {
+        const EntityRow stored = readEntityRow(row);
+        m_pending[stored.type][stored.id] = PendingMark{stored.hidden || stored.gone, stored.pending};
+    }
+}
+
+QCoro::Task<bool> EntityCache::loadRows(QString kind)
+{
+    ensureServerScope();
+    if (m_rows.contains(kind))
+        co_return true;
+    const auto alive = m_alive.token();
+    const auto handle = co_await loadIndex();
+    if (!alive || !handle || !m_knownKinds.contains(kind))
+        co_return false;
+    const bool loaded = co_await loadType(kind, handle);
+    co_return loaded;
+}
+
+QCoro::Task<bool> EntityCache::loadType(QString kind, std::shared_ptr<StoreHandle> handle)
+{
+    const auto alive = m_alive.token();
+    const quint64 generation = m_generation;
+    try {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const quint64 revision = m_revision;
+            co_await handle->writer->tail();
+            SqlParams params{kind};
+            const auto stored = co_await handle->database->select(kSelectVisibleRows, params);
+            CachedRows decoded = co_await decodeRows(rowTexts(stored));
+            if (!alive || generation != m_generation)
+                co_return false;
+            if (m_options.afterKindRead)
+                m_options.afterKindRead(kind);
+            if (m_rows.contains(kind))
+                co_return true;
+            // A change of memory while the read ran could be missing from what was read.
+            if (revision == m_revision) {
+                m_rows[kind] = std::make_shared<CachedRows>(std::move(decoded));
+                co_return true;
+            }
+        }
+    } catch (...) {
+        logLine(QString::fromLatin1("[EntityCache] Read failed for %1: %2")
+                    .arg(kind, exceptionMessage(std::current_exception())));
+    }
+    co_return false;
+}
+
+std::vector<CachedRow> EntityCache::rowList(const CachedRows &rows) const
+{
+    std::vector<CachedRow> list;
+    list.reserve(rows.size());
+    for (const auto &entry : rows)
+        list.push_back(entry.second);
+    return list;
+}
+
+CachedRows *EntityCache::rowsOf(const QString &kind)
+{
+    const auto found = m_rows.find(kind);
+    return found == m_rows.end() ? nullptr : found->second.get();
+}
+
+QCoro::Task<std::optional<std::vector<CachedRow>>> EntityCache::readRowList(QString kind)
+{
+    const auto alive = m_alive.token();
+    const bool loaded = co_await loadRows(kind);
+    if (!alive || !loaded)
+        co_return std::nullopt;
+    co_return rowsNow(kind);
+}
+
+QCoro::Task<std::optional<std::vector<Json>>> EntityCache::readSnapshot(QString kind)
+{
+    const auto alive = m_alive.token();
+    const bool loaded = co_await loadRows(kind);
+    if (!alive || !loaded)
+        co_return std::nullopt;
+    co_return snapshotNow(kind);
+}
+
+std::optional<std::vector<CachedRow>> EntityCache::rowsNow(const QString &kind)
+{
+    ensureServerScope();
+    const CachedRows *rows = rowsOf(kind);
+    if (!rows)
+        return std::nullopt;
+    return rowList(*rows);
+}
+
+std::optional<std::vector<Json>> EntityCache::snapshotNow(const QString &kind)
+{
+    ensureServerScope();
+    const CachedRows *rows = rowsOf(kind);
+    if (!rows)
+        return std::nullopt;
+    std::vector<Json> copies;
+    copies.reserve(rows->size());
+    for (const auto &entry : *rows)
+        copies.push_back(*entry.second);
+    return copies;
+}
+
+bool EntityCache::hasKind(const QString &kind)
+{
+    ensureServerScope();
+    return m_rows.contains(kind) || m_knownKinds.contains(kind);
+}
+
+ChangeStamp EntityCache::changeStamp(const QString &kind)
+{
+    ensureServerScope();
+    return ChangeStamp{m_generation, m_revision, rowsOf(kind)};
+}
+
+quint64 EntityCache::changeCounter(const QString &kind) const
+{
+    const auto found = m_changeCounters.find(kind);
+    return found == m_changeCounters.end() ? 0 : found->second;
+}
+
+QCoro::Task<std::optional<Json>> EntityCache::readOne(QString kind, QString id)
+{
+    ensureServerScope();
+    if (!m_userId)
+        co_return std::nullopt;
+    if (const CachedRows *rows = rowsOf(kind)) {
+        const auto found = rows->find(id);
+        if (found == rows->end())
+            co_return std::nullopt;
+        Json copy = *found->second;
+        co_return copy;
+    }
+    std::optional<Json> stored = co_await readStoredRow(kind, id);
+    co_return stored;
+}
+
+QCoro::Task<std::optional<Json>> EntityCache::readStoredRow(QString kind, QString id)
+{
+    const auto handle = storeHandle();
+    if (!handle)
+        co_return std::nullopt;
+    try {
+        co_await handle->writer->tail();
+        SqlParams params{kind, id};
+        const auto rows = co_await handle->database->select(
+            QString::fromLatin1(
+                "SELECT id, data FROM entity_rows WHERE type = ? AND id = ? AND hidden = 0 AND gone = 0"),
+            params);
+        CachedRows decoded = decodeRowsNow(rowTexts(rows));
+        if (decoded.empty())
+            co_return std::nullopt;
+        Json row = *decoded.begin()->second;
+        co_return row;
+    } catch (...) {
+        logLine(QString::fromLatin1("[EntityCache] Read failed for %1/%2: %3")
+                    .arg(kind, id, exceptionMessage(std::current_exception())));
+    }
+    co_return std::nullopt;
+}
+
+QStringList EntityCache::visiblePendingIds(const QString &kind) const
+{
+    QStringList ids;
+    const auto found = m_pending.find(kind);
+    if (found == m_pending.end())
+        return ids;
+    for (const auto &[id, mark] : found->second) {
+        if (!mark.hidden)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+std::optional<PendingMark> EntityCache::pendingMark(const QString &kind, const QString &id) const
+{
+    const auto kindMarks = m_pending.find(kind);
+    if (kindMarks == m_pending.end())
+        return std::nullopt;
+    const auto found = kindMarks->second.find(id);
+    if (found == kindMarks->second.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<CollectionMeta> EntityCache::collectionMeta(const QString &kind) const
+{
+    const auto found = m_meta.find(kind);
+    if (found == m_meta.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<QDateTime> EntityCache::fetchedAt(const QString &kind)
+{
+    ensureServerScope();
+    const auto meta = collectionMeta(kind);
+    return meta ? meta->fetchedAt : std::nullopt;
+}
+
+bool EntityCache::fetchedBefore(const QString &kind, const QDateTime &time)
+{
+    const auto fetched = fetchedAt(kind);
+    return !fetched || *fetched < time;
+}
+
+bool EntityCache::isCollectionCurrent(const QString &kind)
+{
+    ensureServerScope();
+    const auto meta = collectionMeta(kind);
+    if (meta && !meta->complete.value_or(false) && meta->cursor)
+        return false;
+    if (m_replacedKinds.contains(kind))
+        return true;
+    return meta && meta->fetchedAt;
+}
+
+QCoro::Task<std::optional<qint64>> EntityCache::countUnsynced(std::optional<QStringList> kinds)
+{
+    const auto handle = storeHandle();
+    if (!handle)
+        co_return std::nullopt;
+    QString rowsTerm = QString::fromLatin1("(SELECT count(*) FROM entity_rows)");
+    SqlParams params;
+    if (kinds && !kinds->isEmpty()) {
+        rowsTerm = QString::fromLatin1("(SELECT count(*) FROM entity_rows WHERE type IN (%1))")
+                       .arg(placeholders(kinds->size()));
+        for (const QString &kind : *kinds)
+            params.push_back(kind);
+    }
+    try {
+        const auto rows = co_await handle->database->select(
+            QString::fromLatin1(
+                "SELECT (SELECT count(*) FROM outbox) + (SELECT count(*) FROM conflicts) + ") +
+                rowsTerm + QString::fromLatin1(" AS n"),
+            params);
+        co_return rows.front().value(QString::fromLatin1("n")).toLongLong();
+    } catch (...) {
+        logLine(QString::fromLatin1("[EntityCache] Count failed: ") +
+                exceptionMessage(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> EntityCache::hasUnsyncedWork()
+{
+    ensureServerScope();
+    const auto handle = storeHandle();
+    if (!handle)
+        co_return false;
+    const auto alive = m_alive.token();
+    co_await handle->writer->tail();
+    if (!alive)
+        co_return false;
+    QStringList drafts;
+    drafts.push_back(QString::fromLatin1("editor_draft"));
+    const auto count = co_await countUnsynced(drafts);
+    co_return count.value_or(0) > 0;
+}
+
+QCoro::Task<> EntityCache::pendingWrites()
+{
+    if (!m_handle)
+        co_return;
+    const auto writer = m_handle->writer;
+    co_await writer->tail();
+}
+
+// --- writing -----------------------------------------------------------------------------------
+
+void EntityCache::markChanged(const QString &kind)
+{
+    ++m_revision;
+    ++m_changeCounters[kind];
+}
+
+void EntityCache::upsertMany(const QString &kind, const std::map<QString, Json> &documents)
+{
+    ensureServerScope();
+    if (!m_userId || documents.empty())
+        return;
+    markChanged(kind);
+    m_knownKinds.insert(kind);
+    if (CachedRows *rows = rowsOf(kind)) {
+        for (const auto &[id, row] : documents)
+            (*rows)[id] = std::make_shared<const Json>(row);
+    }
+    StoreWrite write = [kind, documents](std::shared_ptr<LocalDatabase> database) {
+        return upsertDocuments(std::move(database), kind, documents);
+    };
+    quellory::detach(runGuardedWrite(std::move(write), m_generation), QString::fromLatin1("EntityCache"));
+}
+
+void EntityCache::putOne(const QString &kind, const QString &id, const Json &row)
+{
+    upsertMany(kind, {{id, row}});
+}
+
+void EntityCache::removeRow(const QString &kind, const QString &id)
+{
+    ensureServerScope();
+    if (!m_userId)
+        return;
+    markChanged(kind);
+    if (CachedRows *rows = rowsOf(kind))
+        rows->erase(id);
+    StoreWrite write = [kind, id](std::shared_ptr<LocalDatabase> database) {
+        return deleteDocument(std::move(database), kind, id);
+    };
+    quellory::detach(runGuardedWrite(std::move(write), m_generation), QString::fromLatin1("EntityCache"));
+}
+
+void EntityCache::applyQueuedEffect(const QStringList &kinds, const QString &id, const Json &change,
+                                    bool countPending, QueuedEffectKind operation)
+{
+    ensureServerScope();
+    if (!m_userId)
+        return;
+    for (const QString &kind : kinds) {
+        markChanged(kind);
+        CachedRows *rows = rowsOf(kind);
+        switch (operation) {
+        case QueuedEffectKind::Edit:
+            if (rows && rows->contains(id)) {
+                Json edited = *rows->at(id);
+                for (auto it = change.begin(); it != change.end(); ++it)
+                    edited[it.key()] = it.value();
+                (*rows)[id] = std::make_shared<const Json>(std::move(edited));
+            }
+            break;
+        case QueuedEffectKind::Delete:
+            if (rows)
+                rows->erase(id);
+            break;
+        case QueuedEffectKind::Create:
+            if (rows) {
+                Json created = change.is_object() ? change : Json::object();
+                created["id"] = id.toStdString();
+                (*rows)[id] = std::make_shared<const Json>(std::move(created));
+            }
+            m_knownKinds.insert(kind);
+            break;
+        case QueuedEffectKind::Action:
+            break;
+        }
+        if (countPending) {
+            PendingMark &mark = m_pending[kind][id];
+            mark.hidden = operation == QueuedEffectKind::Delete || mark.hidden;
+            ++mark.pending;
+        }
+    }
+}
+
+void EntityCache::restoreRow(const QString &kind, const QString &id, const Json &row)
+{
+    if (auto kindMarks = m_pending.find(kind); kindMarks != m_pending.end()) {
+        if (auto mark = kindMarks->second.find(id); mark != kindMarks->second.end())
+            mark->second.hidden = false;
+    }
+    if (CachedRows *rows = rowsOf(kind))
+        (*rows)[id] = std::make_shared<const Json>(row);
+    markChanged(kind);
+}
+
+void EntityCache::markGone(const QString &kind, const QString &id)
+{
+    const auto kindMarks = m_pending.find(kind);
+    if (kindMarks == m_pending.end())
+        return;
+    const auto mark = kindMarks->second.find(id);
+    if (mark == kindMarks->second.end())
+        return;
+    mark->second.hidden = true;
+    if (CachedRows *rows = rowsOf(kind))
+        rows->erase(id);
+    markChanged(kind);
+}
+
+QCoro::Task<> EntityCache::discardPending()
+{
+    const auto alive = m_alive.token();
+    const quint64 generation = m_generation;
+    QStringList kinds;
+    for (const auto &entry : std::exchange(m_pending, {}))
+        kinds.push_back(entry.first);
+    for (const QString &kind : kinds)
+        markChanged(kind);
+    for (const QString &kind : kinds) {
+        if (!m_rows.contains(kind))
+            continue;
+        m_rows.erase(kind);
+        co_await readSnapshot(kind);
+        if (!alive || generation != m_generation)
+            co_return;
+    }
+}
+
+QCoro::Task<bool> EntityCache::runGuardedWrite(StoreWrite write, quint64 generation)
+{
+    if (generation != m_generation)
+        co_return false;
+    const auto handle = storeHandle();
+    if (!handle)
+        co_return false;
+    // A named job: g++ 12 destroys a lambda built inside a co_await expression twice.
+    auto job = [database = handle->database, write = std::move(write)] { return write(database); };
+    try {
+        co_await handle->writer->run(std::move(job));
+        co_return true;
+    } catch (...) {
+        // The writer queue has logged it.
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> EntityCache::runDatabaseWrite(quint64 generation, StoreWrite write)
+{
+    ensureServerScope();
+    const bool written = co_await runGuardedWrite(std::move(write), generation);
+    co_return written;
+}
+
+QCoro::Task<> EntityCache::warmUp(QStringList kinds)
+{
+    ensureServerScope();
+    const auto alive = m_alive.token();
+    const auto handle = co_await loadIndex();
+    if (!alive || !handle)
+        co_return;
+    QStringList wanted;
+    for (const QString &kind : kinds) {
+        if (!m_rows.contains(kind) && !m_warmedKinds.contains(kind) && m_knownKinds.contains(kind) &&
+            !wanted.contains(kind))
+            wanted.push_back(kind);
+    }
+    if (wanted.isEmpty())
+        co_return;
+    const quint64 generation = m_generation;
+    try {
+        co_await handle->writer->tail();
+        SqlParams params;
+        for (const QString &kind : wanted)
+            params.push_back(kind);
+        std::vector<StoredRow> stored = co_await selectStoredRows(
+            *handle->database,
+            QString::fromLatin1(
+                "SELECT type, id, data FROM entity_rows WHERE hidden = 0 AND gone = 0 AND type IN (%1)")
+                .arg(placeholders(wanted.size())),
+            params);
+        std::map<QString, std::vector<StoredRowText>> groups;
+        for (const QString &kind : wanted)
+            groups[kind];
+        for (StoredRow &row : stored)
+            groups[row.type].push_back(std::move(row.text));
+        auto decoded = co_await decodeGrouped(std::move(groups));
+        if (!alive || generation != m_generation)
+            co_return;
+        for (const QString &kind : wanted) {
+            if (!m_rows.contains(kind))
+                m_rows[kind] = std::make_shared<CachedRows>(std::move(decoded[kind]));
+            m_warmedKinds.insert(kind);
+        }
+    } catch (...) {
+        logLine(QString::fromLatin1("[EntityCache] Warm-up failed: ") +
+                exceptionMessage(std::current_exception()));
+    }
+}
+
+// --- full fetches and pages --------------------------------------------------------------------
+
+QCoro::Task<> EntityCache::replaceCollection(QString kind, std::vector<Json> rows, bool derived)
+{
+    ensureServerScope();
+    if (!m_userId)
+        co_return;
+    if (!derived)
+        m_replacedKinds.insert(kind);
+    m_knownKinds.insert(kind);
+    const auto alive = m_alive.token();
+    const quint64 generation = m_generation;
+    // The pending marks come with the index: without them a fetch that arrives before the first
+    // read would put the service's copy over local edits in memory.
+    co_await loadIndex();
+    if (!alive || generation != m_generation)
+        co_return;
+    const auto marks = m_pending.contains(kind) ? m_pending.at(kind) : std::map<QString, PendingMark>{};
+    std::map<QString, Json> fetched;
+    for (Json &row : rows) {
+        if (const auto id = rowIdText(row))
+            fetched[*id] = std::move(row);
+    }
+    const auto kept = co_await keepNewerLocalRows(kind, fetched, marks);
+    if (!alive || !kept || generation != m_generation)
+        co_return;
+    markChanged(kind);
+    auto replaced = std::make_shared<CachedRows>();
+    for (const auto &[id, row] : fetched) {
+        if (!marks.contains(id))
+            (*replaced)[id] = std::make_shared<const Json>(row);
+    }
+    for (const auto &[id, row] : *kept)
+        (*replaced)[id] = std::make_shared<const Json>(row);
+    m_rows[kind] = replaced;
+    std::optional<QDateTime> fetchedTime;
+    if (!derived)
+        fetchedTime = now();
+    const std::optional<qint64> fetchedAtMs =
+        fetchedTime ? std::optional<qint64>(fetchedTime->toMSecsSinceEpoch()) : std::nullopt;
+    StoreWrite write = [kind, fetched, fetchedAtMs](std::shared_ptr<LocalDatabase> database) {
+        return writeFill(std::move(database), kind, fetched, fetchedAtMs);
+    };
+    const bool written = co_await runGuardedWrite(std::move(write), generation);
+    if (!alive || !written || generation != m_generation)
+        co_return;
+    CollectionMeta &meta = m_meta[kind];
+    meta.complete = true;
+    if (fetchedTime)
+        meta.fetchedAt = fetchedTime;
+}
+
+QCoro::Task<std::optional<std::map<QString, Json>>>
+EntityCache::keepNewerLocalRows(QString kind, std::map<QString, Json> fetched,
+                                std::map<QString, PendingMark> pendingMarks)
+{
+    QSet<QString> visiblePending;
+    for (const auto &[id, mark] : pendingMarks) {
+        if (!mark.hidden)
+            visiblePending.insert(id);
+    }
+    const auto newerThanFetched = [&fetched](const QString &id, std::optional<qint64> localVersion) {
+        const auto found = fetched.find(id);
+        if (found == fetched.end() || !localVersion)
+            return false;
+        const auto fetchedVersion = versionOfJson(found->second);
+        return fetchedVersion && *localVersion > *fetchedVersion;
+    };
+    std::map<QString, Json> kept;
+    if (const CachedRows *rows = rowsOf(kind)) {
+        for (const auto &[id, row] : *rows) {
+            if (visiblePending.contains(id) || newerThanFetched(id, versionOfJson(*row)))
+                kept[id] = *row;
+        }
+        co_return kept;
+    }
+    const auto handle = storeHandle();
+    if (!handle)
+        co_return std::nullopt;
+    try {
+        co_await handle->writer->tail();
+        SqlParams kindParam{kind};
+        const auto versions = co_await handle->database->select(
+            QString::fromLatin1("SELECT id, version FROM entity_rows WHERE type = ?"), kindParam);
+        QSet<QString> keepIds = visiblePending;
+        for (const SqlRow &row : versions) {
+            const QVariant version = row.value(QString::fromLatin1("version"));
+            const QString id = row.value(QString::fromLatin1("id")).toString();
+            if (version.isValid() && newerThanFetched(id, version.toLongLong()))
+                keepIds.insert(id);
+        }
+        QStringList ids(keepIds.begin(), keepIds.end());
+        for (qsizetype start = 0; start < ids.size(); start += kIdsPerSelect) {
+            const QStringList chunk = ids.mid(start, kIdsPerSelect);
+            SqlParams params{kind};
+            for (const QString &id : chunk)
+                params.push_back(id);
+            const auto stored = co_await handle->database->select(
+                kSelectVisibleRows + QString::fromLatin1(" AND id IN (%1)").arg(placeholders(chunk.size())),
+                params);
+            const CachedRows decoded = co_await decodeRows(rowTexts(stored));
+            for (const auto &[id, row] : decoded)
+                kept[id] = *row;
+        }
+        co_return kept;
+    } catch (...) {
+        logLine(QString::fromLatin1("[EntityCache] Fill of %1 abandoned: %2")
+                    .arg(kind, exceptionMessage(std::current_exception())));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<> EntityCache::applyPage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode)
+{
+    ensureServerScope();
+    if (!m_userId)
+        co_return;
+    const auto alive = m_alive.token();
+    co_await loadRows(kind);
+    if (!alive || !m_userId)
+        co_return;
+    const quint64 generation = m_generation;
+    const auto marks = m_pending.contains(kind) ? m_pending.at(kind) : std::map<QString, PendingMark>{};
+    // A kind not in memory is merged against nothing; its rows are read from the store when needed.
+    CachedRows unloaded;
+    CachedRows *rows = rowsOf(kind);
+    PageMergeResult merged = mergeCollectionPage(rows ? *rows : unloaded, entries, mode, marks);
+    for (const QString &id : merged.gone)
+        markGone(kind, id);
+    markChanged(kind);
+    m_knownKinds.insert(kind);
+    StoreWrite write = [kind, merged](std::shared_ptr<LocalDatabase> database) {
+        return writePage(std::move(database), kind, merged.rowsToWrite, merged.deleted, merged.gone);
+    };
+    co_await runGuardedWrite(std::move(write), generation);
+    if (!alive || generation != m_generation)
+        co_return;
+    m_meta[kind].fetchedAt = now();
+}
+
+void EntityCache::setSyncedKinds(bool vouched, const QStringList &kinds)
+{
+    m_syncedKinds.clear();
+    if (vouched) {
+        for (const QString &kind : kinds)
+            m_syncedKinds.insert(kind);
+    }
+    releaseFirstSyncGate();
+}
+
+QCoro::Task<> EntityCache::rememberJournalDay(QDate day, QString noteId)
+{
+    const QString key = formatDateKey(day);
+    const QString kind = QString::fromLatin1("journal_day");
+    const auto alive = m_alive.token();
+    const std::optional<Json> stored = co_await readOne(kind, key);
+    if (!alive)
+        co_return;
+    const std::string id = noteId.toStdString();
+    if (stored && stored->value("id", Json()) == Json(id))
+        co_return;
+    putOne(kind, key, Json{{"id", id}});
+}
+
+void EntityCache::armFirstSyncGate()
+{
+    if (m_firstSyncGate)
+        return;
+    m_firstSyncGate.emplace();
+    m_firstSyncReleased = false;
+}
+
+std::optional<SharedFuture<>> EntityCache::firstSyncGate() const
+{
+    if (!m_firstSyncGate)
+        return std::nullopt;
+    return m_firstSyncGate->future();
+}
+
+void EntityCache::releaseFirstSyncGate()
+{
+    if (!m_firstSyncGate || m_firstSyncReleased)
+        return;
+    m_firstSyncReleased = true;
+    m_firstSyncGate->complete();
+}
+
+std::shared_ptr<LocalDatabase> EntityCache::databaseForGeneration(quint64 generation)
+{
+    ensureServerScope();
+    if (generation != m_generation)
+        return nullptr;
+    const auto handle = storeHandle();
+    return handle ? handle->database : nullptr;
+}
+
+} // namespace quellory

@@ -1,0 +1,230 @@
+#pragma once
+
+// The one in-memory view of the signed-in user's local store. Reads are answered from memory once
+// a kind is loaded; every write changes memory first and is then mirrored to entity_rows through
+// the store's "EntityCache" writer queue, guarded by the cache's generation so that work issued
+// for one user or service never reaches the store of the next.
+
+#include "core/store/cached_rows.h"
+#include "core/store/collection_page.h"
+#include "core/store/local_database.h"
+#include "core/store/serial_task_queue.h"
+#include "core/store/store_location.h"
+#include "platform/async/alive_flag.h"
+#include "platform/async/clock.h"
+#include "platform/async/shared_future.h"
+#include "platform/sqlite/connection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace quellory {
+
+struct PendingMark {
+    bool hidden = false;
+    qint64 pending = 0;
+    friend bool operator==(const PendingMark &, const PendingMark &) = default;
+};
+
+struct CollectionMeta {
+    std::optional<QDateTime> fetchedAt; // UTC
+    std::optional<QString> cursor;
+    std::optional<bool> complete;
+    std::optional<QString> horizon;
+    friend bool operator==(const CollectionMeta &, const CollectionMeta &) = default;
+};
+
+// What readers compare to learn whether a memoised decode of a kind is still valid.
+struct ChangeStamp {
+    quint64 generation = 0;
+    quint64 revision = 0;
+    const void *rows = nullptr; // the kind's rows map, or null when not in memory
+    friend bool operator==(const ChangeStamp &, const ChangeStamp &) = default;
+};
+
+// Kind of a queued local change (its memory side).
+enum class QueuedEffectKind { Edit, Delete, Create, Action };
+
+// An open store: where it is, its database and the writer queue every write goes through.
+struct StoreHandle {
+    StoreLocation location;
+    std::shared_ptr<LocalDatabase> database;
+    std::shared_ptr<SerialTaskQueue> writer;
+};
+
+// Seams to the store's scope: where stores live, which service is current, how a file is opened.
+struct EntityCacheOptions {
+    QString rootDirectory;
+    // The current service's scope key; a change resets the cache.
+    std::function<QString()> serverScopeKey;
+    // Opens the database of a store file; openLocalDatabase when not given.
+    std::function<std::shared_ptr<LocalDatabase>(const QString &file)> openDatabase;
+    // Fetched times; the system clock when not given.
+    const Clock *clock = nullptr;
+    // Test seam: called after each read of a kind's rows, before the read is checked for races.
+    std::function<void(const QString &kind)> afterKindRead;
+};
+
+// "yyyy-MM-dd" with the year zero-padded to 4 digits.
+QString formatDateKey(const QDate &day);
+
+// Worker side of full fetches and pages; each runs inside the caller's transaction.
+// Writes a whole fetched collection under the kind's next fill generation and prunes the rows of
+// earlier fills that have no pending changes. Returns the new generation.
+qint64 fillCollection(Connection &connection, const QString &kind, const std::vector<EncodedRow> &rows,
+                      std::optional<qint64> fetchedAtMs);
+// The kind's stored fill generation, 0 when it has none.
+qint64 currentFill(Connection &connection, const QString &kind);
+// Writes a merged page under the given fill generation.
+void applyPageSql(Connection &connection, const QString &kind, qint64 fill,
+                  const std::vector<EncodedRow> &rows, const QStringList &deleted, const QStringList &gone);
+
+// A write run on the writer queue with the store's database.
+using StoreWrite = std::function<QCoro::Task<>(std::shared_ptr<LocalDatabase>)>;
+
+class EntityCache : public QObject {
+    Q_OBJECT
+public:
+    explicit EntityCache(EntityCacheOptions options, QObject *parent = nullptr);
+    ~EntityCache() override;
+
+    // Given the new user (or nothing) whenever the scoped user changes.
+    std::function<void(std::optional<QString>)> onUserChanged;
+
+    // Scope. Any change of user or service resets the cache.
+    void ensureServerScope();
+    // An identifier that cannot name a store file counts as no user.
+    void setUser(std::optional<QString> userId);
+    void detach() { setUser(std::nullopt); }
+    void reset();
+    const std::optional<QString> &userId() const { return m_userId; }
+    quint64 generation() const { return m_generation; }
+    quint64 revision() const { return m_revision; }
+    // The current store, opened on first use; nothing without a user or while closing.
+    std::shared_ptr<StoreHandle> storeHandle();
+    // Lets every queued write finish and closes the store; later use opens nothing.
+    QCoro::Task<> close();
+
+    // Reading.
+    QCoro::Task<> prepare();
+    // The opened store, with the index read; nothing without a user.
+    QCoro::Task<std::shared_ptr<StoreHandle>> loadIndex();
+    // Whether the kind is in memory afterwards.
+    QCoro::Task<bool> loadRows(QString kind);
+    // Nothing means no local copy (never stored, or loading failed); a loaded kind without
+    // visible rows is an empty list.
+    QCoro::Task<std::optional<std::vector<CachedRow>>> readRowList(QString kind);
+    QCoro::Task<std::optional<std::vector<Json>>> readSnapshot(QString kind);
+    std::optional<std::vector<CachedRow>> rowsNow(const QString &kind);
+    std::optional<std::vector<Json>> snapshotNow(const QString &kind);
+    bool hasKind(const QString &kind);
+    ChangeStamp changeStamp(const QString &kind);
+    quint64 changeCounter(const QString &kind) const;
+    QCoro::Task<std::optional<Json>> readOne(QString kind, QString id);
+    QStringList visiblePendingIds(const QString &kind) const;
+    std::optional<PendingMark> pendingMark(const QString &kind, const QString &id) const;
+    std::optional<CollectionMeta> collectionMeta(const QString &kind) const;
+    std::optional<QDateTime> fetchedAt(const QString &kind);
+    bool fetchedBefore(const QString &kind, const QDateTime &time);
+    bool isCollectionCurrent(const QString &kind);
+    // Outbox entries + conflicts + entity rows (of the given kinds, or all). Nothing on failure.
+    QCoro::Task<std::optional<qint64>> countUnsynced(std::optional<QStringList> kinds = std::nullopt);
+    // Whether the outbox, the conflicts or saved editor drafts hold anything.
+    QCoro::Task<bool> hasUnsyncedWork();
+    // Completes once every store write queued so far has finished.
+    QCoro::Task<> pendingWrites();
+    // Completes once the stores of earlier scopes have finished their writes and closed.
+    QCoro::Task<> earlierStoresClosed() const { return m_closeChain.task(); }
+
+    // Writing: memory changes at once, the store write runs later on the writer queue.
+    void upsertMany(const QString &kind, const std::map<QString, Json> &documents);
+    void putOne(const QString &kind, const QString &id, const Json &row);
+    void removeRow(const QString &kind, const QString &id);
+    void markChanged(const QString &kind);
+    void applyQueuedEffect(const QStringList &kinds, const QString &id, const Json &change, bool countPending,
+                           QueuedEffectKind operation);
+    void restoreRow(const QString &kind, const QString &id, const Json &row);
+    void markGone(const QString &kind, const QString &id);
+    QCoro::Task<> discardPending();
+    // True when the write ran; false when it was dropped (another generation, no store) or failed.
+    QCoro::Task<bool> runGuardedWrite(StoreWrite write, quint64 generation);
+    QCoro::Task<bool> runDatabaseWrite(quint64 generation, StoreWrite write);
+    QCoro::Task<> warmUp(QStringList kinds);
+
+    // Full fetches and pages of service rows.
+    // Stores a freshly fetched whole collection; completes when its store write finished or was
+    // dropped. A derived kind is not marked fetched and does not count as replaced.
+    QCoro::Task<> replaceCollection(QString kind, std::vector<Json> rows, bool derived = false);
+    // Local rows a fill must keep over the fetched ones; nothing abandons the fill.
+    QCoro::Task<std::optional<std::map<QString, Json>>>
+    keepNewerLocalRows(QString kind, std::map<QString, Json> fetched,
+                       std::map<QString, PendingMark> pendingMarks);
+    // Merges a page of service entries into the kind (loading it first) and writes it with the
+    // kind's current fill generation. Completes when the write finished or was dropped.
+    QCoro::Task<> applyPage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode);
+
+    // Remembers which note is the journal of `day` ("journal_day" rows keyed by formatDateKey);
+    // writes only when the stored note differs.
+    QCoro::Task<> rememberJournalDay(QDate day, QString noteId);
+
+    // The database, only when `generation` is still current.
+    std::shared_ptr<LocalDatabase> databaseForGeneration(quint64 generation);
+
+    // Sync service bookkeeping. Records a cycle's outcome and releases the first-sync gate.
+    void setSyncedKinds(bool vouched, const QStringList &kinds);
+    bool isSyncedKind(const QString &kind) const { return m_syncedKinds.contains(kind); }
+    // Made when none exists; released by setSyncedKinds, released and dropped by a reset.
+    void armFirstSyncGate();
+    // What background revalidation waits for; nothing when no gate is armed.
+    std::optional<SharedFuture<>> firstSyncGate() const;
+    bool isReplacedKind(const QString &kind) const { return m_replacedKinds.contains(kind); }
+
+signals:
+    // One per reset.
+    void resetHappened();
+
+private:
+    QCoro::Task<bool> loadType(QString kind, std::shared_ptr<StoreHandle> handle);
+    QCoro::Task<std::optional<Json>> readStoredRow(QString kind, QString id);
+    void applyIndex(const std::vector<SqlRow> &kinds, const std::vector<SqlRow> &metas,
+                    const std::vector<SqlRow> &pending);
+    std::vector<CachedRow> rowList(const CachedRows &rows) const;
+    CachedRows *rowsOf(const QString &kind);
+    void closeHandle();
+    void releaseFirstSyncGate();
+    QDateTime now() const;
+
+    EntityCacheOptions m_options;
+    std::optional<QString> m_serverScopeKey;
+    std::optional<QString> m_userId;
+    quint64 m_generation = 0;
+    quint64 m_revision = 0;
+    std::map<QString, quint64> m_changeCounters;
+    std::shared_ptr<StoreHandle> m_handle;
+    bool m_closing = false;
+    SharedFuture<> m_closeChain = SharedFuture<>::ready();
+    std::map<QString, std::shared_ptr<CachedRows>> m_rows;
+    std::map<QString, CollectionMeta> m_meta;
+    std::map<QString, std::map<QString, PendingMark>> m_pending;
+    QSet<QString> m_knownKinds;
+    bool m_indexLoaded = false;
+    QSet<QString> m_warmedKinds;
+    QSet<QString> m_replacedKinds;
+    QSet<QString> m_syncedKinds;
+    std::optional<Completer<>> m_firstSyncGate;
+    bool m_firstSyncReleased = false;
+    AliveFlag m_alive;
+};
+
+} // namespace quellory

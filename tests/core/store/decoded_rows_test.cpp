@@ -1,0 +1,77 @@
+#include "core/store/decoded_rows.h"
+#include "tests/support/run_task.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace quellory {
+namespace {
+
+using testing::runToEnd;
+
+struct Title {
+    std::string text;
+};
+
+// Counts decodes and the threads they ran on; rows without "title" do not decode.
+struct CountingDecoder {
+    std::shared_ptr<std::atomic<int>> decodes = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<int>> offLoop = std::make_shared<std::atomic<int>>(0);
+    QThread *loop = QThread::currentThread();
+
+    std::optional<Title> operator()(const Json &row) const
+    {
+        ++*decodes;
+        if (QThread::currentThread() != loop)
+            ++*offLoop;
+        if (!row.contains("title"))
+            return std::nullopt;
+        return Title{row["title"].get<std::string>()};
+    }
+};
+
+std::vector<CachedRow> rowsOf(int count)
+{
+    std::vector<CachedRow> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(std::make_shared<const Json>(Json{{"title", std::to_string(i)}}));
+    return rows;
+}
+
+TEST(DecodeTypedRows, DropsUndecodableRowsAndDecodesLargeListsOffTheEventLoop)
+{
+    // Counts of decodable rows; one undecodable row is added to each list.
+    for (const auto &[count, offLoop] : {std::pair{2, false}, std::pair{498, false}, std::pair{499, true}}) {
+        SCOPED_TRACE(count);
+        CountingDecoder decoder;
+        auto rows = rowsOf(count);
+        rows.insert(rows.begin() + 1, std::make_shared<const Json>(Json{{"other", 1}}));
+        const auto records = runToEnd(decodeTypedRows<Title>(rows, decoder, nullptr));
+        ASSERT_EQ(records.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(records[1]->text, "1");
+        EXPECT_EQ(*decoder.offLoop > 0, offLoop);
+    }
+}
+
+TEST(DecodeTypedRows, RemembersRecordsOnlyWhileTheirRowIsTheCachedOne)
+{
+    DecodedRowTable<Title> table;
+    CountingDecoder decoder;
+    auto rows = rowsOf(2);
+    const auto first = runToEnd(decodeTypedRows<Title>(rows, decoder, &table));
+    const auto again = runToEnd(decodeTypedRows<Title>(rows, decoder, &table));
+    EXPECT_EQ(*decoder.decodes, 2);
+    EXPECT_EQ(first[0], again[0]); // the same record object
+
+    rows[0] = std::make_shared<const Json>(Json{{"title", "changed"}}); // a change puts a new row
+    const auto changed = runToEnd(decodeTypedRows<Title>(rows, decoder, &table));
+    EXPECT_EQ(*decoder.decodes, 3);
+    EXPECT_EQ(changed[0]->text, "changed");
+    EXPECT_EQ(table.find(std::make_shared<const Json>(Json::object())), nullptr);
+}
+
+} // namespace
+} // namespace quellory
