@@ -1,0 +1,153 @@
+#include "core/session/teardown/private_image_caches.h"
+
+#include "core/api/api_config.h"
+#include "core/session/teardown/teardown_failure.h"
+#include "platform/async/when_all.h"
+#include "platform/json/json.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace quellory {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString sha256Hex(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+[[noreturn]] void throwFileError(const QString &what, const fs::path &path, const std::error_code &error)
+{
+    throw FileSystemError(what + QString::fromStdString(path.string()) + QStringLiteral(": ") +
+                              QString::fromStdString(error.message()),
+                          error.value());
+}
+
+void removeRecursively(const fs::path &path)
+{
+    std::error_code error;
+    fs::remove_all(path, error);
+    if (error)
+        throwFileError(QStringLiteral("could not delete "), path, error);
+}
+
+QCoro::Task<> awaitAll(std::vector<SharedFuture<>> closing)
+{
+    co_await whenAll(std::move(closing));
+}
+
+} // namespace
+
+PrivateImageCaches::PrivateImageCaches(QString ownerLabel, QString directory, SessionFactory factory,
+                                       ToolkitCacheClear clearToolkitCache)
+    : m_ownerLabel(std::move(ownerLabel)), m_directory(std::move(directory)), m_factory(std::move(factory)),
+      m_clearToolkitCache(std::move(clearToolkitCache))
+{
+}
+
+PrivateImageCaches::~PrivateImageCaches() = default;
+
+QString PrivateImageCaches::primaryOwner()
+{
+    return QStringLiteral("primary");
+}
+
+QString PrivateImageCaches::windowOwner(const QString &windowId)
+{
+    return QStringLiteral("window:") + windowId;
+}
+
+QString PrivateImageCaches::userPrefix(const QString &serverUrl, const QString &userId)
+{
+    const Json identity =
+        Json::array({ApiConfig::normalizeServerOrigin(serverUrl).toStdString(), userId.toStdString()});
+    return QLatin1String(filePrefix) + sha256Hex(dumpJsonString(identity)) + QLatin1Char('_');
+}
+
+QString PrivateImageCaches::sessionKey(const QString &serverUrl, const QString &userId) const
+{
+    return userPrefix(serverUrl, userId) + sha256Hex(m_ownerLabel);
+}
+
+std::shared_ptr<PrivateImageSession> PrivateImageCaches::session(const QString &serverUrl,
+                                                                 const QString &userId)
+{
+    if (m_closed)
+        throw StateError(QLatin1String(endedMessage));
+    const auto key = sessionKey(serverUrl, userId);
+    auto found = m_sessions.find(key);
+    if (found == m_sessions.end())
+        found = m_sessions.emplace(key, Entry{m_factory(key), {}, false}).first;
+    return found->second.session;
+}
+
+SharedFuture<> PrivateImageCaches::closeEntry(Entry &entry, bool deleteFiles)
+{
+    const bool askAgain = !entry.closing.isValid() || (deleteFiles && !entry.closingWithFiles);
+    if (askAgain) {
+        entry.closing = SharedFuture<>(entry.session->close(deleteFiles));
+        entry.closingWithFiles = entry.closingWithFiles || deleteFiles;
+    }
+    return entry.closing;
+}
+
+QCoro::Task<> PrivateImageCaches::clear(bool deleteFiles, std::optional<PrivateImageScope> scope)
+{
+    m_closed = true;
+    if (m_clearToolkitCache)
+        m_clearToolkitCache();
+    std::vector<SharedFuture<>> closing;
+    for (auto &[key, entry] : m_sessions)
+        closing.push_back(closeEntry(entry, deleteFiles));
+    const auto directory = m_directory;
+
+    co_await awaitAll(std::move(closing));
+    if (deleteFiles && scope)
+        deleteUserImageFiles(directory, scope->serverUrl, scope->userId);
+}
+
+QCoro::Task<> PrivateImageCaches::deleteUserFiles(QString serverUrl, QString userId)
+{
+    deleteUserImageFiles(m_directory, serverUrl, userId);
+    co_return;
+}
+
+void deleteUserImageFiles(const QString &directory, const QString &serverUrl, const QString &userId)
+{
+    const QRegularExpression pattern(
+        QStringLiteral("\\A") +
+        QRegularExpression::escape(PrivateImageCaches::userPrefix(serverUrl, userId)) +
+        QStringLiteral("[0-9a-f]{64}\\z"));
+    const fs::path root(directory.toStdString());
+    std::error_code error;
+    fs::directory_iterator it(root, error);
+    if (error)
+        throwFileError(QStringLiteral("could not list "), root, error);
+    for (; it != fs::directory_iterator();) {
+        const auto name = QString::fromStdString(it->path().filename().string());
+        std::error_code statusError;
+        if (pattern.match(name).hasMatch() && !it->is_symlink(statusError))
+            removeRecursively(it->path());
+        it.increment(error);
+        if (error)
+            throwFileError(QStringLiteral("could not list "), root, error);
+    }
+}
+
+QCoro::Task<> deleteLegacyImageCache(QString temporaryDirectory)
+{
+    const fs::path folder = fs::path(temporaryDirectory.toStdString()) / "libCachedImageData";
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(folder, error)))
+        removeRecursively(folder);
+    co_return;
+}
+
+} // namespace quellory
