@@ -67,8 +67,10 @@ QCoro::Task<> clearEntityScope(std::shared_ptr<SignOutEntityStore> store)
 std::vector<std::pair<QString, SessionTeardown::Step>> localSteps(const TeardownServices &s,
                                                                   const std::optional<QString> &userId)
 {
+    // The user's private image files are shared with the main window, which stays signed in when a
+    // secondary window signs out: a secondary window only closes its own image sessions.
     std::optional<PrivateImageScope> imageScope;
-    if (userId)
+    if (userId && s.window == TeardownWindow::main)
         imageScope = PrivateImageScope{s.baseUrl ? s.baseUrl() : QString(), *userId};
 
     std::vector<std::pair<QString, SessionTeardown::Step>> steps = {

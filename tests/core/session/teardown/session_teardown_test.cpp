@@ -198,6 +198,9 @@ TEST_F(SessionTeardownTest, aSecondaryWindowLeavesTheSharedStoreAlone)
 {
     touch(storeFile);
     touch(storeFile + QStringLiteral("-wal"));
+    const auto userImage =
+        PrivateImageCaches::userPrefix(server, QStringLiteral("ada")) + QString(64, QLatin1Char('c'));
+    touch(temp.filePath(userImage));
     services.window = TeardownWindow::secondary;
 
     start(QStringLiteral("ada"));
@@ -206,6 +209,8 @@ TEST_F(SessionTeardownTest, aSecondaryWindowLeavesTheSharedStoreAlone)
     ASSERT_TRUE(done);
     EXPECT_TRUE(QFile::exists(storeFile));
     EXPECT_TRUE(QFile::exists(storeFile + QStringLiteral("-wal")));
+    EXPECT_TRUE(QFileInfo::exists(temp.filePath(userImage)));
+    EXPECT_TRUE(services.imageCaches->isClosed());
     auto expected = allLocalSteps;
     std::erase(expected, QStringLiteral("entity cache"));
     EXPECT_EQ(script.started(), expected);
