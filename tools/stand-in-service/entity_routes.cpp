@@ -31,6 +31,20 @@ std::optional<bool> flagOf(const ServiceRequest &request, const QString &name)
     throw ServiceError(400, QStringLiteral("%1 must be true or false").arg(name));
 }
 
+// The "expected_version" of a write's body: none when absent or null; 422 when it is not a whole number.
+std::optional<qint64> expectedVersionOf(const ServiceRequest &request)
+{
+    if (request.body.trimmed().isEmpty())
+        return std::nullopt;
+    const nlohmann::ordered_json body = request.json();
+    if (!body.is_object() || !body.contains("expected_version") || body["expected_version"].is_null())
+        return std::nullopt;
+    const auto &value = body["expected_version"];
+    if (!value.is_number_integer())
+        throw ServiceError(422, QStringLiteral("expected_version must be a whole number"));
+    return value.get<qint64>();
+}
+
 std::optional<QString> optionalItem(const ServiceRequest &request, const QString &name)
 {
     if (!request.query.hasQueryItem(name))
@@ -55,14 +69,19 @@ void EntityRoutes::registerRoutes(ServiceRouter &router)
         return ServiceResponse::json(
             m_entities.get(m_kind, userId, request.params.value(QStringLiteral("id"))));
     });
-    router.add(QStringLiteral("PATCH"), item, [this](const ServiceRequest &request) {
-        const QString userId = m_accounts.requireUser(request);
-        return ServiceResponse::json(
-            m_entities.update(m_kind, userId, request.params.value(QStringLiteral("id")), request.json()));
-    });
+    // PUT and PATCH both merge the given fields: clients send partial changes either way.
+    for (const char *method : {"PUT", "PATCH"}) {
+        router.add(QString::fromLatin1(method), item, [this](const ServiceRequest &request) {
+            const QString userId = m_accounts.requireUser(request);
+            return ServiceResponse::json(m_entities.update(m_kind, userId,
+                                                           request.params.value(QStringLiteral("id")),
+                                                           request.json(), expectedVersionOf(request)));
+        });
+    }
     router.add(QStringLiteral("DELETE"), item, [this](const ServiceRequest &request) {
         const QString userId = m_accounts.requireUser(request);
-        m_entities.remove(m_kind, userId, request.params.value(QStringLiteral("id")));
+        m_entities.remove(m_kind, userId, request.params.value(QStringLiteral("id")),
+                          expectedVersionOf(request));
         return ServiceResponse::noContent();
     });
     router.add(QStringLiteral("GET"), QStringLiteral("/sync/collections/") + m_kind,

@@ -10,7 +10,7 @@ class EntityStore;
 // The rows of one kind for the signed-in user, under "/<kind>" (for example "/tasks"):
 //   GET    /<kind>?limit=&cursor=&archived=   → {"items", "next_cursor"} in creation order
 //   POST   /<kind>                            → 201 and the stored row
-//   GET, PATCH, DELETE /<kind>/:id
+//   GET, PUT, PATCH, DELETE /<kind>/:id       (writes may carry "expected_version", see EntityStore)
 //   GET    /sync/collections/<kind>?since=&limit=&bootstrap=&horizon=
 //          → {"next_cursor", "has_more", "prune_horizon", "entries"} or {"resync": true}
 class EntityRoutes final : public EndpointFamily {

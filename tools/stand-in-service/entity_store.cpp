@@ -1,12 +1,11 @@
 #include "tools/stand-in-service/entity_store.h"
 
+#include "tools/stand-in-service/change_log.h"
 #include "tools/stand-in-service/service_router.h"
 #include "tools/stand-in-service/service_store.h"
 #include "tools/stand-in-service/sql_statement.h"
 
 #include <QUuid>
-
-#include <limits>
 
 namespace quellory {
 
@@ -14,21 +13,9 @@ namespace {
 
 using nlohmann::ordered_json;
 
-const QString revisionKey = QStringLiteral("entity_revision");
-
-// A decimal cursor of any length. Values beyond 64 bits cannot come from this service, so they read as
-// "later than anything here" and lead to a resync rather than an error.
 qint64 parseCursor(const QString &text)
 {
-    if (text.isEmpty())
-        throw ServiceError(400, QStringLiteral("cursor must be a decimal number"));
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw ServiceError(400, QStringLiteral("cursor must be a decimal number"));
-    }
-    bool fits = false;
-    const qint64 value = text.toLongLong(&fits);
-    return fits ? value : std::numeric_limits<qint64>::max();
+    return parsePosition(text, QStringLiteral("cursor"));
 }
 
 ordered_json parseData(const std::optional<QString> &text)
@@ -54,7 +41,8 @@ ordered_json ListPage::toJson() const
             {"next_cursor", nextCursor ? ordered_json(nextCursor->toStdString()) : ordered_json()}};
 }
 
-EntityStore::EntityStore(ServiceStore &store, Clock clock) : m_store(store), m_clock(std::move(clock))
+EntityStore::EntityStore(ServiceStore &store, ChangeLog &log, Clock clock)
+    : m_store(store), m_log(log), m_clock(std::move(clock))
 {
     m_store.execute(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS entities (kind TEXT NOT NULL, user_id TEXT NOT NULL, id TEXT NOT NULL,"
@@ -71,14 +59,7 @@ QString EntityStore::timestamp() const
 
 qint64 EntityStore::currentRevision() const
 {
-    return m_store.metaValue(revisionKey).value_or(QStringLiteral("0")).toLongLong();
-}
-
-qint64 EntityStore::nextRevision()
-{
-    const qint64 revision = currentRevision() + 1;
-    m_store.setMetaValue(revisionKey, QString::number(revision));
-    return revision;
+    return m_log.newestSequence();
 }
 
 qint64 EntityStore::horizon(const QString &kind, const QString &userId) const
@@ -102,6 +83,7 @@ void EntityStore::write(const QString &kind, const QString &userId, const QStrin
                         const ordered_json &data)
 {
     // The revision comes from a counter that only grows, so a rewritten row moves to the feed's end.
+    const qint64 revision = m_log.append(userId, kind, id, data.is_null());
     SqlStatement(
         m_store.handle(),
         "INSERT INTO entities (kind, user_id, id, revision, version, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
@@ -110,7 +92,7 @@ void EntityStore::write(const QString &kind, const QString &userId, const QStrin
         .bind(1, kind)
         .bind(2, userId)
         .bind(3, id)
-        .bind(4, nextRevision())
+        .bind(4, revision)
         .bind(5, version)
         .bind(6, data.is_null() ? std::nullopt : std::optional(QString::fromStdString(data.dump())))
         .run();
@@ -127,7 +109,7 @@ ordered_json EntityStore::create(const QString &kind, const QString &userId, con
         throw ServiceError(422, QStringLiteral("id must be non-empty text"));
     const QString id = QString::fromStdString(row["id"].get<std::string>());
     if (find(kind, userId, id))
-        throw ServiceError(409, QStringLiteral("%1 already exists").arg(id));
+        throw ServiceError(409, QStringLiteral("%1 already exists").arg(id), {{"conflict", "id_taken"}});
     const std::string now = timestamp().toStdString();
     row["version"] = 1;
     if (!row.contains("created_at"))
@@ -137,32 +119,58 @@ ordered_json EntityStore::create(const QString &kind, const QString &userId, con
     return row;
 }
 
+EntityStore::StoredRow EntityStore::requireWritable(const QString &kind, const QString &userId,
+                                                    const QString &id,
+                                                    std::optional<qint64> expectedVersion) const
+{
+    auto stored = find(kind, userId, id);
+    if (!stored)
+        throw ServiceError(404, QStringLiteral("not found"));
+    if (stored->data.is_null())
+        throw ServiceError(410, QStringLiteral("%1 was deleted").arg(id));
+    if (!expectedVersion && m_guardRequired) {
+        throw ServiceError(428, QStringLiteral("expected_version is required"),
+                           {{"reason", "precondition_required"}});
+    }
+    if (expectedVersion && *expectedVersion != stored->version) {
+        throw ServiceError(409, QStringLiteral("version %1 is not the stored version").arg(*expectedVersion),
+                           {{"conflict", "version"}, {"version", stored->version}});
+    }
+    return std::move(*stored);
+}
+
 ordered_json EntityStore::update(const QString &kind, const QString &userId, const QString &id,
-                                 const ordered_json &fields)
+                                 const ordered_json &fields, std::optional<qint64> expectedVersion)
 {
     if (!fields.is_object())
         throw ServiceError(422, QStringLiteral("expected a JSON object"));
-    const auto stored = find(kind, userId, id);
-    if (!stored || stored->data.is_null())
-        throw ServiceError(404, QStringLiteral("not found"));
-    ordered_json row = stored->data;
+    const StoredRow stored = requireWritable(kind, userId, id, expectedVersion);
+    ordered_json row = stored.data;
     for (const auto &[name, value] : fields.items()) {
-        if (name != "id" && name != "version" && name != "created_at")
+        if (name != "id" && name != "version" && name != "created_at" && name != "expected_version")
             row[name] = value;
     }
-    const qint64 version = stored->version + 1;
+    const qint64 version = stored.version + 1;
     row["version"] = version;
     row["updated_at"] = timestamp().toStdString();
     write(kind, userId, id, version, row);
     return row;
 }
 
-void EntityStore::remove(const QString &kind, const QString &userId, const QString &id)
+void EntityStore::remove(const QString &kind, const QString &userId, const QString &id,
+                         std::optional<qint64> expectedVersion)
 {
-    const auto stored = find(kind, userId, id);
+    const StoredRow stored = requireWritable(kind, userId, id, expectedVersion);
+    write(kind, userId, id, stored.version + 1, nullptr);
+}
+
+std::optional<ordered_json> EntityStore::current(const QString &kind, const QString &userId,
+                                                 const QString &id) const
+{
+    auto stored = find(kind, userId, id);
     if (!stored || stored->data.is_null())
-        throw ServiceError(404, QStringLiteral("not found"));
-    write(kind, userId, id, stored->version + 1, nullptr);
+        return std::nullopt;
+    return std::move(stored->data);
 }
 
 ordered_json EntityStore::get(const QString &kind, const QString &userId, const QString &id) const

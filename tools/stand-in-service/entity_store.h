@@ -9,6 +9,7 @@
 
 namespace quellory {
 
+class ChangeLog;
 class ServiceStore;
 
 // One page of a collection's change feed.
@@ -30,26 +31,39 @@ struct ListPage {
     nlohmann::ordered_json toJson() const;
 };
 
-// Rows of a kind ("tasks", "notes") per user. Every write stamps the row with the next revision of one
-// service-wide counter, so "what changed after revision N" is a range scan. Deleted rows stay as
+// Rows of a kind ("tasks", "notes") per user. Every write is logged in the change log and stamps the row
+// with the log's sequence, so "what changed after revision N" is a range scan. Deleted rows stay as
 // tombstones until pruned; pruning raises the kind's horizon, and cursors below it must resync because
 // the deletions they would need are gone. Failures throw ServiceError.
+//
+// Writes to an existing row may carry the version they were based on: a different stored version
+// answers 409 {"conflict": "version", "version": stored}; with guards required, a write without one
+// answers 428. A row that was deleted answers 410, one that never existed 404.
 class EntityStore {
 public:
     using Clock = std::function<QDateTime()>;
     static constexpr int maxPageSize = 500;
 
-    EntityStore(ServiceStore &store, Clock clock);
+    EntityStore(ServiceStore &store, ChangeLog &log, Clock clock);
+
+    // Whether updates and deletes must carry an expected version (off by default).
+    void setVersionGuardRequired(bool required) { m_guardRequired = required; }
 
     // Stores a new row from `fields` (a JSON object); keeps a text "id" the client chose, else makes one.
-    // 409 when the id exists. Returns the stored row with "id", "version" 1, "created_at", "updated_at".
+    // 409 {"conflict": "id_taken"} when the id exists, deleted or not. Returns the stored row with "id",
+    // "version" 1, "created_at", "updated_at".
     nlohmann::ordered_json create(const QString &kind, const QString &userId,
                                   const nlohmann::ordered_json &fields);
     // Merges the top-level fields (not "id", "version", "created_at") and bumps "version"; 404 when absent.
     nlohmann::ordered_json update(const QString &kind, const QString &userId, const QString &id,
-                                  const nlohmann::ordered_json &fields);
-    void remove(const QString &kind, const QString &userId, const QString &id); // 404 when absent
+                                  const nlohmann::ordered_json &fields,
+                                  std::optional<qint64> expectedVersion = std::nullopt);
+    void remove(const QString &kind, const QString &userId, const QString &id,
+                std::optional<qint64> expectedVersion = std::nullopt);
     nlohmann::ordered_json get(const QString &kind, const QString &userId, const QString &id) const;
+    // The live row, or none for a deleted or unknown one.
+    std::optional<nlohmann::ordered_json> current(const QString &kind, const QString &userId,
+                                                  const QString &id) const;
 
     // Live rows in creation order after `cursor` (text from an earlier page, or none for the first).
     // `archived` filters on the rows' "is_archived" flag (missing counts as false).
@@ -71,15 +85,18 @@ private:
         nlohmann::ordered_json data; // null for a tombstone
     };
     std::optional<StoredRow> find(const QString &kind, const QString &userId, const QString &id) const;
+    StoredRow requireWritable(const QString &kind, const QString &userId, const QString &id,
+                              std::optional<qint64> expectedVersion) const;
     void write(const QString &kind, const QString &userId, const QString &id, qint64 version,
                const nlohmann::ordered_json &data);
-    qint64 nextRevision();
     qint64 currentRevision() const;
     qint64 horizon(const QString &kind, const QString &userId) const;
     QString timestamp() const;
 
     ServiceStore &m_store;
+    ChangeLog &m_log;
     Clock m_clock;
+    bool m_guardRequired = false;
 };
 
 } // namespace quellory

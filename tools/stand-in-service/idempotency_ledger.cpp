@@ -48,8 +48,9 @@ std::optional<ServiceResponse> IdempotencyLedger::replay(const ServiceRequest &r
         return std::nullopt;
     if (stored.text(0) != request.method || stored.text(1) != request.path ||
         stored.text(2) != bodyDigest(request.body))
-        return ServiceResponse::error(422,
-                                      QStringLiteral("Idempotency-Key was already used for another request"));
+        return ServiceResponse::json({{"error", "Idempotency-Key was already used for another request"},
+                                      {"reason", "idempotency_key_reused"}},
+                                     422);
     if (request.header("X-Idempotency-Accept-Applied").trimmed() == "1") {
         return ServiceResponse::json(
             {{"conflict", "idempotency_applied"}, {"error", "this write was already applied"}}, 409);

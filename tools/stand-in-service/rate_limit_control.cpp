@@ -22,6 +22,14 @@ bool isExempt(const QString &path)
     return path == QLatin1String("/health") || path.startsWith(QLatin1String("/test-control/"));
 }
 
+ServiceResponse busyRow(const RateLimitRule &rule)
+{
+    ServiceResponse response = ServiceResponse::json(
+        {{"error", "the row is busy, try again"}, {"conflict", rule.conflict.toStdString()}}, 409);
+    response.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray::number(rule.retryAfterSeconds)));
+    return response;
+}
+
 ServiceResponse tooManyRequests(const RateLimitRule &rule)
 {
     nlohmann::ordered_json body = {{"error", "Too many requests"},
@@ -53,7 +61,7 @@ std::optional<ServiceResponse> RateLimitControl::intercept(const ServiceRequest 
     for (auto rule = m_rules.begin(); rule != m_rules.end(); ++rule) {
         if (!matches(*rule, request))
             continue;
-        ServiceResponse response = tooManyRequests(*rule);
+        ServiceResponse response = rule->conflict.isEmpty() ? tooManyRequests(*rule) : busyRow(*rule);
         if (--rule->count == 0)
             m_rules.erase(rule);
         return response;

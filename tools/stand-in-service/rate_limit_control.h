@@ -9,8 +9,11 @@ namespace quellory {
 
 // A 429 that tests ask for: the next `count` requests that match answer "Too many requests" with
 // "Retry-After" and, when `scope` is set, "X-RateLimit-Scope" (no scope: the service as a whole is busy).
+// With `conflict` set ("contention", "idempotency_in_progress", ...) they answer 409
+// {"conflict": code} with "Retry-After" instead: a busy row rather than a busy service.
 struct RateLimitRule {
     QString scope;
+    QString conflict;
     int retryAfterSeconds = 60;
     int count = 1;
     QString method; // empty: any method

@@ -59,6 +59,14 @@ ServiceResponse ServiceResponse::noContent()
     return response;
 }
 
+ServiceResponse ServiceError::toResponse() const
+{
+    nlohmann::ordered_json body = {{"error", what()}};
+    if (m_details.is_object())
+        body.update(m_details);
+    return ServiceResponse::json(body, m_status);
+}
+
 void ServiceRouter::add(const QString &method, const QString &pattern, Handler handler)
 {
     if (!pattern.startsWith(QLatin1Char('/')))
@@ -114,7 +122,7 @@ ServiceResponse ServiceRouter::dispatch(ServiceRequest request) const
     try {
         return best->handler(request);
     } catch (const ServiceError &e) {
-        return ServiceResponse::error(e.status(), QString::fromStdString(e.what()));
+        return e.toResponse();
     } catch (const nlohmann::json::exception &e) {
         return ServiceResponse::error(400, QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {

@@ -45,17 +45,21 @@ struct ServiceResponse {
     static ServiceResponse noContent();
 };
 
-// Thrown by handlers to answer with {"error": message} and the status.
+// Thrown by handlers to answer with {"error": message} and the status; the keys of `details` (a JSON
+// object, such as {"conflict": "version"}) join the body.
 class ServiceError : public std::runtime_error {
 public:
-    ServiceError(int status, const QString &message)
-        : std::runtime_error(message.toStdString()), m_status(status)
+    ServiceError(int status, const QString &message, nlohmann::ordered_json details = {})
+        : std::runtime_error(message.toStdString()), m_status(status), m_details(std::move(details))
     {
     }
     int status() const { return m_status; }
+    const nlohmann::ordered_json &details() const { return m_details; }
+    ServiceResponse toResponse() const;
 
 private:
     int m_status;
+    nlohmann::ordered_json m_details;
 };
 
 // Routes (method, path pattern) pairs to handlers. A pattern is a path whose segments are literal

@@ -2,6 +2,7 @@
 
 #include "tools/stand-in-service/auth_routes.h"
 #include "tools/stand-in-service/entity_routes.h"
+#include "tools/stand-in-service/feed_routes.h"
 #include "tools/stand-in-service/health_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
 #include "tools/stand-in-service/user_routes.h"
@@ -44,17 +45,27 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
     {
-        const ServiceResponse answer = m_service.handle(toServiceRequest(request));
-        QHttpServerResponse response(answer.contentType, answer.body,
-                                     QHttpServerResponder::StatusCode(answer.status));
-        for (const auto &[name, value] : answer.headers)
-            response.addHeader(name, value);
-        response.write(makeResponder(request, socket));
+        const ServiceRequest converted = toServiceRequest(request);
+        if (RealtimeEvents::isStreamRequest(converted)) {
+            if (const auto refusal = m_service.openStream(converted, socket))
+                respond(*refusal, request, socket);
+            return true;
+        }
+        respond(m_service.handle(converted), request, socket);
         return true;
     }
     void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {} // handleRequest answers all
 
 private:
+    void respond(const ServiceResponse &answer, const QHttpServerRequest &request, QTcpSocket *socket)
+    {
+        QHttpServerResponse response(answer.contentType, answer.body,
+                                     QHttpServerResponder::StatusCode(answer.status));
+        for (const auto &[name, value] : answer.headers)
+            response.addHeader(name, value);
+        response.write(makeResponder(request, socket));
+    }
+
     StandInService &m_service;
 };
 
@@ -68,8 +79,9 @@ QByteArray LoggedRequest::header(const QByteArray &name) const
 }
 
 StandInService::StandInService(const QString &databasePath, QObject *parent)
-    : QObject(parent), m_store(databasePath), m_accounts(m_store),
-      m_entities(m_store, [this] { return m_accounts.tokens().now(); }), m_ledger(m_store)
+    : QObject(parent), m_store(databasePath), m_accounts(m_store), m_changeLog(m_store),
+      m_entities(m_store, m_changeLog, [this] { return m_accounts.tokens().now(); }), m_ledger(m_store),
+      m_realtime(m_accounts)
 {
     addStandardFamilies();
 }
@@ -83,7 +95,8 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<UserRoutes>(m_accounts));
     for (const char *kind : {"tasks", "notes"})
         addFamily(std::make_unique<EntityRoutes>(QString::fromLatin1(kind), m_entities, m_accounts));
-    addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_accounts));
+    addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
+    addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
 }
 
 void StandInService::addFamily(std::unique_ptr<EndpointFamily> family)
@@ -106,6 +119,7 @@ QUrl StandInService::start(quint16 port)
 
 void StandInService::stop()
 {
+    m_realtime.closeAll();
     m_server.reset();
     m_port = 0;
 }
@@ -120,10 +134,35 @@ QUrl StandInService::baseUrl() const
 ServiceResponse StandInService::handle(const ServiceRequest &request)
 {
     ServiceResponse response = answer(request);
-    m_log.append(LoggedRequest{request.method, request.path, request.query.query(QUrl::FullyEncoded),
-                               request.headers, request.body, response.status});
-    emit requestLogged();
+    log(request, response.status);
     return response;
+}
+
+std::optional<ServiceResponse> StandInService::openStream(const ServiceRequest &request, QTcpSocket *socket)
+{
+    auto refusal = m_rateLimits.intercept(request);
+    if (!refusal)
+        refusal = m_realtime.open(request, socket);
+    log(request, refusal ? refusal->status : 200);
+    return refusal;
+}
+
+void StandInService::log(const ServiceRequest &request, int status)
+{
+    m_log.append(LoggedRequest{request.method, request.path, request.query.query(QUrl::FullyEncoded),
+                               request.headers, request.body, status});
+    emit requestLogged();
+}
+
+void StandInService::announceChanges(const ServiceRequest &request, const QString &userId,
+                                     qint64 sequenceBefore)
+{
+    if (userId.isEmpty() || m_changeLog.newestSequence() == sequenceBefore)
+        return;
+    const QStringList collections = m_changeLog.collectionsChangedAfter(userId, sequenceBefore);
+    if (!collections.isEmpty())
+        m_realtime.publishInvalidation(userId, collections,
+                                       QString::fromUtf8(request.header("X-Device-Id").trimmed()));
 }
 
 ServiceResponse StandInService::answer(const ServiceRequest &request)
@@ -135,8 +174,10 @@ ServiceResponse StandInService::answer(const ServiceRequest &request)
         const QString userScope = m_accounts.userOf(request).value_or(QString());
         if (auto repeated = m_ledger.replay(request, userScope))
             return *repeated;
+        const qint64 sequenceBefore = m_changeLog.newestSequence();
         ServiceResponse response = m_router.dispatch(request);
         m_ledger.record(request, userScope, response);
+        announceChanges(request, userScope, sequenceBefore);
         return response;
     } catch (const std::exception &e) {
         return ServiceResponse::error(500, QString::fromUtf8(e.what()));

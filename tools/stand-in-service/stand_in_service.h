@@ -1,9 +1,11 @@
 #pragma once
 
 #include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/change_log.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/idempotency_ledger.h"
 #include "tools/stand-in-service/rate_limit_control.h"
+#include "tools/stand-in-service/realtime_events.h"
 #include "tools/stand-in-service/service_router.h"
 #include "tools/stand-in-service/service_store.h"
 
@@ -11,6 +13,8 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+
+class QTcpSocket;
 
 #include <chrono>
 #include <memory>
@@ -64,6 +68,8 @@ public:
     ServiceStore &store() { return m_store; }
     AccountStore &accounts() { return m_accounts; }
     EntityStore &entities() { return m_entities; }
+    ChangeLog &changeLog() { return m_changeLog; }
+    RealtimeEvents &realtime() { return m_realtime; }
     RateLimitControl &rateLimits() { return m_rateLimits; }
 
     // How long new access tokens live (default 15 minutes).
@@ -78,6 +84,8 @@ public:
 
     // Answers one request; the HTTP server calls it, and tests may too.
     ServiceResponse handle(const ServiceRequest &request);
+    // Hands a "/realtime/events" request its socket; answers the refusal when the stream did not open.
+    std::optional<ServiceResponse> openStream(const ServiceRequest &request, QTcpSocket *socket);
 
 signals:
     void requestLogged();
@@ -86,12 +94,16 @@ private:
     void addStandardFamilies();
 
     ServiceResponse answer(const ServiceRequest &request);
+    void log(const ServiceRequest &request, int status);
+    void announceChanges(const ServiceRequest &request, const QString &userId, qint64 sequenceBefore);
 
     ServiceStore m_store;
     AccountStore m_accounts;
+    ChangeLog m_changeLog;
     EntityStore m_entities;
     IdempotencyLedger m_ledger;
     RateLimitControl m_rateLimits;
+    RealtimeEvents m_realtime;
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;
     std::unique_ptr<LoopbackHttpServer> m_server;

@@ -5,6 +5,7 @@
 namespace quellory {
 
 class AccountStore;
+class ChangeLog;
 class EntityStore;
 class RateLimitControl;
 
@@ -12,10 +13,15 @@ class RateLimitControl;
 //   POST   /test-control/rate-limit {"scope", "retry_after", "count", "method", "path"} → 204, arms 429s
 //   DELETE /test-control/rate-limit → 204, disarms them
 //   POST   /test-control/prune-deleted/:kind (signed in) → 204, drops the user's tombstones of the kind
+//   POST   /test-control/conflict {"code", "retry_after", "count", "method", "path"} → 204, arms 409s
+//   POST   /test-control/feed-hold → 204, later changes are held back from the feed; DELETE releases them
+//   POST   /test-control/prune-changes {"up_to"?} (signed in) → 204, prunes the user's change feed
+//   PUT    /test-control/version-guard {"required": bool} → 204, whether writes must carry a version
 class TestControlRoutes final : public EndpointFamily {
 public:
-    TestControlRoutes(RateLimitControl &rateLimits, EntityStore &entities, AccountStore &accounts)
-        : m_rateLimits(rateLimits), m_entities(entities), m_accounts(accounts)
+    TestControlRoutes(RateLimitControl &rateLimits, EntityStore &entities, ChangeLog &changeLog,
+                      AccountStore &accounts)
+        : m_rateLimits(rateLimits), m_entities(entities), m_changeLog(changeLog), m_accounts(accounts)
     {
     }
     void registerRoutes(ServiceRouter &router) override;
@@ -23,6 +29,7 @@ public:
 private:
     RateLimitControl &m_rateLimits;
     EntityStore &m_entities;
+    ChangeLog &m_changeLog;
     AccountStore &m_accounts;
 };
 

@@ -1,6 +1,6 @@
 #include "tools/stand-in-service/stand_in_service.h"
 
-#include "tests/tools/stand-in-service/http_test_client.h"
+#include "tests/tools/stand-in-service/service_api_fixture.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,74 +11,7 @@
 namespace quellory {
 namespace {
 
-using nlohmann::json;
-using testing::HttpResult;
-
-using Headers = QList<QPair<QByteArray, QByteArray>>;
-
-json bodyOf(const HttpResult &result)
-{
-    return result.body.isEmpty() ? json() : json::parse(result.body.toStdString());
-}
-
-json jwtPayload(const std::string &token)
-{
-    const QList<QByteArray> parts = QByteArray::fromStdString(token).split('.');
-    EXPECT_EQ(parts.size(), 3);
-    return json::parse(QByteArray::fromBase64(parts.value(1), QByteArray::Base64UrlEncoding).toStdString());
-}
-
-struct Session {
-    std::string accessToken;
-    std::string refreshToken;
-    json user;
-
-    Headers bearer(Headers extra = {}) const
-    {
-        extra.append(
-            qMakePair(QByteArray("Authorization"), "Bearer " + QByteArray::fromStdString(accessToken)));
-        return extra;
-    }
-};
-
-class ServiceApiTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        service.setClock([this] { return now; });
-        service.start();
-    }
-
-    HttpResult call(const char *verb, const QString &pathAndQuery, const json &body = {},
-                    Headers headers = {})
-    {
-        const QUrl url(service.baseUrl().toString() + pathAndQuery);
-        const QByteArray payload = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
-        if (!payload.isEmpty())
-            headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
-        return QCoro::waitFor(testing::fetch(&network, verb, url, payload, std::move(headers)));
-    }
-
-    HttpResult callAs(const char *verb, const QString &pathAndQuery, const Session &session,
-                      const json &body = {})
-    {
-        return call(verb, pathAndQuery, body, session.bearer());
-    }
-
-    Session signUp(const std::string &email, const std::string &password = "correct horse")
-    {
-        const HttpResult result = call("POST", QStringLiteral("/auth/register"),
-                                       {{"email", email}, {"password", password}, {"display_name", "Ada"}});
-        EXPECT_EQ(result.status, 201) << result.body.toStdString();
-        const json body = bodyOf(result);
-        return Session{body.value("access_token", ""), body.value("refresh_token", ""),
-                       body.value("user", json())};
-    }
-
-    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
-    StandInService service;
-    QNetworkAccessManager network;
-};
+class ServiceApiTest : public ServiceApiFixture {};
 
 TEST_F(ServiceApiTest, RegistrationAndSignInAnswerTokensAndTheUser)
 {
@@ -381,9 +314,13 @@ TEST_F(ServiceApiTest, RowsBelongToTheirUserAndKeepVersions)
     EXPECT_EQ(bodyOf(callAs("GET", QStringLiteral("/notes/n1"), bea))["title"], nullptr);
 
     EXPECT_EQ(callAs("DELETE", QStringLiteral("/notes/n1"), ada).status, 204);
-    for (const char *verb : {"GET", "PATCH", "DELETE"}) {
+    // Reads do not find a deleted row; writes learn that it is gone rather than unknown.
+    const std::pair<const char *, int> afterDelete[] = {
+        {"GET", 404}, {"PATCH", 410}, {"PUT", 410}, {"DELETE", 410}};
+    for (const auto &[verb, status] : afterDelete) {
         SCOPED_TRACE(verb);
-        EXPECT_EQ(callAs(verb, QStringLiteral("/notes/n1"), ada, json::object()).status, 404);
+        EXPECT_EQ(callAs(verb, QStringLiteral("/notes/n1"), ada, json::object()).status, status);
+        EXPECT_EQ(callAs(verb, QStringLiteral("/notes/never"), ada, json::object()).status, 404);
     }
     EXPECT_EQ(callAs("GET", QStringLiteral("/notes/n1"), bea).status, 200);
 }
