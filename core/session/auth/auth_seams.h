@@ -1,0 +1,61 @@
+#pragma once
+
+// What the auth state needs of neighbouring subsystems, as small interfaces with do-nothing
+// defaults; the owning subsystems provide the real ones. Free of the record headers.
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace quellory {
+
+struct User;
+
+// The local entity store's user scope: at start it opens the last active user's cache before the
+// session is proven.
+class EntityCacheScope {
+public:
+    virtual ~EntityCacheScope() = default;
+    virtual std::optional<QString> scopeUser() const { return std::nullopt; }
+    // Ids outside ^[A-Za-z0-9_-]+$ drop the scope instead (the store's own rule).
+    virtual void setScopeUser(QString /*userId*/) {}
+    virtual void clearScope() {}
+    // Bounds itself (400 ms) and never fails.
+    virtual QCoro::Task<> bootWarmUp() { co_return; }
+    virtual void startDeferredWarmUp() {}
+};
+
+// The notification service's part in signing in and out.
+class SessionNotifications {
+public:
+    virtual ~SessionNotifications() = default;
+    virtual void adoptUser(const User & /*user*/, bool /*forceReset*/) {}
+    virtual void clearForSignOut() {}
+};
+
+// The desktop widgets: drop the pending reloads and reload them all now.
+class DesktopWidgets {
+public:
+    virtual ~DesktopWidgets() = default;
+    virtual void reloadAllNow() {}
+};
+
+// The sign-out run's parts that belong to the session teardown. The default runs each step with
+// the 5 s step rule and, as its local part, only ends the shell's copy and the stored session.
+class SignOutTeardown {
+public:
+    using Step = std::function<QCoro::Task<>()>;
+
+    virtual ~SignOutTeardown() = default;
+    // Unregisters the device's push token; catches its own failures.
+    virtual QCoro::Task<> pushTeardown() { co_return; }
+    // Runs `step` for at most 5 s; a failure or overrun is reported and never thrown.
+    virtual QCoro::Task<> runStep(QString label, Step step) = 0;
+    // The local steps, in their order.
+    virtual QCoro::Task<> runLocal(std::optional<QString> userId) = 0;
+    virtual void reportFailure(QString label, std::exception_ptr error) = 0;
+};
+
+} // namespace quellory

@@ -1,0 +1,81 @@
+#include "core/session/auth/user_repository.h"
+
+#include "core/api/api_decode.h"
+#include "core/api/api_error.h"
+#include "core/model/record_json.h"
+#include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
+
+namespace quellory {
+
+namespace {
+
+// Only failures of the HTTP client are turned into ApiError; anything else is already ours.
+template <class T> QCoro::Task<T> asApiError(QCoro::Task<T> task)
+{
+    std::optional<HttpError> failure;
+    try {
+        auto value = co_await std::move(task);
+        co_return value;
+    } catch (const HttpError &error) {
+        failure = error;
+    }
+    throw ApiError::fromHttpFailure(*failure);
+}
+
+QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path)
+{
+    auto response = co_await client->get(path);
+    Json body = response.json();
+    co_return body;
+}
+
+QCoro::Task<Json> postJson(std::shared_ptr<HttpClient> client, QString path, Json body)
+{
+    // The body is built before the wait: g++ 12 mishandles braced temporaries in an awaited call.
+    RequestBody request = JsonBody{std::move(body)};
+    auto response = co_await client->post(std::move(path), std::move(request));
+    Json answer = response.json();
+    co_return answer;
+}
+
+} // namespace
+
+UserRepository::UserRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
+
+QCoro::Task<User> UserRepository::fetchMe()
+{
+    const Json body = co_await asApiError(getJson(m_client, QString::fromLatin1(mePath)));
+    User user = decodeApiObject(
+        body, [](const Json &json) { return fromJson<User>(json); },
+        QStringLiteral("UserRepository.fetchMe"));
+    co_return user;
+}
+
+AuthRepository::AuthRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
+
+QCoro::Task<AuthBlob> AuthRepository::login(QString email, QString password)
+{
+    Json body = {{"email", email.toStdString()}, {"password", password.toStdString()}};
+    return postForSession(QString::fromLatin1(loginPath), std::move(body),
+                          QStringLiteral("AuthRepository.login"));
+}
+
+QCoro::Task<AuthBlob> AuthRepository::registerAccount(QString email, QString password, QString displayName)
+{
+    Json body = {{"email", email.toStdString()},
+                 {"password", password.toStdString()},
+                 {"display_name", displayName.toStdString()}};
+    return postForSession(QString::fromLatin1(registerPath), std::move(body),
+                          QStringLiteral("AuthRepository.registerAccount"));
+}
+
+QCoro::Task<AuthBlob> AuthRepository::postForSession(QString path, Json body, QString label)
+{
+    const Json answer = co_await asApiError(postJson(m_client, std::move(path), std::move(body)));
+    AuthBlob session = decodeApiObject(
+        answer, [](const Json &json) { return AuthBlob::fromJson(json); }, label);
+    co_return session;
+}
+
+} // namespace quellory
