@@ -84,22 +84,23 @@ public:
     };
 
     explicit TokenRefreshCoordinator(Dependencies dependencies);
-    ~TokenRefreshCoordinator();
+    virtual ~TokenRefreshCoordinator();
     TokenRefreshCoordinator(const TokenRefreshCoordinator &) = delete;
     TokenRefreshCoordinator &operator=(const TokenRefreshCoordinator &) = delete;
 
     // Single flight: while an exchange runs, every call gets its result. Never throws.
-    QCoro::Task<RefreshResult> refresh(std::optional<QString> refreshToken = std::nullopt,
-                                       std::optional<User> user = std::nullopt);
+    virtual QCoro::Task<RefreshResult> refresh(std::optional<QString> refreshToken = std::nullopt,
+                                               std::optional<User> user = std::nullopt);
     // Sign-in or adoption of a session: a new epoch, reopened, the pair stored as a whole session.
     // Gives when the first persist attempt finished.
-    QCoro::Task<> startSession(QString accessToken, QString refreshToken, User user);
+    virtual QCoro::Task<> startSession(QString accessToken, QString refreshToken, User user);
     // Sign-out: a new epoch, closed. Exchanges in flight end `transient`, unpersisted, unpublished.
     void endSession();
 
     // Persists at epoch `epoch`; gives the first attempt's outcome, or none when it failed (the
     // background retry then runs).
-    QCoro::Task<std::optional<TokenPersistOutcome>> persistTokens(std::int64_t epoch, PersistRequest request);
+    virtual QCoro::Task<std::optional<TokenPersistOutcome>> persistTokens(std::int64_t epoch,
+                                                                          PersistRequest request);
 
     // New pairs, in the order they were issued.
     const Stream<TokenPair> &tokenStream() const { return m_tokenStream; }
@@ -110,6 +111,13 @@ public:
     bool isClosed() const { return m_closed; }
     const RefreshBackoffGate &gate() const { return m_gate; }
     bool isRefreshing() const { return m_inFlight.isValid() && !m_inFlight.isReady(); }
+
+protected:
+    // For a coordinator that hands every exchange to someone else (a secondary window asks the main
+    // window): no client and no storage, so it must override refresh, startSession and
+    // persistTokens. It keeps the token stream, the epoch and endSession.
+    struct DelegatedExchange {};
+    explicit TokenRefreshCoordinator(DelegatedExchange) {}
 
 private:
     struct StoredSession {
