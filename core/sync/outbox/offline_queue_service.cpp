@@ -1,0 +1,415 @@
+#include "core/sync/outbox/offline_queue_service.h"
+
+#include "core/api/handlers/write_endpoints.h"
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+
+#include <QUrlQuery>
+
+#include <algorithm>
+
+namespace quellory {
+
+namespace {
+
+const QString kQueueName = QStringLiteral("OfflineQueue");
+
+QCoro::Task<bool> writeOnStore(EntityCache *cache, quint64 generation, OfflineQueueService::OutboxWrite write)
+{
+    const auto database = cache->databaseForGeneration(generation);
+    if (!database)
+        co_return false;
+    auto inTransaction = [write](Connection &connection) { write(connection); };
+    co_await database->transaction(inTransaction);
+    co_return true;
+}
+
+// The queue is held by the frame, so a write handed over before the service ends still finishes.
+QCoro::Task<bool> writeInTurn(std::shared_ptr<SerialTaskQueue> writer, EntityCache *cache, quint64 generation,
+                              OfflineQueueService::OutboxWrite write)
+{
+    auto job = [cache, generation, write = std::move(write)] { return writeOnStore(cache, generation, write); };
+    const bool written = co_await writer->run(std::move(job));
+    co_return written;
+}
+
+QString errorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        return QString::fromUtf8(failure.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+std::optional<Json> rowIn(const std::vector<CachedRow> &rows, const QString &id)
+{
+    const std::string key = id.toStdString();
+    for (const CachedRow &row : rows) {
+        if (row && row->is_object() && row->value("id", Json()) == Json(key))
+            return *row;
+    }
+    return std::nullopt;
+}
+
+bool mergesInto(const QueuedOperation &queued, const QueuedOperation &next)
+{
+    const bool isEditMethod = next.method == QLatin1String("PUT") || next.method == QLatin1String("PATCH");
+    if (!isEditMethod || next.method != queued.method || next.endpoint != queued.endpoint)
+        return false;
+    const auto target = classifyQueuedEndpoint(queued.method, queued.endpoint, queued.body);
+    return target && target->kind == QueuedOperationKind::Edit;
+}
+
+Json mergedBody(const std::optional<Json> &queued, const std::optional<Json> &next)
+{
+    Json merged = queued && queued->is_object() ? *queued : Json::object();
+    if (next && next->is_object()) {
+        for (auto it = next->begin(); it != next->end(); ++it)
+            merged[it.key()] = it.value();
+    }
+    // The guard stays the one of the first edit.
+    if (queued && queued->is_object() && queued->contains("expected_version"))
+        merged["expected_version"] = (*queued)["expected_version"];
+    return merged;
+}
+
+} // namespace
+
+OfflineQueueService::OfflineQueueService(OfflineQueueOptions options, QObject *parent)
+    : QObject(parent), m_options(std::move(options)), m_writer(std::make_shared<SerialTaskQueue>(kQueueName))
+{
+    Q_ASSERT(m_options.cache);
+    m_resetConnection =
+        connect(m_options.cache, &EntityCache::resetHappened, this, &OfflineQueueService::onCacheReset);
+    detach(loadOutbox(), kQueueName);
+}
+
+OfflineQueueService::~OfflineQueueService()
+{
+    dispose();
+}
+
+QDateTime OfflineQueueService::now() const
+{
+    if (!m_options.clock)
+        return QDateTime::currentDateTimeUtc();
+    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+        m_options.clock->now().time_since_epoch());
+    return QDateTime::fromMSecsSinceEpoch(since.count(), Qt::UTC);
+}
+
+QCoro::Task<QString> OfflineQueueService::enqueueRequest(OutboxRequest request)
+{
+    QueuedOperation operation;
+    operation.opId = request.idempotencyKey.value_or(newIdempotencyKey());
+    operation.idempotencyKey = operation.opId;
+    operation.method = request.method.toUpper();
+    operation.endpoint = request.endpoint;
+    operation.operationName =
+        request.kind.isEmpty() ? operationKindFor(request.endpoint, operation.method) : request.kind;
+    if (request.body)
+        operation.body = Json(*request.body);
+    operation.createdAt = now();
+    const QString key = operation.idempotencyKey;
+    std::optional<Json> base = request.base ? std::optional<Json>(Json(*request.base)) : std::nullopt;
+    std::optional<Json> row = request.row ? std::optional<Json>(Json(*request.row)) : std::nullopt;
+    co_await enqueue(std::move(operation), std::move(base), std::move(row));
+    co_return key;
+}
+
+QCoro::Task<> OfflineQueueService::enqueue(QueuedOperation operation, std::optional<Json> queuedBase,
+                                           std::optional<Json> queuedRow)
+{
+    if (!isReplayableEndpoint(operation.method, endpointPath(operation.endpoint)))
+        throw OutboxStateError(notReplayableMessage);
+
+    if (!m_queue.empty() && m_queue.back().opId != m_inFlight && mergesInto(m_queue.back(), operation)) {
+        co_await mergeIntoQueued(m_queue.size() - 1, std::move(operation));
+        co_return;
+    }
+
+    std::optional<QueuedTarget> target = classifyQueuedEndpoint(operation.method, operation.endpoint, operation.body);
+    const bool actionAsEdit = target && target->kind == QueuedOperationKind::Action && !target->actionPatch &&
+                              queuedRow.has_value();
+    if (actionAsEdit)
+        target->kind = QueuedOperationKind::Edit;
+
+    std::optional<Json> localData = operation.body;
+    if (target && target->kind == QueuedOperationKind::Create && queuedRow)
+        localData = queuedRow;
+    else if (actionAsEdit)
+        localData = queuedRow;
+
+    const QDateTime stampTime = now();
+    LocalEffect effect;
+    if (target) {
+        effect.target = *target;
+        effect.patch = rowPatchFor(target->actionPatch ? *target->actionPatch : localData.value_or(Json::object()),
+                                   stampTime);
+        if (localData && localData->is_object() && localData->contains("version"))
+            effect.version = (*localData)["version"];
+        effect.queuedBase = queuedBase;
+    }
+
+    const MemoryRows before = memoryRows(target);
+    const QString opId = operation.opId;
+    m_queue.push_back(operation);
+    m_beingWritten.insert(opId);
+    if (target) {
+        const QueuedEffectKind memoryKind =
+            target->actionPatch ? QueuedEffectKind::Action : effectKindOf(target->kind);
+        m_options.cache->applyQueuedEffect(target->rowTypes, target->entityId, effect.patch, true, memoryKind);
+    }
+    publishQueue();
+
+    const auto alive = m_alive.token();
+    std::exception_ptr failure;
+    LocalEffectResult result;
+    try {
+        const bool isAreaChange = target && target->entityRoot == QLatin1String("areas") &&
+                                  (target->kind == QueuedOperationKind::Edit ||
+                                   target->kind == QueuedOperationKind::Delete);
+        if (isAreaChange) {
+            auto seed = co_await m_options.cache->readOne(QStringLiteral("area_with_projects"), target->entityId);
+            if (!alive)
+                co_return;
+            if (seed && seed->is_object()) {
+                seed->erase("projects");
+                effect.seed = std::move(seed);
+            }
+        }
+        result = co_await writeEffect(operation, false, effect);
+        if (!alive)
+            co_return;
+        if (target && target->actionPatch) {
+            m_options.cache->applyQueuedEffect(result.hiddenTypes, target->entityId, Json::object(), false,
+                                               QueuedEffectKind::Delete);
+            m_options.cache->applyQueuedEffect(result.patchedTypes, target->entityId, effect.patch, false,
+                                               QueuedEffectKind::Edit);
+        }
+        if (m_options.onNewOperation)
+            m_options.onNewOperation();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    if (failure) {
+        const auto stored = std::find_if(m_queue.begin(), m_queue.end(),
+                                         [&](const QueuedOperation &queued) { return queued.opId == opId; });
+        if (stored != m_queue.end())
+            m_queue.erase(stored);
+        reportNotSaved(operation, target, before, errorText(failure));
+    } else {
+        emitChangedTypes(result.changedTypes);
+    }
+    m_beingWritten.remove(opId);
+    publishQueue();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> OfflineQueueService::mergeIntoQueued(std::size_t index, QueuedOperation operation)
+{
+    const QueuedOperation previous = m_queue[index];
+    QueuedOperation merged = previous;
+    merged.body = mergedBody(previous.body, operation.body);
+    // The old key may already have reached the service.
+    merged.idempotencyKey = newIdempotencyKey();
+
+    const auto target = classifyQueuedEndpoint(operation.method, operation.endpoint, operation.body);
+    LocalEffect effect;
+    effect.target = *target;
+    effect.patch = rowPatchFor(operation.body.value_or(Json::object()), now());
+    effect.newOperation = false;
+
+    const MemoryRows before = memoryRows(target);
+    m_queue[index] = merged;
+    m_options.cache->applyQueuedEffect(target->rowTypes, target->entityId, effect.patch, false,
+                                       QueuedEffectKind::Edit);
+    publishQueue();
+
+    const auto alive = m_alive.token();
+    std::exception_ptr failure;
+    try {
+        co_await writeEffect(merged, true, effect);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    if (failure) {
+        // The queued operation stays as it was; only the new change is lost.
+        const auto stored = std::find_if(m_queue.begin(), m_queue.end(),
+                                         [&](const QueuedOperation &queued) { return queued.opId == merged.opId; });
+        if (stored != m_queue.end())
+            *stored = previous;
+        reportNotSaved(operation, target, before, errorText(failure));
+        publishQueue();
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<LocalEffectResult> OfflineQueueService::writeEffect(QueuedOperation operation, bool merged,
+                                                                LocalEffect effect)
+{
+    auto result = std::make_shared<LocalEffectResult>();
+    const bool hasTarget = !effect.target.rowTypes.isEmpty();
+    OutboxWrite write = [operation, merged, effect, hasTarget, result](Connection &connection) {
+        if (merged)
+            updateOutboxRow(connection, operation);
+        else
+            insertOutboxRow(connection, operation);
+        if (hasTarget)
+            *result = applyLocalEffect(connection, effect);
+    };
+    const bool written = co_await runWrite(std::move(write));
+    if (!written)
+        throw OutboxStateError(noAccountMessage);
+    LocalEffectResult value = *result;
+    co_return value;
+}
+
+OfflineQueueService::MemoryRows OfflineQueueService::memoryRows(const std::optional<QueuedTarget> &target)
+{
+    MemoryRows rows;
+    if (!target)
+        return rows;
+    for (const QString &type : target->rowTypes) {
+        if (const auto loaded = m_options.cache->rowsNow(type))
+            rows[type] = rowIn(*loaded, target->entityId);
+    }
+    return rows;
+}
+
+void OfflineQueueService::restoreMemory(const std::optional<QueuedTarget> &target, const MemoryRows &before)
+{
+    if (!target)
+        return;
+    for (const auto &[type, row] : before) {
+        if (row)
+            m_options.cache->restoreRow(type, target->entityId, *row);
+        else if (target->kind == QueuedOperationKind::Create)
+            m_options.cache->removeRow(type, target->entityId);
+    }
+}
+
+void OfflineQueueService::reportNotSaved(const QueuedOperation &operation, const std::optional<QueuedTarget> &target,
+                                         const MemoryRows &before, const QString &error)
+{
+    // The caller may already have been told the write was kept: take the change off the screen.
+    restoreMemory(target, before);
+    logLine(QStringLiteral("[OfflineQueue] Could not persist ") + operation.operationName + QStringLiteral(": ") +
+            error);
+    m_failures.emit_(QueuedChangeFailure{operation, QueuedChangeFailureReason::NotSaved, false,
+                                         QString::fromLatin1(notSavedMessage)});
+    if (target)
+        emitChangedTypes(target->rowTypes);
+}
+
+void OfflineQueueService::emitChangedTypes(const QStringList &types)
+{
+    QStringList seen;
+    for (const QString &type : types) {
+        if (seen.contains(type))
+            continue;
+        seen.push_back(type);
+        m_changedTypes.emit_(type);
+    }
+}
+
+QCoro::Task<bool> OfflineQueueService::runWrite(OutboxWrite write)
+{
+    return writeInTurn(m_writer, m_options.cache, m_options.cache->generation(), std::move(write));
+}
+
+QCoro::Task<> OfflineQueueService::loadOutbox()
+{
+    const auto alive = m_alive.token();
+    const quint64 generation = m_options.cache->generation();
+    auto stored = std::make_shared<std::vector<QueuedOperation>>();
+    OutboxWrite read = [stored](Connection &connection) { *stored = readOutbox(connection); };
+    bool loaded = false;
+    bool unreadable = false;
+    try {
+        loaded = co_await runWrite(std::move(read));
+    } catch (...) {
+        unreadable = true;
+        logLine(QStringLiteral("[OfflineQueue] Could not read the outbox: ") + errorText(std::current_exception()));
+    }
+    if (!alive || generation != m_options.cache->generation())
+        co_return;
+    std::vector<QueuedOperation> queue = unreadable ? std::vector<QueuedOperation>{} : *stored;
+    // Operations still being written are not in the table yet.
+    for (const QueuedOperation &operation : m_queue) {
+        const bool isStored = std::any_of(queue.begin(), queue.end(), [&](const QueuedOperation &other) {
+            return other.opId == operation.opId;
+        });
+        if (m_beingWritten.contains(operation.opId) && !isStored)
+            queue.push_back(operation);
+    }
+    m_queue = std::move(queue);
+    if (unreadable)
+        m_outboxLost.emit_(true);
+    else if (loaded)
+        m_loadedGeneration = generation;
+    publishQueue();
+}
+
+bool OfflineQueueService::isLoaded() const
+{
+    return m_loadedGeneration == m_options.cache->generation();
+}
+
+void OfflineQueueService::onCacheReset()
+{
+    m_queue.clear();
+    m_beingWritten.clear();
+    m_inFlight.reset();
+    m_loadedGeneration.reset();
+    publishQueue();
+    // The cache announces a reset before it takes the new user: read the outbox once it has.
+    QMetaObject::invokeMethod(
+        this, [this] { detach(loadOutbox(), kQueueName); }, Qt::QueuedConnection);
+}
+
+std::map<QString, QString> OfflineQueueService::pendingAreaMoves() const
+{
+    std::map<QString, QString> moves;
+    for (const QueuedOperation &operation : m_queue) {
+        if (operation.method != QLatin1String("DELETE"))
+            continue;
+        const auto target = classifyQueuedEndpoint(operation.method, operation.endpoint, operation.body);
+        if (!target || target->entityRoot != QLatin1String("areas"))
+            continue;
+        const QUrlQuery query(operation.endpoint.section(QLatin1Char('?'), 1));
+        if (query.hasQueryItem(QStringLiteral("move_projects_to")))
+            moves[target->entityId] = query.queryItemValue(QStringLiteral("move_projects_to"), QUrl::FullyDecoded);
+    }
+    return moves;
+}
+
+bool OfflineQueueService::touchesAreaTree(const std::optional<QueuedTarget> &target)
+{
+    return target && target->kind != QueuedOperationKind::Action &&
+           (target->rowTypes.contains(QStringLiteral("area")) || target->rowTypes.contains(QStringLiteral("project")));
+}
+
+void OfflineQueueService::publishQueue()
+{
+    m_queueStream.emit_(m_queue);
+}
+
+void OfflineQueueService::dispose()
+{
+    disconnect(m_resetConnection);
+    m_queueStream.close();
+    m_failures.close();
+    m_changedTypes.close();
+    m_outboxLost.close();
+}
+
+} // namespace quellory

@@ -1,0 +1,63 @@
+#pragma once
+
+// One write waiting in the outbox, how it maps onto the cached rows it touches, and its outbox row.
+
+#include "core/store/entity_cache.h"
+#include "core/store/local_database.h"
+#include "platform/json/json.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quellory {
+
+// Immutable: a change makes a copy.
+struct QueuedOperation {
+    QString opId; // the first idempotency key it was given
+    QString idempotencyKey;
+    QString operationName; // "update_tasks"; informative only
+    QString endpoint;      // path with its query
+    QString method;        // upper case
+    std::optional<Json> body;
+    QDateTime createdAt; // UTC
+    int retryCount = 0;
+    bool versionRestamped = false;
+
+    friend bool operator==(const QueuedOperation &, const QueuedOperation &) = default;
+};
+
+enum class QueuedOperationKind { Edit, Delete, Create, Action };
+
+// What an operation does to its entity; computed when needed, never stored.
+struct QueuedTarget {
+    QString entityId;
+    std::optional<Json> actionPatch; // the local change an action stands for
+    QString entityRoot;              // "tasks"
+    QStringList rowTypes;            // cached row types holding the entity
+    QueuedOperationKind kind = QueuedOperationKind::Edit;
+};
+
+// The endpoint without its query.
+QString endpointPath(const QString &endpoint);
+// Path segments without empty ones.
+QStringList pathSegments(const QString &endpoint);
+
+// Nothing when the endpoint is not one of a cached entity.
+std::optional<QueuedTarget> classifyQueuedEndpoint(const QString &method, const QString &endpoint,
+                                                   const std::optional<Json> &body);
+
+// The row patch a change stands for: no "expected_version"; boolean "completed"/"archived" become
+// "completed_at"/"archived_at" (now as ISO-8601 UTC text, or null).
+Json rowPatchFor(const Json &change, const QDateTime &now);
+
+QueuedEffectKind effectKindOf(QueuedOperationKind kind);
+
+// Outbox rows: every column but seq, by name.
+PartialRow outboxRowOf(const QueuedOperation &operation);
+// Throws when the row cannot be read (bad body JSON, missing columns).
+QueuedOperation queuedOperationFromRow(const SqlRow &row);
+
+} // namespace quellory

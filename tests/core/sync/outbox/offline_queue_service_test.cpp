@@ -1,0 +1,408 @@
+#include "core/sync/outbox/offline_queue_service.h"
+
+#include "core/store/store_location.h"
+#include "platform/log/log.h"
+#include "tests/core/store/store_test_support.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using testing::runToEnd;
+
+Json task(const std::string &id, qint64 version, const std::string &title, bool recurring = false)
+{
+    Json value{{"id", id}, {"title", title}, {"version", version}};
+    if (recurring)
+        value["is_recurring"] = true;
+    return value;
+}
+
+struct StoredRow {
+    Json data;
+    std::optional<Json> base;
+    qint64 pending = 0;
+    bool hidden = false;
+    bool local = false;
+};
+
+// A signed-in cache holding a few tasks, and an outbox service over it.
+class OfflineQueueServiceTest : public testing::StoreFileTest {
+protected:
+    OfflineQueueServiceTest()
+    {
+        m_cache = makeCache();
+        m_cache->setUser(QStringLiteral("u1"));
+        runToEnd(m_cache->replaceCollection(
+            "task", {task("t1", 4, "first"), task("t2", 1, "second"), task("r", 1, "recurring", true)}));
+        m_service = makeService(*m_cache);
+    }
+    ~OfflineQueueServiceTest() override
+    {
+        m_service.reset();
+        runToEnd(m_cache->close());
+    }
+
+    std::unique_ptr<EntityCache> makeCache()
+    {
+        EntityCacheOptions options;
+        options.rootDirectory = m_dir.path();
+        options.serverScopeKey = [] { return QStringLiteral("scope"); };
+        return std::make_unique<EntityCache>(options);
+    }
+
+    std::unique_ptr<OfflineQueueService> makeService(EntityCache &cache)
+    {
+        auto service = std::make_unique<OfflineQueueService>(OfflineQueueOptions{&cache, {}, &m_clock});
+        runToEnd(service->loadOutbox());
+        service->failures().listen([this](const QueuedChangeFailure &failure) { m_failures.push_back(failure); });
+        service->changedTypes().listen([this](const QString &type) { m_changed.push_back(type); });
+        return service;
+    }
+
+    QString file() const { return databaseFile(*makeStoreLocation(m_dir.path(), "scope", "u1")); }
+
+    QString enqueue(const QString &method, const QString &endpoint, std::optional<Json> body = std::nullopt)
+    {
+        OutboxRequest request;
+        request.method = method;
+        request.endpoint = endpoint;
+        if (body)
+            request.body = *body;
+        return runToEnd(m_service->enqueueRequest(request));
+    }
+
+    std::vector<QueuedOperation> storedOutbox()
+    {
+        runToEnd(m_cache->pendingWrites());
+        Connection connection(file());
+        Statement statement = connection.prepare("SELECT * FROM outbox ORDER BY seq");
+        std::vector<QueuedOperation> operations;
+        for (const SqlRow &row : readRows(statement))
+            operations.push_back(queuedOperationFromRow(row));
+        return operations;
+    }
+
+    std::optional<StoredRow> storedRow(const std::string &type, const std::string &id)
+    {
+        Connection connection(file());
+        Statement statement =
+            connection.prepare("SELECT data, base, pending, hidden, local FROM entity_rows WHERE type = ? AND id = ?");
+        statement.bindAll(type, id);
+        const auto rows = readRows(statement);
+        if (rows.empty())
+            return std::nullopt;
+        const SqlRow &row = rows.front();
+        StoredRow stored{Json::parse(row["data"].toString().toStdString()), std::nullopt, row["pending"].toLongLong(),
+                         row["hidden"].toLongLong() == 1, row["local"].toLongLong() == 1};
+        if (row["base"].isValid())
+            stored.base = Json::parse(row["base"].toString().toStdString());
+        return stored;
+    }
+
+    std::optional<Json> inMemory(const QString &id)
+    {
+        const auto rows = m_cache->rowsNow("task");
+        for (const CachedRow &row : rows.value_or(std::vector<CachedRow>{})) {
+            if ((*row)["id"] == id.toStdString())
+                return *row;
+        }
+        return std::nullopt;
+    }
+
+    ManualClock m_clock;
+    std::unique_ptr<EntityCache> m_cache;
+    std::unique_ptr<OfflineQueueService> m_service;
+    std::vector<QueuedChangeFailure> m_failures;
+    QStringList m_changed;
+};
+
+TEST_F(OfflineQueueServiceTest, OnlyRepeatedEditsOfOneEndpointMergeIntoTheLastEntry)
+{
+    struct Case {
+        const char *name;
+        const char *secondMethod;
+        bool firstInFlight;
+        std::size_t entries;
+        qint64 pending;
+    };
+    const std::vector<Case> cases{
+        {"two PUTs", "PUT", false, 1, 1},
+        {"PUT then PATCH", "PATCH", false, 2, 2},
+        {"PUT while the first is replayed", "PUT", true, 2, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString endpoint = QStringLiteral("/tasks/") + c.name;
+        runToEnd(m_cache->replaceCollection("task", {task(c.name, 4, "original")}));
+        const QString firstKey = enqueue("PUT", endpoint, Json{{"title", "renamed"}, {"expected_version", 4}});
+        if (c.firstInFlight)
+            m_service->setInFlight(firstKey);
+        enqueue(c.secondMethod, endpoint, Json{{"notes", "added"}, {"expected_version", 5}});
+        m_service->setInFlight(std::nullopt);
+
+        const auto outbox = storedOutbox();
+        ASSERT_EQ(outbox.size(), c.entries);
+        EXPECT_EQ(outbox, m_service->queue());
+        EXPECT_EQ(outbox.front().opId, firstKey);
+        const auto row = storedRow("task", c.name);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->pending, c.pending);
+        EXPECT_EQ(row->data["title"], "renamed");
+        EXPECT_EQ(row->data["notes"], "added");
+        EXPECT_EQ(row->base, task(c.name, 4, "original"));
+        if (c.entries == 1) {
+            // One entry holds both changes under the first edit's guard, with a key never sent before.
+            EXPECT_EQ(outbox.front().body, (Json{{"title", "renamed"}, {"expected_version", 4}, {"notes", "added"}}));
+            EXPECT_NE(outbox.front().idempotencyKey, firstKey);
+        }
+        for (const QueuedOperation &operation : outbox)
+            runToEnd(m_service->runWrite([id = operation.opId](Connection &connection) {
+                connection.execute("DELETE FROM outbox WHERE op_id = ?", id.toStdString());
+            }));
+        runToEnd(m_service->loadOutbox());
+    }
+}
+
+TEST_F(OfflineQueueServiceTest, RecordsEachKindOfChangeOnTheStoredRow)
+{
+    struct Case {
+        const char *method;
+        const char *endpoint;
+        std::optional<Json> body;
+        const char *id;
+        std::function<void(const std::optional<StoredRow> &)> check;
+    };
+    const std::vector<Case> cases{
+        {"DELETE", "/tasks/t1", {}, "t1",
+         [](const auto &row) {
+             ASSERT_TRUE(row);
+             EXPECT_TRUE(row->hidden);
+             EXPECT_EQ(row->pending, 1);
+             EXPECT_EQ(row->base, task("t1", 4, "first"));
+         }},
+        {"POST", "/tasks", Json{{"id", "new"}, {"title", "made offline"}, {"completed", false}}, "new",
+         [](const auto &row) {
+             ASSERT_TRUE(row);
+             EXPECT_TRUE(row->local);
+             EXPECT_EQ(row->pending, 1);
+             EXPECT_EQ(row->data, (Json{{"id", "new"}, {"title", "made offline"}, {"completed_at", nullptr}}));
+         }},
+        {"POST", "/tasks/r/complete", {}, "r",
+         [](const auto &row) {
+             ASSERT_TRUE(row);
+             EXPECT_EQ(row->pending, 1);
+             EXPECT_EQ(row->data, task("r", 1, "recurring", true)); // only the service knows the next one
+         }},
+        {"POST", "/tasks/t2/complete", {}, "t2",
+         [](const auto &row) {
+             ASSERT_TRUE(row);
+             EXPECT_EQ(row->pending, 1);
+             EXPECT_EQ(row->data["completed_at"], "2026-01-01T00:00:00.000Z");
+         }},
+    };
+    m_clock.set(TimePoint(std::chrono::seconds(1767225600))); // 2026-01-01
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.endpoint);
+        enqueue(c.method, c.endpoint, c.body);
+        c.check(storedRow("task", c.id));
+    }
+    EXPECT_EQ(m_service->queue().size(), cases.size());
+    EXPECT_TRUE(m_failures.empty());
+    // A delete and a create change which rows the lists show.
+    EXPECT_EQ(m_changed, (QStringList{"task", "task"}));
+}
+
+TEST_F(OfflineQueueServiceTest, EditsHandedOverTogetherAreStoredInTheirOrder)
+{
+    // The offline handler does not wait between writes: the second arrives while the first is written.
+    OutboxRequest first;
+    first.method = QStringLiteral("PUT");
+    first.endpoint = QStringLiteral("/tasks/t1");
+    first.body = nlohmann::ordered_json{{"title", "one"}, {"expected_version", 4}};
+    OutboxRequest second = first;
+    second.body = nlohmann::ordered_json{{"title", "two"}, {"expected_version", 4}};
+    auto firstWrite = m_service->enqueueRequest(first);
+    auto secondWrite = m_service->enqueueRequest(second);
+    EXPECT_EQ(m_service->queue().size(), 1u); // visible before the writes finish
+    const QString firstKey = runToEnd(std::move(firstWrite));
+    runToEnd(std::move(secondWrite));
+
+    const auto outbox = storedOutbox();
+    ASSERT_EQ(outbox.size(), 1u);
+    EXPECT_EQ(outbox[0].opId, firstKey);
+    EXPECT_EQ(outbox[0].body, (Json{{"title", "two"}, {"expected_version", 4}}));
+    EXPECT_EQ(storedRow("task", "t1")->data["title"], "two");
+    EXPECT_EQ(storedRow("task", "t1")->pending, 1);
+    EXPECT_EQ(inMemory("t1").value()["title"], "two");
+}
+
+TEST_F(OfflineQueueServiceTest, ArchivingANoteMovesItBetweenTheNoteLists)
+{
+    const Json active{{"id", "n1"}, {"title", "active"}, {"version", 1}};
+    const Json archived{{"id", "n2"}, {"title", "archived"}, {"version", 1}, {"archived_at", "2025-01-01T00:00:00Z"}};
+    runToEnd(m_cache->replaceCollection("note", {active}));
+    runToEnd(m_cache->replaceCollection("note_detail", {active, archived}));
+    runToEnd(m_cache->replaceCollection("note_archived", {archived}));
+    m_clock.set(TimePoint(std::chrono::seconds(1767225600)));
+
+    enqueue("POST", "/notes/n1/archive");
+    for (const char *type : {"note", "note_detail"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(storedRow(type, "n1")->data["archived_at"], "2026-01-01T00:00:00.000Z");
+        EXPECT_EQ(storedRow(type, "n1")->pending, 1);
+    }
+
+    m_changed.clear();
+    enqueue("POST", "/notes/n2/unarchive");
+    EXPECT_TRUE(storedRow("note_archived", "n2")->hidden);
+    EXPECT_EQ(storedRow("note_detail", "n2")->data["archived_at"], nullptr);
+    EXPECT_EQ(m_cache->rowsNow("note_archived")->size(), 0u);
+    EXPECT_EQ(m_changed, (QStringList{"note_archived"}));
+}
+
+TEST_F(OfflineQueueServiceTest, CreateWithoutIdIsQueuedButTouchesNoRow)
+{
+    enqueue("POST", "/tasks", Json{{"title", "no id"}});
+    EXPECT_EQ(storedOutbox().size(), 1u);
+    Connection connection(file());
+    EXPECT_EQ(connection.queryValue<qint64>("SELECT COUNT(*) FROM entity_rows WHERE pending > 0"), 0);
+}
+
+TEST_F(OfflineQueueServiceTest, EntriesSurviveAReopenInTheirOrder)
+{
+    m_clock.set(TimePoint(std::chrono::milliseconds(1'767'225'600'123)));
+    enqueue("PUT", "/tasks/t1", Json{{"title", "a"}});
+    enqueue("DELETE", "/tasks/t2");
+    enqueue("PUT", "/users/me/preferences", Json{{"theme", "dark"}});
+    const auto queued = m_service->queue();
+    ASSERT_EQ(queued.size(), 3u);
+    EXPECT_EQ(queued[0].createdAt, QDateTime::fromMSecsSinceEpoch(1'767'225'600'123, Qt::UTC));
+    m_service.reset();
+    runToEnd(m_cache->close());
+
+    m_cache = makeCache();
+    m_cache->setUser(QStringLiteral("u1"));
+    m_service = makeService(*m_cache);
+    EXPECT_EQ(m_service->queue(), queued);
+    EXPECT_TRUE(m_service->isLoaded());
+}
+
+TEST_F(OfflineQueueServiceTest, RefusesWritesItCannotReplay)
+{
+    for (const char *method : {"PATCH", "GET"}) {
+        OutboxRequest request;
+        request.method = method;
+        request.endpoint = QStringLiteral("/users/me/preferences");
+        EXPECT_THROW(runToEnd(m_service->enqueueRequest(request)), OutboxStateError);
+    }
+    EXPECT_TRUE(m_service->queue().empty());
+    EXPECT_TRUE(storedOutbox().empty());
+}
+
+TEST_F(OfflineQueueServiceTest, AFailedLocalWriteTakesTheChangeOffTheScreenAndSaysItWasNotSaved)
+{
+    struct Case {
+        const char *method;
+        const char *endpoint;
+        std::optional<Json> body;
+        const char *id;
+        const char *name;
+    };
+    const std::vector<Case> cases{
+        {"PUT", "/tasks/t1", Json{{"title", "edited"}}, "t1", "update_tasks"},
+        {"DELETE", "/tasks/t2", {}, "t2", "delete_tasks"},
+        {"POST", "/tasks", Json{{"id", "new"}, {"title", "created"}}, "new", "create_tasks"},
+    };
+    // The store refuses every outbox write from now on.
+    runToEnd(m_service->runWrite([](Connection &connection) { connection.exec("DROP TABLE outbox"); }));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_failures.clear();
+        m_changed.clear();
+        const auto before = inMemory(c.id);
+        LogCapture log;
+        OutboxRequest request;
+        request.method = c.method;
+        request.endpoint = c.endpoint;
+        if (c.body)
+            request.body = *c.body;
+        EXPECT_ANY_THROW(runToEnd(m_service->enqueueRequest(request)));
+
+        EXPECT_EQ(inMemory(c.id), before);
+        EXPECT_TRUE(m_service->queue().empty());
+        ASSERT_EQ(m_failures.size(), 1u);
+        EXPECT_EQ(m_failures[0].reason, QueuedChangeFailureReason::NotSaved);
+        EXPECT_EQ(m_failures[0].message, "it couldn't be saved for offline sync");
+        EXPECT_EQ(m_failures[0].operation.endpoint, c.endpoint);
+        EXPECT_TRUE(m_changed.contains("task"));
+        EXPECT_TRUE(log.contains(QStringLiteral("[OfflineQueue] Could not persist ") + c.name + ": "));
+    }
+    EXPECT_EQ(storedRow("task", "t1")->data, task("t1", 4, "first"));
+    EXPECT_EQ(storedRow("task", "new"), std::nullopt);
+}
+
+TEST_F(OfflineQueueServiceTest, AFailedMergeKeepsTheQueuedEditAsItWas)
+{
+    enqueue("PUT", "/tasks/t1", Json{{"title", "kept"}, {"expected_version", 4}});
+    const auto queued = m_service->queue();
+    runToEnd(m_service->runWrite([](Connection &connection) { connection.exec("DROP TABLE outbox"); }));
+
+    OutboxRequest request;
+    request.method = QStringLiteral("PUT");
+    request.endpoint = QStringLiteral("/tasks/t1");
+    request.body = nlohmann::ordered_json{{"title", "lost"}};
+    EXPECT_ANY_THROW(runToEnd(m_service->enqueueRequest(request)));
+
+    EXPECT_EQ(m_service->queue(), queued);
+    EXPECT_EQ(inMemory("t1").value()["title"], "kept");
+    ASSERT_EQ(m_failures.size(), 1u);
+    EXPECT_EQ(m_failures[0].operation.body, (Json{{"title", "lost"}}));
+    EXPECT_EQ(storedRow("task", "t1")->data["title"], "kept");
+}
+
+TEST_F(OfflineQueueServiceTest, WithoutASignedInAccountNothingIsKept)
+{
+    m_cache->setUser(std::nullopt);
+    runToEnd(m_service->loadOutbox());
+    try {
+        enqueue("PUT", "/tasks/t1", Json{{"title", "x"}});
+        ADD_FAILURE() << "the enqueue should fail";
+    } catch (const OutboxStateError &error) {
+        EXPECT_STREQ(error.what(), "no account is signed in");
+    }
+    EXPECT_TRUE(m_service->queue().empty());
+    ASSERT_EQ(m_failures.size(), 1u);
+    EXPECT_EQ(m_failures[0].reason, QueuedChangeFailureReason::NotSaved);
+}
+
+TEST(HeldStream, EventsSentBeforeAnyoneListensReachTheFirstListener)
+{
+    HeldStream<int> stream;
+    stream.emit_(1);
+    stream.emit_(2);
+    std::vector<int> first;
+    std::vector<int> second;
+    stream.listen([&](int value) { first.push_back(value); });
+    stream.listen([&](int value) { second.push_back(value); });
+    stream.emit_(3);
+    EXPECT_EQ(first, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(second, (std::vector<int>{3}));
+}
+
+TEST_F(OfflineQueueServiceTest, ListsTheTargetsOfQueuedAreaDeletes)
+{
+    enqueue("DELETE", "/areas/a1?move_projects_to=a2");
+    enqueue("DELETE", "/areas/a3");
+    enqueue("DELETE", "/areas/a1?move_projects_to=a4");
+    EXPECT_EQ(m_service->pendingAreaMoves(), (std::map<QString, QString>{{"a1", "a4"}}));
+    EXPECT_TRUE(OfflineQueueService::touchesAreaTree(classifyQueuedEndpoint("DELETE", "/areas/a1", {})));
+    EXPECT_FALSE(OfflineQueueService::touchesAreaTree(classifyQueuedEndpoint("POST", "/areas/a1/archive", {})));
+    EXPECT_FALSE(OfflineQueueService::touchesAreaTree(classifyQueuedEndpoint("DELETE", "/tasks/t1", {})));
+}
+
+} // namespace
+} // namespace quellory
