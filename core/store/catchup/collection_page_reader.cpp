@@ -1,0 +1,185 @@
+#include "core/store/catchup/collection_page_reader.h"
+
+#include "platform/json/json_read.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <exception>
+
+namespace quellory {
+
+namespace {
+
+const Json &requireMember(const Json &answer, const char *key)
+{
+    const Json *member = findMember(answer, key);
+    if (!member)
+        throw CollectionTypeError(QStringLiteral("Collection page lacks \"%1\"").arg(QLatin1String(key)));
+    return *member;
+}
+
+QString requireText(const Json &answer, const char *key)
+{
+    const auto text = asString(requireMember(answer, key));
+    if (!text)
+        throw CollectionTypeError(
+            QStringLiteral("Collection page \"%1\" is not a text").arg(QLatin1String(key)));
+    return *text;
+}
+
+BigInteger requireDecimal(const QString &text, const char *what)
+{
+    const auto value = BigInteger::parse(text);
+    if (!value)
+        throw CollectionFormatError(QStringLiteral("Not a decimal %1: %2").arg(QLatin1String(what), text));
+    return *value;
+}
+
+[[noreturn]] void invalidEntry()
+{
+    throw CollectionFormatError(QStringLiteral("Invalid collection entry"));
+}
+
+// The revision as text: a text, or an integer written out.
+std::optional<BigInteger> revisionOf(const Json &value)
+{
+    if (value.is_string())
+        return BigInteger::parse(QString::fromStdString(value.get<std::string>()));
+    if (value.is_number_integer())
+        return BigInteger::parse(QString::fromStdString(value.dump()));
+    return std::nullopt;
+}
+
+// Absent or null counts as none; anything but an integer is refused.
+bool readOptionalInteger(const Json &object, const char *key, std::optional<qint64> &out)
+{
+    const Json *member = findMember(object, key);
+    if (!member || member->is_null())
+        return true;
+    if (!member->is_number_integer())
+        return false;
+    out = member->get<qint64>();
+    return true;
+}
+
+CollectionEntry readEntry(const Json &item, const BigInteger &since, const BigInteger &nextCursor)
+{
+    if (!item.is_object())
+        invalidEntry();
+    const Json *revisionValue = findMember(item, "revision");
+    const auto revision = revisionValue ? revisionOf(*revisionValue) : std::nullopt;
+    if (!revision || *revision <= since || *revision > nextCursor)
+        invalidEntry();
+    const Json *idValue = findMember(item, "id");
+    const auto id = idValue ? asString(*idValue) : std::nullopt;
+    if (!id)
+        invalidEntry();
+    PageEntry entry{*id, std::nullopt, std::nullopt};
+    if (!readOptionalInteger(item, "version", entry.version))
+        invalidEntry();
+    const Json *data = findMember(item, "data");
+    if (data && !data->is_null()) {
+        if (!data->is_object())
+            invalidEntry();
+        const Json *dataId = findMember(*data, "id");
+        std::optional<qint64> dataVersion;
+        if (!dataId || asString(*dataId) != id || !readOptionalInteger(*data, "version", dataVersion) ||
+            dataVersion != entry.version)
+            invalidEntry();
+        entry.data = *data;
+    }
+    return CollectionEntry{*revision, std::move(entry)};
+}
+
+// Runs on a worker: failures travel back as values, not through QFuture.
+std::exception_ptr decodeEach(const std::vector<CachedRow> &rows, const CollectionRowDecoder &fromJson)
+{
+    try {
+        for (const CachedRow &row : rows)
+            fromJson(row);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+QFuture<std::exception_ptr> decodeOnWorker(std::vector<CachedRow> rows, CollectionRowDecoder fromJson)
+{
+    return QtConcurrent::run(
+        [rows = std::move(rows), fromJson = std::move(fromJson)] { return decodeEach(rows, fromJson); });
+}
+
+} // namespace
+
+bool isResyncAnswer(const Json &answer)
+{
+    const Json *resync = findMember(answer, "resync");
+    return resync && resync->is_boolean() && resync->get<bool>();
+}
+
+std::vector<CollectionEntry> validateCollectionEntries(const Json &entries, const BigInteger &since,
+                                                       const BigInteger &nextCursor)
+{
+    if (!entries.is_array())
+        throw CollectionTypeError(QStringLiteral("Collection page \"entries\" is not a list"));
+    if (entries.size() > std::size_t(kCollectionPageLimit))
+        throw CollectionFormatError(QStringLiteral("Oversized collection page"));
+    std::vector<CollectionEntry> valid;
+    valid.reserve(entries.size());
+    for (const Json &item : entries)
+        valid.push_back(readEntry(item, since, nextCursor));
+    std::stable_sort(valid.begin(), valid.end(), [](const CollectionEntry &a, const CollectionEntry &b) {
+        return a.revision < b.revision;
+    });
+    return valid;
+}
+
+CollectionPage readCollectionPage(const Json &answer, const QString &since)
+{
+    if (!answer.is_object())
+        throw CollectionTypeError(QStringLiteral("Collection page is not an object"));
+    CollectionPage page;
+    page.nextCursor = requireText(answer, "next_cursor");
+    const auto hasMore = asBool(requireMember(answer, "has_more"));
+    if (!hasMore)
+        throw CollectionTypeError(QStringLiteral("Collection page \"has_more\" is not a boolean"));
+    page.hasMore = *hasMore;
+    page.pruneHorizon = requireText(answer, "prune_horizon");
+    if (requireDecimal(page.pruneHorizon, "prune horizon").isNegative())
+        throw CollectionFormatError(QStringLiteral("Invalid prune horizon"));
+    const BigInteger next = requireDecimal(page.nextCursor, "cursor");
+    const BigInteger start = requireDecimal(since, "cursor");
+    if (next < start || (page.hasMore && page.nextCursor == since))
+        throw CollectionStateError(QStringLiteral("Collection cursor did not advance"));
+    page.entries = validateCollectionEntries(requireMember(answer, "entries"), start, next);
+    return page;
+}
+
+QCoro::Task<> decodeCollectionRows(std::vector<CachedRow> rows, CollectionRowDecoder fromJson)
+{
+    std::exception_ptr failure;
+    if (rows.size() < kLargeRowCount) {
+        failure = decodeEach(rows, fromJson);
+    } else {
+        QFuture<std::exception_ptr> decoding = decodeOnWorker(std::move(rows), std::move(fromJson));
+        failure = co_await decoding;
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<CollectionPage> parseCollectionPage(Json answer, QString since, CollectionRowDecoder fromJson)
+{
+    CollectionPage page = readCollectionPage(answer, since);
+    std::vector<CachedRow> rows;
+    for (const CollectionEntry &item : page.entries) {
+        if (item.entry.data)
+            rows.push_back(std::make_shared<const Json>(*item.entry.data));
+    }
+    co_await decodeCollectionRows(std::move(rows), std::move(fromJson));
+    co_return page;
+}
+
+} // namespace quellory

@@ -1,0 +1,124 @@
+#pragma once
+
+// Pages a collection of the service ("/sync/collections/tasks", ".../notes") into the entity cache.
+// Progress (cursor, horizon, complete flag, fill generation) is kept in the kind's collection_meta
+// row after every page, so a later run asks only for what changed since, and an interrupted first
+// download continues where it stopped, even after a restart.
+
+#include "core/store/cached_rows.h"
+#include "core/store/catchup/collection_page_reader.h"
+#include "platform/async/alive_flag.h"
+#include "platform/async/clock.h"
+#include "platform/async/shared_future.h"
+#include "platform/http/http_headers.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+class EntityCache;
+class HttpClient;
+
+inline constexpr int kCollectionRequestBudget = 100;
+
+// `complete`: the kind's first download (fill) has finished; it stays set while later changes are
+// paged in, and only a fill is requested with "bootstrap".
+struct CollectionProgress {
+    bool complete = false;
+    QString cursor = QString::fromLatin1("0");
+    std::optional<QString> horizon;
+    friend bool operator==(const CollectionProgress &, const CollectionProgress &) = default;
+};
+
+// What saving a page's progress does besides recording cursor, horizon and complete flag.
+struct CollectionPageSave {
+    bool touchOnly = false;     // an unchanged page: only the fetched time moves
+    bool lastPage = false;      // records the fetched time
+    bool completesFill = false; // prunes rows of earlier fills
+    qint64 nowMs = 0;
+};
+
+enum class CollectionSessionStart {
+    none,      // continue from the saved cursor
+    bootstrap, // first download from "0"
+    corrupted, // first download from "0" because the cached rows could not be decoded
+};
+
+// GETs the endpoint with the query; answers the decoded JSON body. Transport failures propagate.
+using CollectionFetch = std::function<QCoro::Task<Json>(QString endpoint, QueryParameters query)>;
+
+// A fetch through the service client.
+CollectionFetch collectionFetchThrough(std::shared_ptr<HttpClient> client);
+
+// Generation and database file of the cache's current store; nothing without a signed-in user.
+// A different key means that the user, the service or the cache generation changed.
+std::optional<QString> collectionSessionKey(EntityCache &cache);
+
+// The query of one request for `progress`.
+QueryParameters collectionQuery(const CollectionProgress &progress);
+
+struct CollectionSessionOptions {
+    EntityCache *cache = nullptr;
+    CollectionFetch fetch;
+    QString kind;
+    QString endpoint;
+    CollectionRowDecoder fromJson;
+    // Fetched times; the system clock when not given.
+    const Clock *clock = nullptr;
+    // Told the progress after it was saved, so that the in-memory collection metadata can follow.
+    // The start of a fill reports complete false and cursor "0" without a horizon: the stored
+    // horizon stays.
+    std::function<void(const QString &kind, const CollectionProgress &progress)> progressSaved;
+};
+
+class CollectionSession {
+public:
+    explicit CollectionSession(CollectionSessionOptions options);
+    CollectionSession(const CollectionSession &) = delete;
+    CollectionSession &operator=(const CollectionSession &) = delete;
+
+    const QString &kind() const { return m_options.kind; }
+
+    // All rows of the kind once the catch-up completed. While a run is in flight every caller
+    // shares it; the next call after it ends starts a new run.
+    QCoro::Task<std::vector<CachedRow>> run();
+    // One run, without sharing.
+    QCoro::Task<std::vector<CachedRow>> catchUp();
+
+    // The progress saved for the kind; a cursor or horizon that is not a non-negative decimal
+    // starts over from "0".
+    QCoro::Task<CollectionProgress> readProgress();
+
+private:
+    struct StoredMeta {
+        bool complete = false;
+        std::optional<QString> cursor;
+        std::optional<QString> horizon;
+    };
+
+    QCoro::Task<std::vector<CachedRow>> runAndForget(quint64 flight);
+    QCoro::Task<std::optional<StoredMeta>> readStoredMeta();
+    QCoro::Task<bool> verifyCachedRows(QString key);
+    QCoro::Task<> beginFill(QString key, bool corrupted);
+    QCoro::Task<> applyPage(CollectionPage page, CollectionProgress next, CollectionSessionStart start,
+                            QString key);
+    QCoro::Task<> forgetPrunedRows(QString key);
+    QCoro::Task<> saveProgress(CollectionProgress progress, CollectionPageSave save, QString key);
+    void requireSession(const QString &key) const;
+    void reportProgress(const CollectionProgress &progress) const;
+
+    CollectionSessionOptions m_options;
+    std::optional<QString> m_verifiedKey;
+    std::optional<SharedFuture<std::vector<CachedRow>>> m_inFlight;
+    quint64 m_flights = 0;
+    quint64 m_finishedFlight = 0;
+    AliveFlag m_alive;
+};
+
+} // namespace quellory

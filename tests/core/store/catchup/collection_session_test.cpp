@@ -1,0 +1,401 @@
+#include "core/store/catchup/collection_session.h"
+
+#include "core/store/entity_cache.h"
+#include "tests/core/store/store_test_support.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace quellory {
+namespace {
+
+using testing::runToEnd;
+
+const QString kKind = QStringLiteral("task");
+
+Json entry(int revision, const std::string &id, qint64 version, std::optional<std::string> title)
+{
+    Json item{{"revision", std::to_string(revision)}, {"id", id}, {"version", version}};
+    item["data"] = title ? Json{{"id", id}, {"version", version}, {"title", *title}} : Json(nullptr);
+    return item;
+}
+
+Json page(int nextCursor, bool hasMore, Json entries = Json::array(), int horizon = 0)
+{
+    return Json{{"next_cursor", std::to_string(nextCursor)},
+                {"has_more", hasMore},
+                {"prune_horizon", std::to_string(horizon)},
+                {"entries", std::move(entries)}};
+}
+
+const Json kResync{{"resync", true}};
+
+// Answers requests from a script and records what was asked.
+struct ScriptedService {
+    std::deque<Json> answers;
+    std::vector<std::map<QString, QString>> queries;
+    // Runs while a request is out, before its answer arrives.
+    std::function<void()> whileRequesting;
+    // When set, every answer waits for it.
+    std::optional<Completer<>> gate;
+};
+
+QCoro::Task<Json> answerFromScript(ScriptedService *service, QueryParameters query)
+{
+    std::map<QString, QString> asked;
+    for (const auto &[name, value] : query)
+        asked[name] = value;
+    service->queries.push_back(asked);
+    if (service->gate) {
+        const SharedFuture<> opened = service->gate->future();
+        co_await opened;
+    }
+    if (service->whileRequesting)
+        service->whileRequesting();
+    if (service->answers.empty())
+        throw std::runtime_error("nothing scripted");
+    Json answer = service->answers.front();
+    service->answers.pop_front();
+    co_return answer;
+}
+
+struct StoredMeta {
+    qint64 complete = 0;
+    QString cursor;
+    QString horizon;
+    qint64 fill = 0;
+    qint64 fetchedAt = 0;
+};
+
+class CollectionSessionTest : public testing::StoreFileTest {
+public:
+    CollectionSessionTest()
+    {
+        EntityCacheOptions options;
+        options.rootDirectory = m_dir.path();
+        options.serverScopeKey = [] { return QStringLiteral("scope"); };
+        options.clock = &m_clock;
+        m_cache = std::make_unique<EntityCache>(options);
+        m_cache->setUser(QStringLiteral("u1"));
+        m_session = makeSession();
+    }
+    ~CollectionSessionTest() override { runToEnd(m_cache->close()); }
+
+    std::unique_ptr<CollectionSession> makeSession()
+    {
+        CollectionSessionOptions options;
+        options.cache = m_cache.get();
+        options.kind = kKind;
+        options.endpoint = QStringLiteral("/sync/collections/tasks");
+        options.clock = &m_clock;
+        options.fetch = [this](QString, QueryParameters query) {
+            return answerFromScript(&m_service, query);
+        };
+        options.fromJson = [](const CachedRow &row) { row->at("title").get<std::string>(); };
+        options.progressSaved = [this](const QString &, const CollectionProgress &progress) {
+            m_reported.push_back(progress);
+        };
+        return std::make_unique<CollectionSession>(std::move(options));
+    }
+
+    std::vector<CachedRow> run() { return runToEnd(m_session->run()); }
+
+    // The message the run fails with.
+    std::string runFailure()
+    {
+        try {
+            run();
+        } catch (const std::exception &error) {
+            return error.what();
+        }
+        return "no failure";
+    }
+
+    static QStringList titles(const std::vector<CachedRow> &rows)
+    {
+        QStringList list;
+        for (const CachedRow &row : rows)
+            list.push_back(QString::fromStdString(row->at("title").get<std::string>()));
+        list.sort();
+        return list;
+    }
+    QStringList cachedTitles() { return titles(m_cache->rowsNow(kKind).value_or(std::vector<CachedRow>())); }
+
+    QString file() const
+    {
+        return databaseFile(*makeStoreLocation(m_dir.path(), QStringLiteral("scope"), QStringLiteral("u1")));
+    }
+
+    // Titles of the stored rows, once every queued write has run.
+    QStringList storedTitles()
+    {
+        runToEnd(m_cache->pendingWrites());
+        Connection connection(file());
+        Statement statement = connection.prepare("SELECT data FROM entity_rows WHERE type = 'task'");
+        QStringList list;
+        for (const SqlRow &row : readRows(statement))
+            list.push_back(QString::fromStdString(parseJson(row.value("data").toString()).at("title")));
+        list.sort();
+        return list;
+    }
+
+    StoredMeta storedMeta()
+    {
+        runToEnd(m_cache->pendingWrites());
+        Connection connection(file());
+        Statement statement = connection.prepare("SELECT * FROM collection_meta WHERE type = 'task'");
+        const auto rows = readRows(statement);
+        if (rows.empty())
+            return {};
+        const SqlRow &row = rows.front();
+        return StoredMeta{row.value("complete").toLongLong(), row.value("cursor").toString(),
+                          row.value("horizon").toString(), row.value("fill").toLongLong(),
+                          row.value("fetched_at").toLongLong()};
+    }
+
+    // Pages a fresh kind in with one complete page of the given rows.
+    void bootstrapWith(Json entries, int cursor)
+    {
+        m_service.answers.push_back(page(cursor, false, std::move(entries)));
+        run();
+    }
+
+    using Query = std::map<QString, QString>;
+    static Query query(const char *since, bool bootstrap, std::optional<const char *> horizon = std::nullopt)
+    {
+        Query q{{"since", since}, {"limit", "500"}, {"bootstrap", bootstrap ? "true" : "false"}};
+        if (horizon)
+            q["horizon"] = *horizon;
+        return q;
+    }
+
+    ManualClock m_clock;
+    std::unique_ptr<EntityCache> m_cache;
+    ScriptedService m_service;
+    std::unique_ptr<CollectionSession> m_session;
+    std::vector<CollectionProgress> m_reported;
+};
+
+TEST_F(CollectionSessionTest, BootstrapsFromZeroThenContinuesFromTheSavedCursor)
+{
+    m_service.answers = {
+        page(3, true, Json::array({entry(1, "a", 1, "a"), entry(3, "c", 1, "c"), entry(2, "b", 1, "b")})),
+        page(5, false, Json::array({entry(4, "d", 1, "d"), entry(5, "b", 2, std::nullopt)}), 2),
+    };
+    EXPECT_EQ(titles(run()), (QStringList{"a", "c", "d"}));
+    EXPECT_EQ(m_service.queries, (std::vector<Query>{query("0", true), query("3", true, "0")}));
+    const StoredMeta finished = storedMeta();
+    EXPECT_EQ(finished.complete, 1);
+    EXPECT_EQ(finished.cursor, "5");
+    EXPECT_EQ(finished.horizon, "2");
+    EXPECT_EQ(finished.fill, 1);
+    EXPECT_EQ(storedTitles(), (QStringList{"a", "c", "d"}));
+    EXPECT_EQ(m_reported.back(), (CollectionProgress{true, "5", "2"}));
+
+    // Caught up: only what changed after the cursor is asked for.
+    m_service.answers = {page(7, false, Json::array({entry(6, "a", 2, "a2")}), 2)};
+    EXPECT_EQ(titles(run()), (QStringList{"a2", "c", "d"}));
+    EXPECT_EQ(m_service.queries.back(), query("5", false, "2"));
+
+    // Nothing new: only the fetched time moves.
+    m_clock.advance(std::chrono::minutes(5));
+    m_service.answers = {page(7, false, Json::array(), 2)};
+    EXPECT_EQ(titles(run()), (QStringList{"a2", "c", "d"}));
+    const StoredMeta touched = storedMeta();
+    EXPECT_EQ(touched.fetchedAt - finished.fetchedAt, 5 * 60 * 1000);
+    EXPECT_EQ(touched.fill, 1);
+    EXPECT_EQ(touched.cursor, "7");
+}
+
+TEST_F(CollectionSessionTest, InterruptedBootstrapContinuesInANewSessionWithoutANewFill)
+{
+    m_service.answers = {page(2, true, Json::array({entry(1, "a", 1, "a"), entry(2, "b", 1, "b")}), 0)};
+    EXPECT_EQ(runFailure(), "nothing scripted") << "the connection dropped after the first page";
+    EXPECT_EQ(storedMeta().cursor, "2");
+    EXPECT_EQ(storedMeta().complete, 0);
+
+    // As after a restart: a new session picks up the saved cursor, still as a bootstrap.
+    m_session = makeSession();
+    m_service.answers = {page(4, false, Json::array({entry(3, "c", 1, "c")}), 0)};
+    EXPECT_EQ(titles(run()), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(m_service.queries.back(), query("2", true, "0"));
+    EXPECT_EQ(storedMeta().fill, 1) << "the unfinished fill is continued, so its first rows are not pruned";
+}
+
+TEST_F(CollectionSessionTest, CatchUpOfACompleteKindNeverAsksToLeaveOutDeletions)
+{
+    bootstrapWith(Json::array({entry(1, "a", 1, "a"), entry(2, "b", 1, "b"), entry(3, "c", 1, "c")}), 3);
+    const qint64 fetchedAt = storedMeta().fetchedAt;
+    m_clock.advance(std::chrono::minutes(1));
+    // The connection drops after the first of two pages.
+    m_service.answers = {page(5, true, Json::array({entry(5, "a", 2, std::nullopt)}))};
+    EXPECT_EQ(runFailure(), "nothing scripted");
+    EXPECT_EQ(m_service.queries.at(1), query("3", false, "0"));
+    EXPECT_EQ(m_service.queries.at(2), query("5", false, "0"))
+        << "the second page is no first download either";
+    const StoredMeta interrupted = storedMeta();
+    EXPECT_EQ(interrupted.complete, 1) << "an interrupted catch-up is not a first download";
+    EXPECT_EQ(interrupted.cursor, "5");
+    EXPECT_EQ(interrupted.fetchedAt, fetchedAt) << "not fetched until the last page";
+
+    m_session = makeSession();
+    m_service.answers = {page(6, false, Json::array({entry(6, "b", 2, std::nullopt)}))};
+    EXPECT_EQ(titles(run()), (QStringList{"c"}));
+    EXPECT_EQ(m_service.queries.back(), query("5", false, "0"));
+    EXPECT_EQ(storedMeta().fill, 1);
+    EXPECT_EQ(storedMeta().fetchedAt, fetchedAt + 60 * 1000);
+}
+
+TEST_F(CollectionSessionTest, PagesKeepLocalChangesThatAreNotSentYet)
+{
+    bootstrapWith(Json::array({entry(1, "a", 1, "a"), entry(2, "b", 1, "b")}), 2);
+    for (const char *id : {"a", "b"})
+        m_cache->applyQueuedEffect({kKind}, id, Json{{"title", "local " + std::string(id)}}, true,
+                                   QueuedEffectKind::Edit);
+    runToEnd(m_cache->pendingWrites());
+    {
+        Connection connection(file());
+        // As the outbox leaves the store for queued edits.
+        connection.execute(
+            "UPDATE entity_rows SET pending = 1, data = json_set(data, '$.title', 'local ' || id)");
+    }
+    m_service.answers = {
+        page(4, false, Json::array({entry(3, "a", 2, "server a"), entry(4, "b", 2, std::nullopt)}))};
+    EXPECT_EQ(titles(run()), (QStringList{"local a"})) << "b is gone on the service and hidden here";
+    EXPECT_EQ(storedTitles(), (QStringList{"local a", "local b"}));
+    Connection connection(file());
+    Statement statement = connection.prepare("SELECT id, gone, server_version FROM entity_rows ORDER BY id");
+    const auto rows = readRows(statement);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value("server_version").toLongLong(), 2) << "the service's copy waits as the shadow";
+    EXPECT_EQ(rows[1].value("gone").toLongLong(), 1);
+}
+
+TEST_F(CollectionSessionTest, ProgressWithoutAUsableHorizonStartsOver)
+{
+    bootstrapWith(Json::array({entry(1, "a", 1, "a")}), 1);
+    for (const char *horizon : {"NULL", "'soon'", "'-1'"}) {
+        runToEnd(m_cache->pendingWrites());
+        {
+            Connection connection(file());
+            connection.execute(std::string("UPDATE collection_meta SET horizon = ") + horizon);
+        }
+        m_session = makeSession();
+        const CollectionProgress progress = runToEnd(m_session->readProgress());
+        EXPECT_EQ(progress, CollectionProgress()) << horizon;
+    }
+}
+
+TEST_F(CollectionSessionTest, ResyncStartsOverOnceAndDropsRowsTheServiceNoLongerHas)
+{
+    bootstrapWith(Json::array({entry(1, "a", 1, "a"), entry(2, "b", 1, "b")}), 2);
+    ASSERT_EQ(cachedTitles(), (QStringList{"a", "b"}));
+
+    m_service.answers = {kResync, page(9, false, Json::array({entry(8, "c", 1, "c")}), 7)};
+    EXPECT_EQ(titles(run()), (QStringList{"c"}));
+    EXPECT_EQ(m_service.queries.back(), query("0", true));
+    EXPECT_EQ(storedMeta().fill, 2);
+    EXPECT_EQ(storedTitles(), (QStringList{"c"}));
+    EXPECT_EQ(cachedTitles(), (QStringList{"c"})) << "memory follows the prune";
+
+    m_service.answers = {kResync, kResync};
+    EXPECT_EQ(runFailure(), "Repeated collection resync");
+}
+
+TEST_F(CollectionSessionTest, ConcurrentLocalWriteStopsTheRunWithoutApplyingThePage)
+{
+    bootstrapWith(Json::array({entry(1, "a", 1, "a")}), 1);
+    m_service.whileRequesting = [this] {
+        m_cache->putOne(kKind, "a", Json{{"id", "a"}, {"title", "local"}});
+    };
+    m_service.answers = {page(2, false, Json::array({entry(2, "a", 2, "server")}))};
+    EXPECT_EQ(runFailure(), "Collection retried after a concurrent local mutation");
+    EXPECT_EQ(cachedTitles(), (QStringList{"local"}));
+    EXPECT_EQ(storedMeta().cursor, "1") << "the page was not applied";
+
+    m_service.whileRequesting = nullptr;
+    m_service.answers = {page(2, false, Json::array({entry(2, "a", 2, "server")}))};
+    run();
+    EXPECT_EQ(m_service.queries.back(), query("1", false, "0")) << "asks again from the same cursor";
+}
+
+TEST_F(CollectionSessionTest, StateFailuresOfTheRun)
+{
+    struct Case {
+        std::string name;
+        std::function<void(CollectionSessionTest &)> arrange;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"no signed-in user", [](CollectionSessionTest &t) { t.m_cache->setUser(std::nullopt); },
+         "No collection session"},
+        {"user changed while a request ran",
+         [](CollectionSessionTest &t) {
+             t.m_service.whileRequesting = [&t] { t.m_cache->setUser(QStringLiteral("u2")); };
+             t.m_service.answers = {page(1, false)};
+         },
+         "Collection session changed"},
+        {"cursor standing still with more pages",
+         [](CollectionSessionTest &t) { t.m_service.answers = {page(0, true)}; },
+         "Collection cursor did not advance"},
+    };
+    for (const Case &c : cases) {
+        m_cache->setUser(QStringLiteral("u1"));
+        m_service = ScriptedService();
+        m_session = makeSession();
+        c.arrange(*this);
+        EXPECT_EQ(runFailure(), c.failure) << c.name;
+    }
+}
+
+TEST_F(CollectionSessionTest, BudgetOfRequestsEndsTheRunWithProgressSaved)
+{
+    for (int i = 1; i <= kCollectionRequestBudget + 1; ++i)
+        m_service.answers.push_back(page(i, true, Json::array({entry(i, "r" + std::to_string(i), 1, "t")})));
+    EXPECT_EQ(runFailure(), "Collection catch-up budget exhausted; progress saved");
+    EXPECT_EQ(m_service.queries.size(), std::size_t(kCollectionRequestBudget));
+    EXPECT_EQ(storedMeta().cursor, "100");
+    EXPECT_EQ(storedTitles().size(), 100);
+
+    m_service.answers = {page(101, false)};
+    run();
+    EXPECT_EQ(m_service.queries.back(), query("100", true, "0"));
+}
+
+TEST_F(CollectionSessionTest, UndecodableCachedRowsRestartAsCorruptedWithANewFill)
+{
+    bootstrapWith(Json::array({entry(1, "a", 5, "a")}), 1);
+    // Cached copies that no longer read.
+    m_cache->putOne(kKind, "a", Json{{"id", "a"}, {"version", 5}});
+    m_cache->putOne(kKind, "x", Json{{"id", "x"}});
+    m_session = makeSession();
+    m_service.answers = {page(3, false, Json::array({entry(1, "a", 5, "a-again")}))};
+    EXPECT_EQ(titles(run()), (QStringList{"a-again"}));
+    EXPECT_EQ(m_service.queries.back(), query("0", true));
+    EXPECT_EQ(storedMeta().fill, 2);
+    EXPECT_EQ(storedTitles(), (QStringList{"a-again"})) << "the unreadable row the service lacks is pruned";
+    EXPECT_EQ(cachedTitles(), (QStringList{"a-again"}));
+}
+
+TEST_F(CollectionSessionTest, ConcurrentCallersShareOneRun)
+{
+    m_service.gate.emplace();
+    m_service.answers = {page(1, false, Json::array({entry(1, "a", 1, "a")}))};
+    SharedFuture<std::vector<CachedRow>> first(m_session->run());
+    SharedFuture<std::vector<CachedRow>> second(m_session->run());
+    m_service.gate->complete();
+    EXPECT_EQ(titles(runToEnd(first.task())), (QStringList{"a"}));
+    EXPECT_EQ(titles(runToEnd(second.task())), (QStringList{"a"}));
+    EXPECT_EQ(m_service.queries.size(), 1u);
+
+    m_service.gate.reset();
+    m_service.answers = {page(1, false)};
+    run();
+    EXPECT_EQ(m_service.queries.size(), 2u) << "a finished run is not reused";
+}
+
+} // namespace
+} // namespace quellory
