@@ -25,16 +25,28 @@ bool isPlainNote(const Json &row)
 
 } // namespace
 
-PageMergeResult mergeCollectionPage(CachedRows &cached, const std::vector<PageEntry> &entries,
-                                    PageMergeMode mode, const std::map<QString, PendingMark> &pendingMarks)
+namespace {
+
+// The entry's data, moved out when the page is handed over.
+template <bool Consume> Json takeData(std::conditional_t<Consume, PageEntry, const PageEntry> &entry)
+{
+    if constexpr (Consume)
+        return std::move(*entry.data);
+    else
+        return *entry.data;
+}
+
+template <bool Consume, typename Entries>
+PageMergeResult mergePage(CachedRows &cached, Entries &entries, PageMergeMode mode,
+                          const std::map<QString, PendingMark> &pendingMarks)
 {
     PageMergeResult result;
     QSet<QString> seenInPage;
-    for (const PageEntry &entry : entries) {
+    for (auto &entry : entries) {
         if (pendingMarks.contains(entry.id)) {
             // The store keeps the local data and records this copy as the server shadow.
             if (entry.data)
-                result.rowsToWrite[entry.id] = *entry.data;
+                result.rowsToWrite[entry.id] = takeData<Consume>(entry);
             else
                 result.gone.push_back(entry.id);
             continue;
@@ -52,12 +64,27 @@ PageMergeResult mergeCollectionPage(CachedRows &cached, const std::vector<PageEn
             result.deleted.push_back(entry.id);
             continue;
         }
-        Json row =
-            (current && entry.version == cachedVersion) ? carryRichText(*current, *entry.data) : *entry.data;
-        cached[entry.id] = std::make_shared<const Json>(row);
-        result.rowsToWrite[entry.id] = std::move(row);
+        Json row = (current && entry.version == cachedVersion) ? carryRichText(*current, *entry.data)
+                                                               : takeData<Consume>(entry);
+        auto shared = std::make_shared<const Json>(std::move(row));
+        result.rowsToWrite[entry.id] = *shared;
+        cached[entry.id] = std::move(shared);
     }
     return result;
+}
+
+} // namespace
+
+PageMergeResult mergeCollectionPage(CachedRows &cached, const std::vector<PageEntry> &entries,
+                                    PageMergeMode mode, const std::map<QString, PendingMark> &pendingMarks)
+{
+    return mergePage<false>(cached, entries, mode, pendingMarks);
+}
+
+PageMergeResult mergeCollectionPage(CachedRows &cached, std::vector<PageEntry> &&entries, PageMergeMode mode,
+                                    const std::map<QString, PendingMark> &pendingMarks)
+{
+    return mergePage<true>(cached, entries, mode, pendingMarks);
 }
 
 Json carryRichText(const Json &cached, const Json &incoming)

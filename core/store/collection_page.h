@@ -37,6 +37,9 @@ struct PageMergeResult {
 // Applies the page to `cached` in place and says what to write.
 PageMergeResult mergeCollectionPage(CachedRows &cached, const std::vector<PageEntry> &entries,
                                     PageMergeMode mode, const std::map<QString, PendingMark> &pendingMarks);
+// The same, taking the entries' data over instead of copying it.
+PageMergeResult mergeCollectionPage(CachedRows &cached, std::vector<PageEntry> &&entries, PageMergeMode mode,
+                                    const std::map<QString, PendingMark> &pendingMarks);
 
 // The incoming row over the cached one, keeping the cached plain text of rich bodies
 // ("description" with "description_delta", "content" with "content_delta").

@@ -1,10 +1,16 @@
 #include "core/store/entity_cache.h"
 
+#include "core/store/legacy_cache_files.h"
+#include "core/store/store_clearing.h"
 #include "core/store/store_row_readers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 
 #include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -96,11 +102,24 @@ void writeCollectionMeta(Connection &connection, const QString &kind, const Part
     query(connection, sql, params);
 }
 
+// One statement for the whole batch, bound row by row: a fill or page writes hundreds of rows.
 void upsertFilledRows(Connection &connection, const QString &kind, qint64 fill,
                       const std::vector<EncodedRow> &rows)
 {
-    for (const EncodedRow &row : rows)
-        query(connection, kUpsertFilledRow, {kind, row.id, row.data, bindable(row.version), fill});
+    static const std::string sql = kUpsertFilledRow.toStdString();
+    Statement statement = connection.prepare(sql);
+    for (const EncodedRow &row : rows) {
+        statement.bindText(1, QStringView(kind))
+            .bindText(2, QStringView(row.id))
+            .bindText(3, QStringView(row.data));
+        if (row.version)
+            statement.bindInt64(4, *row.version);
+        else
+            statement.bindNull(4);
+        statement.bindInt64(5, fill);
+        statement.run();
+        statement.reset();
+    }
 }
 
 // (type, id, data) rows read on the database worker straight into strings: a map per row would
@@ -188,11 +207,22 @@ QCoro::Task<> writeFill(std::shared_ptr<LocalDatabase> database, QString kind, s
     co_await fillInTransaction(*database, kind, std::move(encoded), fetchedAtMs);
 }
 
-QCoro::Task<> writePage(std::shared_ptr<LocalDatabase> database, QString kind, std::map<QString, Json> rows,
-                        QStringList deleted, QStringList gone)
+// Not a coroutine: the worker's function is built outside any coroutine frame.
+QFuture<std::vector<EncodedRow>> encodeInBackground(std::shared_ptr<const PageMergeResult> merged)
 {
-    std::vector<EncodedRow> encoded = co_await encodeRows(std::move(rows));
-    co_await pageInTransaction(*database, kind, std::move(encoded), std::move(deleted), std::move(gone));
+    return QtConcurrent::run([merged] { return encodeRowsNow(merged->rowsToWrite); });
+}
+
+// The merged page is shared, not copied: a page's rows are its largest cost after the write itself.
+QCoro::Task<> writePage(std::shared_ptr<LocalDatabase> database, QString kind,
+                        std::shared_ptr<const PageMergeResult> merged)
+{
+    std::vector<EncodedRow> encoded;
+    if (merged->rowsToWrite.size() < kLargeRowCount)
+        encoded = encodeRowsNow(merged->rowsToWrite);
+    else
+        encoded = co_await encodeInBackground(merged);
+    co_await pageInTransaction(*database, kind, std::move(encoded), merged->deleted, merged->gone);
 }
 
 QCoro::Task<> closeStore(SharedFuture<> previous, std::shared_ptr<StoreHandle> handle)
@@ -204,6 +234,94 @@ QCoro::Task<> closeStore(SharedFuture<> previous, std::shared_ptr<StoreHandle> h
     } catch (const std::exception &error) {
         logLine(QString::fromLatin1("[EntityCache] Close failed: ") + QString::fromStdString(error.what()));
     }
+}
+
+// Rows of the older JSON cache: kinds with a fetched time become a full fill, the others join the
+// kind's current fill generation. One transaction, so a failed import leaves nothing half-done.
+void importLegacyRows(Connection &connection, const LegacyCache &cache)
+{
+    for (const auto &[kind, rows] : cache.rowsByKind) {
+        const auto fetchedAt = cache.fetchedAtByKind.find(kind);
+        if (fetchedAt != cache.fetchedAtByKind.end()) {
+            std::vector<EncodedRow> encoded;
+            encoded.reserve(rows.size());
+            for (const LegacyRow &row : rows)
+                encoded.push_back(EncodedRow{row.data, row.id, row.version});
+            fillCollection(connection, kind, encoded, fetchedAt->second);
+            continue;
+        }
+        for (const LegacyRow &row : rows)
+            query(connection, kUpsertRowKeepingFill, {kind, row.id, row.data, bindable(row.version)});
+    }
+}
+
+// Not coroutines: the workers' functions are built outside any coroutine frame.
+QFuture<LegacyCache> readLegacyInBackground(const QString &directory)
+{
+    return QtConcurrent::run([directory] { return readLegacyCacheDirectory(directory); });
+}
+
+QFuture<void> discardOthersInBackground(const StoreLocation &location)
+{
+    return QtConcurrent::run([location] { discardOthers(location); });
+}
+
+QCoro::Task<> importInTransaction(LocalDatabase &database, LegacyCache cache)
+{
+    return database.transaction(
+        [cache = std::move(cache)](Connection &connection) { importLegacyRows(connection, cache); });
+}
+
+QCoro::Task<bool> clearInTransaction(LocalDatabase &database)
+{
+    return database.transaction(clearSyncedData);
+}
+
+QCoro::Task<> touchInTransaction(LocalDatabase &database, QString kind, qint64 fetchedAtMs)
+{
+    return database.transaction(
+        [kind, fetchedAtMs](Connection &connection) { touchFetched(connection, kind, fetchedAtMs); });
+}
+
+// Carries the older JSON cache of the location into its store once; the files go only after the
+// rows are in, so a failure retries on the next open. Never fails the open.
+QCoro::Task<> importLegacyFiles(std::shared_ptr<LocalDatabase> database, StoreLocation location)
+{
+    const QString directory = legacyCacheDirectory(location);
+    if (!QFileInfo(directory).isDir())
+        co_return;
+    try {
+        LegacyCache cache = co_await readLegacyInBackground(directory);
+        const qsizetype kinds = qsizetype(cache.rowsByKind.size());
+        co_await importInTransaction(*database, std::move(cache));
+        if (!QDir(directory).removeRecursively())
+            throw std::runtime_error("could not delete " + directory.toStdString());
+        logLine(QString::fromLatin1("[EntityCache] imported %1 types from files").arg(kinds));
+        sweepLegacyFiles(directory);
+    } catch (...) {
+        logLine(QString::fromLatin1("[EntityCache] legacy import failed: ") +
+                exceptionMessage(std::current_exception()));
+    }
+}
+
+const QString kOpenProbe = QString::fromLatin1("SELECT 1");
+
+// The first task of a store's writer queue: the store opens only after the stores of earlier
+// scopes have closed, so two connections never write at once and a file about to be deleted is
+// never reopened underneath its deletion.
+QCoro::Task<> openStoreFiles(SharedFuture<> earlierClosings, std::shared_ptr<LocalDatabase> database,
+                             StoreLocation location, Completer<> opened)
+{
+    co_await earlierClosings;
+    try {
+        co_await database->execute(kOpenProbe);
+    } catch (...) {
+        opened.completeError(std::current_exception());
+        co_return;
+    }
+    co_await importLegacyFiles(database, location);
+    co_await discardOthersInBackground(location);
+    opened.complete();
 }
 
 QCoro::Task<std::map<QString, CachedRows>> decodeGrouped(std::map<QString, std::vector<StoredRowText>> groups)
@@ -231,6 +349,11 @@ QString formatDateKey(const QDate &day)
         .arg(day.year(), 4, 10, QLatin1Char('0'))
         .arg(day.month(), 2, 10, QLatin1Char('0'))
         .arg(day.day(), 2, 10, QLatin1Char('0'));
+}
+
+void touchFetched(Connection &connection, const QString &kind, qint64 fetchedAtMs)
+{
+    writeCollectionMeta(connection, kind, {{QString::fromLatin1("fetched_at"), fetchedAtMs}});
 }
 
 qint64 currentFill(Connection &connection, const QString &kind)
@@ -279,10 +402,22 @@ EntityCache::EntityCache(EntityCacheOptions options, QObject *parent)
         m_options.openDatabase = [](const QString &file) { return openLocalDatabase(file); };
     if (!m_options.clock)
         m_options.clock = &SystemClock::instance();
+    if (!m_options.applicationSupportDirectory) {
+        m_options.applicationSupportDirectory = []() -> std::optional<QString> {
+            const QString directory = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+            return directory.isEmpty() ? std::nullopt : std::optional<QString>(directory);
+        };
+    }
+    if (!m_options.rootDirectory.isEmpty())
+        m_root = m_options.rootDirectory;
+    if (m_options.releaseBus)
+        m_options.releaseBus->join(this);
 }
 
 EntityCache::~EntityCache()
 {
+    if (m_options.releaseBus)
+        m_options.releaseBus->leave(this);
     closeHandle();
 }
 
@@ -347,19 +482,31 @@ void EntityCache::closeHandle()
     m_closeChain = SharedFuture<>(closeStore(m_closeChain, std::exchange(m_handle, nullptr)));
 }
 
+std::optional<StoreLocation> EntityCache::currentLocation() const
+{
+    if (!m_root || !m_userId || !m_serverScopeKey)
+        return std::nullopt;
+    return makeStoreLocation(*m_root, *m_serverScopeKey, *m_userId);
+}
+
 std::shared_ptr<StoreHandle> EntityCache::storeHandle()
 {
-    if (!m_userId || m_closing)
+    if (m_closing)
         return nullptr;
+    // Every change of location resets the cache, which drops the handle.
     if (m_handle)
         return m_handle;
-    const auto location =
-        makeStoreLocation(m_options.rootDirectory, m_serverScopeKey.value_or(QString()), *m_userId);
+    const auto location = currentLocation();
     if (!location)
         return nullptr;
-    m_handle =
-        std::make_shared<StoreHandle>(StoreHandle{*location, m_options.openDatabase(databaseFile(*location)),
-                                                  std::make_shared<SerialTaskQueue>("EntityCache")});
+    Completer<> opened;
+    m_handle = std::make_shared<StoreHandle>(
+        StoreHandle{*location, m_options.openDatabase(databaseFile(*location)),
+                    std::make_shared<SerialTaskQueue>("EntityCache"), opened.future()});
+    auto openJob = [closings = m_closeChain, database = m_handle->database, location = *location, opened] {
+        return openStoreFiles(closings, database, location, opened);
+    };
+    quellory::detach(m_handle->writer->run(std::move(openJob)), QString::fromLatin1("EntityCache"));
     return m_handle;
 }
 
@@ -371,6 +518,158 @@ QCoro::Task<> EntityCache::close()
     co_await closed;
 }
 
+QCoro::Task<> EntityCache::ready()
+{
+    if (!m_root && !m_rootFailure) {
+        if (const auto directory = m_options.applicationSupportDirectory())
+            m_root = QDir(*directory).filePath(QString::fromLatin1("Quellory"));
+        else
+            m_rootFailure = QString::fromLatin1("the platform gives no application support directory");
+    }
+    if (m_rootFailure)
+        throw std::runtime_error(m_rootFailure->toStdString());
+    co_return;
+}
+
+QCoro::Task<std::shared_ptr<StoreHandle>> EntityCache::openStore()
+{
+    const auto alive = m_alive.token();
+    try {
+        co_await ready();
+    } catch (...) {
+        logLine(QString::fromLatin1("[EntityCache] No store directory: ") +
+                exceptionMessage(std::current_exception()));
+        co_return std::shared_ptr<StoreHandle>();
+    }
+    if (!alive)
+        co_return std::shared_ptr<StoreHandle>();
+    ensureServerScope();
+    const auto handle = storeHandle();
+    if (!handle)
+        co_return handle;
+    const SharedFuture<> opened = handle->opened;
+    std::optional<QString> failure;
+    try {
+        co_await opened;
+    } catch (...) {
+        failure = exceptionMessage(std::current_exception());
+    }
+    if (!alive || m_handle != handle)
+        co_return std::shared_ptr<StoreHandle>();
+    if (failure) {
+        logLine(QString::fromLatin1("[EntityCache] Could not open the store: ") + *failure);
+        // The next access tries again with a new handle.
+        closeHandle();
+        co_return std::shared_ptr<StoreHandle>();
+    }
+    co_return handle;
+}
+
+QCoro::Task<> EntityCache::signOutClear()
+{
+    const auto alive = m_alive.token();
+    const auto handle = co_await openStore();
+    if (!alive || !handle)
+        co_return;
+    const StoreLocation location = handle->location;
+    const quint64 generation = m_generation;
+    auto clearJob = [database = handle->database] { return clearInTransaction(*database); };
+    QCoro::Task<bool> clearing = handle->writer->run(std::move(clearJob));
+    // Nothing queued from now on may reach the store that is about to be cleared or deleted.
+    handle->writer->close();
+    bool left = true;
+    try {
+        left = co_await clearing;
+    } catch (...) {
+        logLine(QString::fromLatin1("[EntityCache] Sign-out clear failed: ") +
+                exceptionMessage(std::current_exception()));
+    }
+    // A scope taken since belongs to a later sign-in: neither its memory nor its files are ours.
+    if (!alive || generation != m_generation)
+        co_return;
+    reset();
+    if (!left)
+        co_await deleteStoreFiles(location, m_generation);
+}
+
+QCoro::Task<> EntityCache::forgetAccount(QString userId)
+{
+    ensureServerScope();
+    if (!m_root || !m_serverScopeKey || !isValidUserId(userId))
+        co_return;
+    const auto location = makeStoreLocation(*m_root, *m_serverScopeKey, userId);
+    if (!location)
+        co_return;
+    if (m_userId == userId) {
+        if (m_handle)
+            m_handle->writer->close();
+        detach();
+    }
+    const auto alive = m_alive.token();
+    co_await deleteStoreFiles(*location, m_generation);
+    if (!alive)
+        co_return;
+    const QString legacy = legacyCacheDirectory(*location);
+    if (QFileInfo(legacy).isDir() && !QDir(legacy).removeRecursively())
+        logLine(
+            QString::fromLatin1("[EntityCache] legacy files of a deleted account kept: could not delete ") +
+            legacy);
+}
+
+QCoro::Task<> EntityCache::deleteStoreFiles(StoreLocation location, quint64 generation)
+{
+    const auto alive = m_alive.token();
+    const SharedFuture<> closings = m_closeChain;
+    co_await closings;
+    if (!alive)
+        co_return;
+    if (const auto bus = m_options.releaseBus) {
+        co_await bus->releaseElsewhere(location, this);
+        if (!alive)
+            co_return;
+    }
+    // A store reopened meanwhile (a quick sign-in again) is in use: deleting it would lose it.
+    if (generation != m_generation || (m_handle && m_handle->location == location)) {
+        logLine(QString::fromLatin1("[StoreScope] kept ") + QFileInfo(databaseFile(location)).fileName() +
+                QString::fromLatin1(": reopened"));
+        co_return;
+    }
+    deleteDatabaseFiles(location);
+}
+
+QCoro::Task<> EntityCache::releaseStore(StoreLocation location)
+{
+    const bool holds = (m_handle && m_handle->location == location) || currentLocation() == location;
+    if (!holds)
+        co_return;
+    detach();
+    const SharedFuture<> closings = m_closeChain;
+    co_await closings;
+}
+
+void StoreReleaseBus::join(EntityCache *cache)
+{
+    m_caches.push_back(cache);
+}
+
+void StoreReleaseBus::leave(EntityCache *cache)
+{
+    std::erase(m_caches, cache);
+}
+
+QCoro::Task<> StoreReleaseBus::releaseElsewhere(StoreLocation location, const EntityCache *asking)
+{
+    std::vector<QPointer<EntityCache>> others;
+    for (EntityCache *cache : m_caches) {
+        if (cache != asking)
+            others.emplace_back(cache);
+    }
+    for (const QPointer<EntityCache> &cache : others) {
+        if (cache)
+            co_await cache->releaseStore(location);
+    }
+}
+
 // --- reading -----------------------------------------------------------------------------------
 
 QCoro::Task<> EntityCache::prepare()
@@ -380,11 +679,12 @@ QCoro::Task<> EntityCache::prepare()
 
 QCoro::Task<std::shared_ptr<StoreHandle>> EntityCache::loadIndex()
 {
-    ensureServerScope();
-    auto handle = storeHandle();
+    const auto alive = m_alive.token();
+    auto handle = co_await openStore();
+    if (!alive)
+        co_return std::shared_ptr<StoreHandle>();
     if (!handle || m_indexLoaded)
         co_return handle;
-    const auto alive = m_alive.token();
     const quint64 generation = m_generation;
     std::optional<IndexRows> index;
     QString failure;
@@ -1018,13 +1318,14 @@ QCoro::Task<> EntityCache::applyPage(QString kind, std::vector<PageEntry> entrie
     // A kind not in memory is merged against nothing; its rows are read from the store when needed.
     CachedRows unloaded;
     CachedRows *rows = rowsOf(kind);
-    PageMergeResult merged = mergeCollectionPage(rows ? *rows : unloaded, entries, mode, marks);
-    for (const QString &id : merged.gone)
+    const auto merged = std::make_shared<const PageMergeResult>(
+        mergeCollectionPage(rows ? *rows : unloaded, std::move(entries), mode, marks));
+    for (const QString &id : merged->gone)
         markGone(kind, id);
     markChanged(kind);
     m_knownKinds.insert(kind);
     StoreWrite write = [kind, merged](std::shared_ptr<LocalDatabase> database) {
-        return writePage(std::move(database), kind, merged.rowsToWrite, merged.deleted, merged.gone);
+        return writePage(std::move(database), kind, merged);
     };
     co_await runGuardedWrite(std::move(write), generation);
     if (!alive || generation != m_generation)
@@ -1077,6 +1378,24 @@ void EntityCache::releaseFirstSyncGate()
         return;
     m_firstSyncReleased = true;
     m_firstSyncGate->complete();
+}
+
+QCoro::Task<> EntityCache::touchFetched(QString kind)
+{
+    ensureServerScope();
+    if (!m_userId)
+        co_return;
+    const auto alive = m_alive.token();
+    const quint64 generation = m_generation;
+    const QDateTime time = now();
+    const qint64 fetchedAtMs = time.toMSecsSinceEpoch();
+    StoreWrite write = [kind, fetchedAtMs](std::shared_ptr<LocalDatabase> database) {
+        return touchInTransaction(*database, kind, fetchedAtMs);
+    };
+    const bool written = co_await runGuardedWrite(std::move(write), generation);
+    if (!alive || !written || generation != m_generation)
+        co_return;
+    m_meta[kind].fetchedAt = time;
 }
 
 std::shared_ptr<LocalDatabase> EntityCache::databaseForGeneration(quint64 generation)

@@ -56,16 +56,41 @@ struct ChangeStamp {
 // Kind of a queued local change (its memory side).
 enum class QueuedEffectKind { Edit, Delete, Create, Action };
 
-// An open store: where it is, its database and the writer queue every write goes through.
+// An open store: where it is, its database and the writer queue every write goes through. The
+// queue's first task opens the store (after the stores of earlier scopes have closed, importing
+// the older JSON cache and removing other users' files), so every read that waits for the queue's
+// tail and every write sees an opened store; `opened` fails when the open did.
 struct StoreHandle {
     StoreLocation location;
     std::shared_ptr<LocalDatabase> database;
     std::shared_ptr<SerialTaskQueue> writer;
+    SharedFuture<> opened = SharedFuture<>::ready();
+};
+
+class EntityCache;
+
+// How the windows of one process that share a store file let go of it before one of them deletes
+// it: every other window's cache unscopes from that store and closes its connection.
+class StoreReleaseBus {
+public:
+    void join(EntityCache *cache);
+    void leave(EntityCache *cache);
+    // Completes when every joined cache other than `asking` has closed its store of `location`.
+    QCoro::Task<> releaseElsewhere(StoreLocation location, const EntityCache *asking);
+
+private:
+    std::vector<EntityCache *> m_caches;
 };
 
 // Seams to the store's scope: where stores live, which service is current, how a file is opened.
 struct EntityCacheOptions {
+    // The stores' root; when empty it is resolved by ready() from the application support directory.
     QString rootDirectory;
+    // The platform's application support directory, nothing when there is none.
+    // QStandardPaths' generic data location when not given.
+    std::function<std::optional<QString>()> applicationSupportDirectory;
+    // The other windows of this process that may have the same store open; none when not given.
+    std::shared_ptr<StoreReleaseBus> releaseBus;
     // The current service's scope key; a change resets the cache.
     std::function<QString()> serverScopeKey;
     // Opens the database of a store file; openLocalDatabase when not given.
@@ -86,6 +111,8 @@ qint64 fillCollection(Connection &connection, const QString &kind, const std::ve
                       std::optional<qint64> fetchedAtMs);
 // The kind's stored fill generation, 0 when it has none.
 qint64 currentFill(Connection &connection, const QString &kind);
+// Sets only the kind's fetched time (creating its metadata row when missing).
+void touchFetched(Connection &connection, const QString &kind, qint64 fetchedAtMs);
 // Writes a merged page under the given fill generation.
 void applyPageSql(Connection &connection, const QString &kind, qint64 fill,
                   const std::vector<EncodedRow> &rows, const QStringList &deleted, const QStringList &gone);
@@ -113,8 +140,23 @@ public:
     quint64 revision() const { return m_revision; }
     // The current store, opened on first use; nothing without a user or while closing.
     std::shared_ptr<StoreHandle> storeHandle();
-    // Lets every queued write finish and closes the store; later use opens nothing.
+    // Lets every queued write finish and closes the store; later use opens nothing. Every call
+    // completes with the same closing.
     QCoro::Task<> close();
+    // Resolves the stores' root once; throws the same error on every call when it cannot be.
+    QCoro::Task<> ready();
+    bool isRootKnown() const { return m_root.has_value(); }
+    // The store of the current user and service; nothing without both.
+    std::optional<StoreLocation> currentLocation() const;
+    // The opened store, or nothing (no root, no user, closing, the open failed or the scope moved on).
+    QCoro::Task<std::shared_ptr<StoreHandle>> openStore();
+    // Sign-out: deletes what the service can give back and, when nothing unsynced is left, the
+    // store's files. Leaves the cache unscoped from that store.
+    QCoro::Task<> signOutClear();
+    // A deleted account: unscopes from it when current and deletes its store and older JSON cache.
+    QCoro::Task<> forgetAccount(QString userId);
+    // Another window is about to delete the store at `location`: let go of it.
+    QCoro::Task<> releaseStore(StoreLocation location);
 
     // Reading.
     QCoro::Task<> prepare();
@@ -180,6 +222,13 @@ public:
 
     // The database, only when `generation` is still current.
     std::shared_ptr<LocalDatabase> databaseForGeneration(quint64 generation);
+    std::shared_ptr<LocalDatabase> scopedDatabase(quint64 generation)
+    {
+        return databaseForGeneration(generation);
+    }
+    // Records that the kind was brought up to date now without a full fetch (change feed): only
+    // its fetched time changes, in memory and in collection_meta.
+    QCoro::Task<> touchFetched(QString kind);
 
     // Sync service bookkeeping. Records a cycle's outcome and releases the first-sync gate.
     void setSyncedKinds(bool vouched, const QStringList &kinds);
@@ -202,10 +251,13 @@ private:
     std::vector<CachedRow> rowList(const CachedRows &rows) const;
     CachedRows *rowsOf(const QString &kind);
     void closeHandle();
+    QCoro::Task<> deleteStoreFiles(StoreLocation location, quint64 generation);
     void releaseFirstSyncGate();
     QDateTime now() const;
 
     EntityCacheOptions m_options;
+    std::optional<QString> m_root;
+    std::optional<QString> m_rootFailure;
     std::optional<QString> m_serverScopeKey;
     std::optional<QString> m_userId;
     quint64 m_generation = 0;

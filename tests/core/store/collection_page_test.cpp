@@ -21,29 +21,37 @@ PageEntry entry(const char *id, std::optional<qint64> version, std::optional<Jso
 
 TEST(MergeCollectionPage, FollowsVersionsPendingMarksAndDeletes)
 {
-    CachedRows cached = cachedOf({{{"id", "a"}, {"version", 5}, {"title", "new"}},
-                                  {{"id", "b"}, {"version", 1}, {"title", "old"}},
-                                  {{"id", "c"}, {"version", 2}},
-                                  {{"id", "p"}, {"version", 1}, {"title", "local"}}});
-    const std::map<QString, PendingMark> pending{{"p", {false, 1}}, {"q", {false, 2}}};
-    const auto result = mergeCollectionPage(
-        cached,
-        {entry("a", 4, Json{{"id", "a"}, {"version", 4}, {"title", "stale"}}), // older than cache: skipped
-         entry("b", 2, Json{{"id", "b"}, {"version", 2}, {"title", "fresh"}}),
-         entry("c", std::nullopt, std::nullopt),                                // deleted by the service
-         entry("p", 3, Json{{"id", "p"}, {"version", 3}, {"title", "server"}}), // pending: shadow only
-         entry("q", std::nullopt, std::nullopt)},                               // pending and deleted: gone
-        PageMergeMode::None, pending);
+    // The same page merged from a borrowed list and from a handed-over one.
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver);
+        CachedRows cached = cachedOf({{{"id", "a"}, {"version", 5}, {"title", "new"}},
+                                      {{"id", "b"}, {"version", 1}, {"title", "old"}},
+                                      {{"id", "c"}, {"version", 2}},
+                                      {{"id", "p"}, {"version", 1}, {"title", "local"}}});
+        const std::map<QString, PendingMark> pending{{"p", {false, 1}}, {"q", {false, 2}}};
+        std::vector<PageEntry> entries{
+            entry("a", 4, Json{{"id", "a"}, {"version", 4}, {"title", "stale"}}), // older than cache: skipped
+            entry("b", 2, Json{{"id", "b"}, {"version", 2}, {"title", "fresh"}}),
+            entry("c", std::nullopt, std::nullopt),                                // deleted by the service
+            entry("p", 3, Json{{"id", "p"}, {"version", 3}, {"title", "server"}}), // pending: shadow only
+            entry("q", std::nullopt, std::nullopt)}; // pending and deleted: gone
+        const auto result =
+            handedOver ? mergeCollectionPage(cached, std::move(entries), PageMergeMode::None, pending)
+                       : mergeCollectionPage(cached, entries, PageMergeMode::None, pending);
 
-    EXPECT_EQ(result.deleted, QStringList{"c"});
-    EXPECT_EQ(result.gone, QStringList{"q"});
-    EXPECT_EQ(result.rowsToWrite.size(), 2u);
-    EXPECT_EQ(result.rowsToWrite.at("b")["title"], "fresh");
-    EXPECT_EQ(result.rowsToWrite.at("p")["title"], "server");
-    EXPECT_EQ((*cached.at("a"))["title"], "new");
-    EXPECT_EQ((*cached.at("b"))["title"], "fresh");
-    EXPECT_FALSE(cached.contains("c"));
-    EXPECT_EQ((*cached.at("p"))["title"], "local");
+        EXPECT_EQ(result.deleted, QStringList{"c"});
+        EXPECT_EQ(result.gone, QStringList{"q"});
+        EXPECT_EQ(result.rowsToWrite.size(), 2u);
+        EXPECT_EQ(result.rowsToWrite.at("b")["title"], "fresh");
+        EXPECT_EQ(result.rowsToWrite.at("p")["title"], "server");
+        EXPECT_EQ((*cached.at("a"))["title"], "new");
+        EXPECT_EQ((*cached.at("b"))["title"], "fresh");
+        EXPECT_FALSE(cached.contains("c"));
+        EXPECT_EQ((*cached.at("p"))["title"], "local");
+        if (!handedOver) {
+            EXPECT_EQ((*entries[1].data)["title"], "fresh") << "a borrowed page is left as it was";
+        }
+    }
 }
 
 TEST(MergeCollectionPage, CorruptedModeTrustsTheFirstEntryOfAnIdentifierOnly)
