@@ -1,0 +1,114 @@
+#include "core/sync/banner/sync_status_banner_view_model.h"
+
+#include "core/sync/banner/sync_status_texts.h"
+
+namespace quellory {
+
+SyncBannerRows computeSyncBannerRows(const SyncStatusState &state, TimePoint now)
+{
+    SyncBannerRows rows;
+    rows.customServerVisible = isCustomServer(state.serviceBaseUrl(), state.defaultServiceBaseUrl());
+    if (rows.customServerVisible)
+        rows.serverLabel = serverLabel(state.serviceBaseUrl());
+    rows.offlineVisible = isStaleOffline(state.effectiveStatus(), state.lastSyncedAt(), now);
+    if (rows.offlineVisible)
+        rows.offlineText = offlineBannerText(state.lastSyncedAt(), state.queuedOperationCount());
+    return rows;
+}
+
+SyncStatusBannerViewModel::SyncStatusBannerViewModel(SyncStatusState &state, Scheduler &scheduler,
+                                                     QObject *parent)
+    : QObject(parent), m_state(state), m_scheduler(scheduler)
+{
+    m_subscription = m_state.changes().listen([this](SyncStatusField field) { onStateChange(field); });
+    refresh();
+}
+
+void SyncStatusBannerViewModel::setTopInset(qreal inset)
+{
+    if (qFuzzyCompare(inset + 1, m_topInset + 1))
+        return;
+    m_topInset = inset;
+    emit changed();
+}
+
+QString SyncStatusBannerViewModel::customServerText() const
+{
+    return m_rows.customServerVisible ? customServerBannerText(m_rows.serverLabel) : QString();
+}
+
+QString SyncStatusBannerViewModel::customServerTooltip() const
+{
+    return m_rows.customServerVisible ? customServerBannerTooltip(m_rows.serverLabel) : QString();
+}
+
+QString SyncStatusBannerViewModel::offlineTooltip() const
+{
+    return offlineBannerTooltip();
+}
+
+QString SyncStatusBannerViewModel::customServerIcon() const
+{
+    return QString(QChar(customServerIconCodePoint));
+}
+
+QString SyncStatusBannerViewModel::offlineIcon() const
+{
+    return QString(QChar(offlineIconCodePoint));
+}
+
+QString SyncStatusBannerViewModel::iconFontFamily() const
+{
+    return QStringLiteral("Material Icons");
+}
+
+// Amber strip with dark text, legible in light and dark windows alike.
+QColor SyncStatusBannerViewModel::warningBackground() const
+{
+    return QColor(0xFF, 0xF3, 0xCD);
+}
+
+QColor SyncStatusBannerViewModel::warningForeground() const
+{
+    return QColor(0x66, 0x4D, 0x03);
+}
+
+void SyncStatusBannerViewModel::onStateChange(SyncStatusField field)
+{
+    // The queued count shows only in the offline row.
+    if (field == SyncStatusField::queuedOperations && !m_rows.offlineVisible)
+        return;
+    refresh();
+}
+
+void SyncStatusBannerViewModel::refresh()
+{
+    const TimePoint now = m_scheduler.now();
+    SyncBannerRows rows = computeSyncBannerRows(m_state, now);
+    scheduleNextRefresh(now);
+    if (rows == m_rows)
+        return;
+    m_rows = std::move(rows);
+    emit changed();
+}
+
+// Offline with a known last sync, the rows change with time alone: the offline row appears just
+// after the last sync gets stale, and its relative time moves on at each whole minute since then.
+void SyncStatusBannerViewModel::scheduleNextRefresh(TimePoint now)
+{
+    m_refreshTimer.cancel();
+    const auto lastSyncedAt = m_state.lastSyncedAt();
+    if (m_state.effectiveStatus() != ConnectivityStatus::offline || !lastSyncedAt)
+        return;
+    const Duration elapsed = now - *lastSyncedAt;
+    Duration delay;
+    if (elapsed <= staleOfflineAfter) {
+        delay = staleOfflineAfter - elapsed + Duration(1);
+    } else {
+        const Duration minute = std::chrono::minutes(1);
+        delay = minute - elapsed % minute;
+    }
+    m_refreshTimer = m_scheduler.singleShot(delay, [this] { refresh(); });
+}
+
+} // namespace quellory
