@@ -1,0 +1,159 @@
+#pragma once
+
+// A list notifier whose first state comes from the cache (cacheFirst) and that follows later rows
+// without spinners: background revalidation, silent refreshes and re-reads of the cache after a sync
+// all replace the list, and never with an error.
+
+#include "core/store/collections/cache_first.h"
+#include "platform/async/alive_flag.h"
+#include "platform/providers/providers.h"
+
+#include <memory>
+
+namespace quellory {
+
+template <typename T>
+using CollectionDescriptorProvider = Provider<std::shared_ptr<const CollectionDescriptor<T>>>;
+
+// Lists hold equal content when their records are equal one by one.
+template <typename T> bool sameRecords(const DecodedList<T> &a, const DecodedList<T> &b)
+{
+    return std::ranges::equal(a, b,
+                              [](const auto &x, const auto &y) { return x == y || (x && y && *x == *y); });
+}
+
+template <typename T> class CacheBackedNotifier : public Notifier<AsyncValue<DecodedList<T>>> {
+public:
+    using List = DecodedList<T>;
+    using State = AsyncValue<List>;
+    using DescriptorRef = std::shared_ptr<const CollectionDescriptor<T>>;
+
+    struct Options {
+        // Printed before "] Silent refresh failed: ".
+        QString typeName;
+        CollectionDescriptorProvider<T> source;
+        Duration maxAge = std::chrono::seconds(300);
+        // A silent refresh while one runs answers false instead of starting another.
+        bool guarded = false;
+    };
+
+    explicit CacheBackedNotifier(Options options) : m_options(std::move(options)) {}
+
+    State build(Ref &ref) override
+    {
+        m_descriptor = ref.watch(m_options.source);
+        m_loadGuard.invalidate();
+        if (!m_descriptor)
+            return State::data({});
+        auto outcome = std::make_shared<Outcome>();
+        const AliveToken alive = m_loadGuard.token();
+        OnRevalidated<T> revalidated = [this, alive](List list) {
+            if (alive)
+                replaceList(std::move(list));
+        };
+        detach(settle(cacheFirst<T>(m_options.maxAge, m_descriptor, std::move(revalidated)), outcome),
+               m_options.typeName);
+        if (outcome->state)
+            return *outcome->state;
+        outcome->deliver = [this, alive](State state) {
+            if (alive && this->mounted())
+                this->setState(std::move(state));
+        };
+        return State::loading();
+    }
+
+    const DescriptorRef &descriptor() const { return m_descriptor; }
+
+    // The new list, unless the state already holds an equal one; nothing once unmounted.
+    void replaceList(List list)
+    {
+        if (!this->mounted())
+            return;
+        const State &current = this->state();
+        if (current.hasValue() && sameRecords<T>(current.value(), list))
+            return;
+        this->setState(State::data(std::move(list)));
+    }
+
+    // Fetches the collection again and replaces the list. True when done or nothing to do (offline);
+    // false when it failed (logged, state kept) or when a guarded refresh was already running.
+    QCoro::Task<bool> silentRefresh()
+    {
+        if (m_options.guarded && *m_busy)
+            return answer(false);
+        if (!m_descriptor)
+            return answer(true);
+        return runSilentRefresh(this, m_alive.token(), m_busy, m_descriptor, m_options.typeName);
+    }
+
+    // Re-reads the cached rows (no request) and hands a list to receiveCached.
+    QCoro::Task<> refreshFromCache() { return readCachedInto(this, m_alive.token(), m_descriptor); }
+
+protected:
+    // What a list read from the cache does to the state; replace list by default.
+    virtual void receiveCached(List list) { replaceList(std::move(list)); }
+
+private:
+    struct Outcome {
+        std::optional<State> state;
+        std::function<void(State)> deliver;
+    };
+
+    static QCoro::Task<bool> answer(bool value) { co_return value; }
+
+    static QCoro::Task<> settle(QCoro::Task<List> load, std::shared_ptr<Outcome> outcome)
+    {
+        State state = State::loading();
+        try {
+            List list = co_await load;
+            state = State::data(std::move(list));
+        } catch (...) {
+            state = State::fromError(std::current_exception());
+        }
+        if (outcome->deliver)
+            outcome->deliver(std::move(state));
+        else
+            outcome->state = std::move(state);
+    }
+
+    static QCoro::Task<bool> runSilentRefresh(CacheBackedNotifier *self, AliveToken alive,
+                                              std::shared_ptr<bool> busy, DescriptorRef descriptor,
+                                              QString typeName)
+    {
+        *busy = true;
+        std::exception_ptr failure;
+        std::optional<List> rows;
+        try {
+            rows = co_await descriptor->refresh();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        *busy = false;
+        if (failure) {
+            logLine(QLatin1Char('[') + typeName + QLatin1String("] Silent refresh failed: ") +
+                    failureText(failure));
+            co_return false;
+        }
+        if (rows && alive)
+            self->replaceList(std::move(*rows));
+        co_return true;
+    }
+
+    static QCoro::Task<> readCachedInto(CacheBackedNotifier *self, AliveToken alive, DescriptorRef descriptor)
+    {
+        if (!descriptor)
+            co_return;
+        auto rows = co_await descriptor->readCached();
+        if (rows && alive && self->mounted())
+            self->receiveCached(std::move(*rows));
+    }
+
+    Options m_options;
+    DescriptorRef m_descriptor;
+    std::shared_ptr<bool> m_busy = std::make_shared<bool>(false);
+    // Turned over on each build, so a load of an earlier build never lands.
+    AliveFlag m_loadGuard;
+    AliveFlag m_alive;
+};
+
+} // namespace quellory

@@ -1,0 +1,157 @@
+#include "core/store/collections/collection_catalog.h"
+
+#include "core/api/api_decode.h"
+#include "core/api/api_error.h"
+#include "core/store/collection_row_order.h"
+#include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
+
+#include <stdexcept>
+
+namespace quellory {
+
+namespace {
+
+QueryParameters includeArchived()
+{
+    return {{QStringLiteral("include_archived"), QStringLiteral("true")}};
+}
+
+// Generous page size for collections the service answers whole.
+const QString kWholeLimit = QStringLiteral("1000");
+
+std::vector<CollectionEntry> buildEntries()
+{
+    const QString yes = QStringLiteral("true");
+    QueryParameters habits = includeArchived();
+    habits.add(QStringLiteral("limit"), kWholeLimit);
+    QueryParameters goals{{QStringLiteral("status"), QStringLiteral("all")}};
+    goals.add(QStringLiteral("include_archived"), yes);
+    goals.add(QStringLiteral("limit"), kWholeLimit);
+    const RowLess recency = positionThenRecencyLess;
+    const RowLess created = positionThenCreatedLess;
+    return {
+        {"task", "TaskRepository.activeTasks", false, recency, {}, {}},
+        {"note", "NoteRepository.notes", false, recency, {}, {}},
+        {"note_archived", "NoteRepository.archivedNotes", true, nullptr, "/notes", {{"archived", yes}}},
+        {"project", "ProjectRepository.projects", true, nullptr, "/projects", includeArchived()},
+        {"area", "AreaRepository.areas", true, created, "/areas", {}},
+        {"area_with_projects", "AreaRepository.areasWithProjects", true, created, "/areas/with-projects", {}},
+        {"section", "SectionRepository.sections", true, nullptr, "/sections", {}},
+        {"tag", "TagRepository.tags", true, created, "/tags", {}},
+        {"entity_tag_association",
+         "TagRepository.entityTagAssociations",
+         true,
+         nullptr,
+         "/tags/associations",
+         {}},
+        {"filter", "FilterRepository.filters", true, created, "/filters", {}},
+        {"habit", "HabitRepository.habits", true, nullptr, "/habits", habits},
+        {"goal", "GoalRepository.goals", true, nullptr, "/goals", goals},
+        {"person", "PersonRepository.people", true, nullptr, "/people", includeArchived()},
+        {"organization", "OrganizationRepository.organizations", true, nullptr, "/organizations",
+         includeArchived()},
+        {"chat_session", "ChatRepository.sessions", true, nullptr, "/chat/sessions", {}},
+        {"graph_workspace", "LinkRepository.workspaceGraph", true, nullptr, {}, {}},
+    };
+}
+
+// The rows of one answer, and the cursor of the next page if any.
+std::pair<std::vector<Json>, std::optional<QString>> readPage(const Json &body, const QString &label)
+{
+    const Json *items = &body;
+    std::optional<QString> next;
+    if (body.is_object()) {
+        for (const char *key : {"items", "data"}) {
+            if (body.contains(key)) {
+                items = &body[key];
+                break;
+            }
+        }
+        const auto cursor = body.find("next_cursor");
+        if (cursor != body.end() && cursor->is_string() && !cursor->get<std::string>().empty())
+            next = QString::fromStdString(cursor->get<std::string>());
+    }
+    std::vector<Json> rows = decodeApiList(
+        *items, [](const Json &row) { return row; }, label);
+    return {std::move(rows), std::move(next)};
+}
+
+QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path, QueryParameters query)
+{
+    std::exception_ptr failure;
+    try {
+        Response response = co_await client->get(path, query);
+        Json body = response.json();
+        co_return body;
+    } catch (const HttpError &error) {
+        failure = std::make_exception_ptr(ApiError::fromHttpFailure(error));
+    }
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<std::vector<Json>> runMapped(CollectionFetch session, QString label)
+{
+    std::exception_ptr failure;
+    try {
+        std::vector<Json> rows = co_await session();
+        co_return rows;
+    } catch (const HttpError &error) {
+        failure = std::make_exception_ptr(ApiError::fromHttpFailure(error));
+    } catch (...) {
+        failure = std::current_exception();
+        if (auto text = decodingFailureText(failure))
+            failure = std::make_exception_ptr(
+                ApiError::unreadableResponse(label + QString::fromLatin1(": ") + *text));
+    }
+    std::rethrow_exception(failure);
+}
+
+} // namespace
+
+const std::vector<CollectionEntry> &collectionEntries()
+{
+    static const std::vector<CollectionEntry> entries = buildEntries();
+    return entries;
+}
+
+const CollectionEntry &collectionEntry(const QString &kind)
+{
+    for (const CollectionEntry &entry : collectionEntries()) {
+        if (entry.kind == kind)
+            return entry;
+    }
+    throw std::out_of_range("no collection of kind " + kind.toStdString());
+}
+
+QCoro::Task<std::vector<Json>> fetchCollectionRows(std::shared_ptr<HttpClient> client, QString path,
+                                                   QueryParameters query, QString label)
+{
+    std::vector<Json> rows;
+    std::optional<QString> cursor;
+    do {
+        QueryParameters pageQuery = query;
+        if (cursor)
+            pageQuery.set(QString::fromLatin1("cursor"), *cursor);
+        Json body = co_await getJson(client, path, pageQuery);
+        auto page = readPage(body, label);
+        std::move(page.first.begin(), page.first.end(), std::back_inserter(rows));
+        // A cursor that names itself would never end.
+        cursor = page.second == cursor ? std::nullopt : page.second;
+    } while (cursor);
+    co_return rows;
+}
+
+CollectionFetch endpointFetch(std::shared_ptr<HttpClient> client, const CollectionEntry &entry)
+{
+    return [client, path = entry.path, query = entry.query, label = entry.label] {
+        return fetchCollectionRows(client, path, query, label);
+    };
+}
+
+CollectionFetch mapSessionFailures(CollectionFetch session, QString label)
+{
+    return [session = std::move(session), label = std::move(label)] { return runMapped(session, label); };
+}
+
+} // namespace quellory

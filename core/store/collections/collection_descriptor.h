@@ -1,0 +1,293 @@
+#pragma once
+
+// A cached collection as its repository describes it (entity-cache kind, row decoder, whole-collection
+// fetch, log label, row order) and the reads built on it: what the cache holds, a fetch from the
+// service, and a fetch that falls back to the cache. Decoded records are shared: a row that did not
+// change is never decoded twice, and an unchanged paged collection is not decoded at all.
+
+#include "core/store/collection_decode.h"
+#include "core/store/decoded_rows.h"
+#include "core/store/entity_cache.h"
+#include "core/types/enums.h"
+#include "platform/async/clock.h"
+#include "platform/async/detach.h"
+#include "platform/async/scheduler.h"
+#include "platform/json/json.h"
+#include "platform/log/log.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quellory {
+
+// Decoded records of a collection, in list order.
+template <typename T> using DecodedList = std::vector<std::shared_ptr<const T>>;
+
+// Yields the whole collection as row maps; throws what the service client throws.
+using CollectionFetch = std::function<QCoro::Task<std::vector<Json>>()>;
+// A strict weak order over raw rows, applied before decoding.
+using RowLess = bool (*)(const Json &, const Json &);
+
+// What every descriptor of a window shares.
+struct CollectionReadContext {
+    QPointer<EntityCache> cache;
+    // Whether the service may be tried now; anything but online means no request.
+    std::function<ConnectivityStatus()> connectivity;
+    // Microtasks of revalidation; required by cacheFirst.
+    Scheduler *scheduler = nullptr;
+    // Staleness is measured against it; the system clock when not given.
+    const Clock *clock = nullptr;
+};
+
+// "<what()>" of a failure, for log lines.
+QString failureText(const std::exception_ptr &error);
+
+// An unfinished paged catch-up (not complete, cursor present) is stale even for a synced kind; an age
+// equal to maxAge is still fresh.
+bool isCachedCollectionStale(const std::optional<CollectionMeta> &meta, bool syncedKind, TimePoint now,
+                             Duration maxAge);
+
+// The program-wide memo of records decoded from cached rows, one table per record type. An entry
+// lives as long as its row is the cached one.
+template <typename T> DecodedRowTable<T> &decodedRowMemo()
+{
+    static DecodedRowTable<T> table;
+    return table;
+}
+
+template <typename T> class CollectionDescriptor;
+
+namespace detail {
+
+template <typename T> using DescriptorRef = std::shared_ptr<const CollectionDescriptor<T>>;
+
+template <typename T> QCoro::Task<std::optional<DecodedList<T>>> readCachedRows(DescriptorRef<T> self);
+template <typename T> QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self);
+template <typename T> QCoro::Task<DecodedList<T>> fetchOrCacheRows(DescriptorRef<T> self);
+
+inline std::vector<CachedRow> asCachedRows(std::vector<Json> rows)
+{
+    std::vector<CachedRow> cached;
+    cached.reserve(rows.size());
+    for (Json &row : rows)
+        cached.push_back(std::make_shared<const Json>(std::move(row)));
+    return cached;
+}
+
+} // namespace detail
+
+template <typename T>
+class CollectionDescriptor : public std::enable_shared_from_this<CollectionDescriptor<T>> {
+public:
+    using Record = T;
+    using List = DecodedList<T>;
+    using FromJson = std::function<T(const Json &)>;
+
+    struct Options {
+        CollectionReadContext context;
+        QString kind;
+        FromJson fromJson;
+        CollectionFetch fetch;
+        QString label;
+        // The fetch answers the complete collection, which the refresh stores; otherwise a catch-up
+        // session keeps the kind current page by page.
+        bool wholeCollection = true;
+        RowLess orderRows = nullptr;
+    };
+
+    static std::shared_ptr<CollectionDescriptor> create(Options options)
+    {
+        return std::shared_ptr<CollectionDescriptor>(new CollectionDescriptor(std::move(options)));
+    }
+
+    const CollectionReadContext &context() const { return m_options.context; }
+    const QString &kind() const { return m_options.kind; }
+    const QString &label() const { return m_options.label; }
+    bool wholeCollection() const { return m_options.wholeCollection; }
+    const CollectionFetch &fetch() const { return m_options.fetch; }
+    EntityCache *cache() const { return m_options.context.cache.data(); }
+    bool isOnline() const
+    {
+        return m_options.context.connectivity &&
+               m_options.context.connectivity() == ConnectivityStatus::online;
+    }
+
+    // What the cache holds, decoded; nothing when the kind was never cached. Completes without
+    // suspending when the rows are in memory and short enough to decode in place.
+    QCoro::Task<std::optional<List>> readCached() const
+    {
+        return detail::readCachedRows<T>(this->shared_from_this());
+    }
+    // Fetches (only while online), stores a whole collection without waiting for the store, decodes.
+    // Nothing when not online; failures of the fetch propagate.
+    QCoro::Task<std::optional<List>> refresh() const
+    {
+        return detail::refreshRows<T>(this->shared_from_this());
+    }
+    // Fetches when online; answers from the cache when offline or when the fetch fails.
+    QCoro::Task<List> fetchOrCache() const { return detail::fetchOrCacheRows<T>(this->shared_from_this()); }
+
+    bool isStale(Duration maxAge) const
+    {
+        EntityCache *entityCache = cache();
+        if (!entityCache)
+            return true;
+        entityCache->ensureServerScope();
+        const Clock &clock = m_options.context.clock ? *m_options.context.clock : SystemClock::instance();
+        return isCachedCollectionStale(entityCache->collectionMeta(kind()), entityCache->isSyncedKind(kind()),
+                                       clock.now(), maxAge);
+    }
+
+    // Rows of the cache, decoded. An unchanged paged collection answers its last decode.
+    QCoro::Task<List> decodeCached(std::vector<CachedRow> rows) const
+    {
+        const ChangeStamp stamp = cache() ? cache()->changeStamp(kind()) : ChangeStamp{};
+        if (!wholeCollection() && m_memo && m_memo->first == stamp) {
+            List remembered = m_memo->second;
+            return readyList(std::move(remembered));
+        }
+        return decodeAndRemember(std::move(rows), stamp);
+    }
+
+    // Rows just fetched, decoded. Never answered from the memo: the fetched rows may differ from the
+    // cached ones while the cache has not changed yet.
+    QCoro::Task<List> decodeFetched(std::vector<Json> rows) const
+    {
+        std::vector<CachedRow> cached = detail::asCachedRows(std::move(rows));
+        sortRows(cached);
+        return decodeTypedRows<T>(std::move(cached), decoder(), nullptr);
+    }
+
+private:
+    explicit CollectionDescriptor(Options options) : m_options(std::move(options)) {}
+
+    static QCoro::Task<List> readyList(List list) { co_return list; }
+
+    auto decoder() const
+    {
+        return [fromJson = m_options.fromJson, label = m_options.label](const Json &row) {
+            return decodeRowOrSkip(fromJson, row, label);
+        };
+    }
+
+    void sortRows(std::vector<CachedRow> &rows) const
+    {
+        if (const RowLess less = m_options.orderRows) {
+            std::stable_sort(rows.begin(), rows.end(),
+                             [less](const CachedRow &a, const CachedRow &b) { return less(*a, *b); });
+        }
+    }
+
+    QCoro::Task<List> decodeAndRemember(std::vector<CachedRow> rows, ChangeStamp stamp) const
+    {
+        sortRows(rows);
+        if (wholeCollection())
+            return decodeTypedRows<T>(std::move(rows), decoder(), nullptr);
+        return decodePaged(this->shared_from_this(), std::move(rows), stamp);
+    }
+
+    static QCoro::Task<List> decodePaged(detail::DescriptorRef<T> self, std::vector<CachedRow> rows,
+                                         ChangeStamp stamp)
+    {
+        List decoded = co_await decodeTypedRows<T>(std::move(rows), self->decoder(), &decodedRowMemo<T>());
+        self->m_memo.emplace(stamp, decoded);
+        co_return decoded;
+    }
+
+    Options m_options;
+    mutable std::optional<std::pair<ChangeStamp, List>> m_memo;
+};
+
+namespace detail {
+
+// The kind's rows as this descriptor reads them: copies of a whole collection, the cached rows
+// themselves for a paged one. Nothing when the kind is not in memory.
+template <typename T>
+std::optional<std::vector<CachedRow>> rowsInMemory(const CollectionDescriptor<T> &descriptor)
+{
+    EntityCache *cache = descriptor.cache();
+    if (!cache)
+        return std::nullopt;
+    if (!descriptor.wholeCollection())
+        return cache->rowsNow(descriptor.kind());
+    auto snapshot = cache->snapshotNow(descriptor.kind());
+    if (!snapshot)
+        return std::nullopt;
+    return asCachedRows(std::move(*snapshot));
+}
+
+// The same after loading the kind from the store.
+template <typename T> QCoro::Task<std::optional<std::vector<CachedRow>>> loadRows(DescriptorRef<T> self)
+{
+    QPointer<EntityCache> cache = self->context().cache;
+    if (!cache)
+        co_return std::nullopt;
+    if (!self->wholeCollection()) {
+        auto rows = co_await cache->readRowList(self->kind());
+        co_return rows;
+    }
+    auto snapshot = co_await cache->readSnapshot(self->kind());
+    if (!snapshot)
+        co_return std::nullopt;
+    co_return asCachedRows(std::move(*snapshot));
+}
+
+template <typename T> QCoro::Task<std::optional<DecodedList<T>>> readCachedRows(DescriptorRef<T> self)
+{
+    auto rows = rowsInMemory(*self);
+    if (rows && !rows->empty()) {
+        DecodedList<T> decoded = co_await self->decodeCached(std::move(*rows));
+        co_return decoded;
+    }
+    if (!self->cache() || !self->cache()->hasKind(self->kind()))
+        co_return std::nullopt;
+    auto loaded = co_await loadRows<T>(self);
+    if (!loaded || !self->cache())
+        co_return std::nullopt;
+    DecodedList<T> decoded = co_await self->decodeCached(std::move(*loaded));
+    co_return decoded;
+}
+
+template <typename T> QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self)
+{
+    if (!self->isOnline())
+        co_return std::nullopt;
+    std::vector<Json> rows = co_await self->fetch()();
+    if (self->wholeCollection() && self->cache())
+        detach(self->cache()->replaceCollection(self->kind(), rows), QString::fromLatin1("EntityCache"));
+    DecodedList<T> decoded = co_await self->decodeFetched(std::move(rows));
+    co_return decoded;
+}
+
+template <typename T> QCoro::Task<DecodedList<T>> fetchOrCacheRows(DescriptorRef<T> self)
+{
+    if (self->isOnline()) {
+        std::exception_ptr failure;
+        try {
+            auto fetched = co_await self->refresh();
+            co_return fetched.value_or(DecodedList<T>{});
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        logLine(QLatin1Char('[') + self->label() + QLatin1String("] Fetch failed, falling back to cache: ") +
+                failureText(failure));
+    }
+    auto loaded = co_await loadRows<T>(self);
+    if (!loaded)
+        co_return DecodedList<T>{};
+    DecodedList<T> decoded = co_await self->decodeCached(std::move(*loaded));
+    co_return decoded;
+}
+
+} // namespace detail
+
+} // namespace quellory

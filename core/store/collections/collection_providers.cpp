@@ -1,0 +1,119 @@
+#include "core/store/collections/collection_providers.h"
+
+#include "core/api/api_providers.h"
+#include "core/model/record_json.h"
+
+namespace quellory {
+
+namespace {
+
+template <typename T> [[noreturn]] T unprovided(const char *name)
+{
+    throw ProviderError(QString::fromLatin1(name) + QStringLiteral(" was not provided"));
+}
+
+template <typename T>
+std::shared_ptr<const CollectionDescriptor<T>> endpointDescriptor(Ref &ref, const QString &kind)
+{
+    const CollectionEntry &entry = collectionEntry(kind);
+    return describeCollection<T>(entry, ref.watch(collectionReadContextProvider),
+                                 endpointFetch(ref.watch(apiClientProvider), entry), fromJson<T>);
+}
+
+template <typename T>
+std::shared_ptr<const CollectionDescriptor<T>> sessionDescriptor(Ref &ref, const QString &kind,
+                                                                 const Provider<CollectionFetch> &session)
+{
+    const CollectionEntry &entry = collectionEntry(kind);
+    return describeCollection<T>(entry, ref.watch(collectionReadContextProvider),
+                                 mapSessionFailures(ref.watch(session), entry.label), fromJson<T>);
+}
+
+QCoro::Task<> nothingToDo()
+{
+    co_return;
+}
+
+template <typename N>
+void registerList(RefreshRegistry &registry, const NotifierProvider<N> &provider,
+                  std::optional<InvalidationGroup> group, const QString &kind)
+{
+    if (group) {
+        registry.addGroupRefresher(*group, [provider](ProviderContainer &container) {
+            return container.notifier(provider).silentRefresh();
+        });
+    }
+    registry.setCacheReader(kind, [provider](ProviderContainer &container) {
+        if (!container.exists(provider))
+            return nothingToDo();
+        return container.notifier(provider).refreshFromCache();
+    });
+}
+
+} // namespace
+
+const Provider<CollectionReadContext> collectionReadContextProvider(
+    QStringLiteral("collectionReadContextProvider"),
+    [](Ref &) { return unprovided<CollectionReadContext>("collectionReadContextProvider"); }, KeepAlive::yes);
+const Provider<CollectionFetch> taskCollectionSessionProvider(
+    QStringLiteral("taskCollectionSessionProvider"),
+    [](Ref &) { return unprovided<CollectionFetch>("taskCollectionSessionProvider"); }, KeepAlive::yes);
+const Provider<CollectionFetch> noteCollectionSessionProvider(
+    QStringLiteral("noteCollectionSessionProvider"),
+    [](Ref &) { return unprovided<CollectionFetch>("noteCollectionSessionProvider"); }, KeepAlive::yes);
+
+const CollectionDescriptorProvider<Task> activeTasksCollection(
+    QStringLiteral("activeTasksCollection"),
+    [](Ref &ref) {
+        return sessionDescriptor<Task>(ref, QStringLiteral("task"), taskCollectionSessionProvider);
+    },
+    KeepAlive::yes);
+const CollectionDescriptorProvider<Note> notesCollection(
+    QStringLiteral("notesCollection"),
+    [](Ref &ref) {
+        return sessionDescriptor<Note>(ref, QStringLiteral("note"), noteCollectionSessionProvider);
+    },
+    KeepAlive::yes);
+const CollectionDescriptorProvider<Note> archivedNotesCollection(
+    QStringLiteral("archivedNotesCollection"),
+    [](Ref &ref) { return endpointDescriptor<Note>(ref, QStringLiteral("note_archived")); }, KeepAlive::yes);
+const CollectionDescriptorProvider<Project> projectsCollection(
+    QStringLiteral("projectsCollection"),
+    [](Ref &ref) { return endpointDescriptor<Project>(ref, QStringLiteral("project")); }, KeepAlive::yes);
+
+TasksNotifier::TasksNotifier()
+    : CacheBackedNotifier<Task>(
+          {QStringLiteral("TasksNotifier"), activeTasksCollection, std::chrono::seconds(300), true})
+{
+}
+NotesNotifier::NotesNotifier()
+    : CacheBackedNotifier<Note>(
+          {QStringLiteral("NotesNotifier"), notesCollection, std::chrono::seconds(300), true})
+{
+}
+ArchivedNotesNotifier::ArchivedNotesNotifier()
+    : CacheBackedNotifier<Note>({QStringLiteral("ArchivedNotesNotifier"), archivedNotesCollection,
+                                 std::chrono::seconds(300), false})
+{
+}
+ProjectsNotifier::ProjectsNotifier()
+    : CacheBackedNotifier<Project>(
+          {QStringLiteral("ProjectsNotifier"), projectsCollection, std::chrono::seconds(300), false})
+{
+}
+
+const NotifierProvider<TasksNotifier> tasksProvider(QStringLiteral("tasksProvider"));
+const NotifierProvider<NotesNotifier> notesProvider(QStringLiteral("notesProvider"));
+const NotifierProvider<ArchivedNotesNotifier> archivedNotesProvider(QStringLiteral("archivedNotesProvider"));
+const NotifierProvider<ProjectsNotifier> projectsProvider(QStringLiteral("projectsProvider"));
+
+void registerStoreLists(RefreshRegistry &registry)
+{
+    using enum InvalidationGroup;
+    registerList(registry, tasksProvider, tasks, QStringLiteral("task"));
+    registerList(registry, notesProvider, notes, QStringLiteral("note"));
+    registerList(registry, archivedNotesProvider, std::nullopt, QStringLiteral("note_archived"));
+    registerList(registry, projectsProvider, projects, QStringLiteral("project"));
+}
+
+} // namespace quellory

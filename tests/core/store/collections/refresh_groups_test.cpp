@@ -1,0 +1,271 @@
+#include "core/api/api_providers.h"
+#include "core/store/collections/collection_providers.h"
+#include "platform/log/log.h"
+#include "tests/core/store/collections/collection_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::CollectionTest;
+using testing::Item;
+using testing::itemRow;
+using testing::runToEnd;
+using testing::titlesOf;
+
+const CollectionDescriptorProvider<Item> itemsCollection(QStringLiteral("itemsCollection"), [](Ref &) {
+    return std::shared_ptr<const CollectionDescriptor<Item>>();
+});
+
+class ItemsNotifier final : public CacheBackedNotifier<Item> {
+public:
+    ItemsNotifier()
+        : CacheBackedNotifier<Item>({QStringLiteral("ItemsNotifier"), itemsCollection, 300s, true})
+    {
+    }
+};
+
+const NotifierProvider<ItemsNotifier> itemsProvider(QStringLiteral("itemsProvider"));
+
+class ListNotifierTest : public CollectionTest {
+protected:
+    ListNotifierTest()
+        : m_container(m_scheduler, {itemsCollection.overrideWithValue(descriptor("tag")),
+                                    collectionReadContextProvider.overrideWithValue(context()),
+                                    apiClientProvider.overrideWithValue(m_client),
+                                    taskCollectionSessionProvider.overrideWithValue(noRows),
+                                    noteCollectionSessionProvider.overrideWithValue(noRows)})
+    {
+    }
+    ~ListNotifierTest() override { m_container.dispose(); }
+
+    static QCoro::Task<std::vector<Json>> emptyRows() { co_return std::vector<Json>{}; }
+    static inline const CollectionFetch noRows = [] { return emptyRows(); };
+
+    QStringList shown() { return titlesOf(m_container.read(itemsProvider).value()); }
+
+    ProviderContainer m_container;
+};
+
+TEST_F(ListNotifierTest, FirstStateIsTheCachedListThenTheRevalidatedOne)
+{
+    store("tag", {itemRow("a", "A")});
+    m_scheduler.advance(1h);
+    serve(Json::array({itemRow("x", "X")}));
+    auto watching = m_container.watch(itemsProvider);
+    EXPECT_EQ(shown(), QStringList{"A"});
+    EXPECT_TRUE(settle([&] { return shown() == QStringList{"X"}; }));
+}
+
+TEST_F(ListNotifierTest, SilentRefreshOutcomes)
+{
+    store("tag", {itemRow("a", "A")});
+    auto watching = m_container.watch(itemsProvider);
+    ItemsNotifier &items = m_container.notifier(itemsProvider);
+
+    m_status = ConnectivityStatus::offline;
+    EXPECT_TRUE(runToEnd(items.silentRefresh())) << "offline";
+    EXPECT_EQ(shown(), QStringList{"A"});
+    EXPECT_EQ(requests(), 0u);
+
+    m_status = ConnectivityStatus::online;
+    m_transport->on(HttpMethod::get, "/items", FakeTransport::Answer::json(Json{{"error", "down"}}, 503));
+    LogCapture log;
+    EXPECT_FALSE(runToEnd(items.silentRefresh())) << "failed";
+    EXPECT_TRUE(log.contains("[ItemsNotifier] Silent refresh failed: "));
+    EXPECT_EQ(shown(), QStringList{"A"});
+
+    m_transport->on(HttpMethod::get, "/items",
+                    FakeTransport::Answer::json(Json::array({itemRow("x", "X")})).held());
+    auto first = items.silentRefresh();
+    EXPECT_FALSE(runToEnd(items.silentRefresh())) << "a second one while the first runs";
+    m_transport->releaseAll();
+    EXPECT_TRUE(runToEnd(std::move(first)));
+    EXPECT_EQ(shown(), QStringList{"X"});
+}
+
+TEST_F(ListNotifierTest, EqualListsAreNotPublishedAgain)
+{
+    store("tag", {itemRow("a", "A")});
+    int published = 0;
+    auto listening = m_container.listen(itemsProvider, [&](const auto &, const auto &) { ++published; });
+    ItemsNotifier &items = m_container.notifier(itemsProvider);
+    items.replaceList({std::make_shared<const Item>(Item{"a", "A"})});
+    EXPECT_EQ(published, 0);
+    items.replaceList({std::make_shared<const Item>(Item{"a", "B"})});
+    EXPECT_EQ(published, 1);
+}
+
+TEST_F(ListNotifierTest, GroupRefreshRunsExactlyItsTargets)
+{
+    auto registry = m_container.read(refreshRegistryProvider);
+    QStringList ran;
+    for (const auto group : allInvalidationGroups()) {
+        registry->addGroupRefresher(group, [&ran, group](ProviderContainer &) {
+            ran << enumName(group);
+            return []() -> QCoro::Task<bool> { co_return true; }();
+        });
+    }
+    auto flags = refreshGroups(m_container, {InvalidationGroup::habits, InvalidationGroup::journal});
+    EXPECT_TRUE(runToEnd(allSucceeded(std::move(flags))));
+    EXPECT_EQ(ran, QStringList({"habits", "journal"}));
+
+    // The store's own lists answer through their notifiers (offline: nothing to do).
+    m_status = ConnectivityStatus::offline;
+    ran.clear();
+    flags = refreshGroups(m_container, {InvalidationGroup::tasks, InvalidationGroup::calendarEvents});
+    EXPECT_EQ(flags.size(), 3u) << "the tasks notifier, then one recorder per group";
+    EXPECT_TRUE(runToEnd(allSucceeded(std::move(flags))));
+    EXPECT_EQ(ran, QStringList({"tasks", "calendarEvents"}));
+}
+
+TEST_F(ListNotifierTest, InvalidationReachesOnlyTheNamedProviders)
+{
+    auto registry = m_container.read(refreshRegistryProvider);
+    QStringList invalidated;
+    const QStringList names = {"googleCalendarEventsProvider", "graphDataProvider",   "tagContentsProvider",
+                               "parentTaskCountsProvider",     "yearHeatmapProvider", "entityLinksProvider"};
+    for (const QString &name : names)
+        registry->setInvalidator(name, [&invalidated, name](ProviderContainer &) { invalidated << name; });
+    using enum InvalidationGroup;
+    const struct {
+        std::vector<InvalidationGroup> groups;
+        QStringList expected;
+    } cases[] = {
+        {{calendarEvents}, {"googleCalendarEventsProvider"}},
+        {{projects}, {"graphDataProvider"}},
+        {{entityTags}, {"tagContentsProvider"}},
+        {{tasks, notes},
+         {"parentTaskCountsProvider", "yearHeatmapProvider", "tagContentsProvider", "graphDataProvider"}},
+        {{favorites, memories}, {}},
+    };
+    for (const auto &c : cases) {
+        invalidated.clear();
+        invalidateListsForChangedCollections(m_container, c.groups);
+        EXPECT_EQ(invalidated, c.expected);
+    }
+    invalidated.clear();
+    invalidateLinkProviders(m_container);
+    EXPECT_EQ(invalidated, QStringList({"entityLinksProvider", "graphDataProvider"}));
+}
+
+TEST_F(ListNotifierTest, RefreshFromCacheRereadsOnlyMountedLists)
+{
+    auto registry = m_container.read(refreshRegistryProvider);
+    registry->setCacheReader("tag", [](ProviderContainer &container) {
+        return container.notifier(itemsProvider).refreshFromCache();
+    });
+    EXPECT_TRUE(refreshFromCache(m_container, {"area", "chat_session", "graph_workspace"}).empty());
+
+    store("tag", {itemRow("a", "A")});
+    auto watching = m_container.watch(itemsProvider);
+    m_cache->putOne("tag", "b", itemRow("b", "B", 1));
+    EXPECT_TRUE(runToEnd(allSucceeded(refreshFromCache(m_container, {"tag", "area"}))));
+    EXPECT_EQ(shown(), QStringList({"A", "B"}));
+    EXPECT_EQ(requests(), 0u);
+
+    auto flags = refreshFromCache(m_container, {"task", "project"});
+    EXPECT_EQ(flags.size(), 2u);
+    EXPECT_TRUE(runToEnd(allSucceeded(std::move(flags))));
+    EXPECT_FALSE(m_container.exists(tasksProvider)) << "an unmounted list is not created";
+}
+
+TEST_F(ListNotifierTest, ProjectsListFetchesItsEndpointAndStoresIt)
+{
+    const Json project{{"id", "p1"},
+                       {"name", "Garden"},
+                       {"created_at", "2024-01-01T00:00:00Z"},
+                       {"updated_at", "2024-01-01T00:00:00Z"}};
+    m_transport->on(HttpMethod::get, "/projects", FakeTransport::Answer::json(Json::array({project})));
+    auto watching = m_container.watch(projectsProvider);
+    const auto names = [&] {
+        QStringList shownNames;
+        const auto state = m_container.read(projectsProvider);
+        if (state.hasValue()) {
+            for (const auto &p : state.value())
+                shownNames << p->name;
+        }
+        return shownNames;
+    };
+    EXPECT_TRUE(settle([&] { return names() == QStringList{"Garden"}; }));
+    EXPECT_EQ(m_transport->lastRequest().query.value("include_archived"), "true");
+    EXPECT_TRUE(settle([&] { return m_cache->fetchedAt("project").has_value(); }))
+        << "stored without waiting";
+}
+
+} // namespace
+} // namespace quellory
+
+namespace quellory {
+namespace {
+
+TEST_F(ListNotifierTest, GlobalRefreshRunsOnlyWhenSignedIn)
+{
+    auto registry = m_container.read(refreshRegistryProvider);
+    QStringList steps;
+    registry->addGroupRefresher(InvalidationGroup::habits, [&steps](ProviderContainer &) {
+        steps << "refresh habits";
+        return []() -> QCoro::Task<bool> { co_return true; }();
+    });
+    for (const char *name : {"weatherForecastProvider", "graphDataProvider"})
+        registry->setInvalidator(name, [&steps, name](ProviderContainer &) { steps << name; });
+
+    runToEnd(m_container.read(globalRefreshProvider)());
+    EXPECT_TRUE(steps.isEmpty()) << "signed out";
+
+    ProviderContainer signedIn(m_scheduler, {signedInForRefreshProvider.overrideWithValue(true),
+                                             refreshRegistryProvider.overrideWithValue(registry),
+                                             collectionReadContextProvider.overrideWithValue(context()),
+                                             apiClientProvider.overrideWithValue(m_client),
+                                             taskCollectionSessionProvider.overrideWithValue(noRows),
+                                             noteCollectionSessionProvider.overrideWithValue(noRows)});
+    m_status = ConnectivityStatus::offline;
+    runToEnd(signedIn.read(globalRefreshProvider)());
+    // The graph goes once with the links group and once more as a list that changed groups feed.
+    EXPECT_EQ(steps, QStringList({"weatherForecastProvider", "refresh habits", "graphDataProvider",
+                                  "graphDataProvider"}));
+    signedIn.dispose();
+}
+
+} // namespace
+} // namespace quellory
+
+namespace quellory {
+namespace {
+
+// A list that treats an empty cached list as a reason to ask for defaults, as saved filters do.
+class SeedingNotifier final : public CacheBackedNotifier<Item> {
+public:
+    SeedingNotifier()
+        : CacheBackedNotifier<Item>({QStringLiteral("SeedingNotifier"), itemsCollection, 300s, false})
+    {
+    }
+    int seeds = 0;
+
+protected:
+    void receiveCached(List list) override
+    {
+        if (list.empty())
+            ++seeds;
+        else
+            replaceList(std::move(list));
+    }
+};
+
+const NotifierProvider<SeedingNotifier> seedingProvider(QStringLiteral("seedingProvider"));
+
+TEST_F(ListNotifierTest, AnEmptyCachedListReachesTheListsOwnStep)
+{
+    store("tag", {itemRow("a", "A")});
+    auto watching = m_container.watch(seedingProvider);
+    SeedingNotifier &list = m_container.notifier(seedingProvider);
+    store("tag", {});
+    runToEnd(list.refreshFromCache());
+    EXPECT_EQ(list.seeds, 1);
+    EXPECT_EQ(titlesOf(m_container.read(seedingProvider).value()), QStringList{"A"}) << "not emptied";
+}
+
+} // namespace
+} // namespace quellory
