@@ -7,11 +7,13 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quellory {
 
 struct User;
+class AuthStateCore;
 
 // The local entity store's user scope: at start it opens the last active user's cache before the
 // session is proven.
@@ -56,6 +58,17 @@ public:
     // The local steps, in their order.
     virtual QCoro::Task<> runLocal(std::optional<QString> userId) = 0;
     virtual void reportFailure(QString label, std::exception_ptr error) = 0;
+};
+
+// The whole sign-out run in place of the core's own steps; the session wiring provides the session
+// teardown's sequence. None: the core runs its steps through SignOutTeardown.
+class SignOutRunner {
+public:
+    using ReasonReader = std::function<std::optional<QString>()>;
+
+    virtual ~SignOutRunner() = default;
+    // `reason` is read when the scope ends: a sign-out that joined meanwhile may have given one.
+    virtual QCoro::Task<> run(std::shared_ptr<AuthStateCore> core, ReasonReader reason) = 0;
 };
 
 } // namespace quellory

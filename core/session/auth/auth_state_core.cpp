@@ -401,11 +401,24 @@ QCoro::Task<> AuthStateCore::signOutEntry(std::shared_ptr<SignOutRun> run, Compl
     finished.complete();
 }
 
+void AuthStateCore::becomeSignedOut()
+{
+    ++m_epochCounter;
+    setState(AuthState::signedOut());
+}
+
 QCoro::Task<> AuthStateCore::runSignOut(std::shared_ptr<SignOutRun> run)
 {
     const auto g = guard();
     if (!g.current() || m_state.status != AuthStatus::authenticated)
         co_return;
+    if (const auto runner = m_deps.signOutRunner) {
+        // Named locals: g++ 12 may destroy temporaries of an awaited call twice.
+        SignOutRunner::ReasonReader reason = [run] { return run->reason; };
+        auto self = shared_from_this();
+        co_await runner->run(std::move(self), std::move(reason));
+        co_return;
+    }
     const auto steps = teardown();
     co_await steps->pushTeardown();
     if (!g.current())
@@ -417,8 +430,7 @@ QCoro::Task<> AuthStateCore::runSignOut(std::shared_ptr<SignOutRun> run)
         userId = m_state.user->id;
     const auto coordinator = m_deps.coordinator;
     const auto revocations = m_deps.revocations;
-    ++m_epochCounter;
-    setState(AuthState::signedOut());
+    becomeSignedOut();
 
     // Steps are built before each wait: g++ 12 may destroy a temporary in an awaited call twice.
     SignOutTeardown::Step endCoordinator = [coordinator] { return endCoordinatorSession(coordinator); };

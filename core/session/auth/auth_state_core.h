@@ -31,6 +31,7 @@ class SessionNotifications;
 class SessionRevocations;
 class ShellSessionMirror;
 class SignInHistory;
+class SignOutRunner;
 class SignOutTeardown;
 class TokenRefreshCoordinator;
 class UserRepository;
@@ -62,6 +63,8 @@ public:
         std::shared_ptr<SessionNotifications> notifications;
         std::shared_ptr<DesktopWidgets> widgets;
         std::shared_ptr<SignOutTeardown> teardown;
+        // None: the run above with `teardown`'s steps.
+        std::shared_ptr<SignOutRunner> signOutRunner;
         SessionScope scope;
         // Resets the circuit breaker and the rate-limit gate and closes the service client.
         std::function<void()> resetRequestGuards;
@@ -92,6 +95,8 @@ public:
     void authenticate(User user, TokenPair tokens, bool isNewSignIn);
     void startSession(User user, TokenPair tokens);
     void setSignedOut(bool clearNotifications);
+    // The sign-out's state change: a new epoch and the signed-out state, nothing else.
+    void becomeSignedOut();
     // True when a user was fetched (and saved) while still current. Never throws.
     QCoro::Task<bool> refreshCurrentUser(int attempts = 1);
     // Never throws.

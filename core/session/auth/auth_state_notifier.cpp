@@ -53,6 +53,7 @@ AuthState AuthStateNotifier::build(Ref &ref)
     deps.notifications = ref.read(sessionNotificationsProvider);
     deps.widgets = ref.read(desktopWidgetsProvider);
     deps.teardown = ref.read(signOutTeardownProvider);
+    deps.signOutRunner = ref.read(signOutRunnerProvider);
     deps.scope = ref.read(sessionScopeProvider);
     deps.resetRequestGuards = [container = &ref.container()] { resetRequestGuards(*container); };
     deps.publish = [this](const AuthState &state) { setState(state); };
@@ -139,5 +140,7 @@ const Provider<std::shared_ptr<DesktopWidgets>> desktopWidgetsProvider =
     noneProvider<DesktopWidgets>("desktopWidgetsProvider");
 const Provider<std::shared_ptr<SignOutTeardown>> signOutTeardownProvider =
     noneProvider<SignOutTeardown>("signOutTeardownProvider");
+const Provider<std::shared_ptr<SignOutRunner>> signOutRunnerProvider =
+    noneProvider<SignOutRunner>("signOutRunnerProvider");
 
 } // namespace quellory

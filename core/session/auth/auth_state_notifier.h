@@ -60,5 +60,7 @@ extern const Provider<std::shared_ptr<SessionNotifications>> sessionNotification
 extern const Provider<std::shared_ptr<DesktopWidgets>> desktopWidgetsProvider;
 // None: the step rule with the least local teardown (StepRuleTeardown).
 extern const Provider<std::shared_ptr<SignOutTeardown>> signOutTeardownProvider;
+// None: the notifier's own run over signOutTeardownProvider. The session wiring provides the full one.
+extern const Provider<std::shared_ptr<SignOutRunner>> signOutRunnerProvider;
 
 } // namespace quellory

@@ -1,0 +1,153 @@
+#include "core/session/wiring/session_overrides.h"
+
+#include "core/api/api_client.h"
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/refresh/refresh_providers.h"
+#include "core/session/refresh/session_revocations.h"
+#include "core/session/refresh/token_refresh_coordinator.h"
+#include "core/session/session_providers.h"
+#include "core/session/shell_session_mirror.h"
+#include "core/session/wiring/sequence_sign_out_runner.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+
+namespace quellory {
+
+namespace {
+
+// The auth state's neighbours, as the sign-out's local steps call them.
+class DesktopWidgetsReload final : public SignOutWidgets {
+public:
+    explicit DesktopWidgetsReload(std::shared_ptr<DesktopWidgets> widgets) : m_widgets(std::move(widgets)) {}
+    QCoro::Task<> reloadAllWidgetsNow() override
+    {
+        m_widgets->reloadAllNow();
+        co_return;
+    }
+
+private:
+    std::shared_ptr<DesktopWidgets> m_widgets;
+};
+
+class NotificationsClear final : public SignOutNotifications {
+public:
+    explicit NotificationsClear(std::shared_ptr<SessionNotifications> notifications)
+        : m_notifications(std::move(notifications))
+    {
+    }
+    QCoro::Task<> clearForSignOut() override
+    {
+        m_notifications->clearForSignOut();
+        co_return;
+    }
+
+private:
+    std::shared_ptr<SessionNotifications> m_notifications;
+};
+
+// Only the scope: the entity store's own sign-out clear belongs to the store's subsystem.
+class EntityScopeClear final : public SignOutEntityStore {
+public:
+    explicit EntityScopeClear(std::shared_ptr<EntityCacheScope> scope) : m_scope(std::move(scope)) {}
+    void clearScope() override { m_scope->clearScope(); }
+
+private:
+    std::shared_ptr<EntityCacheScope> m_scope;
+};
+
+std::function<QString()> baseUrlReader(const std::shared_ptr<ApiConfig> &config)
+{
+    return [config] { return config ? config->baseUrl() : QString(); };
+}
+
+std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::ErrorReporter reporter)
+{
+    TeardownServices services;
+    services.window =
+        ref.read(isMainWindowStorageProvider) ? TeardownWindow::main : TeardownWindow::secondary;
+    services.storage = ref.read(sessionSecureStorageProvider);
+    services.baseUrl = baseUrlReader(ref.read(apiConfigProvider));
+    if (auto mirror = ref.read(sessionShellMirrorProvider))
+        services.shellCopy = std::make_shared<MirroredShellCopy>(std::move(mirror));
+    if (auto widgets = ref.read(desktopWidgetsProvider))
+        services.widgets = std::make_shared<DesktopWidgetsReload>(std::move(widgets));
+    if (auto notifications = ref.read(sessionNotificationsProvider))
+        services.notifications = std::make_shared<NotificationsClear>(std::move(notifications));
+    if (auto scope = ref.read(entityCacheScopeProvider))
+        services.entityStore = std::make_shared<EntityScopeClear>(std::move(scope));
+
+    SignOutSessionCalls calls;
+    if (auto coordinator = ref.read(tokenRefreshCoordinatorProvider))
+        calls.endRefreshSession = [coordinator] { coordinator->endSession(); };
+    if (auto revocations = ref.read(sessionRevocationsProvider)) {
+        calls.recordRevocation = [revocations](QString token) {
+            return revocations->record(std::move(token));
+        };
+        calls.drainRevocations = [revocations] { return revocations->drain(); };
+    }
+    return std::make_shared<SequenceSignOutRunner>(SequenceSignOutRunner::Dependencies{
+        &ref.scheduler(), std::move(reporter), [services] { return services; }, std::move(calls)});
+}
+
+} // namespace
+
+const Provider<std::shared_ptr<ShellSessionMirror>> windowShellMirrorProvider(
+    QStringLiteral("windowShellMirrorProvider"), [](Ref &) { return std::shared_ptr<ShellSessionMirror>(); },
+    KeepAlive::yes);
+
+std::shared_ptr<SessionRevocations> startWindowRevocations(std::shared_ptr<ApiConfig> config,
+                                                           std::shared_ptr<KeyStore> keyStore,
+                                                           Scheduler &scheduler,
+                                                           Stream<ConnectivityStatus> connectivity)
+{
+    auto client = buildAuthRefreshClient(makeConfiguredTransport(config, scheduler), baseUrlOf(*config),
+                                         userAgentOf(*config), makeRateLimitGate(scheduler));
+    auto revocations = std::make_shared<SessionRevocations>(SessionRevocations::Dependencies{
+        std::move(keyStore), std::move(client), baseUrlReader(config), &scheduler});
+    revocations->start(std::move(connectivity));
+    return revocations;
+}
+
+std::vector<Override> sessionOverrides(SessionWiring wiring)
+{
+    std::vector<Override> overrides;
+    overrides.push_back(authSessionProvider.overrideWith(
+        [](Ref &ref) -> std::shared_ptr<AuthSession> { return ref.read(authStateSessionProvider); }));
+    overrides.push_back(sessionRefreshClientProvider.overrideWith(
+        [](Ref &ref) { return ref.read(authRefreshClientProvider); }));
+    overrides.push_back(sessionSecureStorageProvider.overrideWith(
+        [](Ref &ref) { return ref.read(secureStorageServiceProvider); }));
+    overrides.push_back(
+        sessionKeyStoreProvider.overrideWith([](Ref &ref) { return ref.read(secureStorageProvider); }));
+    overrides.push_back(sessionShellMirrorProvider.overrideWith(
+        [](Ref &ref) { return ref.read(windowShellMirrorProvider); }));
+    if (wiring.channels && wiring.preferences) {
+        overrides.push_back(windowShellMirrorProvider.overrideWith(
+            [channels = wiring.channels, preferences = wiring.preferences](Ref &ref) {
+                return std::make_shared<ShellSessionMirror>(channels, preferences,
+                                                            baseUrlReader(ref.read(apiConfigProvider)));
+            }));
+    }
+    if (wiring.preferences) {
+        overrides.push_back(sessionPreferencesProvider.overrideWith(
+            [preferences = wiring.preferences](Ref &) { return preferences; }));
+    }
+    // The coordinator's reload after a persisted rotation reaches the same widgets as the auth state's.
+    overrides.push_back(reloadAllWidgetsNowProvider.overrideWith([](Ref &ref) {
+        const auto widgets = ref.read(desktopWidgetsProvider);
+        return widgets ? std::function<void()>([widgets] { widgets->reloadAllNow(); })
+                       : std::function<void()>([] {});
+    }));
+    overrides.push_back(signOutRunnerProvider.overrideWith(
+        [reporter = wiring.reportTeardownFailure](Ref &ref) { return buildSignOutRunner(ref, reporter); }));
+    if (wiring.revocations) {
+        overrides.push_back(sessionRevocationsProvider.overrideWith(
+            [revocations = wiring.revocations](Ref &) { return revocations; }));
+    }
+    for (auto &override : connectivityOverrides())
+        overrides.push_back(std::move(override));
+    return overrides;
+}
+
+} // namespace quellory

@@ -1,0 +1,336 @@
+// A window's session against the stand-in service over real HTTP on 127.0.0.1: sign-in, the bearer
+// token on requests, the refresh after expiry, the restore at the next start and the sign-out.
+#include "core/session/wiring/session_overrides.h"
+
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "core/api/handlers/offline_queue_interceptor.h"
+#include "core/session/auth/auth_seams.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/key_store.h"
+#include "core/session/refresh/session_revocations.h"
+#include "core/session/session_providers.h"
+#include "platform/async/scheduler.h"
+#include "platform/http/http_client.h"
+#include "tests/support/run_task.h"
+#include "tests/tools/stand-in-service/http_test_client.h"
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quellory;
+using namespace quellory::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kPassword = QStringLiteral("correct horse");
+const QString kMePath = QStringLiteral("/users/me");
+constexpr std::chrono::seconds kAccessLifetime = 15min;
+
+// Nothing here writes while offline; a queued write would be a fault of the test itself.
+class UnusedOutbox final : public OutboxWriter {
+public:
+    QCoro::Task<QString> enqueueRequest(OutboxRequest) override
+    {
+        ADD_FAILURE() << "a request was queued for offline sync";
+        co_return QString();
+    }
+};
+
+// The auth state's neighbours, recording what the sign-out asked of them.
+struct Neighbours {
+    struct Widgets final : DesktopWidgets {
+        void reloadAllNow() override
+        {
+            calls->append(QStringLiteral("widgets reloaded"));
+            if (*duringReload)
+                (*duringReload)();
+        }
+        QStringList *calls;
+        std::function<void()> *duringReload;
+    };
+    struct Notifications final : SessionNotifications {
+        void clearForSignOut() override { calls->append(QStringLiteral("notifications cleared")); }
+        QStringList *calls;
+    };
+    struct CacheScope final : EntityCacheScope {
+        void clearScope() override { calls->append(QStringLiteral("cache scope cleared")); }
+        QStringList *calls;
+    };
+
+    std::vector<Override> overrides()
+    {
+        auto widgets = std::make_shared<Widgets>();
+        widgets->calls = &calls;
+        widgets->duringReload = &duringReload;
+        auto notifications = std::make_shared<Notifications>();
+        notifications->calls = &calls;
+        auto scope = std::make_shared<CacheScope>();
+        scope->calls = &calls;
+        return {desktopWidgetsProvider.overrideWithValue(std::shared_ptr<DesktopWidgets>(widgets)),
+                sessionNotificationsProvider.overrideWithValue(
+                    std::shared_ptr<SessionNotifications>(notifications)),
+                entityCacheScopeProvider.overrideWithValue(std::shared_ptr<EntityCacheScope>(scope))};
+    }
+
+    QStringList calls;
+    std::function<void()> duringReload;
+};
+
+// Runs the event loop until `done` holds or the limit passes.
+bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 5s)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > limit.count())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+QCoro::Task<> awaitReady(SharedFuture<> ready)
+{
+    co_await ready;
+}
+
+// One window: its session scope host and its root container with the session's overrides.
+struct Window {
+    Window(Scheduler &scheduler, std::vector<Override> overrides)
+        : host(scheduler, [this] { container->reset(); }),
+          container(std::make_unique<ProviderContainer>(scheduler, withScope(std::move(overrides))))
+    {
+        watched.emplace(container->watch(authStateProvider));
+    }
+
+    std::vector<Override> withScope(std::vector<Override> overrides)
+    {
+        overrides.push_back(overrideSessionScope(host));
+        return overrides;
+    }
+
+    AuthStateNotifier &notifier() { return container->notifier(authStateProvider); }
+    AuthState state() { return container->read(authStateProvider); }
+    void waitReady() { runToEnd(awaitReady(notifier().ready())); }
+    Response get(const QString &path) { return runToEnd(container->read(apiClientProvider)->get(path)); }
+
+    SessionScopeHost host;
+    std::unique_ptr<ProviderContainer> container;
+    std::optional<ProviderSubscription<AuthState>> watched;
+};
+
+class SessionEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        service.setClock([this] { return serviceNow; });
+        service.setAccessTokenLifetime(kAccessLifetime);
+        service.start();
+        config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, service.baseUrl().toString());
+    }
+
+    std::unique_ptr<Window> openWindow(SessionWiring wiring = {}, std::vector<Override> extra = {})
+    {
+        auto overrides = sessionOverrides(std::move(wiring));
+        for (auto &override : extra)
+            overrides.push_back(std::move(override));
+        overrides.push_back(apiConfigProvider.overrideWithValue(config));
+        overrides.push_back(secureStorageProvider.overrideWithValue(keyStore));
+        overrides.push_back(outboxWriterProvider.overrideWithValue(std::make_shared<UnusedOutbox>()));
+        // The sync service is not part of this window.
+        overrides.push_back(requestSyncProvider.overrideWithValue(std::function<void()>([] {})));
+        auto window = std::make_unique<Window>(scheduler, std::move(overrides));
+        window->waitReady();
+        return window;
+    }
+
+    // Whether a stored entry other than a pending revocation holds `text`.
+    bool storedAnywhere(const QString &text) const
+    {
+        for (const auto &[key, value] : keyStore->entries()) {
+            if (!key.startsWith(QLatin1String(PendingRevocation::keyPrefix)) && value.contains(text))
+                return true;
+        }
+        return false;
+    }
+
+    QList<QString> requestLines() const
+    {
+        QList<QString> lines;
+        for (const LoggedRequest &request : service.requestLog())
+            lines.append(request.method + QLatin1Char(' ') + request.path + QLatin1Char(' ') +
+                         QString::number(request.status));
+        return lines;
+    }
+
+    int refreshStatusOf(const QString &refreshToken)
+    {
+        const QByteArray body = QByteArray("{\"refresh_token\":\"") + refreshToken.toUtf8() + "\"}";
+        const QList<QPair<QByteArray, QByteArray>> headers = {{"Content-Type", "application/json"}};
+        return QCoro::waitFor(fetch(&network, "POST", QUrl(service.baseUrl().toString() + "/auth/refresh"),
+                                    body, headers))
+            .status;
+    }
+
+    void registerDirectly(const QString &email)
+    {
+        const QByteArray body = QByteArray("{\"email\":\"") + email.toUtf8() + "\",\"password\":\"" +
+                                kPassword.toUtf8() + "\",\"display_name\":\"Ada\"}";
+        const QList<QPair<QByteArray, QByteArray>> headers = {{"Content-Type", "application/json"}};
+        const auto result = QCoro::waitFor(
+            fetch(&network, "POST", QUrl(service.baseUrl().toString() + "/auth/register"), body, headers));
+        ASSERT_EQ(result.status, 201);
+    }
+
+    // A window whose user registered (or signed in) through the notifier.
+    std::unique_ptr<Window> signedInWindow(bool throughRegistration, const QString &email,
+                                           std::vector<Override> extra = {})
+    {
+        auto window = openWindow({}, std::move(extra));
+        EXPECT_EQ(window->state().status, AuthStatus::unauthenticated);
+        if (!throughRegistration)
+            registerDirectly(email);
+        const bool adopted =
+            throughRegistration
+                ? runToEnd(window->notifier().core().registerAccount(email, kPassword, QStringLiteral("Ada")))
+                : runToEnd(window->notifier().core().signIn(email, kPassword));
+        EXPECT_TRUE(adopted);
+        EXPECT_TRUE(window->state().isSignedIn());
+        return window;
+    }
+
+    QDateTime serviceNow = QDateTime::currentDateTimeUtc();
+    StandInService service;
+    QNetworkAccessManager network;
+    SystemScheduler scheduler;
+    std::shared_ptr<ApiConfig> config;
+    std::shared_ptr<InMemoryKeyStore> keyStore = std::make_shared<InMemoryKeyStore>();
+};
+
+TEST_F(SessionEndToEnd, bearerRequestsSurviveAnExpiredAccessTokenWithOneRefresh)
+{
+    for (const bool throughRegistration : {true, false}) {
+        SCOPED_TRACE(throughRegistration ? "registered" : "signed in");
+        keyStore = std::make_shared<InMemoryKeyStore>();
+        const QString email =
+            throughRegistration ? QStringLiteral("reg@example.com") : QStringLiteral("in@example.com");
+        auto window = signedInWindow(throughRegistration, email);
+        const AuthState first = window->state();
+        ASSERT_TRUE(first.refreshToken);
+        EXPECT_TRUE(storedAnywhere(*first.refreshToken));
+
+        service.clearRequestLog();
+        EXPECT_EQ(window->get(kMePath).statusCode, 200);
+        ASSERT_EQ(service.requestLog().size(), 1);
+        EXPECT_EQ(service.requestLog().first().header("Authorization"),
+                  "Bearer " + first.accessToken->toUtf8());
+
+        // Only the service's clock moves: the client still believes its token, the service does not.
+        serviceNow = serviceNow.addSecs(kAccessLifetime.count() + 60);
+        service.clearRequestLog();
+        EXPECT_EQ(window->get(kMePath).statusCode, 200);
+        EXPECT_EQ(requestLines(), (QList<QString>{QStringLiteral("GET /users/me 401"),
+                                                  QStringLiteral("POST /auth/refresh 200"),
+                                                  QStringLiteral("GET /users/me 200")}));
+
+        const AuthState rotated = window->state();
+        ASSERT_TRUE(rotated.isSignedIn());
+        EXPECT_NE(rotated.accessToken, first.accessToken);
+        ASSERT_NE(rotated.refreshToken, first.refreshToken);
+        EXPECT_EQ(rotated.epoch, first.epoch) << "a refresh is the same session";
+        EXPECT_EQ(service.requestLog().last().header("Authorization"),
+                  "Bearer " + rotated.accessToken->toUtf8())
+            << "the replay carries the new token";
+        EXPECT_TRUE(waitUntil([&] { return storedAnywhere(*rotated.refreshToken); }))
+            << "the rotated refresh token is persisted";
+        EXPECT_FALSE(storedAnywhere(*first.refreshToken));
+    }
+}
+
+// With the window's run-long revocations the sign-out's revocation reaches the service at once;
+// without them the scope's rebuild aborts it, and the next start's revocations send it.
+TEST_F(SessionEndToEnd, restartRestoresOfflineAndSignOutRevokesIntoASignedOutScope)
+{
+    for (const bool runLongRevocations : {true, false}) {
+        SCOPED_TRACE(runLongRevocations ? "run-long revocations" : "revocations per scope");
+        keyStore = std::make_shared<InMemoryKeyStore>();
+        SessionWiring wiring;
+        if (runLongRevocations)
+            wiring.revocations = startWindowRevocations(config, keyStore, scheduler);
+        const QString email =
+            runLongRevocations ? QStringLiteral("long@example.com") : QStringLiteral("scope@example.com");
+        AuthState before;
+        {
+            auto first = signedInWindow(true, email);
+            before = first->state();
+        }
+        service.clearRequestLog();
+        auto window = openWindow(wiring);
+        const AuthState restored = window->state();
+        ASSERT_TRUE(restored.isSignedIn());
+        EXPECT_EQ(restored.accessToken, before.accessToken);
+        EXPECT_EQ(restored.refreshToken, before.refreshToken);
+        EXPECT_TRUE(service.requestLog().isEmpty())
+            << requestLines().join(QStringLiteral(", ")).toStdString();
+
+        const int generation = window->host.generation();
+        runToEnd(window->notifier().signOut(QStringLiteral("Signed out")));
+        EXPECT_TRUE(waitUntil([&] { return window->host.generation() > generation; })) << "a new scope";
+        EXPECT_EQ(window->state().status, AuthStatus::unauthenticated);
+        EXPECT_FALSE(storedAnywhere(*before.refreshToken)) << "the stored session is gone";
+
+        std::shared_ptr<SessionRevocations> nextStart;
+        if (!runLongRevocations)
+            nextStart = startWindowRevocations(config, keyStore, scheduler);
+        EXPECT_TRUE(waitUntil([&] {
+            return requestLines().contains(QStringLiteral("POST /auth/logout 204"));
+        })) << requestLines().join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(refreshStatusOf(*before.refreshToken), 401) << "the service no longer knows the session";
+
+        // The sign-out is whole: a window opened now starts signed out without asking the service.
+        service.clearRequestLog();
+        auto next = openWindow(wiring);
+        EXPECT_EQ(next->state().status, AuthStatus::unauthenticated);
+        EXPECT_TRUE(service.requestLog().isEmpty())
+            << requestLines().join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+// The sign-out is the full sequence: the window's neighbours take part, and a sign-out that joins
+// the running one gives the new scope its notice.
+TEST_F(SessionEndToEnd, signOutRunsEveryLocalStepAndKeepsTheJoiningReason)
+{
+    Neighbours neighbours;
+    auto window = signedInWindow(true, QStringLiteral("joined@example.com"), neighbours.overrides());
+    neighbours.calls.clear();
+
+    // A second sign-out arrives while the first one runs its local steps.
+    std::optional<QCoro::Task<>> joining;
+    neighbours.duringReload = [&] {
+        joining.emplace(window->notifier().signOut(QStringLiteral("Your session expired")));
+    };
+    runToEnd(window->notifier().signOut());
+    ASSERT_TRUE(joining);
+    runToEnd(std::move(*joining));
+    ASSERT_TRUE(waitUntil([&] { return window->host.generation() == 1; }));
+
+    EXPECT_EQ(neighbours.calls,
+              (QStringList{QStringLiteral("widgets reloaded"), QStringLiteral("notifications cleared"),
+                           QStringLiteral("cache scope cleared")}));
+    EXPECT_EQ(window->host.takeNotice(), QStringLiteral("Your session expired"));
+    EXPECT_EQ(window->state().status, AuthStatus::unauthenticated);
+}
+
+} // namespace
