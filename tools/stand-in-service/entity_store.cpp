@@ -7,6 +7,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace quellory {
 
 namespace {
@@ -82,6 +84,8 @@ std::optional<EntityStore::StoredRow> EntityStore::find(const QString &kind, con
 void EntityStore::write(const QString &kind, const QString &userId, const QString &id, qint64 version,
                         const ordered_json &data)
 {
+    // The log entry and the row stand or fall together: a feed must never name a change it cannot serve.
+    StoreTransaction transaction(m_store);
     // The revision comes from a counter that only grows, so a rewritten row moves to the feed's end.
     const qint64 revision = m_log.append(userId, kind, id, data.is_null());
     SqlStatement(
@@ -96,6 +100,7 @@ void EntityStore::write(const QString &kind, const QString &userId, const QStrin
         .bind(5, version)
         .bind(6, data.is_null() ? std::nullopt : std::optional(QString::fromStdString(data.dump())))
         .run();
+    transaction.commit();
 }
 
 ordered_json EntityStore::create(const QString &kind, const QString &userId, const ordered_json &fields)
@@ -208,25 +213,31 @@ ListPage EntityStore::list(const QString &kind, const QString &userId, const std
 }
 
 ChangePage EntityStore::changesSince(const QString &kind, const QString &userId, const QString &sinceText,
-                                     int limit, bool bootstrap) const
+                                     int limit, bool bootstrap,
+                                     const std::optional<QString> &horizonText) const
 {
     const qint64 since = parseCursor(sinceText);
+    const qint64 readerHorizon = horizonText ? parsePosition(*horizonText, QStringLiteral("horizon")) : 0;
     const qint64 current = currentRevision();
     const qint64 prunedUpTo = horizon(kind, userId);
     ChangePage page;
-    // A cursor from another database, or one that missed pruned deletions, cannot be continued.
-    if (since > current || (since > 0 && since < prunedUpTo)) {
+    // A cursor or horizon from another database cannot be continued, nor can a cursor that missed pruned
+    // deletions its horizon does not cover.
+    if (since > current || readerHorizon > current ||
+        (since > 0 && since < prunedUpTo && readerHorizon < prunedUpTo)) {
         page.resync = true;
         return page;
     }
-    SqlStatement query(m_store.handle(),
-                       "SELECT revision, id, version, data FROM entities WHERE kind = ?1 AND user_id = ?2"
-                       " AND revision > ?3 AND (?4 = 0 OR data IS NOT NULL) ORDER BY revision LIMIT ?5");
-    query.bind(1, kind)
-        .bind(2, userId)
-        .bind(3, since)
-        .bind(4, qint64(bootstrap ? 1 : 0))
-        .bind(5, qint64(limit) + 1);
+    // A first download cannot hold a row deleted before it began, so it leaves those deletions out. Its
+    // first page names the revision it began at as its horizon and later pages get that back; deletions
+    // after it may concern rows already delivered and are sent.
+    const bool downloadStarts = bootstrap && since == 0;
+    const qint64 deletionsKnownUpTo = !bootstrap ? 0 : downloadStarts ? current : readerHorizon;
+    SqlStatement query(
+        m_store.handle(),
+        "SELECT revision, id, version, data FROM entities WHERE kind = ?1 AND user_id = ?2"
+        " AND revision > ?3 AND (data IS NOT NULL OR revision > ?4) ORDER BY revision LIMIT ?5");
+    query.bind(1, kind).bind(2, userId).bind(3, since).bind(4, deletionsKnownUpTo).bind(5, qint64(limit) + 1);
     qint64 lastRevision = since;
     while (query.next()) {
         if (qsizetype(page.entries.size()) == limit) {
@@ -241,7 +252,8 @@ ChangePage EntityStore::changesSince(const QString &kind, const QString &userId,
     }
     // The last page jumps to the newest revision, so changes of other users and kinds are skipped too.
     page.nextCursor = QString::number(page.hasMore ? lastRevision : current);
-    page.pruneHorizon = QString::number(prunedUpTo);
+    // Pruning only removes deletions up to its horizon, so a first download's horizon covers them too.
+    page.pruneHorizon = QString::number(bootstrap ? std::max(deletionsKnownUpTo, prunedUpTo) : prunedUpTo);
     return page;
 }
 
@@ -252,6 +264,7 @@ void EntityStore::pruneDeleted(const QString &kind, const QString &userId)
                         " AND data IS NULL");
     if (!newest.bind(1, kind).bind(2, userId).next() || newest.isNull(0))
         return;
+    StoreTransaction transaction(m_store);
     SqlStatement(m_store.handle(),
                  "INSERT INTO entity_horizons (kind, user_id, horizon) VALUES (?1, ?2, ?3)"
                  " ON CONFLICT (kind, user_id) DO UPDATE SET horizon = max(horizon, excluded.horizon)")
@@ -263,6 +276,7 @@ void EntityStore::pruneDeleted(const QString &kind, const QString &userId)
         .bind(1, kind)
         .bind(2, userId)
         .run();
+    transaction.commit();
 }
 
 } // namespace quellory

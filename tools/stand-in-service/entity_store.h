@@ -31,10 +31,10 @@ struct ListPage {
     nlohmann::ordered_json toJson() const;
 };
 
-// Rows of a kind ("tasks", "notes") per user. Every write is logged in the change log and stamps the row
-// with the log's sequence, so "what changed after revision N" is a range scan. Deleted rows stay as
-// tombstones until pruned; pruning raises the kind's horizon, and cursors below it must resync because
-// the deletions they would need are gone. Failures throw ServiceError.
+// Rows of a kind ("tasks", "notes") per user. Every write is logged in the change log, in one transaction
+// with the row, and stamps the row with the log's sequence, so "what changed after revision N" is a range
+// scan. Deleted rows stay as tombstones until pruned; pruning raises the kind's horizon, and cursors below
+// it must resync because the deletions they would need are gone. Failures throw ServiceError.
 //
 // Writes to an existing row may carry the version they were based on: a different stored version
 // answers 409 {"conflict": "version", "version": stored}; with guards required, a write without one
@@ -71,10 +71,13 @@ public:
                   std::optional<bool> archived) const;
 
     // Changes with a revision above `since` (a decimal text of any size), oldest first, at most `limit`.
-    // A bootstrap skips tombstones: a first download has nothing to delete. 400 for a cursor that is
-    // not a decimal number.
+    // `horizon` is the one the reader was last given. A cursor below the pruned horizon resyncs unless
+    // the reader's horizon covers the pruning. A bootstrap (a first download) leaves out deletions made
+    // before it began: its first page (since "0") gives the revision it began at as the horizon, and
+    // later pages leave out deletions up to the horizon they bring back. 400 for a cursor or horizon
+    // that is not a decimal number.
     ChangePage changesSince(const QString &kind, const QString &userId, const QString &since, int limit,
-                            bool bootstrap) const;
+                            bool bootstrap, const std::optional<QString> &horizon = std::nullopt) const;
 
     // Drops the kind's tombstones for the user and raises the horizon to the newest dropped revision.
     void pruneDeleted(const QString &kind, const QString &userId);

@@ -107,4 +107,24 @@ void ServiceStore::execute(const QString &sql)
     }
 }
 
+StoreTransaction::StoreTransaction(ServiceStore &store) : m_store(store)
+{
+    m_store.execute(QStringLiteral("SAVEPOINT store_transaction"));
+}
+
+StoreTransaction::~StoreTransaction()
+{
+    if (!m_open)
+        return;
+    // Unwinding after a failed write: undo it all and end the savepoint; nothing here may throw.
+    sqlite3_exec(m_store.handle(), "ROLLBACK TO store_transaction; RELEASE store_transaction", nullptr,
+                 nullptr, nullptr);
+}
+
+void StoreTransaction::commit()
+{
+    m_store.execute(QStringLiteral("RELEASE store_transaction"));
+    m_open = false;
+}
+
 } // namespace quellory

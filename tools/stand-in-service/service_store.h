@@ -40,4 +40,20 @@ private:
     sqlite3 *m_db = nullptr;
 };
 
+// Makes several writes one unit: everything since construction is undone unless commit() ran. Built on
+// a savepoint, so it nests inside an enclosing transaction.
+class StoreTransaction {
+public:
+    explicit StoreTransaction(ServiceStore &store);
+    ~StoreTransaction();
+    StoreTransaction(const StoreTransaction &) = delete;
+    StoreTransaction &operator=(const StoreTransaction &) = delete;
+
+    void commit();
+
+private:
+    ServiceStore &m_store;
+    bool m_open = true;
+};
+
 } // namespace quellory

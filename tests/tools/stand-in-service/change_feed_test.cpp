@@ -146,6 +146,49 @@ TEST_F(ChangeFeedTest, PositionsTheFeedCannotContinueAskForAResync)
     EXPECT_EQ(call("GET", QStringLiteral("/sync/cursor")).status, 401);
 }
 
+TEST_F(ChangeFeedTest, AWriteWhoseRowCannotBeStoredLeavesNoChangeBehind)
+{
+    createTask(ada, "doomed");
+    const std::string cursor = freshCursor(ada);
+    const QString since = QString::fromStdString(cursor);
+    struct Case {
+        const char *verb;
+        const char *path;
+        json body;
+        const char *refusedId;
+    };
+    const Case cases[] = {
+        {"POST", "/tasks", {{"id", "fresh"}, {"title", "fresh"}}, "fresh"},
+        {"PATCH", "/tasks/doomed", {{"title", "edited"}}, "doomed"},
+        {"DELETE", "/tasks/doomed", {}, "doomed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.verb);
+        // The row table refuses the row, the way a full disk would, after its change was logged.
+        service.store().execute(
+            QStringLiteral("CREATE TRIGGER refuse_row BEFORE INSERT ON entities"
+                           " WHEN NEW.id = '%1' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                .arg(QLatin1String(c.refusedId)));
+        EXPECT_EQ(callAs(c.verb, QLatin1String(c.path), ada, c.body).status, 500);
+        service.store().execute(QStringLiteral("DROP TRIGGER refuse_row"));
+
+        EXPECT_EQ(freshCursor(ada), cursor);
+        EXPECT_EQ(feed(ada, QStringLiteral("since=%1&include=rows").arg(since))["changes"], json::object());
+        const json collection =
+            bodyOf(callAs("GET", QStringLiteral("/sync/collections/tasks?since=") + since, ada));
+        EXPECT_EQ(collection["entries"], json::array());
+        const json stored = bodyOf(callAs("GET", QStringLiteral("/tasks/doomed"), ada));
+        EXPECT_EQ(stored["title"], "doomed");
+        EXPECT_EQ(stored["version"], 1);
+    }
+    // Nothing was left half-done: the same writes go through once the rows can be stored.
+    for (const Case &c : cases)
+        EXPECT_LT(callAs(c.verb, QLatin1String(c.path), ada, c.body).status, 300) << c.verb;
+    const json page = feed(ada, QStringLiteral("since=%1&include=rows").arg(since));
+    EXPECT_EQ(page["changes"]["tasks"]["upserts"], json({"fresh"}));
+    EXPECT_EQ(page["changes"]["tasks"]["deletes"], json({"doomed"}));
+}
+
 TEST_F(ChangeFeedTest, HeldBackChangesFollowOnceReleased)
 {
     createTask(ada, "t1");

@@ -372,13 +372,13 @@ struct FeedPage {
 
 class CollectionFeedTest : public ServiceApiTest {
 protected:
-    FeedPage page(const Session &session, const QString &since, bool bootstrap)
+    FeedPage page(const Session &session, const QString &since, bool bootstrap, const QString &horizon = {})
     {
-        const HttpResult result =
-            callAs("GET",
-                   QStringLiteral("/sync/collections/tasks?since=%1&bootstrap=%2")
-                       .arg(since, bootstrap ? QStringLiteral("true") : QStringLiteral("false")),
-                   session);
+        QString query = QStringLiteral("/sync/collections/tasks?since=%1&bootstrap=%2")
+                            .arg(since, bootstrap ? QStringLiteral("true") : QStringLiteral("false"));
+        if (!horizon.isEmpty())
+            query += QStringLiteral("&horizon=") + horizon;
+        const HttpResult result = callAs("GET", query, session);
         EXPECT_EQ(result.status, 200) << result.body.toStdString();
         FeedPage feed{bodyOf(result), {}};
         for (const json &entry : feed.body.value("entries", json::array()))
@@ -386,12 +386,14 @@ protected:
         return feed;
     }
 
-    // Pages from `since` to the end; checks the page rules on the way and returns the last cursor.
+    // Pages from `since` to the end, sending back the horizon each page gives; checks the page rules on
+    // the way and returns the last cursor.
     QString pageThrough(const Session &session, QString since, bool bootstrap, std::set<std::string> &ids,
                         std::vector<std::size_t> &pageSizes)
     {
+        QString horizon;
         for (int guard = 0; guard < 20; ++guard) {
-            const FeedPage feed = page(session, since, bootstrap);
+            const FeedPage feed = page(session, since, bootstrap, horizon);
             const json &body = feed.body;
             EXPECT_FALSE(body.contains("resync"));
             pageSizes.push_back(feed.ids.size());
@@ -408,6 +410,7 @@ protected:
                 ids.insert(entry["id"].get<std::string>());
             }
             since = QString::fromStdString(body["next_cursor"]);
+            horizon = QString::fromStdString(body["prune_horizon"]);
             if (!body["has_more"].get<bool>())
                 return since;
         }
