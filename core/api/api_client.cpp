@@ -117,6 +117,24 @@ std::shared_ptr<HttpClient> buildAuthRefreshClient(std::shared_ptr<Transport> tr
     return client;
 }
 
+QString importSourceBaseUrl()
+{
+    const QString configured = qEnvironmentVariable("QUELLORY_IMPORT_SOURCE_BASE_URL").trimmed();
+    return configured.isEmpty() ? QStringLiteral(QUELLORY_IMPORT_SOURCE_BASE_URL) : configured;
+}
+
+std::shared_ptr<HttpClient> buildTodoistClient(std::shared_ptr<Transport> transport, QString userAgent)
+{
+    BaseOptions options;
+    options.baseUrl = importSourceBaseUrl();
+    options.headers = jsonHeaders(userAgent);
+    options.connectTimeout = kImportConnectTimeout;
+    options.receiveTimeout = kImportReceiveTimeout;
+    options.responseType = ResponseType::json;
+    options.acceptAnyStatus = true;
+    return std::make_shared<HttpClient>(std::move(transport), std::move(options));
+}
+
 void retireClient(std::shared_ptr<HttpClient> client, Scheduler &scheduler, bool force)
 {
     client->close(force);

@@ -31,6 +31,9 @@ inline constexpr std::chrono::milliseconds kApiConnectTimeout{8000};
 inline constexpr std::chrono::milliseconds kApiTransferTimeout{20000};
 // The refresh client gives up sooner: a session check must not hold the start-up for long.
 inline constexpr std::chrono::milliseconds kAuthRefreshTimeout{6000};
+// The import source's API is slower and answers large exports.
+inline constexpr std::chrono::milliseconds kImportConnectTimeout{20000};
+inline constexpr std::chrono::milliseconds kImportReceiveTimeout{40000};
 
 // Lets a caller wrap each handler as it is added (tracing, tests); returns the handler to add.
 using HandlerDecorator =
@@ -70,6 +73,14 @@ std::shared_ptr<HttpClient> buildApiClient(ApiClientParts parts);
 // own failures.
 std::shared_ptr<HttpClient> buildAuthRefreshClient(std::shared_ptr<Transport> transport, QString baseUrl,
                                                    QString userAgent, std::shared_ptr<RateLimitGate> gate);
+
+// The import source's base URL: the setting QUELLORY_IMPORT_SOURCE_BASE_URL (environment), else the
+// built-in address.
+QString importSourceBaseUrl();
+
+// The client for the import source's API: its own base URL, 20 s connect and 40 s receive time-outs,
+// every status accepted as an answer and no handlers; the importer judges the answers itself.
+std::shared_ptr<HttpClient> buildTodoistClient(std::shared_ptr<Transport> transport, QString userAgent);
 
 // Closes `client` and keeps it alive until the requests still in flight have settled (at once when
 // `force` aborts them), so that dropping the last owner does not cut them off.

@@ -43,6 +43,15 @@ std::shared_ptr<HttpClient> buildWindowAuthRefreshClient(Ref &ref)
     return client;
 }
 
+std::shared_ptr<HttpClient> buildWindowTodoistClient(Ref &ref)
+{
+    const auto config = ref.read(apiConfigProvider);
+    auto client = buildTodoistClient(ref.read(httpTransportProvider), userAgentOf(*config));
+    Scheduler *scheduler = &ref.scheduler();
+    ref.onDispose([client, scheduler] { retireClient(client, *scheduler, false); });
+    return client;
+}
+
 } // namespace
 
 const Provider<std::shared_ptr<ApiConfig>> apiConfigProvider(
@@ -95,5 +104,8 @@ const Provider<std::shared_ptr<HttpClient>> apiClientProvider(QStringLiteral("ap
 const Provider<std::shared_ptr<HttpClient>>
     authRefreshClientProvider(QStringLiteral("authRefreshClientProvider"), &buildWindowAuthRefreshClient,
                               KeepAlive::yes);
+
+const Provider<std::shared_ptr<HttpClient>> todoistClientProvider(QStringLiteral("todoistClientProvider"),
+                                                                 &buildWindowTodoistClient, KeepAlive::yes);
 
 } // namespace quellory

@@ -37,5 +37,7 @@ extern const Provider<std::shared_ptr<HttpClient>> apiClientProvider;
 // The token refresh and revocation client (buildAuthRefreshClient). Disposing it closes the client
 // with force: requests in flight are aborted.
 extern const Provider<std::shared_ptr<HttpClient>> authRefreshClientProvider;
+// The import source's client (buildTodoistClient); disposing it closes the client without force.
+extern const Provider<std::shared_ptr<HttpClient>> todoistClientProvider;
 
 } // namespace quellory

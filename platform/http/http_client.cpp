@@ -85,10 +85,12 @@ template <typename Result> QCoro::Task<Result> runHook(QCoro::Task<Result> hook,
     }
 }
 
-// The transport's answer, judged: a status outside 200-299 is a failure carrying the response. The
-// transport sees the joined cancel token; the result refers to the caller's options.
+// The transport's answer, judged: a status outside 200-299 is a failure carrying the response, unless
+// the client accepts every status. The transport sees the joined cancel token; the result refers to
+// the caller's options.
 QCoro::Task<TransportOutcome> sendThroughTransport(std::shared_ptr<Transport> transport,
-                                                   RequestOptions options, CancelToken abortToken)
+                                                   RequestOptions options, CancelToken abortToken,
+                                                   bool acceptAnyStatus)
 {
     RequestOptions sent = options;
     sent.cancelToken = std::move(abortToken);
@@ -97,7 +99,7 @@ QCoro::Task<TransportOutcome> sendThroughTransport(std::shared_ptr<Transport> tr
     try {
         Response response = co_await transport->send(std::move(sent));
         response.request = options;
-        if (response.isSuccess())
+        if (acceptAnyStatus || response.isSuccess())
             co_return response;
         co_return HttpError(HttpErrorKind::badResponse,
                             QStringLiteral("The server answered with status %1.").arg(response.statusCode),
@@ -185,7 +187,8 @@ QCoro::Task<Response> runChain(std::shared_ptr<State> state, RequestOptions opti
     }
     options = std::get<RequestOptions>(std::move(requestPass));
 
-    auto sent = co_await sendThroughTransport(state->transport, options, inFlight.token());
+    const bool acceptAnyStatus = state->base.acceptAnyStatus;
+    auto sent = co_await sendThroughTransport(state->transport, options, inFlight.token(), acceptAnyStatus);
     if (auto *response = std::get_if<Response>(&sent))
         sent = co_await runResponseHooks(interceptors, std::move(*response), options);
     if (auto *response = std::get_if<Response>(&sent))

@@ -22,6 +22,9 @@ struct BaseOptions {
     std::chrono::milliseconds sendTimeout{0};
     std::chrono::milliseconds receiveTimeout{0};
     ResponseType responseType = ResponseType::json;
+    // Every status is an answer: nothing outside 200-299 becomes a failure (for clients that judge
+    // statuses themselves).
+    bool acceptAnyStatus = false;
 };
 
 // An HTTP client that runs every request through an ordered chain of interceptors:

@@ -64,7 +64,8 @@ TEST(ApiProviders, rebuildingAClientClosesTheOldOneAsItsProviderSays)
         bool inFlightFinishes;
     };
     const std::vector<Case> cases = {{"service client", &apiClientProvider, true},
-                                     {"refresh client", &authRefreshClientProvider, false}};
+                                     {"refresh client", &authRefreshClientProvider, false},
+                                     {"import client", &todoistClientProvider, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Window window;
@@ -88,6 +89,25 @@ TEST(ApiProviders, rebuildingAClientClosesTheOldOneAsItsProviderSays)
         window.scheduler.advance(1s);
         EXPECT_TRUE(old.expired());
         EXPECT_TRUE(await(rebuilt->post(QStringLiteral("/auth/login"))).response);
+    }
+}
+
+TEST(ApiProviders, theImportClientTakesEveryStatusAsAnAnswerWithNoHandlers)
+{
+    Window window;
+    const auto import = window.container.read(todoistClientProvider);
+    EXPECT_TRUE(import->interceptors().empty());
+    EXPECT_EQ(import->options().baseUrl, importSourceBaseUrl());
+    EXPECT_NE(import->options().baseUrl, window.container.read(apiClientProvider)->options().baseUrl);
+    EXPECT_EQ(import->options().connectTimeout, 20s);
+    EXPECT_EQ(import->options().receiveTimeout, 40s);
+
+    for (const int status : {404, 500}) {
+        SCOPED_TRACE(status);
+        window.fake->once(HttpMethod::get, "/projects", FakeTransport::Answer::json({{"error", "x"}}, status));
+        const auto outcome = await(import->get(QStringLiteral("/projects")));
+        ASSERT_TRUE(outcome.response);
+        EXPECT_EQ(outcome.response->statusCode, status);
     }
 }
 
