@@ -1,0 +1,151 @@
+#include "core/sync/feed/change_feed.h"
+
+#include "core/api/api_error.h"
+#include "platform/http/http_client.h"
+
+namespace quellory {
+namespace {
+
+const auto kSkipRetry = QStringLiteral("skipRetry");
+
+QString textOf(const Json &value)
+{
+    return QString::fromStdString(value.get<std::string>());
+}
+
+QStringList identifiersOf(const Json &object, const char *key)
+{
+    QStringList ids;
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_array())
+        return ids;
+    for (const Json &item : *found) {
+        if (item.is_string())
+            ids.push_back(textOf(item));
+    }
+    return ids;
+}
+
+bool isExactlyTrue(const Json &object, const char *key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_boolean() && found->get<bool>();
+}
+
+std::optional<QString> optionalText(const Json &object, const char *key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string())
+        return std::nullopt;
+    return textOf(*found);
+}
+
+RequestOptions withoutRetry()
+{
+    RequestOptions options;
+    options.extras.set(kSkipRetry, true);
+    return options;
+}
+
+Json bodyAsObject(const Json &body)
+{
+    return body.is_null() ? Json::object() : body;
+}
+
+} // namespace
+
+ChangeGroup parseChangeGroup(const Json &object)
+{
+    ChangeGroup group;
+    group.upserts = identifiersOf(object, "upserts");
+    group.deletes = identifiersOf(object, "deletes");
+    const auto rows = object.find("rows");
+    if (rows == object.end() || !rows->is_array())
+        return group;
+    group.rows.emplace();
+    for (const Json &row : *rows) {
+        if (!row.is_object())
+            continue;
+        const auto id = row.find("id");
+        if (id != row.end() && id->is_string())
+            (*group.rows)[textOf(*id)] = row;
+    }
+    return group;
+}
+
+ChangesPage parseChangesPage(const Json &body, const QString &cursorSent)
+{
+    ChangesPage page;
+    page.nextCursor = cursorSent;
+    if (!body.is_object())
+        return page;
+    if (const auto changes = body.find("changes"); changes != body.end() && changes->is_object()) {
+        for (const auto &[name, group] : changes->items()) {
+            if (group.is_object())
+                page.changes.emplace_back(QString::fromStdString(name), parseChangeGroup(group));
+        }
+    }
+    if (auto next = optionalText(body, "next_cursor"))
+        page.nextCursor = *next;
+    page.hasMore = isExactlyTrue(body, "has_more");
+    page.resync = isExactlyTrue(body, "resync");
+    page.heldBack = isExactlyTrue(body, "held_back");
+    page.pruneHorizon = optionalText(body, "prune_horizon");
+    return page;
+}
+
+CollectionChanges toCollectionChanges(const QString &collection, const ChangeGroup &group)
+{
+    CollectionChanges changes{collection, {}, group.deletes};
+    for (const QString &id : group.upserts) {
+        const bool hasRow = group.rows && group.rows->contains(id);
+        changes.changed.push_back(hasRow ? group.rows->at(id) : Json{{"id", id.toStdString()}});
+    }
+    return changes;
+}
+
+CollectionChangeSet toCollectionChangeSet(const ChangesPage &page)
+{
+    CollectionChangeSet set;
+    for (const auto &[name, group] : page.changes)
+        set.push_back(toCollectionChanges(name, group));
+    return set;
+}
+
+QCoro::Task<ChangesPage> fetchChangesPage(std::shared_ptr<HttpClient> client, QString cursor,
+                                          std::optional<QString> horizon)
+{
+    QueryParameters query;
+    query.add(QString::fromLatin1("since"), cursor);
+    query.add(QString::fromLatin1("limit"), QString::number(kFeedPageLimit));
+    if (horizon)
+        query.add(QString::fromLatin1("horizon"), *horizon);
+    query.add(QString::fromLatin1("include"), QString::fromLatin1("rows"));
+    const Response response =
+        co_await client->get(QString::fromLatin1("/sync/changes"), query, withoutRetry());
+    co_return parseChangesPage(bodyAsObject(response.json()), cursor);
+}
+
+QCoro::Task<FeedCursor> fetchFreshCursor(std::shared_ptr<HttpClient> client)
+{
+    const Response response = co_await client->get(QString::fromLatin1("/sync/cursor"), {}, withoutRetry());
+    const Json body = bodyAsObject(response.json());
+    const QString label = QString::fromLatin1("SyncService.fetchFreshCursor");
+    if (!body.is_object())
+        throw ApiError::unreadableResponse(label + QString::fromLatin1(": expected an object"));
+    FeedCursor position{QString::fromLatin1("0"), std::nullopt};
+    if (const auto cursor = body.find("cursor"); cursor != body.end() && !cursor->is_null()) {
+        if (!cursor->is_string())
+            throw ApiError::unreadableResponse(label + QString::fromLatin1(": \"cursor\" is not a text"));
+        position.cursor = textOf(*cursor);
+    }
+    if (const auto horizon = body.find("prune_horizon"); horizon != body.end() && !horizon->is_null()) {
+        if (!horizon->is_string())
+            throw ApiError::unreadableResponse(label +
+                                               QString::fromLatin1(": \"prune_horizon\" is not a text"));
+        position.horizon = textOf(*horizon);
+    }
+    co_return position;
+}
+
+} // namespace quellory

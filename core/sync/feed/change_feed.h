@@ -1,0 +1,60 @@
+#pragma once
+
+// The service's change feed: reading its pages and its current position.
+
+#include "core/store/collection_changes.h"
+#include "core/store/sync_state_store.h"
+#include "platform/json/json.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace quellory {
+
+class HttpClient;
+
+inline constexpr int kFeedPageLimit = 500;
+inline constexpr int kMaxFeedPagesPerPull = 50;
+
+// One collection's changes in a page. Rows are present only when the service included them.
+struct ChangeGroup {
+    QStringList upserts;
+    QStringList deletes;
+    std::optional<std::map<QString, Json>> rows;
+
+    bool hasChanges() const { return !upserts.isEmpty() || !deletes.isEmpty(); }
+};
+
+// One answer of the feed; collections keep the order the service listed them in.
+struct ChangesPage {
+    std::vector<std::pair<QString, ChangeGroup>> changes;
+    QString nextCursor;
+    bool hasMore = false;
+    bool resync = false;
+    bool heldBack = false;
+    std::optional<QString> pruneHorizon;
+};
+
+ChangeGroup parseChangeGroup(const Json &object);
+// A non-object body reads as an empty page; a missing "next_cursor" keeps `cursorSent`.
+ChangesPage parseChangesPage(const Json &body, const QString &cursorSent);
+
+// The store helpers' form of a page: the rows (or a bare identifier for an upsert without a row) and
+// the deleted identifiers of each collection.
+CollectionChanges toCollectionChanges(const QString &collection, const ChangeGroup &group);
+CollectionChangeSet toCollectionChangeSet(const ChangesPage &page);
+
+// GET "/sync/changes" without automatic retries; failures of the client propagate.
+QCoro::Task<ChangesPage> fetchChangesPage(std::shared_ptr<HttpClient> client, QString cursor,
+                                          std::optional<QString> horizon);
+// GET "/sync/cursor": the position the feed is at now. Throws ApiError when a value has the wrong type.
+QCoro::Task<FeedCursor> fetchFreshCursor(std::shared_ptr<HttpClient> client);
+
+} // namespace quellory

@@ -1,0 +1,493 @@
+#include "core/sync/feed/change_pull.h"
+
+#include "core/store/cached_rows.h"
+#include "core/store/collection_page.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/feed/feed_cursor_store.h"
+#include "platform/log/log.h"
+
+#include <QSet>
+
+namespace quellory {
+namespace {
+
+bool everyRow(const Json &)
+{
+    return true;
+}
+
+bool isActiveSection(const Json &row)
+{
+    return isActiveArea(row); // the same rule: no "archived_at"
+}
+
+QString idText(const Json &row)
+{
+    const auto id = row.find("id");
+    return id != row.end() && id->is_string() ? QString::fromStdString(id->get<std::string>()) : QString();
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks.push_back(QString::fromLatin1("?"));
+    return marks.join(QLatin1Char(','));
+}
+
+// Stored (kind, id) -> version for the given kinds and identifiers; nothing when the store cannot
+// be read.
+QCoro::Task<std::optional<std::map<std::pair<QString, QString>, std::optional<qint64>>>>
+storedVersions(EntityCache *cache, QStringList kinds, QStringList ids)
+{
+    using Versions = std::map<std::pair<QString, QString>, std::optional<qint64>>;
+    const auto database = cache->scopedDatabase(cache->generation());
+    if (!database)
+        co_return std::nullopt;
+    Versions versions;
+    if (ids.isEmpty() || kinds.isEmpty())
+        co_return versions;
+    SqlParams params;
+    for (const QString &kind : kinds)
+        params.push_back(kind);
+    for (const QString &id : ids)
+        params.push_back(id);
+    const QString sql =
+        QString::fromLatin1("SELECT type, id, version FROM entity_rows WHERE type IN (%1) AND id IN (%2)")
+            .arg(placeholders(kinds.size()), placeholders(ids.size()));
+    try {
+        const auto rows = co_await database->select(sql, params);
+        for (const SqlRow &row : rows) {
+            const QVariant version = row.value(QString::fromLatin1("version"));
+            versions[{row.value(QString::fromLatin1("type")).toString(),
+                      row.value(QString::fromLatin1("id")).toString()}] =
+                version.isValid() ? std::optional<qint64>(version.toLongLong()) : std::nullopt;
+        }
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    co_return versions;
+}
+
+QStringList kindsOf(const std::vector<FeedCacheType> &types)
+{
+    QStringList kinds;
+    for (const FeedCacheType &type : types)
+        kinds.push_back(type.kind);
+    return kinds;
+}
+
+// Writes the kept rows and drops the others in one kind, only when the kind is fully in the cache
+// (otherwise it is fetched whole when needed). True when the kind was written.
+QCoro::Task<bool> applyToKind(EntityCache *cache, QString kind, std::vector<PageEntry> entries)
+{
+    if (!cache->userId() || !cache->isCollectionCurrent(kind))
+        co_return false;
+    const quint64 generation = cache->generation();
+    const bool loaded = co_await cache->loadRows(kind);
+    if (!loaded || generation != cache->generation())
+        co_return false;
+    co_await cache->applyPage(kind, std::move(entries), PageMergeMode::None);
+    if (generation != cache->generation())
+        co_return false;
+    co_await cache->touchFetched(kind);
+    co_return generation == cache->generation();
+}
+
+std::vector<PageEntry> entriesFor(const FeedCacheType &type, const ChangeGroup &group)
+{
+    std::vector<PageEntry> entries;
+    for (const QString &id : group.deletes)
+        entries.push_back(PageEntry{id, std::nullopt, std::nullopt});
+    for (const auto &[id, row] : *group.rows) {
+        if (!isDeletedRow(row) && type.accepts(row))
+            entries.push_back(PageEntry{id, versionOfJson(row), row});
+        else
+            entries.push_back(PageEntry{id, std::nullopt, std::nullopt});
+    }
+    return entries;
+}
+
+bool everyRowLiveAndActive(const ChangeGroup &group)
+{
+    for (const auto &entry : *group.rows) {
+        if (isDeletedRow(entry.second) || !isActiveTask(entry.second))
+            return false;
+    }
+    return true;
+}
+
+QStringList idsOf(const ChangeGroup &group)
+{
+    QStringList ids = group.deletes;
+    if (group.rows) {
+        for (const auto &entry : *group.rows) {
+            if (!ids.contains(entry.first))
+                ids.push_back(entry.first);
+        }
+    }
+    return ids;
+}
+
+// A stored note detail stays only when it has local changes or is at least as new as the feed's row.
+QCoro::Task<> pruneNoteDetails(EntityCache *cache, ChangeGroup group)
+{
+    const QString kind = QString::fromLatin1("note_detail");
+    const QStringList kinds{kind};
+    const auto stored = co_await storedVersions(cache, kinds, idsOf(group));
+    if (!stored)
+        co_return;
+    for (const auto &[key, storedVersion] : *stored) {
+        const QString &id = key.second;
+        if (cache->pendingMark(kind, id))
+            continue;
+        const Json *row = group.rows && group.rows->contains(id) ? &group.rows->at(id) : nullptr;
+        const std::optional<qint64> feedVersion = row ? versionOfJson(*row) : std::nullopt;
+        if (row && !isDeletedRow(*row) && feedVersion && storedVersion && *storedVersion >= *feedVersion)
+            continue;
+        cache->removeRow(kind, id);
+    }
+}
+
+void addCollectionGroups(PullAccumulator &accumulator, const QString &collection)
+{
+    if (collection == QLatin1String("entity_tags"))
+        accumulator.addGroup(InvalidationGroup::tags);
+    else if (collection == QLatin1String("organizations"))
+        accumulator.addGroup(InvalidationGroup::people);
+}
+
+QCoro::Task<> applyGroup(std::shared_ptr<PullContext> context, QString collection, ChangeGroup group)
+{
+    EntityCache *cache = context->cache;
+    PullAccumulator &accumulator = context->accumulator;
+    const std::vector<FeedCacheType> &types = feedCacheTypes(collection);
+    if (types.empty() || !group.rows) {
+        accumulator.refetch(collection);
+    } else {
+        for (const QString &id : group.upserts) {
+            if (!group.rows->contains(id)) {
+                accumulator.refetch(collection);
+                break;
+            }
+        }
+        QStringList rowIds;
+        for (const auto &entry : *group.rows)
+            rowIds.push_back(entry.first);
+        const auto stored = co_await storedVersions(cache, kindsOf(types), rowIds);
+        bool newRows = false;
+        for (const QString &id : rowIds) {
+            bool known = false;
+            for (const FeedCacheType &type : types)
+                known = known || (stored && stored->contains({type.kind, id}));
+            newRows = newRows || !known;
+        }
+        for (const FeedCacheType &type : types) {
+            const bool applied = co_await applyToKind(cache, type.kind, entriesFor(type, group));
+            if (applied)
+                accumulator.landed(type.kind);
+        }
+        if (collection == QLatin1String("tasks") &&
+            (!group.deletes.isEmpty() || newRows || !everyRowLiveAndActive(group)))
+            accumulator.addGroup(InvalidationGroup::completedTasks);
+    }
+    addCollectionGroups(accumulator, collection);
+    if (collection == QLatin1String("notes")) {
+        collectDailyNoteChanges(toCollectionChanges(collection, group), accumulator.dailyNoteChanges);
+        co_await pruneNoteDetails(cache, group);
+    }
+    if (collection == QLatin1String("areas") || collection == QLatin1String("projects"))
+        context->areaTreeDirty = true;
+}
+
+// --- the area tree ------------------------------------------------------------------------------
+
+const QString kAreaKind = QString::fromLatin1("area");
+const QString kProjectKind = QString::fromLatin1("project");
+const QString kAreaTreeKind = QString::fromLatin1("area_with_projects");
+
+std::map<QString, Json> byId(const std::vector<Json> &rows)
+{
+    std::map<QString, Json> map;
+    for (const Json &row : rows)
+        map[idText(row)] = row;
+    return map;
+}
+
+Json withoutProjects(Json row)
+{
+    row.erase("projects");
+    return row;
+}
+
+// The areas of the rebuilt tree: the "area" collection when it is current, otherwise the old tree
+// corrected by the local "area" rows. Nothing when there is nothing to build from.
+std::optional<std::vector<Json>> mergedAreas(EntityCache *cache, const std::vector<Json> &areaRows,
+                                             const std::vector<Json> &oldTree)
+{
+    if (cache->isCollectionCurrent(kAreaKind))
+        return areaRows;
+    if (oldTree.empty() && !cache->isCollectionCurrent(kAreaTreeKind))
+        return std::nullopt;
+    const std::map<QString, Json> areas = byId(areaRows);
+    std::vector<Json> merged;
+    QSet<QString> seen;
+    for (const Json &treeArea : oldTree) {
+        const QString id = idText(treeArea);
+        const auto local = areas.find(id);
+        const bool pending = cache->pendingMark(kAreaKind, id).has_value();
+        if (local == areas.end() && pending)
+            continue; // deleted locally
+        seen.insert(id);
+        const bool takeLocal = local != areas.end() && (pending || versionOfJson(local->second).value_or(0) >=
+                                                                       versionOfJson(treeArea).value_or(0));
+        merged.push_back(withoutProjects(takeLocal ? local->second : treeArea));
+    }
+    for (const QString &id : cache->visiblePendingIds(kAreaKind)) {
+        const auto local = areas.find(id);
+        if (!seen.contains(id) && local != areas.end())
+            merged.push_back(withoutProjects(local->second));
+    }
+    return merged;
+}
+
+std::map<QString, std::vector<Json>> projectsByArea(EntityCache *cache, const std::vector<Json> &projectRows,
+                                                    const std::vector<Json> &oldTree)
+{
+    std::map<QString, std::vector<Json>> grouped;
+    if (cache->isCollectionCurrent(kProjectKind)) {
+        for (const Json &project : projectRows) {
+            const auto area = project.find("area_id");
+            if (area != project.end() && area->is_string())
+                grouped[QString::fromStdString(area->get<std::string>())].push_back(project);
+        }
+        return grouped;
+    }
+    for (const Json &treeArea : oldTree) {
+        const auto projects = treeArea.find("projects");
+        if (projects == treeArea.end() || !projects->is_array())
+            continue;
+        auto &list = grouped[idText(treeArea)];
+        for (const Json &project : *projects) {
+            if (project.is_object())
+                list.push_back(project);
+        }
+    }
+    return grouped;
+}
+
+// Where the projects of a deleted area end up: follow the moves while the target is itself being
+// deleted; a cycle ends nowhere.
+std::optional<QString> moveTarget(const AreaMoves &moves, const QString &area)
+{
+    QSet<QString> visited{area};
+    QString current = moves.at(area);
+    while (moves.contains(current)) {
+        if (visited.contains(current))
+            return std::nullopt;
+        visited.insert(current);
+        current = moves.at(current);
+    }
+    return current;
+}
+
+} // namespace
+
+const std::vector<FeedCacheType> &feedCacheTypes(const QString &collection)
+{
+    static const std::map<QString, std::vector<FeedCacheType>> table{
+        {QString::fromLatin1("tasks"), {{QString::fromLatin1("task"), isActiveTask}}},
+        {QString::fromLatin1("notes"),
+         {{QString::fromLatin1("note"), isActiveNote},
+          {QString::fromLatin1("note_archived"), isArchivedNote}}},
+        {QString::fromLatin1("projects"), {{QString::fromLatin1("project"), everyRow}}},
+        {QString::fromLatin1("areas"), {{QString::fromLatin1("area"), isActiveArea}}},
+        {QString::fromLatin1("sections"), {{QString::fromLatin1("section"), isActiveSection}}},
+        {QString::fromLatin1("tags"), {{QString::fromLatin1("tag"), everyRow}}},
+        {QString::fromLatin1("goals"), {{QString::fromLatin1("goal"), everyRow}}},
+        {QString::fromLatin1("people"), {{QString::fromLatin1("person"), everyRow}}},
+        {QString::fromLatin1("organizations"), {{QString::fromLatin1("organization"), everyRow}}},
+        {QString::fromLatin1("filters"), {{QString::fromLatin1("filter"), everyRow}}},
+        {QString::fromLatin1("entity_tags"), {{QString::fromLatin1("entity_tag_association"), everyRow}}},
+    };
+    static const std::vector<FeedCacheType> none;
+    const auto found = table.find(collection);
+    return found == table.end() ? none : found->second;
+}
+
+const QStringList &allFeedCollections()
+{
+    static const QStringList names = QString::fromLatin1("tasks goals habits habit_checkins notes people "
+                                                         "organizations projects areas tags entity_tags "
+                                                         "filters favorites sections attachments links")
+                                         .split(QLatin1Char(' '));
+    return names;
+}
+
+void PullAccumulator::refetch(const QString &collection)
+{
+    if (!namesToRefetch.contains(collection))
+        namesToRefetch.push_back(collection);
+}
+
+void PullAccumulator::landed(const QString &kind)
+{
+    if (!typesLanded.contains(kind))
+        typesLanded.push_back(kind);
+}
+
+void PullAccumulator::addGroup(InvalidationGroup group)
+{
+    if (std::find(extraGroups.begin(), extraGroups.end(), group) == extraGroups.end())
+        extraGroups.push_back(group);
+}
+
+QCoro::Task<> applyChangesPage(std::shared_ptr<PullContext> context, ChangesPage page)
+{
+    for (auto &[collection, group] : page.changes) {
+        if (group.hasChanges())
+            co_await applyGroup(context, collection, std::move(group));
+    }
+}
+
+QCoro::Task<bool> rebuildAreaWithProjects(EntityCache *cache, AreaMoves pendingAreaMoves, bool derived)
+{
+    const quint64 generation = cache->generation();
+    const auto oldTree = co_await cache->readSnapshot(kAreaTreeKind);
+    const auto areaRows = co_await cache->readSnapshot(kAreaKind);
+    const auto projectRows = co_await cache->readSnapshot(kProjectKind);
+    if (generation != cache->generation())
+        co_return false;
+    const std::vector<Json> tree = oldTree.value_or(std::vector<Json>{});
+    const std::optional<std::vector<Json>> areas =
+        mergedAreas(cache, areaRows.value_or(std::vector<Json>{}), tree);
+    if (!areas)
+        co_return false;
+    std::map<QString, std::vector<Json>> projects =
+        projectsByArea(cache, projectRows.value_or(std::vector<Json>{}), tree);
+    for (const auto &move : pendingAreaMoves) {
+        const std::optional<QString> target = moveTarget(pendingAreaMoves, move.first);
+        if (target && *target != move.first) {
+            auto &moved = projects[move.first];
+            auto &into = projects[*target];
+            into.insert(into.end(), moved.begin(), moved.end());
+        }
+    }
+    std::vector<Json> rebuilt;
+    for (Json area : *areas) {
+        Json list = Json::array();
+        for (const Json &project : projects[idText(area)])
+            list.push_back(project);
+        area["projects"] = std::move(list);
+        rebuilt.push_back(std::move(area));
+    }
+    if (generation != cache->generation())
+        co_return false;
+    co_await cache->replaceCollection(kAreaTreeKind, std::move(rebuilt), derived);
+    co_return generation == cache->generation();
+}
+
+QCoro::Task<> rebuildAreaTreeAfterPull(std::shared_ptr<PullContext> context)
+{
+    if (!context->areaTreeDirty)
+        co_return;
+    EntityCache *cache = context->cache;
+    if (cache->isCollectionCurrent(kAreaKind) || cache->isCollectionCurrent(kProjectKind)) {
+        const AreaMoves moves = context->pendingAreaMoves ? context->pendingAreaMoves() : AreaMoves{};
+        const bool written = co_await rebuildAreaWithProjects(cache, moves);
+        if (written) {
+            context->accumulator.landed(kAreaTreeKind);
+            co_return;
+        }
+    }
+    context->accumulator.addGroup(InvalidationGroup::areas);
+}
+
+QCoro::Task<PullResult> takeFreshCursor(std::shared_ptr<HttpClient> client,
+                                        std::shared_ptr<PullContext> context, bool resync)
+{
+    co_await rebuildAreaTreeAfterPull(context);
+    if (resync) {
+        for (const QString &name : allFeedCollections())
+            context->accumulator.refetch(name);
+    }
+    const FeedCursor cursor = co_await fetchFreshCursor(client);
+    PullResult result;
+    result.cursor = cursor;
+    result.accumulator = context->accumulator;
+    co_return result;
+}
+
+QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> client, EntityCache *cache,
+                                                   FeedCursorStore *cursorStore,
+                                                   PendingAreaMoves pendingAreaMoves,
+                                                   IsCurrentCheck isCurrent)
+{
+    auto context = std::make_shared<PullContext>();
+    context->cache = cache;
+    context->pendingAreaMoves = std::move(pendingAreaMoves);
+    const std::optional<FeedCursor> saved = co_await cursorStore->readCursor();
+    if (!isCurrent())
+        co_return std::nullopt;
+    if (!saved) {
+        PullResult fresh = co_await takeFreshCursor(client, context, false);
+        co_return fresh;
+    }
+    FeedCursor cursor = *saved;
+    QStringList feedChanged;
+    bool more = true;
+    bool heldBack = false;
+    for (int pages = 0; pages < kMaxFeedPagesPerPull && more; ++pages) {
+        ChangesPage page = co_await fetchChangesPage(client, cursor.cursor, cursor.horizon);
+        if (!isCurrent())
+            co_return std::nullopt;
+        if (page.resync) {
+            logLine(QString::fromLatin1("[Sync] Server requested resync; taking a fresh cursor"));
+            PullResult fresh = co_await takeFreshCursor(client, context, true);
+            co_return fresh;
+        }
+        for (const QString &name : changedCollectionNames(toCollectionChangeSet(page))) {
+            if (!feedChanged.contains(name))
+                feedChanged.push_back(name);
+        }
+        heldBack = page.heldBack;
+        more = page.hasMore && !page.heldBack;
+        const FeedCursor next{page.nextCursor, page.pruneHorizon ? page.pruneHorizon : cursor.horizon};
+        co_await applyChangesPage(context, std::move(page));
+        cursor = next;
+        if (!isCurrent())
+            co_return std::nullopt;
+    }
+    co_await rebuildAreaTreeAfterPull(context);
+    PullResult result;
+    result.cursor = cursor;
+    result.caughtUp = !more;
+    result.heldBack = heldBack;
+    result.feedChangedNames = feedChanged;
+    result.accumulator = context->accumulator;
+    co_return result;
+}
+
+QCoro::Task<std::optional<PullResult>> pullRefreshAndSave(std::shared_ptr<HttpClient> client,
+                                                          EntityCache *cache, FeedCursorStore *cursorStore,
+                                                          PendingAreaMoves pendingAreaMoves,
+                                                          IsCurrentCheck isCurrent,
+                                                          ChangedCollectionsRefresh refresh)
+{
+    const quint64 generation = cache->generation();
+    const std::optional<PullResult> pulled =
+        co_await pullChanges(client, cache, cursorStore, std::move(pendingAreaMoves), isCurrent);
+    if (!pulled)
+        co_return std::nullopt;
+    const bool refreshed = co_await refresh(*pulled);
+    if (!refreshed) {
+        logLine(QString::fromLatin1("[Sync] Refresh after pull failed; the cursor stays where it was"));
+        co_return pulled;
+    }
+    if (!isCurrent())
+        co_return pulled;
+    co_await cursorStore->saveCursor(pulled->cursor, generation);
+    co_return pulled;
+}
+
+} // namespace quellory

@@ -1,0 +1,384 @@
+#include "tests/core/sync/feed/feed_test_support.h"
+
+#include "platform/log/log.h"
+
+namespace quellory {
+namespace {
+
+using testing::pageOf;
+using testing::runToEnd;
+using testing::taskRow;
+
+class ChangePullTest : public testing::FeedPullFixture {
+protected:
+    void seedTasks(std::vector<Json> rows)
+    {
+        runToEnd(cache->replaceCollection(QStringLiteral("task"), rows));
+    }
+    bool hasGroup(const PullResult &result, InvalidationGroup group) const
+    {
+        const auto &groups = result.accumulator.extraGroups;
+        return std::find(groups.begin(), groups.end(), group) != groups.end();
+    }
+};
+
+TEST_F(ChangePullTest, FirstSyncOnlyTakesTheServicePosition)
+{
+    answerCursor({{"cursor", "c7"}, {"prune_horizon", "h3"}});
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->cursor, (FeedCursor{"c7", QString("h3")}));
+    EXPECT_FALSE(result->caughtUp);
+    EXPECT_TRUE(result->accumulator.namesToRefetch.isEmpty());
+    EXPECT_EQ(requestsTo("/sync/cursor"), 1u);
+    EXPECT_EQ(requestsTo("/sync/changes"), 0u);
+    EXPECT_EQ(storedCursor(), std::nullopt); // saved only by the caller, after its refresh
+}
+
+TEST_F(ChangePullTest, LegacyPositionIsReadWithItsHorizon)
+{
+    runToEnd(preferences->set(QStringLiteral("sync_cursor"), QStringLiteral("c1:h1")));
+    queuePage(pageOf("tasks", {{"upserts", Json::array()}}, "c2"));
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(positionsSent(), QStringList{"c1@h1"});
+    EXPECT_EQ(result->cursor, (FeedCursor{"c2", QString("h1")}));
+    EXPECT_EQ(storedCursor(), (FeedCursor{"c1", QString("h1")}));
+}
+
+TEST_F(ChangePullTest, PagingFollowsCursorsHorizonsAndFlags)
+{
+    struct Case {
+        const char *name;
+        std::vector<Json> pages;
+        QStringList positions;
+        FeedCursor last;
+        bool caughtUp;
+        bool heldBack;
+    };
+    const Json none = Json::object();
+    const std::vector<Case> cases{
+        {"one page", {{{"next_cursor", "c2"}}}, {"c1"}, {"c2", std::nullopt}, true, false},
+        {"missing next cursor repeats the position",
+         {{{"has_more", true}}, {{"next_cursor", "c3"}}},
+         {"c1", "c1"},
+         {"c3", std::nullopt},
+         true,
+         false},
+        {"horizon is echoed until replaced",
+         {{{"next_cursor", "c2"}, {"has_more", true}, {"prune_horizon", "h2"}},
+          {{"next_cursor", "c3"}, {"has_more", true}},
+          {{"next_cursor", "c4"}, {"prune_horizon", "h4"}}},
+         {"c1", "c2@h2", "c3@h2"},
+         {"c4", QString("h4")},
+         true,
+         false},
+        // Last: its second page stays unanswered.
+        {"held back stops paging",
+         {{{"next_cursor", "c2"}, {"has_more", true}, {"held_back", true}}, {{"next_cursor", "c3"}}},
+         {"c1"},
+         {"c2", std::nullopt},
+         true,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        transport->clearRequests();
+        saveCursor({"c1", std::nullopt});
+        for (const Json &page : c.pages)
+            queuePage(page);
+        const auto result = pull();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(positionsSent(), c.positions);
+        EXPECT_EQ(result->cursor, c.last);
+        EXPECT_EQ(result->caughtUp, c.caughtUp);
+        EXPECT_EQ(result->heldBack, c.heldBack);
+    }
+}
+
+TEST_F(ChangePullTest, PullStopsAfterFiftyPagesWithoutCatchingUp)
+{
+    saveCursor({"c0", std::nullopt});
+    int served = 0;
+    transport->setHandler([&served](const RequestOptions &) {
+        ++served;
+        return FakeTransport::Answer::json(
+            {{"next_cursor", "c" + std::to_string(served)}, {"has_more", true}});
+    });
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(served, 50);
+    EXPECT_FALSE(result->caughtUp);
+    EXPECT_EQ(result->cursor.cursor, "c50");
+}
+
+TEST_F(ChangePullTest, ResyncTakesAFreshCursorAndRefetchesEverything)
+{
+    saveCursor({"c1", QString("h1")});
+    queuePage({{"resync", true}, {"next_cursor", "ignored"}});
+    answerCursor({{"cursor", "c90"}});
+    LogCapture log;
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(log.contains("[Sync] Server requested resync; taking a fresh cursor"));
+    EXPECT_EQ(result->cursor, (FeedCursor{"c90", std::nullopt}));
+    EXPECT_FALSE(result->caughtUp);
+    EXPECT_EQ(result->accumulator.namesToRefetch.size(), 16);
+    EXPECT_EQ(result->accumulator.namesToRefetch, allFeedCollections());
+    EXPECT_EQ(requestsTo("/sync/changes"), 1u);
+}
+
+TEST_F(ChangePullTest, TaskRowsAreAppliedAndMissingRowsRefetched)
+{
+    seedTasks({taskRow("a", 1), taskRow("b", 1), taskRow("c", 1)});
+    saveCursor({"c1", std::nullopt});
+    clock.advance(std::chrono::minutes(5));
+    const qint64 pulledAt =
+        std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch()).count();
+    Json completed = taskRow("c", 2);
+    completed["completed_at"] = "2026-03-01T09:00:00Z";
+    queuePage(pageOf("tasks",
+                     {{"upserts", {"a", "c", "d", "e"}},
+                      {"deletes", {"b"}},
+                      {"rows", {taskRow("a", 2, "edited"), completed, taskRow("d", 1, "new")}}},
+                     "c2"));
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(idsOf("task"), (QStringList{"a", "d"}));
+    EXPECT_EQ((*rowOf("task", "a"))["title"], "edited");
+    EXPECT_EQ(result->accumulator.namesToRefetch, QStringList{"tasks"}); // "e" came without its row
+    EXPECT_EQ(result->accumulator.typesLanded, QStringList{"task"});
+    EXPECT_EQ(result->feedChangedNames, QStringList{"tasks"});
+    EXPECT_TRUE(hasGroup(*result, InvalidationGroup::completedTasks));
+    EXPECT_EQ(cache->fetchedAt("task")->toMSecsSinceEpoch(), pulledAt);
+    EXPECT_EQ(storedFetchedAt("task"), pulledAt);
+}
+
+TEST_F(ChangePullTest, CompletedTasksRefreshOnlyWhenTheyMayHaveChanged)
+{
+    Json completed = taskRow("a", 2);
+    completed["completed_at"] = "2026-03-01T09:00:00Z";
+    Json deleted = taskRow("a", 2);
+    deleted["deleted_at"] = "2026-03-01T09:00:00Z";
+    struct Case {
+        const char *name;
+        Json group;
+        bool refresh;
+    };
+    const std::vector<Case> cases{
+        {"edit of a stored active task", {{"upserts", {"a"}}, {"rows", {taskRow("a", 2)}}}, false},
+        {"new task", {{"upserts", {"n"}}, {"rows", {taskRow("n", 1)}}}, true},
+        {"deleted id", {{"deletes", {"a"}}, {"rows", Json::array()}}, true},
+        {"completed task", {{"upserts", {"a"}}, {"rows", {completed}}}, true},
+        {"row marked deleted", {{"upserts", {"a"}}, {"rows", {deleted}}}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        seedTasks({taskRow("a", 1)});
+        runToEnd(cache->pendingWrites());
+        saveCursor({"c1", std::nullopt});
+        queuePage(pageOf("tasks", c.group, "c2"));
+        const auto result = pull();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(hasGroup(*result, InvalidationGroup::completedTasks), c.refresh);
+    }
+}
+
+TEST_F(ChangePullTest, PendingLocalEditsSurviveThePull)
+{
+    seedTasks({taskRow("a", 1, "before"), taskRow("b", 1)});
+    cache->applyQueuedEffect({"task"}, "a", Json{{"title", "local"}}, true, QueuedEffectKind::Edit);
+    cache->applyQueuedEffect({"task"}, "b", Json{{"title", "local b"}}, true, QueuedEffectKind::Edit);
+    saveCursor({"c1", std::nullopt});
+    queuePage(pageOf("tasks", {{"upserts", {"a"}}, {"deletes", {"b"}}, {"rows", {taskRow("a", 2, "server")}}},
+                     "c2"));
+    ASSERT_TRUE(pull());
+    EXPECT_EQ((*rowOf("task", "a"))["title"], "local");
+    // The service deleted a row with local changes: it is hidden, not dropped with its changes.
+    EXPECT_EQ(cache->pendingMark("task", "b"), (PendingMark{true, 1}));
+    EXPECT_FALSE(idsOf("task").contains("b"));
+}
+
+TEST_F(ChangePullTest, KindsNotCurrentAreLeftForTheirNextFetch)
+{
+    // Never fetched whole: a few stored rows are not the whole collection.
+    cache->upsertMany("task", {{"a", taskRow("a", 1, "stored")}});
+    runToEnd(cache->pendingWrites());
+    saveCursor({"c1", std::nullopt});
+    queuePage(pageOf("tasks", {{"upserts", {"a", "n"}}, {"rows", {taskRow("a", 2, "feed"), taskRow("n", 1)}}},
+                     "c2"));
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(idsOf("task"), QStringList{"a"});
+    EXPECT_EQ((*rowOf("task", "a"))["title"], "stored");
+    EXPECT_TRUE(result->accumulator.typesLanded.isEmpty());
+    EXPECT_TRUE(result->accumulator.namesToRefetch.isEmpty());
+    EXPECT_TRUE(hasGroup(*result, InvalidationGroup::completedTasks)); // a task never stored before
+}
+
+TEST_F(ChangePullTest, CollectionsWithoutRowsOrCacheTypeAreRefetchedWithTheirGroups)
+{
+    struct Case {
+        std::string collection;
+        Json group;
+        bool refetch;
+        std::optional<InvalidationGroup> extra;
+    };
+    const std::vector<Case> cases{
+        {"habits", {{"upserts", {"h"}}, {"rows", {{{"id", "h"}}}}}, true, std::nullopt},
+        {"links", {{"deletes", {"l"}}}, true, std::nullopt},
+        {"tags", {{"upserts", {"t"}}}, true, std::nullopt},
+        {"entity_tags", {{"upserts", {"e"}}, {"rows", {{{"id", "e"}}}}}, false, InvalidationGroup::tags},
+        {"organizations", {{"upserts", {"o"}}, {"rows", {{{"id", "o"}}}}}, false, InvalidationGroup::people},
+        {"goals", {{"upserts", Json::array()}, {"deletes", Json::array()}}, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.collection);
+        saveCursor({"c1", std::nullopt});
+        queuePage(pageOf(c.collection, c.group, "c2"));
+        const auto result = pull();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->accumulator.namesToRefetch.contains(QString::fromStdString(c.collection)),
+                  c.refetch);
+        if (c.extra)
+            EXPECT_TRUE(hasGroup(*result, *c.extra));
+        else
+            EXPECT_TRUE(result->accumulator.extraGroups.empty());
+    }
+}
+
+TEST_F(ChangePullTest, NotesSplitByArchiveAndPruneStaleDetails)
+{
+    runToEnd(cache->replaceCollection("note", {{{"id", "n1"}, {"version", 1}}}));
+    runToEnd(cache->replaceCollection("note_archived", {}));
+    cache->upsertMany("note_detail", {{"n1", {{"id", "n1"}, {"version", 3}}},
+                                      {"n2", {{"id", "n2"}, {"version", 1}}},
+                                      {"n3", {{"id", "n3"}, {"version", 1}}},
+                                      {"n4", {{"id", "n4"}, {"version", 1}}}});
+    cache->applyQueuedEffect({"note_detail"}, "n4", Json{{"title", "draft"}}, true, QueuedEffectKind::Edit);
+    runToEnd(cache->pendingWrites());
+    saveCursor({"c1", std::nullopt});
+    const Json rows = Json::parse(R"([
+        {"id": "n1", "version": 2, "archived_at": "2026-03-01"},
+        {"id": "n2", "version": 2},
+        {"id": "d1", "version": 1, "is_daily_note": true, "daily_note_date": "2026-03-01"}])");
+    queuePage(
+        pageOf("notes", {{"upserts", {"n1", "n2", "d1"}}, {"deletes", {"n3", "n4"}}, {"rows", rows}}, "c2"));
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(idsOf("note"), QStringList{"n2"});
+    EXPECT_EQ(idsOf("note_archived"), QStringList{"n1"});
+    EXPECT_EQ(result->accumulator.typesLanded, (QStringList{"note", "note_archived"}));
+    // n1's stored detail is newer than the feed's row; n4's has local changes.
+    EXPECT_EQ(idsOf("note_detail"), (QStringList{"n1", "n4"}));
+    const auto &daily = result->accumulator.dailyNoteChanges;
+    ASSERT_TRUE(daily.contains("d1"));
+    EXPECT_EQ((*daily.at("d1"))["daily_note_date"], "2026-03-01");
+    EXPECT_EQ(daily.at("n3"), std::nullopt);
+}
+
+TEST_F(ChangePullTest, AnOutdatedPullStopsWithoutApplyingMore)
+{
+    seedTasks({taskRow("a", 1)});
+    saveCursor({"c1", std::nullopt});
+    queuePage(pageOf("tasks", {{"upserts", {"a"}}, {"rows", {taskRow("a", 2, "late")}}}, "c2"));
+    int checks = 0;
+    const auto result = runToEnd(pullChanges(client, cache.get(), cursors.get(), moves, [&checks] {
+        return ++checks < 2; // the cursor read passes; the check after the page fetch fails
+    }));
+    EXPECT_EQ(result, std::nullopt);
+    EXPECT_EQ((*rowOf("task", "a"))["title"], "t");
+}
+
+TEST_F(ChangePullTest, CursorIsSavedOnlyAfterASuccessfulRefresh)
+{
+    struct Case {
+        const char *name;
+        bool refreshSucceeds;
+        FeedCursor saved;
+    };
+    for (const Case &c : {Case{"refresh failed", false, {"c1", std::nullopt}},
+                          Case{"refresh succeeded", true, {"c2", QString("h2")}}}) {
+        SCOPED_TRACE(c.name);
+        seedTasks({});
+        saveCursor({"c1", std::nullopt});
+        Json page = pageOf("habits", {{"upserts", {"h"}}}, "c2");
+        page["prune_horizon"] = "h2";
+        queuePage(page);
+        QStringList refetched;
+        ChangedCollectionsRefresh refresh = [&refetched, &c](PullResult result) -> QCoro::Task<bool> {
+            refetched = result.accumulator.namesToRefetch;
+            co_return c.refreshSucceeds;
+        };
+        const auto result = runToEnd(pullRefreshAndSave(
+            client, cache.get(), cursors.get(), moves, [] { return true; }, refresh));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(refetched, QStringList{"habits"});
+        EXPECT_EQ(storedCursor(), c.saved);
+    }
+}
+
+TEST_F(ChangePullTest, AreaTreeIsRebuiltWithProjectsOfAreasBeingDeleted)
+{
+    runToEnd(cache->replaceCollection("area", {{{"id", "a1"}, {"version", 1}}}));
+    runToEnd(cache->replaceCollection("project", {{{"id", "p1"}, {"area_id", "a1"}},
+                                                  {{"id", "p2"}, {"area_id", "a2"}},
+                                                  {{"id", "p3"}, {"area_id", "a3"}},
+                                                  {{"id", "p4"}, {"area_id", "x"}}}));
+    // a2 moves to a3, which moves to a1; x and y move to each other and end nowhere.
+    moves = [] { return AreaMoves{{"a2", "a3"}, {"a3", "a1"}, {"x", "y"}, {"y", "x"}}; };
+    saveCursor({"c1", std::nullopt});
+    queuePage(pageOf(
+        "areas", {{"upserts", {"a1"}}, {"rows", {{{"id", "a1"}, {"version", 2}, {"name", "Home"}}}}}, "c2"));
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->accumulator.typesLanded.contains("area_with_projects"));
+    const auto tree = runToEnd(cache->readSnapshot("area_with_projects"));
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->size(), 1u);
+    EXPECT_EQ((*tree)[0]["name"], "Home");
+    QStringList projects;
+    for (const Json &project : (*tree)[0]["projects"])
+        projects.push_back(QString::fromStdString(project["id"].get<std::string>()));
+    EXPECT_EQ(projects, (QStringList{"p1", "p2", "p3"}));
+}
+
+TEST_F(ChangePullTest, AreaTreeWithoutCurrentAreasCorrectsTheOldTreeByLocalRows)
+{
+    runToEnd(cache->replaceCollection(
+        "area_with_projects", {{{"id", "a1"}, {"version", 3}, {"name", "tree"}, {"projects", Json::array()}},
+                               {{"id", "a2"}, {"version", 1}, {"name", "old"}},
+                               {{"id", "a3"}, {"version", 1}, {"name", "deleted here"}}}));
+    runToEnd(cache->replaceCollection("project", {}));
+    cache->upsertMany("area", {{"a1", {{"id", "a1"}, {"version", 2}, {"name", "older"}}},
+                               {"a2", {{"id", "a2"}, {"version", 2}, {"name", "newer"}}},
+                               {"a3", {{"id", "a3"}, {"version", 1}}}});
+    runToEnd(cache->readSnapshot("area"));
+    cache->applyQueuedEffect({"area"}, "a3", Json::object(), true, QueuedEffectKind::Delete);
+    cache->applyQueuedEffect({"area"}, "a4", Json{{"id", "a4"}, {"name", "created here"}}, true,
+                             QueuedEffectKind::Create);
+    saveCursor({"c1", std::nullopt});
+    queuePage(pageOf("projects", {{"upserts", {"p1"}}, {"rows", {{{"id", "p1"}, {"area_id", "a2"}}}}}, "c2"));
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    const auto tree = runToEnd(cache->readSnapshot("area_with_projects"));
+    ASSERT_TRUE(tree);
+    QStringList names;
+    for (const Json &area : *tree)
+        names.push_back(QString::fromStdString(area["name"].get<std::string>()) + "/" +
+                        QString::number(area["projects"].size()));
+    EXPECT_EQ(names, (QStringList{"tree/0", "newer/1", "created here/0"}));
+}
+
+TEST_F(ChangePullTest, AreaChangesWithoutCachedAreasRefreshTheAreasGroup)
+{
+    saveCursor({"c1", std::nullopt});
+    queuePage(pageOf("projects", {{"upserts", {"p"}}, {"rows", {{{"id", "p"}}}}}, "c2"));
+    const auto result = pull();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->accumulator.typesLanded.contains("area_with_projects"));
+    EXPECT_TRUE(hasGroup(*result, InvalidationGroup::areas));
+}
+
+} // namespace
+} // namespace quellory
