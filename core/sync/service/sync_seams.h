@@ -25,7 +25,8 @@ public:
     virtual ~SyncOutbox() = default;
     // One replay run over the queued operations (loading the outbox of the current store first).
     virtual QCoro::Task<> replay(ReplayWait wait) = 0;
-    // Queued moves of projects between areas, by project id, for the feed to keep.
+    // Queued area deletions whose projects move: deleted area id → the area its projects move to; the
+    // feed keeps them when it rebuilds the area tree.
     virtual std::map<QString, QString> pendingAreaMoves() const = 0;
 };
 
