@@ -43,6 +43,15 @@ const QString kUpsertFilledRow = QString::fromLatin1(
     "excluded.version "
     "END, fill = excluded.fill");
 
+// Corrupted mode: the stored copy could not be read, so its version says nothing and the page's
+// copy replaces it; pending changes are still kept.
+const QString kUpsertFilledRowOverwriting = QString::fromLatin1(
+    "INSERT INTO entity_rows (type, id, data, version, fill) VALUES (?, ?, ?, ?, ?) ON CONFLICT(type, id) DO "
+    "UPDATE SET data = CASE WHEN entity_rows.pending > 0 THEN entity_rows.data ELSE excluded.data END, "
+    "version = CASE WHEN entity_rows.pending > 0 THEN entity_rows.version ELSE excluded.version END, "
+    "server = CASE WHEN entity_rows.pending = 0 THEN NULL ELSE excluded.data END, server_version = CASE "
+    "WHEN entity_rows.pending = 0 THEN NULL ELSE excluded.version END, fill = excluded.fill");
+
 constexpr qsizetype kIdsPerSelect = 500;
 
 QVariant bindable(const std::optional<qint64> &value)
@@ -104,10 +113,11 @@ void writeCollectionMeta(Connection &connection, const QString &kind, const Part
 
 // One statement for the whole batch, bound row by row: a fill or page writes hundreds of rows.
 void upsertFilledRows(Connection &connection, const QString &kind, qint64 fill,
-                      const std::vector<EncodedRow> &rows)
+                      const std::vector<EncodedRow> &rows, PageMergeMode mode = PageMergeMode::None)
 {
-    static const std::string sql = kUpsertFilledRow.toStdString();
-    Statement statement = connection.prepare(sql);
+    static const std::string keeping = kUpsertFilledRow.toStdString();
+    static const std::string overwriting = kUpsertFilledRowOverwriting.toStdString();
+    Statement statement = connection.prepare(mode == PageMergeMode::Corrupted ? overwriting : keeping);
     for (const EncodedRow &row : rows) {
         statement.bindText(1, QStringView(kind))
             .bindText(2, QStringView(row.id))
@@ -192,11 +202,11 @@ QCoro::Task<> fillInTransaction(LocalDatabase &database, QString kind, std::vect
 }
 
 QCoro::Task<> pageInTransaction(LocalDatabase &database, QString kind, std::vector<EncodedRow> encoded,
-                                QStringList deleted, QStringList gone)
+                                QStringList deleted, QStringList gone, PageMergeMode mode)
 {
     return database.transaction([kind, encoded = std::move(encoded), deleted = std::move(deleted),
-                                 gone = std::move(gone)](Connection &connection) {
-        applyPageSql(connection, kind, currentFill(connection, kind), encoded, deleted, gone);
+                                 gone = std::move(gone), mode](Connection &connection) {
+        applyPageSql(connection, kind, currentFill(connection, kind), encoded, deleted, gone, mode);
     });
 }
 
@@ -215,14 +225,14 @@ QFuture<std::vector<EncodedRow>> encodeInBackground(std::shared_ptr<const PageMe
 
 // The merged page is shared, not copied: a page's rows are its largest cost after the write itself.
 QCoro::Task<> writePage(std::shared_ptr<LocalDatabase> database, QString kind,
-                        std::shared_ptr<const PageMergeResult> merged)
+                        std::shared_ptr<const PageMergeResult> merged, PageMergeMode mode)
 {
     std::vector<EncodedRow> encoded;
     if (merged->rowsToWrite.size() < kLargeRowCount)
         encoded = encodeRowsNow(merged->rowsToWrite);
     else
         encoded = co_await encodeInBackground(merged);
-    co_await pageInTransaction(*database, kind, std::move(encoded), merged->deleted, merged->gone);
+    co_await pageInTransaction(*database, kind, std::move(encoded), merged->deleted, merged->gone, mode);
 }
 
 QCoro::Task<> closeStore(SharedFuture<> previous, std::shared_ptr<StoreHandle> handle)
@@ -381,9 +391,10 @@ qint64 fillCollection(Connection &connection, const QString &kind, const std::ve
 }
 
 void applyPageSql(Connection &connection, const QString &kind, qint64 fill,
-                  const std::vector<EncodedRow> &rows, const QStringList &deleted, const QStringList &gone)
+                  const std::vector<EncodedRow> &rows, const QStringList &deleted, const QStringList &gone,
+                  PageMergeMode mode)
 {
-    upsertFilledRows(connection, kind, fill, rows);
+    upsertFilledRows(connection, kind, fill, rows, mode);
     for (const QString &id : deleted)
         query(connection,
               QString::fromLatin1("DELETE FROM entity_rows WHERE type = ? AND id = ? AND pending = 0"),
@@ -450,13 +461,31 @@ void EntityCache::setUser(std::optional<QString> userId)
     ensureServerScope();
     if (userId == m_userId)
         return;
-    reset();
+    // The new user is in place before anyone hears of the reset: a listener that opens the store
+    // must open the new user's file under the new generation.
+    clearScope();
     m_userId = std::move(userId);
+    emit resetHappened();
     if (onUserChanged)
         onUserChanged(m_userId);
 }
 
 void EntityCache::reset()
+{
+    clearScope();
+    emit resetHappened();
+}
+
+std::optional<QString> EntityCache::sessionKey()
+{
+    ensureServerScope();
+    const auto location = currentLocation();
+    if (!location)
+        return std::nullopt;
+    return QString::number(m_generation) + QLatin1Char(':') + databaseFile(*location);
+}
+
+void EntityCache::clearScope()
 {
     ++m_generation;
     m_rows.clear();
@@ -471,7 +500,6 @@ void EntityCache::reset()
     releaseFirstSyncGate();
     m_firstSyncGate.reset();
     closeHandle();
-    emit resetHappened();
 }
 
 void EntityCache::closeHandle()
@@ -1077,6 +1105,23 @@ void EntityCache::applyQueuedEffect(const QStringList &kinds, const QString &id,
     }
 }
 
+void EntityCache::takeBackQueuedEffect(const QStringList &kinds, const QString &id)
+{
+    for (const QString &kind : kinds) {
+        const auto kindMarks = m_pending.find(kind);
+        if (kindMarks == m_pending.end())
+            continue;
+        const auto mark = kindMarks->second.find(id);
+        if (mark == kindMarks->second.end())
+            continue;
+        if (--mark->second.pending <= 0)
+            kindMarks->second.erase(mark);
+        if (kindMarks->second.empty())
+            m_pending.erase(kindMarks);
+        markChanged(kind);
+    }
+}
+
 void EntityCache::restoreRow(const QString &kind, const QString &id, const Json &row)
 {
     if (auto kindMarks = m_pending.find(kind); kindMarks != m_pending.end()) {
@@ -1114,11 +1159,18 @@ QCoro::Task<> EntityCache::discardPending()
     for (const QString &kind : kinds) {
         if (!m_rows.contains(kind))
             continue;
-        m_rows.erase(kind);
-        co_await readSnapshot(kind);
+        co_await reloadKind(kind);
         if (!alive || generation != m_generation)
             co_return;
     }
+}
+
+QCoro::Task<bool> EntityCache::reloadKind(QString kind)
+{
+    if (m_rows.erase(kind) > 0)
+        markChanged(kind);
+    const bool loaded = co_await loadRows(kind);
+    co_return loaded;
 }
 
 QCoro::Task<bool> EntityCache::runGuardedWrite(StoreWrite write, quint64 generation)
@@ -1304,16 +1356,18 @@ EntityCache::keepNewerLocalRows(QString kind, std::map<QString, Json> fetched,
     co_return std::nullopt;
 }
 
-QCoro::Task<> EntityCache::applyPage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode)
+QCoro::Task<bool> EntityCache::applyPage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode)
 {
     ensureServerScope();
     if (!m_userId)
-        co_return;
+        co_return false;
     const auto alive = m_alive.token();
-    co_await loadRows(kind);
-    if (!alive || !m_userId)
-        co_return;
+    // Taken before the load: a switch of user while the kind loads must not merge this page into
+    // the next user's memory and store.
     const quint64 generation = m_generation;
+    co_await loadRows(kind);
+    if (!alive || generation != m_generation)
+        co_return false;
     const auto marks = m_pending.contains(kind) ? m_pending.at(kind) : std::map<QString, PendingMark>{};
     // A kind not in memory is merged against nothing; its rows are read from the store when needed.
     CachedRows unloaded;
@@ -1324,13 +1378,26 @@ QCoro::Task<> EntityCache::applyPage(QString kind, std::vector<PageEntry> entrie
         markGone(kind, id);
     markChanged(kind);
     m_knownKinds.insert(kind);
-    StoreWrite write = [kind, merged](std::shared_ptr<LocalDatabase> database) {
-        return writePage(std::move(database), kind, merged);
+    StoreWrite write = [kind, merged, mode](std::shared_ptr<LocalDatabase> database) {
+        return writePage(std::move(database), kind, merged, mode);
     };
-    co_await runGuardedWrite(std::move(write), generation);
+    const bool written = co_await runGuardedWrite(std::move(write), generation);
     if (!alive || generation != m_generation)
-        co_return;
-    m_meta[kind].fetchedAt = now();
+        co_return false;
+    if (written)
+        m_meta[kind].fetchedAt = now();
+    co_return written;
+}
+
+void EntityCache::setCollectionMeta(const QString &kind, const QString &cursor, bool complete,
+                                    std::optional<QString> horizon)
+{
+    CollectionMeta &meta = m_meta[kind];
+    meta.cursor = cursor;
+    meta.complete = complete;
+    meta.horizon = std::move(horizon);
+    if (complete)
+        meta.fetchedAt = now();
 }
 
 void EntityCache::setSyncedKinds(bool vouched, const QStringList &kinds)

@@ -113,9 +113,11 @@ qint64 fillCollection(Connection &connection, const QString &kind, const std::ve
 qint64 currentFill(Connection &connection, const QString &kind);
 // Sets only the kind's fetched time (creating its metadata row when missing).
 void touchFetched(Connection &connection, const QString &kind, qint64 fetchedAtMs);
-// Writes a merged page under the given fill generation.
+// Writes a merged page under the given fill generation. In corrupted mode a row without pending
+// changes takes the page's copy even when the stored version is higher, as memory does.
 void applyPageSql(Connection &connection, const QString &kind, qint64 fill,
-                  const std::vector<EncodedRow> &rows, const QStringList &deleted, const QStringList &gone);
+                  const std::vector<EncodedRow> &rows, const QStringList &deleted, const QStringList &gone,
+                  PageMergeMode mode = PageMergeMode::None);
 
 // A write run on the writer queue with the store's database.
 using StoreWrite = std::function<QCoro::Task<>(std::shared_ptr<LocalDatabase>)>;
@@ -138,6 +140,9 @@ public:
     const std::optional<QString> &userId() const { return m_userId; }
     quint64 generation() const { return m_generation; }
     quint64 revision() const { return m_revision; }
+    // Generation and database file of the current store ("generation:file"); nothing without a
+    // store location. A different key means that the user, the service or the generation changed.
+    std::optional<QString> sessionKey();
     // The current store, opened on first use; nothing without a user or while closing.
     std::shared_ptr<StoreHandle> storeHandle();
     // Lets every queued write finish and closes the store; later use opens nothing. Every call
@@ -196,9 +201,15 @@ public:
     void markChanged(const QString &kind);
     void applyQueuedEffect(const QStringList &kinds, const QString &id, const Json &change, bool countPending,
                            QueuedEffectKind operation);
+    // Undoes the pending count of a counted queued effect whose store write failed: the mark loses
+    // one change and goes when none is left. Rows are not touched: the caller puts them back.
+    void takeBackQueuedEffect(const QStringList &kinds, const QString &id);
     void restoreRow(const QString &kind, const QString &id, const Json &row);
     void markGone(const QString &kind, const QString &id);
     QCoro::Task<> discardPending();
+    // Drops the kind from memory and loads it again from the store (after a prune or a rollback
+    // changed rows that memory still holds). Whether the kind is in memory afterwards.
+    QCoro::Task<bool> reloadKind(QString kind);
     // True when the write ran; false when it was dropped (another generation, no store) or failed.
     QCoro::Task<bool> runGuardedWrite(StoreWrite write, quint64 generation);
     QCoro::Task<bool> runDatabaseWrite(quint64 generation, StoreWrite write);
@@ -213,8 +224,15 @@ public:
     keepNewerLocalRows(QString kind, std::map<QString, Json> fetched,
                        std::map<QString, PendingMark> pendingMarks);
     // Merges a page of service entries into the kind (loading it first) and writes it with the
-    // kind's current fill generation. Completes when the write finished or was dropped.
-    QCoro::Task<> applyPage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode);
+    // kind's current fill generation. True when the store write ran; false when it was dropped
+    // (no user, the generation changed, even while the kind was loading) or failed.
+    QCoro::Task<bool> applyPage(QString kind, std::vector<PageEntry> entries, PageMergeMode mode);
+    // The in-memory metadata follows a saved catch-up page: cursor, complete flag and horizon are
+    // set (a kind without metadata starts incomplete); the fetched time becomes now only when complete.
+    void setCollectionMeta(const QString &kind, const QString &cursor, bool complete,
+                           std::optional<QString> horizon);
+    // A kind whose paged catch-up completed counts as current, as a full fetch does.
+    void markReplaced(const QString &kind) { m_replacedKinds.insert(kind); }
 
     // Remembers which note is the journal of `day` ("journal_day" rows keyed by formatDateKey);
     // writes only when the stored note differs.
@@ -245,6 +263,8 @@ signals:
 
 private:
     QCoro::Task<bool> loadType(QString kind, std::shared_ptr<StoreHandle> handle);
+    // Everything a reset clears, without telling anyone.
+    void clearScope();
     QCoro::Task<std::optional<Json>> readStoredRow(QString kind, QString id);
     void applyIndex(const std::vector<SqlRow> &kinds, const std::vector<SqlRow> &metas,
                     const std::vector<SqlRow> &pending);

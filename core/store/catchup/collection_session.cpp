@@ -5,8 +5,6 @@
 #include "platform/http/http_client.h"
 #include "platform/json/json_read.h"
 
-#include <QSet>
-
 #include <chrono>
 #include <exception>
 
@@ -36,14 +34,6 @@ std::vector<SqlRow> query(Connection &connection, const QString &sql, const SqlP
 std::optional<QString> optionalText(const QVariant &value)
 {
     return value.isValid() && !value.isNull() ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-QString rowIdText(const Json &row)
-{
-    const Json *id = findMember(row, "id");
-    if (!id || id->is_null())
-        return QString();
-    return id->is_string() ? QString::fromStdString(id->get<std::string>()) : dumpJsonString(*id);
 }
 
 // A fill restarts from "0" under the next fill generation, unless an unfinished one from "0" is
@@ -138,7 +128,6 @@ qint64 nowMsOf(const Clock &clock)
 
 const QString kSelectMeta =
     QString::fromLatin1("SELECT complete, cursor, horizon FROM collection_meta WHERE type = ?");
-const QString kSelectIds = QString::fromLatin1("SELECT id FROM entity_rows WHERE type = ?");
 
 } // namespace
 
@@ -147,15 +136,6 @@ CollectionFetch collectionFetchThrough(std::shared_ptr<HttpClient> client)
     return [client](QString endpoint, QueryParameters query) {
         return fetchThrough(client, std::move(endpoint), std::move(query));
     };
-}
-
-std::optional<QString> collectionSessionKey(EntityCache &cache)
-{
-    cache.ensureServerScope();
-    const auto handle = cache.storeHandle();
-    if (!handle)
-        return std::nullopt;
-    return QString::number(cache.generation()) + QLatin1Char(':') + databaseFile(handle->location);
 }
 
 QueryParameters collectionQuery(const CollectionProgress &progress)
@@ -217,14 +197,17 @@ QCoro::Task<std::vector<CachedRow>> CollectionSession::runAndForget(quint64 flig
 
 void CollectionSession::requireSession(const QString &key) const
 {
-    if (collectionSessionKey(*m_options.cache) != key)
+    if (m_options.cache->sessionKey() != key)
         fail("Collection session changed");
 }
 
-void CollectionSession::reportProgress(const CollectionProgress &progress) const
+// Memory follows what was saved, so that an unfinished first download does not count as current.
+void CollectionSession::recordInMemory(const CollectionProgress &progress) const
 {
-    if (m_options.progressSaved)
-        m_options.progressSaved(m_options.kind, progress);
+    EntityCache &cache = *m_options.cache;
+    cache.setCollectionMeta(m_options.kind, progress.cursor, progress.complete, progress.horizon);
+    if (progress.complete)
+        cache.markReplaced(m_options.kind);
 }
 
 QCoro::Task<std::vector<CachedRow>> CollectionSession::catchUp()
@@ -232,7 +215,7 @@ QCoro::Task<std::vector<CachedRow>> CollectionSession::catchUp()
     const auto alive = m_alive.token();
     EntityCache &cache = *m_options.cache;
     const QString kind = m_options.kind;
-    const std::optional<QString> startKey = collectionSessionKey(cache);
+    const std::optional<QString> startKey = cache.sessionKey();
     if (!startKey)
         fail("No collection session");
     const QString key = *startKey;
@@ -372,7 +355,11 @@ QCoro::Task<> CollectionSession::beginFill(QString key, bool corrupted)
     requireSession(key);
     if (!written)
         fail("Collection progress could not be saved");
-    reportProgress(CollectionProgress());
+    // The stored horizon stays until the fill's pages bring a new one.
+    const std::optional<CollectionMeta> meta = cache.collectionMeta(kind);
+    CollectionProgress started;
+    started.horizon = meta ? meta->horizon : std::nullopt;
+    recordInMemory(started);
 }
 
 QCoro::Task<> CollectionSession::saveProgress(CollectionProgress progress, CollectionPageSave save,
@@ -392,7 +379,7 @@ QCoro::Task<> CollectionSession::saveProgress(CollectionProgress progress, Colle
     requireSession(key);
     if (!written)
         fail("Collection progress could not be saved");
-    reportProgress(progress);
+    recordInMemory(progress);
 }
 
 QCoro::Task<> CollectionSession::applyPage(CollectionPage page, CollectionProgress next,
@@ -414,51 +401,24 @@ QCoro::Task<> CollectionSession::applyPage(CollectionPage page, CollectionProgre
         co_return;
     }
 
-    co_await cache.loadRows(kind);
-    requireAlive(alive);
-    requireSession(key);
     std::vector<PageEntry> entries;
     entries.reserve(page.entries.size());
     for (CollectionEntry &item : page.entries)
         entries.push_back(std::move(item.entry));
     const PageMergeMode mode =
         start == CollectionSessionStart::corrupted ? PageMergeMode::Corrupted : PageMergeMode::None;
-    co_await cache.applyPage(kind, std::move(entries), mode);
+    const bool written = co_await cache.applyPage(kind, std::move(entries), mode);
     requireAlive(alive);
+    requireSession(key);
+    // The cursor may only move past rows that are stored.
+    if (!written)
+        fail("Collection page could not be saved");
     save.completesFill = next.complete && !(before && before->complete);
     co_await saveProgress(next, save, key);
     requireAlive(alive);
+    // The prune removed rows of earlier fills that memory still holds.
     if (save.completesFill)
-        co_await forgetPrunedRows(key);
-}
-
-QCoro::Task<> CollectionSession::forgetPrunedRows(QString key)
-{
-    const auto alive = m_alive.token();
-    EntityCache &cache = *m_options.cache;
-    const QString kind = m_options.kind;
-    const quint64 counter = cache.changeCounter(kind);
-    const auto handle = cache.storeHandle();
-    if (!handle)
-        co_return;
-    co_await handle->writer->tail();
-    SqlParams params{kind};
-    const std::vector<SqlRow> stored = co_await handle->database->select(kSelectIds, params);
-    requireAlive(alive);
-    // A local write that landed meanwhile may not be in the store yet: leave memory alone then.
-    if (collectionSessionKey(cache) != key || cache.changeCounter(kind) != counter)
-        co_return;
-    QSet<QString> storedIds;
-    for (const SqlRow &row : stored)
-        storedIds.insert(row.value(QString::fromLatin1("id")).toString());
-    const auto memory = cache.rowsNow(kind);
-    if (!memory)
-        co_return;
-    for (const CachedRow &row : *memory) {
-        const QString id = rowIdText(*row);
-        if (!storedIds.contains(id) && !cache.pendingMark(kind, id))
-            cache.removeRow(kind, id);
-    }
+        co_await cache.reloadKind(kind);
 }
 
 } // namespace quellory

@@ -56,10 +56,6 @@ using CollectionFetch = std::function<QCoro::Task<Json>(QString endpoint, QueryP
 // A fetch through the service client.
 CollectionFetch collectionFetchThrough(std::shared_ptr<HttpClient> client);
 
-// Generation and database file of the cache's current store; nothing without a signed-in user.
-// A different key means that the user, the service or the cache generation changed.
-std::optional<QString> collectionSessionKey(EntityCache &cache);
-
 // The query of one request for `progress`.
 QueryParameters collectionQuery(const CollectionProgress &progress);
 
@@ -71,10 +67,6 @@ struct CollectionSessionOptions {
     CollectionRowDecoder fromJson;
     // Fetched times; the system clock when not given.
     const Clock *clock = nullptr;
-    // Told the progress after it was saved, so that the in-memory collection metadata can follow.
-    // The start of a fill reports complete false and cursor "0" without a horizon: the stored
-    // horizon stays.
-    std::function<void(const QString &kind, const CollectionProgress &progress)> progressSaved;
 };
 
 class CollectionSession {
@@ -108,10 +100,9 @@ private:
     QCoro::Task<> beginFill(QString key, bool corrupted);
     QCoro::Task<> applyPage(CollectionPage page, CollectionProgress next, CollectionSessionStart start,
                             QString key);
-    QCoro::Task<> forgetPrunedRows(QString key);
     QCoro::Task<> saveProgress(CollectionProgress progress, CollectionPageSave save, QString key);
     void requireSession(const QString &key) const;
-    void reportProgress(const CollectionProgress &progress) const;
+    void recordInMemory(const CollectionProgress &progress) const;
 
     CollectionSessionOptions m_options;
     std::optional<QString> m_verifiedKey;

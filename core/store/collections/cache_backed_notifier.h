@@ -6,6 +6,7 @@
 
 #include "core/store/collections/cache_first.h"
 #include "platform/async/alive_flag.h"
+#include "platform/async/shared_future.h"
 #include "platform/providers/providers.h"
 
 #include <memory>
@@ -79,12 +80,23 @@ public:
     // false when it failed (logged, state kept) or when a guarded refresh was already running.
     QCoro::Task<bool> silentRefresh()
     {
-        if (m_options.guarded && *m_busy)
+        if (m_options.guarded && m_running->future.isValid())
             return answer(false);
         if (!m_descriptor)
             return answer(true);
-        return runSilentRefresh(this, m_alive.token(), m_busy, m_descriptor, m_options.typeName);
+        return startRefresh().task();
     }
+
+    // The silent refresh running now, or a new one when none runs; answers what that refresh answers.
+    // Readers that need the fresh list wait here instead of being turned away by the guard.
+    QCoro::Task<bool> joinSilentRefresh()
+    {
+        if (!m_descriptor)
+            return answer(true);
+        return startRefresh().task();
+    }
+
+    bool isRefreshing() const { return m_running->future.isValid(); }
 
     // Re-reads the cached rows (no request) and hands a list to receiveCached.
     QCoro::Task<> refreshFromCache() { return readCachedInto(this, m_alive.token(), m_descriptor); }
@@ -92,6 +104,9 @@ public:
 protected:
     // What a list read from the cache does to the state; replace list by default.
     virtual void receiveCached(List list) { replaceList(std::move(list)); }
+    // What a list fetched by a silent refresh does to the state; replace list by default (a list
+    // whose empty state means "not set up yet" may ask for its defaults instead).
+    virtual void receiveFetched(List list) { replaceList(std::move(list)); }
 
 private:
     struct Outcome {
@@ -116,11 +131,29 @@ private:
             outcome->state = std::move(state);
     }
 
-    static QCoro::Task<bool> runSilentRefresh(CacheBackedNotifier *self, AliveToken alive,
-                                              std::shared_ptr<bool> busy, DescriptorRef descriptor,
-                                              QString typeName)
+    // The latest silent refresh while it runs; `id` tells a finishing refresh whether it is still it.
+    struct Running {
+        SharedFuture<bool> future;
+        quint64 id = 0;
+        quint64 lastId = 0;
+    };
+
+    SharedFuture<bool> startRefresh()
     {
-        *busy = true;
+        const quint64 id = ++m_running->lastId;
+        SharedFuture<bool> future(
+            runSilentRefresh(this, m_alive.token(), m_running, id, m_descriptor, m_options.typeName));
+        if (!future.isReady()) {
+            m_running->future = future;
+            m_running->id = id;
+        }
+        return future;
+    }
+
+    static QCoro::Task<bool> runSilentRefresh(CacheBackedNotifier *self, AliveToken alive,
+                                              std::shared_ptr<Running> running, quint64 id,
+                                              DescriptorRef descriptor, QString typeName)
+    {
         std::exception_ptr failure;
         std::optional<List> rows;
         try {
@@ -128,14 +161,15 @@ private:
         } catch (...) {
             failure = std::current_exception();
         }
-        *busy = false;
+        if (running->id == id)
+            running->future = {};
         if (failure) {
             logLine(QLatin1Char('[') + typeName + QLatin1String("] Silent refresh failed: ") +
                     failureText(failure));
             co_return false;
         }
         if (rows && alive)
-            self->replaceList(std::move(*rows));
+            self->receiveFetched(std::move(*rows));
         co_return true;
     }
 
@@ -150,7 +184,7 @@ private:
 
     Options m_options;
     DescriptorRef m_descriptor;
-    std::shared_ptr<bool> m_busy = std::make_shared<bool>(false);
+    std::shared_ptr<Running> m_running = std::make_shared<Running>();
     // Turned over on each build, so a load of an earlier build never lands.
     AliveFlag m_loadGuard;
     AliveFlag m_alive;

@@ -2,6 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/model/record_json.h"
+#include "core/store/collections/list_registration.h"
 
 namespace quellory {
 
@@ -27,27 +28,6 @@ std::shared_ptr<const CollectionDescriptor<T>> sessionDescriptor(Ref &ref, const
     const CollectionEntry &entry = collectionEntry(kind);
     return describeCollection<T>(entry, ref.watch(collectionReadContextProvider),
                                  mapSessionFailures(ref.watch(session), entry.label), fromJson<T>);
-}
-
-QCoro::Task<> nothingToDo()
-{
-    co_return;
-}
-
-template <typename N>
-void registerList(RefreshRegistry &registry, const NotifierProvider<N> &provider,
-                  std::optional<InvalidationGroup> group, const QString &kind)
-{
-    if (group) {
-        registry.addGroupRefresher(*group, [provider](ProviderContainer &container) {
-            return container.notifier(provider).silentRefresh();
-        });
-    }
-    registry.setCacheReader(kind, [provider](ProviderContainer &container) {
-        if (!container.exists(provider))
-            return nothingToDo();
-        return container.notifier(provider).refreshFromCache();
-    });
 }
 
 } // namespace
@@ -80,6 +60,9 @@ const CollectionDescriptorProvider<Note> archivedNotesCollection(
 const CollectionDescriptorProvider<Project> projectsCollection(
     QStringLiteral("projectsCollection"),
     [](Ref &ref) { return endpointDescriptor<Project>(ref, QStringLiteral("project")); }, KeepAlive::yes);
+const CollectionDescriptorProvider<Habit> habitsCollection(
+    QStringLiteral("habitsCollection"),
+    [](Ref &ref) { return endpointDescriptor<Habit>(ref, QStringLiteral("habit")); }, KeepAlive::yes);
 
 TasksNotifier::TasksNotifier()
     : CacheBackedNotifier<Task>(
@@ -105,15 +88,23 @@ ProjectsNotifier::ProjectsNotifier()
 const NotifierProvider<TasksNotifier> tasksProvider(QStringLiteral("tasksProvider"));
 const NotifierProvider<NotesNotifier> notesProvider(QStringLiteral("notesProvider"));
 const NotifierProvider<ArchivedNotesNotifier> archivedNotesProvider(QStringLiteral("archivedNotesProvider"));
+HabitsNotifier::HabitsNotifier()
+    : CacheBackedNotifier<Habit>(
+          {QStringLiteral("HabitsNotifier"), habitsCollection, std::chrono::seconds(300), true})
+{
+}
+
 const NotifierProvider<ProjectsNotifier> projectsProvider(QStringLiteral("projectsProvider"));
+const NotifierProvider<HabitsNotifier> habitsProvider(QStringLiteral("habitsProvider"));
 
 void registerStoreLists(RefreshRegistry &registry)
 {
     using enum InvalidationGroup;
-    registerList(registry, tasksProvider, tasks, QStringLiteral("task"));
-    registerList(registry, notesProvider, notes, QStringLiteral("note"));
-    registerList(registry, archivedNotesProvider, std::nullopt, QStringLiteral("note_archived"));
-    registerList(registry, projectsProvider, projects, QStringLiteral("project"));
+    registerCacheBackedList(registry, tasksProvider, tasks, QStringLiteral("task"));
+    registerCacheBackedList(registry, notesProvider, notes, QStringLiteral("note"));
+    registerCacheBackedList(registry, archivedNotesProvider, std::nullopt, QStringLiteral("note_archived"));
+    registerCacheBackedList(registry, projectsProvider, projects, QStringLiteral("project"));
+    registerCacheBackedList(registry, habitsProvider, habits, QStringLiteral("habit"));
 }
 
 } // namespace quellory

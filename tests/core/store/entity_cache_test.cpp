@@ -270,6 +270,148 @@ TEST_F(EntityCacheTest, APageSkipsOlderRowsDeletesAndMarksPendingRowsGone)
     EXPECT_EQ(runToEnd(reopened("u1")->readOne("task", "p")), std::nullopt);
 }
 
+TEST_F(EntityCacheTest, ACorruptedPageOverwritesNewerStoredRowsButNeverPendingOnes)
+{
+    struct Case {
+        QString user;
+        PageMergeMode mode;
+        const char *title;
+        qint64 version;
+    };
+    for (const Case &c :
+         {Case{"u1", PageMergeMode::None, "cached", 9}, Case{"u2", PageMergeMode::Corrupted, "page", 5}}) {
+        SCOPED_TRACE(c.title);
+        seed(c.user, {{"task", "a", R"({"id":"a","version":9,"title":"cached"})", 9},
+                      {"task", "p", R"({"id":"p","version":1,"title":"local"})", 1, 1}});
+        m_cache->setUser(c.user);
+        EXPECT_TRUE(runToEnd(m_cache->applyPage(
+            "task", {PageEntry{"a", 5, row("a", 5, "page")}, PageEntry{"p", 2, row("p", 2, "page p")}},
+            c.mode)));
+
+        EXPECT_EQ(titles(m_cache->rowsNow("task")), (QStringList{c.title, "local"}));
+        const auto rows = stored(c.user, "task");
+        EXPECT_EQ(rows.at("a").version, c.version);
+        EXPECT_EQ(titles(runToEnd(reopened(c.user)->readRowList("task"))), (QStringList{c.title, "local"}));
+        EXPECT_EQ(rows.at("p").version, 1);
+        EXPECT_EQ(rows.at("p").serverVersion, 2);
+    }
+}
+
+TEST_F(EntityCacheTest, APageTellsWhetherItsWriteRan)
+{
+    seed("u1", {{"task", "a", R"({"id":"a","title":"stored"})", 1}});
+    m_cache->setUser("u1");
+    EXPECT_TRUE(runToEnd(m_cache->applyPage("task", {PageEntry{"b", 1, row("b", 1)}}, PageMergeMode::None)));
+
+    // A write the store refuses: the page is not stored and the fetched time stays.
+    runToEnd(m_cache->pendingWrites());
+    {
+        Connection connection(fileOf("u1"));
+        connection.exec("CREATE TRIGGER refuse BEFORE INSERT ON entity_rows WHEN NEW.id = 'c' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    const auto fetched = m_cache->fetchedAt("task");
+    LogCapture log;
+    EXPECT_FALSE(runToEnd(m_cache->applyPage("task", {PageEntry{"c", 1, row("c", 1)}}, PageMergeMode::None)));
+    EXPECT_EQ(m_cache->fetchedAt("task"), fetched);
+    EXPECT_FALSE(stored("u1", "task").contains("c"));
+
+    // A user switch while the kind loads drops the page: it reaches neither user's memory nor store.
+    m_cache->setUser("u2");
+    m_cache->setUser("u1");
+    auto page = m_cache->applyPage("task", {PageEntry{"d", 1, row("d", 1)}}, PageMergeMode::None);
+    m_cache->setUser("u2");
+    EXPECT_FALSE(runToEnd(std::move(page)));
+    EXPECT_EQ(runToEnd(m_cache->readRowList("task")), std::nullopt);
+    EXPECT_TRUE(stored("u2", "task").empty());
+}
+
+TEST_F(EntityCacheTest, AResetIsAnnouncedOnceTheNewUserIsInPlace)
+{
+    EXPECT_EQ(m_cache->sessionKey(), std::nullopt);
+    // A listener that opens the store as soon as it hears of the reset.
+    std::vector<std::optional<QString>> keys;
+    QObject::connect(m_cache.get(), &EntityCache::resetHappened, [this, &keys] {
+        keys.push_back(m_cache->sessionKey());
+        m_cache->storeHandle();
+    });
+    m_cache->setUser("u1");
+    m_cache->upsertMany("task", {{"a", row("a", 1)}});
+    m_cache->setUser("u2");
+    m_cache->upsertMany("task", {{"b", row("b", 1)}});
+
+    const quint64 generation = m_cache->generation();
+    EXPECT_EQ(keys, (std::vector<std::optional<QString>>{QString::number(generation - 1) + ":" + fileOf("u1"),
+                                                         QString::number(generation) + ":" + fileOf("u2")}));
+    EXPECT_EQ(m_cache->sessionKey(), keys.back());
+    // Opening a user's store removes the other users' files, so only u2's is left.
+    EXPECT_EQ(stored("u2", "task").size(), 1u);
+    EXPECT_TRUE(stored("u2", "task").contains("b"));
+}
+
+TEST_F(EntityCacheTest, TakingBackAQueuedEffectUndoesOnlyItsPendingCount)
+{
+    m_cache->setUser("u1");
+    m_cache->applyQueuedEffect({"task"}, "a", Json{{"title", "one"}}, true, QueuedEffectKind::Edit);
+    m_cache->applyQueuedEffect({"task"}, "a", Json{{"title", "two"}}, true, QueuedEffectKind::Edit);
+    m_cache->applyQueuedEffect({"task", "note"}, "b", Json::object(), true, QueuedEffectKind::Create);
+
+    m_cache->takeBackQueuedEffect({"task"}, "a");
+    EXPECT_EQ(m_cache->pendingMark("task", "a"), (PendingMark{false, 1}));
+    m_cache->takeBackQueuedEffect({"task"}, "a");
+    EXPECT_EQ(m_cache->pendingMark("task", "a"), std::nullopt);
+    m_cache->takeBackQueuedEffect({"task", "note"}, "b");
+    EXPECT_EQ(m_cache->visiblePendingIds("task"), QStringList{});
+    EXPECT_EQ(m_cache->pendingMark("note", "b"), std::nullopt);
+
+    const quint64 counter = m_cache->changeCounter("task");
+    m_cache->takeBackQueuedEffect({"task"}, "never queued");
+    EXPECT_EQ(m_cache->changeCounter("task"), counter);
+}
+
+TEST_F(EntityCacheTest, CatchUpMetadataDecidesWhetherAKindIsCurrent)
+{
+    m_cache->setUser("u1");
+    struct Step {
+        const char *cursor;
+        bool complete;
+        bool current;
+        bool fetched;
+    };
+    // A first download in pages, then a later catch-up that starts over from "0".
+    for (const Step &step :
+         {Step{"2", false, false, false}, Step{"5", true, true, true}, Step{"0", false, false, true}}) {
+        SCOPED_TRACE(step.cursor);
+        m_cache->setCollectionMeta("task", step.cursor, step.complete, QString::fromLatin1("1"));
+        const CollectionMeta meta = m_cache->collectionMeta("task").value();
+        EXPECT_EQ(meta.cursor, step.cursor);
+        EXPECT_EQ(meta.complete, step.complete);
+        EXPECT_EQ(meta.horizon, "1");
+        EXPECT_EQ(meta.fetchedAt.has_value(), step.fetched);
+        EXPECT_EQ(m_cache->isCollectionCurrent("task"), step.current);
+    }
+    m_cache->markReplaced("task");
+    m_cache->setCollectionMeta("task", "6", true, std::nullopt);
+    EXPECT_TRUE(m_cache->isCollectionCurrent("task"));
+    EXPECT_TRUE(m_cache->isReplacedKind("task"));
+}
+
+TEST_F(EntityCacheTest, AReloadedKindShowsWhatTheStoreHolds)
+{
+    m_cache->setUser("u1");
+    runToEnd(m_cache->replaceCollection("task", {row("a", 1, "a"), row("b", 1, "b")}));
+    runToEnd(m_cache->pendingWrites());
+    {
+        Connection connection(fileOf("u1"));
+        connection.exec("DELETE FROM entity_rows WHERE id = 'b'");
+    }
+    const ChangeStamp before = m_cache->changeStamp("task");
+    EXPECT_TRUE(runToEnd(m_cache->reloadKind("task")));
+    EXPECT_EQ(titles(m_cache->rowsNow("task")), QStringList{"a"});
+    EXPECT_NE(m_cache->changeStamp("task"), before);
+    EXPECT_FALSE(runToEnd(m_cache->reloadKind("never_seen")));
+}
+
 TEST_F(EntityCacheTest, QueuedEffectsChangeMemoryAndCountPendingChanges)
 {
     m_cache->setUser("u1");

@@ -95,9 +95,6 @@ public:
             return answerFromScript(&m_service, query);
         };
         options.fromJson = [](const CachedRow &row) { row->at("title").get<std::string>(); };
-        options.progressSaved = [this](const QString &, const CollectionProgress &progress) {
-            m_reported.push_back(progress);
-        };
         return std::make_unique<CollectionSession>(std::move(options));
     }
 
@@ -176,7 +173,6 @@ public:
     std::unique_ptr<EntityCache> m_cache;
     ScriptedService m_service;
     std::unique_ptr<CollectionSession> m_session;
-    std::vector<CollectionProgress> m_reported;
 };
 
 TEST_F(CollectionSessionTest, BootstrapsFromZeroThenContinuesFromTheSavedCursor)
@@ -193,7 +189,11 @@ TEST_F(CollectionSessionTest, BootstrapsFromZeroThenContinuesFromTheSavedCursor)
     EXPECT_EQ(finished.horizon, "2");
     EXPECT_EQ(finished.fill, 1);
     EXPECT_EQ(storedTitles(), (QStringList{"a", "c", "d"}));
-    EXPECT_EQ(m_reported.back(), (CollectionProgress{true, "5", "2"}));
+    const CollectionMeta inMemory = m_cache->collectionMeta(kKind).value_or(CollectionMeta());
+    EXPECT_EQ(inMemory.cursor, "5");
+    EXPECT_EQ(inMemory.complete, true);
+    EXPECT_EQ(inMemory.horizon, "2");
+    EXPECT_TRUE(m_cache->isReplacedKind(kKind));
 
     // Caught up: only what changed after the cursor is asked for.
     m_service.answers = {page(7, false, Json::array({entry(6, "a", 2, "a2")}), 2)};
@@ -216,6 +216,8 @@ TEST_F(CollectionSessionTest, InterruptedBootstrapContinuesInANewSessionWithoutA
     EXPECT_EQ(runFailure(), "nothing scripted") << "the connection dropped after the first page";
     EXPECT_EQ(storedMeta().cursor, "2");
     EXPECT_EQ(storedMeta().complete, 0);
+    EXPECT_EQ(m_cache->collectionMeta(kKind).value_or(CollectionMeta()).cursor, "2");
+    EXPECT_FALSE(m_cache->isCollectionCurrent(kKind)) << "an unfinished first download is not current";
 
     // As after a restart: a new session picks up the saved cursor, still as a bootstrap.
     m_session = makeSession();
@@ -223,6 +225,7 @@ TEST_F(CollectionSessionTest, InterruptedBootstrapContinuesInANewSessionWithoutA
     EXPECT_EQ(titles(run()), (QStringList{"a", "b", "c"}));
     EXPECT_EQ(m_service.queries.back(), query("2", true, "0"));
     EXPECT_EQ(storedMeta().fill, 1) << "the unfinished fill is continued, so its first rows are not pruned";
+    EXPECT_TRUE(m_cache->isCollectionCurrent(kKind));
 }
 
 TEST_F(CollectionSessionTest, CatchUpOfACompleteKindNeverAsksToLeaveOutDeletions)
@@ -368,8 +371,8 @@ TEST_F(CollectionSessionTest, BudgetOfRequestsEndsTheRunWithProgressSaved)
 TEST_F(CollectionSessionTest, UndecodableCachedRowsRestartAsCorruptedWithANewFill)
 {
     bootstrapWith(Json::array({entry(1, "a", 5, "a")}), 1);
-    // Cached copies that no longer read.
-    m_cache->putOne(kKind, "a", Json{{"id", "a"}, {"version", 5}});
+    // Cached copies that no longer read, one of them with a higher version than the service's.
+    m_cache->putOne(kKind, "a", Json{{"id", "a"}, {"version", 7}});
     m_cache->putOne(kKind, "x", Json{{"id", "x"}});
     m_session = makeSession();
     m_service.answers = {page(3, false, Json::array({entry(1, "a", 5, "a-again")}))};
@@ -378,6 +381,30 @@ TEST_F(CollectionSessionTest, UndecodableCachedRowsRestartAsCorruptedWithANewFil
     EXPECT_EQ(storedMeta().fill, 2);
     EXPECT_EQ(storedTitles(), (QStringList{"a-again"})) << "the unreadable row the service lacks is pruned";
     EXPECT_EQ(cachedTitles(), (QStringList{"a-again"}));
+}
+
+TEST_F(CollectionSessionTest, APageTheStoreRefusesLeavesTheCursorWhereItWas)
+{
+    bootstrapWith(Json::array({entry(1, "a", 1, "a")}), 1);
+    runToEnd(m_cache->pendingWrites());
+    {
+        Connection connection(file());
+        connection.exec("CREATE TRIGGER refuse BEFORE INSERT ON entity_rows WHEN NEW.id = 'b' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    }
+    m_service.answers = {page(2, false, Json::array({entry(2, "b", 1, "b")}))};
+    EXPECT_EQ(runFailure(), "Collection page could not be saved");
+    EXPECT_EQ(storedMeta().cursor, "1");
+    EXPECT_EQ(m_cache->collectionMeta(kKind).value_or(CollectionMeta()).cursor, "1");
+
+    {
+        Connection connection(file());
+        connection.exec("DROP TRIGGER refuse");
+    }
+    m_service.answers = {page(2, false, Json::array({entry(2, "b", 1, "b")}))};
+    EXPECT_EQ(titles(run()), (QStringList{"a", "b"}));
+    EXPECT_EQ(m_service.queries.back(), query("1", false, "0")) << "the refused page is asked for again";
+    EXPECT_EQ(storedTitles(), (QStringList{"a", "b"}));
 }
 
 TEST_F(CollectionSessionTest, ConcurrentCallersShareOneRun)

@@ -108,17 +108,18 @@ TEST_F(ListNotifierTest, GroupRefreshRunsExactlyItsTargets)
             return []() -> QCoro::Task<bool> { co_return true; }();
         });
     }
-    auto flags = refreshGroups(m_container, {InvalidationGroup::habits, InvalidationGroup::journal});
+    auto flags = refreshGroups(m_container, {InvalidationGroup::goals, InvalidationGroup::journal});
     EXPECT_TRUE(runToEnd(allSucceeded(std::move(flags))));
-    EXPECT_EQ(ran, QStringList({"habits", "journal"}));
+    EXPECT_EQ(ran, QStringList({"goals", "journal"}));
 
     // The store's own lists answer through their notifiers (offline: nothing to do).
     m_status = ConnectivityStatus::offline;
     ran.clear();
-    flags = refreshGroups(m_container, {InvalidationGroup::tasks, InvalidationGroup::calendarEvents});
-    EXPECT_EQ(flags.size(), 3u) << "the tasks notifier, then one recorder per group";
+    flags = refreshGroups(m_container, {InvalidationGroup::tasks, InvalidationGroup::habits,
+                                        InvalidationGroup::calendarEvents});
+    EXPECT_EQ(flags.size(), 5u) << "the tasks and habits notifiers, then one recorder per group";
     EXPECT_TRUE(runToEnd(allSucceeded(std::move(flags))));
-    EXPECT_EQ(ran, QStringList({"tasks", "calendarEvents"}));
+    EXPECT_EQ(ran, QStringList({"tasks", "habits", "calendarEvents"}));
 }
 
 TEST_F(ListNotifierTest, InvalidationReachesOnlyTheNamedProviders)
@@ -247,6 +248,13 @@ public:
 protected:
     void receiveCached(List list) override
     {
+        seedOrReplace(std::move(list));
+    }
+    void receiveFetched(List list) override { seedOrReplace(std::move(list)); }
+
+private:
+    void seedOrReplace(List list)
+    {
         if (list.empty())
             ++seeds;
         else
@@ -265,6 +273,38 @@ TEST_F(ListNotifierTest, AnEmptyCachedListReachesTheListsOwnStep)
     runToEnd(list.refreshFromCache());
     EXPECT_EQ(list.seeds, 1);
     EXPECT_EQ(titlesOf(m_container.read(seedingProvider).value()), QStringList{"A"}) << "not emptied";
+
+    serve(Json::array());
+    EXPECT_TRUE(runToEnd(list.silentRefresh()));
+    EXPECT_EQ(list.seeds, 2) << "an empty fetched list asks for defaults too";
+    EXPECT_EQ(titlesOf(m_container.read(seedingProvider).value()), QStringList{"A"});
+}
+
+TEST_F(ListNotifierTest, JoiningWaitsForTheRunningRefreshInsteadOfStartingAnother)
+{
+    store("tag", {itemRow("a", "A")});
+    auto watching = m_container.watch(itemsProvider);
+    ItemsNotifier &items = m_container.notifier(itemsProvider);
+    const std::size_t before = requests();
+
+    m_transport->on(HttpMethod::get, "/items",
+                    FakeTransport::Answer::json(Json::array({itemRow("x", "X")})).held());
+    auto running = items.silentRefresh();
+    EXPECT_TRUE(items.isRefreshing());
+    auto joined = items.joinSilentRefresh();
+    EXPECT_FALSE(runToEnd(items.silentRefresh())) << "the guard still turns a second refresh away";
+    m_transport->releaseAll();
+    EXPECT_TRUE(runToEnd(std::move(joined)));
+    EXPECT_EQ(shown(), QStringList{"X"}) << "the joiner sees the refreshed list";
+    EXPECT_TRUE(runToEnd(std::move(running)));
+    EXPECT_EQ(requests(), before + 1) << "one request for both";
+    EXPECT_FALSE(items.isRefreshing());
+
+    // With none running, joining starts one; a failure reaches the joiner as false.
+    m_transport->on(HttpMethod::get, "/items", FakeTransport::Answer::json(Json{{"error", "down"}}, 503));
+    EXPECT_FALSE(runToEnd(items.joinSilentRefresh()));
+    EXPECT_EQ(requests(), before + 2);
+    EXPECT_FALSE(items.isRefreshing()) << "a failed refresh is forgotten too";
 }
 
 } // namespace

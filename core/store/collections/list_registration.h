@@ -1,0 +1,35 @@
+#pragma once
+
+// Registers a cache-backed list notifier in the refresh registry: its silent refresh for its group,
+// and its re-read of the cache (only while mounted) for its entity-cache kind.
+
+#include "core/store/collections/refresh_groups.h"
+
+#include <optional>
+
+namespace quellory {
+
+namespace detail {
+inline QCoro::Task<> nothingToReRead()
+{
+    co_return;
+}
+} // namespace detail
+
+template <typename N>
+void registerCacheBackedList(RefreshRegistry &registry, const NotifierProvider<N> &provider,
+                             std::optional<InvalidationGroup> group, const QString &kind)
+{
+    if (group) {
+        registry.addGroupRefresher(*group, [provider](ProviderContainer &container) {
+            return container.notifier(provider).silentRefresh();
+        });
+    }
+    registry.setCacheReader(kind, [provider](ProviderContainer &container) {
+        if (!container.exists(provider))
+            return detail::nothingToReRead();
+        return container.notifier(provider).refreshFromCache();
+    });
+}
+
+} // namespace quellory
