@@ -1,0 +1,299 @@
+#include "bridge_test_windows.h"
+#include "core/sync/bridge/headless_sync.h"
+#include "core/sync/bridge/main_window_sync_bridge.h"
+#include "platform/log/log.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace quellory {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace quellory::testing;
+using Journal = std::shared_ptr<QStringList>;
+
+// What the fake stand-alone set-up does; every step it takes goes to the journal.
+struct StandaloneScript {
+    bool signedIn = true;
+    ConnectivityStatus connectivity = ConnectivityStatus::online;
+    std::optional<FeedPull> pull;
+    Duration pullTime{0};
+    QString failAt; // "open", "pull" or "dispose"
+    bool generationMovesDuringPull = false;
+    std::vector<Duration> replayWaits; // contention waits the replay asks for
+};
+
+FeedPull landed(QStringList types, std::set<QString> refetch = {})
+{
+    FeedPull pull;
+    pull.caughtUp = true;
+    pull.typesLanded = std::move(types);
+    pull.namesToRefetch = std::move(refetch);
+    return pull;
+}
+
+class FakeStandalone final : public StandaloneSyncSession, public SyncOutbox, public SyncFeed {
+public:
+    FakeStandalone(Scheduler &scheduler, StandaloneScript script, Journal journal)
+        : m_scheduler(scheduler), m_script(std::move(script)), m_journal(std::move(journal))
+    {
+    }
+
+    QCoro::Task<> open() override { return step(this, QStringLiteral("open")); }
+    QCoro::Task<bool> isSignedIn() override { co_return m_script.signedIn; }
+    ConnectivityStatus connectivity() const override { return m_script.connectivity; }
+    QCoro::Task<> prepareCache() override { return step(this, QStringLiteral("prepare")); }
+    quint64 cacheGeneration() const override { return m_generation; }
+    SyncOutbox &outbox() override { return *this; }
+    SyncFeed &feed() override { return *this; }
+    QCoro::Task<> dispose() override { return step(this, QStringLiteral("dispose")); }
+
+    QCoro::Task<> replay(ReplayWait wait) override { return replayWith(this, std::move(wait)); }
+    std::map<QString, QString> pendingAreaMoves() const override { return {}; }
+
+    QCoro::Task<std::optional<FeedPull>> pull(std::map<QString, QString>,
+                                              std::function<bool()> isCurrent) override
+    {
+        return pullAfter(this, std::move(isCurrent));
+    }
+    QCoro::Task<> saveCursor(FeedPull, quint64 generation) override
+    {
+        return step(this, QStringLiteral("save at ") + QString::number(generation));
+    }
+    QCoro::Task<> clearLegacyCursor() override { co_return; }
+
+private:
+    static QCoro::Task<> step(FakeStandalone *self, QString name)
+    {
+        self->m_journal->append(name);
+        if (self->m_script.failAt == name)
+            throw std::runtime_error("boom");
+        co_return;
+    }
+    static QCoro::Task<> replayWith(FakeStandalone *self, ReplayWait wait)
+    {
+        co_await step(self, QString::fromLatin1("replay"));
+        for (const Duration delay : self->m_script.replayWaits) {
+            const bool goOn = co_await wait(delay);
+            self->m_journal->append(goOn ? QString::fromLatin1("waited") : QString::fromLatin1("gave up"));
+            if (!goOn)
+                break;
+        }
+    }
+    static QCoro::Task<std::optional<FeedPull>> pullAfter(FakeStandalone *self,
+                                                          std::function<bool()> isCurrent)
+    {
+        co_await step(self, QString::fromLatin1("pull"));
+        if (self->m_script.generationMovesDuringPull)
+            ++self->m_generation;
+        co_await self->m_scheduler.sleep(self->m_script.pullTime);
+        self->m_journal->append(isCurrent() ? QString::fromLatin1("current") : QString::fromLatin1("stale"));
+        auto pull = self->m_script.pull;
+        co_return pull;
+    }
+
+    Scheduler &m_scheduler;
+    StandaloneScript m_script;
+    Journal m_journal;
+    quint64 m_generation = 7;
+};
+
+// A headless sync in an engine whose sync service may not be started, with its own port registry.
+struct Engine : StartedSyncService {
+    NamedPortRegistry ports{scheduler};
+    Journal journal = std::make_shared<QStringList>();
+    StandaloneScript script;
+    LogCapture log;
+    HeadlessSync headless{options()};
+
+    HeadlessSyncOptions options()
+    {
+        HeadlessSyncOptions o;
+        o.scheduler = &scheduler;
+        o.host = std::make_shared<SyncServiceHost>(service);
+        o.ports = &ports;
+        o.standalone = [this] { return std::make_unique<FakeStandalone>(scheduler, script, journal); };
+        return o;
+    }
+    bool logged(const char *line) const { return log.contains(QString::fromLatin1(line)); }
+};
+
+TEST(HeadlessSyncTest, RunningServiceGetsOneForcedSyncEvenWhenPaused)
+{
+    Engine e;
+    e.start();
+    e.service.pause();
+    const int before = e.outbox->replays;
+    SharedFuture<bool> answered(e.headless.onPushSync());
+    settle(e.scheduler);
+    ASSERT_TRUE(answered.isReady());
+    EXPECT_TRUE(answered.value());
+    EXPECT_EQ(e.outbox->replays, before + 1);
+    EXPECT_TRUE(e.journal->isEmpty()) << "no stand-alone sync";
+}
+
+TEST(HeadlessSyncTest, PushesWhileWaitingForTheServiceShareOneRun)
+{
+    Engine e;
+    SharedFuture<bool> first(e.headless.onPushSync());
+    SharedFuture<bool> second(e.headless.onPushSync());
+    e.scheduler.advance(10s);
+    EXPECT_FALSE(first.isReady());
+    e.start(); // sign-in completed
+    settle(e.scheduler);
+    ASSERT_TRUE(first.isReady() && second.isReady());
+    EXPECT_TRUE(first.value() && second.value());
+    EXPECT_EQ(e.outbox->replays, 1) << "one forced sync for both pushes (the start itself syncs no outbox)";
+    EXPECT_FALSE(e.logged("[HeadlessSync] the app did not start in time"));
+}
+
+// After the wait for the sync service runs out, the wake port and then the stand-alone sync are tried.
+TEST(HeadlessSyncTest, ServiceThatNeverStartsFallsBackToTheWakePortThenTheStandaloneSync)
+{
+    enum class Port { none, otherEngineRegistered, silent };
+    struct Case {
+        const char *name;
+        Port port;
+        int otherEngineSyncs;
+        QStringList standaloneSteps;
+        Duration runTime;
+    };
+    const QStringList fullRun{"open", "prepare", "replay", "pull", "current", "save at 7", "dispose"};
+    const std::vector<Case> cases{
+        {"no engine has the port", Port::none, 0, fullRun, 25s},
+        {"another engine is woken", Port::otherEngineRegistered, 1, {}, 25s},
+        {"the port never answers", Port::silent, 0, fullRun, 27s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        e.script.pull = landed({"tasks"});
+        // The main engine: a started service with the wake port, sharing the port registry.
+        StartedSyncService other;
+        std::optional<SyncWakeRegistration> wakePort;
+        ReceivePort silentPort;
+        if (c.port == Port::otherEngineRegistered) {
+            other.start();
+            wakePort.emplace(other.service, e.ports);
+        } else if (c.port == Port::silent) {
+            silentPort = e.ports.openPort([](const QCborValue &) {});
+            e.ports.mapName(NamedPortEndpoint::syncWake().name, silentPort.sendHandle());
+        }
+        const int otherBefore = other.outbox->replays;
+
+        SharedFuture<> run = e.headless.run(25s);
+        e.scheduler.advance(c.runTime - 1ms);
+        settle(other.scheduler);
+        EXPECT_TRUE(e.journal->isEmpty()) << "nothing before the time-outs";
+        e.scheduler.advance(1ms);
+        settle(other.scheduler);
+        settle(e.scheduler);
+        EXPECT_TRUE(run.isReady());
+        EXPECT_TRUE(e.logged("[HeadlessSync] the app did not start in time; no session?"));
+        EXPECT_EQ(other.outbox->replays - otherBefore, c.otherEngineSyncs);
+        EXPECT_EQ(*e.journal, c.standaloneSteps);
+        EXPECT_EQ(e.logged("[HeadlessSync] landed tasks"), !c.standaloneSteps.isEmpty());
+
+        e.start(); // lets the wait for the start end
+        settle(e.scheduler);
+    }
+}
+
+TEST(HeadlessSyncTest, StandaloneSyncSavesTheCursorOnlyWhenEverythingLanded)
+{
+    struct Case {
+        const char *name;
+        StandaloneScript script;
+        QStringList steps;
+        QStringList logLines; // the "[HeadlessSync]" lines
+    };
+    auto script = [](auto change) {
+        StandaloneScript s;
+        s.pull = landed({"tasks", "notes"});
+        change(s);
+        return s;
+    };
+    const QStringList pulled{"open", "prepare", "replay", "pull", "current"};
+    const std::vector<Case> cases{
+        {"everything landed",
+         script([](auto &) {}),
+         pulled + QStringList{"save at 7", "dispose"},
+         {"[HeadlessSync] landed tasks,notes"}},
+        {"a collection to refetch",
+         script([](auto &s) {
+             s.pull = landed({"tasks"}, {"areas", "habits"});
+         }),
+         pulled + QStringList{"dispose"},
+         {"[HeadlessSync] landed tasks, held for areas,habits"}},
+        {"nothing pulled", script([](auto &s) { s.pull.reset(); }), pulled + QStringList{"dispose"}, {}},
+        {"signed out", script([](auto &s) { s.signedIn = false; }), {"open", "dispose"}, {}},
+        {"offline",
+         script([](auto &s) { s.connectivity = ConnectivityStatus::offline; }),
+         {"open", "dispose"},
+         {}},
+        {"connectivity unknown",
+         script([](auto &s) { s.connectivity = ConnectivityStatus::unknown; }),
+         pulled + QStringList{"save at 7", "dispose"},
+         {"[HeadlessSync] landed tasks,notes"}},
+        {"set-up fails",
+         script([](auto &s) { s.failAt = "open"; }),
+         {"open", "dispose"},
+         {"[HeadlessSync] failed: boom"}},
+        {"pull fails",
+         script([](auto &s) { s.failAt = "pull"; }),
+         {"open", "prepare", "replay", "pull", "dispose"},
+         {"[HeadlessSync] failed: boom"}},
+        {"store reset during the pull",
+         script([](auto &s) { s.generationMovesDuringPull = true; }),
+         {"open", "prepare", "replay", "pull", "stale", "save at 7", "dispose"},
+         {"[HeadlessSync] landed tasks,notes"}},
+        {"contention waits end at the deadline",
+         script([](auto &s) {
+             s.replayWaits = {10s, 10s, 10s};
+         }),
+         {"open", "prepare", "replay", "waited", "waited", "gave up", "pull", "current", "save at 7",
+          "dispose"},
+         {"[HeadlessSync] landed tasks,notes"}},
+        {"dispose fails",
+         script([](auto &s) { s.failAt = "dispose"; }),
+         pulled + QStringList{"save at 7", "dispose"},
+         {"[HeadlessSync] landed tasks,notes", "[HeadlessSync] dispose failed: boom"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        e.script = c.script;
+        SharedFuture<> done(e.headless.standaloneSync(e.scheduler.now() + 25s));
+        e.scheduler.advance(30s);
+        ASSERT_TRUE(done.isReady());
+        EXPECT_EQ(*e.journal, c.steps);
+        const QStringList lines = e.log.lines().filter(QStringLiteral("[HeadlessSync]"));
+        EXPECT_EQ(lines, c.logLines);
+    }
+}
+
+TEST(HeadlessSyncTest, StandalonePullPastTheBudgetIsLeftRunningAndItsRowsGoStale)
+{
+    Engine e;
+    e.script.pull = landed({"tasks"});
+    e.script.pullTime = 40s;
+    SharedFuture<> run = e.headless.run(25s);
+    e.scheduler.advance(25s); // no service: the stand-alone sync starts with a budget of its own
+    e.scheduler.advance(25s - 1ms);
+    EXPECT_FALSE(run.isReady());
+    e.scheduler.advance(1ms);
+    EXPECT_TRUE(run.isReady());
+    EXPECT_TRUE(e.logged("[HeadlessSync] out of time; still running, cursor held"));
+    EXPECT_FALSE(e.journal->contains(QStringLiteral("dispose")));
+
+    e.scheduler.advance(40s);
+    EXPECT_EQ(*e.journal,
+              (QStringList{"open", "prepare", "replay", "pull", "stale", "save at 7", "dispose"}));
+    e.start();
+    settle(e.scheduler);
+}
+
+} // namespace
+} // namespace quellory
