@@ -91,6 +91,8 @@ public:
     // Readers that need the fresh list wait here instead of being turned away by the guard.
     QCoro::Task<bool> joinSilentRefresh()
     {
+        if (m_running->future.isValid())
+            return m_running->future.task();
         if (!m_descriptor)
             return answer(true);
         return startRefresh().task();

@@ -246,10 +246,7 @@ public:
     int seeds = 0;
 
 protected:
-    void receiveCached(List list) override
-    {
-        seedOrReplace(std::move(list));
-    }
+    void receiveCached(List list) override { seedOrReplace(std::move(list)); }
     void receiveFetched(List list) override { seedOrReplace(std::move(list)); }
 
 private:
