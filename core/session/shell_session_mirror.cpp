@@ -1,6 +1,7 @@
 #include "core/session/shell_session_mirror.h"
 
 #include "core/api/api_config.h"
+#include "core/api/token_expiry.h"
 #include "platform/channels/method_channel.h"
 #include "platform/json/json.h"
 #include "platform/log/log.h"
@@ -26,18 +27,11 @@ QString errorText(const std::exception &error)
 
 std::optional<QString> sessionIdClaim(const QString &accessToken)
 {
-    const auto parts = accessToken.split(QLatin1Char('.'));
-    if (parts.size() != 3)
+    const auto claims = jwtClaims(accessToken);
+    if (!claims)
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(
-        parts[1].toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const auto claims = Json::parse(decoded.decoded.toStdString(), nullptr, false);
-    if (!claims.is_object())
-        return std::nullopt;
-    const auto sid = claims.find("sid");
-    if (sid == claims.end() || !sid->is_string())
+    const auto sid = claims->find("sid");
+    if (sid == claims->end() || !sid->is_string())
         return std::nullopt;
     return QString::fromStdString(sid->template get<std::string>());
 }

@@ -1,21 +1,9 @@
 #include "core/session/refresh/jwt_claims.h"
 
-#include <QByteArray>
-#include <QStringDecoder>
-#include <QStringList>
 
 namespace quellory {
 
 namespace {
-
-std::optional<QString> strictUtf8(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 std::optional<TimePoint> expiryOf(const Json &claims)
 {
@@ -31,32 +19,6 @@ std::optional<TimePoint> expiryOf(const Json &claims)
 }
 
 } // namespace
-
-std::optional<Json> jwtClaims(const QString &accessToken)
-{
-    const QStringList parts = accessToken.split(QLatin1Char('.'));
-    if (parts.size() != 3)
-        return std::nullopt;
-    for (const QChar c : parts[1]) {
-        if (c.unicode() > 0x7f)
-            return std::nullopt;
-    }
-    const auto decoded = QByteArray::fromBase64Encoding(
-        parts[1].toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    const auto text = strictUtf8(*decoded);
-    if (!text)
-        return std::nullopt;
-    try {
-        Json claims = parseJson(*text);
-        if (!claims.is_object())
-            return std::nullopt;
-        return claims;
-    } catch (const JsonParseError &) {
-        return std::nullopt;
-    }
-}
 
 std::optional<TimePoint> jwtExpiry(const QString &accessToken)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/token_expiry.h"
 #include "platform/async/clock.h"
 #include "platform/json/json.h"
 
@@ -17,9 +18,6 @@ struct TokenPair {
     bool operator==(const TokenPair &) const = default;
 };
 
-// The payload of a three-part token: base64url (padding optional), strict UTF-8, a JSON object.
-// Nothing for anything else; the signature is not checked (only the service can).
-std::optional<Json> jwtClaims(const QString &accessToken);
 // The integer "exp" claim (seconds since the epoch) as an instant.
 std::optional<TimePoint> jwtExpiry(const QString &accessToken);
 // The access token's expiry, only when both tokens are present and its "sub" is `userId`.
