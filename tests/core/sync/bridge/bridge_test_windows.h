@@ -6,6 +6,7 @@
 #include "platform/async/scheduler.h"
 #include "platform/channels/window_bus.h"
 #include "tests/support/run_task.h"
+#include "tests/core/sync/fake_connectivity_probe.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -25,19 +26,6 @@ inline void settle(VirtualScheduler &scheduler)
         scheduler.runMicrotasks();
     }
 }
-
-class FakeProbe final : public ConnectivityProbe {
-public:
-    Stream<ConnectivityResults> changes() const override { return m_changes; }
-    QCoro::Task<ConnectivityResults> check() override
-    {
-        co_return ConnectivityResults{ConnectivityResult::wifi};
-    }
-    void report(ConnectivityResult result) const { m_changes.add({result}); }
-
-private:
-    Stream<ConnectivityResults> m_changes;
-};
 
 // Counts replays: each sync cycle starts with one.
 class CountingOutbox final : public SyncOutbox {

@@ -3,6 +3,7 @@
 #include "platform/http/fake_transport.h"
 #include "platform/log/log.h"
 #include "tests/support/run_task.h"
+#include "tests/core/sync/fake_connectivity_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,10 @@ namespace quellory {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::FakeProbe;
 using Names = std::set<QString>;
 
 const QString eventsPath = QStringLiteral("/realtime/events");
-
-class FakeProbe final : public ConnectivityProbe {
-public:
-    Stream<ConnectivityResults> changes() const override { return m_changes; }
-    QCoro::Task<ConnectivityResults> check() override
-    {
-        co_return ConnectivityResults{ConnectivityResult::wifi};
-    }
-    void report(ConnectivityResult result) const { m_changes.add({result}); }
-
-private:
-    Stream<ConnectivityResults> m_changes;
-};
 
 class RecordingSync final : public RealtimeSyncTarget {
 public:

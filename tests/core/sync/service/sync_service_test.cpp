@@ -5,6 +5,7 @@
 #include "platform/http/http_error.h"
 #include "platform/log/log.h"
 #include "tests/support/run_task.h"
+#include "tests/core/sync/fake_connectivity_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,11 @@ namespace quellory {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::FakeProbe;
 using Names = std::set<QString>;
 
 // Every step the fakes take, in order: "replay", "pull", "refresh tasks,notes", "save", ...
 using Journal = std::shared_ptr<QStringList>;
-
-class FakeProbe final : public ConnectivityProbe {
-public:
-    Stream<ConnectivityResults> changes() const override { return m_changes; }
-    QCoro::Task<ConnectivityResults> check() override
-    {
-        co_return ConnectivityResults{ConnectivityResult::wifi};
-    }
-    void report(ConnectivityResult result) const { m_changes.add({result}); }
-
-private:
-    Stream<ConnectivityResults> m_changes;
-};
 
 class FakeOutbox final : public SyncOutbox {
 public:
