@@ -5,8 +5,6 @@
 
 namespace quellory {
 
-namespace {
-
 int limitOf(const ServiceRequest &request)
 {
     const QString text = request.query.queryItemValue(QStringLiteral("limit"));
@@ -52,8 +50,6 @@ std::optional<QString> optionalItem(const ServiceRequest &request, const QString
     return request.query.queryItemValue(name);
 }
 
-} // namespace
-
 void EntityRoutes::registerRoutes(ServiceRouter &router)
 {
     const QString collection = u'/' + m_kind;
@@ -62,7 +58,7 @@ void EntityRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return list(request); });
     router.add(QStringLiteral("POST"), collection, [this](const ServiceRequest &request) {
         const QString userId = m_accounts.requireUser(request);
-        return ServiceResponse::json(m_entities.create(m_kind, userId, request.json()), 201);
+        return ServiceResponse::json(m_entities.create(m_kind, userId, newRow(request.json())), 201);
     });
     router.add(QStringLiteral("GET"), item, [this](const ServiceRequest &request) {
         const QString userId = m_accounts.requireUser(request);
@@ -75,7 +71,8 @@ void EntityRoutes::registerRoutes(ServiceRouter &router)
             const QString userId = m_accounts.requireUser(request);
             return ServiceResponse::json(m_entities.update(m_kind, userId,
                                                            request.params.value(QStringLiteral("id")),
-                                                           request.json(), expectedVersionOf(request)));
+                                                           changedFields(request.json()),
+                                                           expectedVersionOf(request)));
         });
     }
     router.add(QStringLiteral("DELETE"), item, [this](const ServiceRequest &request) {

@@ -7,13 +7,20 @@ namespace quellory {
 class AccountStore;
 class EntityStore;
 
+// Query and body readers shared by the entity routes. 400 for a malformed "limit" or flag, 422 for an
+// "expected_version" that is not a whole number.
+int limitOf(const ServiceRequest &request);
+std::optional<bool> flagOf(const ServiceRequest &request, const QString &name);
+std::optional<qint64> expectedVersionOf(const ServiceRequest &request);
+std::optional<QString> optionalItem(const ServiceRequest &request, const QString &name);
+
 // The rows of one kind for the signed-in user, under "/<kind>" (for example "/tasks"):
 //   GET    /<kind>?limit=&cursor=&archived=   → {"items", "next_cursor"} in creation order
 //   POST   /<kind>                            → 201 and the stored row
 //   GET, PUT, PATCH, DELETE /<kind>/:id       (writes may carry "expected_version", see EntityStore)
 //   GET    /sync/collections/<kind>?since=&limit=&bootstrap=&horizon=
 //          → {"next_cursor", "has_more", "prune_horizon", "entries"} or {"resync": true}
-class EntityRoutes final : public EndpointFamily {
+class EntityRoutes : public EndpointFamily {
 public:
     EntityRoutes(QString kind, EntityStore &entities, AccountStore &accounts)
         : m_kind(std::move(kind)), m_entities(entities), m_accounts(accounts)
@@ -21,8 +28,18 @@ public:
     }
     void registerRoutes(ServiceRouter &router) override;
 
+protected:
+    // The answer to GET /<kind>; kinds with views of their own answer more query forms.
+    virtual ServiceResponse list(const ServiceRequest &request) const;
+    // The row a create stores, from the body; kinds with a fixed shape fill in their defaults.
+    virtual nlohmann::ordered_json newRow(const nlohmann::ordered_json &body) const { return body; }
+    // The fields an update merges, from the body of PUT or PATCH.
+    virtual nlohmann::ordered_json changedFields(const nlohmann::ordered_json &body) const { return body; }
+    const QString &kind() const { return m_kind; }
+    EntityStore &entities() const { return m_entities; }
+    AccountStore &accounts() const { return m_accounts; }
+
 private:
-    ServiceResponse list(const ServiceRequest &request) const;
     ServiceResponse changes(const ServiceRequest &request) const;
 
     QString m_kind;

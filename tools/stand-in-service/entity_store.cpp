@@ -51,7 +51,10 @@ EntityStore::EntityStore(ServiceStore &store, ChangeLog &log, Clock clock)
         " revision INTEGER NOT NULL, version INTEGER NOT NULL, data TEXT, PRIMARY KEY (kind, user_id, id));"
         "CREATE INDEX IF NOT EXISTS entities_by_revision ON entities (kind, user_id, revision);"
         "CREATE TABLE IF NOT EXISTS entity_horizons (kind TEXT NOT NULL, user_id TEXT NOT NULL,"
-        " horizon INTEGER NOT NULL, PRIMARY KEY (kind, user_id))"));
+        " horizon INTEGER NOT NULL, PRIMARY KEY (kind, user_id));"
+        "CREATE TABLE IF NOT EXISTS entity_versions (kind TEXT NOT NULL, user_id TEXT NOT NULL, id TEXT NOT NULL,"
+        " version INTEGER NOT NULL, change_source TEXT NOT NULL, created_at TEXT NOT NULL, data TEXT NOT NULL,"
+        " PRIMARY KEY (kind, user_id, id, version))"));
 }
 
 QString EntityStore::timestamp() const
@@ -82,7 +85,7 @@ std::optional<EntityStore::StoredRow> EntityStore::find(const QString &kind, con
 }
 
 void EntityStore::write(const QString &kind, const QString &userId, const QString &id, qint64 version,
-                        const ordered_json &data)
+                        const ordered_json &data, const char *changeSource)
 {
     // The log entry and the row stand or fall together: a feed must never name a change it cannot serve.
     StoreTransaction transaction(m_store);
@@ -100,6 +103,20 @@ void EntityStore::write(const QString &kind, const QString &userId, const QStrin
         .bind(5, version)
         .bind(6, data.is_null() ? std::nullopt : std::optional(QString::fromStdString(data.dump())))
         .run();
+    // Every live state is kept, so a delete can be undone and earlier versions shown and restored.
+    if (!data.is_null()) {
+        SqlStatement(m_store.handle(),
+                     "INSERT OR REPLACE INTO entity_versions (kind, user_id, id, version, change_source,"
+                     " created_at, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+            .bind(1, kind)
+            .bind(2, userId)
+            .bind(3, id)
+            .bind(4, version)
+            .bind(5, QString::fromLatin1(changeSource))
+            .bind(6, timestamp())
+            .bind(7, QString::fromStdString(data.dump()))
+            .run();
+    }
     transaction.commit();
 }
 
@@ -120,7 +137,7 @@ ordered_json EntityStore::create(const QString &kind, const QString &userId, con
     if (!row.contains("created_at"))
         row["created_at"] = now;
     row["updated_at"] = now;
-    write(kind, userId, id, 1, row);
+    write(kind, userId, id, 1, row, "create");
     return row;
 }
 
@@ -272,11 +289,89 @@ void EntityStore::pruneDeleted(const QString &kind, const QString &userId)
         .bind(2, userId)
         .bind(3, newest.number(0))
         .run();
+    SqlStatement(m_store.handle(),
+                 "DELETE FROM entity_versions WHERE kind = ?1 AND user_id = ?2 AND id IN (SELECT id FROM entities"
+                 " WHERE kind = ?1 AND user_id = ?2 AND data IS NULL)")
+        .bind(1, kind)
+        .bind(2, userId)
+        .run();
     SqlStatement(m_store.handle(), "DELETE FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NULL")
         .bind(1, kind)
         .bind(2, userId)
         .run();
     transaction.commit();
+}
+
+std::vector<ordered_json> EntityStore::all(const QString &kind, const QString &userId) const
+{
+    SqlStatement query(m_store.handle(),
+                       "SELECT data FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NOT NULL"
+                       " ORDER BY rowid");
+    query.bind(1, kind).bind(2, userId);
+    std::vector<ordered_json> rows;
+    while (query.next())
+        rows.push_back(parseData(query.text(0)));
+    return rows;
+}
+
+std::vector<ordered_json> EntityStore::versions(const QString &kind, const QString &userId,
+                                                const QString &id) const
+{
+    SqlStatement query(m_store.handle(),
+                       "SELECT version, change_source, created_at, data FROM entity_versions"
+                       " WHERE kind = ?1 AND user_id = ?2 AND id = ?3 ORDER BY version DESC");
+    query.bind(1, kind).bind(2, userId).bind(3, id);
+    std::vector<ordered_json> found;
+    while (query.next()) {
+        found.push_back({{"version", query.number(0)},
+                         {"change_source", query.text(1).toStdString()},
+                         {"created_at", query.text(2).toStdString()},
+                         {"data", parseData(query.text(3))}});
+    }
+    return found;
+}
+
+ordered_json EntityStore::version(const QString &kind, const QString &userId, const QString &id,
+                                  qint64 number) const
+{
+    for (ordered_json &entry : versions(kind, userId, id)) {
+        if (entry["version"] == number)
+            return std::move(entry);
+    }
+    throw ServiceError(404, QStringLiteral("version %1 not found").arg(number));
+}
+
+ordered_json EntityStore::restore(const QString &kind, const QString &userId, const QString &id)
+{
+    const auto stored = find(kind, userId, id);
+    if (!stored)
+        throw ServiceError(404, QStringLiteral("not found"));
+    if (!stored->data.is_null())
+        throw ServiceError(409, QStringLiteral("%1 is not deleted").arg(id), {{"conflict", "not_deleted"}});
+    const auto history = versions(kind, userId, id);
+    if (history.empty())
+        throw ServiceError(404, QStringLiteral("%1 can no longer be restored").arg(id));
+    ordered_json row = history.front()["data"];
+    const qint64 version = stored->version + 1;
+    row["version"] = version;
+    row["updated_at"] = timestamp().toStdString();
+    write(kind, userId, id, version, row, "restore");
+    return row;
+}
+
+ordered_json EntityStore::restoreVersion(const QString &kind, const QString &userId, const QString &id,
+                                         qint64 number, std::optional<qint64> expectedVersion)
+{
+    const StoredRow stored = requireWritable(kind, userId, id, expectedVersion);
+    const ordered_json earlier = version(kind, userId, id, number)["data"];
+    ordered_json row = earlier;
+    row["id"] = stored.data["id"];
+    row["created_at"] = stored.data.value("created_at", earlier.value("created_at", ordered_json()));
+    const qint64 next = stored.version + 1;
+    row["version"] = next;
+    row["updated_at"] = timestamp().toStdString();
+    write(kind, userId, id, next, row, "restore");
+    return row;
 }
 
 } // namespace quellory

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace quellory {
 
@@ -46,6 +47,9 @@ public:
 
     EntityStore(ServiceStore &store, ChangeLog &log, Clock clock);
 
+    // The database, for callers that make several writes stand or fall together (StoreTransaction).
+    ServiceStore &serviceStore() const { return m_store; }
+
     // Whether updates and deletes must carry an expected version (off by default).
     void setVersionGuardRequired(bool required) { m_guardRequired = required; }
 
@@ -82,6 +86,23 @@ public:
     // Drops the kind's tombstones for the user and raises the horizon to the newest dropped revision.
     void pruneDeleted(const QString &kind, const QString &userId);
 
+    // Every live row of the kind for the user, in creation order (for views that filter and sort).
+    std::vector<nlohmann::ordered_json> all(const QString &kind, const QString &userId) const;
+
+    // Brings back a deleted row as it was before the delete, with a new version; 409 when it is live,
+    // 404 when it never existed or its history is gone.
+    nlohmann::ordered_json restore(const QString &kind, const QString &userId, const QString &id);
+
+    // The stored versions of a row, newest first: {"version", "change_source", "created_at", "data"}.
+    std::vector<nlohmann::ordered_json> versions(const QString &kind, const QString &userId,
+                                                 const QString &id) const;
+    // One stored version (as in `versions`); 404 when there is none.
+    nlohmann::ordered_json version(const QString &kind, const QString &userId, const QString &id,
+                                   qint64 number) const;
+    // Writes the fields of an earlier version back as a new version of the live row.
+    nlohmann::ordered_json restoreVersion(const QString &kind, const QString &userId, const QString &id,
+                                          qint64 number, std::optional<qint64> expectedVersion);
+
 private:
     struct StoredRow {
         qint64 version = 0;
@@ -91,7 +112,7 @@ private:
     StoredRow requireWritable(const QString &kind, const QString &userId, const QString &id,
                               std::optional<qint64> expectedVersion) const;
     void write(const QString &kind, const QString &userId, const QString &id, qint64 version,
-               const nlohmann::ordered_json &data);
+               const nlohmann::ordered_json &data, const char *changeSource = "edit");
     qint64 currentRevision() const;
     qint64 horizon(const QString &kind, const QString &userId) const;
     QString timestamp() const;

@@ -4,6 +4,7 @@
 #include "tools/stand-in-service/entity_routes.h"
 #include "tools/stand-in-service/feed_routes.h"
 #include "tools/stand-in-service/health_routes.h"
+#include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
 #include "tools/stand-in-service/user_routes.h"
 
@@ -93,8 +94,8 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<HealthRoutes>());
     addFamily(std::make_unique<AuthRoutes>(m_accounts));
     addFamily(std::make_unique<UserRoutes>(m_accounts));
-    for (const char *kind : {"tasks", "notes"})
-        addFamily(std::make_unique<EntityRoutes>(QString::fromLatin1(kind), m_entities, m_accounts));
+    addFamily(std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
+    addFamily(std::make_unique<EntityRoutes>(QStringLiteral("notes"), m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
 }
