@@ -28,9 +28,16 @@ QCoro::Task<bool> writeOnStore(EntityCache *cache, quint64 generation, OfflineQu
 QCoro::Task<bool> writeInTurn(std::shared_ptr<SerialTaskQueue> writer, EntityCache *cache, quint64 generation,
                               OfflineQueueService::OutboxWrite write)
 {
-    auto job = [cache, generation, write = std::move(write)] { return writeOnStore(cache, generation, write); };
+    auto job = [cache, generation, write = std::move(write)] {
+        return writeOnStore(cache, generation, write);
+    };
     const bool written = co_await writer->run(std::move(job));
     co_return written;
+}
+
+QCoro::Task<> nothingToLoad()
+{
+    co_return;
 }
 
 QString errorText(const std::exception_ptr &error)
@@ -79,7 +86,8 @@ Json mergedBody(const std::optional<Json> &queued, const std::optional<Json> &ne
 } // namespace
 
 OfflineQueueService::OfflineQueueService(OfflineQueueOptions options, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_writer(std::make_shared<SerialTaskQueue>(kQueueName))
+    : QObject(parent), m_options(std::move(options)), m_writer(std::make_shared<SerialTaskQueue>(kQueueName)),
+      m_loader(std::make_shared<SerialTaskQueue>(QStringLiteral("OfflineQueueLoad")))
 {
     Q_ASSERT(m_options.cache);
     m_resetConnection =
@@ -96,8 +104,8 @@ QDateTime OfflineQueueService::now() const
 {
     if (!m_options.clock)
         return QDateTime::currentDateTimeUtc();
-    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
-        m_options.clock->now().time_since_epoch());
+    const auto since =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_options.clock->now().time_since_epoch());
     return QDateTime::fromMSecsSinceEpoch(since.count(), Qt::UTC);
 }
 
@@ -131,7 +139,8 @@ QCoro::Task<> OfflineQueueService::enqueue(QueuedOperation operation, std::optio
         co_return;
     }
 
-    std::optional<QueuedTarget> target = classifyQueuedEndpoint(operation.method, operation.endpoint, operation.body);
+    std::optional<QueuedTarget> target =
+        classifyQueuedEndpoint(operation.method, operation.endpoint, operation.body);
     const bool actionAsEdit = target && target->kind == QueuedOperationKind::Action && !target->actionPatch &&
                               queuedRow.has_value();
     if (actionAsEdit)
@@ -147,8 +156,8 @@ QCoro::Task<> OfflineQueueService::enqueue(QueuedOperation operation, std::optio
     LocalEffect effect;
     if (target) {
         effect.target = *target;
-        effect.patch = rowPatchFor(target->actionPatch ? *target->actionPatch : localData.value_or(Json::object()),
-                                   stampTime);
+        effect.patch = rowPatchFor(
+            target->actionPatch ? *target->actionPatch : localData.value_or(Json::object()), stampTime);
         if (localData && localData->is_object() && localData->contains("version"))
             effect.version = (*localData)["version"];
         effect.queuedBase = queuedBase;
@@ -161,7 +170,8 @@ QCoro::Task<> OfflineQueueService::enqueue(QueuedOperation operation, std::optio
     if (target) {
         const QueuedEffectKind memoryKind =
             target->actionPatch ? QueuedEffectKind::Action : effectKindOf(target->kind);
-        m_options.cache->applyQueuedEffect(target->rowTypes, target->entityId, effect.patch, true, memoryKind);
+        m_options.cache->applyQueuedEffect(target->rowTypes, target->entityId, effect.patch, true,
+                                           memoryKind);
     }
     publishQueue();
 
@@ -169,11 +179,12 @@ QCoro::Task<> OfflineQueueService::enqueue(QueuedOperation operation, std::optio
     std::exception_ptr failure;
     LocalEffectResult result;
     try {
-        const bool isAreaChange = target && target->entityRoot == QLatin1String("areas") &&
-                                  (target->kind == QueuedOperationKind::Edit ||
-                                   target->kind == QueuedOperationKind::Delete);
+        const bool isAreaChange =
+            target && target->entityRoot == QLatin1String("areas") &&
+            (target->kind == QueuedOperationKind::Edit || target->kind == QueuedOperationKind::Delete);
         if (isAreaChange) {
-            auto seed = co_await m_options.cache->readOne(QStringLiteral("area_with_projects"), target->entityId);
+            auto seed =
+                co_await m_options.cache->readOne(QStringLiteral("area_with_projects"), target->entityId);
             if (!alive)
                 co_return;
             if (seed && seed->is_object()) {
@@ -243,8 +254,9 @@ QCoro::Task<> OfflineQueueService::mergeIntoQueued(std::size_t index, QueuedOper
         co_return;
     if (failure) {
         // The queued operation stays as it was; only the new change is lost.
-        const auto stored = std::find_if(m_queue.begin(), m_queue.end(),
-                                         [&](const QueuedOperation &queued) { return queued.opId == merged.opId; });
+        const auto stored = std::find_if(m_queue.begin(), m_queue.end(), [&](const QueuedOperation &queued) {
+            return queued.opId == merged.opId;
+        });
         if (stored != m_queue.end())
             *stored = previous;
         reportNotSaved(operation, target, before, errorText(failure));
@@ -297,13 +309,14 @@ void OfflineQueueService::restoreMemory(const std::optional<QueuedTarget> &targe
     }
 }
 
-void OfflineQueueService::reportNotSaved(const QueuedOperation &operation, const std::optional<QueuedTarget> &target,
-                                         const MemoryRows &before, const QString &error)
+void OfflineQueueService::reportNotSaved(const QueuedOperation &operation,
+                                         const std::optional<QueuedTarget> &target, const MemoryRows &before,
+                                         const QString &error)
 {
     // The caller may already have been told the write was kept: take the change off the screen.
     restoreMemory(target, before);
-    logLine(QStringLiteral("[OfflineQueue] Could not persist ") + operation.operationName + QStringLiteral(": ") +
-            error);
+    logLine(QStringLiteral("[OfflineQueue] Could not persist ") + operation.operationName +
+            QStringLiteral(": ") + error);
     m_failures.emit_(QueuedChangeFailure{operation, QueuedChangeFailureReason::NotSaved, false,
                                          QString::fromLatin1(notSavedMessage)});
     if (target)
@@ -328,21 +341,37 @@ QCoro::Task<bool> OfflineQueueService::runWrite(OutboxWrite write)
 
 QCoro::Task<> OfflineQueueService::loadOutbox()
 {
+    // One load at a time: a second one must not expire or move the same entries again.
+    auto loader = m_loader;
+    auto job = [this, alive = m_alive.token()]() { return alive ? loadOutboxNow() : nothingToLoad(); };
+    co_await loader->run(std::move(job));
+}
+
+QCoro::Task<> OfflineQueueService::loadOutboxNow()
+{
     const auto alive = m_alive.token();
     const quint64 generation = m_options.cache->generation();
     auto stored = std::make_shared<std::vector<QueuedOperation>>();
     OutboxWrite read = [stored](Connection &connection) { *stored = readOutbox(connection); };
     bool loaded = false;
     bool unreadable = false;
+    std::vector<QueuedOperation> kept;
     try {
+        co_await migrateLegacyQueue();
+        if (!alive)
+            co_return;
         loaded = co_await runWrite(std::move(read));
+        if (!alive || generation != m_options.cache->generation())
+            co_return;
+        kept = co_await expireOld(*stored);
     } catch (...) {
         unreadable = true;
-        logLine(QStringLiteral("[OfflineQueue] Could not read the outbox: ") + errorText(std::current_exception()));
+        logLine(QStringLiteral("[OfflineQueue] Could not read the outbox: ") +
+                errorText(std::current_exception()));
     }
     if (!alive || generation != m_options.cache->generation())
         co_return;
-    std::vector<QueuedOperation> queue = unreadable ? std::vector<QueuedOperation>{} : *stored;
+    std::vector<QueuedOperation> queue = unreadable ? std::vector<QueuedOperation>{} : std::move(kept);
     // Operations still being written are not in the table yet.
     for (const QueuedOperation &operation : m_queue) {
         const bool isStored = std::any_of(queue.begin(), queue.end(), [&](const QueuedOperation &other) {
@@ -353,7 +382,7 @@ QCoro::Task<> OfflineQueueService::loadOutbox()
     }
     m_queue = std::move(queue);
     if (unreadable)
-        m_outboxLost.emit_(true);
+        reportLost();
     else if (loaded)
         m_loadedGeneration = generation;
     publishQueue();
@@ -387,7 +416,8 @@ std::map<QString, QString> OfflineQueueService::pendingAreaMoves() const
             continue;
         const QUrlQuery query(operation.endpoint.section(QLatin1Char('?'), 1));
         if (query.hasQueryItem(QStringLiteral("move_projects_to")))
-            moves[target->entityId] = query.queryItemValue(QStringLiteral("move_projects_to"), QUrl::FullyDecoded);
+            moves[target->entityId] =
+                query.queryItemValue(QStringLiteral("move_projects_to"), QUrl::FullyDecoded);
     }
     return moves;
 }
@@ -395,7 +425,8 @@ std::map<QString, QString> OfflineQueueService::pendingAreaMoves() const
 bool OfflineQueueService::touchesAreaTree(const std::optional<QueuedTarget> &target)
 {
     return target && target->kind != QueuedOperationKind::Action &&
-           (target->rowTypes.contains(QStringLiteral("area")) || target->rowTypes.contains(QStringLiteral("project")));
+           (target->rowTypes.contains(QStringLiteral("area")) ||
+            target->rowTypes.contains(QStringLiteral("project")));
 }
 
 void OfflineQueueService::publishQueue()
@@ -410,6 +441,7 @@ void OfflineQueueService::dispose()
     m_failures.close();
     m_changedTypes.close();
     m_outboxLost.close();
+    m_replayedActions.close();
 }
 
 } // namespace quellory

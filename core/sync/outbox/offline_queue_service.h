@@ -6,6 +6,7 @@
 
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/store/entity_cache.h"
+#include "core/sync/outbox/outbox_settlement.h"
 #include "core/sync/outbox/outbox_table.h"
 #include "core/sync/outbox/queued_operation.h"
 #include "platform/async/alive_flag.h"
@@ -23,6 +24,8 @@
 
 namespace quellory {
 
+class LocalPreferences;
+
 enum class QueuedChangeFailureReason { VersionConflict, Refused, ServerError, Expired, NotSaved };
 
 // The report of an operation that was given up.
@@ -31,6 +34,14 @@ struct QueuedChangeFailure {
     QueuedChangeFailureReason reason = QueuedChangeFailureReason::NotSaved;
     bool conflictKept = false;
     QString message; // technical text for the log
+};
+
+// A replayed POST to an action path ("/tasks/<id>/complete").
+struct QueuedActionReplayed {
+    QString entityRoot;
+    QString entityId;
+    QString action;
+    bool transitioned = true; // false only when the answer said so
 };
 
 // A broadcast stream. A holding stream keeps the events sent while nobody listens for its first listener.
@@ -85,6 +96,9 @@ struct OfflineQueueOptions {
     // A secondary window's way of telling the main window about a new operation.
     std::function<void()> onNewOperation;
     const Clock *clock = nullptr; // the system clock when not given
+    // Holds the older preference-based queue ("offline_queue") and its owner
+    // ("last_active_user_id_v1"); none in a secondary window. Outlives the service.
+    LocalPreferences *preferences = nullptr;
 };
 
 class OfflineQueueService : public QObject, public OutboxWriter {
@@ -93,6 +107,11 @@ public:
     static constexpr auto notSavedMessage = "it couldn't be saved for offline sync";
     static constexpr auto notReplayableMessage = "This action cannot be saved for offline replay.";
     static constexpr auto noAccountMessage = "no account is signed in";
+    static constexpr auto conflictMessage = "conflict (server-side version is newer)";
+    static constexpr auto expiredMessage = "expired: queued offline for over 7 days";
+    static constexpr auto needsOnlineMessage = "this action needs an online connection; please try again";
+    static constexpr int kRetryBudget = 3;
+    static constexpr qint64 kExpirySeconds = 7 * 24 * 3600;
 
     explicit OfflineQueueService(OfflineQueueOptions options, QObject *parent = nullptr);
     ~OfflineQueueService() override;
@@ -100,7 +119,8 @@ public:
     // Stores the write under the given key (or a new one) and returns the key; throws when it could not
     // be stored, after taking its local effect back and reporting it as not saved.
     QCoro::Task<QString> enqueueRequest(OutboxRequest request) override;
-    QCoro::Task<> enqueue(QueuedOperation operation, std::optional<Json> queuedBase, std::optional<Json> queuedRow);
+    QCoro::Task<> enqueue(QueuedOperation operation, std::optional<Json> queuedBase,
+                          std::optional<Json> queuedRow);
 
     // Reads the outbox of the current store generation; operations still being written stay.
     QCoro::Task<> loadOutbox();
@@ -122,11 +142,42 @@ public:
     void publishQueue();
     void dispose();
 
+    // How an operation ends. Each takes it out of the queue and, in one write, deletes its outbox
+    // row and lands (success) or rolls back its rows.
+    void reportFailure(const QueuedChangeFailure &failure);
+    void reportLost();
+    QCoro::Task<> settle(QString opId, std::optional<Json> serverCopy);
+    QCoro::Task<> fail(QString opId, QueuedChangeFailureReason reason, QString message);
+    // True when the operation is kept for another try (its retry count grew); false when given up.
+    QCoro::Task<bool> retryOrFail(QString opId, QString message);
+    QCoro::Task<> setAsideAsConflict(QueuedOperation operation, std::optional<Json> base, Json server);
+    // True when the operation was queued, not in flight, and is now dropped.
+    QCoro::Task<bool> dropQueued(QString opId, std::optional<Json> serverRow);
+    // Withdraws the last queued, not yet sent delete of the entity; false when there is none.
+    QCoro::Task<bool> dropQueuedDelete(QString root, QString id);
+    // Sign-out without syncing: forgets every queued operation and conflict and rolls the rows back.
+    QCoro::Task<> discardUnsynced();
+
+    // Rewrites a queued operation (memory and outbox row).
+    using QueuedChange = std::function<QueuedOperation(QueuedOperation)>;
+    QCoro::Task<> updateQueued(QString opId, QueuedChange change);
+    QCoro::Task<> stampVersion(QString opId, qint64 version);
+    QCoro::Task<> renewIdempotencyKey(QString opId);
+
+    // The stored base of the operation's entity; none when the edit was made from an older state.
+    QCoro::Task<std::optional<Json>> baseCopyFor(QueuedOperation operation);
+    // Loads the outbox when the current store generation has not been loaded yet.
+    QCoro::Task<> ensureLoaded();
+    QCoro::Task<std::vector<ConflictEntry>> conflicts();
+    QCoro::Task<> deleteConflict(qint64 id);
+
     HeldStream<std::vector<QueuedOperation>> &queueStream() { return m_queueStream; }
     HeldStream<QueuedChangeFailure> &failures() { return m_failures; }
     // The row types whose lists must be read again from the cache.
     HeldStream<QString> &changedTypes() { return m_changedTypes; }
+    // The notice that stored offline changes were unreadable and were discarded.
     HeldStream<bool> &outboxLost() { return m_outboxLost; }
+    HeldStream<QueuedActionReplayed> &replayedActions() { return m_replayedActions; }
 
 private:
     // Rows as memory held them before a change: nothing for a row memory did not hold.
@@ -143,17 +194,31 @@ private:
     void onCacheReset();
     QDateTime now() const;
 
+    QCoro::Task<> loadOutboxNow();
+    std::optional<QueuedOperation> takeQueued(const QString &opId);
+    // Deletes the outbox row, runs `extra` and settles the rows in one write; emits the changed types.
+    QCoro::Task<> finishOperation(QueuedOperation operation, std::optional<Json> serverCopy, bool success,
+                                  OutboxWrite extra = {});
+    void applySettlements(const QueuedTarget &target, const std::vector<RowSettlement> &settled,
+                          bool success);
+    // Rolls back and reports the operations older than 7 days; returns the ones kept.
+    QCoro::Task<std::vector<QueuedOperation>> expireOld(std::vector<QueuedOperation> stored);
+    QCoro::Task<> migrateLegacyQueue();
+
     OfflineQueueOptions m_options;
     std::vector<QueuedOperation> m_queue;
     std::optional<QString> m_inFlight;
     QSet<QString> m_beingWritten;
     std::shared_ptr<SerialTaskQueue> m_writer;
+    std::shared_ptr<SerialTaskQueue> m_loader;
     std::optional<quint64> m_loadedGeneration;
     HeldStream<std::vector<QueuedOperation>> m_queueStream{false};
     HeldStream<QueuedChangeFailure> m_failures;
     HeldStream<QString> m_changedTypes;
     HeldStream<bool> m_outboxLost;
+    HeldStream<QueuedActionReplayed> m_replayedActions{false};
     QMetaObject::Connection m_resetConnection;
+    std::optional<std::optional<QString>> m_legacyOwner; // read once
     AliveFlag m_alive;
 };
 

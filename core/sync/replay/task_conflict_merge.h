@@ -1,0 +1,46 @@
+#pragma once
+
+// Planning what becomes of a task edit that replay set aside: which fields can be sent again on top
+// of the service's version, which text must be kept in a conflict copy, and whether the service's
+// value simply wins.
+
+#include "platform/json/json.h"
+
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+namespace quellory {
+
+// The text kept when the edit's title or description collides with the service's.
+struct ConflictCopy {
+    QString title;
+    std::optional<Json> description;      // none when the description did not collide
+    std::optional<Json> descriptionDelta; // the rich description, likewise
+    friend bool operator==(const ConflictCopy &, const ConflictCopy &) = default;
+};
+
+struct TaskConflictMerge {
+    Json reapply = Json::object(); // fields to send again on top of the service's version
+    std::optional<ConflictCopy> copy;
+    bool serverWins = false; // a non-text field was changed on both sides to different values
+};
+
+// The state of the title or of the description.
+struct FieldConflict {
+    bool serverChanged = false;
+    bool localChanged = false;
+    bool same = false;
+    bool localBlank = false;
+    bool needsCopy() const { return serverChanged && localChanged && !same && !localBlank; }
+};
+
+// `pendingFields`: keys that operations still queued for the same task will send anyway.
+TaskConflictMerge mergeTaskConflict(const std::optional<Json> &base, const Json &local, const Json &server,
+                                    const QSet<QString> &pendingFields);
+
+// The title of a conflict copy: trimmed, cut to 489 code points when longer, then " (conflict)".
+QString conflictCopyTitle(const QString &title);
+
+} // namespace quellory
