@@ -313,14 +313,8 @@ QCoro::Task<bool> AuthStateCore::signIn(QString email, QString password)
     const auto revocations = m_deps.revocations;
     if (!api)
         throw std::logic_error("AuthStateNotifier has no auth repository");
-    const AuthBlob session = co_await api->login(std::move(email), std::move(password));
-    const auto self = g.weak.lock();
-    if (!self) {
-        co_await revokeUnadopted(revocations, session.refreshToken);
-        co_return false;
-    }
-    const bool adopted = co_await std::const_pointer_cast<AuthStateCore>(self)->adoptSignIn(
-        session.accessToken, session.refreshToken, session.user);
+    AuthBlob session = co_await api->login(std::move(email), std::move(password));
+    const bool adopted = co_await adoptAnswered(g.weak, revocations, std::move(session));
     co_return adopted;
 }
 
@@ -331,9 +325,16 @@ QCoro::Task<bool> AuthStateCore::registerAccount(QString email, QString password
     const auto revocations = m_deps.revocations;
     if (!api)
         throw std::logic_error("AuthStateNotifier has no auth repository");
-    const AuthBlob session =
+    AuthBlob session =
         co_await api->registerAccount(std::move(email), std::move(password), std::move(displayName));
-    const auto self = g.weak.lock();
+    const bool adopted = co_await adoptAnswered(g.weak, revocations, std::move(session));
+    co_return adopted;
+}
+
+QCoro::Task<bool> AuthStateCore::adoptAnswered(std::weak_ptr<const AuthStateCore> weak,
+                                               std::shared_ptr<SessionRevocations> revocations, AuthBlob session)
+{
+    const auto self = weak.lock();
     if (!self) {
         co_await revokeUnadopted(revocations, session.refreshToken);
         co_return false;

@@ -127,6 +127,9 @@ private:
     struct Guard;
 
     explicit AuthStateCore(Dependencies dependencies);
+    // Adopts a session the service just answered with, or revokes it when the core is gone.
+    static QCoro::Task<bool> adoptAnswered(std::weak_ptr<const AuthStateCore> weak,
+                                           std::shared_ptr<SessionRevocations> revocations, AuthBlob session);
     void setState(AuthState state);
     Guard guard() const;
     std::shared_ptr<EntityCacheScope> entityCache() const;
