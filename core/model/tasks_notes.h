@@ -101,7 +101,7 @@ struct SetRecurrenceRequest {
     RecurrenceFrequency frequency = RecurrenceFrequency::daily;
     qint64 interval = 1;
     RecurrenceScheduleType scheduleType = RecurrenceScheduleType::fixed;
-    QList<qint64> weekdays;
+    std::optional<QList<qint64>> weekdays; // no value and an empty list are different rules
     std::optional<qint64> monthDay;
     std::optional<qint64> monthWeek;
     std::optional<DateTime> endDate;
@@ -112,7 +112,7 @@ struct SetRecurrenceRequest {
         field("frequency", &SetRecurrenceRequest::frequency),
         field("interval", &SetRecurrenceRequest::interval),
         field("scheduleType", &SetRecurrenceRequest::scheduleType),
-        field("weekdays", &SetRecurrenceRequest::weekdays).orDefault(),
+        field("weekdays", &SetRecurrenceRequest::weekdays),
         field("monthDay", &SetRecurrenceRequest::monthDay),
         field("monthWeek", &SetRecurrenceRequest::monthWeek),
         field("endDate", &SetRecurrenceRequest::endDate),

@@ -1,0 +1,28 @@
+#pragma once
+
+// The two wire forms of a repeat rule and its correspondence with a task's flattened fields.
+
+#include "core/model/tasks_notes.h"
+#include "features/tasks/parsing/recurrence_hint.h"
+#include "features/tasks/parsing/user_time_zone.h"
+#include "platform/json/json.h"
+
+#include <optional>
+
+namespace quellory {
+
+// The rule nested in a create body: "weekdays", "month_day", "end_date" and "end_count" always
+// (null when unset), "month_week" only when set; the end date as held.
+Json recurrenceNestedJson(const SetRecurrenceRequest &rule);
+// The body that replaces a task's rule: optional keys only when set; the end date as a UTC instant
+// of the user's zone.
+Json recurrenceReplaceJson(const SetRecurrenceRequest &rule, const UserTimeZoneSetting &zone);
+
+// The rule a task carries, or none unless it repeats and has a frequency. Only a fixed rule keeps
+// weekdays, month day and month week: a relative rule counts from the completion instead.
+std::optional<SetRecurrenceRequest> recurrenceRuleOfTask(const Task &task);
+
+// The rule a title's repeat phrase asks for; its last day becomes an end date at local midnight.
+SetRecurrenceRequest recurrenceFromHint(const RecurrenceHint &hint);
+
+} // namespace quellory

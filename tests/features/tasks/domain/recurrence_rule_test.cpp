@@ -1,0 +1,137 @@
+#include "features/tasks/domain/recurrence_rule.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+SetRecurrenceRequest rule(RecurrenceFrequency frequency, qint64 interval = 1,
+                          RecurrenceScheduleType type = RecurrenceScheduleType::fixed)
+{
+    SetRecurrenceRequest result;
+    result.frequency = frequency;
+    result.interval = interval;
+    result.scheduleType = type;
+    return result;
+}
+
+TEST(RecurrenceRuleJson, NestedAndReplaceForms)
+{
+    auto mondayWednesday = rule(RecurrenceFrequency::weekly);
+    mondayWednesday.weekdays = QList<qint64>{0, 2};
+    auto lastFriday = rule(RecurrenceFrequency::monthly);
+    lastFriday.monthWeek = -1;
+    lastFriday.weekdays = QList<qint64>{4};
+    auto bounded = rule(RecurrenceFrequency::monthly, 3, RecurrenceScheduleType::relative);
+    bounded.monthDay = 15;
+    bounded.endDate = DateTime::utc(2026, 12, 31);
+    bounded.endCount = 6;
+    auto noDays = rule(RecurrenceFrequency::weekly);
+    noDays.weekdays = QList<qint64>{};
+
+    struct Case {
+        const char *name;
+        SetRecurrenceRequest rule;
+        const char *nested;
+        const char *replace;
+    };
+    const Case cases[] = {
+        {"bare daily", rule(RecurrenceFrequency::daily),
+         R"({"frequency":"daily","interval":1,"schedule_type":"fixed","weekdays":null,"month_day":null,"end_date":null,"end_count":null})",
+         R"({"frequency":"daily","interval":1,"schedule_type":"fixed"})"},
+        {"Monday and Wednesday", mondayWednesday,
+         R"({"frequency":"weekly","interval":1,"schedule_type":"fixed","weekdays":[0,2],"month_day":null,"end_date":null,"end_count":null})",
+         R"({"frequency":"weekly","interval":1,"schedule_type":"fixed","weekdays":[0,2]})"},
+        {"last Friday", lastFriday,
+         R"({"frequency":"monthly","interval":1,"schedule_type":"fixed","weekdays":[4],"month_day":null,"month_week":-1,"end_date":null,"end_count":null})",
+         R"({"frequency":"monthly","interval":1,"schedule_type":"fixed","weekdays":[4],"month_week":-1})"},
+        {"bounded relative", bounded,
+         R"({"frequency":"monthly","interval":3,"schedule_type":"relative","weekdays":null,"month_day":15,"end_date":"2026-12-31T00:00:00.000Z","end_count":6})",
+         R"({"frequency":"monthly","interval":3,"schedule_type":"relative","month_day":15,"end_date":"2026-12-31T00:00:00.000Z","end_count":6})"},
+        {"empty weekday list is not null", noDays,
+         R"({"frequency":"weekly","interval":1,"schedule_type":"fixed","weekdays":[],"month_day":null,"end_date":null,"end_count":null})",
+         R"({"frequency":"weekly","interval":1,"schedule_type":"fixed","weekdays":[]})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dumpJsonUtf8(recurrenceNestedJson(c.rule)), c.nested);
+        EXPECT_EQ(dumpJsonUtf8(recurrenceReplaceJson(c.rule, UserTimeZoneSetting{})), c.replace);
+    }
+}
+
+TEST(RecurrenceRuleJson, ReplaceFormReadsTheEndDateInTheChosenZone)
+{
+    auto bounded = rule(RecurrenceFrequency::daily);
+    bounded.endDate = DateTime::local(2026, 6, 30, 0, 0);
+    const UserTimeZoneSetting tokyo{true, "Asia/Tokyo"};
+    EXPECT_EQ(recurrenceReplaceJson(bounded, tokyo)["end_date"], "2026-06-29T15:00:00.000Z");
+    // The nested form sends the value as held.
+    EXPECT_EQ(recurrenceNestedJson(bounded)["end_date"], bounded.endDate->toIso8601String().toStdString());
+}
+
+TEST(RecurrenceRuleOfTask, DerivesTheRuleFromFlattenedFields)
+{
+    Task base;
+    base.isRecurring = true;
+    base.recurrenceFrequency = RecurrenceFrequency::monthly;
+    base.recurrenceWeekdays = QList<qint64>{4};
+    base.recurrenceMonthDay = 12;
+    base.recurrenceMonthWeek = -1;
+    base.recurrenceEndCount = 8;
+    base.recurrenceEndDate = DateTime::utc(2027, 1, 1);
+
+    auto fixedRule = rule(RecurrenceFrequency::monthly);
+    fixedRule.weekdays = QList<qint64>{4};
+    fixedRule.monthDay = 12;
+    fixedRule.monthWeek = -1;
+    fixedRule.endCount = 8;
+    fixedRule.endDate = DateTime::utc(2027, 1, 1);
+    auto relativeRule = rule(RecurrenceFrequency::monthly, 2, RecurrenceScheduleType::relative);
+    relativeRule.endCount = 8;
+    relativeRule.endDate = DateTime::utc(2027, 1, 1);
+
+    struct Case {
+        const char *name;
+        Task task;
+        std::optional<SetRecurrenceRequest> expected;
+    };
+    const Case cases[] = {
+        {"missing type and interval count as fixed and 1", base, fixedRule},
+        {"relative drops weekdays and month fields",
+         copyWith(base,
+                  [](Task &t) {
+                      t.recurrenceScheduleType = RecurrenceScheduleType::relative;
+                      t.recurrenceInterval = 2;
+                  }),
+         relativeRule},
+        {"not recurring", copyWith(base, [](Task &t) { t.isRecurring = false; }), std::nullopt},
+        {"recurring without frequency", copyWith(base, [](Task &t) { t.recurrenceFrequency.reset(); }),
+         std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(recurrenceRuleOfTask(c.task), c.expected);
+    }
+}
+
+TEST(RecurrenceRuleOfTitle, HintBecomesAFixedRule)
+{
+    RecurrenceHint hint;
+    hint.frequency = RecurrenceFrequencyHint::monthly;
+    hint.interval = 2;
+    hint.weekdays = std::vector<int>{4};
+    hint.weekOrdinal = -1;
+    hint.until = QDate(2026, 9, 30);
+
+    auto expected = rule(RecurrenceFrequency::monthly, 2);
+    expected.weekdays = QList<qint64>{4};
+    expected.monthWeek = -1;
+    expected.endDate = DateTime::local(2026, 9, 30);
+    EXPECT_EQ(recurrenceFromHint(hint), expected);
+
+    RecurrenceHint daily;
+    EXPECT_EQ(recurrenceFromHint(daily), rule(RecurrenceFrequency::daily));
+}
+
+} // namespace
+} // namespace quellory
