@@ -2,6 +2,7 @@
 // fill upsert on the writer queue in one transaction per page) against the limit measured in the
 // same run: a raw C API loop inserting the same JSON text, one transaction per 500 rows.
 
+#include "bench/store/store_bench_rows.h"
 #include "core/store/entity_cache.h"
 #include "tests/support/run_task.h"
 
@@ -14,26 +15,14 @@
 #include <vector>
 
 using namespace quellory;
+using quellory::bench::benchCacheOptions;
+using quellory::bench::makeRow;
 
 namespace {
 
 constexpr int kRowCount = 20'000;
 constexpr int kPageSize = 500;
 const QString kKind = QStringLiteral("task");
-
-// About 500 bytes of JSON per row, as a task record would be.
-Json makeRow(int index)
-{
-    return Json{{"id", "row" + std::to_string(index)},
-                {"version", index % 7 + 1},
-                {"title", "Write the quarterly report section " + std::to_string(index)},
-                {"description", std::string(260, 'x')},
-                {"due_date", "2026-03-14"},
-                {"priority", index % 4},
-                {"tags", Json::array({"work", "review"})},
-                {"created_at", "2026-01-02T03:04:05.000Z"},
-                {"updated_at", "2026-01-02T03:04:05.000Z"}};
-}
 
 std::vector<std::vector<PageEntry>> makePages()
 {
@@ -50,21 +39,13 @@ std::vector<std::vector<PageEntry>> makePages()
     return pages;
 }
 
-EntityCacheOptions optionsFor(const QString &root)
-{
-    EntityCacheOptions options;
-    options.rootDirectory = root;
-    options.serverScopeKey = [] { return QStringLiteral("bench"); };
-    return options;
-}
-
 void BM_EntityCacheApplyPages(benchmark::State &state)
 {
     const auto pages = makePages();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
-        auto cache = std::make_unique<EntityCache>(optionsFor(dir.path()));
+        auto cache = std::make_unique<EntityCache>(benchCacheOptions(dir.path()));
         cache->setUser("bench_user");
         testing::runToEnd(cache->openStore());
         auto incoming = pages; // the feed hands its pages over
@@ -85,7 +66,7 @@ void BM_EntityCacheApplyPages(benchmark::State &state)
 // A store file with the store's schema and connection settings, made through the cache.
 QString makeEmptyStore(const QString &root)
 {
-    EntityCache cache(optionsFor(root));
+    EntityCache cache(benchCacheOptions(root));
     cache.setUser("bench_user");
     const auto handle = testing::runToEnd(cache.openStore());
     const QString file = handle->database->file();

@@ -2,6 +2,7 @@
 // loop) against the limit measured in the same run: a raw C API select of the same rows that
 // only parses their JSON, on one thread.
 
+#include "bench/store/store_bench_rows.h"
 #include "core/store/entity_cache.h"
 #include "tests/support/run_task.h"
 
@@ -14,33 +15,13 @@
 #include <vector>
 
 using namespace quellory;
+using quellory::bench::benchCacheOptions;
+using quellory::bench::makeRow;
 
 namespace {
 
 constexpr int kRowCount = 20'000;
 const QStringList kKinds{"task", "project", "area", "tag"};
-
-// About 500 bytes of JSON per row, as a task record would be.
-Json makeRow(int index)
-{
-    return Json{{"id", "row" + std::to_string(index)},
-                {"version", index % 7 + 1},
-                {"title", "Write the quarterly report section " + std::to_string(index)},
-                {"description", std::string(260, 'x')},
-                {"due_date", "2026-03-14"},
-                {"priority", index % 4},
-                {"tags", Json::array({"work", "review"})},
-                {"created_at", "2026-01-02T03:04:05.000Z"},
-                {"updated_at", "2026-01-02T03:04:05.000Z"}};
-}
-
-EntityCacheOptions optionsFor(const QString &root)
-{
-    EntityCacheOptions options;
-    options.rootDirectory = root;
-    options.serverScopeKey = [] { return QStringLiteral("bench"); };
-    return options;
-}
 
 // One store with kRowCount rows spread over the kinds, written through the cache.
 struct Store {
@@ -49,7 +30,7 @@ struct Store {
 
     Store()
     {
-        EntityCache cache(optionsFor(dir.path()));
+        EntityCache cache(benchCacheOptions(dir.path()));
         cache.setUser("bench_user");
         const int perKind = kRowCount / static_cast<int>(kKinds.size());
         for (int k = 0; k < kKinds.size(); ++k) {
@@ -73,7 +54,7 @@ void BM_EntityCacheWarmUp(benchmark::State &state)
 {
     Store &s = store();
     for (auto _ : state) {
-        EntityCache cache(optionsFor(s.dir.path()));
+        EntityCache cache(benchCacheOptions(s.dir.path()));
         cache.setUser("bench_user");
         testing::runToEnd(cache.warmUp(kKinds));
         std::size_t rows = 0;
