@@ -1,0 +1,165 @@
+#include "core/sync/wiring/sync_overrides.h"
+
+#include "core/api/api_providers.h"
+#include "core/model/statistics_account.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/feed/sync_feed_source.h"
+#include "core/sync/refresh/changed_types_refresh.h"
+#include "core/sync/replay/queue_replay_outbox.h"
+#include "core/sync/service/entity_cache_sync_state.h"
+#include "core/sync/service/sync_service_providers.h"
+
+namespace quellory {
+
+namespace {
+
+QString signedInUser(const AuthState &state)
+{
+    return state.isSignedIn() ? state.user->id : QString();
+}
+
+std::function<bool()> signedInTest(ProviderContainer *container)
+{
+    return [container] { return container->read(authStateProvider).isSignedIn(); };
+}
+
+void startRealtime(Ref &ref, RealtimeClient &realtime, std::shared_ptr<SyncService> sync)
+{
+    RealtimeSession session;
+    session.client = ref.read(apiClientProvider);
+    session.deviceId = ref.read(deviceIdProvider);
+    session.isSignedIn = signedInTest(&ref.container());
+    session.sync = std::move(sync);
+    session.effects = ref.read(realtimeEffectsProvider);
+    realtime.start(std::move(session));
+}
+
+QString followSignedInUser(Ref &ref)
+{
+    const QString userId = ref.watch(select(authStateProvider, signedInUser));
+    const bool signedIn = !userId.isEmpty();
+    // The store follows the user before anything of theirs is queued or pulled.
+    if (auto *cache = ref.read(syncEntityCacheProvider); cache && signedIn && cache->userId() != userId)
+        cache->setUser(userId);
+
+    const auto sync = ref.read(syncServiceProvider);
+    const auto realtime = ref.read(realtimeClientProvider);
+    sync->followSignIn(signedIn, [&ref] { return makeSyncContext(ref); });
+    if (realtime) {
+        if (signedIn)
+            startRealtime(ref, *realtime, sync);
+        else
+            realtime->stop();
+    }
+    ref.onDispose([sync, realtime] {
+        if (realtime)
+            realtime->stop();
+        sync->stop();
+    });
+    return userId;
+}
+
+} // namespace
+
+const Provider<EntityCache *> syncEntityCacheProvider(
+    QStringLiteral("syncEntityCacheProvider"), [](Ref &) -> EntityCache * { return nullptr; }, KeepAlive::yes);
+
+const Provider<std::shared_ptr<LocalPreferences>> syncPreferencesProvider(
+    QStringLiteral("syncPreferencesProvider"), [](Ref &) { return std::shared_ptr<LocalPreferences>(); },
+    KeepAlive::yes);
+
+const Provider<std::shared_ptr<RealtimeEffects>> realtimeEffectsProvider(
+    QStringLiteral("realtimeEffectsProvider"), [](Ref &) { return std::shared_ptr<RealtimeEffects>(); },
+    KeepAlive::yes);
+
+const Provider<std::shared_ptr<OfflineQueueService>> offlineQueueServiceProvider(
+    QStringLiteral("offlineQueueServiceProvider"),
+    [](Ref &ref) -> std::shared_ptr<OfflineQueueService> {
+        auto *cache = ref.read(syncEntityCacheProvider);
+        if (!cache)
+            return nullptr;
+        OfflineQueueOptions options;
+        options.cache = cache;
+        options.preferences = ref.read(syncPreferencesProvider).get();
+        auto queue = std::make_shared<OfflineQueueService>(options);
+        ref.onDispose([queue] { queue->dispose(); });
+        return queue;
+    },
+    KeepAlive::yes);
+
+const Provider<Stream<QString>> queueChangedKindsProvider(
+    QStringLiteral("queueChangedKindsProvider"),
+    [](Ref &ref) {
+        Stream<QString> kinds;
+        // The queue's own stream cannot be left: it feeds this one, which can, until disposal.
+        if (const auto queue = ref.read(offlineQueueServiceProvider))
+            queue->changedTypes().listen([kinds](const QString &kind) { kinds.add(kind); });
+        ref.onDispose([kinds] { kinds.close(); });
+        return kinds;
+    },
+    KeepAlive::yes);
+
+const Provider<std::shared_ptr<RealtimeClient>> realtimeClientProvider(
+    QStringLiteral("realtimeClientProvider"),
+    [](Ref &ref) {
+        auto realtime = std::make_shared<RealtimeClient>(ref.scheduler(), ref.read(connectivityServiceProvider));
+        ref.onDispose([realtime] { realtime->stop(); });
+        return realtime;
+    },
+    KeepAlive::yes);
+
+const Provider<QString> syncSessionProvider(QStringLiteral("syncSessionProvider"), followSignedInUser,
+                                            KeepAlive::yes);
+
+SyncContext makeSyncContext(Ref &ref)
+{
+    ProviderContainer *container = &ref.container();
+    auto *cache = ref.read(syncEntityCacheProvider);
+    SyncContext context;
+    context.connectivity = ref.read(connectivityServiceProvider);
+    context.isSignedIn = signedInTest(container);
+    if (const auto queue = ref.read(offlineQueueServiceProvider)) {
+        // The deleter holds the queue, so it outlives the replay over it.
+        context.outbox = std::shared_ptr<SyncOutbox>(
+            new QueueReplayOutbox(*queue, [container] { return container->read(apiClientProvider); }),
+            [queue](SyncOutbox *outbox) { delete outbox; });
+        const Stream<QString> kinds = ref.read(queueChangedKindsProvider);
+        context.listenChangedKinds = [kinds](std::function<void(const QString &)> onKind) {
+            return kinds.listen(std::move(onKind));
+        };
+    }
+    if (cache) {
+        context.feed = std::make_shared<SyncFeedSource>(ref.read(apiClientProvider), cache,
+                                                        ref.read(syncPreferencesProvider));
+        context.cache = std::make_shared<EntityCacheSyncState>(cache);
+    }
+    ChangedTypesRefreshContext refresh;
+    refresh.container = container;
+    context.refresher = std::make_shared<ChangedTypesRefresh>(std::move(refresh));
+    return context;
+}
+
+std::vector<Override> syncOverrides(SyncWiring wiring)
+{
+    std::vector<Override> overrides;
+    overrides.push_back(syncEntityCacheProvider.overrideWithValue(wiring.cache));
+    overrides.push_back(syncPreferencesProvider.overrideWithValue(wiring.preferences));
+    overrides.push_back(realtimeEffectsProvider.overrideWithValue(wiring.realtimeEffects));
+    if (!wiring.realtime)
+        overrides.push_back(realtimeClientProvider.overrideWithValue(std::shared_ptr<RealtimeClient>()));
+    overrides.push_back(outboxWriterProvider.overrideWith(
+        [](Ref &ref) -> std::shared_ptr<OutboxWriter> { return ref.read(offlineQueueServiceProvider); }));
+    overrides.push_back(requestSyncProvider.overrideWith([](Ref &ref) {
+        const std::weak_ptr<SyncService> weak = ref.read(syncServiceProvider);
+        return std::function<void()>([weak] {
+            if (const auto sync = weak.lock())
+                sync->requestSync();
+        });
+    }));
+    for (auto &override : connectivityOverrides())
+        overrides.push_back(std::move(override));
+    return overrides;
+}
+
+} // namespace quellory

@@ -1,0 +1,217 @@
+// Two windows of one user, each with its own store, syncing over real HTTP against the stand-in
+// service on 127.0.0.1: a write made offline in one is queued, goes out on the sync after the
+// connection returns, and reaches the other window's store through the change feed.
+#include "core/sync/wiring/sync_overrides.h"
+
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "core/session/auth/auth_state_core.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/key_store.h"
+#include "core/session/session_providers.h"
+#include "core/session/wiring/session_overrides.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/service/sync_service_providers.h"
+#include "platform/async/scheduler.h"
+#include "platform/http/http_client.h"
+#include "tests/support/run_task.h"
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quellory;
+using namespace quellory::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kEmail = QStringLiteral("ada@example.com");
+const QString kPassword = QStringLiteral("correct horse");
+
+// The window's network as the test sets it.
+class SwitchedNetwork final : public ConnectivityProbe {
+public:
+    Stream<ConnectivityResults> changes() const override { return m_changes; }
+    QCoro::Task<ConnectivityResults> check() override { co_return results(); }
+    void setOnline(bool online)
+    {
+        m_online = online;
+        m_changes.add(results());
+    }
+
+private:
+    ConnectivityResults results() const
+    {
+        return {m_online ? ConnectivityResult::wifi : ConnectivityResult::none};
+    }
+    bool m_online = true;
+    Stream<ConnectivityResults> m_changes;
+};
+
+bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 5s)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > limit.count())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+QCoro::Task<> awaitFuture(SharedFuture<> future)
+{
+    co_await future;
+}
+
+// One main window: its own store and network, its session and syncing wired as at start-up, and
+// the root view's watch of the auth state and of the sync session.
+struct Window {
+    Window(Scheduler &scheduler, const std::shared_ptr<ApiConfig> &config, bool realtime, const QString &deviceId)
+        : cache(makeCache(directory.path())), host(scheduler, [this] { container->reset(); })
+    {
+        connectivity = std::make_shared<ConnectivityService>(network, scheduler);
+        runToEnd(connectivity->init());
+        auto overrides = sessionOverrides();
+        SyncWiring wiring;
+        wiring.cache = cache.get();
+        wiring.realtime = realtime;
+        for (auto &override : syncOverrides(wiring))
+            overrides.push_back(std::move(override));
+        overrides.push_back(apiConfigProvider.overrideWithValue(config));
+        overrides.push_back(secureStorageProvider.overrideWithValue(keyStore));
+        overrides.push_back(connectivityServiceProvider.overrideWithValue(connectivity));
+        overrides.push_back(overrideSessionScope(host));
+        container = std::make_unique<ProviderContainer>(scheduler, std::move(overrides));
+        container->notifier(deviceIdProvider).set(deviceId);
+        watchedAuth.emplace(container->watch(authStateProvider));
+        watchedSync.emplace(container->watch(syncSessionProvider));
+        runToEnd(awaitFuture(container->notifier(authStateProvider).ready()));
+    }
+
+    ~Window()
+    {
+        watchedSync.reset();
+        watchedAuth.reset();
+        container.reset();
+        runToEnd(cache->close());
+    }
+
+    static std::unique_ptr<EntityCache> makeCache(const QString &root)
+    {
+        EntityCacheOptions options;
+        options.rootDirectory = root;
+        options.serverScopeKey = [] { return QStringLiteral("stand-in"); };
+        return std::make_unique<EntityCache>(options);
+    }
+
+    AuthStateCore &auth() { return container->notifier(authStateProvider).core(); }
+    std::shared_ptr<SyncService> sync() { return container->read(syncServiceProvider); }
+    std::shared_ptr<OfflineQueueService> queue() { return container->read(offlineQueueServiceProvider); }
+    std::shared_ptr<HttpClient> client() { return container->read(apiClientProvider); }
+    std::optional<Json> cachedTask(const QString &id) { return runToEnd(cache->readOne(QStringLiteral("task"), id)); }
+
+    QTemporaryDir directory;
+    std::unique_ptr<EntityCache> cache;
+    std::shared_ptr<SwitchedNetwork> network = std::make_shared<SwitchedNetwork>();
+    std::shared_ptr<ConnectivityService> connectivity;
+    std::shared_ptr<InMemoryKeyStore> keyStore = std::make_shared<InMemoryKeyStore>();
+    SessionScopeHost host;
+    std::unique_ptr<ProviderContainer> container;
+    std::optional<ProviderSubscription<AuthState>> watchedAuth;
+    std::optional<ProviderSubscription<QString>> watchedSync;
+};
+
+class SyncEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        service.start();
+        config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, service.baseUrl().toString());
+    }
+
+    // The task as the service holds it now; none when it answers otherwise.
+    std::optional<Json> serviceTask(Window &window, const QString &id)
+    {
+        try {
+            return runToEnd(window.client()->get(QStringLiteral("/tasks/") + id)).json();
+        } catch (const HttpError &) {
+            return std::nullopt;
+        }
+    }
+
+    StandInService service;
+    SystemScheduler scheduler;
+    std::shared_ptr<ApiConfig> config;
+};
+
+// Without a realtime stream window B picks the task up on its next sync; with one, the service's
+// invalidation after A's replay asks B for that sync.
+TEST_F(SyncEndToEnd, taskWrittenOfflineInOneWindowReachesTheOtherWindowsStore)
+{
+    for (const bool realtime : {false, true}) {
+        SCOPED_TRACE(realtime ? "realtime invalidation" : "next sync");
+        const QString email = realtime ? QStringLiteral("live@example.com") : QStringLiteral("poll@example.com");
+        Window a(scheduler, config, realtime, QStringLiteral("device-a"));
+        Window b(scheduler, config, realtime, QStringLiteral("device-b"));
+        ASSERT_TRUE(runToEnd(a.auth().registerAccount(email, kPassword, QStringLiteral("Ada"))));
+        ASSERT_TRUE(runToEnd(b.auth().signIn(email, kPassword)));
+        for (Window *window : {&a, &b}) {
+            EXPECT_TRUE(window->sync()->isStarted()) << "signing in starts the window's sync service";
+            EXPECT_TRUE(window->cache->userId()) << "the store follows the signed-in user";
+            EXPECT_TRUE(waitUntil([&] { return window->sync()->completedCycles() >= 1; }))
+                << "the sign-in's first cycle pulls the feed to its end";
+        }
+        EXPECT_EQ(a.cache->userId(), b.cache->userId());
+        // Window B shows its task list: the feed keeps a kind only once the whole list is in its store.
+        runToEnd(b.cache->replaceCollection(QStringLiteral("task"), std::vector<Json>{}));
+
+        a.network->setOnline(false);
+        ASSERT_TRUE(waitUntil([&] { return !a.connectivity->isOnline(); }));
+        const QString id = QStringLiteral("written-offline");
+        try {
+            runToEnd(a.client()->post(QStringLiteral("/tasks"),
+                                      JsonBody{{{"id", id.toStdString()}, {"title", "Written offline"}}}));
+            ADD_FAILURE() << "an offline write answers that it was queued";
+        } catch (const HttpError &error) {
+            EXPECT_TRUE(isOfflineQueuedFailure(error)) << error.what();
+        }
+        ASSERT_EQ(a.queue()->queue().size(), 1u) << "the write waits in the outbox";
+        const auto local = a.cachedTask(id);
+        ASSERT_TRUE(local) << "the queued write shows in its own window at once";
+        EXPECT_EQ((*local)["title"], "Written offline");
+        EXPECT_FALSE(serviceTask(b, id)) << "nothing reached the service while offline";
+
+        // Back online: the connectivity change asks for the sync that replays the outbox (spaced
+        // from the sign-in's cycle by the trigger's interval).
+        a.network->setOnline(true);
+        EXPECT_TRUE(waitUntil([&] { return a.queue()->queue().empty(); }, 20s)) << "the outbox drains";
+        const auto sent = serviceTask(b, id);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ((*sent)["title"], "Written offline");
+
+        if (realtime) {
+            EXPECT_TRUE(waitUntil([&] { return b.cachedTask(id).has_value(); }, 20s))
+                << "the invalidation brings window B's sync";
+        } else {
+            EXPECT_FALSE(b.cachedTask(id)) << "window B has not synced since";
+            runToEnd(b.sync()->syncNowForced());
+        }
+        const auto pulled = b.cachedTask(id);
+        ASSERT_TRUE(pulled) << "window B's sync brings the task through the change feed";
+        EXPECT_EQ((*pulled)["title"], "Written offline");
+    }
+}
+
+} // namespace
