@@ -56,6 +56,7 @@ extern const Provider<std::shared_ptr<ShellSessionMirror>> windowShellMirrorProv
 //   reloadAllWidgetsNowProvider  -> desktopWidgetsProvider's reload
 //   signOutRunnerProvider        -> SignOutSequence over the window's teardown services
 //   sessionRevocationsProvider   -> the window's run-long revocations, when given
+// The main window also answers its secondary windows: MainWindowAuthBridge on its bus endpoint.
 std::vector<Override> sessionOverrides(SessionWiring wiring = {});
 
 } // namespace quellory

@@ -1,6 +1,14 @@
 // A window's session against the stand-in service over real HTTP on 127.0.0.1: sign-in, the bearer
-// token on requests, the refresh after expiry, the restore at the next start and the sign-out.
+// token on requests, the refresh after expiry, the restore at the next start, the sign-out, and a
+// secondary window that takes its session from the main window over the window bus.
 #include "core/session/wiring/session_overrides.h"
+
+#include "core/session/bridge/secondary_window_session.h"
+#include "core/session/refresh/refresh_providers.h"
+#include "core/session/refresh/token_refresh_coordinator.h"
+#include "core/session/secure_storage.h"
+#include "core/session/wiring/main_window_auth_bridge.h"
+#include "platform/channels/window_bus.h"
 
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
@@ -86,6 +94,42 @@ struct Neighbours {
     std::function<void()> duringReload;
 };
 
+// A key store whose reads wait while it is held: the window's restore stays unfinished until then.
+class HeldKeyStore final : public KeyStore {
+public:
+    explicit HeldKeyStore(std::shared_ptr<KeyStore> inner) : m_inner(std::move(inner)) {}
+
+    void release() { m_released.complete(); }
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        return readAfterRelease(m_released.future(), m_inner, std::move(key));
+    }
+    QCoro::Task<> write(QString key, QString value) override { return m_inner->write(key, value); }
+    QCoro::Task<> remove(QString key) override { return m_inner->remove(key); }
+    QCoro::Task<std::map<QString, QString>> readAll(QString prefix) override
+    {
+        return readAllAfterRelease(m_released.future(), m_inner, std::move(prefix));
+    }
+
+private:
+    static QCoro::Task<std::optional<QString>> readAfterRelease(SharedFuture<> released,
+                                                                std::shared_ptr<KeyStore> inner, QString key)
+    {
+        co_await released;
+        co_return co_await inner->read(std::move(key));
+    }
+    static QCoro::Task<std::map<QString, QString>>
+    readAllAfterRelease(SharedFuture<> released, std::shared_ptr<KeyStore> inner, QString prefix)
+    {
+        co_await released;
+        co_return co_await inner->readAll(std::move(prefix));
+    }
+
+    std::shared_ptr<KeyStore> m_inner;
+    Completer<> m_released;
+};
+
 // Runs the event loop until `done` holds or the limit passes.
 bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 5s)
 {
@@ -143,17 +187,25 @@ protected:
 
     std::unique_ptr<Window> openWindow(SessionWiring wiring = {}, std::vector<Override> extra = {})
     {
+        auto window = openUnreadyWindow(std::move(wiring), std::move(extra));
+        window->waitReady();
+        return window;
+    }
+
+    // A window whose restore may still run; its key store is `keys` when given.
+    std::unique_ptr<Window> openUnreadyWindow(SessionWiring wiring = {}, std::vector<Override> extra = {},
+                                              std::shared_ptr<KeyStore> keys = nullptr)
+    {
         auto overrides = sessionOverrides(std::move(wiring));
         for (auto &override : extra)
             overrides.push_back(std::move(override));
         overrides.push_back(apiConfigProvider.overrideWithValue(config));
-        overrides.push_back(secureStorageProvider.overrideWithValue(keyStore));
+        overrides.push_back(
+            secureStorageProvider.overrideWithValue(keys ? keys : std::shared_ptr<KeyStore>(keyStore)));
         overrides.push_back(outboxWriterProvider.overrideWithValue(std::make_shared<UnusedOutbox>()));
         // The sync service is not part of this window.
         overrides.push_back(requestSyncProvider.overrideWithValue(std::function<void()>([] {})));
-        auto window = std::make_unique<Window>(scheduler, std::move(overrides));
-        window->waitReady();
-        return window;
+        return std::make_unique<Window>(scheduler, std::move(overrides));
     }
 
     // Whether a stored entry other than a pending revocation holds `text`.
@@ -331,6 +383,60 @@ TEST_F(SessionEndToEnd, signOutRunsEveryLocalStepAndKeepsTheJoiningReason)
                            QStringLiteral("cache scope cleared")}));
     EXPECT_EQ(window->host.takeNotice(), QStringLiteral("Your session expired"));
     EXPECT_EQ(window->state().status, AuthStatus::unauthenticated);
+}
+
+// A secondary window reads the main window's session over the bus only once the main window's
+// restore is over, refreshes through the main window's coordinator, and after the main window's
+// sign-out (its root scope rebuilt) hears the new, signed-out session.
+TEST_F(SessionEndToEnd, secondaryWindowTakesItsSessionFromTheMainWindow)
+{
+    const QString kEmail = QStringLiteral("bridge@example.com");
+    signedInWindow(true, kEmail).reset();
+    auto held = std::make_shared<HeldKeyStore>(keyStore);
+    auto main = openUnreadyWindow({}, {}, held);
+
+    WindowBus bus;
+    WindowBusEndpoint mainEndpoint(bus, QStringLiteral("main"));
+    WindowBusEndpoint popOutEndpoint(bus, QStringLiteral("pop-out"));
+    MainWindowAuthBridge bridge(*main->container, mainEndpoint);
+    ProviderContainer secondary(scheduler,
+                                secondaryWindowSessionOverrides({&popOutEndpoint, QStringLiteral("main")}));
+    const auto storage = secondary.read(secureStorageServiceProvider);
+
+    auto pending = storage->readAuthBlob();
+    EXPECT_FALSE(waitUntil([&] { return pending.isReady(); }, 200ms)) << "answered before the restore";
+    EXPECT_EQ(main->state().status, AuthStatus::unknown);
+    held->release();
+    ASSERT_TRUE(waitUntil([&] { return pending.isReady(); }));
+    const AuthBlobRead read = runToEnd(std::move(pending));
+    const AuthState restored = main->state();
+    ASSERT_TRUE(restored.isSignedIn());
+    ASSERT_EQ(read.status, AuthBlobRead::Status::present);
+    EXPECT_EQ(read.blob->accessToken, *restored.accessToken);
+    EXPECT_EQ(read.blob->refreshToken, *restored.refreshToken);
+    EXPECT_EQ(read.blob->user.id, restored.user->id);
+
+    serviceNow = serviceNow.addSecs(kAccessLifetime.count() + 60);
+    service.clearRequestLog();
+    const RefreshResult refreshed = runToEnd(secondary.read(tokenRefreshCoordinatorProvider)->refresh());
+    ASSERT_EQ(refreshed.outcome, RefreshOutcome::refreshed);
+    EXPECT_EQ(requestLines(), QList<QString>{QStringLiteral("POST /auth/refresh 200")});
+    EXPECT_TRUE(waitUntil([&] { return main->state().accessToken == refreshed.accessToken; }))
+        << "the main window adopted the pair its own coordinator rotated";
+    EXPECT_EQ(main->state().refreshToken, refreshed.refreshToken);
+
+    // Signed out and in again: the answers come from the rebuilt scope's state and coordinator.
+    runToEnd(main->notifier().signOut());
+    ASSERT_TRUE(waitUntil([&] { return main->host.generation() == 1; }));
+    EXPECT_EQ(runToEnd(storage->readAuthBlob()).status, AuthBlobRead::Status::none);
+    main->waitReady();
+    ASSERT_TRUE(runToEnd(main->notifier().core().signIn(kEmail, kPassword)));
+    const AuthBlobRead again = runToEnd(storage->readAuthBlob());
+    ASSERT_EQ(again.status, AuthBlobRead::Status::present);
+    EXPECT_EQ(again.blob->accessToken, *main->state().accessToken);
+    serviceNow = serviceNow.addSecs(kAccessLifetime.count() + 60);
+    EXPECT_EQ(runToEnd(secondary.read(tokenRefreshCoordinatorProvider)->refresh()).outcome,
+              RefreshOutcome::refreshed);
 }
 
 } // namespace
