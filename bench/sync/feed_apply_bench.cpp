@@ -1,0 +1,285 @@
+// One full change-feed cycle: 50 pages of 500 task rows (10,000 edits of cached tasks, then 15,000
+// new ones) pulled through the HTTP client and applied into a store on disk that already holds
+// 10,000 tasks. The feed answers with the service's JSON text from a scripted transport, so the
+// client still parses every page. A 1 ms timer on the same thread records the longest gap between its
+// ticks: the worst stall the pull causes to everything else on the event loop.
+
+#include "core/store/entity_cache.h"
+#include "core/sync/feed/change_pull.h"
+#include "core/sync/feed/feed_cursor_store.h"
+#include "platform/http/fake_transport.h"
+#include "platform/http/http_client.h"
+#include "tests/support/run_task.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace quellory;
+
+namespace {
+
+constexpr int kCachedTasks = 10'000;
+constexpr int kPages = 50;
+constexpr int kPageRows = 500;
+constexpr int kFeedRows = kPages * kPageRows;
+const QString kTaskKind = QStringLiteral("task");
+
+// Appended rather than with operator+: g++ 12 at -O3 warns wrongly on "text" + std::string.
+std::string numbered(std::string prefix, int number)
+{
+    prefix += std::to_string(number);
+    return prefix;
+}
+
+// About 500 bytes of JSON, as a task record would be; a later version edits the title.
+Json taskRow(int index, int version)
+{
+    return Json{{"id", numbered("task", index)},
+                {"version", version},
+                {"title", numbered(numbered("Write the quarterly report section ", index) + " v", version)},
+                {"description", std::string(260, 'x')},
+                {"due_date", "2026-03-14"},
+                {"priority", index % 4},
+                {"tags", Json::array({"work", "review"})},
+                {"created_at", "2026-01-02T03:04:05.000Z"},
+                {"updated_at", "2026-01-02T03:04:05.000Z"}};
+}
+
+// The "/sync/changes" answers of one cycle, in order.
+std::vector<Json> feedPages()
+{
+    std::vector<Json> pages;
+    for (int page = 0; page < kPages; ++page) {
+        Json rows = Json::array();
+        Json upserts = Json::array();
+        for (int i = page * kPageRows; i < (page + 1) * kPageRows; ++i) {
+            const std::string id = numbered("task", i);
+            upserts.push_back(id);
+            rows.push_back(taskRow(i, 2));
+        }
+        const bool last = page == kPages - 1;
+        pages.push_back(
+            Json{{"changes", {{"tasks", {{"upserts", upserts}, {"deletes", Json::array()}, {"rows", rows}}}}},
+                 {"next_cursor", numbered("c", page + 1)},
+                 {"has_more", !last}});
+    }
+    return pages;
+}
+
+EntityCacheOptions optionsFor(const QString &root)
+{
+    EntityCacheOptions options;
+    options.rootDirectory = root;
+    options.serverScopeKey = [] { return QStringLiteral("bench"); };
+    return options;
+}
+
+// A store holding the cached tasks, fetched and current, with a saved feed position; closed so the
+// measured cycle starts from a cache that has read its index but none of its rows, as after a restart.
+void prepareStore(const QString &root)
+{
+    std::vector<Json> tasks;
+    tasks.reserve(kCachedTasks);
+    for (int i = 0; i < kCachedTasks; ++i)
+        tasks.push_back(taskRow(i, 1));
+    EntityCache cache(optionsFor(root));
+    cache.setUser(QStringLiteral("bench_user"));
+    testing::runToEnd(cache.replaceCollection(kTaskKind, std::move(tasks)));
+    testing::runToEnd(cache.touchFetched(kTaskKind));
+    FeedCursorStore cursors(&cache);
+    testing::runToEnd(cursors.saveCursor(FeedCursor{QStringLiteral("c0"), std::nullopt}, cache.generation()));
+    testing::runToEnd(cache.pendingWrites());
+    testing::runToEnd(cache.close());
+}
+
+// A prepared store reopened as at start-up, with its index read.
+struct ReopenedCache {
+    explicit ReopenedCache(const QString &root) : cache(optionsFor(root))
+    {
+        cache.setUser(QStringLiteral("bench_user"));
+        testing::runToEnd(cache.loadIndex());
+    }
+    ~ReopenedCache() { testing::runToEnd(cache.close()); }
+
+    EntityCache cache;
+};
+
+// The longest gap between ticks of a 1 ms timer while it runs.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_longestNs = 0;
+        m_clock.start();
+        m_lastNs = 0;
+        m_timer.start();
+    }
+    // Counts the gap up to now too, in case the run ends inside a stall.
+    double stopMs()
+    {
+        tick();
+        m_timer.stop();
+        return double(m_longestNs) / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longestNs = std::max(m_longestNs, now - m_lastNs);
+        m_lastNs = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_lastNs = 0;
+    qint64 m_longestNs = 0;
+};
+
+// What is wrong with a cycle's outcome, or null when it read the whole feed into the cache.
+const char *resultFault(const std::optional<PullResult> &pulled,
+                        const std::optional<std::vector<CachedRow>> &stored)
+{
+    if (!pulled || !pulled->caughtUp || pulled->cursor.cursor != QStringLiteral("c50"))
+        return "the pull did not read the feed to its end";
+    if (!stored || stored->size() != std::size_t(kFeedRows))
+        return "the cache does not hold every task of the feed";
+    return nullptr;
+}
+
+void BM_FeedCycleIntoCachedTasks(benchmark::State &state)
+{
+    // 1: the tasks were read into memory before the cycle (a view showed them), which leaves the
+    // read of 10,000 rows out of the cycle's stalls.
+    const bool rowsAlreadyLoaded = state.range(0) == 1;
+    // Serialised once, as the service would send them, so the transport adds no work of its own.
+    std::vector<QByteArray> pages;
+    for (const Json &page : feedPages())
+        pages.push_back(QByteArray::fromStdString(page.dump()));
+    StallMeter meter;
+    double longestStallMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        prepareStore(dir.path());
+        ReopenedCache reopened(dir.path());
+        EntityCache &cache = reopened.cache;
+        if (rowsAlreadyLoaded)
+            testing::runToEnd(cache.loadRows(kTaskKind));
+        FeedCursorStore cursors(&cache);
+        auto transport = std::make_shared<FakeTransport>();
+        for (const QByteArray &page : pages)
+            transport->once(HttpMethod::get, QStringLiteral("/sync/changes"),
+                            FakeTransport::Answer::bytes(page, QStringLiteral("application/json")));
+        auto client = std::make_shared<HttpClient>(transport);
+        meter.start();
+        state.ResumeTiming();
+
+        const auto pulled = testing::runToEnd(pullChanges(
+            client, &cache, &cursors, [] { return AreaMoves{}; }, [] { return true; }));
+        testing::runToEnd(cache.pendingWrites());
+
+        state.PauseTiming();
+        longestStallMs = std::max(longestStallMs, meter.stopMs());
+        if (const char *fault = resultFault(pulled, cache.rowsNow(kTaskKind))) {
+            state.SkipWithError(fault);
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] =
+        benchmark::Counter(double(kFeedRows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["longest_stall_ms"] = longestStallMs;
+}
+
+// The pieces of the cycle that run on the event loop's thread, each timed with the same meter, to
+// tell which of them makes the longest stall.
+
+// Reading the 10,000 cached tasks into memory: the first page of a cycle does it.
+void BM_LoadCachedTasks(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    prepareStore(dir.path());
+    StallMeter meter;
+    double longestStallMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto reopened = std::make_unique<ReopenedCache>(dir.path());
+        meter.start();
+        state.ResumeTiming();
+        const bool loaded = testing::runToEnd(reopened->cache.loadRows(kTaskKind));
+        state.PauseTiming();
+        longestStallMs = std::max(longestStallMs, meter.stopMs());
+        reopened.reset();
+        if (!loaded) {
+            state.SkipWithError("the cached tasks did not load");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = longestStallMs;
+}
+
+// Decoding one 500-row page as the client does with the service's answer.
+void BM_ParseFeedPage(benchmark::State &state)
+{
+    const std::string body = feedPages().front().dump();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(body));
+    state.counters["page_kB"] = double(body.size()) / 1024.0;
+}
+
+// One 500-row page merged into the loaded tasks and written, as each page of a cycle is.
+void BM_ApplyPageToLoadedTasks(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    prepareStore(dir.path());
+    std::vector<PageEntry> page;
+    for (int i = 0; i < kPageRows; ++i) {
+        Json row = taskRow(i, 2);
+        page.push_back(PageEntry{QString::fromStdString(row["id"].get<std::string>()), 2, std::move(row)});
+    }
+    StallMeter meter;
+    double longestStallMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto reopened = std::make_unique<ReopenedCache>(dir.path());
+        testing::runToEnd(reopened->cache.loadRows(kTaskKind));
+        auto entries = page;
+        meter.start();
+        state.ResumeTiming();
+        testing::runToEnd(reopened->cache.applyPage(kTaskKind, std::move(entries), PageMergeMode::None));
+        testing::runToEnd(reopened->cache.pendingWrites());
+        state.PauseTiming();
+        longestStallMs = std::max(longestStallMs, meter.stopMs());
+        reopened.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_stall_ms"] = longestStallMs;
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadCachedTasks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ParseFeedPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyPageToLoadedTasks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FeedCycleIntoCachedTasks)
+    ->ArgName("rows_loaded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
