@@ -11,17 +11,6 @@ QString withoutTrailingSlash(QString path)
     return path;
 }
 
-bool matches(const RateLimitRule &rule, const ServiceRequest &request)
-{
-    return (rule.method.isEmpty() || rule.method.compare(request.method, Qt::CaseInsensitive) == 0) &&
-           (rule.path.isEmpty() || withoutTrailingSlash(rule.path) == withoutTrailingSlash(request.path));
-}
-
-bool isExempt(const QString &path)
-{
-    return path == QLatin1String("/health") || path.startsWith(QLatin1String("/test-control/"));
-}
-
 ServiceResponse busyRow(const RateLimitRule &rule)
 {
     ServiceResponse response = ServiceResponse::json(
@@ -47,6 +36,17 @@ ServiceResponse tooManyRequests(const RateLimitRule &rule)
 
 } // namespace
 
+bool requestMatches(const QString &method, const QString &path, const ServiceRequest &request)
+{
+    return (method.isEmpty() || method.compare(request.method, Qt::CaseInsensitive) == 0) &&
+           (path.isEmpty() || withoutTrailingSlash(path) == withoutTrailingSlash(request.path));
+}
+
+bool isControlPath(const QString &path)
+{
+    return path == QLatin1String("/health") || path.startsWith(QLatin1String("/test-control/"));
+}
+
 void RateLimitControl::arm(RateLimitRule rule)
 {
     if (rule.count < 1 || rule.retryAfterSeconds < 0)
@@ -56,10 +56,10 @@ void RateLimitControl::arm(RateLimitRule rule)
 
 std::optional<ServiceResponse> RateLimitControl::intercept(const ServiceRequest &request)
 {
-    if (isExempt(request.path))
+    if (isControlPath(request.path))
         return std::nullopt;
     for (auto rule = m_rules.begin(); rule != m_rules.end(); ++rule) {
-        if (!matches(*rule, request))
+        if (!requestMatches(rule->method, rule->path, request))
             continue;
         ServiceResponse response = rule->conflict.isEmpty() ? tooManyRequests(*rule) : busyRow(*rule);
         if (--rule->count == 0)

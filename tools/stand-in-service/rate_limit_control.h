@@ -22,6 +22,11 @@ struct RateLimitRule {
 
 // Answers armed rules before routing. Requests to "/health" and "/test-control/..." always pass, so a
 // test can still disarm what it armed.
+// Whether a request matches a rule's method and path (empty: any); "/tasks/" and "/tasks" are one path.
+bool requestMatches(const QString &method, const QString &path, const ServiceRequest &request);
+// "/health" and "/test-control/..." pass every armed rule, so a test can still disarm what it armed.
+bool isControlPath(const QString &path);
+
 class RateLimitControl {
 public:
     void arm(RateLimitRule rule);

@@ -2,6 +2,7 @@
 
 #include "tools/stand-in-service/auth_routes.h"
 #include "tools/stand-in-service/entity_routes.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/feed_routes.h"
 #include "tools/stand-in-service/health_routes.h"
 #include "tools/stand-in-service/task_routes.h"
@@ -12,6 +13,9 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QMetaEnum>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -36,6 +40,18 @@ ServiceRequest toServiceRequest(const QHttpServerRequest &request)
     return converted;
 }
 
+// For answers written after handleRequest() has returned, when Qt's responder is gone.
+QByteArray rawResponse(const ServiceResponse &answer)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\n";
+    if (!answer.contentType.isEmpty())
+        head += "Content-Type: " + answer.contentType + "\r\n";
+    for (const auto &[name, value] : answer.headers)
+        head += name + ": " + value + "\r\n";
+    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
+    return head + answer.body;
+}
+
 } // namespace
 
 // Hands every request to the service: routing, errors and the log live there, not in Qt's router.
@@ -52,12 +68,59 @@ protected:
                 respond(*refusal, request, socket);
             return true;
         }
+        if (const auto fault = m_service.faults().take(converted)) {
+            misbehave(*fault, converted, request, socket);
+            return true;
+        }
         respond(m_service.handle(converted), request, socket);
         return true;
     }
     void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {} // handleRequest answers all
 
 private:
+    void misbehave(const FaultRule &fault, const ServiceRequest &converted, const QHttpServerRequest &request,
+                   QTcpSocket *socket)
+    {
+        switch (fault.kind) {
+        case FaultKind::DropBeforeApply:
+            m_service.log(converted, 0);
+            drop(socket);
+            return;
+        case FaultKind::DropAfterApply:
+            m_service.handle(converted);
+            drop(socket);
+            return;
+        case FaultKind::Unavailable: {
+            const ServiceResponse refusal = FaultInjection::unavailable(fault);
+            m_service.log(converted, refusal.status);
+            respond(refusal, request, socket);
+            return;
+        }
+        case FaultKind::Delay:
+            answerLater(converted, socket, fault.delay);
+            return;
+        }
+    }
+
+    // Queued: Qt's server is still inside the socket's readyRead.
+    static void drop(QTcpSocket *socket)
+    {
+        QMetaObject::invokeMethod(socket, &QTcpSocket::abort, Qt::QueuedConnection);
+    }
+
+    // The request runs only when the delay is over, as on a slow service: a retry sent meanwhile
+    // gets there first. The timer belongs to this server, so stopping the service cancels it.
+    void answerLater(const ServiceRequest &converted, QTcpSocket *socket, std::chrono::milliseconds delay)
+    {
+        QTimer::singleShot(delay, this, [this, converted, socket = QPointer<QTcpSocket>(socket)] {
+            const ServiceResponse answer = m_service.handle(converted);
+            if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+                return; // the client gave up waiting
+            socket->write(rawResponse(answer));
+            socket->disconnectFromHost();
+        });
+    }
+
     void respond(const ServiceResponse &answer, const QHttpServerRequest &request, QTcpSocket *socket)
     {
         QHttpServerResponse response(answer.contentType, answer.body,
@@ -82,7 +145,7 @@ QByteArray LoggedRequest::header(const QByteArray &name) const
 StandInService::StandInService(const QString &databasePath, QObject *parent)
     : QObject(parent), m_store(databasePath), m_accounts(m_store), m_changeLog(m_store),
       m_entities(m_store, m_changeLog, [this] { return m_accounts.tokens().now(); }), m_ledger(m_store),
-      m_realtime(m_accounts)
+      m_faults(std::make_unique<FaultInjection>()), m_realtime(m_accounts)
 {
     addStandardFamilies();
 }
@@ -94,10 +157,12 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<HealthRoutes>());
     addFamily(std::make_unique<AuthRoutes>(m_accounts));
     addFamily(std::make_unique<UserRoutes>(m_accounts));
-    addFamily(std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
+    addFamily(
+        std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
     addFamily(std::make_unique<EntityRoutes>(QStringLiteral("notes"), m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
+    addFamily(std::make_unique<FaultInjectionRoutes>(*m_faults));
 }
 
 void StandInService::addFamily(std::unique_ptr<EndpointFamily> family)
@@ -123,6 +188,15 @@ void StandInService::stop()
     m_realtime.closeAll();
     m_server.reset();
     m_port = 0;
+}
+
+QUrl StandInService::restart()
+{
+    if (!isListening())
+        throw std::logic_error("restart needs a listening service");
+    const quint16 port = m_port;
+    stop();
+    return start(port);
 }
 
 QUrl StandInService::baseUrl() const

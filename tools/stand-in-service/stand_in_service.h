@@ -22,6 +22,7 @@ class QTcpSocket;
 
 namespace quellory {
 
+class FaultInjection;
 class LoopbackHttpServer;
 
 // One request as the service saw it, for tests to assert on.
@@ -58,6 +59,11 @@ public:
     QUrl start(quint16 port = 0);
     // Stops listening and drops open connections. The data and the request log stay.
     void stop();
+    // Stops and listens again on the same port, as a service that went down and came back: open
+    // connections, streams and answers still being delayed are dropped; the data, the request log
+    // and armed test controls stay. Throws std::logic_error when the service is not listening and
+    // std::runtime_error when the port cannot be bound again.
+    QUrl restart();
 
     bool isListening() const { return m_server != nullptr; }
     quint16 port() const { return m_port; }
@@ -71,6 +77,7 @@ public:
     ChangeLog &changeLog() { return m_changeLog; }
     RealtimeEvents &realtime() { return m_realtime; }
     RateLimitControl &rateLimits() { return m_rateLimits; }
+    FaultInjection &faults() { return *m_faults; }
 
     // How long new access tokens live (default 15 minutes).
     void setAccessTokenLifetime(std::chrono::seconds lifetime) { m_accounts.tokens().setLifetime(lifetime); }
@@ -81,6 +88,8 @@ public:
 
     QList<LoggedRequest> requestLog() const { return m_log; }
     void clearRequestLog() { m_log.clear(); }
+    // Status 0: the service dropped the connection without answering.
+    void log(const ServiceRequest &request, int status);
 
     // Answers one request; the HTTP server calls it, and tests may too.
     ServiceResponse handle(const ServiceRequest &request);
@@ -94,7 +103,6 @@ private:
     void addStandardFamilies();
 
     ServiceResponse answer(const ServiceRequest &request);
-    void log(const ServiceRequest &request, int status);
     void announceChanges(const ServiceRequest &request, const QString &userId, qint64 sequenceBefore);
 
     ServiceStore m_store;
@@ -103,6 +111,7 @@ private:
     EntityStore m_entities;
     IdempotencyLedger m_ledger;
     RateLimitControl m_rateLimits;
+    std::unique_ptr<FaultInjection> m_faults;
     RealtimeEvents m_realtime;
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+// How the service misbehaves for a request that matches an armed fault.
+enum class FaultKind {
+    DropBeforeApply, // the connection drops without an answer; the write never happens
+    DropAfterApply,  // the write lands, then the connection drops: the client never learns it did
+    Unavailable,     // 503, with "Retry-After" when asked for
+    Delay,           // the request runs and is answered only after the delay
+};
+
+struct FaultRule {
+    FaultKind kind = FaultKind::DropBeforeApply;
+    int count = 1;  // how many matching requests it hits; 0: every one until cleared
+    QString method; // empty: any method
+    QString path;   // empty: any path
+    std::optional<int> retryAfterSeconds;
+    std::chrono::milliseconds delay{0};
+};
+
+// Faults armed by tests, applied by the HTTP server (they are about the wire, so calling
+// StandInService::handle() directly never sees them). Control paths and the realtime stream are exempt.
+class FaultInjection {
+public:
+    // Throws ServiceError 422 for a rule that cannot be applied.
+    void arm(FaultRule rule);
+    void clear() { m_rules.clear(); }
+    bool isArmed() const { return !m_rules.empty(); }
+
+    // The fault for this request, used up by one; nothing when it should be answered normally.
+    std::optional<FaultRule> take(const ServiceRequest &request);
+
+    static ServiceResponse unavailable(const FaultRule &rule);
+
+private:
+    std::vector<FaultRule> m_rules;
+};
+
+// Hooks for tests that make the service misbehave (127.0.0.1 only, like every control):
+//   POST   /test-control/fault {"kind", "count"?, "method"?, "path"?, "retry_after"?, "delay_ms"?} → 204
+//          kind: "drop_before_apply", "drop_after_apply", "unavailable" or "delay" (needs "delay_ms")
+//   DELETE /test-control/fault → 204, disarms every fault
+class FaultInjectionRoutes final : public EndpointFamily {
+public:
+    explicit FaultInjectionRoutes(FaultInjection &faults) : m_faults(faults) {}
+    void registerRoutes(ServiceRouter &router) override;
+
+private:
+    FaultInjection &m_faults;
+};
+
+} // namespace quellory
