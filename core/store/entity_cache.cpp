@@ -1133,6 +1133,41 @@ void EntityCache::restoreRow(const QString &kind, const QString &id, const Json 
     markChanged(kind);
 }
 
+bool EntityCache::applySettlement(const QString &kind, const QString &id, RowSettlementKind result,
+                                  const QString &landedData)
+{
+    const auto kindMarks = m_pending.find(kind);
+    if (kindMarks == m_pending.end())
+        return false;
+    const auto mark = kindMarks->second.find(id);
+    if (mark == kindMarks->second.end())
+        return false;
+    markChanged(kind);
+    if (result == RowSettlementKind::Decremented) {
+        mark->second.pending = std::max<qint64>(mark->second.pending - 1, 1);
+        return true;
+    }
+    kindMarks->second.erase(mark);
+    if (kindMarks->second.empty())
+        m_pending.erase(kindMarks);
+    CachedRows *rows = rowsOf(kind);
+    if (!rows)
+        return true;
+    rows->erase(id);
+    if (result == RowSettlementKind::Removed)
+        return true;
+    try {
+        Json landed = Json::parse(landedData.toStdString());
+        if (!landed.is_object())
+            throw std::runtime_error("not a JSON object");
+        (*rows)[id] = std::make_shared<const Json>(std::move(landed));
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[EntityCache] Settled ") + kind + QLatin1Char('/') + id +
+                QStringLiteral(" undecodable: ") + QString::fromUtf8(error.what()));
+    }
+    return true;
+}
+
 void EntityCache::markGone(const QString &kind, const QString &id)
 {
     const auto kindMarks = m_pending.find(kind);

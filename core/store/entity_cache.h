@@ -56,6 +56,10 @@ struct ChangeStamp {
 // Kind of a queued local change (its memory side).
 enum class QueuedEffectKind { Edit, Delete, Create, Action };
 
+// How a queued change ended for one stored row: other changes still hold it, it left the store, or
+// it landed with new data.
+enum class RowSettlementKind { Decremented, Removed, Replaced };
+
 // An open store: where it is, its database and the writer queue every write goes through. The
 // queue's first task opens the store (after the stores of earlier scopes have closed, importing
 // the older JSON cache and removing other users' files), so every read that waits for the queue's
@@ -205,6 +209,11 @@ public:
     // one change and goes when none is left. Rows are not touched: the caller puts them back.
     void takeBackQueuedEffect(const QStringList &kinds, const QString &id);
     void restoreRow(const QString &kind, const QString &id, const Json &row);
+    // Follows a settled row in memory when memory holds a pending mark for it: Decremented lowers the
+    // count, Removed drops the mark and the row, Replaced drops the mark and puts `landedData` (the
+    // stored text) in place, or leaves the row out when it does not decode. False without a mark.
+    bool applySettlement(const QString &kind, const QString &id, RowSettlementKind result,
+                         const QString &landedData = {});
     void markGone(const QString &kind, const QString &id);
     QCoro::Task<> discardPending();
     // Drops the kind from memory and loads it again from the store (after a prune or a rollback

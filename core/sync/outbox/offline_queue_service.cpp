@@ -35,6 +35,27 @@ QCoro::Task<bool> writeInTurn(std::shared_ptr<SerialTaskQueue> writer, EntityCac
     co_return written;
 }
 
+using AreaTreeRebuild = std::function<QCoro::Task<bool>(std::map<QString, QString>)>;
+
+QCoro::Task<bool> rebuildInTurn(std::shared_ptr<SerialTaskQueue> writer, AreaTreeRebuild rebuild,
+                                std::map<QString, QString> moves)
+{
+    if (!rebuild)
+        co_return false;
+    std::optional<QString> failure;
+    try {
+        auto job = [rebuild = std::move(rebuild), moves = std::move(moves)] { return rebuild(moves); };
+        const bool rebuilt = co_await writer->run(std::move(job));
+        co_return rebuilt;
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    logLine(QStringLiteral("[OfflineQueue] Could not rebuild the area tree: ") + *failure);
+    co_return false;
+}
+
 QCoro::Task<> nothingToLoad()
 {
     co_return;
@@ -213,14 +234,19 @@ QCoro::Task<> OfflineQueueService::enqueue(QueuedOperation operation, std::optio
                                          [&](const QueuedOperation &queued) { return queued.opId == opId; });
         if (stored != m_queue.end())
             m_queue.erase(stored);
+        // The marks counted above would otherwise keep the row pending with nothing queued.
+        if (target)
+            m_options.cache->takeBackQueuedEffect(target->rowTypes, target->entityId);
         reportNotSaved(operation, target, before, errorText(failure));
     } else {
-        emitChangedTypes(result.changedTypes);
+        scheduleAreaRebuild(result.changedTypes);
     }
     m_beingWritten.remove(opId);
     publishQueue();
     if (failure)
         std::rethrow_exception(failure);
+    if (touchesAreaTree(target))
+        detach(rebuildAreaTree(), kQueueName);
 }
 
 QCoro::Task<> OfflineQueueService::mergeIntoQueued(std::size_t index, QueuedOperation operation)
@@ -263,6 +289,8 @@ QCoro::Task<> OfflineQueueService::mergeIntoQueued(std::size_t index, QueuedOper
         publishQueue();
         std::rethrow_exception(failure);
     }
+    if (touchesAreaTree(target))
+        detach(rebuildAreaTree(), kQueueName);
 }
 
 QCoro::Task<LocalEffectResult> OfflineQueueService::writeEffect(QueuedOperation operation, bool merged,
@@ -320,10 +348,10 @@ void OfflineQueueService::reportNotSaved(const QueuedOperation &operation,
     m_failures.emit_(QueuedChangeFailure{operation, QueuedChangeFailureReason::NotSaved, false,
                                          QString::fromLatin1(notSavedMessage)});
     if (target)
-        emitChangedTypes(target->rowTypes);
+        scheduleAreaRebuild(target->rowTypes);
 }
 
-void OfflineQueueService::emitChangedTypes(const QStringList &types)
+void OfflineQueueService::scheduleAreaRebuild(const QStringList &types)
 {
     QStringList seen;
     for (const QString &type : types) {
@@ -332,6 +360,33 @@ void OfflineQueueService::emitChangedTypes(const QStringList &types)
         seen.push_back(type);
         m_changedTypes.emit_(type);
     }
+    if (seen.contains(QStringLiteral("area")) || seen.contains(QStringLiteral("project")))
+        detach(rebuildAreaTreeAndNotify(), kQueueName);
+}
+
+QCoro::Task<bool> OfflineQueueService::rebuildAreaTree()
+{
+    if (!m_areaRebuild || m_areaRebuild->isReady())
+        m_areaRebuild =
+            SharedFuture<bool>(rebuildInTurn(m_writer, m_options.rebuildAreaTree, pendingAreaMoves()));
+    const SharedFuture<bool> running = *m_areaRebuild;
+    const bool rebuilt = co_await running;
+    co_return rebuilt;
+}
+
+QCoro::Task<> OfflineQueueService::rebuildAreaTreeAndNotify()
+{
+    const auto alive = m_alive.token();
+    const bool rebuilt = co_await rebuildAreaTree();
+    if (alive && rebuilt)
+        m_changedTypes.emit_(QStringLiteral("area_with_projects"));
+}
+
+bool OfflineQueueService::queueTouchesAreaTree() const
+{
+    return std::any_of(m_queue.begin(), m_queue.end(), [](const QueuedOperation &operation) {
+        return touchesAreaTree(classifyQueuedEndpoint(operation.method, operation.endpoint, operation.body));
+    });
 }
 
 QCoro::Task<bool> OfflineQueueService::runWrite(OutboxWrite write)
@@ -385,6 +440,8 @@ QCoro::Task<> OfflineQueueService::loadOutboxNow()
         reportLost();
     else if (loaded)
         m_loadedGeneration = generation;
+    if (!unreadable && queueTouchesAreaTree())
+        detach(rebuildAreaTreeAndNotify(), kQueueName);
     publishQueue();
 }
 

@@ -11,6 +11,7 @@
 #include "core/sync/outbox/queued_operation.h"
 #include "platform/async/alive_flag.h"
 #include "platform/async/clock.h"
+#include "platform/async/shared_future.h"
 
 #include <QObject>
 #include <QSet>
@@ -99,6 +100,10 @@ struct OfflineQueueOptions {
     // Holds the older preference-based queue ("offline_queue") and its owner
     // ("last_active_user_id_v1"); none in a secondary window. Outlives the service.
     LocalPreferences *preferences = nullptr;
+    // Rebuilds the cached "area_with_projects" from the cached areas and projects, with the queued
+    // area moves applied, stored as derived; true when written. The change feed's tree rebuild fills
+    // it; without it the tree is left as it is.
+    std::function<QCoro::Task<bool>(std::map<QString, QString> pendingAreaMoves)> rebuildAreaTree;
 };
 
 class OfflineQueueService : public QObject, public OutboxWriter {
@@ -141,6 +146,12 @@ public:
 
     void publishQueue();
     void dispose();
+
+    // Announces the types whose lists changed and rebuilds the area tree when an area or a project
+    // is among them, announcing "area_with_projects" after it.
+    void scheduleAreaRebuild(const QStringList &types);
+    // One rebuild at a time: a request while one runs gets that one. False when it failed.
+    QCoro::Task<bool> rebuildAreaTree();
 
     // How an operation ends. Each takes it out of the queue and, in one write, deletes its outbox
     // row and lands (success) or rolls back its rows.
@@ -190,7 +201,8 @@ private:
     void restoreMemory(const std::optional<QueuedTarget> &target, const MemoryRows &before);
     void reportNotSaved(const QueuedOperation &operation, const std::optional<QueuedTarget> &target,
                         const MemoryRows &before, const QString &error);
-    void emitChangedTypes(const QStringList &types);
+    QCoro::Task<> rebuildAreaTreeAndNotify();
+    bool queueTouchesAreaTree() const;
     void onCacheReset();
     QDateTime now() const;
 
@@ -219,6 +231,7 @@ private:
     HeldStream<QueuedActionReplayed> m_replayedActions{false};
     QMetaObject::Connection m_resetConnection;
     std::optional<std::optional<QString>> m_legacyOwner; // read once
+    std::optional<SharedFuture<bool>> m_areaRebuild;
     AliveFlag m_alive;
 };
 

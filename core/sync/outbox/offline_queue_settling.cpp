@@ -114,24 +114,16 @@ QCoro::Task<> OfflineQueueService::finishOperation(QueuedOperation operation, st
 }
 
 void OfflineQueueService::applySettlements(const QueuedTarget &target,
-                                           const std::vector<RowSettlement> &settled, bool)
+                                           const std::vector<RowSettlement> &settled, bool success)
 {
     QStringList changed;
     for (const RowSettlement &row : settled) {
-        if (row.kind == RowSettlementKind::Decremented)
-            continue;
-        changed.push_back(row.type);
-        const auto loaded = m_options.cache->rowsNow(row.type);
-        const bool inMemory =
-            loaded && std::any_of(loaded->begin(), loaded->end(), [&](const CachedRow &cached) {
-                return cached && cached->value("id", Json()) == Json(target.entityId.toStdString());
-            });
-        if (row.kind == RowSettlementKind::Replaced && row.data)
-            m_options.cache->restoreRow(row.type, target.entityId, *row.data);
-        else if (row.kind == RowSettlementKind::Removed && inMemory)
-            m_options.cache->removeRow(row.type, target.entityId);
+        const bool applied = m_options.cache->applySettlement(row.type, target.entityId, row.kind, row.data);
+        // A rollback rebuilds every list that may still show the optimistic state.
+        if (row.kind != RowSettlementKind::Decremented && (applied || !success))
+            changed.push_back(row.type);
     }
-    emitChangedTypes(changed);
+    scheduleAreaRebuild(changed);
 }
 
 QCoro::Task<> OfflineQueueService::settle(QString opId, std::optional<Json> serverCopy)
@@ -216,6 +208,7 @@ QCoro::Task<bool> OfflineQueueService::dropQueuedDelete(QString root, QString id
 
 QCoro::Task<> OfflineQueueService::discardUnsynced()
 {
+    const bool touchedAreaTree = queueTouchesAreaTree();
     m_queue.clear();
     m_inFlight.reset();
     publishQueue();
@@ -239,6 +232,8 @@ QCoro::Task<> OfflineQueueService::discardUnsynced()
     if (!alive)
         co_return;
     co_await m_options.cache->discardPending();
+    if (alive && touchedAreaTree)
+        co_await rebuildAreaTreeAndNotify();
 }
 
 QCoro::Task<> OfflineQueueService::updateQueued(QString opId, QueuedChange change)

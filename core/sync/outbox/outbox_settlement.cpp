@@ -89,7 +89,7 @@ std::vector<RowSettlement> settleLocalRows(Connection &connection, const QueuedT
                                 "FROM entity_rows WHERE type = ? AND id = ?",
                                 {type, target.entityId});
         if (rows.empty()) {
-            settled.push_back({type, RowSettlementKind::Removed, std::nullopt});
+            settled.push_back({type, RowSettlementKind::Removed, {}});
             continue;
         }
         const SqlRow &row = rows.front();
@@ -112,38 +112,39 @@ std::vector<RowSettlement> settleLocalRows(Connection &connection, const QueuedT
                     QStringLiteral("UPDATE entity_rows SET pending = pending - 1") + local + where;
                 run(connection, sql.toStdString(), {type, target.entityId});
             }
-            settled.push_back({type, RowSettlementKind::Decremented, std::nullopt});
+            settled.push_back({type, RowSettlementKind::Decremented, {}});
             continue;
         }
         const bool gone = row.value(QStringLiteral("gone")).toLongLong() == 1;
         const bool local = row.value(QStringLiteral("local")).toLongLong() == 1;
         if (gone || (toRemove && success) || (local && !success)) {
             run(connection, "DELETE FROM entity_rows WHERE type = ? AND id = ?", {type, target.entityId});
-            settled.push_back({type, RowSettlementKind::Removed, std::nullopt});
+            settled.push_back({type, RowSettlementKind::Removed, {}});
             continue;
         }
         const std::optional<Json> shadow = parsed(row.value(QStringLiteral("server")));
-        std::optional<Json> data;
+        QString landed;
         std::optional<qint64> version;
         const bool shadowWins = shadow && serverRow && shadowVersion && serverRow->contains("version") &&
                                 *shadowVersion > versionOf(*serverRow);
         if (serverRow && !shadowWins) {
-            data = serverRow;
+            landed = jsonText(*serverRow);
             version =
                 serverRow->contains("version") ? std::optional<qint64>(versionOf(*serverRow)) : std::nullopt;
         } else if (shadow) {
-            data = shadow;
+            landed = jsonText(*shadow);
             version = shadowVersion;
         } else {
-            const std::optional<Json> base = parsed(row.value(QStringLiteral("base")));
-            data = success || !base ? parsed(row.value(QStringLiteral("data"))) : base;
+            // The stored text as it is: a row memory cannot decode must not become an empty one.
+            const QVariant base = row.value(QStringLiteral("base"));
+            const bool keepsData = success || !base.isValid() || base.isNull();
+            landed = (keepsData ? row.value(QStringLiteral("data")) : base).toString();
             version = integerOf(row.value(QStringLiteral("version")));
         }
-        const Json landed = data.value_or(Json::object());
         run(connection,
             "UPDATE entity_rows SET data = ?, version = ?, pending = 0, hidden = 0, local = 0, base = NULL, "
             "server = NULL, server_version = NULL WHERE type = ? AND id = ?",
-            {jsonText(landed), version ? QVariant(*version) : QVariant(), type, target.entityId});
+            {landed, version ? QVariant(*version) : QVariant(), type, target.entityId});
         settled.push_back({type, RowSettlementKind::Replaced, landed});
     }
     return settled;

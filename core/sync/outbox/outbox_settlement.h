@@ -3,6 +3,7 @@
 // Worker side of how a queued operation ends: landing or rolling back the rows it touched, the
 // conflicts table and the stored base copies. Each runs inside the caller's transaction.
 
+#include "core/store/entity_cache.h"
 #include "core/sync/outbox/queued_operation.h"
 #include "platform/sqlite/connection.h"
 
@@ -11,12 +12,10 @@
 
 namespace quellory {
 
-enum class RowSettlementKind { Decremented, Removed, Replaced };
-
 struct RowSettlement {
     QString type;
     RowSettlementKind kind = RowSettlementKind::Removed;
-    std::optional<Json> data; // the landed row, for Replaced
+    QString data; // the landed row as stored, for Replaced
 };
 
 // Lands (success) or rolls back (failure) the rows of one operation's target. `serverCopy` is the

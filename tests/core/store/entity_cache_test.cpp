@@ -369,6 +369,58 @@ TEST_F(EntityCacheTest, TakingBackAQueuedEffectUndoesOnlyItsPendingCount)
     EXPECT_EQ(m_cache->changeCounter("task"), counter);
 }
 
+TEST_F(EntityCacheTest, ASettledRowLeavesItsPendingMarkAndShowsWhatLanded)
+{
+    struct Case {
+        const char *name;
+        int queued; // counted changes of the row
+        RowSettlementKind result;
+        const char *landed;
+        std::optional<PendingMark> mark;
+        std::optional<Json> shown;
+        const char *logged;
+    };
+    const Json landed = row("a", 7, "from the service");
+    const std::string landedText = landed.dump();
+    const std::vector<Case> cases{
+        {"one of two changes settled", 2, RowSettlementKind::Decremented, "", PendingMark{false, 1},
+         row("a", 1, "edited"), nullptr},
+        {"the last change landed", 1, RowSettlementKind::Replaced, landedText.c_str(), std::nullopt, landed,
+         nullptr},
+        {"the row left the store", 1, RowSettlementKind::Removed, "", std::nullopt, std::nullopt, nullptr},
+        {"the landed row is unreadable", 1, RowSettlementKind::Replaced, "{broken", std::nullopt, std::nullopt,
+         "[EntityCache] Settled task/a undecodable: "},
+    };
+    m_cache->setUser("u1");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runToEnd(m_cache->replaceCollection("task", {row("a", 1)}));
+        for (int i = 0; i < c.queued; ++i)
+            m_cache->applyQueuedEffect({"task"}, "a", Json{{"title", "edited"}}, true, QueuedEffectKind::Edit);
+        const quint64 counter = m_cache->changeCounter("task");
+        LogCapture log;
+
+        EXPECT_TRUE(m_cache->applySettlement("task", "a", c.result, QString::fromStdString(c.landed)));
+        EXPECT_EQ(m_cache->pendingMark("task", "a"), c.mark);
+        EXPECT_GT(m_cache->changeCounter("task"), counter);
+        const auto rows = m_cache->rowsNow("task");
+        ASSERT_TRUE(rows);
+        std::optional<Json> shown;
+        for (const CachedRow &cached : *rows)
+            shown = *cached;
+        EXPECT_EQ(shown, c.shown);
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(QString::fromLatin1(c.logged)));
+        }
+        m_cache->takeBackQueuedEffect({"task"}, "a");
+    }
+
+    // Without a pending mark memory is left alone.
+    runToEnd(m_cache->replaceCollection("task", {row("a", 1)}));
+    EXPECT_FALSE(m_cache->applySettlement("task", "a", RowSettlementKind::Removed));
+    EXPECT_EQ(m_cache->rowsNow("task")->size(), 1u);
+}
+
 TEST_F(EntityCacheTest, CatchUpMetadataDecidesWhetherAKindIsCurrent)
 {
     m_cache->setUser("u1");

@@ -4,6 +4,8 @@
 #include "platform/log/log.h"
 #include "tests/core/store/store_test_support.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,23 @@ namespace quellory {
 namespace {
 
 using testing::runToEnd;
+
+QCoro::Task<bool> rebuildAnswer(bool rebuilt)
+{
+    if (!rebuilt)
+        throw std::runtime_error("tree unreadable");
+    co_return true;
+}
+
+// Spins the event loop until `done` holds or a second has passed.
+bool eventually(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
 
 Json task(const std::string &id, qint64 version, const std::string &title, bool recurring = false)
 {
@@ -56,7 +75,12 @@ protected:
 
     std::unique_ptr<OfflineQueueService> makeService(EntityCache &cache)
     {
-        auto service = std::make_unique<OfflineQueueService>(OfflineQueueOptions{&cache, {}, &m_clock});
+        OfflineQueueOptions options{&cache, {}, &m_clock};
+        options.rebuildAreaTree = [this](std::map<QString, QString> moves) {
+            m_rebuilds.push_back(moves);
+            return rebuildAnswer(m_rebuildSucceeds);
+        };
+        auto service = std::make_unique<OfflineQueueService>(options);
         runToEnd(service->loadOutbox());
         service->failures().listen([this](const QueuedChangeFailure &failure) { m_failures.push_back(failure); });
         service->changedTypes().listen([this](const QString &type) { m_changed.push_back(type); });
@@ -118,6 +142,8 @@ protected:
     std::unique_ptr<OfflineQueueService> m_service;
     std::vector<QueuedChangeFailure> m_failures;
     QStringList m_changed;
+    std::vector<std::map<QString, QString>> m_rebuilds;
+    bool m_rebuildSucceeds = true;
 };
 
 TEST_F(OfflineQueueServiceTest, OnlyRepeatedEditsOfOneEndpointMergeIntoTheLastEntry)
@@ -333,6 +359,7 @@ TEST_F(OfflineQueueServiceTest, AFailedLocalWriteTakesTheChangeOffTheScreenAndSa
         EXPECT_ANY_THROW(runToEnd(m_service->enqueueRequest(request)));
 
         EXPECT_EQ(inMemory(c.id), before);
+        EXPECT_EQ(m_cache->pendingMark("task", c.id), std::nullopt);
         EXPECT_TRUE(m_service->queue().empty());
         ASSERT_EQ(m_failures.size(), 1u);
         EXPECT_EQ(m_failures[0].reason, QueuedChangeFailureReason::NotSaved);
@@ -377,6 +404,101 @@ TEST_F(OfflineQueueServiceTest, WithoutASignedInAccountNothingIsKept)
     EXPECT_TRUE(m_service->queue().empty());
     ASSERT_EQ(m_failures.size(), 1u);
     EXPECT_EQ(m_failures[0].reason, QueuedChangeFailureReason::NotSaved);
+}
+
+TEST_F(OfflineQueueServiceTest, ASettledOperationLeavesThePendingMarksInMemory)
+{
+    struct Case {
+        const char *id;
+        std::vector<std::pair<const char *, std::optional<Json>>> queued; // method, body
+        bool succeeds;
+        std::optional<PendingMark> mark;
+        Json shown; // title and notes
+    };
+    const std::vector<Case> cases{
+        {"landed", {{"PUT", Json{{"title", "edited"}}}}, true, std::nullopt, Json{{"title", "from the service"}}},
+        {"one of two settled",
+         {{"PUT", Json{{"title", "edited"}}}, {"PATCH", Json{{"notes", "more"}}}},
+         true,
+         PendingMark{false, 1},
+         Json{{"title", "edited"}, {"notes", "more"}}},
+        {"edit refused", {{"PUT", Json{{"title", "edited"}}}}, false, std::nullopt, Json{{"title", "first"}}},
+        {"delete refused", {{"DELETE", std::nullopt}}, false, std::nullopt, Json{{"title", "first"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        runToEnd(m_cache->replaceCollection("task", {task(c.id, 4, "first")}));
+        const QString endpoint = QStringLiteral("/tasks/") + c.id;
+        for (const auto &[method, body] : c.queued)
+            enqueue(method, endpoint, body);
+        m_changed.clear();
+        const QString first = m_service->queue().front().opId;
+        if (c.succeeds)
+            runToEnd(m_service->settle(first, task(c.id, 5, "from the service")));
+        else
+            runToEnd(m_service->fail(first, QueuedChangeFailureReason::Refused, "400"));
+
+        EXPECT_EQ(m_cache->pendingMark("task", c.id), c.mark);
+        const auto shown = inMemory(c.id);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->value("title", Json()), c.shown["title"]);
+        EXPECT_EQ(shown->value("notes", Json()), c.shown.value("notes", Json()));
+        EXPECT_EQ(m_changed.contains("task"), !c.mark.has_value());
+        while (!m_service->queue().empty())
+            runToEnd(m_service->settle(m_service->queue().front().opId, std::nullopt));
+    }
+
+    // A create that never reached the service leaves memory with its row.
+    enqueue("POST", "/tasks", Json{{"id", "new"}, {"title", "made offline"}});
+    ASSERT_TRUE(inMemory("new"));
+    runToEnd(m_service->fail(m_service->queue().front().opId, QueuedChangeFailureReason::Refused, "400"));
+    EXPECT_EQ(inMemory("new"), std::nullopt);
+    EXPECT_EQ(m_cache->pendingMark("task", "new"), std::nullopt);
+}
+
+TEST_F(OfflineQueueServiceTest, ARolledBackRowThatCannotBeReadIsKeptAsStoredAndLeftOutOfMemory)
+{
+    enqueue("PUT", "/tasks/t1", Json{{"title", "edited"}});
+    runToEnd(m_service->runWrite([](Connection &connection) {
+        connection.execute("UPDATE entity_rows SET data = '{broken', base = NULL WHERE type = 'task' AND id = 't1'");
+    }));
+    LogCapture log;
+    runToEnd(m_service->fail(m_service->queue().front().opId, QueuedChangeFailureReason::Refused, "400"));
+
+    Connection connection(file());
+    EXPECT_EQ(connection.queryValue<QString>("SELECT data FROM entity_rows WHERE type = 'task' AND id = 't1'"),
+              "{broken");
+    EXPECT_EQ(inMemory("t1"), std::nullopt);
+    EXPECT_TRUE(log.contains("[EntityCache] Settled task/t1 undecodable: "));
+}
+
+TEST_F(OfflineQueueServiceTest, AreaChangesRebuildTheAreaTreeWithTheQueuedMoves)
+{
+    runToEnd(m_cache->replaceCollection("area", {Json{{"id", "a1"}, {"title", "home"}, {"version", 1}}}));
+    enqueue("DELETE", "/areas/a1?move_projects_to=a2");
+    // The tree shows the queued move at once.
+    ASSERT_TRUE(eventually([&] { return m_changed.contains("area_with_projects"); }));
+    ASSERT_FALSE(m_rebuilds.empty());
+    EXPECT_EQ(m_rebuilds.back(), (std::map<QString, QString>{{"a1", "a2"}}));
+
+    // Settling puts the area's projects back under the tree the service now has.
+    m_changed.clear();
+    runToEnd(m_service->settle(m_service->queue().front().opId, std::nullopt));
+    ASSERT_TRUE(eventually([&] { return m_changed.contains("area_with_projects"); }));
+    EXPECT_EQ(m_changed, (QStringList{"area", "area_with_projects"}));
+    EXPECT_EQ(m_rebuilds.back(), (std::map<QString, QString>{}));
+
+    // A failed rebuild is logged and not announced.
+    m_rebuildSucceeds = false;
+    m_changed.clear();
+    LogCapture log;
+    EXPECT_FALSE(runToEnd(m_service->rebuildAreaTree()));
+    EXPECT_TRUE(log.contains("[OfflineQueue] Could not rebuild the area tree: tree unreadable"));
+    const auto attempts = m_rebuilds.size();
+    m_service->scheduleAreaRebuild({"project"});
+    ASSERT_TRUE(eventually([&] { return m_rebuilds.size() > attempts; }));
+    runToEnd(m_service->rebuildAreaTree());
+    EXPECT_EQ(m_changed, (QStringList{"project"}));
 }
 
 TEST(HeldStream, EventsSentBeforeAnyoneListensReachTheFirstListener)
