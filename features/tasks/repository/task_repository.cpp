@@ -1,5 +1,9 @@
 #include "features/tasks/repository/task_repository.h"
 
+#include "features/tasks/domain/recurrence_rule.h"
+#include "features/tasks/domain/task_json.h"
+#include "features/tasks/domain/task_update_request.h"
+
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -373,20 +377,6 @@ QCoro::Task<std::optional<Task>> cachedTaskCall(SharedRef shared, QString id)
     co_return task;
 }
 
-Json recordQueuedBase(const Task &task)
-{
-    Json base = Json::object();
-    base["version"] = task.version;
-    base["title"] = task.title.toStdString();
-    const bool plainOnly = task.description.has_value() && !task.descriptionDelta.has_value();
-    if (!plainOnly) {
-        base["description"] = task.description ? Json(task.description->toStdString()) : Json(nullptr);
-        base["description_delta"] =
-            task.descriptionDelta ? Json(task.descriptionDelta->toStdString()) : Json(nullptr);
-    }
-    return base;
-}
-
 } // namespace
 
 std::optional<XpAwardResult> tryParseXpAward(const Json &value)
@@ -400,17 +390,17 @@ std::optional<XpAwardResult> tryParseXpAward(const Json &value)
     }
 }
 
-TaskJsonCodec TaskJsonCodec::recordDefaults()
+TaskJsonCodec TaskJsonCodec::forZone(std::function<UserTimeZoneSetting()> zone)
 {
+    if (!zone)
+        zone = [] { return UserTimeZoneSetting{}; };
     TaskJsonCodec codec;
-    codec.readTask = fromJson<Task>;
-    codec.writeTask = toJson<Task>;
-    codec.createBody = [](const CreateTaskRequest &request) {
-        return withoutKey(toJson(request), "never_queue_offline");
-    };
-    codec.patchBody = [](const UpdateTaskRequest &request) { return withoutKey(toJson(request), "edited_from"); };
-    codec.recurrenceBody = toJson<SetRecurrenceRequest>;
-    codec.queuedBase = recordQueuedBase;
+    codec.readTask = taskFromJson;
+    codec.writeTask = taskToJson;
+    codec.createBody = createTaskBody;
+    codec.patchBody = [zone](const UpdateTaskRequest &request) { return updateTaskPatchJson(request, zone()); };
+    codec.recurrenceBody = [zone](const SetRecurrenceRequest &rule) { return recurrenceReplaceJson(rule, zone()); };
+    codec.queuedBase = queuedBaseJson;
     return codec;
 }
 
@@ -578,7 +568,7 @@ const Provider<std::function<void()>> reloadTodayWidgetProvider(
 
 const Provider<std::shared_ptr<const TaskJsonCodec>> taskJsonCodecProvider(
     QStringLiteral("taskJsonCodecProvider"),
-    [](Ref &) { return std::make_shared<const TaskJsonCodec>(TaskJsonCodec::recordDefaults()); }, KeepAlive::yes);
+    [](Ref &) { return std::make_shared<const TaskJsonCodec>(TaskJsonCodec::forZone()); }, KeepAlive::yes);
 
 const Provider<std::shared_ptr<TaskRepository>> taskRepositoryProvider(QStringLiteral("taskRepositoryProvider"),
                                                                        taskRepositoryFor, KeepAlive::yes);

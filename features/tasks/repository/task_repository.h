@@ -1,4 +1,5 @@
 #pragma once
+
 // The one component that talks to the service about tasks: each call sends one request, reads the
 // answer into Task values and writes what the service returned through to the entity cache, so
 // cache-first readers see it at once. It keeps no state; optimistic behaviour lies with the mutations.
@@ -6,6 +7,7 @@
 #include "core/model/statistics_account.h"
 #include "core/model/tasks_notes.h"
 #include "core/store/entity_cache.h"
+#include "features/tasks/parsing/user_time_zone.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"
@@ -67,8 +69,8 @@ struct TaskCounts {
 // A page of completed tasks holds this many.
 inline constexpr int kCompletedPageSize = 50;
 
-// The task JSON forms the repository reads and sends. The record tables give working defaults; the
-// task domain swaps in its refined readers and bodies.
+// The task JSON forms the repository reads and sends: the task domain's wire forms, with dates of the
+// patch and repeat bodies read in the user's time zone setting.
 struct TaskJsonCodec {
     std::function<Task(const Json &)> readTask;
     std::function<Json(const Task &)> writeTask;
@@ -80,7 +82,7 @@ struct TaskJsonCodec {
     // plus "description" and "description_delta" unless the task has a plain description only.
     std::function<Json(const Task &)> queuedBase;
 
-    static TaskJsonCodec recordDefaults();
+    static TaskJsonCodec forZone(std::function<UserTimeZoneSetting()> zone = {});
 };
 
 // Reads the "gamification" block of an answer; none when it is not an object or cannot be read.
@@ -92,7 +94,7 @@ struct TaskRepositoryParts {
     QPointer<EntityCache> cache;
     // Asks the desktop's today widget to reload after a cached task changed.
     std::function<void()> reloadTodayWidget;
-    TaskJsonCodec json = TaskJsonCodec::recordDefaults();
+    TaskJsonCodec json = TaskJsonCodec::forZone();
 };
 
 class TaskRepository {

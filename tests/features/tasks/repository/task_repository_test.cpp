@@ -71,7 +71,8 @@ TEST_F(TaskRepositoryTest, EachCallSendsItsRequest)
          HttpMethod::post, "/tasks/reorder", Json{{"tasks", Json::array()}}, {},
          Json{{"task_ids", {"a"}}, {"project_id", "p1"}}},
         {"set recurrence", [&](auto &r) { runToEnd(r.setRecurrence("t1", rule)); }, HttpMethod::put,
-         "/tasks/t1/recurrence", taskRow("t1"), {}, toJson(rule)},
+         "/tasks/t1/recurrence", taskRow("t1"), {},
+         Json{{"frequency", "weekly"}, {"interval", 1}, {"schedule_type", "fixed"}}},
         {"clear recurrence", [](auto &r) { runToEnd(r.clearRecurrence("t1")); }, HttpMethod::del,
          "/tasks/t1/recurrence", taskRow("t1"), {}, {}},
         {"completed page of a project",
@@ -162,7 +163,7 @@ TEST(QueuedBase, KeepsDescriptionsUnlessOnlyAPlainOneExists)
         Task task = fromJson<Task>(taskRow("t1", "T"));
         task.description = c.plain;
         task.descriptionDelta = c.rich;
-        EXPECT_EQ(TaskJsonCodec::recordDefaults().queuedBase(task), c.expected) << c.expected.dump();
+        EXPECT_EQ(TaskJsonCodec::forZone().queuedBase(task), c.expected) << c.expected.dump();
     }
 }
 
