@@ -4,6 +4,7 @@
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/feed/change_pull.h"
 #include "core/sync/feed/sync_feed_source.h"
 #include "core/sync/refresh/changed_types_refresh.h"
 #include "core/sync/replay/queue_replay_outbox.h"
@@ -82,6 +83,10 @@ const Provider<std::shared_ptr<OfflineQueueService>> offlineQueueServiceProvider
         OfflineQueueOptions options;
         options.cache = cache;
         options.preferences = ref.read(syncPreferencesProvider).get();
+        // The area tree is rebuilt the way the change feed rebuilds it, keeping the queued moves.
+        options.rebuildAreaTree = [cache](std::map<QString, QString> moves) {
+            return rebuildAreaWithProjects(cache, std::move(moves), true);
+        };
         auto queue = std::make_shared<OfflineQueueService>(options);
         ref.onDispose([queue] { queue->dispose(); });
         return queue;
