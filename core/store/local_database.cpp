@@ -153,6 +153,21 @@ std::vector<SqlRow> readRows(Statement &statement)
     return rows;
 }
 
+std::vector<SqlRow> queryRows(Connection &connection, std::string_view sql, const SqlParams &params)
+{
+    Statement statement = connection.prepare(sql);
+    bindParams(statement, params);
+    return readRows(statement);
+}
+
+qint64 runSql(Connection &connection, std::string_view sql, const SqlParams &params)
+{
+    Statement statement = connection.prepare(sql);
+    bindParams(statement, params);
+    statement.run();
+    return connection.changes();
+}
+
 LocalDatabase::LocalDatabase(QString file, LocalDatabaseOptions options)
     : m_file(std::move(file)), m_database(std::make_unique<Database>()),
       m_gate(std::make_shared<detail::SchemaGate>(detail::SchemaGate{std::move(options.beforeSchemaStep)})),

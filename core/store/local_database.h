@@ -57,6 +57,10 @@ struct LocalDatabaseOptions {
 void bindParams(Statement &statement, const SqlParams &params);
 // Steps `statement` to its end, collecting every row.
 std::vector<SqlRow> readRows(Statement &statement);
+// Prepares `sql` on `connection` (cached), binds `params` and collects every row.
+std::vector<SqlRow> queryRows(Connection &connection, std::string_view sql, const SqlParams &params = {});
+// Prepares `sql`, binds `params` and runs it; the number of rows it changed.
+qint64 runSql(Connection &connection, std::string_view sql, const SqlParams &params = {});
 
 namespace detail {
 

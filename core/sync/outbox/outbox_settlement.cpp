@@ -6,20 +6,6 @@ namespace quellory {
 
 namespace {
 
-std::vector<SqlRow> query(Connection &connection, std::string_view sql, const SqlParams &params)
-{
-    Statement statement = connection.prepare(sql);
-    bindParams(statement, params);
-    return readRows(statement);
-}
-
-void run(Connection &connection, std::string_view sql, const SqlParams &params)
-{
-    Statement statement = connection.prepare(sql);
-    bindParams(statement, params);
-    statement.run();
-}
-
 QString jsonText(const Json &value)
 {
     return QString::fromStdString(value.dump());
@@ -84,7 +70,7 @@ std::vector<RowSettlement> settleLocalRows(Connection &connection, const QueuedT
     const std::optional<Json> serverRow = serverRowOf(serverCopy, target.entityId);
     for (const QString &type : target.rowTypes) {
         const bool toRemove = isDelete || (isUnarchive(target) && isArchivedType(type));
-        const auto rows = query(connection,
+        const auto rows = queryRows(connection,
                                 "SELECT data, version, pending, base, server, server_version, local, gone "
                                 "FROM entity_rows WHERE type = ? AND id = ?",
                                 {type, target.entityId});
@@ -105,12 +91,12 @@ std::vector<RowSettlement> settleLocalRows(Connection &connection, const QueuedT
                     QStringLiteral("UPDATE entity_rows SET pending = pending - 1, server = ?, "
                                    "server_version = ?") +
                     local + where;
-                run(connection, sql.toStdString(),
+                runSql(connection, sql.toStdString(),
                     {jsonText(*serverRow), versionOf(*serverRow), type, target.entityId});
             } else {
                 const QString sql =
                     QStringLiteral("UPDATE entity_rows SET pending = pending - 1") + local + where;
-                run(connection, sql.toStdString(), {type, target.entityId});
+                runSql(connection, sql.toStdString(), {type, target.entityId});
             }
             settled.push_back({type, RowSettlementKind::Decremented, {}});
             continue;
@@ -118,7 +104,7 @@ std::vector<RowSettlement> settleLocalRows(Connection &connection, const QueuedT
         const bool gone = row.value(QStringLiteral("gone")).toLongLong() == 1;
         const bool local = row.value(QStringLiteral("local")).toLongLong() == 1;
         if (gone || (toRemove && success) || (local && !success)) {
-            run(connection, "DELETE FROM entity_rows WHERE type = ? AND id = ?", {type, target.entityId});
+            runSql(connection, "DELETE FROM entity_rows WHERE type = ? AND id = ?", {type, target.entityId});
             settled.push_back({type, RowSettlementKind::Removed, {}});
             continue;
         }
@@ -141,7 +127,7 @@ std::vector<RowSettlement> settleLocalRows(Connection &connection, const QueuedT
             landed = (keepsData ? row.value(QStringLiteral("data")) : base).toString();
             version = integerOf(row.value(QStringLiteral("version")));
         }
-        run(connection,
+        runSql(connection,
             "UPDATE entity_rows SET data = ?, version = ?, pending = 0, hidden = 0, local = 0, base = NULL, "
             "server = NULL, server_version = NULL WHERE type = ? AND id = ?",
             {landed, version ? QVariant(*version) : QVariant(), type, target.entityId});
@@ -156,7 +142,7 @@ void insertConflictRow(Connection &connection, const QueuedOperation &operation,
     Json local = operation.body.value_or(Json::object());
     if (local.is_object())
         local.erase("expected_version");
-    run(connection,
+    runSql(connection,
         "INSERT INTO conflicts (entity_root, entity_id, endpoint, method, local, base, server, created_at) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         {target.entityRoot, target.entityId, operation.endpoint, operation.method, jsonText(local),
@@ -166,7 +152,7 @@ void insertConflictRow(Connection &connection, const QueuedOperation &operation,
 std::vector<ConflictEntry> readConflicts(Connection &connection)
 {
     std::vector<ConflictEntry> entries;
-    for (const SqlRow &row : query(connection, "SELECT * FROM conflicts ORDER BY created_at, id", {})) {
+    for (const SqlRow &row : queryRows(connection, "SELECT * FROM conflicts ORDER BY created_at, id", {})) {
         ConflictEntry entry;
         entry.id = row.value(QStringLiteral("id")).toLongLong();
         entry.entityRoot = row.value(QStringLiteral("entity_root")).toString();
@@ -184,14 +170,14 @@ std::vector<ConflictEntry> readConflicts(Connection &connection)
 
 void deleteConflictRow(Connection &connection, qint64 id)
 {
-    run(connection, "DELETE FROM conflicts WHERE id = ?", {id});
+    runSql(connection, "DELETE FROM conflicts WHERE id = ?", {id});
 }
 
 std::optional<Json> readBaseCopy(Connection &connection, const QueuedTarget &target)
 {
     std::optional<Json> best;
     for (const QString &type : target.rowTypes) {
-        const auto rows = query(connection, "SELECT base FROM entity_rows WHERE type = ? AND id = ?",
+        const auto rows = queryRows(connection, "SELECT base FROM entity_rows WHERE type = ? AND id = ?",
                                 {type, target.entityId});
         if (rows.empty())
             continue;
@@ -204,7 +190,7 @@ std::optional<Json> readBaseCopy(Connection &connection, const QueuedTarget &tar
 
 void deleteOutboxRowsBefore(Connection &connection, const QDateTime &cutoff)
 {
-    run(connection, "DELETE FROM outbox WHERE created_at < ?", {cutoff.toMSecsSinceEpoch()});
+    runSql(connection, "DELETE FROM outbox WHERE created_at < ?", {cutoff.toMSecsSinceEpoch()});
 }
 
 } // namespace quellory

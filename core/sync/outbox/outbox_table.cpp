@@ -6,21 +6,6 @@ namespace quellory {
 
 namespace {
 
-std::vector<SqlRow> query(Connection &connection, std::string_view sql, const SqlParams &params)
-{
-    Statement statement = connection.prepare(sql);
-    bindParams(statement, params);
-    return readRows(statement);
-}
-
-qint64 run(Connection &connection, std::string_view sql, const SqlParams &params)
-{
-    Statement statement = connection.prepare(sql);
-    bindParams(statement, params);
-    statement.run();
-    return connection.changes();
-}
-
 QString jsonText(const Json &value)
 {
     return QString::fromStdString(value.dump());
@@ -51,7 +36,7 @@ Json overlaid(Json data, const Json &patch)
 
 std::optional<SqlRow> readRow(Connection &connection, const QString &type, const QString &id)
 {
-    auto rows = query(connection, "SELECT data, base FROM entity_rows WHERE type = ? AND id = ?", {type, id});
+    auto rows = queryRows(connection, "SELECT data, base FROM entity_rows WHERE type = ? AND id = ?", {type, id});
     if (rows.empty())
         return std::nullopt;
     return rows.front();
@@ -70,7 +55,7 @@ constexpr std::string_view kInsertLocal =
 void insertSeed(Connection &connection, const QString &type, const QString &id, const Json &seed, const Json &data,
                 bool hidden)
 {
-    run(connection, kInsertSeed,
+    runSql(connection, kInsertSeed,
         {type, id, jsonText(data), jsonVersion(versionOf(seed)), 1, hidden ? 1 : 0, jsonText(seed)});
 }
 
@@ -92,10 +77,10 @@ bool editRow(Connection &connection, const LocalEffect &effect, const QString &t
     const auto baseVersion = effect.queuedBase ? versionOf(*effect.queuedBase) : std::nullopt;
     if (!hasBase && baseVersion && baseVersion == versionOf(current)) {
         // The row may already carry an optimistic change; the queued base holds the values from before it.
-        run(connection, "UPDATE entity_rows SET data = ?, pending = pending + ?, base = ? WHERE type = ? AND id = ?",
+        runSql(connection, "UPDATE entity_rows SET data = ?, pending = pending + ?, base = ? WHERE type = ? AND id = ?",
             {data, counted, jsonText(overlaid(current, *effect.queuedBase)), type, id});
     } else {
-        run(connection,
+        runSql(connection,
             "UPDATE entity_rows SET data = ?, pending = pending + ?, base = COALESCE(base, data) "
             "WHERE type = ? AND id = ?",
             {data, counted, type, id});
@@ -105,7 +90,7 @@ bool editRow(Connection &connection, const LocalEffect &effect, const QString &t
 
 bool countRow(Connection &connection, const LocalEffect &effect, const QString &type, bool hide)
 {
-    return run(connection, kCountPending, {hide ? 1 : 0, type, effect.target.entityId}) > 0;
+    return runSql(connection, kCountPending, {hide ? 1 : 0, type, effect.target.entityId}) > 0;
 }
 
 // Whether an action's patch changes what the row shows.
@@ -168,7 +153,7 @@ void applyAction(Connection &connection, const LocalEffect &effect, LocalEffectR
         result.touchedTypes.push_back(type);
         result.patchedTypes.push_back(type);
         if (archives && archivedTypes.contains(type) &&
-            run(connection, "UPDATE entity_rows SET hidden = 0 WHERE type = ? AND id = ? AND pending > 0",
+            runSql(connection, "UPDATE entity_rows SET hidden = 0 WHERE type = ? AND id = ? AND pending > 0",
                 {type, target.entityId}) > 0)
             result.changedTypes.push_back(type);
     }
@@ -187,7 +172,7 @@ void insertOutboxRow(Connection &connection, const QueuedOperation &operation)
     const QString sql = QStringLiteral("INSERT OR IGNORE INTO outbox (%1) VALUES (%2)")
                             .arg(columns.join(QStringLiteral(", ")),
                                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    run(connection, sql.toStdString(), params);
+    runSql(connection, sql.toStdString(), params);
 }
 
 void updateOutboxRow(Connection &connection, const QueuedOperation &operation)
@@ -201,18 +186,18 @@ void updateOutboxRow(Connection &connection, const QueuedOperation &operation)
     params.push_back(operation.opId);
     const QString sql =
         QStringLiteral("UPDATE outbox SET %1 WHERE op_id = ?").arg(assignments.join(QStringLiteral(", ")));
-    run(connection, sql.toStdString(), params);
+    runSql(connection, sql.toStdString(), params);
 }
 
 void deleteOutboxRow(Connection &connection, const QString &opId)
 {
-    run(connection, "DELETE FROM outbox WHERE op_id = ?", {opId});
+    runSql(connection, "DELETE FROM outbox WHERE op_id = ?", {opId});
 }
 
 std::vector<QueuedOperation> readOutbox(Connection &connection)
 {
     std::vector<QueuedOperation> operations;
-    for (const SqlRow &row : query(connection, "SELECT * FROM outbox ORDER BY seq", {}))
+    for (const SqlRow &row : queryRows(connection, "SELECT * FROM outbox ORDER BY seq", {}))
         operations.push_back(queuedOperationFromRow(row));
     return operations;
 }
@@ -236,7 +221,7 @@ LocalEffectResult applyLocalEffect(Connection &connection, const LocalEffect &ef
         case QueuedOperationKind::Create: {
             Json data = effect.patch;
             data["id"] = target.entityId.toStdString();
-            run(connection, kInsertLocal, {type, target.entityId, jsonText(data), jsonVersion(effect.version)});
+            runSql(connection, kInsertLocal, {type, target.entityId, jsonText(data), jsonVersion(effect.version)});
             touched = true;
             result.changedTypes.push_back(type);
             break;
