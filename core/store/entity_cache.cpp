@@ -61,9 +61,7 @@ QVariant bindable(const std::optional<qint64> &value)
 
 std::vector<SqlRow> query(Connection &connection, const QString &sql, const SqlParams &params = {})
 {
-    Statement statement = connection.prepare(sql.toStdString());
-    bindParams(statement, params);
-    return readRows(statement);
+    return queryRows(connection, sql.toStdString(), params);
 }
 
 QString placeholders(qsizetype count)

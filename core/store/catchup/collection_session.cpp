@@ -26,9 +26,7 @@ void requireAlive(const AliveToken &alive)
 
 std::vector<SqlRow> query(Connection &connection, const QString &sql, const SqlParams &params)
 {
-    Statement statement = connection.prepare(sql.toStdString());
-    bindParams(statement, params);
-    return readRows(statement);
+    return queryRows(connection, sql.toStdString(), params);
 }
 
 std::optional<QString> optionalText(const QVariant &value)
