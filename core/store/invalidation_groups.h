@@ -4,7 +4,7 @@
 // to invalidate for changed groups and which list re-reads the cache for a changed kind. Providers
 // are named here; the container that owns them resolves the names.
 
-#include "core/types/enum_table.h"
+#include "core/types/enums.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,53 +14,8 @@
 
 namespace quellory {
 
-enum class InvalidationGroup {
-    tasks,
-    completedTasks,
-    notes,
-    projects,
-    areas,
-    sections,
-    goals,
-    habits,
-    people,
-    organizations,
-    tags,
-    entityTags,
-    favorites,
-    calendarEvents,
-    memories,
-    gamification,
-    links,
-    filters,
-    attachments,
-    journal,
-};
-
-constexpr auto describeEnum(InvalidationGroup)
-{
-    using enum InvalidationGroup;
-    return enumTable<InvalidationGroup>("InvalidationGroup", {{tasks, "tasks"},
-                                                              {completedTasks, "completedTasks"},
-                                                              {notes, "notes"},
-                                                              {projects, "projects"},
-                                                              {areas, "areas"},
-                                                              {sections, "sections"},
-                                                              {goals, "goals"},
-                                                              {habits, "habits"},
-                                                              {people, "people"},
-                                                              {organizations, "organizations"},
-                                                              {tags, "tags"},
-                                                              {entityTags, "entityTags"},
-                                                              {favorites, "favorites"},
-                                                              {calendarEvents, "calendarEvents"},
-                                                              {memories, "memories"},
-                                                              {gamification, "gamification"},
-                                                              {links, "links"},
-                                                              {filters, "filters"},
-                                                              {attachments, "attachments"},
-                                                              {journal, "journal"}});
-}
+// The store names the enumeration catalogue's refresh collections after what a change invalidates.
+using InvalidationGroup = RefreshCollection;
 
 // Every group in declaration order (a refresh of everything).
 std::vector<InvalidationGroup> allInvalidationGroups();
