@@ -3,6 +3,7 @@
 #include "core/api/api_providers.h"
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/sync/bridge/main_window_sync_bridge.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/feed/change_pull.h"
 #include "core/sync/feed/sync_feed_source.h"
@@ -14,6 +15,12 @@
 namespace quellory {
 
 namespace {
+
+QCoro::Task<> reloadQueuedOutbox(std::weak_ptr<OfflineQueueService> weak)
+{
+    if (const auto queue = weak.lock())
+        co_await queue->loadOutbox();
+}
 
 QString signedInUser(const AuthState &state)
 {
@@ -36,6 +43,42 @@ void startRealtime(Ref &ref, RealtimeClient &realtime, std::shared_ptr<SyncServi
     realtime.start(std::move(session));
 }
 
+// How the window's other engines reach its sync service: the bus endpoint and the wake port.
+struct SyncWindowLinks {
+    WindowBusEndpoint *endpoint = nullptr;
+    SecondaryWindowList secondaryWindows;
+    NamedPortRegistry *wakePorts = nullptr;
+};
+
+const Provider<SyncWindowLinks> syncWindowLinksProvider(
+    QStringLiteral("syncWindowLinksProvider"), [](Ref &) { return SyncWindowLinks(); }, KeepAlive::yes);
+
+// The bridge and wake port of a started service; dropped before the service stops.
+struct RunningSyncLinks {
+    std::unique_ptr<MainWindowSyncBridge> bridge;
+    std::unique_ptr<SyncWakeRegistration> wake;
+};
+
+std::shared_ptr<RunningSyncLinks> linkRunningService(Ref &ref, SyncService &sync)
+{
+    const SyncWindowLinks links = ref.read(syncWindowLinksProvider);
+    auto running = std::make_shared<RunningSyncLinks>();
+    if (links.endpoint) {
+        const std::weak_ptr<OfflineQueueService> queue = ref.read(offlineQueueServiceProvider);
+        std::function<QCoro::Task<>()> reloadOutbox;
+        if (!queue.expired())
+            reloadOutbox = [queue]() -> QCoro::Task<> { return reloadQueuedOutbox(queue); };
+        running->bridge = std::make_unique<MainWindowSyncBridge>(
+            *links.endpoint, links.secondaryWindows ? links.secondaryWindows : SecondaryWindowList([] {
+                return QStringList();
+            }),
+            sync, ref.read(connectivityServiceProvider), std::move(reloadOutbox));
+    }
+    if (links.wakePorts)
+        running->wake = std::make_unique<SyncWakeRegistration>(sync, *links.wakePorts);
+    return running;
+}
+
 QString followSignedInUser(Ref &ref)
 {
     const QString userId = ref.watch(select(authStateProvider, signedInUser));
@@ -47,13 +90,17 @@ QString followSignedInUser(Ref &ref)
     const auto sync = ref.read(syncServiceProvider);
     const auto realtime = ref.read(realtimeClientProvider);
     sync->followSignIn(signedIn, [&ref] { return makeSyncContext(ref); });
+    std::shared_ptr<RunningSyncLinks> links;
+    if (signedIn)
+        links = linkRunningService(ref, *sync);
     if (realtime) {
         if (signedIn)
             startRealtime(ref, *realtime, sync);
         else
             realtime->stop();
     }
-    ref.onDispose([sync, realtime] {
+    ref.onDispose([sync, realtime, links]() mutable {
+        links.reset();
         if (realtime)
             realtime->stop();
         sync->stop();
@@ -64,7 +111,8 @@ QString followSignedInUser(Ref &ref)
 } // namespace
 
 const Provider<EntityCache *> syncEntityCacheProvider(
-    QStringLiteral("syncEntityCacheProvider"), [](Ref &) -> EntityCache * { return nullptr; }, KeepAlive::yes);
+    QStringLiteral("syncEntityCacheProvider"), [](Ref &) -> EntityCache * { return nullptr; },
+    KeepAlive::yes);
 
 const Provider<std::shared_ptr<LocalPreferences>> syncPreferencesProvider(
     QStringLiteral("syncPreferencesProvider"), [](Ref &) { return std::shared_ptr<LocalPreferences>(); },
@@ -108,7 +156,8 @@ const Provider<Stream<QString>> queueChangedKindsProvider(
 const Provider<std::shared_ptr<RealtimeClient>> realtimeClientProvider(
     QStringLiteral("realtimeClientProvider"),
     [](Ref &ref) {
-        auto realtime = std::make_shared<RealtimeClient>(ref.scheduler(), ref.read(connectivityServiceProvider));
+        auto realtime =
+            std::make_shared<RealtimeClient>(ref.scheduler(), ref.read(connectivityServiceProvider));
         ref.onDispose([realtime] { realtime->stop(); });
         return realtime;
     },
@@ -151,6 +200,8 @@ std::vector<Override> syncOverrides(SyncWiring wiring)
     overrides.push_back(syncEntityCacheProvider.overrideWithValue(wiring.cache));
     overrides.push_back(syncPreferencesProvider.overrideWithValue(wiring.preferences));
     overrides.push_back(realtimeEffectsProvider.overrideWithValue(wiring.realtimeEffects));
+    overrides.push_back(syncWindowLinksProvider.overrideWithValue(
+        SyncWindowLinks{wiring.endpoint, wiring.secondaryWindows, wiring.wakePorts}));
     if (!wiring.realtime)
         overrides.push_back(realtimeClientProvider.overrideWithValue(std::shared_ptr<RealtimeClient>()));
     overrides.push_back(outboxWriterProvider.overrideWith(

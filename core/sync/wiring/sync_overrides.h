@@ -4,6 +4,7 @@
 // queue behind the service client's outbox seam, the sync service's requests, connectivity, and the
 // sync service and realtime client following the signed-in user.
 
+#include "core/sync/bridge/sync_bridge.h"
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/realtime/realtime_client.h"
 #include "core/sync/service/sync_service.h"
@@ -16,6 +17,8 @@ namespace quellory {
 
 class EntityCache;
 class LocalPreferences;
+class NamedPortRegistry;
+class WindowBusEndpoint;
 
 // What a main window brings to its syncing.
 struct SyncWiring {
@@ -27,6 +30,12 @@ struct SyncWiring {
     std::shared_ptr<RealtimeEffects> realtimeEffects;
     // Off for a window that must not keep a realtime stream open.
     bool realtime = true;
+    // The main window's end of the window bus (outlives the container) and its secondary windows:
+    // while the sync service runs it answers them over the sync bridge. None: no bridge.
+    WindowBusEndpoint *endpoint = nullptr;
+    SecondaryWindowList secondaryWindows;
+    // Where the running sync service registers its wake port (outlives the container); none: no port.
+    NamedPortRegistry *wakePorts = nullptr;
 };
 
 // The wired cache and preferences (none by default).
@@ -51,7 +60,8 @@ extern const Provider<QString> syncSessionProvider;
 //   syncSessionProvider       -> the sync service's context: the cache's sync state, the outbox
 //                                replay, the change feed, the refresh of changed types,
 //                                connectivity and the auth state's signed-in test; and the
-//                                realtime client's session
+//                                realtime client's session; while signed in, the sync bridge on
+//                                the wiring's endpoint and the wake port on its registry
 std::vector<Override> syncOverrides(SyncWiring wiring);
 
 // The sync service's context for the session signed in now in `ref`'s container.
