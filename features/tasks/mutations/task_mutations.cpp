@@ -1,0 +1,407 @@
+#include "features/tasks/mutations/task_mutations.h"
+
+#include "core/api/api_error.h"
+#include "core/store/collections/collection_descriptor.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/sync/outbox/optimistic_runners.h"
+#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/domain/task_json.h"
+#include "features/tasks/domain/task_update_request.h"
+#include "features/tasks/repository/task_mutation_helpers.h"
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+
+#include <QUuid>
+
+namespace quellory {
+
+namespace {
+
+const QString kFallbackFetchFailed = QStringLiteral("[TaskMutations] Fallback task fetch failed: ");
+const QString kPermissionsDenied = QStringLiteral(
+    "NotificationService: permissions denied, reminders saved but notifications will not fire until "
+    "permissions are granted");
+const QString kPermissionFailed = QStringLiteral("TaskMutations: notification permission failed: ");
+const QString kTasksRoot = QStringLiteral("tasks");
+
+template <typename T> DecodedList<T> loadedList(const CacheBackedNotifier<T> &notifier)
+{
+    const auto &state = notifier.state();
+    return state.hasValue() ? state.value() : DecodedList<T>();
+}
+
+template <typename T> QList<T> valuesOf(const DecodedList<T> &list)
+{
+    QList<T> values;
+    for (const auto &item : list) {
+        if (item)
+            values.push_back(*item);
+    }
+    return values;
+}
+
+QCoro::Task<> nothing()
+{
+    co_return;
+}
+
+template <typename T> QCoro::Task<T> ready(T value)
+{
+    co_return value;
+}
+
+} // namespace
+
+const Provider<DropQueuedDelete> dropQueuedDeleteProvider(
+    QStringLiteral("dropQueuedDeleteProvider"), [](Ref &) { return DropQueuedDelete(); }, KeepAlive::yes);
+
+const StateProvider<SavedTaskBodies> savedTaskBodiesProvider(
+    QStringLiteral("savedTaskBodiesProvider"), [](Ref &) { return SavedTaskBodies(); }, KeepAlive::yes);
+
+void rememberSavedTaskBody(ProviderContainer &container, const Task &task)
+{
+    container.notifier(savedTaskBodiesProvider).update([&task](SavedTaskBodies bodies) {
+        bodies[task.id] = SavedTaskBody{task.version, task.description, task.descriptionDelta};
+        return bodies;
+    });
+}
+
+void insertTaskInListState(CacheBackedNotifier<Task> &notifier, const Task &task)
+{
+    auto list = loadedList(notifier);
+    const auto same =
+        std::ranges::find_if(list, [&task](const auto &item) { return item && item->id == task.id; });
+    auto entry = std::make_shared<const Task>(task);
+    if (same == list.end())
+        list.push_back(std::move(entry));
+    else
+        *same = std::move(entry);
+    notifier.replaceList(std::move(list));
+}
+
+void replaceTaskInListState(CacheBackedNotifier<Task> &notifier, const Task &task)
+{
+    auto list = loadedList(notifier);
+    const auto entry = std::make_shared<const Task>(task);
+    for (auto &item : list) {
+        if (item && item->id == task.id)
+            item = entry;
+    }
+    notifier.replaceList(std::move(list));
+}
+
+std::optional<Task> findTaskInListState(const CacheBackedNotifier<Task> &notifier, const QString &id)
+{
+    for (const auto &item : loadedList(notifier)) {
+        if (item && item->id == id)
+            return *item;
+    }
+    return std::nullopt;
+}
+
+void invalidateMovedTaskCounts(ProviderContainer &container, const Task &before, const Task &after)
+{
+    if (before.projectId == after.projectId && before.parentId == after.parentId &&
+        before.goalId == after.goalId)
+        return;
+    invalidateTaskCountProviders(container, before.parentId, before.projectId, before.goalId);
+    invalidateTaskCountProviders(container, after.parentId, after.projectId, after.goalId);
+}
+
+DateTime TaskMutations::now() const
+{
+    return DateTime::now(ref().scheduler().clock());
+}
+
+void TaskMutations::replaceInList(bool completed, const Task &task)
+{
+    if (completed)
+        container().notifier(completedTasksProvider).replace(task);
+    else
+        replaceTaskInListState(container().notifier(tasksProvider), task);
+}
+
+void TaskMutations::startSilentTaskListRefresh()
+{
+    detach(container().notifier(tasksProvider).silentRefresh(), QStringLiteral("TaskMutations"));
+}
+
+void TaskMutations::invalidateCountsOf(const Task &task)
+{
+    invalidateTaskCountProviders(container(), task.parentId, task.projectId, task.goalId);
+}
+
+QCoro::Task<std::optional<CurrentTask>> TaskMutations::loadCurrent(QString id)
+{
+    if (auto active = findTaskInListState(container().notifier(tasksProvider), id)) {
+        std::optional<CurrentTask> current = CurrentTask{false, std::move(*active)};
+        co_return current;
+    }
+    if (auto completed = container().notifier(completedTasksProvider).findById(id)) {
+        std::optional<CurrentTask> current = CurrentTask{true, std::move(*completed)};
+        co_return current;
+    }
+    auto repository = container().read(taskRepositoryProvider);
+    std::exception_ptr failure;
+    try {
+        Task fetched = co_await repository->getTask(id);
+        const bool completed = fetched.completedAt.has_value();
+        std::optional<CurrentTask> current = CurrentTask{completed, std::move(fetched)};
+        co_return current;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logLine(kFallbackFetchFailed + failureText(failure));
+    co_return std::nullopt;
+}
+
+QCoro::Task<Task> TaskMutations::createTaskOptimistically(CreateTaskRequest request)
+{
+    if (auto invalid = validateCreateTaskRequest(request))
+        throw *invalid;
+    const ReminderSettings settings = reminderSettingsSnapshot(container());
+    auto repository = container().read(taskRepositoryProvider);
+    const QString id = request.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    request.id = id;
+    const QList<Task> loaded = valuesOf(loadedList(container().notifier(tasksProvider)));
+    const Task local =
+        taskFromCreateRequest(request, id, now(), nextSubtaskSortOrder(loaded, request.parentId));
+
+    const auto alive = aliveToken();
+    OptimisticCreateSteps<Task> steps;
+    steps.apply = [this, alive, local] {
+        if (alive)
+            appendTask(container().notifier(tasksProvider), local);
+    };
+    steps.commit = [this, alive, id, settings](Task created) {
+        return alive ? commitCreated(id, std::move(created), settings) : nothing();
+    };
+    steps.send = [repository, request, local] { return repository->createTask(request, local); };
+    steps.keepQueued = [local] { return ready(local); };
+    steps.rollback = [this, alive, id] {
+        if (alive)
+            removeTaskWhere(container().notifier(tasksProvider), id);
+    };
+    Task result = co_await runOptimisticCreate<Task>(std::move(steps));
+    co_return result;
+}
+
+QCoro::Task<> TaskMutations::commitCreated(QString localId, Task created, ReminderSettings settings)
+{
+    auto &tasks = container().notifier(tasksProvider);
+    removeTaskWhere(tasks, localId);
+    appendTask(tasks, created);
+    invalidateCountsOf(created);
+    co_await syncReminders(created, std::move(settings), true);
+}
+
+QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTaskRequest request)
+{
+    if (auto invalid = validateUpdateTaskRequest(request))
+        throw *invalid;
+    const ReminderSettings settings = reminderSettingsSnapshot(container());
+    auto repository = container().read(taskRepositoryProvider);
+    const auto alive = aliveToken();
+    const std::optional<CurrentTask> current = co_await loadCurrent(id);
+    if (!alive || !current)
+        co_return std::nullopt;
+    if (!request.expectedVersion)
+        request.expectedVersion = current->task.version;
+    const bool completed = current->completed;
+    const Task before = current->task;
+    const Task optimistic = applyTaskPatch(request, before, now());
+
+    OptimisticUpdateSteps<Task> steps;
+    steps.adopt = [this, alive, completed](Task copy) {
+        if (alive)
+            replaceInList(completed, copy);
+        return nothing();
+    };
+    steps.apply = [this, alive, completed, optimistic] {
+        if (alive)
+            replaceInList(completed, optimistic);
+    };
+    steps.commit = [this, alive, completed, before, settings](Task updated) {
+        return alive ? commitUpdated(before, std::move(updated), completed, settings) : nothing();
+    };
+    steps.send = [repository, id, request] { return repository->updateTask(id, request); };
+    steps.keepQueued = [] { return ready(std::optional<Task>()); };
+    steps.refetch = [repository, id] { return repository->getTask(id); };
+    steps.rollback = [this, alive, completed, before] {
+        if (alive)
+            replaceInList(completed, before);
+    };
+    std::optional<Task> result = co_await runOptimisticUpdate<Task>(std::move(steps));
+    co_return result;
+}
+
+QCoro::Task<> TaskMutations::commitUpdated(Task before, Task updated, bool completed,
+                                           ReminderSettings settings)
+{
+    rememberSavedTaskBody(container(), updated);
+    replaceInList(completed, updated);
+    invalidateMovedTaskCounts(container(), before, updated);
+    co_await syncReminders(updated, std::move(settings), true);
+}
+
+QCoro::Task<> TaskMutations::deleteTask(QString id)
+{
+    const ReminderSettings settings = reminderSettingsSnapshot(container());
+    auto repository = container().read(taskRepositoryProvider);
+    const auto alive = aliveToken();
+    const std::optional<CurrentTask> current = co_await loadCurrent(id);
+    if (!alive || !current)
+        co_return;
+
+    auto &tasks = container().notifier(tasksProvider);
+    std::vector<Task> children;
+    for (const auto &item : loadedList(tasks)) {
+        if (item && item->parentId == id)
+            children.push_back(*item);
+    }
+    // The subtasks show as top-level tasks at once.
+    for (const Task &child : children) {
+        Task lifted = child;
+        lifted.parentId.reset();
+        replaceTaskInListState(tasks, lifted);
+    }
+    if (current->completed)
+        container().notifier(completedTasksProvider).removeById(id);
+    else
+        removeTaskWhere(tasks, id);
+
+    co_await updateTaskReminders(id, settings);
+    std::exception_ptr failure;
+    try {
+        co_await repository->deleteTask(id, current->task.version);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive || ApiError::isOfflineQueued(failure))
+        co_return;
+    if (failure) {
+        co_await restoreAfterFailedDelete(*current, std::move(children), settings);
+        std::rethrow_exception(failure);
+    }
+    if (!children.empty())
+        startSilentTaskListRefresh();
+    invalidateCountsOf(current->task);
+}
+
+QCoro::Task<> TaskMutations::restoreAfterFailedDelete(CurrentTask current, std::vector<Task> children,
+                                                      ReminderSettings settings)
+{
+    auto &tasks = container().notifier(tasksProvider);
+    if (current.completed)
+        container().notifier(completedTasksProvider).upsert(current.task);
+    else
+        appendTask(tasks, current.task);
+    for (const Task &child : children)
+        replaceTaskInListState(tasks, child);
+    co_await syncReminders(current.task, std::move(settings), false);
+}
+
+QCoro::Task<Task> TaskMutations::restoreTask(QString id)
+{
+    const ReminderSettings settings = reminderSettingsSnapshot(container());
+    auto repository = container().read(taskRepositoryProvider);
+    auto dropQueuedDelete = container().read(dropQueuedDeleteProvider);
+    const auto alive = aliveToken();
+
+    std::optional<Task> restored;
+    bool dropped = false;
+    if (dropQueuedDelete)
+        dropped = co_await dropQueuedDelete(kTasksRoot, id);
+    if (dropped)
+        restored = co_await repository->cachedTask(id);
+    if (!restored)
+        restored = co_await repository->restoreTask(id);
+    const Task task = *restored;
+    if (!alive)
+        co_return task;
+
+    if (task.completedAt)
+        container().notifier(completedTasksProvider).upsert(task);
+    else
+        insertTaskInListState(container().notifier(tasksProvider), task);
+    startSilentTaskListRefresh();
+    invalidateCountsOf(task);
+    co_await syncReminders(task, settings, false);
+    co_return task;
+}
+
+QCoro::Task<> TaskMutations::syncReminders(Task task, ReminderSettings settings, bool askPermission)
+{
+    const auto alive = aliveToken();
+    const auto projectsState = container().read(projectsProvider);
+    const QList<Project> projects =
+        projectsState.hasValue() ? valuesOf(projectsState.value()) : QList<Project>();
+    const std::optional<QString> projectName = projectNameOfTask(task, projects);
+    const DateTime current = now();
+    std::vector<TaskReminder> reminders = taskReminders(task, settings.defaultOffsets, current, projectName);
+
+    bool allowed = false;
+    const auto service = container().read(notificationServiceProvider);
+    const bool pushConfirmed = service && service->pushDeliveryConfirmed();
+    if (settings.taskRemindersOn && !reminders.empty() && !pushConfirmed) {
+        allowed = co_await ensureNotificationPermission(askPermission);
+        if (!alive)
+            co_return;
+    }
+    if (!allowed)
+        reminders.clear();
+    auto keep = taskReminderKeepPredicate(settings.defaultOffsets, projectName, current);
+    co_await replaceReminders(task.id, std::move(reminders), settings.account, std::move(keep));
+}
+
+QCoro::Task<> TaskMutations::replaceReminders(QString taskId, std::vector<TaskReminder> reminders,
+                                              std::optional<QString> account, ReminderKeepPredicate keep)
+{
+    const auto service = container().read(notificationServiceProvider);
+    if (!service)
+        co_return;
+    std::exception_ptr failure;
+    try {
+        co_await service->replaceTaskReminders(taskId, std::move(reminders), std::move(account),
+                                               std::move(keep));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logLine(QString::fromLatin1("TaskMutations: reminder update failed (") + taskId +
+                QString::fromLatin1("): ") + failureText(failure));
+}
+
+QCoro::Task<> TaskMutations::updateTaskReminders(QString taskId, ReminderSettings settings)
+{
+    std::vector<TaskReminder> none;
+    co_await replaceReminders(std::move(taskId), std::move(none), std::move(settings.account),
+                              keepNoReminders());
+}
+
+QCoro::Task<bool> TaskMutations::ensureNotificationPermission(bool ask)
+{
+    const auto permissions = container().read(notificationPermissionsProvider);
+    bool allowed = false;
+    std::exception_ptr failure;
+    try {
+        if (ask) {
+            const NotificationPermission answer = co_await requestNotificationPermission(permissions);
+            allowed = answer != NotificationPermission::denied;
+        } else if (permissions) {
+            allowed = co_await permissions->check();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logLine(kPermissionFailed + failureText(failure));
+    if (!allowed)
+        logLine(kPermissionsDenied);
+    co_return allowed;
+}
+
+const NotifierProvider<TaskMutations> taskMutationsProvider(QStringLiteral("taskMutationsProvider"),
+                                                            KeepAlive::yes);
+
+} // namespace quellory

@@ -1,0 +1,98 @@
+#pragma once
+
+// The service through which every screen changes a single task: the change shows in the task lists
+// at once, goes to the service through the task repository, and is reconciled, kept (outbox) or
+// rolled back by the answer. Its state is empty; it only offers operations.
+
+#include "core/store/collections/cache_backed_notifier.h"
+#include "features/tasks/mutations/task_reminders.h"
+#include "features/tasks/repository/task_repository.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <variant>
+
+namespace quellory {
+
+// The rich body of a task as last saved, for telling a conflict's base copy its body.
+struct SavedTaskBody {
+    qint64 version = 0;
+    std::optional<QString> description;
+    std::optional<QString> descriptionDelta;
+    friend bool operator==(const SavedTaskBody &, const SavedTaskBody &) = default;
+};
+using SavedTaskBodies = std::map<QString, SavedTaskBody>;
+
+extern const StateProvider<SavedTaskBodies> savedTaskBodiesProvider;
+
+// Withdraws a delete still waiting in the outbox (root, id); true when one was dropped. The window's
+// root container binds it to OfflineQueueService::dropQueuedDelete; unbound, restores always ask the
+// service.
+using DropQueuedDelete = std::function<QCoro::Task<bool>(QString root, QString id)>;
+extern const Provider<DropQueuedDelete> dropQueuedDeleteProvider;
+void rememberSavedTaskBody(ProviderContainer &container, const Task &task);
+
+// Edits of a task list state; each publishes a new list (an unloaded state counts as empty).
+// Replaces the first task of the id in place, or appends the task when the list lacks it.
+void insertTaskInListState(CacheBackedNotifier<Task> &notifier, const Task &task);
+// Replaces every task of the id; a task not in the list is not added.
+void replaceTaskInListState(CacheBackedNotifier<Task> &notifier, const Task &task);
+// The first task of the id; none without a loaded list.
+std::optional<Task> findTaskInListState(const CacheBackedNotifier<Task> &notifier, const QString &id);
+
+// Invalidates the counts of the old and the new place when a task moved between projects, parents or
+// goals; nothing when it stayed.
+void invalidateMovedTaskCounts(ProviderContainer &container, const Task &before, const Task &after);
+
+// A task found for a mutation: completed when it came from the completed lists or has a completedAt.
+struct CurrentTask {
+    bool completed = false;
+    Task task;
+};
+
+class TaskMutations final : public Notifier<std::monostate> {
+public:
+    std::monostate build(Ref &) override { return {}; }
+
+    // The active list, then the completed lists, then the service. A failed fetch is logged and
+    // answers none.
+    QCoro::Task<std::optional<CurrentTask>> loadCurrent(QString id);
+
+    // The created task, or the local one (kept in the list) when the create went to the outbox.
+    QCoro::Task<Task> createTaskOptimistically(CreateTaskRequest request);
+    // The task as the service returned it; none when the task is unknown or the change was queued.
+    QCoro::Task<std::optional<Task>> updateTask(QString id, UpdateTaskRequest request);
+    QCoro::Task<> deleteTask(QString id);
+    QCoro::Task<Task> restoreTask(QString id);
+
+    // Completion, reopening and the undo of an advance (completeGuarded, reopenTask, undoAdvance) are
+    // added here together with the completion tickets they share.
+
+    QCoro::Task<> syncReminders(Task task, ReminderSettings settings, bool askPermission);
+    // Failures are logged and go no further.
+    QCoro::Task<> replaceReminders(QString taskId, std::vector<TaskReminder> reminders,
+                                   std::optional<QString> account, ReminderKeepPredicate keep);
+    // Clears the task's local reminders.
+    QCoro::Task<> updateTaskReminders(QString taskId, ReminderSettings settings);
+    QCoro::Task<bool> ensureNotificationPermission(bool ask);
+
+private:
+    ProviderContainer &container() const { return ref().container(); }
+    // Puts a task into the list it belongs to by `completed`.
+    void replaceInList(bool completed, const Task &task);
+    void startSilentTaskListRefresh();
+    void invalidateCountsOf(const Task &task);
+    DateTime now() const;
+
+    QCoro::Task<> commitCreated(QString localId, Task created, ReminderSettings settings);
+    QCoro::Task<> commitUpdated(Task before, Task updated, bool completed, ReminderSettings settings);
+    QCoro::Task<> restoreAfterFailedDelete(CurrentTask current, std::vector<Task> children,
+                                           ReminderSettings settings);
+};
+
+extern const NotifierProvider<TaskMutations> taskMutationsProvider;
+
+} // namespace quellory

@@ -1,0 +1,116 @@
+#include "features/tasks/mutations/task_reminders.h"
+
+#include "features/tasks/mutations/entity_link_invalidation.h"
+#include "platform/async/scheduler.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+Task dueTask(QList<qint64> offsets = {})
+{
+    Task task;
+    task.id = QStringLiteral("t1");
+    task.title = QStringLiteral("Call");
+    task.dueDate = DateTime::utc(2026, 3, 10, 12, 0);
+    task.hasDueTime = true;
+    task.reminderOffsets = std::move(offsets);
+    return task;
+}
+
+QStringList keysOf(const std::vector<TaskReminder> &reminders)
+{
+    QStringList keys;
+    for (const auto &reminder : reminders)
+        keys << reminder.key;
+    return keys;
+}
+
+TEST(TaskReminders, FutureOffsetsOfOpenTimedTasks)
+{
+    const DateTime now = DateTime::utc(2026, 3, 10, 11, 50);
+    Task dateOnly = dueTask();
+    dateOnly.hasDueTime = false;
+    Task done = dueTask();
+    done.completedAt = now;
+    struct Case {
+        const char *name;
+        Task task;
+        QList<qint64> defaults;
+        QStringList keys;
+    };
+    const std::vector<Case> cases = {
+        {"defaults when the task has none", dueTask(), {5, 30}, {"t1_5"}},
+        {"own offsets win", dueTask({0, 9}), {5}, {"t1_0", "t1_9"}},
+        {"date only", dateOnly, {5}, {}},
+        {"completed", done, {5}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keysOf(taskReminders(c.task, c.defaults, now, std::nullopt)), c.keys);
+    }
+}
+
+TEST(TaskReminders, TextNamesTheDayBeforeAndTheProject)
+{
+    const auto reminders =
+        taskReminders(dueTask({1440}), {}, DateTime::utc(2026, 3, 1), QStringLiteral("Home"));
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_TRUE(reminders[0].body.startsWith(QStringLiteral("Due tomorrow at ")))
+        << reminders[0].body.toStdString();
+    EXPECT_TRUE(reminders[0].body.endsWith(QStringLiteral(" · Home")));
+    EXPECT_EQ(reminders[0].fireAt, DateTime::utc(2026, 3, 9, 12, 0));
+
+    Project home;
+    home.id = QStringLiteral("p1");
+    home.name = QStringLiteral("Home");
+    Task inHome = dueTask({10});
+    inHome.projectId = QStringLiteral("p1");
+    EXPECT_EQ(projectNameOfTask(inHome, {home}), QStringLiteral("Home"));
+    EXPECT_FALSE(projectNameOfTask(dueTask(), {home}).has_value());
+}
+
+TEST(TaskReminders, KeepPredicate)
+{
+    // A minute before now the 10-minute reminder still lies ahead, so one firing now is kept.
+    const auto keep = taskReminderKeepPredicate({10}, std::nullopt, DateTime::utc(2026, 3, 10, 11, 50, 30));
+    Task done = dueTask();
+    done.completedAt = DateTime::utc(2026, 3, 10);
+    struct Case {
+        const char *name;
+        ScheduledReminder reminder;
+        std::optional<Task> task;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"still wanted", {"t1_10", "t1", false}, dueTask(), true},
+        {"offset no longer set", {"t1_60", "t1", false}, dueTask(), false},
+        {"snoozed", {"t1_60", "t1", true}, dueTask(), true},
+        {"completed task", {"t1_10", "t1", true}, done, false},
+        {"missing task", {"t1_10", "t1", true}, std::nullopt, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(keep(c.reminder, c.task), c.kept) << c.name;
+    EXPECT_FALSE(keepNoReminders()({"t1_10", "t1", true}, dueTask()));
+}
+
+TEST(EntityLinkInvalidation, LinksBeforeTheGraph)
+{
+    QStringList calls;
+    VirtualScheduler scheduler;
+    {
+        ProviderContainer bare(scheduler);
+        invalidateEntityLinkProviders(bare, QStringLiteral("note"), QStringLiteral("n1"));
+    }
+    ProviderContainer container(
+        scheduler,
+        {entityLinkInvalidationProvider.overrideWithValue(
+             [&calls](const QString &kind, const QString &id) { calls << kind + QLatin1Char('/') + id; }),
+         graphDataInvalidationProvider.overrideWithValue([&calls] { calls << QStringLiteral("graph"); })});
+    invalidateEntityLinkProviders(container, QStringLiteral("note"), QStringLiteral("n1"));
+    EXPECT_EQ(calls, (QStringList{"note/n1", "graph"}));
+}
+
+} // namespace
+} // namespace quellory::testing
