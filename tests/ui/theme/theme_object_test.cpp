@@ -1,0 +1,131 @@
+#include "ui/theme/bool_toggle_notifier.h"
+#include "ui/theme/theme.h"
+
+#include "platform/async/scheduler.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quellory {
+namespace {
+
+TEST(ThemeObject, SwitchingToDarkChangesEveryColourAtOnce)
+{
+    Theme theme;
+    QSignalSpy paletteChanged(&theme, &Theme::paletteChanged);
+    EXPECT_FALSE(theme.isDark());
+    EXPECT_EQ(theme.background(), AppPalette::light().background.color());
+
+    theme.setDark(true);
+    EXPECT_EQ(paletteChanged.count(), 1) << "synchronously, no cross-fade";
+    EXPECT_EQ(theme.background(), AppPalette::dark().background.color());
+    EXPECT_EQ(theme.accent(), AppPalette::dark().accent.color());
+    EXPECT_EQ(theme.accentFixed(), AppPalette::light().accentFixed.color());
+    EXPECT_EQ(theme.priorityColor(3), AppPalette::dark().priorityHigh.color());
+    EXPECT_EQ(theme.intensityColor(9), AppPalette::dark().intensityScale[3].color());
+    EXPECT_EQ(&AppPalette::of(&theme.data()), &AppPalette::dark());
+    const QVariantMap spread = theme.shadowSmall().at(1).toMap();
+    EXPECT_EQ(spread.value(QStringLiteral("color")).value<QColor>().rgba(), 0x59000000u);
+    EXPECT_EQ(spread.value(QStringLiteral("spreadRadius")).toDouble(), -10);
+    EXPECT_EQ(theme.intensityScale().front().value<QColor>().rgba(), 0xFF5A644Cu);
+
+    theme.setDark(true);
+    EXPECT_EQ(paletteChanged.count(), 1) << "no change, no signal";
+}
+
+TEST(ThemeObject, QmlBindingsFollowTheSwitch)
+{
+    Theme theme;
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("appTheme"), &theme);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nQtObject {\n"
+                      "  property color ground: appTheme.background\n"
+                      "  property int rows: appTheme.rowHeight\n"
+                      "  property real captionLine: appTheme.lineHeights.caption\n"
+                      "  property string captionFamily: appTheme.fonts.caption.family\n"
+                      "}",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+
+    EXPECT_EQ(object->property("ground").value<QColor>(), AppPalette::light().background.color());
+    theme.setDark(true);
+    EXPECT_EQ(object->property("ground").value<QColor>(), AppPalette::dark().background.color());
+
+    theme.setWindowWidth(800);
+    EXPECT_EQ(object->property("rows").toInt(), 28);
+    theme.setWindowWidth(599);
+    EXPECT_EQ(object->property("rows").toInt(), 44) << "narrowing alone changes the row height";
+
+    EXPECT_DOUBLE_EQ(object->property("captionLine").toDouble(), 12 * 1.33);
+    EXPECT_EQ(object->property("captionFamily").toString(), QStringLiteral("Inter"));
+}
+
+TEST(ThemeObject, LayoutChangesOnlyWhenTheBreakpointIsCrossed)
+{
+    Theme theme;
+    QSignalSpy layoutChanged(&theme, &Theme::layoutChanged);
+    const std::tuple<double, int, bool> steps[] = {
+        {1024, 1, false}, {700, 1, false}, {600, 1, false}, {599.9, 2, true}, {320, 2, true}, {600, 3, false},
+    };
+    for (const auto &[width, signalCount, compact] : steps) {
+        theme.setWindowWidth(width);
+        EXPECT_EQ(layoutChanged.count(), signalCount) << width;
+        EXPECT_EQ(theme.isCompact(), compact) << width;
+        EXPECT_EQ(theme.rowHeight(), compact ? 44 : 28) << width;
+    }
+}
+
+TEST(ThemeObject, ReducedMotionZeroesDurations)
+{
+    Theme theme;
+    QSignalSpy changed(&theme, &Theme::reducedMotionChanged);
+    EXPECT_EQ(theme.overlayInDuration(), 180);
+    EXPECT_EQ(theme.toastOutDuration(), 300);
+    theme.setAccessibilitySettings({.disableAnimations = true});
+    theme.setAccessibilitySettings({.disableAnimations = true, .accessibleNavigation = true});
+    EXPECT_EQ(changed.count(), 1) << "still reduced: no second signal";
+    EXPECT_EQ(theme.overlayInDuration(), 0);
+    EXPECT_EQ(theme.overlayOutDuration(), 0);
+    EXPECT_EQ(theme.toastInDuration(), 0);
+    theme.setAccessibilitySettings({});
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(theme.toastInDuration(), 200);
+}
+
+TEST(ThemeObject, OffersEveryNamedStyleAndIcons)
+{
+    Theme theme;
+    for (const auto &[name, style] : namedTextStyles(theme.data())) {
+        EXPECT_EQ(theme.fonts().value(name).value<QFont>(), style.font()) << name.toStdString();
+        EXPECT_DOUBLE_EQ(theme.lineHeights().value(name).toDouble(), style.lineHeightPixels());
+    }
+    EXPECT_EQ(theme.fonts().size(), 23);
+    const QVariantMap icon = theme.storedIcon(QStringLiteral("58055"));
+    EXPECT_EQ(icon.value(QStringLiteral("family")).toString(), QStringLiteral("Material Icons"));
+    EXPECT_EQ(icon.value(QStringLiteral("text")).toString(), QString(QChar(0xE2C7)));
+    EXPECT_EQ(theme.shortcutLabel(QStringLiteral("/")), QStringLiteral("Ctrl+/"));
+}
+
+TEST(BoolToggle, ToggleAnswersAndPublishesTheNewValue)
+{
+    const NotifierProvider<BoolToggleNotifier> open(QStringLiteral("testOpenProvider"), KeepAlive::yes);
+    VirtualScheduler scheduler;
+    ProviderContainer container(scheduler);
+    std::vector<bool> heard;
+    auto subscription = container.listen(open, [&](const auto &, bool value) { heard.push_back(value); });
+    EXPECT_TRUE(container.notifier(open).toggle());
+    EXPECT_FALSE(container.notifier(open).toggle());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(container.read(open));
+}
+
+} // namespace
+} // namespace quellory

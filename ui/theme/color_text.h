@@ -1,0 +1,26 @@
+#pragma once
+
+// Colours as stored text: "#" and six upper-case hexadecimal digits when written; six digits
+// (opaque) or eight (alpha first) when read, with or without one leading "#".
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+namespace quellory {
+
+// Exactly 6 or 8 hex digits after at most one leading "#"; anything else (including "#ABC",
+// over-long text and a second "#") gives nothing rather than a made-up colour.
+std::optional<QColor> parseHexColor(const std::optional<QString> &text);
+
+// The same strict reading, with a fallback for nothing and for unreadable text.
+QColor parseColorOr(const std::optional<QString> &text, const QColor &fallback);
+
+// "#RRGGBB" in upper case; alpha is dropped.
+QString colorToHex(const QColor &color);
+
+// `color` with its alpha replaced (not scaled) by `opacity`, rounded to an exact 8-bit value.
+QColor withOpacity(const QColor &color, double opacity);
+
+} // namespace quellory

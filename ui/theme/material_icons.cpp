@@ -1,0 +1,243 @@
+#include "ui/theme/material_icons.h"
+
+#include <QHash>
+
+#include <array>
+
+namespace quellory {
+namespace {
+
+// Labels identify the icons; no view shows them.
+constexpr std::array<KnownIcon, 25> kKnownIcons{{
+    {"Folder", 61585, 58055},   {"Work", 59124, 59715},          {"Home", 61703, 58136},
+    {"Personal", 57948, 57948}, {"Education", 62268, 58713},     {"Fitness", 57997, 58276},
+    {"Finance", 57522, 57895},  {"Travel", 61573, 57966},        {"Development", 57718, 59503},
+    {"Creative", 61186, 57775}, {"Shopping", 62335, 59404},      {"Dining", 62230, 984763},
+    {"Coffee", 61813, 58342},   {"Reading", 61825, 58345},       {"Music", 61947, 58378},
+    {"Outdoors", 62044, 61047}, {"Pets", 62085, 58162},          {"Photography", 61214, 57812},
+    {"Gaming", 62410, 58123},   {"Entertainment", 61941, 58702}, {"Business", 61195, 57534},
+    {"Team", 61659, 57574},     {"Events", 61487, 57688},        {"Launch", 984659, 984770},
+    {"Star", 58877, 59448},
+}};
+
+// Design code point -> glyph of the installed font with the nearest meaning. The font has only the
+// filled style, so an outlined/selected pair without an outlined glyph shares one glyph.
+const MaterialGlyph kGlyphs[] = {
+    // The known icons.
+    {61585, 0xE2C7, "folder"},
+    {59124, 0xE8F9, "work"},
+    {61703, 0xE88A, "home"},
+    {57948, 0xE7FD, "person"},
+    {62268, 0xE80C, "school"},
+    {57997, 0xEB43, "fitness_center"},
+    {57522, 0xE227, "attach_money"},
+    {61573, 0xE539, "flight"},
+    {57718, 0xE86F, "code"},
+    {61186, 0xE40A, "palette"},
+    {62335, 0xE8CC, "shopping_cart"},
+    {62230, 0xE56C, "restaurant"},
+    {61813, 0xE541, "local_cafe"},
+    {61825, 0xEA19, "menu_book"},
+    {61947, 0xE405, "music_note"},
+    {62044, 0xEA63, "park"},
+    {62085, 0xE91D, "pets"},
+    {61214, 0xE412, "photo_camera"},
+    {62410, 0xEA28, "sports_esports"},
+    {61941, 0xE02C, "movie"},
+    {61195, 0xEB3F, "business_center"},
+    {61659, 0xF233, "groups"},
+    {61487, 0xE878, "event"},
+    {984659, 0xEB9B, "rocket_launch"},
+    {58877, 0xE838, "star"},
+    // Welcome, navigation destinations, sidebar, drawer and bottom bar.
+    {0xF036, 0xE16F, "link_off"},
+    {0xF634, 0xE836, "radio_button_unchecked"},
+    {0xF635, 0xE86C, "check_circle"},
+    {0xF030F, 0xE745, "edit_note"},
+    {0xEE36, 0xE2C8, "folder_open"},
+    {0xF4BC, 0xE935, "calendar_today"},
+    {0xE6D9, 0xE8DF, "today"},
+    {0xF126, 0xE156, "inbox"},
+    {0xE33A, 0xE156, "inbox"},
+    {0xEE8D, 0xEAAA, "arrow_circle_right"},
+    {0xE09B, 0xEAAA, "arrow_circle_right"},
+    {0xEFA5, 0xE916, "date_range"},
+    {0xE1B6, 0xE916, "date_range"},
+    {0xF134, 0xE88B, "hourglass_empty"},
+    {0xE34A, 0xE88C, "hourglass_full"},
+    {0xE15A, 0xE92D, "check_circle_outline"},
+    {0xE159, 0xE86C, "check_circle"},
+    {0xF051F, 0xEBCC, "calendar_month"},
+    {0xF06BB, 0xEBCC, "calendar_month"},
+    {0xF07B, 0xE16E, "outlined_flag"},
+    {0xE28E, 0xE153, "flag"},
+    {0xEEDD, 0xE040, "repeat"},
+    {0xE0EE, 0xE040, "repeat"},
+    {0xEE93, 0xEF42, "article"},
+    {0xE0A2, 0xEF42, "article"},
+    {0xE488, 0xE7FC, "people_outline"},
+    {0xE486, 0xE7FB, "people"},
+    {0xE11B, 0xEB3F, "business_center"},
+    {0xF0664, 0xE9F4, "hub"},
+    {0xF056E, 0xE9F4, "hub"},
+    {0xF3E8, 0xF1FC, "sticky_note_2"},
+    {0xE605, 0xF1FC, "sticky_note_2"},
+    {0xEEA9, 0xE0CB, "chat_bubble_outline"},
+    {0xE0B7, 0xE0CA, "chat_bubble"},
+    {0xF132, 0xE26A, "insert_chart_outlined"},
+    {0xE347, 0xE24B, "insert_chart"},
+    {0xF102, 0xE889, "history"},
+    {0xE314, 0xE889, "history"},
+    {0xF36E, 0xE8B8, "settings"},
+    {0xE57F, 0xE8B8, "settings"},
+    {0xEEAF, 0xE666, "auto_stories"},
+    {0xE0BF, 0xE666, "auto_stories"},
+    {0xE2EE, 0xF233, "groups"},
+    {0xE402, 0xE87A, "explore"},
+    {0xE567, 0xE8B6, "search"},
+    {0xEFAE, 0xE85D, "assignment"},
+    {0xE497, 0xE7FF, "person_outline"},
+    {0xE280, 0xE152, "filter_list"},
+    {0xF230, 0xE873, "description"},
+    {0xF537, 0xE145, "add"},
+    {0xF353, 0xE893, "label_outline"},
+    {0xE570, 0xE892, "label"},
+    {0xE15F, 0xE5CC, "chevron_right"},
+    {0xE3B3, 0xE9BA, "logout"},
+    {0xF647, 0xE5CD, "close"},
+    // Quick find and the command palette.
+    {0xF013D, 0xE8B6, "search"},
+    {0xF0589, 0xEB8E, "terminal"},
+    {0xE05B, 0xF23A, "add_task"},
+    {0xE44A, 0xE89C, "note_add"},
+    {0xE66A, 0xE8DF, "today"},
+    {0xF051D, 0xE9F4, "hub"},
+    {0xE1B0, 0xE51C, "dark_mode"},
+    {0xE5F9, 0xE83A, "star_border"},
+    {0xE122, 0xE878, "event"},
+    {0xE4EF, 0xEA4A, "psychology"},
+    {0xE5C5, 0xE65F, "auto_awesome"},
+    {0xF7EF, 0xE889, "history"},
+    {0xEE82, 0xE149, "archive"},
+    {0xF56F, 0xE149, "archive"},
+    {0xF02BD, 0xE2C1, "cloud_off"},
+    {0xF712, 0xE001, "error_outline"},
+    {0xF815, 0xF083, "warning_amber"},
+    {0xE156, 0xE5CA, "check"},
+    // Toasts, error presentation and notice banners.
+    {0xE1BB, 0xE92E, "delete_outline"},
+    {0xE33D, 0xE88F, "info_outline"},
+    {0xF4AE, 0xF083, "warning_amber"},
+    {0xE238, 0xE001, "error_outline"},
+    {0xE6EB, 0xE648, "wifi_off"},
+    {0xE173, 0xE2C1, "cloud_off"},
+    {0xE568, 0xEA76, "search_off"},
+    {0xE3B1, 0xE899, "lock_outline"},
+    {0xF012B, 0xEF49, "campaign"},
+    // Page headers, sort menus and small shared widgets.
+    {0xE3DC, 0xE5D2, "menu"},
+    {0xF572, 0xE5C4, "arrow_back"},
+    {0xE353, 0xE5CF, "expand_more"},
+    {0xE5D2, 0xE164, "sort"},
+    {0xE207, 0xE945, "drag_indicator"},
+    {0xE5D3, 0xE053, "sort_by_alpha"},
+    {0xE21A, 0xE923, "update"},
+    {0xE050, 0xE8B5, "schedule"},
+    {0xE67F, 0xE8E5, "trending_up"},
+    {0xE23E, 0xE878, "event"},
+    {0xE355, 0xE5CC, "chevron_right"},
+    {0xF720, 0xE5C5, "arrow_drop_down"},
+};
+
+struct Index {
+    QHash<int, const MaterialGlyph *> glyphs;
+    QHash<qint64, const KnownIcon *> current;
+    QHash<qint64, const KnownIcon *> older;
+};
+
+const Index &index()
+{
+    // Built once, on first use.
+    static const Index built = [] {
+        Index i;
+        for (const MaterialGlyph &g : kGlyphs)
+            i.glyphs.insert(g.codePoint, &g);
+        for (const KnownIcon &icon : kKnownIcons) {
+            i.current.insert(icon.codePoint, &icon);
+            i.older.insert(icon.olderCodePoint, &icon);
+        }
+        return i;
+    }();
+    return built;
+}
+
+IconCatalogueLookup &catalogueLookup()
+{
+    static IconCatalogueLookup lookup;
+    return lookup;
+}
+
+} // namespace
+
+QString IconGlyph::text() const
+{
+    return QString::fromUcs4(&glyph, 1);
+}
+
+IconGlyph KnownIcon::icon() const
+{
+    return *materialIcon(codePoint);
+}
+
+std::span<const KnownIcon> knownIcons()
+{
+    return kKnownIcons;
+}
+
+std::span<const MaterialGlyph> materialGlyphTable()
+{
+    return kGlyphs;
+}
+
+std::optional<IconGlyph> materialIcon(int codePoint)
+{
+    const MaterialGlyph *found = index().glyphs.value(codePoint);
+    if (!found)
+        return std::nullopt;
+    return IconGlyph{kMaterialIconsFamily, found->glyph};
+}
+
+const KnownIcon *iconForCodePoint(std::optional<qint64> codePoint)
+{
+    if (!codePoint)
+        return nullptr;
+    if (const KnownIcon *icon = index().current.value(*codePoint))
+        return icon;
+    return index().older.value(*codePoint);
+}
+
+IconGlyph iconForStoredCodePoint(const std::optional<QString> &value,
+                                 const std::optional<IconGlyph> &defaultIcon)
+{
+    if (value && !value->isEmpty() && catalogueLookup()) {
+        if (auto glyph = catalogueLookup()(*value))
+            return *glyph;
+    }
+    std::optional<qint64> codePoint;
+    if (value) {
+        bool ok = false;
+        const qint64 parsed = value->toLongLong(&ok, 10);
+        if (ok)
+            codePoint = parsed;
+    }
+    if (const KnownIcon *icon = iconForCodePoint(codePoint))
+        return icon->icon();
+    return defaultIcon ? *defaultIcon : kKnownIcons.front().icon();
+}
+
+void installIconCatalogueLookup(IconCatalogueLookup lookup)
+{
+    catalogueLookup() = std::move(lookup);
+}
+
+} // namespace quellory
