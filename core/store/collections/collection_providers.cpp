@@ -3,6 +3,7 @@
 #include "core/api/api_providers.h"
 #include "core/model/record_json.h"
 #include "core/store/collections/list_registration.h"
+#include "core/time/app_clock.h"
 
 namespace quellory {
 
@@ -68,6 +69,39 @@ TasksNotifier::TasksNotifier()
     : CacheBackedNotifier<Task>(
           {QStringLiteral("TasksNotifier"), activeTasksCollection, std::chrono::seconds(300), true})
 {
+}
+
+void TasksNotifier::setTasks(List tasks)
+{
+    replaceList(std::move(tasks));
+    m_lastRefreshedAt = AppClock::now();
+}
+
+QCoro::Task<> TasksNotifier::refresh()
+{
+    if (refreshing())
+        return runRefresh(nullptr, {}, {});
+    if (m_lastRefreshedAt && AppClock::now().difference(*m_lastRefreshedAt) < kRefreshThrottle)
+        return runRefresh(nullptr, {}, {});
+    m_refreshing = true;
+    return runRefresh(this, m_alive.token(), descriptor());
+}
+
+QCoro::Task<> TasksNotifier::runRefresh(TasksNotifier *self, AliveToken alive, DescriptorRef descriptor)
+{
+    if (!self)
+        co_return;
+    try {
+        std::optional<List> rows;
+        if (descriptor)
+            rows = co_await descriptor->refresh();
+        if (rows && alive)
+            self->setTasks(std::move(*rows));
+    } catch (...) {
+        logLine(QStringLiteral("[TasksNotifier] Refresh failed: ") + failureText(std::current_exception()));
+    }
+    if (alive)
+        self->m_refreshing = false;
 }
 NotesNotifier::NotesNotifier()
     : CacheBackedNotifier<Note>(

@@ -9,6 +9,7 @@
 #include "core/store/collections/cache_backed_notifier.h"
 #include "core/store/collections/collection_catalog.h"
 #include "core/store/collections/refresh_groups.h"
+#include "core/time/date_time.h"
 
 namespace quellory {
 
@@ -27,9 +28,32 @@ extern const CollectionDescriptorProvider<Note> archivedNotesCollection;
 extern const CollectionDescriptorProvider<Project> projectsCollection;
 extern const CollectionDescriptorProvider<Habit> habitsCollection;
 
+// The open tasks. Forced refreshes are single-flight (shared with silent refreshes) and throttled to one
+// per 30 s counted from the last accepted list.
 class TasksNotifier final : public CacheBackedNotifier<Task> {
 public:
+    static constexpr Duration kRefreshThrottle = std::chrono::seconds(30);
+
     TasksNotifier();
+
+    // Replaces the list (an equal list keeps the state) and marks it accepted now.
+    void setTasks(List tasks);
+    // Fetches the collection again unless one runs or the last list is younger than 30 s. Never throws.
+    QCoro::Task<> refresh();
+
+    std::optional<DateTime> lastRefreshedAt() const { return m_lastRefreshedAt; }
+    bool refreshing() const { return m_refreshing || isRefreshing(); }
+
+protected:
+    void receiveCached(List list) override { setTasks(std::move(list)); }
+    void receiveFetched(List list) override { setTasks(std::move(list)); }
+
+private:
+    static QCoro::Task<> runRefresh(TasksNotifier *self, AliveToken alive, DescriptorRef descriptor);
+
+    std::optional<DateTime> m_lastRefreshedAt;
+    bool m_refreshing = false;
+    AliveFlag m_alive;
 };
 class NotesNotifier final : public CacheBackedNotifier<Note> {
 public:

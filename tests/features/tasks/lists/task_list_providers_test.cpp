@@ -1,0 +1,281 @@
+#include "features/tasks/lists/task_list_providers.h"
+
+#include "core/time/app_clock.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace std::chrono_literals;
+using TasksState = AsyncValue<DecodedList<Task>>;
+
+// Local 23:00 on Friday 10 May 2024 ("today").
+const QDate kToday(2024, 5, 10);
+
+TaskRef makeTask(const char *id, std::function<void(Task &)> edit = {})
+{
+    Task t;
+    t.id = QString::fromLatin1(id);
+    t.title = t.id;
+    t.createdAt = DateTime::utc(2024, 1, 1);
+    if (edit)
+        edit(t);
+    return std::make_shared<const Task>(std::move(t));
+}
+auto due(QDate day)
+{
+    return [day](Task &t) { t.dueDate = DateTime::utc(day.year(), day.month(), day.day()); };
+}
+
+QStringList idsOf(const TaskSelection &selection)
+{
+    QStringList ids;
+    for (const auto &task : selection.tasks)
+        ids << task->id;
+    return ids;
+}
+QMap<QDate, QStringList> idsByDay(const TasksByDay &byDay)
+{
+    QMap<QDate, QStringList> ids;
+    for (const auto &[day, list] : byDay)
+        ids[day] = idsOf(list);
+    return ids;
+}
+
+std::shared_ptr<const Project> project(const char *id, bool archived)
+{
+    Project p;
+    p.id = QString::fromLatin1(id);
+    if (archived)
+        p.archivedAt = DateTime::utc(2024, 1, 1);
+    return std::make_shared<const Project>(std::move(p));
+}
+
+class TaskListProvidersTest : public ::testing::Test {
+protected:
+    explicit TaskListProvidersTest(DecodedList<Task> tasks = {})
+        : m_scheduler(DateTime::local(2024, 5, 10, 23).toTimePoint()), m_clock(m_scheduler.clock()),
+          m_container(m_scheduler, {tasksProvider.overrideWithValue(TasksState::data(std::move(tasks))),
+                                    projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data(
+                                        {project("live", false), project("archived", true)}))})
+    {
+        setTaskDayTimeZone({});
+    }
+    ~TaskListProvidersTest() override { m_container.dispose(); }
+
+    void setTasks(DecodedList<Task> tasks) { m_container.notifier(tasksProvider).setTasks(std::move(tasks)); }
+
+    VirtualScheduler m_scheduler;
+    AppClock::Override m_clock;
+    ProviderContainer m_container;
+};
+
+TEST_F(TaskListProvidersTest, ListsSelectAndOrderTheirTasks)
+{
+    auto sub = [](Task &t) { t.parentId = QStringLiteral("p"); };
+    auto inProject = [](const char *projectId, const char *sectionId = nullptr) {
+        return [=](Task &t) {
+            t.projectId = QString::fromLatin1(projectId);
+            if (sectionId)
+                t.sectionId = QString::fromLatin1(sectionId);
+        };
+    };
+    auto both = [](auto a, auto b) {
+        return [=](Task &t) {
+            a(t);
+            b(t);
+        };
+    };
+    auto sorted = [](qint64 order) { return [order](Task &t) { t.sortOrder = order; }; };
+    setTasks({
+        makeTask("today", both(due(kToday), sorted(2))),
+        makeTask("yesterday", both(due(kToday.addDays(-1)), sorted(5))),
+        makeTask("lastWeek", both(due(kToday.addDays(-7)), sorted(9))),
+        makeTask("todaySub", both(due(kToday), both(sub, sorted(1)))),
+        makeTask("tomorrow", due(kToday.addDays(1))),
+        makeTask("deadlineSoon", [](Task &t) { t.deadline = DateTime::utc(2024, 5, 13); }),
+        makeTask("day8", due(kToday.addDays(8))),
+        makeTask("archivedToday", both(due(kToday), inProject("archived"))),
+        makeTask("archivedSomeday", inProject("archived")),
+        makeTask("someday", sorted(3)),
+        makeTask("somedaySub", sub),
+        makeTask("done", both(due(kToday), [](Task &t) { t.completedAt = DateTime::utc(2024, 5, 10); })),
+        makeTask("liveA", both(inProject("live", "sA"), due(kToday.addDays(20)))),
+        makeTask("liveLoose", inProject("live")),
+        makeTask("liveGone", inProject("live", "deleted")),
+    });
+    struct Case {
+        const char *name;
+        TaskSelection selection;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"today: overdue first",
+         m_container.read(todayTasksProvider),
+         {"yesterday", "lastWeek", "todaySub", "today"}},
+        {"overdue: oldest first", m_container.read(overdueTasksProvider), {"lastWeek", "yesterday"}},
+        {"tomorrow", m_container.read(tomorrowTasksProvider), {"tomorrow"}},
+        {"someday: top level, not archived",
+         m_container.read(somedayTasksProvider),
+         {"liveGone", "liveLoose", "someday"}},
+        {"inbox: top level",
+         m_container.read(inboxTasksProvider),
+         {"day8", "deadlineSoon", "tomorrow", "today", "someday", "yesterday", "lastWeek"}},
+        {"archived project keeps its tasks",
+         m_container.read(projectTasksProvider("archived")),
+         {"archivedSomeday", "archivedToday"}},
+        {"section", m_container.read(sectionTasksProvider({"live", "sA"})), {"liveA"}},
+        {"unsectioned: no or unknown section",
+         (m_container.read(unsectionedProjectTasksProvider("live"))),
+         {"liveA", "liveGone", "liveLoose"}},
+        {"tasks for a date include subtasks and archived",
+         m_container.read(tasksForDateProvider(kToday)),
+         {"archivedToday", "todaySub", "today"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(idsOf(c.selection).join(' ').toStdString(), c.ids.join(' ').toStdString()) << c.name;
+
+    // The comparators other views sort with agree with the lists' own order.
+    for (const auto &[list, order] :
+         {std::pair{m_container.read(todayTasksProvider), todayOrder(kToday)},
+          std::pair{m_container.read(overdueTasksProvider), TaskOrder(overdueOrder)}}) {
+        TaskSelection reversed{{list.tasks.rbegin(), list.tasks.rend()}};
+        std::ranges::stable_sort(reversed.tasks, order);
+        EXPECT_EQ(idsOf(reversed), idsOf(list));
+    }
+
+    const QMap<QDate, QStringList> next7{{kToday.addDays(-0), {"todaySub", "today"}},
+                                         {kToday.addDays(1), {"tomorrow"}},
+                                         {kToday.addDays(3), {"deadlineSoon"}}};
+    EXPECT_EQ(idsByDay(m_container.read(next7DaysTasksByDateProvider)), next7);
+}
+
+TEST_F(TaskListProvidersTest, UnsectionedListFollowsTheProjectsSections)
+{
+    ProviderContainer container(
+        m_scheduler,
+        {tasksProvider.overrideWithValue(TasksState::data({makeTask("a",
+                                                                    [](Task &t) {
+                                                                        t.projectId = QStringLiteral("p");
+                                                                        t.sectionId = QStringLiteral("s");
+                                                                    })})),
+         projectSectionIdsProvider.overrideWith(
+             [](Ref &, const QString &) { return ProjectSectionIds{{"s"}}; })});
+    EXPECT_TRUE(container.read(unsectionedProjectTasksProvider("p")).tasks.empty());
+    container.dispose();
+}
+
+TEST_F(TaskListProvidersTest, MidnightMovesTomorrowIntoTodayWithoutADataChange)
+{
+    setTasks({makeTask("t", due(kToday.addDays(1)))});
+    auto today = m_container.watch(todayTasksProvider);
+    auto tomorrow = m_container.watch(tomorrowTasksProvider);
+    auto next7 = m_container.watch(next7DaysTasksByDateProvider);
+    EXPECT_EQ(idsOf(m_container.read(tomorrowTasksProvider)), QStringList{"t"});
+    EXPECT_TRUE(m_container.read(todayTasksProvider).tasks.empty());
+
+    m_scheduler.advance(59min);
+    EXPECT_EQ(idsOf(m_container.read(tomorrowTasksProvider)), QStringList{"t"}) << "before midnight";
+
+    m_scheduler.advance(2min);
+    EXPECT_EQ(m_container.read(todayAnchorProvider), kToday.addDays(1));
+    EXPECT_EQ(idsOf(m_container.read(todayTasksProvider)), QStringList{"t"});
+    EXPECT_TRUE(m_container.read(tomorrowTasksProvider).tasks.empty());
+
+    m_scheduler.advance(24h);
+    EXPECT_EQ(idsOf(m_container.read(overdueTasksProvider)), QStringList{"t"}) << "the timer was renewed";
+}
+
+TEST_F(TaskListProvidersTest, WatchersHearOnlyChangesOfTheirOwnSelection)
+{
+    auto todayTask = makeTask("today", due(kToday));
+    setTasks({todayTask, makeTask("other")});
+    int notified = 0;
+    auto listening = m_container.listen(todayTasksProvider, [&](const auto &, const auto &) { ++notified; });
+    m_container.read(todayTasksProvider);
+
+    // New objects with equal content, and an unrelated task changed.
+    setTasks(
+        {makeTask("today", due(kToday)), makeTask("other", [](Task &t) { t.title = QStringLiteral("x"); })});
+    m_container.read(todayTasksProvider);
+    EXPECT_EQ(notified, 0);
+
+    setTasks({makeTask("today",
+                       [](Task &t) {
+                           due(kToday)(t);
+                           t.title = QStringLiteral("renamed");
+                       }),
+              makeTask("other")});
+    EXPECT_EQ(m_container.read(todayTasksProvider).tasks.front()->title, QStringLiteral("renamed"));
+    EXPECT_EQ(notified, 1);
+}
+
+TEST_F(TaskListProvidersTest, BeforeTheFirstLoadListsAreEmpty)
+{
+    ProviderContainer container(
+        m_scheduler, {tasksProvider.overrideWithValue(TasksState::loading()),
+                      projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::loading())});
+    EXPECT_TRUE(container.read(inboxTasksProvider).tasks.empty());
+    EXPECT_TRUE(container.read(next7DaysTasksByDateProvider).empty());
+    container.dispose();
+}
+
+TEST_F(TaskListProvidersTest, MonthGridStartsOnTheMondayOnOrBeforeTheFirst)
+{
+    struct Case {
+        QDate month;
+        QDate gridStart;
+    };
+    // July 2024 starts on a Monday, September 2024 on a Sunday.
+    const Case cases[] = {{QDate(2024, 7, 17), QDate(2024, 7, 1)}, {QDate(2024, 9, 1), QDate(2024, 8, 26)}};
+    for (const Case &c : cases) {
+        const QDate gridEnd = c.gridStart.addDays(41);
+        setTasks({makeTask("before", due(c.gridStart.addDays(-1))), makeTask("start", due(c.gridStart)),
+                  makeTask("end", due(gridEnd)), makeTask("after", due(gridEnd.addDays(1)))});
+        const QMap<QDate, QStringList> expected{{c.gridStart, {"start"}}, {gridEnd, {"end"}}};
+        EXPECT_EQ(idsByDay(m_container.read(calendarTasksByMonthProvider(c.month))), expected)
+            << c.month.toString(Qt::ISODate).toStdString();
+    }
+}
+
+TEST_F(TaskListProvidersTest, TimedTasksSpanTheDaysTheirDurationReaches)
+{
+    struct Case {
+        const char *name;
+        qint64 minutes;
+        bool timed;
+        QStringList days; // ISO dates listing the task
+    };
+    const Case cases[] = {
+        {"22:00 + 180 min", 180, true, {"2024-05-10", "2024-05-11"}},
+        {"22:00 + 120 min ends at midnight", 120, true, {"2024-05-10"}},
+        {"date only ignores duration", 600, false, {"2024-05-10"}},
+        {"no duration", 0, true, {"2024-05-10"}},
+        {"three days", 49 * 60, true, {"2024-05-10", "2024-05-11", "2024-05-12"}},
+    };
+    for (const Case &c : cases) {
+        setTasks({makeTask("t", [&](Task &t) {
+            t.dueDate = c.timed ? DateTime::local(2024, 5, 10, 22) : DateTime::utc(2024, 5, 10);
+            t.hasDueTime = c.timed;
+            if (c.minutes > 0)
+                t.durationMinutes = c.minutes;
+        })});
+        QStringList days;
+        for (const auto &[day, list] : m_container.read(tasksForDateRangeProvider({QDate(2024, 5, 9), 7})))
+            days << day.toString(Qt::ISODate);
+        EXPECT_EQ(days, c.days) << c.name;
+    }
+    // The range clips a span that starts before it.
+    setTasks({makeTask("t", [](Task &t) {
+        t.dueDate = DateTime::local(2024, 5, 10, 22);
+        t.hasDueTime = true;
+        t.durationMinutes = 180;
+    })});
+    const auto clipped = m_container.read(tasksForDateRangeProvider({QDate(2024, 5, 11), 1}));
+    ASSERT_EQ(clipped.size(), 1u);
+    EXPECT_EQ(clipped.begin()->first, QDate(2024, 5, 11));
+}
+
+} // namespace
+} // namespace quellory
