@@ -49,8 +49,8 @@ public:
         auto outcome = std::make_shared<Outcome>();
         const AliveToken alive = m_loadGuard.token();
         OnRevalidated<T> revalidated = [this, alive](List list) {
-            if (alive)
-                replaceList(std::move(list));
+            if (alive && this->mounted())
+                receiveRevalidated(std::move(list));
         };
         detach(settle(cacheFirst<T>(m_options.maxAge, m_descriptor, std::move(revalidated)), outcome),
                m_options.typeName);
@@ -80,7 +80,7 @@ public:
     // false when it failed (logged, state kept) or when a guarded refresh was already running.
     QCoro::Task<bool> silentRefresh()
     {
-        if (m_options.guarded && m_running->future.isValid())
+        if (m_options.guarded && (m_running->future.isValid() || refreshRunsElsewhere()))
             return answer(false);
         if (!m_descriptor)
             return answer(true);
@@ -106,6 +106,11 @@ public:
 protected:
     // What a list read from the cache does to the state; replace list by default.
     virtual void receiveCached(List list) { replaceList(std::move(list)); }
+    // What a list revalidated in the background after the first read does; replace list by default.
+    virtual void receiveRevalidated(List list) { replaceList(std::move(list)); }
+    // Whether a refresh of the subclass's own is fetching the collection now; a guarded silent
+    // refresh then answers false instead of fetching again.
+    virtual bool refreshRunsElsewhere() const { return false; }
     // What a list fetched by a silent refresh does to the state; replace list by default (a list
     // whose empty state means "not set up yet" may ask for its defaults instead).
     virtual void receiveFetched(List list) { replaceList(std::move(list)); }

@@ -47,6 +47,8 @@ public:
 protected:
     void receiveCached(List list) override { setTasks(std::move(list)); }
     void receiveFetched(List list) override { setTasks(std::move(list)); }
+    void receiveRevalidated(List list) override { setTasks(std::move(list)); }
+    bool refreshRunsElsewhere() const override { return m_refreshing; }
 
 private:
     static QCoro::Task<> runRefresh(TasksNotifier *self, AliveToken alive, DescriptorRef descriptor);

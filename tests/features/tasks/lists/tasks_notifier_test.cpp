@@ -103,6 +103,22 @@ TEST_F(TasksNotifierTest, RefreshIsThrottledAndSingleFlight)
     EXPECT_EQ(m_fetches, loads + 2) << "offline asks nothing";
 }
 
+TEST_F(TasksNotifierTest, ASilentRefreshDuringARefreshFetchesNothing)
+{
+    auto watching = m_container.watch(tasksProvider);
+    ASSERT_TRUE(settle([&] { return shown() == QStringList{"a"}; }));
+    TasksNotifier &tasks = m_container.notifier(tasksProvider);
+    m_scheduler.advance(31s);
+    const int loads = m_fetches;
+
+    auto refreshing = tasks.refresh();
+    EXPECT_FALSE(runToEnd(tasks.silentRefresh())) << "the running refresh brings the list";
+    runToEnd(std::move(refreshing));
+    EXPECT_EQ(m_fetches, loads + 1);
+    EXPECT_TRUE(runToEnd(tasks.silentRefresh())) << "after it, a silent refresh runs again";
+    EXPECT_EQ(m_fetches, loads + 2);
+}
+
 TEST_F(TasksNotifierTest, SetTasksKeepsAnEqualListAndStampsIt)
 {
     auto watching = m_container.watch(tasksProvider);
