@@ -2,7 +2,9 @@
 // new ones) pulled through the HTTP client and applied into a store on disk that already holds
 // 10,000 tasks. The feed answers with the service's JSON text from a scripted transport, so the
 // client still parses every page. A 1 ms timer on the same thread records the longest gap between its
-// ticks: the worst stall the pull causes to everything else on the event loop.
+// ticks: the worst stall the pull causes to everything else on the event loop. On a loaded machine
+// part of a gap is the thread waiting for a core, so the meter also reports the most processor time
+// the thread itself spent between two ticks (longest_busy_ms): the share of a stall the code owns.
 
 #include "core/store/entity_cache.h"
 #include "core/sync/feed/change_pull.h"
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -111,7 +114,16 @@ struct ReopenedCache {
     EntityCache cache;
 };
 
-// The longest gap between ticks of a 1 ms timer while it runs.
+// Processor time this thread has used, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The longest gap between ticks of a 1 ms timer while it runs, and the most processor time the
+// thread used within one gap.
 class StallMeter {
 public:
     StallMeter()
@@ -123,30 +135,55 @@ public:
     void start()
     {
         m_longestNs = 0;
+        m_busiestNs = 0;
         m_clock.start();
         m_lastNs = 0;
+        m_lastCpuNs = threadCpuNs();
         m_timer.start();
     }
     // Counts the gap up to now too, in case the run ends inside a stall.
-    double stopMs()
+    void stop()
     {
         tick();
         m_timer.stop();
-        return double(m_longestNs) / 1e6;
     }
+    double longestMs() const { return double(m_longestNs) / 1e6; }
+    double busiestMs() const { return double(m_busiestNs) / 1e6; }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
         m_longestNs = std::max(m_longestNs, now - m_lastNs);
+        m_busiestNs = std::max(m_busiestNs, cpu - m_lastCpuNs);
         m_lastNs = now;
+        m_lastCpuNs = cpu;
     }
 
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_lastNs = 0;
+    qint64 m_lastCpuNs = 0;
     qint64 m_longestNs = 0;
+    qint64 m_busiestNs = 0;
+};
+
+// The worst of several measured runs.
+struct StallRecord {
+    double longestMs = 0;
+    double busiestMs = 0;
+
+    void add(const StallMeter &meter)
+    {
+        longestMs = std::max(longestMs, meter.longestMs());
+        busiestMs = std::max(busiestMs, meter.busiestMs());
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["longest_stall_ms"] = longestMs;
+        state.counters["longest_busy_ms"] = busiestMs;
+    }
 };
 
 // What is wrong with a cycle's outcome, or null when it read the whole feed into the cache.
@@ -170,7 +207,7 @@ void BM_FeedCycleIntoCachedTasks(benchmark::State &state)
     for (const Json &page : feedPages())
         pages.push_back(QByteArray::fromStdString(page.dump()));
     StallMeter meter;
-    double longestStallMs = 0;
+    StallRecord stalls;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -193,7 +230,8 @@ void BM_FeedCycleIntoCachedTasks(benchmark::State &state)
         testing::runToEnd(cache.pendingWrites());
 
         state.PauseTiming();
-        longestStallMs = std::max(longestStallMs, meter.stopMs());
+        meter.stop();
+        stalls.add(meter);
         if (const char *fault = resultFault(pulled, cache.rowsNow(kTaskKind))) {
             state.SkipWithError(fault);
             break;
@@ -202,7 +240,7 @@ void BM_FeedCycleIntoCachedTasks(benchmark::State &state)
     }
     state.counters["rows/s"] =
         benchmark::Counter(double(kFeedRows), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["longest_stall_ms"] = longestStallMs;
+    stalls.report(state);
 }
 
 // The pieces of the cycle that run on the event loop's thread, each timed with the same meter, to
@@ -214,7 +252,7 @@ void BM_LoadCachedTasks(benchmark::State &state)
     QTemporaryDir dir;
     prepareStore(dir.path());
     StallMeter meter;
-    double longestStallMs = 0;
+    StallRecord stalls;
     for (auto _ : state) {
         state.PauseTiming();
         auto reopened = std::make_unique<ReopenedCache>(dir.path());
@@ -222,7 +260,8 @@ void BM_LoadCachedTasks(benchmark::State &state)
         state.ResumeTiming();
         const bool loaded = testing::runToEnd(reopened->cache.loadRows(kTaskKind));
         state.PauseTiming();
-        longestStallMs = std::max(longestStallMs, meter.stopMs());
+        meter.stop();
+        stalls.add(meter);
         reopened.reset();
         if (!loaded) {
             state.SkipWithError("the cached tasks did not load");
@@ -230,7 +269,7 @@ void BM_LoadCachedTasks(benchmark::State &state)
         }
         state.ResumeTiming();
     }
-    state.counters["longest_stall_ms"] = longestStallMs;
+    stalls.report(state);
 }
 
 // Decoding one 500-row page as the client does with the service's answer.
@@ -253,7 +292,7 @@ void BM_ApplyPageToLoadedTasks(benchmark::State &state)
         page.push_back(PageEntry{QString::fromStdString(row["id"].get<std::string>()), 2, std::move(row)});
     }
     StallMeter meter;
-    double longestStallMs = 0;
+    StallRecord stalls;
     for (auto _ : state) {
         state.PauseTiming();
         auto reopened = std::make_unique<ReopenedCache>(dir.path());
@@ -264,11 +303,12 @@ void BM_ApplyPageToLoadedTasks(benchmark::State &state)
         testing::runToEnd(reopened->cache.applyPage(kTaskKind, std::move(entries), PageMergeMode::None));
         testing::runToEnd(reopened->cache.pendingWrites());
         state.PauseTiming();
-        longestStallMs = std::max(longestStallMs, meter.stopMs());
+        meter.stop();
+        stalls.add(meter);
         reopened.reset();
         state.ResumeTiming();
     }
-    state.counters["longest_stall_ms"] = longestStallMs;
+    stalls.report(state);
 }
 
 } // namespace

@@ -82,6 +82,15 @@ std::vector<StoredRowText> rowTexts(const std::vector<SqlRow> &rows)
     return texts;
 }
 
+// Not a coroutine: the worker's function is built outside any coroutine frame. The rows are turned
+// into texts on the store's worker, so a large kind's result maps are built and freed there and
+// not on the event loop.
+QCoro::Task<std::vector<StoredRowText>> selectVisibleRowTexts(LocalDatabase &database, QString kind)
+{
+    return database.run(
+        [kind](Connection &connection) { return rowTexts(query(connection, kSelectVisibleRows, {kind})); });
+}
+
 std::optional<QString> rowIdText(const Json &row)
 {
     const auto found = row.find("id");
@@ -776,9 +785,8 @@ QCoro::Task<bool> EntityCache::loadType(QString kind, std::shared_ptr<StoreHandl
         for (int attempt = 0; attempt < 3; ++attempt) {
             const quint64 revision = m_revision;
             co_await handle->writer->tail();
-            SqlParams params{kind};
-            const auto stored = co_await handle->database->select(kSelectVisibleRows, params);
-            CachedRows decoded = co_await decodeRows(rowTexts(stored));
+            std::vector<StoredRowText> stored = co_await selectVisibleRowTexts(*handle->database, kind);
+            CachedRows decoded = co_await decodeRows(std::move(stored));
             if (!alive || generation != m_generation)
                 co_return false;
             if (m_options.afterKindRead)

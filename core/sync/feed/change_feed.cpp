@@ -47,14 +47,14 @@ RequestOptions withoutRetry()
     return options;
 }
 
-Json bodyAsObject(const Json &body)
+Json bodyAsObject(Json body)
 {
-    return body.is_null() ? Json::object() : body;
+    return body.is_null() ? Json::object() : std::move(body);
 }
 
 } // namespace
 
-ChangeGroup parseChangeGroup(const Json &object)
+ChangeGroup parseChangeGroup(Json object)
 {
     ChangeGroup group;
     group.upserts = identifiersOf(object, "upserts");
@@ -63,26 +63,28 @@ ChangeGroup parseChangeGroup(const Json &object)
     if (rows == object.end() || !rows->is_array())
         return group;
     group.rows.emplace();
-    for (const Json &row : *rows) {
+    for (Json &row : *rows) {
         if (!row.is_object())
             continue;
         const auto id = row.find("id");
-        if (id != row.end() && id->is_string())
-            (*group.rows)[textOf(*id)] = row;
+        if (id != row.end() && id->is_string()) {
+            QString key = textOf(*id);
+            (*group.rows)[std::move(key)] = std::move(row);
+        }
     }
     return group;
 }
 
-ChangesPage parseChangesPage(const Json &body, const QString &cursorSent)
+ChangesPage parseChangesPage(Json body, const QString &cursorSent)
 {
     ChangesPage page;
     page.nextCursor = cursorSent;
     if (!body.is_object())
         return page;
     if (const auto changes = body.find("changes"); changes != body.end() && changes->is_object()) {
-        for (const auto &[name, group] : changes->items()) {
+        for (auto &[name, group] : changes->items()) {
             if (group.is_object())
-                page.changes.emplace_back(QString::fromStdString(name), parseChangeGroup(group));
+                page.changes.emplace_back(QString::fromStdString(name), parseChangeGroup(std::move(group)));
         }
     }
     if (auto next = optionalText(body, "next_cursor"))
@@ -121,9 +123,13 @@ QCoro::Task<ChangesPage> fetchChangesPage(std::shared_ptr<HttpClient> client, QS
     if (horizon)
         query.add(QString::fromLatin1("horizon"), *horizon);
     query.add(QString::fromLatin1("include"), QString::fromLatin1("rows"));
-    const Response response =
-        co_await client->get(QString::fromLatin1("/sync/changes"), query, withoutRetry());
-    co_return parseChangesPage(bodyAsObject(response.json()), cursor);
+    Response response = co_await client->get(QString::fromLatin1("/sync/changes"), query, withoutRetry());
+    // The rows are moved out of the decoded body: a page is a quarter of a megabyte of JSON, and
+    // copying it (and freeing the copy) would hold up the event loop.
+    Json body;
+    if (auto *decoded = std::get_if<Json>(&response.data))
+        body = std::move(*decoded);
+    co_return parseChangesPage(bodyAsObject(std::move(body)), cursor);
 }
 
 QCoro::Task<FeedCursor> fetchFreshCursor(std::shared_ptr<HttpClient> client)

@@ -42,9 +42,10 @@ struct ChangesPage {
     std::optional<QString> pruneHorizon;
 };
 
-ChangeGroup parseChangeGroup(const Json &object);
+// Both take their JSON by value so that a caller that hands it over has its rows moved, not copied.
+ChangeGroup parseChangeGroup(Json object);
 // A non-object body reads as an empty page; a missing "next_cursor" keeps `cursorSent`.
-ChangesPage parseChangesPage(const Json &body, const QString &cursorSent);
+ChangesPage parseChangesPage(Json body, const QString &cursorSent);
 
 // The store helpers' form of a page: the rows (or a bare identifier for an upsert without a row) and
 // the deleted identifiers of each collection.

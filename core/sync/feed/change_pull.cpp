@@ -3,6 +3,7 @@
 #include "core/store/cached_rows.h"
 #include "core/store/collection_page.h"
 #include "core/store/entity_cache.h"
+#include "core/store/local_database.h"
 #include "core/sync/feed/feed_cursor_store.h"
 #include "platform/log/log.h"
 
@@ -35,38 +36,49 @@ QString placeholders(qsizetype count)
     return marks.join(QLatin1Char(','));
 }
 
-// Stored (kind, id) -> version for the given kinds and identifiers; nothing when the store cannot
-// be read.
-QCoro::Task<std::optional<std::map<std::pair<QString, QString>, std::optional<qint64>>>>
-storedVersions(EntityCache *cache, QStringList kinds, QStringList ids)
+using StoredVersions = std::map<std::pair<QString, QString>, std::optional<qint64>>;
+
+// Not a coroutine: the worker's function is built outside any coroutine frame. The result rows are
+// read into the map on the store's worker, so a page's worth of them is not built and freed on the
+// event loop.
+QCoro::Task<StoredVersions> selectStoredVersions(LocalDatabase &database, QString sql, SqlParams params)
 {
-    using Versions = std::map<std::pair<QString, QString>, std::optional<qint64>>;
-    const auto database = cache->scopedDatabase(cache->generation());
-    if (!database)
-        co_return std::nullopt;
-    Versions versions;
-    if (ids.isEmpty() || kinds.isEmpty())
-        co_return versions;
-    SqlParams params;
-    for (const QString &kind : kinds)
-        params.push_back(kind);
-    for (const QString &id : ids)
-        params.push_back(id);
-    const QString sql =
-        QString::fromLatin1("SELECT type, id, version FROM entity_rows WHERE type IN (%1) AND id IN (%2)")
-            .arg(placeholders(kinds.size()), placeholders(ids.size()));
-    try {
-        const auto rows = co_await database->select(sql, params);
-        for (const SqlRow &row : rows) {
+    return database.run([sql = std::move(sql), params = std::move(params)](Connection &connection) {
+        StoredVersions versions;
+        for (const SqlRow &row : queryRows(connection, sql.toStdString(), params)) {
             const QVariant version = row.value(QString::fromLatin1("version"));
             versions[{row.value(QString::fromLatin1("type")).toString(),
                       row.value(QString::fromLatin1("id")).toString()}] =
                 version.isValid() ? std::optional<qint64>(version.toLongLong()) : std::nullopt;
         }
+        return versions;
+    });
+}
+
+// Stored (kind, id) -> version for the given kinds and identifiers; nothing when the store cannot
+// be read.
+QCoro::Task<std::optional<StoredVersions>> storedVersions(EntityCache *cache, QStringList kinds,
+                                                          QStringList ids)
+{
+    const auto database = cache->scopedDatabase(cache->generation());
+    if (!database)
+        co_return std::nullopt;
+    if (ids.isEmpty() || kinds.isEmpty())
+        co_return StoredVersions{};
+    SqlParams params;
+    for (const QString &kind : kinds)
+        params.push_back(kind);
+    for (const QString &id : ids)
+        params.push_back(id);
+    QString sql =
+        QString::fromLatin1("SELECT type, id, version FROM entity_rows WHERE type IN (%1) AND id IN (%2)")
+            .arg(placeholders(kinds.size()), placeholders(ids.size()));
+    try {
+        StoredVersions versions = co_await selectStoredVersions(*database, std::move(sql), std::move(params));
+        co_return versions;
     } catch (...) {
         co_return std::nullopt;
     }
-    co_return versions;
 }
 
 QStringList kindsOf(const std::vector<FeedCacheType> &types)
@@ -94,16 +106,21 @@ QCoro::Task<bool> applyToKind(EntityCache *cache, QString kind, std::vector<Page
     co_return generation == cache->generation();
 }
 
-std::vector<PageEntry> entriesFor(const FeedCacheType &type, const ChangeGroup &group)
+// With `takeRows` the kept rows are moved out of the group rather than copied: a page's rows are
+// its largest cost on the event loop, so the last kind that needs them takes them.
+std::vector<PageEntry> entriesFor(const FeedCacheType &type, ChangeGroup &group, bool takeRows)
 {
     std::vector<PageEntry> entries;
+    entries.reserve(std::size_t(group.deletes.size()) + group.rows->size());
     for (const QString &id : group.deletes)
         entries.push_back(PageEntry{id, std::nullopt, std::nullopt});
-    for (const auto &[id, row] : *group.rows) {
-        if (!isDeletedRow(row) && type.accepts(row))
-            entries.push_back(PageEntry{id, versionOfJson(row), row});
-        else
+    for (auto &[id, row] : *group.rows) {
+        if (isDeletedRow(row) || !type.accepts(row))
             entries.push_back(PageEntry{id, std::nullopt, std::nullopt});
+        else if (takeRows)
+            entries.push_back(PageEntry{id, versionOfJson(row), std::move(row)});
+        else
+            entries.push_back(PageEntry{id, versionOfJson(row), row});
     }
     return entries;
 }
@@ -182,13 +199,19 @@ QCoro::Task<> applyGroup(std::shared_ptr<PullContext> context, QString collectio
                 known = known || (stored && stored->contains({type.kind, id}));
             newRows = newRows || !known;
         }
-        for (const FeedCacheType &type : types) {
-            const bool applied = co_await applyToKind(cache, type.kind, entriesFor(type, group));
+        const bool completedTasksMayChange =
+            collection == QLatin1String("tasks") &&
+            (!group.deletes.isEmpty() || newRows || !everyRowLiveAndActive(group));
+        // Only the notes read the group's rows after they are applied.
+        const bool rowsReadLater = collection == QLatin1String("notes");
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            const bool takeRows = !rowsReadLater && i + 1 == types.size();
+            const bool applied =
+                co_await applyToKind(cache, types[i].kind, entriesFor(types[i], group, takeRows));
             if (applied)
-                accumulator.landed(type.kind);
+                accumulator.landed(types[i].kind);
         }
-        if (collection == QLatin1String("tasks") &&
-            (!group.deletes.isEmpty() || newRows || !everyRowLiveAndActive(group)))
+        if (completedTasksMayChange)
             accumulator.addGroup(InvalidationGroup::completedTasks);
     }
     addCollectionGroups(accumulator, collection);
@@ -446,8 +469,9 @@ QCoro::Task<std::optional<PullResult>> pullChanges(std::shared_ptr<HttpClient> c
             PullResult fresh = co_await takeFreshCursor(client, context, true);
             co_return fresh;
         }
-        for (const QString &name : changedCollectionNames(toCollectionChangeSet(page))) {
-            if (!feedChanged.contains(name))
+        // Read from the groups directly: the store's change-set form would copy every row.
+        for (const auto &[name, group] : page.changes) {
+            if (group.hasChanges() && !feedChanged.contains(name))
                 feedChanged.push_back(name);
         }
         heldBack = page.heldBack;

@@ -510,6 +510,43 @@ TEST_F(EntityCacheTest, CountsUnsyncedWorkAcrossOutboxConflictsAndRows)
     EXPECT_TRUE(runToEnd(m_cache->hasUnsyncedWork()));
 }
 
+// A kind is read and decoded in place when small and off the event loop when large; both ways must
+// leave out the same rows.
+TEST_F(EntityCacheTest, LoadingAKindLeavesOutHiddenGoneAndUnreadableRowsAtAnySize)
+{
+    const struct {
+        const char *user;
+        std::size_t fillers;
+    } cases[] = {{"small", 0}, {"large", kLargeRowCount}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user);
+        std::vector<EntityRow> rows{{"task", "a", R"({"id":"a","title":"plain"})", 1},
+                                    {"task", "h", R"({"id":"h","title":"hidden"})", 1, 1, {}, {}, {}, true},
+                                    {"task", "g", R"({"id":"g","title":"gone"})", 1, 1, {}, {}, {}, false,
+                                     false, true},
+                                    {"task", "p", R"({"id":"p","title":"pending"})", 1, 2},
+                                    {"task", "bad", "{not json", 1},
+                                    {"tag", "x", R"({"id":"x","title":"other kind"})", 1}};
+        QStringList expected{"a", "p"};
+        for (std::size_t i = 0; i < c.fillers; ++i) {
+            const QString id = QStringLiteral("f%1").arg(i);
+            rows.push_back({"task", id, QStringLiteral(R"({"id":"%1","title":"filler"})").arg(id), 1});
+            expected.push_back(id);
+        }
+        seed(c.user, rows);
+        m_cache->setUser(c.user);
+
+        const auto loaded = runToEnd(m_cache->readRowList("task"));
+        ASSERT_TRUE(loaded.has_value());
+        QStringList ids;
+        for (const CachedRow &r : *loaded)
+            ids.push_back(QString::fromStdString((*r)["id"].get<std::string>()));
+        ids.sort();
+        expected.sort();
+        EXPECT_EQ(ids, expected);
+    }
+}
+
 TEST_F(EntityCacheTest, WarmUpAndLargeKindsRoundTripThroughTheStore)
 {
     m_cache->setUser("u1");
