@@ -1,0 +1,281 @@
+#include "features/tasks/completed/completed_views.h"
+
+#include "core/time/timezone_service.h"
+
+#include <QSet>
+#include <QVariant>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quellory {
+
+namespace {
+
+std::optional<QDate> completionDay(const Task &task)
+{
+    if (!task.completedAt)
+        return std::nullopt;
+    return inUserZone(*task.completedAt).toQDateTime().date();
+}
+
+bool inArchivedProject(const Task &task, const QSet<QString> &archived)
+{
+    return task.projectId && archived.contains(*task.projectId);
+}
+
+void sortByCompletion(std::vector<TaskRef> &tasks)
+{
+    std::ranges::stable_sort(tasks,
+                             [](const TaskRef &a, const TaskRef &b) { return completedOrder(*a, *b); });
+}
+
+TaskSelection filtered(const CompletedState &state, const CompletedTaskFilter &predicate,
+                       const CompletedOrder &order)
+{
+    TaskSelection result;
+    if (const auto *list = state.valueOrNull()) {
+        for (const auto &task : *list) {
+            if (predicate(*task))
+                result.tasks.push_back(task);
+        }
+    }
+    if (order)
+        std::ranges::stable_sort(result.tasks,
+                                 [&](const TaskRef &a, const TaskRef &b) { return order(*a, *b); });
+    return result;
+}
+
+TaskSelection collectionMatching(Ref &ref, const CompletedTaskFilter &predicate)
+{
+    const auto archived = ref.watch(archivedProjectIdsProvider);
+    return completedTasksMatching(
+        ref,
+        [predicate, archived](const Task &task) {
+            return predicate(task) && !inArchivedProject(task, archived);
+        },
+        std::nullopt, completedOrder);
+}
+
+std::map<QDate, TaskSelection> byAttentionDay(const TaskSelection &selection)
+{
+    std::map<QDate, TaskSelection> days;
+    for (const auto &task : selection.tasks) {
+        if (const auto day = taskAttentionDay(task))
+            days[*day].tasks.push_back(task);
+    }
+    return days;
+}
+
+} // namespace
+
+bool CompletedViewScope::contains(const Task &task) const
+{
+    switch (kind) {
+    case Kind::inbox:
+        return !task.areaId && !task.projectId;
+    case Kind::project:
+        return task.projectId == projectId;
+    case Kind::predicate:
+        return predicate && predicate(task);
+    }
+    return false;
+}
+
+std::optional<CompletedScope> CompletedViewScope::pagedScope() const
+{
+    switch (kind) {
+    case Kind::inbox:
+        return CompletedScope::inbox();
+    case Kind::project:
+        return CompletedScope::project(projectId);
+    case Kind::predicate:
+        break;
+    }
+    return std::nullopt;
+}
+
+TaskSelection completedTasksMatching(Ref &ref, CompletedTaskFilter predicate, std::optional<DateTime> anchor,
+                                     CompletedOrder order)
+{
+    const auto pick = [predicate, order](const CompletedState &state) {
+        return filtered(state, predicate, order);
+    };
+    if (anchor)
+        return ref.watch(select(completedHistoryProvider(*anchor), pick));
+    return ref.watch(select(completedTasksProvider, pick));
+}
+
+TaskSelection completedTasksOfScope(Ref &ref, const CompletedViewScope &scope)
+{
+    const auto contains = [scope](const Task &task) { return scope.contains(task); };
+    const auto open = ref.watch(select(tasksProvider, [contains](const AsyncValue<DecodedList<Task>> &state) {
+        QSet<QString> ids;
+        if (const auto *list = state.valueOrNull()) {
+            for (const auto &task : *list) {
+                if (!task->completedAt && contains(*task))
+                    ids.insert(task->id);
+            }
+        }
+        return ids;
+    }));
+    auto result = completedTasksMatching(ref, contains, std::nullopt, completedOrder);
+    std::erase_if(result.tasks, [&](const TaskRef &task) { return open.contains(task->id); });
+
+    const auto paged = scope.pagedScope();
+    if (!paged)
+        return result;
+    const auto older = ref.watch(scopedCompletedProvider(*paged));
+    const auto *list = older.valueOrNull();
+    if (!list || list->empty())
+        return result;
+    QSet<QString> present;
+    for (const auto &task : result.tasks)
+        present.insert(task->id);
+    for (const auto &task : *list) {
+        if (!open.contains(task->id) && !present.contains(task->id)) {
+            present.insert(task->id);
+            result.tasks.push_back(task);
+        }
+    }
+    sortByCompletion(result.tasks);
+    return result;
+}
+
+const Provider<bool> completedHasOlderPagesProvider(QStringLiteral("completedHasOlderPagesProvider"),
+                                                    [](Ref &ref) {
+                                                        if (!ref.watch(completedTasksProvider).hasValue())
+                                                            return false;
+                                                        return ref.notifier(completedTasksProvider).hasMore();
+                                                    });
+
+const Provider<AsyncValue<TaskSelection>>
+    completedTodayTasksProvider(QStringLiteral("completedTodayTasksProvider"), [](Ref &ref) {
+        const auto today = ref.watch(todayAnchorProvider);
+        const auto archived = ref.watch(archivedProjectIdsProvider);
+        const auto open = ref.watch(todayTasksProvider);
+        const auto collection = ref.watch(completedTasksProvider);
+        if (!collection.hasValue()) {
+            if (collection.hasError())
+                return AsyncValue<TaskSelection>::fromError(collection.error(), collection.errorMessage());
+            return AsyncValue<TaskSelection>::loading();
+        }
+        TaskSelection done;
+        for (const auto &task : collection.value()) {
+            if (completionDay(*task) == today && !inArchivedProject(*task, archived))
+                done.tasks.push_back(task);
+        }
+        sortByCompletion(done.tasks);
+        QSet<QString> shown;
+        for (const auto &task : open.tasks)
+            shown.insert(task->id);
+        for (const auto &task : done.tasks)
+            shown.insert(task->id);
+        // A completed subtask shows under its parent when the parent is listed.
+        std::erase_if(done.tasks, [&](const TaskRef &task) {
+            return task->parentId && !taskAttentionDay(task) && shown.contains(*task->parentId);
+        });
+        return AsyncValue<TaskSelection>::data(std::move(done));
+    });
+
+const Provider<TaskSelection>
+    completedTomorrowTasksProvider(QStringLiteral("completedTomorrowTasksProvider"), [](Ref &ref) {
+        const auto today = ref.watch(todayAnchorProvider);
+        return collectionMatching(ref, [today](const Task &task) { return isDueTomorrow(task, today); });
+    });
+
+const Provider<TaskSelection>
+    completedNext7DaysTasksProvider(QStringLiteral("completedNext7DaysTasksProvider"), [](Ref &ref) {
+        const auto today = ref.watch(todayAnchorProvider);
+        return collectionMatching(ref, [today](const Task &task) { return isInNext7Days(task, today); });
+    });
+
+const Provider<TaskSelection>
+    completedInboxTasksProvider(QStringLiteral("completedInboxTasksProvider"), [](Ref &ref) {
+        return completedTasksOfScope(ref, CompletedViewScope::inbox());
+    });
+
+const ProviderFamily<TaskSelection, QString> completedProjectTasksProvider(
+    QStringLiteral("completedProjectTasksProvider"), [](Ref &ref, const QString &projectId) {
+        return completedTasksOfScope(ref, CompletedViewScope::project(projectId));
+    });
+
+const ProviderFamily<TaskSelection, std::optional<DateTime>> filteredCompletedTasksProvider(
+    QStringLiteral("filteredCompletedTasksProvider"), [](Ref &ref, const std::optional<DateTime> &anchor) {
+        const auto archived = ref.watch(archivedProjectIdsProvider);
+        return completedTasksMatching(
+            ref, [archived](const Task &task) { return !inArchivedProject(task, archived); }, anchor);
+    });
+
+const Provider<CompletedViewScope>
+    somedayCompletedScopeProvider(QStringLiteral("somedayCompletedScopeProvider"), [](Ref &ref) {
+        const auto archived = ref.watch(archivedProjectIdsProvider);
+        auto ids = QStringList(archived.begin(), archived.end());
+        ids.sort();
+        return CompletedViewScope::matching(
+            [archived](const Task &task) {
+                return !task.dueDate && !task.deadline && !task.parentId &&
+                       !inArchivedProject(task, archived);
+            },
+            QStringLiteral("someday:") + ids.join(QLatin1Char(',')));
+    });
+
+QString providerArgText(const FilterCriteria &criteria)
+{
+    return textOf(criteria);
+}
+
+const Provider<FilterPredicateCompiler> filterPredicateCompilerProvider(
+    QStringLiteral("filterPredicateCompilerProvider"), [](Ref &) -> FilterPredicateCompiler {
+        return
+            [](const FilterCriteria &) -> CompletedTaskFilter { return [](const Task &) { return false; }; };
+    });
+
+const ProviderFamily<CompletedViewScope, FilterCriteria> filterCompletedScopeProvider(
+    QStringLiteral("filterCompletedScopeProvider"), [](Ref &ref, const FilterCriteria &criteria) {
+        auto completed = criteria;
+        completed.completionStatus = CompletionStatus::completed;
+        const auto compile = ref.watch(filterPredicateCompilerProvider);
+        return CompletedViewScope::matching(compile(completed),
+                                            QStringLiteral("filter:") + textOf(completed));
+    });
+
+std::map<QString, bool> showCompletedByView(const std::map<QString, QVariant> &listPreferences)
+{
+    static const QString prefix = QStringLiteral("show_completed_");
+    std::map<QString, bool> views;
+    for (const auto &[key, value] : listPreferences) {
+        if (key.startsWith(prefix) && value.typeId() == QMetaType::Bool)
+            views[key.mid(prefix.size())] = value.toBool();
+    }
+    return views;
+}
+
+const Provider<std::map<QString, bool>> showCompletedByViewProvider(
+    QStringLiteral("showCompletedByViewProvider"), [](Ref &) { return std::map<QString, bool>{}; },
+    KeepAlive::yes);
+
+const ProviderFamily<std::map<QDate, TaskSelection>, QString> dayScreenCompletedByDateProvider(
+    QStringLiteral("dayScreenCompletedByDateProvider"), [](Ref &ref, const QString &screenKey) {
+        const bool shown = ref.watch(select(showCompletedByViewProvider, [screenKey](const auto &views) {
+            const auto it = views.find(screenKey);
+            return it != views.end() && it->second;
+        }));
+        std::map<QDate, TaskSelection> days;
+        if (screenKey == QLatin1String(kTodayScreenKey)) {
+            if (!shown)
+                return days;
+            const auto today = ref.watch(todayAnchorProvider);
+            const auto done = ref.watch(completedTodayTasksProvider);
+            if (const auto *list = done.valueOrNull(); list && !list->tasks.empty())
+                days[today] = *list;
+            return days;
+        }
+        if (screenKey == QLatin1String(kTomorrowScreenKey))
+            return shown ? byAttentionDay(ref.watch(completedTomorrowTasksProvider)) : days;
+        if (screenKey == QLatin1String(kNext7DaysScreenKey))
+            return shown ? byAttentionDay(ref.watch(completedNext7DaysTasksProvider)) : days;
+        throw std::invalid_argument("screenKey: not a day screen");
+    });
+
+} // namespace quellory
