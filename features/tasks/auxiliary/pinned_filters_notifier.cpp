@@ -1,0 +1,149 @@
+#include "features/tasks/auxiliary/pinned_filters_notifier.h"
+
+#include "core/store/collections/cache_backed_notifier.h"
+#include "core/store/collections/cache_first.h"
+#include "core/store/collections/list_registration.h"
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+
+namespace quellory {
+
+namespace {
+
+const QString kSeedFailed = QStringLiteral("[PinnedFiltersNotifier] Default seeding failed: ");
+const QString kRefreshFailed = QStringLiteral("[PinnedFiltersNotifier] Silent refresh failed: ");
+const QString kTaskName = QStringLiteral("PinnedFiltersNotifier");
+
+} // namespace
+
+PinnedFiltersNotifier::State PinnedFiltersNotifier::build(Ref &ref)
+{
+    m_buildGuard.invalidate();
+    m_repository = ref.watch(filterRepositoryProvider);
+    if (!m_repository || !m_repository->filters())
+        return State::data({});
+    auto outcome = std::make_shared<LoadOutcome>();
+    detach(load(this, m_buildGuard.token(), m_repository->filters(), outcome), kTaskName);
+    // A load that finished without waiting is the first state; a later one is set when it lands.
+    if (outcome->state)
+        return *outcome->state;
+    outcome->pending = true;
+    return State::loading();
+}
+
+QCoro::Task<>
+PinnedFiltersNotifier::load(PinnedFiltersNotifier *self, AliveToken alive,
+                            std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor,
+                            std::shared_ptr<LoadOutcome> outcome)
+{
+    OnRevalidated<PinnedFilter> revalidated = [self, alive](PinnedFilterList filters) {
+        if (alive)
+            self->replaceList(std::move(filters));
+    };
+    State state;
+    try {
+        PinnedFilterList filters = co_await cacheFirst<PinnedFilter>(kMaxAge, descriptor, revalidated);
+        state = State::data(std::move(filters));
+    } catch (...) {
+        state = State::fromError(std::current_exception());
+    }
+    if (!outcome->pending)
+        outcome->state = std::move(state);
+    else if (alive && self->mounted())
+        self->setState(std::move(state));
+}
+
+void PinnedFiltersNotifier::replaceList(PinnedFilterList filters)
+{
+    if (!mounted())
+        return;
+    if (filters.empty()) {
+        detach(seedDefaults(), kTaskName);
+        return;
+    }
+    adopt(std::move(filters));
+}
+
+void PinnedFiltersNotifier::adopt(PinnedFilterList filters)
+{
+    if (!mounted())
+        return;
+    const State &current = state();
+    if (current.hasValue() && sameRecords<PinnedFilter>(current.value(), filters))
+        return;
+    setState(State::data(std::move(filters)));
+}
+
+QCoro::Task<> PinnedFiltersNotifier::seedDefaults()
+{
+    return seed(this, m_buildGuard.token(), m_repository);
+}
+
+QCoro::Task<> PinnedFiltersNotifier::seed(PinnedFiltersNotifier *self, AliveToken alive,
+                                          std::shared_ptr<FilterRepository> repository)
+{
+    if (!repository)
+        co_return;
+    std::optional<PinnedFilterList> defaults;
+    try {
+        defaults = co_await repository->createDefaults();
+    } catch (...) {
+        logLine(kSeedFailed + exceptionMessage(std::current_exception()));
+    }
+    if (defaults && alive)
+        self->adopt(std::move(*defaults));
+}
+
+QCoro::Task<bool> PinnedFiltersNotifier::silentRefresh()
+{
+    return refetch(this, m_buildGuard.token(), m_repository ? m_repository->filters() : nullptr);
+}
+
+QCoro::Task<bool>
+PinnedFiltersNotifier::refetch(PinnedFiltersNotifier *self, AliveToken alive,
+                               std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor)
+{
+    if (!descriptor)
+        co_return true;
+    std::optional<PinnedFilterList> rows;
+    std::exception_ptr failure;
+    try {
+        rows = co_await descriptor->refresh();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logLine(kRefreshFailed + exceptionMessage(failure));
+        co_return false;
+    }
+    if (rows && alive)
+        self->replaceList(std::move(*rows));
+    co_return true;
+}
+
+QCoro::Task<> PinnedFiltersNotifier::refreshFromCache()
+{
+    return reread(this, m_buildGuard.token(), m_repository ? m_repository->filters() : nullptr);
+}
+
+QCoro::Task<>
+PinnedFiltersNotifier::reread(PinnedFiltersNotifier *self, AliveToken alive,
+                              std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor)
+{
+    if (!descriptor)
+        co_return;
+    auto rows = co_await descriptor->readCached();
+    if (rows && alive)
+        self->replaceList(std::move(*rows));
+}
+
+void registerPinnedFilters(RefreshRegistry &registry)
+{
+    registerCacheBackedList(registry, pinnedFiltersProvider, InvalidationGroup::filters,
+                            QStringLiteral("filter"));
+}
+
+const NotifierProvider<PinnedFiltersNotifier> pinnedFiltersProvider(QStringLiteral("pinnedFiltersProvider"),
+                                                                    KeepAlive::yes);
+
+} // namespace quellory

@@ -1,0 +1,58 @@
+#pragma once
+
+// The saved filters of the sidebar: read cache-first, kept fresh by revalidation and silent
+// refreshes. An empty list from the service means the user has none yet, so it asks the service for
+// the default set instead of emptying the state.
+
+#include "core/store/collections/refresh_groups.h"
+#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "platform/async/alive_flag.h"
+
+namespace quellory {
+
+class PinnedFiltersNotifier final : public Notifier<AsyncValue<PinnedFilterList>> {
+public:
+    using State = AsyncValue<PinnedFilterList>;
+    static constexpr Duration kMaxAge = std::chrono::seconds(300);
+
+    State build(Ref &ref) override;
+
+    // A non-empty list replaces the state unless it holds an equal one; an empty list starts
+    // seedDefaults. Nothing once unmounted.
+    void replaceList(PinnedFilterList filters);
+    // Asks the service for the default filters and adopts them when they differ. A failure is logged
+    // ("[PinnedFiltersNotifier] Default seeding failed: ") and leaves the state.
+    QCoro::Task<> seedDefaults();
+    // Fetches the collection again and passes it to replaceList. False when it failed (logged).
+    QCoro::Task<bool> silentRefresh();
+    // Re-reads the cached rows (no request) and passes them to replaceList.
+    QCoro::Task<> refreshFromCache();
+
+private:
+    struct LoadOutcome {
+        std::optional<State> state;
+        bool pending = false;
+    };
+    static QCoro::Task<> load(PinnedFiltersNotifier *self, AliveToken alive,
+                              std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor,
+                              std::shared_ptr<LoadOutcome> outcome);
+    static QCoro::Task<> seed(PinnedFiltersNotifier *self, AliveToken alive,
+                              std::shared_ptr<FilterRepository> repository);
+    static QCoro::Task<bool> refetch(PinnedFiltersNotifier *self, AliveToken alive,
+                                     std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor);
+    static QCoro::Task<> reread(PinnedFiltersNotifier *self, AliveToken alive,
+                                std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor);
+    void adopt(PinnedFilterList filters);
+
+    std::shared_ptr<FilterRepository> m_repository;
+    // Turned over on each build, so the work of an earlier build never lands.
+    AliveFlag m_buildGuard;
+};
+
+// Kept alive: the sidebar's filters stay loaded while no screen shows them.
+extern const NotifierProvider<PinnedFiltersNotifier> pinnedFiltersProvider;
+
+// The silent refresh of the group `filters` and the cache re-read of the kind "filter".
+void registerPinnedFilters(RefreshRegistry &registry);
+
+} // namespace quellory
