@@ -1,6 +1,7 @@
 #include "features/tasks/lists/task_list_providers.h"
 
 #include "core/time/app_clock.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
 
 #include <algorithm>
 
@@ -221,7 +222,7 @@ const Provider<QSet<QString>>
 
 const ProviderFamily<ProjectSectionIds, QString>
     projectSectionIdsProvider(QStringLiteral("projectSectionIdsProvider"),
-                              [](Ref &, const QString &) { return ProjectSectionIds{}; });
+                              [](Ref &ref, const QString &projectId) { return watchProjectSectionIds(ref, projectId); });
 
 const Provider<TaskSelection> todayTasksProvider(QStringLiteral("todayTasksProvider"), [](Ref &ref) {
     const QDate today = currentDay();

@@ -76,7 +76,7 @@ std::vector<TaskRef> selectOpenTasks(Ref &ref, TaskPredicate predicate, SelectOp
 extern const Provider<QDate> todayAnchorProvider;
 
 // Seams. The identifiers of archived projects (from projectsProvider's loaded list); the ids of a
-// project's sections (empty until the sections subsystem provides them).
+// project's sections (from the project's sections list).
 extern const Provider<QSet<QString>> archivedProjectIdsProvider;
 extern const ProviderFamily<ProjectSectionIds, QString> projectSectionIdsProvider;
 
