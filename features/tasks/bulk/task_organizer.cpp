@@ -1,0 +1,294 @@
+#include "features/tasks/bulk/task_organizer.h"
+
+#include "core/store/collections/collection_providers.h"
+#include "core/sync/outbox/optimistic_runners.h"
+#include "features/tasks/lists/task_days.h"
+#include "features/tasks/mutations/task_mutations.h"
+#include "features/tasks/repository/task_mutation_helpers.h"
+#include "features/tasks/repository/task_repository.h"
+
+#include <algorithm>
+#include <map>
+
+namespace quellory {
+
+namespace {
+
+QCoro::Task<> done()
+{
+    co_return;
+}
+
+template <typename T> QCoro::Task<T> readyValue(T value)
+{
+    co_return value;
+}
+
+DecodedList<Task> listOf(const std::vector<Task> &tasks)
+{
+    DecodedList<Task> list;
+    list.reserve(tasks.size());
+    for (const Task &task : tasks)
+        list.push_back(std::make_shared<const Task>(task));
+    return list;
+}
+
+void sortByPosition(std::vector<Task> &tasks)
+{
+    std::stable_sort(tasks.begin(), tasks.end(), compareTasksByPosition);
+}
+
+bool belongsTo(const Task &task, const std::optional<QString> &target)
+{
+    if (target)
+        return task.projectId == target;
+    return !task.areaId && !task.projectId;
+}
+
+// An empty text stands for no project.
+std::optional<QString> projectOrNone(const QString &target)
+{
+    return target.isEmpty() ? std::nullopt : std::optional<QString>(target);
+}
+
+} // namespace
+
+std::vector<qint64> makePositionsIncreasing(std::vector<qint64> positions)
+{
+    for (std::size_t i = 1; i < positions.size(); ++i) {
+        if (positions[i] <= positions[i - 1])
+            positions[i] = positions[i - 1] + 1;
+    }
+    return positions;
+}
+
+std::vector<qint64> renumberPositions(std::vector<qint64> positions, bool renumber)
+{
+    if (renumber) {
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            positions[i] = qint64(i) * 1000;
+        return positions;
+    }
+    std::sort(positions.begin(), positions.end());
+    return makePositionsIncreasing(std::move(positions));
+}
+
+Task movedIntoProjectCopy(const Task &task, qint64 position, bool intoProject,
+                          const std::optional<QString> &target)
+{
+    Task copy = task;
+    copy.sortOrder = position;
+    copy.version = task.version + 1;
+    if (intoProject) {
+        const bool alreadyThere = task.projectId == target;
+        copy.projectId = target;
+        copy.areaId.reset();
+        if (!alreadyThere)
+            copy.sectionId.reset();
+    }
+    return copy;
+}
+
+std::vector<Task> orderForProjectMove(const std::vector<Task> &moved, const std::optional<QString> &target,
+                                      const std::vector<Task> &loaded)
+{
+    std::set<QString> movedIds;
+    for (const Task &task : moved)
+        movedIds.insert(task.id);
+    std::vector<Task> staying;
+    for (const Task &task : loaded) {
+        if (!task.completedAt && !movedIds.contains(task.id) && belongsTo(task, target))
+            staying.push_back(task);
+    }
+    sortByPosition(staying);
+    std::vector<Task> incoming = moved;
+    sortByPosition(incoming);
+    staying.insert(staying.end(), incoming.begin(), incoming.end());
+    return staying;
+}
+
+UpdateTaskRequest TaskUpdate::forLocation(const Task &task, const std::optional<QString> &areaId,
+                                          const std::optional<QString> &projectId, qint64 expectedVersion)
+{
+    UpdateTaskRequest request;
+    request.areaId = areaId;
+    request.projectId = projectId;
+    if (!areaId && task.areaId)
+        request.clearAreaId = true;
+    if (!projectId && task.projectId)
+        request.clearProjectId = true;
+    request.expectedVersion = expectedVersion;
+    return request;
+}
+
+std::vector<Task> loadedTasks(ProviderContainer &container)
+{
+    std::vector<Task> tasks;
+    const auto state = container.read(tasksProvider);
+    if (!state.hasValue())
+        return tasks;
+    for (const auto &task : state.value()) {
+        if (task)
+            tasks.push_back(*task);
+    }
+    return tasks;
+}
+
+std::monostate TaskOrganizer::build(Ref &)
+{
+    return {};
+}
+
+void TaskOrganizer::replaceTasks(const std::vector<Task> &tasks)
+{
+    if (tasks.empty())
+        return;
+    std::map<QString, const Task *> byId;
+    for (const Task &task : tasks)
+        byId[task.id] = &task;
+    std::vector<Task> list = loadedTasks(ref().container());
+    for (Task &task : list) {
+        if (const auto found = byId.find(task.id); found != byId.end())
+            task = *found->second;
+    }
+    restoreList(list);
+}
+
+void TaskOrganizer::adoptAnswered(const std::vector<Task> &answered)
+{
+    std::map<QString, qint64> localVersions;
+    for (const Task &task : loadedTasks(ref().container()))
+        localVersions.emplace(task.id, task.version);
+    std::vector<Task> newer;
+    for (const Task &task : answered) {
+        const auto local = localVersions.find(task.id);
+        if (local != localVersions.end() && task.version >= local->second)
+            newer.push_back(task);
+    }
+    replaceTasks(newer);
+}
+
+void TaskOrganizer::restoreList(const std::vector<Task> &list)
+{
+    ref().container().notifier(tasksProvider).replaceList(listOf(list));
+}
+
+void TaskOrganizer::invalidateMoveCounts(const std::set<QString> &affectedProjects,
+                                         const std::vector<Task> &tasks)
+{
+    ProviderContainer &container = ref().container();
+    for (const QString &project : affectedProjects)
+        container.invalidate(projectProgressCountsProvider(project));
+    if (!affectedProjects.empty())
+        container.invalidate(allProjectCountsProvider);
+    std::set<QString> goals;
+    for (const Task &task : tasks) {
+        if (task.goalId)
+            goals.insert(*task.goalId);
+    }
+    if (auto invalidateGoal = container.read(invalidateGoalTasksProvider)) {
+        for (const QString &goal : goals)
+            invalidateGoal(goal);
+    }
+}
+
+QCoro::Task<> TaskOrganizer::moveToArea(Task task, QString areaId)
+{
+    ProviderContainer *container = &ref().container();
+    auto repository = container->read(taskRepositoryProvider);
+    Task local = task;
+    local.areaId = areaId;
+    local.projectId.reset();
+    local.updatedAt = DateTime::now(ref().scheduler().clock());
+
+    UpdateTaskRequest request;
+    request.areaId = areaId;
+    if (task.projectId)
+        request.clearProjectId = true;
+    request.expectedVersion = task.version;
+
+    const auto put = [container](const Task &value) {
+        replaceTaskInListState(container->notifier(tasksProvider), value);
+    };
+    OptimisticUpdateSteps<Task> steps;
+    steps.adopt = [put](Task fresh) {
+        put(fresh);
+        return done();
+    };
+    steps.apply = [put, local] { put(local); };
+    steps.commit = [put, container, oldProject = task.projectId](Task answered) {
+        put(answered);
+        if (oldProject) {
+            container->invalidate(projectProgressCountsProvider(*oldProject));
+            container->invalidate(allProjectCountsProvider);
+        }
+        return done();
+    };
+    steps.send = [repository, id = task.id, request] { return repository->updateTask(id, request); };
+    steps.keepQueued = [local] { return readyValue(std::optional<Task>(local)); };
+    steps.refetch = [repository, id = task.id] { return repository->getTask(id); };
+    steps.rollback = [put, task] { put(task); };
+    co_await runOptimisticUpdate<Task>(std::move(steps));
+}
+
+QCoro::Task<> TaskOrganizer::moveTasksToProject(std::vector<Task> tasks, std::optional<QString> projectId)
+{
+    if (tasks.empty())
+        co_return;
+    const std::vector<Task> order = orderForProjectMove(tasks, projectId, loadedTasks(ref().container()));
+    co_await applyOrder(order, projectId.value_or(QString()));
+}
+
+QCoro::Task<> TaskOrganizer::applyOrder(std::vector<Task> ordered, std::optional<QString> projectId)
+{
+    ProviderContainer *container = &ref().container();
+    auto repository = container->read(taskRepositoryProvider);
+    const std::vector<Task> kept = loadedTasks(*container);
+    const bool into = projectId.has_value();
+    const std::optional<QString> target = into ? projectOrNone(*projectId) : std::nullopt;
+
+    std::vector<qint64> positions;
+    for (const Task &task : ordered)
+        positions.push_back(task.sortOrder);
+    positions = renumberPositions(std::move(positions), into);
+
+    std::vector<Task> copies;
+    std::set<QString> affected;
+    QStringList ids;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const Task &task = ordered[i];
+        copies.push_back(movedIntoProjectCopy(task, positions[i], into, target));
+        ids << task.id;
+        if (into && task.projectId != target) {
+            if (task.projectId)
+                affected.insert(*task.projectId);
+            if (target)
+                affected.insert(*target);
+        }
+    }
+
+    // The organizer is read again at every step: the steps may outlive this call's frame.
+    const auto organizer = [container]() -> TaskOrganizer & {
+        return container->notifier(taskOrganizationProvider);
+    };
+    OptimisticCreateSteps<std::vector<Task>> steps;
+    steps.apply = [organizer, copies] { organizer().replaceTasks(copies); };
+    steps.send = [repository, ids, projectId] { return repository->reorderTasks(ids, projectId); };
+    steps.commit = [organizer, affected](std::vector<Task> answered) {
+        organizer().adoptAnswered(answered);
+        organizer().invalidateMoveCounts(affected, answered);
+        return done();
+    };
+    steps.keepQueued = [] { return readyValue(std::vector<Task>()); };
+    steps.onUnreadable = [organizer, affected, copies] {
+        organizer().invalidateMoveCounts(affected, copies);
+        return readyValue(std::vector<Task>());
+    };
+    steps.rollback = [organizer, kept] { organizer().restoreList(kept); };
+    co_await runOptimisticCreate<std::vector<Task>>(std::move(steps));
+}
+
+const NotifierProvider<TaskOrganizer> taskOrganizationProvider(QStringLiteral("taskOrganizationProvider"),
+                                                               KeepAlive::yes);
+
+} // namespace quellory
