@@ -1,0 +1,105 @@
+// The search calls against the stand-in service over loopback HTTP.
+
+#include "app/search/search_repository.h"
+
+#include "platform/http/network_transport.h"
+#include "tests/support/run_task.h"
+#include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using testing::runToEnd;
+
+class SearchServiceTest : public ::testing::Test {
+protected:
+    SearchServiceTest()
+    {
+        m_service.start();
+        const IssuedTokens tokens = m_service.accounts().registerUser(
+            QStringLiteral("ada@example.com"), QStringLiteral("correct horse"), QStringLiteral("Ada"),
+            QStringLiteral("UTC"));
+        m_userId = QString::fromStdString(tokens.user.at("id").get<std::string>());
+        BaseOptions base;
+        base.baseUrl = m_service.baseUrl().toString();
+        base.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + tokens.accessToken);
+        m_repository = std::make_unique<SearchRepository>(
+            std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(), base));
+
+        add("tasks", {{"id", "t-open"}, {"title", "Budget review"}, {"priority", "high"}});
+        add("tasks", {{"id", "t-done"}, {"title", "Old budget"}, {"completed_at", "2026-02-01T08:00:00Z"}});
+        add("notes", {{"id", "n-plan"}, {"title", "Budget plans"}});
+        add("notes", {{"id", "n-archived"}, {"title", "Budget 2024"}, {"is_archived", true}});
+        add("notes", {{"id", "n-other"}, {"title", "Holiday"}});
+    }
+
+    void add(const char *kind, const nlohmann::ordered_json &row)
+    {
+        m_service.entities().create(QString::fromLatin1(kind), m_userId, row);
+    }
+
+    static QStringList idsOf(const SearchResponse &response)
+    {
+        QStringList ids;
+        for (const auto &result : response.results)
+            ids << result->id;
+        return ids;
+    }
+
+    StandInService m_service;
+    QString m_userId;
+    std::unique_ptr<SearchRepository> m_repository;
+};
+
+TEST_F(SearchServiceTest, BothSearchesAnswerWhatTheirParsersRead)
+{
+    const struct {
+        const char *name;
+        QString query;
+        bool hybrid;
+        bool includeArchived;
+        QString status;
+        QStringList ids;
+    } cases[] = {
+        {"keyword, active only", "bu", false, false, "active", {"t-open", "n-plan"}},
+        {"keyword with completed", "bu", false, false, "all", {"t-open", "t-done", "n-plan"}},
+        {"hybrid with archived, query kept as typed",
+         " budget ",
+         true,
+         true,
+         "active",
+         {"t-open", "n-plan", "n-archived"}},
+        {"hybrid with everything", "BUDGET", true, true, "all", {"t-open", "t-done", "n-plan", "n-archived"}},
+        {"nothing matches", "zzz", true, false, "all", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchResponse response;
+        if (c.hybrid) {
+            const HybridSearchResponse hybrid =
+                runToEnd(m_repository->search(c.query, CancelToken(), c.includeArchived, c.status));
+            EXPECT_EQ(hybrid.strategy, QStringLiteral("balanced"));
+            EXPECT_EQ(hybrid.totalKeywordMatches, c.ids.size());
+            response = toSearchResponse(hybrid);
+        } else {
+            response =
+                runToEnd(m_repository->keywordSearch(c.query, CancelToken(), c.includeArchived, c.status));
+        }
+        EXPECT_EQ(response.query, c.query);
+        EXPECT_FALSE(response.degraded);
+        EXPECT_EQ(idsOf(response), c.ids);
+    }
+    const SearchResponse one =
+        runToEnd(m_repository->keywordSearch("review", CancelToken(), false, "active"));
+    ASSERT_EQ(one.results.size(), 1);
+    EXPECT_EQ(one.results.front()->entityType, QStringLiteral("task"));
+    EXPECT_EQ(one.results.front()->name, QStringLiteral("Budget review"));
+    EXPECT_EQ(one.results.front()->priority, QStringLiteral("high"));
+}
+
+} // namespace
+} // namespace quellory

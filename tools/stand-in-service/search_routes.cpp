@@ -1,0 +1,135 @@
+#include "tools/stand-in-service/search_routes.h"
+
+#include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/entity_store.h"
+
+#include <array>
+
+namespace quellory {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr int kDefaultLimit = 20;
+
+struct SearchAsk {
+    QString query;
+    QString trimmed;
+    int limit = kDefaultLimit;
+    bool activeOnly = true;
+    bool includeArchived = false;
+};
+
+SearchAsk askOf(const ServiceRequest &request)
+{
+    SearchAsk ask;
+    if (!request.query.hasQueryItem(QStringLiteral("q")))
+        throw ServiceError(400, QStringLiteral("q is required"));
+    ask.query = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
+    ask.trimmed = ask.query.trimmed();
+    bool valid = true;
+    const QString limit = request.query.queryItemValue(QStringLiteral("limit"));
+    if (!limit.isEmpty())
+        ask.limit = limit.toInt(&valid);
+    if (!valid || ask.limit < 1)
+        throw ServiceError(400, QStringLiteral("limit must be a positive number"));
+    ask.activeOnly = request.query.queryItemValue(QStringLiteral("status")) != QStringLiteral("all");
+    ask.includeArchived =
+        request.query.queryItemValue(QStringLiteral("include_archived")) == QStringLiteral("true");
+    return ask;
+}
+
+bool isSet(const ordered_json &row, const char *key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && !found->is_null() && *found != false;
+}
+
+ordered_json valueOr(const ordered_json &row, const char *key, ordered_json fallback)
+{
+    const auto found = row.find(key);
+    return found == row.end() || found->is_null() ? fallback : *found;
+}
+
+bool matches(const ordered_json &row, const SearchAsk &ask)
+{
+    const QString title = QString::fromStdString(valueOr(row, "title", "").get<std::string>());
+    if (!title.contains(ask.trimmed, Qt::CaseInsensitive))
+        return false;
+    if (ask.activeOnly && isSet(row, "completed_at"))
+        return false;
+    return ask.includeArchived || !isSet(row, "is_archived");
+}
+
+// One result entry; `nameKey` is "name" for the keyword search and "title" for the hybrid one.
+ordered_json entryOf(const ordered_json &row, const char *entityType, const char *nameKey, bool withAlias)
+{
+    ordered_json entry = {{"id", row.at("id")},
+                          {"entity_type", entityType},
+                          {nameKey, valueOr(row, "title", "")},
+                          {"subtitle", nullptr},
+                          {"due_date", valueOr(row, "due_date", nullptr)},
+                          {"has_due_time", valueOr(row, "has_due_time", false)},
+                          {"priority", valueOr(row, "priority", nullptr)},
+                          {"completed_at", valueOr(row, "completed_at", nullptr)},
+                          {"archived", isSet(row, "is_archived")}};
+    if (withAlias)
+        entry["matched_alias"] = nullptr;
+    return entry;
+}
+
+ordered_json resultsFor(const EntityStore &entities, const QString &userId, const SearchAsk &ask,
+                        const char *nameKey, bool withAlias, int &matchCount)
+{
+    constexpr std::array kinds = {std::pair{"tasks", "task"}, std::pair{"notes", "note"}};
+    ordered_json results = ordered_json::array();
+    matchCount = 0;
+    for (const auto &[collection, entityType] : kinds) {
+        for (const ordered_json &row : entities.all(QString::fromLatin1(collection), userId)) {
+            if (!matches(row, ask))
+                continue;
+            ++matchCount;
+            if (int(results.size()) < ask.limit)
+                results.push_back(entryOf(row, entityType, nameKey, withAlias));
+        }
+    }
+    return results;
+}
+
+} // namespace
+
+SearchRoutes::SearchRoutes(EntityStore &entities, AccountStore &accounts)
+    : m_entities(entities), m_accounts(accounts)
+{
+}
+
+void SearchRoutes::registerRoutes(ServiceRouter &router)
+{
+    router.add(QStringLiteral("GET"), QStringLiteral("/search"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const SearchAsk ask = askOf(request);
+        int matchCount = 0;
+        ordered_json body = {{"results", resultsFor(m_entities, userId, ask, "name", true, matchCount)},
+                             {"query", ask.query.toStdString()},
+                             {"degraded", false}};
+        return ServiceResponse::json(body);
+    });
+    router.add(
+        QStringLiteral("GET"), QStringLiteral("/search/hybrid"), [this](const ServiceRequest &request) {
+            const QString userId = m_accounts.requireUser(request);
+            const SearchAsk ask = askOf(request);
+            const QString strategy = request.query.queryItemValue(QStringLiteral("strategy"));
+            int matchCount = 0;
+            ordered_json results = resultsFor(m_entities, userId, ask, "title", false, matchCount);
+            ordered_json body = {{"results", std::move(results)},
+                                 {"query", ask.query.toStdString()},
+                                 {"strategy", strategy.isEmpty() ? "balanced" : strategy.toStdString()},
+                                 {"total_keyword_matches", matchCount},
+                                 {"total_semantic_matches", 0},
+                                 {"degraded", false}};
+            return ServiceResponse::json(body);
+        });
+}
+
+} // namespace quellory
