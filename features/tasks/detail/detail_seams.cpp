@@ -1,0 +1,88 @@
+#include "features/tasks/detail/detail_seams.h"
+
+#include "core/store/collections/collection_providers.h"
+#include "core/sync/outbox/offline_queue_service.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quellory {
+
+const ProviderFamily<std::optional<QString>, QString>
+    noteNameProvider(QStringLiteral("noteNameProvider"), [](Ref &ref, const QString &noteId) {
+        return ref.watch(select(notesProvider, [noteId](const AsyncValue<DecodedList<Note>> &state) {
+            std::optional<QString> name;
+            if (const auto *notes = state.valueOrNull()) {
+                const auto note =
+                    std::ranges::find_if(*notes, [&](const auto &n) { return n->id == noteId; });
+                if (note != notes->end())
+                    name = (*note)->title;
+            }
+            return name;
+        }));
+    });
+
+const Provider<DecodedList<Note>> inboxNotesProvider(QStringLiteral("inboxNotesProvider"), [](Ref &ref) {
+    DecodedList<Note> inbox;
+    std::ranges::copy_if(ref.watch(activeNotesProvider), std::back_inserter(inbox),
+                         [](const auto &note) { return !note->areaId && !note->projectId; });
+    return inbox;
+});
+
+const Provider<std::vector<JournalDay>> journalDaysProvider(QStringLiteral("journalDaysProvider"),
+                                                            [](Ref &) { return std::vector<JournalDay>(); });
+
+const Provider<DecodedList<Habit>> activeHabitsProvider(QStringLiteral("activeHabitsProvider"), [](Ref &ref) {
+    DecodedList<Habit> active;
+    const auto state = ref.watch(habitsProvider);
+    if (const auto *habits = state.valueOrNull())
+        std::ranges::copy_if(*habits, std::back_inserter(active),
+                             [](const auto &habit) { return !habit->archivedAt; });
+    return active;
+});
+
+const Provider<DecodedList<Person>> activePeopleProvider(QStringLiteral("activePeopleProvider"),
+                                                         [](Ref &) { return DecodedList<Person>(); });
+
+const Provider<std::shared_ptr<OutboxQueueSource>>
+    outboxQueueSourceProvider(QStringLiteral("outboxQueueSourceProvider"),
+                              [](Ref &) { return std::shared_ptr<OutboxQueueSource>(); });
+
+namespace {
+
+class OfflineQueueSource final : public OutboxQueueSource {
+public:
+    explicit OfflineQueueSource(std::shared_ptr<OfflineQueueService> service) : m_service(std::move(service))
+    {
+    }
+
+    void start(const std::shared_ptr<OfflineQueueSource> &self)
+    {
+        m_service->queueStream().listen([weak = std::weak_ptr<OfflineQueueSource>(self)](const auto &queue) {
+            if (const auto source = weak.lock(); source && !source->m_changes.isClosed())
+                source->m_changes.add(queue);
+        });
+    }
+    ~OfflineQueueSource() override { m_changes.close(); }
+
+    QueuedOperations current() const override { return m_service->queue(); }
+    Stream<QueuedOperations> changes() const override { return m_changes; }
+
+private:
+    std::shared_ptr<OfflineQueueService> m_service;
+    Stream<QueuedOperations> m_changes;
+};
+
+} // namespace
+
+std::shared_ptr<OutboxQueueSource> outboxQueueSourceOf(std::shared_ptr<OfflineQueueService> service)
+{
+    if (!service)
+        return {};
+    auto source = std::make_shared<OfflineQueueSource>(std::move(service));
+    source->start(source);
+    return source;
+}
+
+} // namespace quellory

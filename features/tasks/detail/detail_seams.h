@@ -1,0 +1,64 @@
+#pragma once
+
+// What the detail and count providers read from neighbouring subsystems (notes, journal, habits,
+// people, the outbox). Each is a small overridable provider; the owning subsystem overrides it.
+
+#include "core/model/habits_goals_calendar.h"
+#include "core/model/people_links.h"
+#include "core/model/tasks_notes.h"
+#include "core/store/collections/collection_descriptor.h"
+#include "core/sync/outbox/queued_operation.h"
+#include "platform/providers/providers.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+class OfflineQueueService;
+
+// A note's display name; none while it is unknown. Defaults to the title of the note in notesProvider's
+// latest list.
+extern const ProviderFamily<std::optional<QString>, QString> noteNameProvider;
+
+// The inbox notes: active notes without area and project (from notesProvider's latest list).
+extern const Provider<DecodedList<Note>> inboxNotesProvider;
+
+// One day of the journal with its notes.
+struct JournalDay {
+    QDate day;
+    DecodedList<Note> notes;
+
+    friend bool operator==(const JournalDay &, const JournalDay &) = default;
+};
+// The journal days, any order; empty until the notes subsystem provides them.
+extern const Provider<std::vector<JournalDay>> journalDaysProvider;
+
+// Habits that are not archived, from habitsProvider's latest list.
+extern const Provider<DecodedList<Habit>> activeHabitsProvider;
+
+// The active people; empty until the people subsystem provides them.
+extern const Provider<DecodedList<Person>> activePeopleProvider;
+
+using QueuedOperations = std::vector<QueuedOperation>;
+
+// The outbox queue as this library needs it: its current list and its change stream.
+class OutboxQueueSource {
+public:
+    virtual ~OutboxQueueSource() = default;
+    virtual QueuedOperations current() const = 0;
+    virtual Stream<QueuedOperations> changes() const = 0;
+};
+// None by default: no queued operations are known.
+extern const Provider<std::shared_ptr<OutboxQueueSource>> outboxQueueSourceProvider;
+
+// A source over the offline queue (kept alive by it). The queue's own stream cannot be left, so the
+// source listens once and fans out to listeners that can leave.
+std::shared_ptr<OutboxQueueSource> outboxQueueSourceOf(std::shared_ptr<OfflineQueueService> service);
+
+} // namespace quellory

@@ -1,0 +1,188 @@
+#include "features/tasks/detail/task_count_providers.h"
+
+#include "core/store/collections/collection_providers.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/lists/task_list_providers.h"
+
+#include <QSet>
+
+#include <memory>
+
+namespace quellory {
+
+namespace {
+
+using TaskListState = AsyncValue<DecodedList<Task>>;
+
+int lengthOf(const TaskSelection &selection)
+{
+    return int(selection.tasks.size());
+}
+
+// Project id -> top-level tasks of that project in a list state, for a selector (map equality).
+auto topLevelTasksByProject(bool openOnly)
+{
+    return [openOnly](const TaskListState &state) {
+        CountsById counts;
+        if (const auto *tasks = state.valueOrNull()) {
+            for (const auto &task : *tasks) {
+                if (task && task->projectId && !task->parentId && !(openOnly && task->completedAt))
+                    ++counts[*task->projectId];
+            }
+        }
+        return counts;
+    };
+}
+
+template <class T, class Key> CountsById countBy(const DecodedList<T> &items, Key key)
+{
+    CountsById counts;
+    for (const auto &item : items) {
+        if (const std::optional<QString> &id = key(*item))
+            ++counts[*id];
+    }
+    return counts;
+}
+
+bool hasNonBlankNote(const JournalDay &day)
+{
+    return std::ranges::any_of(day.notes, [](const auto &note) {
+        return note && note->content && !note->content->trimmed().isEmpty();
+    });
+}
+
+// Forwards the queue's changes, after a copy of the current list unless a change came first.
+Stream<QueuedOperations> pendingOperations(Ref &ref)
+{
+    Stream<QueuedOperations> stream;
+    const auto source = ref.watch(outboxQueueSourceProvider);
+    if (!source)
+        return stream;
+    auto forwarded = std::make_shared<bool>(false);
+    auto subscription = std::make_shared<StreamSubscription>(
+        source->changes().listen([stream, forwarded](const QueuedOperations &queue) {
+            *forwarded = true;
+            if (!stream.isClosed())
+                stream.add(queue);
+        }));
+    ref.scheduler().microtask([stream, forwarded, source, alive = ref.aliveToken()] {
+        if (alive.isAlive() && !*forwarded && !stream.isClosed())
+            stream.add(source->current());
+    });
+    ref.onDispose([stream, subscription] {
+        subscription->cancel();
+        stream.close();
+    });
+    return stream;
+}
+
+} // namespace
+
+int journalStreak(const std::vector<JournalDay> &days, QDate today)
+{
+    QSet<QDate> written;
+    for (const auto &day : days) {
+        if (hasNonBlankNote(day))
+            written.insert(day.day);
+    }
+    QDate day = written.contains(today) ? today : today.addDays(-1);
+    int streak = 0;
+    while (written.contains(day)) {
+        ++streak;
+        day = day.addDays(-1);
+    }
+    return streak;
+}
+
+const StreamProvider<QueuedOperations>
+    pendingOperationsStreamProvider(QStringLiteral("pendingOperationsStreamProvider"), pendingOperations);
+
+const Provider<int> todayCountProvider(QStringLiteral("todayCountProvider"),
+                                       [](Ref &ref) { return lengthOf(ref.watch(todayTasksProvider)); });
+
+const Provider<int> tomorrowCountProvider(QStringLiteral("tomorrowCountProvider"), [](Ref &ref) {
+    return lengthOf(ref.watch(tomorrowTasksProvider));
+});
+
+const Provider<int> overdueCountProvider(QStringLiteral("overdueCountProvider"), [](Ref &ref) {
+    return ref.watch(select(overdueTasksProvider, lengthOf));
+});
+
+const Provider<int> next7DaysCountProvider(QStringLiteral("next7DaysCountProvider"), [](Ref &ref) {
+    int count = 0;
+    for (const auto &[day, selection] : ref.watch(next7DaysTasksByDateProvider))
+        count += lengthOf(selection);
+    return count;
+});
+
+const Provider<int> inboxCountProvider(QStringLiteral("inboxCountProvider"), [](Ref &ref) {
+    return lengthOf(ref.watch(inboxTasksProvider)) + int(ref.watch(inboxNotesProvider).size());
+});
+
+const Provider<int> notesCountProvider(QStringLiteral("notesCountProvider"),
+                                       [](Ref &ref) { return int(ref.watch(activeNotesProvider).size()); });
+
+const Provider<int> peopleCountProvider(QStringLiteral("peopleCountProvider"),
+                                        [](Ref &ref) { return int(ref.watch(activePeopleProvider).size()); });
+
+const Provider<int> queuedOperationCountProvider(QStringLiteral("queuedOperationCountProvider"),
+                                                 [](Ref &ref) {
+                                                     const auto queue =
+                                                         ref.watch(pendingOperationsStreamProvider);
+                                                     return queue.hasValue() ? int(queue.value().size()) : 0;
+                                                 });
+
+const Provider<int> completedTodayCountProvider(QStringLiteral("completedTodayCountProvider"), [](Ref &ref) {
+    const auto habits = ref.watch(activeHabitsProvider);
+    return int(std::ranges::count_if(
+        habits, [](const auto &habit) { return habit->periodComplete.value_or(false); }));
+});
+
+const Provider<int> journalStreakProvider(QStringLiteral("journalStreakProvider"), [](Ref &ref) {
+    const QDate today = ref.watch(todayAnchorProvider);
+    return journalStreak(ref.watch(journalDaysProvider), today);
+});
+
+const Provider<CountsById>
+    projectTaskCountsProvider(QStringLiteral("projectTaskCountsProvider"), [](Ref &ref) {
+        return ref.watch(select(tasksProvider, topLevelTasksByProject(true)));
+    });
+
+const Provider<CountsById>
+    _completedProjectTallyProvider(QStringLiteral("_completedProjectTallyProvider"), [](Ref &ref) {
+        return ref.watch(select(completedTasksProvider, topLevelTasksByProject(false)));
+    });
+
+const Provider<std::map<QString, TaskCounts>>
+    projectTaskProgressProvider(QStringLiteral("projectTaskProgressProvider"), [](Ref &ref) {
+        std::map<QString, TaskCounts> progress;
+        for (const auto &[project, open] : ref.watch(projectTaskCountsProvider))
+            progress[project] = TaskCounts{0, open};
+        for (const auto &[project, completed] : ref.watch(_completedProjectTallyProvider)) {
+            auto &counts = progress[project];
+            counts.completed += completed;
+            counts.total += completed;
+        }
+        return progress;
+    });
+
+const Provider<CountsById>
+    projectNoteCountsProvider(QStringLiteral("projectNoteCountsProvider"), [](Ref &ref) {
+        return countBy(
+            ref.watch(activeNotesProvider), [](const Note &note) -> const auto & { return note.projectId; });
+    });
+
+const Provider<CountsById> areaNoteCountsProvider(QStringLiteral("areaNoteCountsProvider"), [](Ref &ref) {
+    return countBy(
+        ref.watch(activeNotesProvider), [](const Note &note) -> const auto & { return note.areaId; });
+});
+
+const Provider<CountsById>
+    peopleCountByOrganizationProvider(QStringLiteral("peopleCountByOrganizationProvider"), [](Ref &ref) {
+        return countBy(
+            ref.watch(activePeopleProvider),
+            [](const Person &person) -> const auto & { return person.organizationId; });
+    });
+
+} // namespace quellory

@@ -1,0 +1,259 @@
+#include "features/tasks/detail/task_count_providers.h"
+
+#include "core/store/collections/collection_providers.h"
+#include "core/time/app_clock.h"
+#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/lists/task_list_providers.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using TasksState = AsyncValue<DecodedList<Task>>;
+
+const QDate kToday(2026, 5, 20);
+
+TaskRef makeTask(const char *id, std::function<void(Task &)> edit = {})
+{
+    Task t;
+    t.id = QString::fromLatin1(id);
+    t.title = t.id;
+    t.createdAt = DateTime::utc(2026, 1, 1);
+    if (edit)
+        edit(t);
+    return std::make_shared<const Task>(std::move(t));
+}
+auto dueIn(int days, const char *title = nullptr)
+{
+    return [days, title](Task &t) {
+        const QDate day = kToday.addDays(days);
+        t.dueDate = DateTime::utc(day.year(), day.month(), day.day());
+        if (title)
+            t.title = QString::fromLatin1(title);
+    };
+}
+auto inProject(const char *project, const char *parent = nullptr, bool done = false)
+{
+    return [=](Task &t) {
+        t.projectId = QString::fromLatin1(project);
+        if (parent)
+            t.parentId = QString::fromLatin1(parent);
+        if (done)
+            t.completedAt = DateTime::utc(2026, 5, 1);
+    };
+}
+
+std::shared_ptr<const Note> makeNote(const char *id, const char *project, const char *area,
+                                     bool archived = false, const char *content = "text")
+{
+    auto note = std::make_shared<Note>();
+    note->id = QString::fromLatin1(id);
+    if (project)
+        note->projectId = QString::fromLatin1(project);
+    if (area)
+        note->areaId = QString::fromLatin1(area);
+    if (archived)
+        note->archivedAt = DateTime::utc(2026, 1, 1);
+    note->content = QString::fromLatin1(content);
+    return note;
+}
+
+std::shared_ptr<const Habit> makeHabit(std::optional<bool> complete, bool archived = false)
+{
+    auto habit = std::make_shared<Habit>();
+    habit->periodComplete = complete;
+    if (archived)
+        habit->archivedAt = DateTime::utc(2026, 1, 1);
+    return habit;
+}
+
+std::shared_ptr<const Person> makePerson(const char *organization)
+{
+    auto person = std::make_shared<Person>();
+    if (organization)
+        person->organizationId = QString::fromLatin1(organization);
+    return person;
+}
+
+JournalDay journalDay(int offset, const char *content = "wrote")
+{
+    return {kToday.addDays(offset), {makeNote("j", nullptr, nullptr, false, content)}};
+}
+
+class FakeQueue final : public OutboxQueueSource {
+public:
+    QueuedOperations queue;
+    Stream<QueuedOperations> stream;
+    QueuedOperations current() const override { return queue; }
+    Stream<QueuedOperations> changes() const override { return stream; }
+};
+
+QueuedOperations operations(int count)
+{
+    return QueuedOperations(std::size_t(count));
+}
+
+class TaskCountProvidersTest : public ::testing::Test {
+protected:
+    TaskCountProvidersTest()
+        : m_scheduler(DateTime::local(2026, 5, 20, 10).toTimePoint()), m_clock(m_scheduler.clock()),
+          m_container(m_scheduler,
+                      {tasksProvider.overrideWithValue(TasksState::data({
+                           makeTask("today", dueIn(0)),
+                           makeTask("overdue", dueIn(-2)),
+                           makeTask("tomorrow", dueIn(1)),
+                           makeTask("in3", dueIn(3)),
+                           makeTask("in10", dueIn(10)),
+                           makeTask("a1", inProject("A")),
+                           makeTask("a1sub", inProject("A", "a1")),
+                           makeTask("b1", inProject("B")),
+                       })),
+                       completedTasksProvider.overrideWithValue(CompletedState::data({
+                           makeTask("doneA", inProject("A", nullptr, true)),
+                           makeTask("doneAsub", inProject("A", "a1", true)),
+                           makeTask("doneC", inProject("C", nullptr, true)),
+                       })),
+                       notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data({
+                           makeNote("inbox", nullptr, nullptr),
+                           makeNote("inA", "A", nullptr),
+                           makeNote("inX", nullptr, "X"),
+                           makeNote("archivedA", "A", nullptr, true),
+                       })),
+                       habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data({
+                           makeHabit(true),
+                           makeHabit(false),
+                           makeHabit(std::nullopt),
+                           makeHabit(true, true),
+                       })),
+                       activePeopleProvider.overrideWithValue(
+                           {makePerson("O"), makePerson("O"), makePerson(nullptr)}),
+                       journalDaysProvider.overrideWithValue(
+                           {journalDay(-3), journalDay(0), journalDay(-1), journalDay(-2), journalDay(-5)}),
+                       outboxQueueSourceProvider.overrideWithValue(m_queue),
+                       archivedProjectIdsProvider.overrideWithValue({}),
+                       todayAnchorProvider.overrideWithValue(kToday)})
+    {
+        setTaskDayTimeZone({});
+        m_queue->queue = operations(2);
+    }
+    ~TaskCountProvidersTest() override { m_container.dispose(); }
+
+    VirtualScheduler m_scheduler;
+    AppClock::Override m_clock;
+    std::shared_ptr<FakeQueue> m_queue = std::make_shared<FakeQueue>();
+    ProviderContainer m_container;
+};
+
+TEST_F(TaskCountProvidersTest, CountsOfEachSource)
+{
+    auto queued = m_container.watch(queuedOperationCountProvider);
+    m_scheduler.runMicrotasks();
+    struct Case {
+        const char *name;
+        const Provider<int> &provider;
+        int expected;
+    };
+    const Case cases[] = {
+        {"today, with overdue", todayCountProvider, 2},
+        {"tomorrow", tomorrowCountProvider, 1},
+        {"overdue", overdueCountProvider, 1},
+        {"next 7 days, today included", next7DaysCountProvider, 3},
+        {"inbox tasks and inbox notes", inboxCountProvider, 6},
+        {"active notes", notesCountProvider, 3},
+        {"active people", peopleCountProvider, 3},
+        {"queued operations", queuedOperationCountProvider, 2},
+        {"active habits completed this period", completedTodayCountProvider, 1},
+        {"journal streak from today", journalStreakProvider, 4},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(m_container.read(c.provider), c.expected) << c.name;
+
+    struct MapCase {
+        const char *name;
+        const Provider<CountsById> &provider;
+        CountsById expected;
+    };
+    const MapCase maps[] = {
+        {"open top-level tasks per project", projectTaskCountsProvider, {{"A", 1}, {"B", 1}}},
+        {"completed top-level tasks per project", _completedProjectTallyProvider, {{"A", 1}, {"C", 1}}},
+        {"active notes per project", projectNoteCountsProvider, {{"A", 1}}},
+        {"active notes per area", areaNoteCountsProvider, {{"X", 1}}},
+        {"people per organisation", peopleCountByOrganizationProvider, {{"O", 2}}},
+    };
+    for (const auto &c : maps)
+        EXPECT_EQ(m_container.read(c.provider), c.expected) << c.name;
+    const std::map<QString, TaskCounts> progress{{"A", {1, 2}}, {"B", {0, 1}}, {"C", {1, 1}}};
+    EXPECT_EQ(m_container.read(projectTaskProgressProvider), progress);
+}
+
+TEST(JournalStreak, CountsBackFromTodayOrYesterday)
+{
+    struct Case {
+        const char *name;
+        std::vector<JournalDay> days;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"no entries", {}, 0},
+        {"neither today nor yesterday", {journalDay(-2), journalDay(-3)}, 0},
+        {"a run ending yesterday", {journalDay(-1), journalDay(-2)}, 2},
+        {"today after a three-day run", {journalDay(-3), journalDay(-1), journalDay(0), journalDay(-2)}, 4},
+        {"a blank entry today does not count", {journalDay(0, "  \n"), journalDay(-1)}, 1},
+        {"a gap ends the run", {journalDay(0), journalDay(-2)}, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(journalStreak(c.days, kToday), c.expected) << c.name;
+}
+
+TEST_F(TaskCountProvidersTest, OverdueCountWatchersIgnoreUnrelatedEdits)
+{
+    int builds = 0;
+    const Provider<int> badge(QStringLiteral("badge"), [&builds](Ref &ref) {
+        ++builds;
+        return ref.watch(overdueCountProvider);
+    });
+    auto watch = m_container.watch(badge);
+    ASSERT_EQ(builds, 1);
+    auto &tasks = m_container.notifier(tasksProvider);
+    auto list = *tasks.state().valueOrNull();
+    list[1] = makeTask("overdue", dueIn(-2, "renamed"));
+    tasks.setTasks(list);
+    EXPECT_EQ(builds, 1) << "a renamed overdue task leaves the count alone";
+    list.push_back(makeTask("overdue2", dueIn(-4)));
+    tasks.setTasks(list);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(watch.read(), 2);
+}
+
+TEST_F(TaskCountProvidersTest, PendingOperationsFollowTheQueue)
+{
+    std::vector<std::size_t> seen;
+    auto subscription = m_container.listen(pendingOperationsStreamProvider,
+                                           [&seen](const auto &, const AsyncValue<QueuedOperations> &next) {
+                                               if (const auto *queue = next.valueOrNull())
+                                                   seen.push_back(queue->size());
+                                           });
+    m_queue->stream.add(operations(5)); // before the current copy goes out
+    m_scheduler.runMicrotasks();
+    m_queue->stream.add(operations(1));
+    EXPECT_EQ(seen, (std::vector<std::size_t>{5, 1}))
+        << "a change that came first is not followed by a stale copy";
+
+    subscription.close();
+    m_scheduler.runMicrotasks();
+    EXPECT_EQ(m_queue->stream.listenerCount(), 0u) << "disposal leaves the queue";
+
+    seen.clear();
+    subscription = m_container.listen(pendingOperationsStreamProvider,
+                                      [&seen](const auto &, const AsyncValue<QueuedOperations> &next) {
+                                          if (const auto *queue = next.valueOrNull())
+                                              seen.push_back(queue->size());
+                                      });
+    m_scheduler.runMicrotasks();
+    m_queue->stream.add(operations(3));
+    EXPECT_EQ(seen, (std::vector<std::size_t>{2, 3})) << "the current copy first, then changes";
+}
+
+} // namespace
+} // namespace quellory::testing
