@@ -5,6 +5,7 @@
 // rolled back by the answer. Its state is empty; it only offers operations.
 
 #include "core/store/collections/cache_backed_notifier.h"
+#include "features/tasks/completion/completion_tickets.h"
 #include "features/tasks/mutations/task_reminders.h"
 #include "features/tasks/repository/task_repository.h"
 
@@ -35,6 +36,11 @@ using DropQueuedDelete = std::function<QCoro::Task<bool>(QString root, QString i
 extern const Provider<DropQueuedDelete> dropQueuedDeleteProvider;
 void rememberSavedTaskBody(ProviderContainer &container, const Task &task);
 
+// The outbox's replayed-actions stream (OfflineQueueService::replayedActions), bound by the window's
+// root container; unbound or answering null, completions made offline are never settled by replays.
+using ReplayedActionsSource = CompletionTickets::ReplaySource;
+extern const Provider<ReplayedActionsSource> replayedActionsSourceProvider;
+
 // Edits of a task list state; each publishes a new list (an unloaded state counts as empty).
 // Replaces the first task of the id in place, or appends the task when the list lacks it.
 void insertTaskInListState(CacheBackedNotifier<Task> &notifier, const Task &task);
@@ -55,7 +61,8 @@ struct CurrentTask {
 
 class TaskMutations final : public Notifier<std::monostate> {
 public:
-    std::monostate build(Ref &) override { return {}; }
+    // Registers the dispose step that stops listening to outbox replays.
+    std::monostate build(Ref &ref) override;
 
     // The active list, then the completed lists, then the service. A failed fetch is logged and
     // answers none.
@@ -68,8 +75,13 @@ public:
     QCoro::Task<> deleteTask(QString id);
     QCoro::Task<Task> restoreTask(QString id);
 
-    // Completion, reopening and the undo of an advance (completeGuarded, reopenTask, undoAdvance) are
-    // added here together with the completion tickets they share.
+    // Completes the task unless its completion started less than 1.5 s ago.
+    QCoro::Task<> completeGuarded(QString taskId);
+    // The reopened task (the local copy when the reopen was queued); none when the task is unknown.
+    QCoro::Task<std::optional<Task>> reopenTask(QString taskId);
+    // Reverses the last completion of the task: reopens a single task, steps a series back.
+    QCoro::Task<> undoAdvance(QString taskId);
+    CompletionTickets &completionTickets();
 
     QCoro::Task<> syncReminders(Task task, ReminderSettings settings, bool askPermission);
     // Failures are logged and go no further.
@@ -91,6 +103,17 @@ private:
     QCoro::Task<> commitUpdated(Task before, Task updated, bool completed, ReminderSettings settings);
     QCoro::Task<> restoreAfterFailedDelete(CurrentTask current, std::vector<Task> children,
                                            ReminderSettings settings);
+
+    QCoro::Task<> completeTask(QString id, CompletionTicketPtr ticket);
+    QCoro::Task<> applyCompletionAnswer(Task before, TaskCompletionResult answer, CompletionTicketPtr ticket,
+                                        ReminderSettings settings);
+    QCoro::Task<> rollbackCompletion(Task task, ReminderSettings settings);
+    // Moves each subtask to the list its completedAt names.
+    QCoro::Task<> applySubtaskChanges(QString parentId, std::vector<Task> subtasks,
+                                      ReminderSettings settings);
+
+    // Shared so that a completion still running when the mutations go can give its ticket back.
+    std::shared_ptr<CompletionTickets> m_tickets;
 };
 
 extern const NotifierProvider<TaskMutations> taskMutationsProvider;
