@@ -1,0 +1,105 @@
+#include "features/tasks/actions/schedule_actions.h"
+
+#include "features/tasks/actions/recurrence_mutations.h"
+#include "features/tasks/domain/recurrence_rule.h"
+#include "features/tasks/mutations/task_mutations.h"
+#include "platform/async/detach.h"
+
+namespace quellory {
+
+namespace {
+
+const QString kApplyScheduleName = QStringLiteral("applyScheduleChoice");
+
+bool datePartChanged(const Task &task, const ScheduleChoice &choice)
+{
+    return choice.dueDate != task.dueDate || choice.hasDueTime.value_or(false) != task.hasDueTime
+        || choice.durationMinutes != task.durationMinutes;
+}
+
+QCoro::Task<> applyRecurrenceChoice(ProviderContainer *container, Task task, std::optional<SetRecurrenceRequest> rule)
+{
+    if (rule) {
+        if (rule != recurrenceRuleOfTask(task))
+            co_await setRecurrence(container, task.id, *rule);
+    } else if (task.isRecurring) {
+        co_await clearRecurrence(container, task.id);
+    }
+}
+
+} // namespace
+
+SchedulePickerSeed schedulePickerSeed(const Task &task, MenuAnchor anchor)
+{
+    SchedulePickerSeed seed;
+    seed.anchor = std::move(anchor);
+    seed.dueDate = task.dueDate;
+    seed.durationMinutes = task.durationMinutes;
+    seed.hasDueTime = task.hasDueTime;
+    seed.rule = recurrenceRuleOfTask(task);
+    seed.reminderOffsets = std::make_shared<const QList<qint64>>(task.reminderOffsets);
+    seed.isRecurring = task.isRecurring;
+    seed.allowRecurrence = !task.parentId || task.isRecurring;
+    return seed;
+}
+
+std::optional<UpdateTaskRequest> scheduleUpdateFor(const Task &task, const ScheduleChoice &choice,
+                                                   const std::shared_ptr<const QList<qint64>> &openedWith)
+{
+    const bool dateChanged = datePartChanged(task, choice);
+    const bool remindersChanged = choice.reminderOffsets != openedWith;
+    if (!dateChanged && !remindersChanged)
+        return std::nullopt;
+    UpdateTaskRequest request;
+    if (dateChanged) {
+        request.dueDate = choice.dueDate;
+        request.hasDueTime = choice.hasDueTime;
+        request.durationMinutes = choice.durationMinutes;
+        if (!choice.durationMinutes && task.durationMinutes)
+            request.clearDuration = true;
+    }
+    if (remindersChanged)
+        request.reminderOffsets = choice.reminderOffsets ? *choice.reminderOffsets : QList<qint64>();
+    return request;
+}
+
+QCoro::Task<> pickTaskSchedule(TaskActionContext context, Task task)
+{
+    const SchedulePickerSeed seed = schedulePickerSeed(task, context.anchor);
+    const std::shared_ptr<const QList<qint64>> openedWith = seed.reminderOffsets;
+    const ScheduleChoiceCallback onChoice = [context, task, openedWith](ScheduleChoice choice) {
+        if (isScreenShown(context.screen))
+            detach(applyScheduleChoice(context, task, std::move(choice), openedWith), kApplyScheduleName);
+    };
+    const auto show = context.container->read(showSchedulePickerProvider);
+    co_await show(seed, onChoice);
+}
+
+QCoro::Task<> applyScheduleChoice(TaskActionContext context, Task task, ScheduleChoice choice,
+                                  std::shared_ptr<const QList<qint64>> openedWith)
+{
+    if (!isScreenShown(context.screen))
+        co_return;
+    ProviderContainer *container = context.container;
+    if (choice.cleared) {
+        co_await clearTaskSchedule(container, task);
+        co_return;
+    }
+    const std::optional<UpdateTaskRequest> update = scheduleUpdateFor(task, choice, openedWith);
+    if (update)
+        co_await container->notifier(taskMutationsProvider).updateTask(task.id, *update);
+    co_await applyRecurrenceChoice(container, task, choice.rule);
+}
+
+QCoro::Task<> clearTaskSchedule(ProviderContainer *container, Task task)
+{
+    UpdateTaskRequest request;
+    request.clearDueDate = true;
+    request.clearDuration = true;
+    request.reminderOffsets = QList<qint64>();
+    co_await container->notifier(taskMutationsProvider).updateTask(task.id, request);
+    if (task.isRecurring)
+        co_await clearRecurrence(container, task.id);
+}
+
+} // namespace quellory

@@ -1,0 +1,61 @@
+#include "features/tasks/actions/task_action_seams.h"
+
+#include "platform/providers/provider_errors.h"
+
+namespace quellory {
+
+namespace {
+
+QCoro::Task<> pickerClosed() { co_return; }
+
+template <typename T> QCoro::Task<std::optional<T>> dismissed() { co_return std::nullopt; }
+
+QCoro::Task<> setEntityTagsUnbound(TaggableEntityType, QString, QStringList)
+{
+    throw ProviderError(QStringLiteral("setEntityTagsProvider was not provided"));
+    co_return;
+}
+
+QCoro::Task<bool> sheetDismissed() { co_return false; }
+
+} // namespace
+
+const Provider<ShowSchedulePicker> showSchedulePickerProvider(QStringLiteral("showSchedulePickerProvider"), [](Ref &) {
+    return ShowSchedulePicker([](SchedulePickerSeed, ScheduleChoiceCallback) { return pickerClosed(); });
+});
+
+const Provider<ShowLocationPicker> showLocationPickerProvider(QStringLiteral("showLocationPickerProvider"), [](Ref &) {
+    return ShowLocationPicker([](MenuAnchor, TaskLocation, QString) { return dismissed<TaskLocation>(); });
+});
+
+const Provider<ShowDeadlinePicker> showDeadlinePickerProvider(QStringLiteral("showDeadlinePickerProvider"), [](Ref &) {
+    return ShowDeadlinePicker([](MenuAnchor, std::optional<DateTime>) { return dismissed<DeadlinePick>(); });
+});
+
+const Provider<ShowTagPicker> showTagPickerProvider(QStringLiteral("showTagPickerProvider"), [](Ref &) {
+    return ShowTagPicker([](MenuAnchor, QString, TaggableEntityType) { return pickerClosed(); });
+});
+
+QString TaggedEntity::toString() const { return enumName(kind) + QLatin1Char(':') + id; }
+
+std::size_t hashValue(const TaggedEntity &entity) { return qHash(entity.toString()); }
+
+const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider(
+    QStringLiteral("cachedEntityTagIdsProvider"), [](Ref &, TaggedEntity) { return QStringList(); });
+
+const Provider<SetEntityTags> setEntityTagsProvider(QStringLiteral("setEntityTagsProvider"),
+                                                    [](Ref &) { return SetEntityTags(setEntityTagsUnbound); });
+
+const Provider<CreateTagForScreen> createTagForScreenProvider(QStringLiteral("createTagForScreenProvider"), [](Ref &) {
+    return CreateTagForScreen([](std::weak_ptr<ScreenContext>, QString) { return dismissed<Tag>(); });
+});
+
+const Provider<std::vector<Goal>> activeGoalsProvider(QStringLiteral("activeGoalsProvider"),
+                                                      [](Ref &) { return std::vector<Goal>(); });
+
+const Provider<PresentVersionHistory> presentVersionHistoryProvider(
+    QStringLiteral("presentVersionHistoryProvider"), [](Ref &) {
+        return PresentVersionHistory([](SheetHeights, TaggableEntityType, QString) { return sheetDismissed(); });
+    });
+
+} // namespace quellory
