@@ -50,12 +50,29 @@ std::vector<EncodedRow> encodeRowsNow(const std::map<QString, Json> &rows)
     return encoded;
 }
 
+std::vector<EncodedRow> encodeRowsNow(const std::map<QString, CachedRow> &rows)
+{
+    std::vector<EncodedRow> encoded;
+    encoded.reserve(rows.size());
+    for (const auto &[id, row] : rows)
+        encoded.push_back(EncodedRow{dumpJsonString(*row), id, versionOfJson(*row)});
+    return encoded;
+}
+
 namespace {
 
-// Large lists are split over the worker pool: decoding dominates a start-up warm-up.
+// At most this many workers decode one list: the rest of the cores stay free for the event loop
+// and whatever else runs at start-up.
+constexpr int kMaxDecodeWorkers = 4;
+
+std::size_t decodeWorkers()
+{
+    return static_cast<std::size_t>(std::clamp(QThread::idealThreadCount() / 2, 1, kMaxDecodeWorkers));
+}
+
 std::vector<std::vector<StoredRowText>> splitForWorkers(std::vector<StoredRowText> rows)
 {
-    const std::size_t workers = static_cast<std::size_t>(std::max(1, QThread::idealThreadCount()));
+    const std::size_t workers = decodeWorkers();
     const std::size_t chunkSize = std::max(kLargeRowCount, (rows.size() + workers - 1) / workers);
     std::vector<std::vector<StoredRowText>> chunks;
     for (std::size_t start = 0; start < rows.size(); start += chunkSize) {
@@ -66,26 +83,48 @@ std::vector<std::vector<StoredRowText>> splitForWorkers(std::vector<StoredRowTex
     return chunks;
 }
 
-// Not a coroutine: g++ 12 mishandles lambdas built inside a co_await expression.
-QFuture<CachedRows> startDecoding(std::vector<StoredRowText> chunk)
+// Runs on a worker: decodes the first chunk itself and the others on further workers, then merges
+// them in order (a later row of an identifier wins, as in decodeRowsNow). Waiting on the others
+// cannot starve the pool: a wait runs a chunk that has not started yet in the waiting thread.
+CachedRows decodeSplit(std::vector<StoredRowText> rows)
 {
-    return QtConcurrent::run([chunk = std::move(chunk)] { return decodeRowsNow(chunk); });
+    auto chunks = splitForWorkers(std::move(rows));
+    if (chunks.empty())
+        return {};
+    std::vector<QFuture<CachedRows>> others;
+    for (std::size_t i = 1; i < chunks.size(); ++i)
+        others.push_back(QtConcurrent::run([chunk = std::move(chunks[i])] { return decodeRowsNow(chunk); }));
+    CachedRows decoded = decodeRowsNow(chunks.front());
+    for (QFuture<CachedRows> &other : others) {
+        other.waitForFinished();
+        CachedRows part = other.takeResult();
+        for (auto &[id, row] : part)
+            decoded.insert_or_assign(decoded.end(), id, std::move(row));
+    }
+    return decoded;
+}
+
+// Not coroutines: g++ 12 mishandles lambdas built inside a coroutine frame. Results come back
+// through a pointer because awaiting a QFuture copies its result on the event loop.
+QFuture<std::shared_ptr<CachedRows>> startDecoding(std::vector<StoredRowText> rows)
+{
+    return QtConcurrent::run([rows = std::move(rows)]() mutable {
+        return std::make_shared<CachedRows>(decodeSplit(std::move(rows)));
+    });
+}
+
+QFuture<std::shared_ptr<std::vector<EncodedRow>>> startEncoding(std::map<QString, Json> rows)
+{
+    return QtConcurrent::run(
+        [rows = std::move(rows)] { return std::make_shared<std::vector<EncodedRow>>(encodeRowsNow(rows)); });
 }
 
 } // namespace
 
 QCoro::Task<CachedRows> decodeRowsInBackground(std::vector<StoredRowText> rows)
 {
-    std::vector<QFuture<CachedRows>> decoding;
-    for (auto &chunk : splitForWorkers(std::move(rows)))
-        decoding.push_back(startDecoding(std::move(chunk)));
-    CachedRows decoded;
-    for (QFuture<CachedRows> &future : decoding) {
-        CachedRows part = co_await future;
-        for (auto &[id, row] : part)
-            decoded.insert_or_assign(id, std::move(row));
-    }
-    co_return decoded;
+    const std::shared_ptr<CachedRows> decoded = co_await startDecoding(std::move(rows));
+    co_return std::move(*decoded);
 }
 
 QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows)
@@ -100,10 +139,8 @@ QCoro::Task<std::vector<EncodedRow>> encodeRows(std::map<QString, Json> rows)
 {
     if (rows.size() < kLargeRowCount)
         co_return encodeRowsNow(rows);
-    QFuture<std::vector<EncodedRow>> encoding =
-        QtConcurrent::run([rows = std::move(rows)] { return encodeRowsNow(rows); });
-    std::vector<EncodedRow> encoded = co_await encoding;
-    co_return encoded;
+    const std::shared_ptr<std::vector<EncodedRow>> encoded = co_await startEncoding(std::move(rows));
+    co_return std::move(*encoded);
 }
 
 } // namespace quellory

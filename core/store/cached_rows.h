@@ -42,6 +42,7 @@ using StoredRowText = std::pair<QString, QString>;
 // Rows whose data is not a JSON object are dropped without a message.
 CachedRows decodeRowsNow(const std::vector<StoredRowText> &rows);
 std::vector<EncodedRow> encodeRowsNow(const std::map<QString, Json> &rows);
+std::vector<EncodedRow> encodeRowsNow(const std::map<QString, CachedRow> &rows);
 
 QCoro::Task<CachedRows> decodeRows(std::vector<StoredRowText> rows);
 // Always on background workers, split over them.

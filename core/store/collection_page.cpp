@@ -46,7 +46,7 @@ PageMergeResult mergePage(CachedRows &cached, Entries &entries, PageMergeMode mo
         if (pendingMarks.contains(entry.id)) {
             // The store keeps the local data and records this copy as the server shadow.
             if (entry.data)
-                result.rowsToWrite[entry.id] = takeData<Consume>(entry);
+                result.rowsToWrite[entry.id] = std::make_shared<const Json>(takeData<Consume>(entry));
             else
                 result.gone.push_back(entry.id);
             continue;
@@ -67,7 +67,7 @@ PageMergeResult mergePage(CachedRows &cached, Entries &entries, PageMergeMode mo
         Json row = (current && entry.version == cachedVersion) ? carryRichText(*current, *entry.data)
                                                                : takeData<Consume>(entry);
         auto shared = std::make_shared<const Json>(std::move(row));
-        result.rowsToWrite[entry.id] = *shared;
+        result.rowsToWrite[entry.id] = shared;
         cached[entry.id] = std::move(shared);
     }
     return result;

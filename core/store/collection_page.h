@@ -31,7 +31,8 @@ enum class PageMergeMode { None, Corrupted };
 struct PageMergeResult {
     QStringList deleted; // rows without local changes, to delete
     QStringList gone;    // rows with local changes that the service deleted
-    std::map<QString, Json> rowsToWrite;
+    // Shares the rows now cached: the page writes them without a copy of its own.
+    std::map<QString, CachedRow> rowsToWrite;
 };
 
 // Applies the page to `cached` in place and says what to write.

@@ -110,30 +110,26 @@ FakeTransport::Answer FakeTransport::answerFor(const RequestOptions &options)
                                                     .arg(methodName(options.method), options.path));
 }
 
-std::variant<Response, HttpError> FakeTransport::prepare(const Answer &answer, const RequestOptions &options)
+std::variant<FakeTransport::Prepared, HttpError> FakeTransport::prepare(const Answer &answer,
+                                                                        const RequestOptions &options)
 {
     if (answer.failure)
         return HttpError(*answer.failure, answer.failureMessage, options);
-    Response response;
+    Prepared prepared;
+    Response &response = prepared.response;
     response.statusCode = answer.status;
     response.headers = answer.headers;
     response.request = options;
     if (answer.streamed) {
         response.stream = std::make_shared<BodyStream>();
         m_streams.push_back(response.stream);
-        return response;
+        return prepared;
     }
-    QByteArray body;
     if (const auto *json = std::get_if<nlohmann::ordered_json>(&answer.body))
-        body = QByteArray::fromStdString(json->dump());
+        prepared.body = QByteArray::fromStdString(json->dump());
     else if (const auto *bytes = std::get_if<QByteArray>(&answer.body))
-        body = *bytes;
-    try {
-        decodeResponseBody(response, body, options.effectiveResponseType());
-    } catch (const HttpError &error) {
-        return error;
-    }
-    return response;
+        prepared.body = *bytes;
+    return prepared;
 }
 
 detail::Completion<bool> FakeTransport::hold(const RequestOptions &options, CancelRegistration &registration)
@@ -163,7 +159,11 @@ QCoro::Task<Response> FakeTransport::send(RequestOptions options)
     }
     if (auto *error = std::get_if<HttpError>(&prepared))
         throw std::move(*error);
-    co_return std::get<Response>(std::move(prepared));
+    Prepared &ready = std::get<Prepared>(prepared);
+    if (ready.response.stream)
+        co_return std::move(ready.response);
+    co_return co_await decodeResponse(std::move(ready.response), std::move(ready.body),
+                                      options.effectiveResponseType());
 }
 
 bool FakeTransport::releaseNext()

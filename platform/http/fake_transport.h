@@ -76,8 +76,14 @@ private:
         detail::Completion<bool> release;
     };
 
+    // An answer's response with its body still to decode.
+    struct Prepared {
+        Response response;
+        QByteArray body;
+    };
+
     Answer answerFor(const RequestOptions &options);
-    std::variant<Response, HttpError> prepare(const Answer &answer, const RequestOptions &options);
+    std::variant<Prepared, HttpError> prepare(const Answer &answer, const RequestOptions &options);
     detail::Completion<bool> hold(const RequestOptions &options, CancelRegistration &registration);
 
     std::deque<Scripted> m_once;

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QSslError>
 
+#include <optional>
+
 namespace quellory {
 
 namespace {
@@ -166,6 +168,15 @@ QNetworkReply *sendWithoutBody(QNetworkAccessManager &manager, const QNetworkReq
     }
 }
 
+// What an exchange hands to its request: the response, with the body still to decode unless the
+// body is streamed. Decoding waits for the request's own coroutine, so a large body can be parsed
+// off the event loop.
+struct Received {
+    Response response;
+    std::optional<QByteArray> body;
+    ResponseType decodeAs = ResponseType::json;
+};
+
 // One request on the wire: owns the watchdog and feeds the answer or the body stream. It lives as
 // long as its reply (the reply's connections hold it).
 class Exchange : public std::enable_shared_from_this<Exchange> {
@@ -186,7 +197,7 @@ public:
             HttpError(HttpErrorKind::cancelled, QStringLiteral("The request was dropped."), m_options)));
     }
 
-    detail::Completion<Response> answer() const { return m_answer; }
+    detail::Completion<Received> answer() const { return m_answer; }
 
     void start(QNetworkAccessManager &manager)
     {
@@ -319,7 +330,7 @@ private:
                 self->abort(HttpErrorKind::cancelled);
             }
         });
-        m_answer.resolve(std::move(response));
+        m_answer.resolve(Received{std::move(response), std::nullopt});
     }
 
     void onReadyRead()
@@ -357,14 +368,8 @@ private:
             onFinishedStream(reply->readAll());
             return;
         }
-        Response response = responseHead();
-        try {
-            decodeResponseBody(response, reply->readAll(),
-                               wantsStream() ? ResponseType::json : m_options.effectiveResponseType());
-            m_answer.resolve(std::move(response));
-        } catch (...) {
-            m_answer.reject(std::current_exception());
-        }
+        m_answer.resolve(Received{responseHead(), reply->readAll(),
+                                  wantsStream() ? ResponseType::json : m_options.effectiveResponseType()});
     }
 
     void onFinishedStream(QByteArray rest)
@@ -404,7 +409,7 @@ private:
 
     RequestOptions m_options;
     TransferWatchdog m_watchdog;
-    detail::Completion<Response> m_answer;
+    detail::Completion<Received> m_answer;
     QPointer<QNetworkReply> m_reply;
     QPointer<BodyStream> m_stream;
     std::shared_ptr<QIODevice> m_upload;
@@ -431,13 +436,17 @@ NetworkTransport::~NetworkTransport()
 
 QCoro::Task<Response> NetworkTransport::send(RequestOptions options)
 {
-    detail::Completion<Response> answer;
+    detail::Completion<Received> answer;
     {
         auto exchange = std::make_shared<Exchange>(std::move(options), m_scheduler);
         answer = exchange->answer();
         exchange->start(*m_manager);
     }
-    co_return co_await answer;
+    Received received = co_await answer;
+    if (!received.body)
+        co_return std::move(received.response);
+    co_return co_await decodeResponse(std::move(received.response), std::move(*received.body),
+                                      received.decodeAs);
 }
 
 } // namespace quellory

@@ -2,6 +2,12 @@
 
 #include "platform/http/http_error.h"
 
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <optional>
+
 namespace quellory {
 
 const nlohmann::ordered_json &Response::json() const
@@ -29,6 +35,50 @@ QString Response::text() const
     return {};
 }
 
+namespace {
+
+// The parsed body, or nothing when it is not JSON. An empty body reads as a null value.
+using ParsedJson = std::optional<nlohmann::ordered_json>;
+
+ParsedJson parseJsonBody(const QByteArray &body)
+{
+    if (body.trimmed().isEmpty())
+        return nlohmann::ordered_json();
+    auto decoded =
+        nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
+    if (decoded.is_discarded())
+        return std::nullopt;
+    return decoded;
+}
+
+void settleJsonBody(Response &response, const QByteArray &body, ParsedJson parsed)
+{
+    if (parsed) {
+        response.data = std::move(*parsed);
+        return;
+    }
+    response.data = QString::fromUtf8(body);
+    if (response.isSuccess()) {
+        throw HttpError(HttpErrorKind::badResponse, QStringLiteral("The response body is not valid JSON."),
+                        response.request, response);
+    }
+}
+
+// Not a coroutine: g++ 12 mishandles lambdas built inside a coroutine frame. The result is handed
+// back through a pointer because awaiting a QFuture copies its result, a whole JSON tree here.
+QFuture<std::shared_ptr<ParsedJson>> parseOnWorker(QByteArray body)
+{
+    return QtConcurrent::run(
+        [body = std::move(body)] { return std::make_shared<ParsedJson>(parseJsonBody(body)); });
+}
+
+[[noreturn]] void throwCancelled(const RequestOptions &request)
+{
+    throw HttpError(HttpErrorKind::cancelled, QStringLiteral("The request was cancelled."), request);
+}
+
+} // namespace
+
 void decodeResponseBody(Response &response, const QByteArray &body, ResponseType type)
 {
     switch (type) {
@@ -44,21 +94,20 @@ void decodeResponseBody(Response &response, const QByteArray &body, ResponseType
     case ResponseType::json:
         break;
     }
-    if (body.trimmed().isEmpty()) {
-        response.data = nlohmann::ordered_json();
-        return;
+    settleJsonBody(response, body, parseJsonBody(body));
+}
+
+QCoro::Task<Response> decodeResponse(Response response, QByteArray body, ResponseType type)
+{
+    if (type != ResponseType::json || body.size() < kBackgroundJsonBytes) {
+        decodeResponseBody(response, body, type);
+        co_return response;
     }
-    auto decoded =
-        nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
-    if (!decoded.is_discarded()) {
-        response.data = std::move(decoded);
-        return;
-    }
-    response.data = QString::fromUtf8(body);
-    if (response.isSuccess()) {
-        throw HttpError(HttpErrorKind::badResponse, QStringLiteral("The response body is not valid JSON."),
-                        response.request, response);
-    }
+    const std::shared_ptr<ParsedJson> parsed = co_await parseOnWorker(body);
+    if (response.request.cancelToken.isCancelled())
+        throwCancelled(response.request);
+    settleJsonBody(response, body, std::move(*parsed));
+    co_return response;
 }
 
 } // namespace quellory

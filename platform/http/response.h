@@ -6,6 +6,7 @@
 #include "platform/http/request_options.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <nlohmann/json.hpp>
 
@@ -42,5 +43,13 @@ struct Response {
 // that should be JSON but is not: a successful answer fails with HttpError (badResponse) carrying the
 // response with the body as text; a failed answer just keeps the text.
 void decodeResponseBody(Response &response, const QByteArray &body, ResponseType type);
+
+// JSON bodies of this many bytes or more are parsed on a worker thread: a large page would
+// otherwise stall the event loop for milliseconds. Smaller ones are not worth the hand-off.
+inline constexpr qsizetype kBackgroundJsonBytes = 64 * 1024;
+
+// decodeResponseBody, resuming on the calling thread. A request cancelled while its body was
+// parsed on a worker fails as cancelled.
+QCoro::Task<Response> decodeResponse(Response response, QByteArray body, ResponseType type);
 
 } // namespace quellory

@@ -42,8 +42,10 @@ TEST(MergeCollectionPage, FollowsVersionsPendingMarksAndDeletes)
         EXPECT_EQ(result.deleted, QStringList{"c"});
         EXPECT_EQ(result.gone, QStringList{"q"});
         EXPECT_EQ(result.rowsToWrite.size(), 2u);
-        EXPECT_EQ(result.rowsToWrite.at("b")["title"], "fresh");
-        EXPECT_EQ(result.rowsToWrite.at("p")["title"], "server");
+        EXPECT_EQ((*result.rowsToWrite.at("b"))["title"], "fresh");
+        EXPECT_EQ(result.rowsToWrite.at("b"), cached.at("b"))
+            << "the written row is the cached one, not a copy";
+        EXPECT_EQ((*result.rowsToWrite.at("p"))["title"], "server");
         EXPECT_EQ((*cached.at("a"))["title"], "new");
         EXPECT_EQ((*cached.at("b"))["title"], "fresh");
         EXPECT_FALSE(cached.contains("c"));
@@ -62,7 +64,7 @@ TEST(MergeCollectionPage, CorruptedModeTrustsTheFirstEntryOfAnIdentifierOnly)
         {entry("a", 3, Json{{"id", "a"}, {"version", 3}}), entry("a", 2, Json{{"id", "a"}, {"version", 2}})},
         PageMergeMode::Corrupted, {});
     EXPECT_EQ((*cached.at("a"))["version"], 3);
-    EXPECT_EQ(result.rowsToWrite.at("a")["version"], 3);
+    EXPECT_EQ((*result.rowsToWrite.at("a"))["version"], 3);
 }
 
 TEST(CarryRichText, KeepsCachedPlainTextOnlyBesideARichBody)
