@@ -1,7 +1,7 @@
 #include "features/tasks/actions/schedule_actions.h"
 
-#include "features/tasks/actions/recurrence_mutations.h"
 #include "features/tasks/domain/recurrence_rule.h"
+#include "features/tasks/mutations/recurrence_mutations.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "platform/async/detach.h"
 
@@ -13,17 +13,18 @@ const QString kApplyScheduleName = QStringLiteral("applyScheduleChoice");
 
 bool datePartChanged(const Task &task, const ScheduleChoice &choice)
 {
-    return choice.dueDate != task.dueDate || choice.hasDueTime.value_or(false) != task.hasDueTime
-        || choice.durationMinutes != task.durationMinutes;
+    return choice.dueDate != task.dueDate || choice.hasDueTime.value_or(false) != task.hasDueTime ||
+           choice.durationMinutes != task.durationMinutes;
 }
 
-QCoro::Task<> applyRecurrenceChoice(ProviderContainer *container, Task task, std::optional<SetRecurrenceRequest> rule)
+QCoro::Task<> applyRecurrenceChoice(ProviderContainer *container, Task task,
+                                    std::optional<SetRecurrenceRequest> rule)
 {
     if (rule) {
         if (rule != recurrenceRuleOfTask(task))
-            co_await setRecurrence(container, task.id, *rule);
+            co_await container->notifier(taskMutationsProvider).setRecurrence(task.id, *rule);
     } else if (task.isRecurring) {
-        co_await clearRecurrence(container, task.id);
+        co_await container->notifier(taskMutationsProvider).clearRecurrence(task.id);
     }
 }
 
@@ -99,7 +100,7 @@ QCoro::Task<> clearTaskSchedule(ProviderContainer *container, Task task)
     request.reminderOffsets = QList<qint64>();
     co_await container->notifier(taskMutationsProvider).updateTask(task.id, request);
     if (task.isRecurring)
-        co_await clearRecurrence(container, task.id);
+        co_await container->notifier(taskMutationsProvider).clearRecurrence(task.id);
 }
 
 } // namespace quellory

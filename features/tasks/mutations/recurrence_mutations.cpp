@@ -1,4 +1,4 @@
-#include "features/tasks/actions/recurrence_mutations.h"
+#include "features/tasks/mutations/recurrence_mutations.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/optimistic_runners.h"

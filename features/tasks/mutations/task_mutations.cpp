@@ -1,5 +1,7 @@
 #include "features/tasks/mutations/task_mutations.h"
 
+#include "features/tasks/mutations/recurrence_mutations.h"
+
 #include "core/api/api_error.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "core/store/collections/collection_providers.h"
@@ -403,5 +405,15 @@ QCoro::Task<bool> TaskMutations::ensureNotificationPermission(bool ask)
 
 const NotifierProvider<TaskMutations> taskMutationsProvider(QStringLiteral("taskMutationsProvider"),
                                                             KeepAlive::yes);
+
+QCoro::Task<std::optional<Task>> TaskMutations::setRecurrence(QString taskId, SetRecurrenceRequest rule)
+{
+    return quellory::setRecurrence(&container(), std::move(taskId), std::move(rule));
+}
+
+QCoro::Task<std::optional<Task>> TaskMutations::clearRecurrence(QString taskId)
+{
+    return quellory::clearRecurrence(&container(), std::move(taskId));
+}
 
 } // namespace quellory

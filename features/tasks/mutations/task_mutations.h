@@ -81,6 +81,11 @@ public:
     QCoro::Task<std::optional<Task>> reopenTask(QString taskId);
     // Reverses the last completion of the task: reopens a single task, steps a series back.
     QCoro::Task<> undoAdvance(QString taskId);
+
+    // Optimistic changes of the repeat rule; the task as the service or the kept copy leaves it, none
+    // when the task is unknown.
+    QCoro::Task<std::optional<Task>> setRecurrence(QString taskId, SetRecurrenceRequest rule);
+    QCoro::Task<std::optional<Task>> clearRecurrence(QString taskId);
     CompletionTickets &completionTickets();
 
     QCoro::Task<> syncReminders(Task task, ReminderSettings settings, bool askPermission);

@@ -1,7 +1,7 @@
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/actions/completion_plan.h"
-#include "features/tasks/actions/recurrence_mutations.h"
 #include "features/tasks/actions/schedule_actions.h"
+#include "features/tasks/mutations/recurrence_mutations.h"
 #include "tests/features/tasks/repository/task_repository_fixture.h"
 
 #include "core/api/api_providers.h"
@@ -50,8 +50,14 @@ public:
     void showErrorToast(const QString &) override {}
 };
 
-template <typename T> QCoro::Task<T> answerWith(T value) { co_return value; }
-QCoro::Task<> done() { co_return; }
+template <typename T> QCoro::Task<T> answerWith(T value)
+{
+    co_return value;
+}
+QCoro::Task<> done()
+{
+    co_return;
+}
 QCoro::Task<> failWith(QString message)
 {
     throw std::runtime_error(message.toStdString());
@@ -137,7 +143,10 @@ protected:
         m_transport->clearRequests();
     }
 
-    TaskActionContext context() { return {m_container.get(), m_screen, std::nullopt, &AppPalette::light(), {}}; }
+    TaskActionContext context()
+    {
+        return {m_container.get(), m_screen, std::nullopt, &AppPalette::light(), {}};
+    }
 
     std::optional<Task> listed(const QString &id)
     {
@@ -189,7 +198,12 @@ TEST_F(TaskActionsTest, CompletionPlansFollowTheSubtasksAnswer)
     using enum ParentCompletionChoice;
     const std::vector<Case> cases = {
         {"no open subtasks: plain plan", "solo", std::nullopt, true, {"complete:solo"}, {"reopen:solo"}},
-        {"a repeating task is stepped back", "series", std::nullopt, true, {"complete:series"}, {"unadvance:series"}},
+        {"a repeating task is stepped back",
+         "series",
+         std::nullopt,
+         true,
+         {"complete:series"},
+         {"unadvance:series"}},
         {"complete anyway: only the parent", "p", parentOnly, true, {"complete:p"}, {"reopen:p"}},
         {"complete all: subtasks, then parent",
          "p",
@@ -235,7 +249,8 @@ TEST_F(TaskActionsTest, CompletingWithSubtasksHoldsTheParentTicketAndGivesItBack
         m_ops.heldDuringSubtasks.clear();
         m_ops.failing = failing ? QStringList{QStringLiteral("s1")} : QStringList{};
         if (failing)
-            EXPECT_THROW(runToEnd(completeWithOpenSubtasks(m_container.get(), QStringLiteral("p"))), std::exception);
+            EXPECT_THROW(runToEnd(completeWithOpenSubtasks(m_container.get(), QStringLiteral("p"))),
+                         std::exception);
         else
             runToEnd(completeWithOpenSubtasks(m_container.get(), QStringLiteral("p")));
         EXPECT_EQ(m_ops.heldDuringSubtasks, failing ? QStringList{"s1"} : QStringList({"s1", "s2", "p"}));
@@ -349,7 +364,8 @@ TEST_F(TaskActionsTest, ScheduleChoicesSendOnlyWhatChanged)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<SchedulePickerSeed> opened;
-        const ShowSchedulePicker picker = [&opened, &c](SchedulePickerSeed seed, ScheduleChoiceCallback onChoice) {
+        const ShowSchedulePicker picker = [&opened, &c](SchedulePickerSeed seed,
+                                                        ScheduleChoiceCallback onChoice) {
             opened = seed;
             ScheduleChoice choice;
             c.edit(choice, seed);
@@ -359,8 +375,10 @@ TEST_F(TaskActionsTest, ScheduleChoicesSendOnlyWhatChanged)
         open({c.task}, {showSchedulePickerProvider.overrideWithValue(picker)});
         Json answered = taskRow("t1");
         m_transport->on(HttpMethod::put, QStringLiteral("/tasks/t1"), FakeTransport::Answer::json(answered));
-        m_transport->on(HttpMethod::put, QStringLiteral("/tasks/t1/recurrence"), FakeTransport::Answer::json(answered));
-        m_transport->on(HttpMethod::del, QStringLiteral("/tasks/t1/recurrence"), FakeTransport::Answer::json(answered));
+        m_transport->on(HttpMethod::put, QStringLiteral("/tasks/t1/recurrence"),
+                        FakeTransport::Answer::json(answered));
+        m_transport->on(HttpMethod::del, QStringLiteral("/tasks/t1/recurrence"),
+                        FakeTransport::Answer::json(answered));
         runToEnd(pickTaskSchedule(context(), c.task));
         settle();
         QStringList sent;
@@ -368,7 +386,8 @@ TEST_F(TaskActionsTest, ScheduleChoicesSendOnlyWhatChanged)
             QString line = request;
             for (const char *key : {"due_date", "duration_minutes", "has_due_time", "reminder_offsets"}) {
                 if (body.is_object() && body.contains(key))
-                    line += QLatin1Char(' ') + QString::fromLatin1(key) + (body[key].is_null() ? "=null" : "");
+                    line +=
+                        QLatin1Char(' ') + QString::fromLatin1(key) + (body[key].is_null() ? "=null" : "");
             }
             sent << line;
         }
@@ -385,7 +404,8 @@ TEST_F(TaskActionsTest, RecurrenceChangeKeepsTheCopyOfflineAndRollsBackOnFailure
         bool queued;
         bool repeatsAfter;
     };
-    const std::vector<Case> cases = {{"kept in the outbox", true, true}, {"refused by the service", false, false}};
+    const std::vector<Case> cases = {{"kept in the outbox", true, true},
+                                     {"refused by the service", false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         open({makeTask("t1")});
@@ -395,9 +415,11 @@ TEST_F(TaskActionsTest, RecurrenceChangeKeepsTheCopyOfflineAndRollsBackOnFailure
         const SetRecurrenceRequest weekly{.frequency = RecurrenceFrequency::weekly, .interval = 2};
         std::optional<Task> result;
         if (c.queued)
-            result = runToEnd(setRecurrence(m_container.get(), QStringLiteral("t1"), weekly));
+            result = runToEnd(
+                m_container->notifier(taskMutationsProvider).setRecurrence(QStringLiteral("t1"), weekly));
         else
-            EXPECT_ANY_THROW(runToEnd(setRecurrence(m_container.get(), QStringLiteral("t1"), weekly)));
+            EXPECT_ANY_THROW(runToEnd(
+                m_container->notifier(taskMutationsProvider).setRecurrence(QStringLiteral("t1"), weekly)));
         const Task shown = *listed(QStringLiteral("t1"));
         EXPECT_EQ(shown.isRecurring, c.repeatsAfter);
         if (c.queued) {
@@ -425,60 +447,56 @@ TEST_F(TaskActionsTest, AttributePicksSendOneUpdateOrNothing)
         Json value;
     };
     const auto goalMenu = [](std::optional<QString> answer) {
-        return showChoiceMenuProvider.overrideWithValue(
-            [answer](MenuAnchor, std::vector<ChoiceMenuOption>, std::optional<QString>, QString) {
-                return answerWith(answer);
-            });
+        return showChoiceMenuProvider.overrideWithValue([answer](MenuAnchor, std::vector<ChoiceMenuOption>,
+                                                                 std::optional<QString>,
+                                                                 QString) { return answerWith(answer); });
     };
     std::vector<std::pair<Case, std::vector<Override>>> cases = {
-        {{"No goal clears the goal", [task](auto ctx) { return pickTaskGoal(ctx, task); }, true, "PUT /tasks/t1",
-          "goal_id", nullptr},
+        {{"No goal clears the goal", [task](auto ctx) { return pickTaskGoal(ctx, task); }, true,
+          "PUT /tasks/t1", "goal_id", nullptr},
          {goalMenu(QString())}},
-        {{"a goal", [task](auto ctx) { return pickTaskGoal(ctx, task); }, true, "PUT /tasks/t1", "goal_id", "g2"},
+        {{"a goal", [task](auto ctx) { return pickTaskGoal(ctx, task); }, true, "PUT /tasks/t1", "goal_id",
+          "g2"},
          {goalMenu(QStringLiteral("g2"))}},
         {{"goal menu dismissed", [task](auto ctx) { return pickTaskGoal(ctx, task); }, true, "", "", nullptr},
          {goalMenu(std::nullopt)}},
-        {{"screen gone before the answer", [task](auto ctx) { return pickTaskGoal(ctx, task); }, false, "", "",
-          nullptr},
+        {{"screen gone before the answer", [task](auto ctx) { return pickTaskGoal(ctx, task); }, false, "",
+          "", nullptr},
          {goalMenu(QStringLiteral("g2"))}},
-        {{"same section", [task](auto ctx) { return moveTaskToSection(ctx.container, task, task.sectionId); }, true,
-          "", "", nullptr},
+        {{"same section", [task](auto ctx) { return moveTaskToSection(ctx.container, task, task.sectionId); },
+          true, "", "", nullptr},
          {}},
-        {{"no section",
-          [task](auto ctx) { return moveTaskToSection(ctx.container, task, std::nullopt); },
-          true,
-          "PUT /tasks/t1",
-          "section_id",
-          nullptr},
+        {{"no section", [task](auto ctx) { return moveTaskToSection(ctx.container, task, std::nullopt); },
+          true, "PUT /tasks/t1", "section_id", nullptr},
          {}},
         {{"same location",
-          [task](auto ctx) { return applyTaskLocation(ctx, task, {task.areaId, task.projectId}); },
-          true,
-          "",
-          "",
-          nullptr},
+          [task](auto ctx) {
+              return applyTaskLocation(ctx, task, {task.areaId, task.projectId});
+          },
+          true, "", "", nullptr},
          {}},
         {{"into a project",
-          [task](auto ctx) { return applyTaskLocation(ctx, task, {std::nullopt, QStringLiteral("pr1")}); },
-          true,
-          "PUT /tasks/t1",
-          "project_id",
-          "pr1"},
+          [task](auto ctx) {
+              return applyTaskLocation(ctx, task, {std::nullopt, QStringLiteral("pr1")});
+          },
+          true, "PUT /tasks/t1", "project_id", "pr1"},
          {}},
         {{"deadline cleared", [task](auto ctx) { return pickTaskDeadline(ctx, task); }, true, "PUT /tasks/t1",
           "deadline", nullptr},
          {showDeadlinePickerProvider.overrideWithValue([](MenuAnchor, std::optional<DateTime>) {
              return answerWith(std::optional<DeadlinePick>(DeadlinePick{true, std::nullopt}));
          })}},
-        {{"not a priority", [task](auto ctx) { return applyPickedPriority(ctx.container, task.id, std::nullopt); },
-          true, "", "", nullptr},
+        {{"not a priority",
+          [task](auto ctx) { return applyPickedPriority(ctx.container, task.id, std::nullopt); }, true, "",
+          "", nullptr},
          {}},
     };
     for (auto &[c, overrides] : cases) {
         SCOPED_TRACE(c.name);
         open({task}, overrides);
         m_screen->shown = c.screenShown;
-        m_transport->on(HttpMethod::put, QStringLiteral("/tasks/t1"), FakeTransport::Answer::json(taskRow("t1")));
+        m_transport->on(HttpMethod::put, QStringLiteral("/tasks/t1"),
+                        FakeTransport::Answer::json(taskRow("t1")));
         runToEnd(c.act(context()));
         const auto sent = writes();
         if (c.sent.isEmpty()) {
