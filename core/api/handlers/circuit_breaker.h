@@ -73,6 +73,12 @@ public:
     virtual bool isQueueable(const RequestOptions &request) const = 0;
     // Hands the request to the outbox; returns the failure the caller receives.
     virtual QCoro::Task<HttpError> enqueue(RequestOptions request) = 0;
+    // Whether the outbox still holds an earlier write of the entity the request writes.
+    virtual bool holdsWriteFor(const RequestOptions &request) const
+    {
+        (void)request;
+        return false;
+    }
 };
 
 // One breaker per path group ("/tasks/1" and "/tasks" share "tasks"); requests without a group use the

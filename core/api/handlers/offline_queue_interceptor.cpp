@@ -147,9 +147,17 @@ QCoro::Task<HttpError> OutboxHandOff::enqueue(RequestOptions request)
     co_return failure;
 }
 
+bool OutboxHandOff::holdsWriteFor(const RequestOptions &request) const
+{
+    const OutboxRequest entry = outboxRequestFor(request);
+    return m_outbox->holdsWriteFor(entry.endpoint, entry.method);
+}
+
 OfflineQueueInterceptor::OfflineQueueInterceptor(std::shared_ptr<ConnectivityView> connectivity,
-                                                 std::shared_ptr<OfflineHandOff> handOff)
-    : m_connectivity(std::move(connectivity)), m_handOff(std::move(handOff))
+                                                 std::shared_ptr<OfflineHandOff> handOff,
+                                                 std::function<void()> requestSync)
+    : m_connectivity(std::move(connectivity)), m_handOff(std::move(handOff)),
+      m_requestSync(std::move(requestSync))
 {
 }
 
@@ -160,10 +168,21 @@ bool OfflineQueueInterceptor::shouldQueue(const RequestOptions &request) const
 
 QCoro::Task<Interceptor::RequestResult> OfflineQueueInterceptor::onRequest(RequestOptions options)
 {
-    if (!shouldQueue(options) || m_connectivity->effectiveStatus() == ConnectivityStatus::online)
+    if (!shouldQueue(options))
         co_return Next<RequestOptions>{std::move(options)};
+    const bool online = m_connectivity->effectiveStatus() == ConnectivityStatus::online;
+    const bool behindQueued = online && m_handOff->holdsWriteFor(options);
+    if (online && !behindQueued)
+        co_return Next<RequestOptions>{std::move(options)};
+    if (behindQueued) {
+        logLine(QStringLiteral("[Offline] Holding %1 %2 behind the queued write of its entity")
+                    .arg(methodName(options.method).toUpper(), requestPathOf(options)));
+    }
     const auto handOff = m_handOff;
+    const auto requestSync = m_requestSync;
     HttpError failure = co_await handOff->enqueue(std::move(options));
+    if (behindQueued && requestSync && isOfflineQueuedFailure(failure))
+        requestSync();
     co_return Reject(std::move(failure));
 }
 

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,13 @@ public:
     // Stores the entry (under the given key, or a new one) and returns its key; throws when the local
     // write failed.
     virtual QCoro::Task<QString> enqueueRequest(OutboxRequest request) = 0;
+    // Whether an operation waiting in the outbox writes the entity that `method` on `endpoint` writes.
+    virtual bool holdsWriteFor(const QString &endpoint, const QString &method) const
+    {
+        (void)endpoint;
+        (void)method;
+        return false;
+    }
 };
 
 // The inner error of the failure a caller receives when its write now waits in the outbox.
@@ -80,16 +88,19 @@ public:
 
     bool isQueueable(const RequestOptions &request) const override;
     QCoro::Task<HttpError> enqueue(RequestOptions request) override;
+    bool holdsWriteFor(const RequestOptions &request) const override;
 
 private:
     std::shared_ptr<OutboxWriter> m_outbox;
 };
 
 // Keeps writes in the outbox while offline, or when sending them failed for lack of a network.
+// Online, a write of an entity the outbox still holds a write of joins the outbox too (and a sync is
+// requested): sent at once it would land before the older write, whose replay would then undo it.
 class OfflineQueueInterceptor : public Interceptor {
 public:
     OfflineQueueInterceptor(std::shared_ptr<ConnectivityView> connectivity,
-                            std::shared_ptr<OfflineHandOff> handOff);
+                            std::shared_ptr<OfflineHandOff> handOff, std::function<void()> requestSync = {});
 
     QCoro::Task<RequestResult> onRequest(RequestOptions options) override;
     QCoro::Task<ResponseResult> onResponse(Response response) override;
@@ -100,6 +111,7 @@ private:
 
     std::shared_ptr<ConnectivityView> m_connectivity;
     std::shared_ptr<OfflineHandOff> m_handOff;
+    std::function<void()> m_requestSync;
 };
 
 } // namespace quellory

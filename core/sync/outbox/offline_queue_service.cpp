@@ -249,6 +249,21 @@ QCoro::Task<> OfflineQueueService::enqueue(QueuedOperation operation, std::optio
         detach(rebuildAreaTree(), kQueueName);
 }
 
+bool OfflineQueueService::holdsWriteFor(const QString &endpoint, const QString &method) const
+{
+    // A create names its new entity in its body only, so no queued write can be of it.
+    if (method.toUpper() == QLatin1String("POST") && pathSegments(endpoint).size() == 1)
+        return false;
+    const auto target = classifyQueuedEndpoint(method, endpoint, std::nullopt);
+    const QString path = endpointPath(endpoint);
+    return std::any_of(m_queue.begin(), m_queue.end(), [&](const QueuedOperation &queued) {
+        const auto held = classifyQueuedEndpoint(queued.method, queued.endpoint, queued.body);
+        if (!target)
+            return !held && endpointPath(queued.endpoint) == path;
+        return held && held->entityRoot == target->entityRoot && held->entityId == target->entityId;
+    });
+}
+
 QCoro::Task<> OfflineQueueService::mergeIntoQueued(std::size_t index, QueuedOperation operation)
 {
     const QueuedOperation previous = m_queue[index];

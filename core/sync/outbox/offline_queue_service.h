@@ -126,6 +126,9 @@ public:
     QCoro::Task<QString> enqueueRequest(OutboxRequest request) override;
     QCoro::Task<> enqueue(QueuedOperation operation, std::optional<Json> queuedBase,
                           std::optional<Json> queuedRow);
+    // Whether the write addresses the entity (root and id) of a queued operation, in flight or being
+    // stored; for endpoints of no cached entity, the path of one. Never for a create.
+    bool holdsWriteFor(const QString &endpoint, const QString &method) const override;
 
     // Reads the outbox of the current store generation; operations still being written stay.
     QCoro::Task<> loadOutbox();

@@ -28,9 +28,12 @@ QString errorText(const std::exception_ptr &error)
     }
 }
 
-bool isEditMethod(const QString &method)
+// Edits, and deletes: a delete guarded by the version it was made from meets the same stale guard
+// when an earlier queued write of its entity replays first.
+bool isGuardedMethod(const QString &method)
 {
-    return method == QLatin1String("PUT") || method == QLatin1String("PATCH");
+    return method == QLatin1String("PUT") || method == QLatin1String("PATCH") ||
+           method == QLatin1String("DELETE");
 }
 
 std::optional<qint64> integerAt(const std::optional<Json> &object, const char *key)
@@ -43,10 +46,10 @@ std::optional<qint64> integerAt(const std::optional<Json> &object, const char *k
     return value->get<qint64>();
 }
 
-// A PUT or PATCH whose body carries a numeric guard.
+// A PUT, PATCH or DELETE whose body carries a numeric guard.
 std::optional<qint64> guardOf(const QueuedOperation &operation)
 {
-    if (!isEditMethod(operation.method))
+    if (!isGuardedMethod(operation.method))
         return std::nullopt;
     return integerAt(operation.body, "expected_version");
 }
@@ -97,10 +100,13 @@ bool sameValue(const Json &left, const Json &right)
     return nlohmann::json::parse(left.dump()) == nlohmann::json::parse(right.dump());
 }
 
-// Whether the service's copy differs from the base in any field the edit touches.
+// Whether the service's copy differs from the base in any field the edit touches. A delete edits no
+// field, so nothing the service changed stands in its way.
 bool serviceChangedEditedFields(const QueuedOperation &operation, const std::optional<Json> &base,
                                 const Json &server)
 {
+    if (operation.method == QLatin1String("DELETE"))
+        return false;
     if (!base || !base->is_object())
         return true;
     for (auto it = operation.body->begin(); it != operation.body->end(); ++it) {
@@ -449,6 +455,8 @@ QCoro::Task<ReplayStep> QueueReplayer::onVersionConflict(QueuedOperation operati
             QStringLiteral("Re-stamped %1 guard → %2, retrying").arg(operation.endpoint).arg(*serverVersion));
         co_return ReplayStep::Next;
     }
+    if (isDelete(operation))
+        co_return co_await giveUpAsConflict(operation);
     syncLog(operation.endpoint + QStringLiteral(": edit set aside as a conflict"));
     co_await queue->setAsideAsConflict(operation, base, *server);
     co_return ReplayStep::Next;

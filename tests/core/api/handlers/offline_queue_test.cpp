@@ -152,6 +152,76 @@ TEST_F(OfflineQueueTest, readsAndReplaysGoOutWhileOffline)
     EXPECT_EQ(connectivity->reachableMarks, 2);
 }
 
+TEST_F(OfflineQueueTest, onlineWritesOfAnEntityTheOutboxHoldsJoinTheOutbox)
+{
+    struct Case {
+        const char *name;
+        const char *queuedBefore; // endpoint of an entry already in the outbox, if any
+        HttpMethod method;
+        const char *path;
+        const char *extra;
+        bool held;
+    };
+    const std::vector<Case> cases = {
+        {"same task", "/tasks/t1", HttpMethod::put, "/tasks/t1", nullptr, true},
+        {"same task, an action", "/tasks/t1", HttpMethod::post, "/tasks/t1/complete", nullptr, true},
+        {"same task, a delete", "/tasks/t1?x=1", HttpMethod::del, "/tasks/t1", nullptr, true},
+        {"other task", "/tasks/t1", HttpMethod::put, "/tasks/t2", nullptr, false},
+        {"queue replay", "/tasks/t1", HttpMethod::put, "/tasks/t1", "isQueueReplay", false},
+        {"never queue", "/tasks/t1", HttpMethod::put, "/tasks/t1", "neverOfflineQueue", false},
+        {"empty outbox", nullptr, HttpMethod::put, "/tasks/t1", nullptr, false},
+    };
+    fake->setHandler([](const RequestOptions &) { return FakeTransport::Answer::json(Json::object()); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        outbox->entries.clear();
+        fake->clearRequests();
+        syncRequests = 0;
+        if (c.queuedBefore) {
+            OutboxRequest earlier;
+            earlier.endpoint = QString::fromLatin1(c.queuedBefore);
+            earlier.method = QStringLiteral("PUT");
+            runToEnd(outbox->enqueueRequest(earlier));
+        }
+        const std::size_t entriesBefore = outbox->entries.size();
+        RequestOptions options;
+        options.method = c.method;
+        options.path = QString::fromLatin1(c.path);
+        options.body = JsonBody{{{"title", "mine"}}};
+        if (c.extra)
+            options.extras.set(QString::fromLatin1(c.extra), true);
+
+        const auto outcome = await(client.request(options));
+
+        EXPECT_EQ(fake->requests().empty(), c.held);
+        EXPECT_EQ(outbox->entries.size() - entriesBefore, c.held ? 1u : 0u);
+        EXPECT_EQ(syncRequests, c.held ? 1 : 0);
+        if (c.held) {
+            ASSERT_TRUE(outcome.error);
+            EXPECT_TRUE(isOfflineQueuedFailure(*outcome.error));
+            EXPECT_EQ(outbox->entries.back().endpoint, QString::fromLatin1(c.path));
+        } else {
+            EXPECT_TRUE(outcome.response);
+        }
+    }
+}
+
+TEST_F(OfflineQueueTest, aHeldWriteTheOutboxCannotStoreFailsWithoutASync)
+{
+    OutboxRequest earlier;
+    earlier.endpoint = QStringLiteral("/tasks/t1");
+    earlier.method = QStringLiteral("PUT");
+    runToEnd(outbox->enqueueRequest(earlier));
+    outbox->failure = QStringLiteral("disk full");
+
+    const auto outcome = await(client.put(QStringLiteral("/tasks/t1"), JsonBody{{{"title", "mine"}}}));
+
+    ASSERT_TRUE(outcome.error);
+    EXPECT_FALSE(isOfflineQueuedFailure(*outcome.error));
+    EXPECT_TRUE(fake->requests().empty()) << "sending it would still overtake the queued write";
+    EXPECT_EQ(syncRequests, 0);
+}
+
 TEST_F(OfflineQueueTest, breakerSharesTheHandOff)
 {
     // The circuit breaker refuses writes through the same hand-off, so it too waits for the write.

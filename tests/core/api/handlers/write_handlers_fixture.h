@@ -5,6 +5,7 @@
 #include "core/api/handlers/no_retry_zone_interceptor.h"
 #include "core/api/handlers/offline_queue_interceptor.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quellory::testing {
@@ -36,6 +37,18 @@ public:
         co_return key;
     }
 
+    // Holds a write of an entity when a stored entry addresses the same "/root/id".
+    bool holdsWriteFor(const QString &endpoint, const QString &method) const override
+    {
+        (void)method;
+        const auto entityOf = [](const QString &path) {
+            return path.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('/'), 1, 2);
+        };
+        return std::any_of(entries.begin(), entries.end(), [&](const OutboxRequest &entry) {
+            return entityOf(entry.endpoint) == entityOf(endpoint);
+        });
+    }
+
     std::vector<OutboxRequest> entries;
     Duration delay = Duration::zero();
     QString failure;
@@ -54,7 +67,8 @@ protected:
         use(std::make_shared<NoRetryZoneInterceptor>(zones));
         use(std::make_shared<IdempotencyInterceptor>());
         use(std::make_shared<IdempotencyAppliedInterceptor>(client, [this] { ++syncRequests; }));
-        use(std::make_shared<OfflineQueueInterceptor>(connectivity, std::make_shared<OutboxHandOff>(outbox)));
+        use(std::make_shared<OfflineQueueInterceptor>(connectivity, std::make_shared<OutboxHandOff>(outbox),
+                                                      [this] { ++syncRequests; }));
         use(recorder("after"));
     }
 

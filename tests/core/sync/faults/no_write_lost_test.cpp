@@ -124,17 +124,6 @@ protected:
         log << "fault " << int(rule.kind) << " x" << rule.count << ' ' << rule.method.toStdString() << '\n';
     }
 
-    // Whether window `w`'s outbox still holds a write of the task.
-    bool hasQueuedWrite(int w, const QString &id)
-    {
-        for (const auto &operation : windows[w]->queue()->queue()) {
-            if (operation.endpoint.contains(id) ||
-                (operation.body && operation.body->value("id", std::string()) == id.toStdString()))
-                return true;
-        }
-        return false;
-    }
-
     // A live task of the model that window `w` has in its store and may touch.
     std::optional<QString> pickTarget(int w, bool forDelete)
     {
@@ -145,8 +134,6 @@ protected:
             if (forDelete && (task.creator != w || task.editors.contains(1 - w)))
                 continue;
             if (!forDelete && task.creator != w && roll(4) != 0)
-                continue;
-            if (!touchQueuedTasks && hasQueuedWrite(w, id))
                 continue;
             if (runToEnd(windows[w]->cache->readOne(kTask, id)))
                 candidates.push_back(id);
@@ -201,6 +188,9 @@ protected:
         request.description = QStringLiteral("edit %1 by w%2").arg(n).arg(w);
         request.priority = TaskPriority(roll(4));
         request.editedFrom = before;
+        // Guarded by the cached version, as the task mutations send it.
+        if (before)
+            request.expectedVersion = before->version;
         const auto failure = attempt(windows[w]->repository->updateTask(*id, request));
         record(w, "edit", *id, failure);
         auto &task = model[*id];
@@ -390,8 +380,6 @@ protected:
     std::set<QString> unacknowledgedTitles;
     std::ostringstream log;
     QElapsedTimer elapsed;
-    // Off: a window leaves a task alone while its own outbox still holds a write of it.
-    bool touchQueuedTasks = false;
     int opsPerWindow = 30;
 };
 
@@ -400,13 +388,10 @@ TEST_P(NoWriteLost, everyAcknowledgedWriteSurvivesTheFaults)
     runAndReport();
 }
 
-// Writes to a task whose earlier write still waits in the same window's outbox. Off in the test
-// run while two faults stand: a queued delete keeps the expected version read before the window's
-// own queued edit replayed, so it meets 409 and is dropped (seeds 23, 37); and an edit sent straight
-// out overtakes an earlier queued edit of the task, whose replay then overwrites it (seed 23).
-TEST_P(NoWriteLost, DISABLED_writesBehindQueuedWritesOfTheSameTaskSurvive)
+// A longer run: more writes meet an earlier write of their task still waiting in the window's outbox
+// (a guarded delete behind a queued edit, an edit made online behind a queued one).
+TEST_P(NoWriteLost, writesBehindQueuedWritesOfTheSameTaskSurvive)
 {
-    touchQueuedTasks = true;
     opsPerWindow = 40;
     runAndReport();
 }

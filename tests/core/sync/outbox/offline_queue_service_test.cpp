@@ -298,6 +298,34 @@ TEST_F(OfflineQueueServiceTest, CreateWithoutIdIsQueuedButTouchesNoRow)
     EXPECT_EQ(connection.queryValue<qint64>("SELECT COUNT(*) FROM entity_rows WHERE pending > 0"), 0);
 }
 
+TEST_F(OfflineQueueServiceTest, HoldsWritesOfTheEntitiesItsOperationsWrite)
+{
+    enqueue("PUT", "/tasks/t1", Json{{"title", "mine"}});
+    enqueue("POST", "/tasks", Json{{"id", "n1"}, {"title", "new"}});
+    enqueue("PUT", "/users/me/preferences", Json{{"theme", "dark"}});
+    struct Case {
+        const char *method;
+        const char *endpoint;
+        bool held;
+    };
+    const std::vector<Case> cases{
+        {"PATCH", "/tasks/t1", true},
+        {"DELETE", "/tasks/t1?force=1", true},
+        {"POST", "/tasks/t1/complete", true},
+        {"PUT", "/tasks/n1", true}, // created by a queued operation
+        {"PUT", "/tasks/t2", false},
+        {"PUT", "/notes/t1", false},
+        {"POST", "/tasks", false},
+        {"PUT", "/users/me/preferences", true},
+        {"PUT", "/users/me/privacy-settings", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.endpoint);
+        EXPECT_EQ(m_service->holdsWriteFor(QString::fromLatin1(c.endpoint), QString::fromLatin1(c.method)),
+                  c.held);
+    }
+}
+
 TEST_F(OfflineQueueServiceTest, EntriesSurviveAReopenInTheirOrder)
 {
     m_clock.set(TimePoint(std::chrono::milliseconds(1'767'225'600'123)));

@@ -298,6 +298,65 @@ TEST_F(QueueReplayerTest, EditsOfOneTaskQueuedApartAreReStampedFromThisRunsWrite
     EXPECT_TRUE(m_failures.empty());
 }
 
+TEST_F(QueueReplayerTest, AGuardedDeleteIsReStampedLikeAnEdit)
+{
+    struct Case {
+        const char *name;
+        bool editFirst; // an edit of the task waits ahead of the delete
+        std::vector<Scripted> script;
+        std::vector<std::string> sent;
+        bool deleted;
+    };
+    const Answer removed = Answer::empty(204);
+    const Answer theirs6 = Answer::json(taskRow("t1", 6, "theirs"));
+    const std::vector<Case> cases{
+        {"edit and delete of one task queued: the delete carries the edit's version",
+         true,
+         {{HttpMethod::put, "tasks/t1", Answer::json(taskRow("t1", 5, "mine"))},
+          {HttpMethod::del, "tasks/t1", removed}},
+         {"PUT /tasks/t1 4", "DELETE /tasks/t1 5"},
+         true},
+        {"delete after another device's edit: re-stamped once from the service's copy",
+         false,
+         {{HttpMethod::del, "tasks/t1", conflict("version")},
+          {HttpMethod::get, "tasks/t1", theirs6},
+          {HttpMethod::del, "tasks/t1", removed}},
+         {"DELETE /tasks/t1 4", "GET /tasks/t1", "DELETE /tasks/t1 6"},
+         true},
+        {"a second 409 version gives the delete up",
+         false,
+         {{HttpMethod::del, "tasks/t1", conflict("version")},
+          {HttpMethod::get, "tasks/t1", theirs6},
+          {HttpMethod::del, "tasks/t1", conflict("version")},
+          {HttpMethod::get, "tasks/t1", Answer::json(taskRow("t1", 7, "theirs"))}},
+         {"DELETE /tasks/t1 4", "GET /tasks/t1", "DELETE /tasks/t1 6", "GET /tasks/t1"},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runToEnd(m_cache->replaceCollection("task", {taskRow("t1", 4, "first")}));
+        if (c.editFirst)
+            enqueue("PUT", "/tasks/t1", Json{{"title", "mine"}, {"expected_version", 4}});
+        enqueue("DELETE", "/tasks/t1", Json{{"expected_version", 4}});
+        for (const Scripted &step : c.script)
+            m_transport->once(step.method, QString::fromLatin1(step.path), step.answer);
+        m_failures.clear();
+
+        replay(m_client);
+
+        EXPECT_EQ(sent(), c.sent);
+        EXPECT_TRUE(m_queue->queue().empty());
+        EXPECT_EQ(count("outbox"), 0);
+        EXPECT_EQ(storedRow("t1").has_value(), !c.deleted);
+        ASSERT_EQ(m_failures.size(), c.deleted ? 0u : 1u);
+        if (!c.deleted) {
+            EXPECT_EQ(m_failures.front().reason, QueuedChangeFailureReason::VersionConflict);
+            EXPECT_EQ(count("conflicts"), 0) << "a delete has no edit to keep";
+        }
+        m_transport->clearRequests();
+    }
+}
+
 TEST_F(QueueReplayerTest, FourServerErrorsAcrossCyclesGiveTheOperationUp)
 {
     enqueue("PUT", "/tasks/t1", Json{{"title", "mine"}, {"expected_version", 4}});
