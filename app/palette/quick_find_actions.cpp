@@ -1,0 +1,103 @@
+#include "app/palette/quick_find_actions.h"
+
+#include "app/router/entity_routes.h"
+#include "platform/log/log.h"
+
+namespace quellory {
+
+namespace {
+
+const QString kDefaultQuickAddLocation = QStringLiteral("/tasks/today");
+
+} // namespace
+
+void openTask(const OpenTaskSeams &seams, const QString &taskId)
+{
+    if (seams.detailPanelAvailable()) {
+        seams.showInDetailPanel(taskId);
+        return;
+    }
+    // The identifier is percent-encoded as one segment, so it cannot reach another route.
+    if (const auto path = entityRoutePath(QStringLiteral("task"), taskId))
+        seams.push(*path);
+}
+
+void runPaletteCommand(const QuickFindSeams &seams, const PaletteCommand &command)
+{
+    seams.closePalette();
+    if (command.route) {
+        seams.go(*command.route);
+        return;
+    }
+    const auto id = command.identifier;
+    if (id == QLatin1String(PaletteCommandIds::createTask) ||
+        id == QLatin1String(PaletteCommandIds::createNote)) {
+        const auto defaults =
+            seams.quickAddDefaultsForRoute(seams.currentLocation().value_or(kDefaultQuickAddLocation));
+        if (id == QLatin1String(PaletteCommandIds::createTask))
+            seams.openQuickAddComposer(defaults);
+        else
+            seams.openNewNote(defaults.areaId, defaults.projectId);
+    } else if (id == QLatin1String(PaletteCommandIds::toggleDarkMode)) {
+        seams.setThemeModeDark(!seams.themeModeIsDark());
+    } else if (id == QLatin1String(PaletteCommandIds::toggleAiPanel)) {
+        seams.toggleAiPanelIfEnabled();
+    }
+}
+
+void openSearchResult(const QuickFindSeams &seams, const QString &query, const SearchResult &result)
+{
+    const auto trimmed = query.trimmed();
+    if (!trimmed.isEmpty())
+        seams.addRecentSearch(trimmed);
+    seams.closePalette();
+    if (result.entityType == QLatin1String("task")) {
+        seams.openTask(result.id);
+    } else if (result.entityType == QLatin1String("note")) {
+        seams.openNote(result.id);
+    } else if (const auto path = entityRoutePath(result.entityType, result.id)) {
+        seams.push(*path);
+    } else {
+        logLine(
+            QStringLiteral("QuickFindModal: no detail route for entity type \"%1\"").arg(result.entityType));
+    }
+}
+
+QCoro::Task<> NewNoteOpener::open(std::optional<QString> areaId, std::optional<QString> projectId)
+{
+    if (m_creating)
+        co_return;
+    // Held across the awaits: the opener lives until its creation is done.
+    const auto self = shared_from_this();
+    m_creating = true;
+    std::optional<QString> project = m_seams.validProjectIdOrNull(projectId);
+    std::optional<QString> area;
+    if (!project)
+        area = m_seams.validAreaIdOrNull(areaId);
+
+    std::optional<QString> noteId;
+    std::exception_ptr failure;
+    try {
+        const QString emptyTitle;
+        auto created = co_await m_seams.createNote(emptyTitle, area, project);
+        noteId = created;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_creating = false;
+
+    if (failure) {
+        std::weak_ptr<NewNoteOpener> weak = self;
+        m_seams.showFailureToast(failure, [weak, areaId, projectId] {
+            if (const auto opener = weak.lock())
+                opener->open(areaId, projectId);
+        });
+        co_return;
+    }
+    if (!noteId)
+        co_return;
+    m_seams.registerOpenNote(*noteId);
+    m_seams.openNoteFromLink(*noteId);
+}
+
+} // namespace quellory

@@ -1,0 +1,97 @@
+#pragma once
+
+// What quick find does with a chosen row: run a command or quick action, or open a search result;
+// and the two openings other screens share (a task, a new note). The window's services come in as
+// seams so the rules are tested without a screen.
+
+#include "app/palette/palette_command.h"
+#include "app/search/search_result.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace quellory {
+
+// Where a new item goes when it is created from a location: `quickAddDefaultsForRoute` of the
+// desktop integration.
+struct QuickAddDefaults {
+    std::optional<QString> areaId;
+    std::optional<QString> projectId;
+    std::optional<QDate> dueDate;
+
+    bool operator==(const QuickAddDefaults &) const = default;
+};
+
+struct OpenTaskSeams {
+    // Whether the window has room for the side detail panel.
+    std::function<bool()> detailPanelAvailable;
+    std::function<void(const QString &taskId)> showInDetailPanel;
+    std::function<void(const QString &location)> push;
+};
+
+// In the side detail panel when there is room, else the task's page pushed as a full page.
+void openTask(const OpenTaskSeams &seams, const QString &taskId);
+
+struct QuickFindSeams {
+    std::function<void()> closePalette;
+    // The router's location, none when unknown.
+    std::function<std::optional<QString>()> currentLocation;
+    std::function<void(const QString &location)> go;
+    std::function<void(const QString &location)> push;
+    std::function<QuickAddDefaults(const QString &location)> quickAddDefaultsForRoute;
+    std::function<void(const QuickAddDefaults &defaults)> openQuickAddComposer;
+    std::function<void(std::optional<QString> areaId, std::optional<QString> projectId)> openNewNote;
+    // Only a stored "dark" mode counts as dark (the system mode does not).
+    std::function<bool()> themeModeIsDark;
+    std::function<void(bool dark)> setThemeModeDark;
+    std::function<void()> toggleAiPanelIfEnabled;
+    std::function<void(const QString &query)> addRecentSearch;
+    std::function<void(const QString &taskId)> openTask;
+    std::function<void(const QString &noteId)> openNote;
+};
+
+// Closes the palette, then goes to the command's route or runs its action.
+void runPaletteCommand(const QuickFindSeams &seams, const PaletteCommand &command);
+
+// Records the trimmed query (when not empty) as a recent search, closes the palette and opens the
+// item: tasks and notes their own way, other kinds at their entity route. A kind without a route
+// only logs "QuickFindModal: no detail route for entity type \"<kind>\"".
+void openSearchResult(const QuickFindSeams &seams, const QString &query, const SearchResult &result);
+
+struct NewNoteSeams {
+    // The identifier when the loaded list holds it or is not loaded yet; else none.
+    std::function<std::optional<QString>(const std::optional<QString> &projectId)> validProjectIdOrNull;
+    std::function<std::optional<QString>(const std::optional<QString> &areaId)> validAreaIdOrNull;
+    // Creates a note with the given title, filed in the project or else the area; none when nothing
+    // was created. Throws on failure.
+    std::function<QCoro::Task<std::optional<QString>>(QString title, std::optional<QString> areaId,
+                                                      std::optional<QString> projectId)>
+        createNote;
+    // The failure toast with a Retry action that runs `retry`.
+    std::function<void(std::exception_ptr error, std::function<void()> retry)> showFailureToast;
+    // Adds the note to the open-note autosaver registry's identifier set.
+    std::function<void(const QString &noteId)> registerOpenNote;
+    std::function<void(const QString &noteId)> openNoteFromLink;
+};
+
+// Creates an empty note in the given project (or area, or unfiled) and opens it. One creation at a
+// time: a call while another runs returns at once.
+class NewNoteOpener : public std::enable_shared_from_this<NewNoteOpener> {
+public:
+    explicit NewNoteOpener(NewNoteSeams seams) : m_seams(std::move(seams)) {}
+
+    QCoro::Task<> open(std::optional<QString> areaId, std::optional<QString> projectId);
+    bool isCreating() const { return m_creating; }
+
+private:
+    NewNoteSeams m_seams;
+    bool m_creating = false;
+};
+
+} // namespace quellory
