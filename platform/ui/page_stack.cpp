@@ -1,0 +1,78 @@
+#include "platform/ui/page_stack.h"
+
+namespace quellory {
+
+namespace {
+
+QHash<int, QByteArray> pageRoles()
+{
+    return {{PageStack::NameRole, "name"},
+            {PageStack::ScreenRole, "screen"},
+            {PageStack::ArgumentsRole, "arguments"},
+            {PageStack::LocationRole, "location"},
+            {PageStack::AnimatedRole, "animated"},
+            {PageStack::EnterDurationRole, "enterDuration"},
+            {PageStack::ExitDurationRole, "exitDuration"},
+            {PageStack::ShellIndexRole, "shellIndex"},
+            {PageStack::TransitionRole, "transition"}};
+}
+
+QString transitionName(PageKind kind)
+{
+    switch (kind) {
+    case PageKind::instant:
+        return QStringLiteral("instant");
+    case PageKind::riseIn:
+        return QStringLiteral("riseIn");
+    case PageKind::standard:
+        break;
+    }
+    return QStringLiteral("standard");
+}
+
+} // namespace
+
+KeyedItem pageStackItem(const RouterEntry &entry)
+{
+    const auto &page = entry.page;
+    const auto transition = transitionFor(page.kind);
+    const bool animated = page.kind != PageKind::instant;
+    return {page.key,
+            {{PageStack::NameRole, page.name.value_or(QString())},
+             {PageStack::ScreenRole, page.screen.name},
+             {PageStack::ArgumentsRole, page.screen.arguments},
+             {PageStack::LocationRole, entry.state.uri},
+             {PageStack::AnimatedRole, animated},
+             {PageStack::EnterDurationRole, animated ? int(transition.duration.count()) : 0},
+             {PageStack::ExitDurationRole, animated ? int(transition.reverseDuration.count()) : 0},
+             {PageStack::ShellIndexRole, entry.shellIndex},
+             {PageStack::TransitionRole, transitionName(page.kind)}}};
+}
+
+PageStack::PageStack(Router *router, QObject *parent) : KeyedListModel(pageRoles(), parent), m_router(router)
+{
+    if (router)
+        connect(router, &Router::locationChanged, this, &PageStack::sync);
+    sync();
+}
+
+bool PageStack::pop()
+{
+    return m_router && m_router->pop();
+}
+
+void PageStack::sync()
+{
+    if (!m_router)
+        return;
+    const QString before = currentKey();
+    std::vector<KeyedItem> items;
+    items.reserve(m_router->stack().size());
+    for (const auto &entry : m_router->stack())
+        items.push_back(pageStackItem(entry));
+    setItems(std::move(items));
+    if (currentKey() != before)
+        emit currentChanged();
+}
+
+} // namespace quellory

@@ -1,0 +1,184 @@
+#include "platform/ui/keyed_list_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QPersistentModelIndex>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace quellory {
+namespace {
+
+constexpr int TitleRole = KeyedListModel::KeyRole + 1;
+constexpr int DoneRole = KeyedListModel::KeyRole + 2;
+
+KeyedItem item(const QString &key, const QString &title, bool done = false)
+{
+    return {key, {{TitleRole, title}, {DoneRole, done}}};
+}
+
+std::vector<KeyedItem> itemsOf(const QString &keys, const QString &suffix = {})
+{
+    std::vector<KeyedItem> items;
+    for (const QChar key : keys)
+        items.push_back(item(QString(key), QString(key) + suffix));
+    return items;
+}
+
+QString keysOf(const KeyedListModel &model)
+{
+    QString keys;
+    for (int row = 0; row < model.rowCount(); ++row)
+        keys += model.data(model.index(row), KeyedListModel::KeyRole).toString();
+    return keys;
+}
+
+struct Fixture {
+    KeyedListModel model{{{TitleRole, "title"}, {DoneRole, "done"}}};
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QSignalSpy resets{&model, &QAbstractItemModel::modelAboutToBeReset};
+    QSignalSpy inserts{&model, &QAbstractItemModel::rowsInserted};
+    QSignalSpy removals{&model, &QAbstractItemModel::rowsRemoved};
+    QSignalSpy moves{&model, &QAbstractItemModel::rowsMoved};
+    QSignalSpy changes{&model, &QAbstractItemModel::dataChanged};
+
+    void clearSpies()
+    {
+        for (auto *spy : {&inserts, &removals, &moves, &changes})
+            spy->clear();
+    }
+};
+
+TEST(KeyedListModel, EmitsTheNarrowestChangeForEachKindOfEdit)
+{
+    struct Case {
+        const char *name;
+        QString from;
+        QString to;
+        int inserts, removals, moves;
+    };
+    const Case cases[] = {
+        {"append", "abc", "abcd", 1, 0, 0},
+        {"insert in the middle", "abc", "abxc", 1, 0, 0},
+        {"remove a run", "abcde", "ae", 0, 1, 0},
+        {"remove two runs", "abcde", "ac", 0, 2, 0},
+        {"move last to front", "abcd", "dabc", 0, 0, 1},
+        {"swap neighbours", "abcd", "bacd", 0, 0, 1},
+        {"reverse", "abcd", "dcba", 0, 0, 3},
+        {"replace all", "abc", "xyz", 3, 1, 0},
+        {"clear", "abc", "", 0, 1, 0},
+        {"unchanged", "abc", "abc", 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.model.setItems(itemsOf(c.from));
+        f.clearSpies();
+        f.model.setItems(itemsOf(c.to));
+        EXPECT_EQ(keysOf(f.model), c.to);
+        EXPECT_EQ(f.inserts.count(), c.inserts);
+        EXPECT_EQ(f.removals.count(), c.removals);
+        EXPECT_EQ(f.moves.count(), c.moves);
+        EXPECT_EQ(f.changes.count(), 0);
+        EXPECT_EQ(f.resets.count(), 0);
+    }
+}
+
+TEST(KeyedListModel, DataChangedNamesOnlyTheRolesThatChanged)
+{
+    Fixture f;
+    f.model.setItems({item("a", "A"), item("b", "B")});
+    f.clearSpies();
+
+    f.model.setItems({item("b", "B", true), item("a", "A2")});
+
+    EXPECT_EQ(f.moves.count(), 1);
+    ASSERT_EQ(f.changes.count(), 2);
+    std::map<QString, QList<int>> rolesByKey;
+    for (const auto &signal : f.changes) {
+        const auto index = signal.at(0).value<QModelIndex>();
+        rolesByKey[f.model.keyAt(index.row())] = signal.at(2).value<QList<int>>();
+    }
+    EXPECT_EQ(rolesByKey["a"], QList<int>{TitleRole});
+    EXPECT_EQ(rolesByKey["b"], QList<int>{DoneRole});
+    EXPECT_EQ(f.model.data(f.model.index(1), TitleRole).toString(), "A2");
+
+    // A role that disappears is a change too.
+    f.clearSpies();
+    f.model.setItems({{"b", {{TitleRole, QStringLiteral("B")}}}, item("a", "A2")});
+    ASSERT_EQ(f.changes.count(), 1);
+    EXPECT_EQ(f.changes.at(0).at(2).value<QList<int>>(), QList<int>{DoneRole});
+    EXPECT_FALSE(f.model.data(f.model.index(0), DoneRole).isValid());
+}
+
+TEST(KeyedListModel, RandomEditsReachTheTargetAndKeepRowIdentity)
+{
+    auto *random = QRandomGenerator::global();
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        Fixture f;
+        const QString pool = QStringLiteral("abcdefghijklmnop");
+        auto randomList = [&] {
+            QString keys = pool;
+            std::shuffle(keys.begin(), keys.end(), *random);
+            keys.truncate(random->bounded(pool.size() + 1));
+            std::vector<KeyedItem> items;
+            for (const QChar key : keys)
+                items.push_back(
+                    item(QString(key), QString::number(random->bounded(3)), random->bounded(2) == 1));
+            return items;
+        };
+        const auto start = randomList();
+        f.model.setItems(start);
+
+        // A persistent index stands for the state a view keeps per row (delegate, selection).
+        std::map<QString, QPersistentModelIndex> tracked;
+        for (int row = 0; row < f.model.count(); ++row)
+            tracked[f.model.keyAt(row)] = QPersistentModelIndex(f.model.index(row));
+
+        const auto target = randomList();
+        f.model.setItems(target);
+
+        EXPECT_EQ(f.model.items(), target);
+        EXPECT_EQ(f.resets.count(), 0);
+        for (const auto &[key, index] : tracked) {
+            const int row = f.model.rowOf(key);
+            if (row < 0) {
+                EXPECT_FALSE(index.isValid()) << key.toStdString();
+            } else {
+                ASSERT_TRUE(index.isValid()) << key.toStdString();
+                EXPECT_EQ(index.row(), row) << key.toStdString();
+            }
+        }
+    }
+}
+
+TEST(KeyedListModel, RefusesDuplicateKeysAndLeavesRowsAsTheyWere)
+{
+    Fixture f;
+    f.model.setItems(itemsOf("abc"));
+    EXPECT_THROW(f.model.setItems(itemsOf("xax")), std::invalid_argument);
+    EXPECT_EQ(keysOf(f.model), "abc");
+}
+
+TEST(KeyedListModel, ExposesKeyAndCallerRolesByName)
+{
+    Fixture f;
+    const auto roles = f.model.roleNames();
+    EXPECT_EQ(roles.value(KeyedListModel::KeyRole), "key");
+    EXPECT_EQ(roles.value(TitleRole), "title");
+    QSignalSpy counts(&f.model, &KeyedListModel::countChanged);
+    f.model.setItems(itemsOf("ab"));
+    f.model.setItems(itemsOf("ba"));
+    EXPECT_EQ(counts.count(), 1); // a reorder keeps the count
+    EXPECT_EQ(f.model.rowOf("z"), -1);
+    EXPECT_EQ(f.model.keyAt(5), QString());
+}
+
+} // namespace
+} // namespace quellory

@@ -1,0 +1,171 @@
+#include "ui/surfaces/confirm_dialogs.h"
+
+#include "ui/theme/theme.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Quellory_Ui_SurfacesPlugin)
+
+namespace quellory {
+namespace {
+
+const char *const windowQml = R"(
+import QtQuick
+import Quellory.Ui.Surfaces
+
+Window {
+    required property QtObject overlayStack
+    required property QtObject overlaySurfaces
+    required property QtObject overlayTheme
+    width: 800
+    height: 600
+
+    OverlayHost {
+        anchors.fill: parent
+        stack: overlayStack
+        surfaces: overlaySurfaces
+        theme: overlayTheme
+    }
+}
+)";
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (auto *child : root->childItems()) {
+        if (auto *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+class OverlayHostQmlTest : public ::testing::Test {
+public:
+    OverlayHostQmlTest()
+    {
+        theme.setWindowWidth(800);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(windowQml, QUrl(QStringLiteral("qrc:/overlay_host_test.qml")));
+        if (!component.isReady()) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return;
+        }
+        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            {{QStringLiteral("overlayStack"), QVariant::fromValue(&stack)},
+             {QStringLiteral("overlaySurfaces"), QVariant::fromValue(&surfaces)},
+             {QStringLiteral("overlayTheme"), QVariant::fromValue(&theme)}})));
+        if (!window) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return;
+        }
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QQuickItem *item(const char *name) { return findItem(window->contentItem(), QString::fromLatin1(name)); }
+
+    void clickOn(QQuickItem *target)
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    OverlayStack stack;
+    Theme theme;
+    Surfaces surfaces{&stack, &theme};
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(OverlayHostQmlTest, ConfirmDialogShowsItsTextsAndAnswersByHowItCloses)
+{
+    ASSERT_TRUE(window);
+    struct Case {
+        const char *name;
+        std::function<void(OverlayHostQmlTest &)> close;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"confirm button", [](OverlayHostQmlTest &t) { t.clickOn(t.item("dialogButton_confirm")); }, true},
+        {"cancel button", [](OverlayHostQmlTest &t) { t.clickOn(t.item("dialogButton_cancel")); }, false},
+        {"Escape", [](OverlayHostQmlTest &t) { QTest::keyClick(t.window.get(), Qt::Key_Escape); }, false},
+        {"click outside",
+         [](OverlayHostQmlTest &t) { QTest::mouseClick(t.window.get(), Qt::LeftButton, {}, QPoint(5, 5)); },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answer = showConfirmDialog(&surfaces, "Delete", "<b>gone</b> for good", "Delete task?", true);
+        QCoreApplication::processEvents();
+        auto *title = item("dialogTitle");
+        auto *message = item("dialogMessage");
+        ASSERT_TRUE(title && message && item("dialogButton_confirm") && item("dialogButton_cancel"));
+        EXPECT_EQ(title->property("text").toString(), "Delete task?");
+        EXPECT_EQ(message->property("text").toString(), "<b>gone</b> for good"); // shown as plain text
+        EXPECT_EQ(item("dialogButton_confirm")->property("text").toString(), "Delete");
+        c.close(*this);
+        EXPECT_EQ(QCoro::waitFor(answer), c.expected);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(item("dialogTitle"), nullptr);
+    }
+}
+
+TEST_F(OverlayHostQmlTest, DestructiveConfirmationFocusesCancelSoEnterCancels)
+{
+    ASSERT_TRUE(window);
+    for (const bool destructive : {true, false}) {
+        SCOPED_TRACE(destructive);
+        auto answer = showConfirmDialog(&surfaces, "Disconnect", "Stop syncing this calendar?", "Disconnect",
+                                        destructive);
+        QCoreApplication::processEvents();
+        auto *focused = item(destructive ? "dialogButton_cancel" : "dialogButton_confirm");
+        ASSERT_TRUE(focused);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused->hasActiveFocus(); }, 1000));
+        if (destructive) {
+            auto *panel = item("overlayPanel");
+            ASSERT_TRUE(panel);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return panel->opacity() == 1.0; }, 2000)); // entrance done
+            EXPECT_GT(panel->height(), 100);
+            EXPECT_EQ(panel->x(), (800 - panel->width()) / 2); // centred
+            const QString shotPath =
+                QDir(QStringLiteral(QUELLORY_SCREENSHOT_DIR)).filePath(QStringLiteral("confirm_dialog.png"));
+            EXPECT_TRUE(window->grabWindow().save(shotPath));
+        }
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        if (!answer.isReady()) {
+            ADD_FAILURE() << "Enter left the dialog open";
+            stack.dismissAll();
+        }
+        EXPECT_EQ(QCoro::waitFor(answer), !destructive);
+    }
+}
+
+TEST_F(OverlayHostQmlTest, EscapeInTheWindowClosesOnlyTheTopmostOverlay)
+{
+    ASSERT_TRUE(window);
+    auto below = showAlertDialog(&surfaces, "First", "One");
+    auto above = showAlertDialog(&surfaces, "Second", "Two");
+    QCoreApplication::processEvents();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(above.isReady());
+    EXPECT_FALSE(below.isReady());
+    EXPECT_EQ(stack.count(), 1);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(below.isReady());
+}
+
+} // namespace
+} // namespace quellory

@@ -1,0 +1,67 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The confirm and alert dialogs' content: title, message and the buttons in their order, with the
+// focused button and colours as the dialog content says. A button closes its overlay with its value.
+Column {
+    id: dialog
+
+    required property var stack
+    required property var theme
+    property int overlayId: 0
+    property var content: ({})
+
+    padding: 24
+    spacing: 16
+
+    Text {
+        objectName: "dialogTitle"
+        width: dialog.width - 2 * dialog.padding
+        text: dialog.content.title ?? ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 17
+        font.weight: Font.Bold
+        color: dialog.theme.ink
+    }
+
+    Text {
+        objectName: "dialogMessage"
+        width: dialog.width - 2 * dialog.padding
+        text: dialog.content.message ?? ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 14
+        color: dialog.theme.inkSecondary
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: dialog.padding
+        spacing: 8
+
+        Repeater {
+            model: dialog.content.buttons ?? []
+
+            delegate: Button {
+                required property var modelData
+                required property int index
+                readonly property color labelColor: modelData.accent ? dialog.theme.accent
+                                                    : modelData.secondary ? dialog.theme.inkSecondary
+                                                                          : dialog.theme.ink
+
+                objectName: "dialogButton_" + modelData.role
+                text: modelData.label
+                flat: true
+                focus: index === dialog.content.focusedButton
+                palette.windowText: labelColor
+                palette.buttonText: labelColor
+                onClicked: dialog.stack.closeWithValue(dialog.overlayId, modelData.value)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+        }
+    }
+}

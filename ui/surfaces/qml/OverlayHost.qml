@@ -1,0 +1,141 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+
+// Draws the window's overlay stack, bottom first: a barrier and a panel for each open overlay.
+// Which overlays are open, their sizes and placement, and what Escape or a barrier click does are
+// decided by the stack and the surfaces object; this file only lays them out.
+Item {
+    id: host
+
+    required property var stack
+    required property var surfaces
+    required property var theme
+    // Content components by name. Each gets `overlayId` and `content` (the content properties).
+    // "AlertDialog" (confirm and alert dialogs) is built in.
+    property var components: ({})
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: host.stack.count > 0
+        onActivated: host.stack.escape()
+    }
+
+    Repeater {
+        model: host.stack
+
+        delegate: Item {
+            id: overlay
+
+            required property int overlayId
+            required property string kind
+            required property string component
+            required property var properties
+            required property bool barrier
+            required property string barrierLabel
+
+            width: host.width
+            height: host.height
+
+            Rectangle {
+                objectName: "overlayBarrier"
+                anchors.fill: parent
+                visible: overlay.barrier
+                color: overlay.kind === "dialog" || overlay.kind === "sheet" ? host.theme.scrim : "transparent"
+                Accessible.role: Accessible.Button
+                Accessible.name: overlay.barrierLabel
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: host.stack.barrierClicked(overlay.overlayId)
+                }
+            }
+
+            Rectangle {
+                id: panel
+
+                readonly property var popover: overlay.kind === "popover"
+                    ? host.surfaces.popoverFrame(overlay.overlayId, Qt.size(host.width, host.height),
+                                                 Qt.size(overlay.properties.width, loader.implicitHeight))
+                    : ({})
+                readonly property var menuPosition: overlay.properties.position ?? ({})
+
+                objectName: "overlayPanel"
+                color: host.theme.surface
+                border.color: host.theme.divider
+                border.width: overlay.properties.borderless ? 0 : 1
+                radius: overlay.kind === "dialog" ? 16 : 12
+                clip: true
+                width: {
+                    switch (overlay.kind) {
+                    case "popover": return panel.popover.width ?? 0
+                    case "sheet": return host.width
+                    case "dialog": return Math.min(overlay.properties.maxWidth ?? loader.implicitWidth,
+                                                   Math.max(0, host.width - 48))
+                    default: return Math.max(loader.implicitWidth, 160)
+                    }
+                }
+                height: overlay.kind === "popover" ? (panel.popover.height ?? 0) : loader.implicitHeight
+                x: {
+                    switch (overlay.kind) {
+                    case "popover": return panel.popover.x ?? 0
+                    case "sheet": return 0
+                    case "dialog": return (host.width - width) / 2
+                    default: return panel.menuPosition.left ?? 0
+                    }
+                }
+                y: {
+                    switch (overlay.kind) {
+                    case "popover": return panel.popover.y ?? 0
+                    case "sheet": return host.height - height
+                    case "dialog": return (host.height - height) / 2
+                    default: return panel.menuPosition.top ?? 0
+                    }
+                }
+
+                // Entrance on the overlay curve; zero durations under reduced motion.
+                NumberAnimation on opacity {
+                    from: 0
+                    to: 1
+                    duration: overlay.properties.enterDuration ?? 0
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
+                }
+
+                MouseArea {
+                    // Clicks on the panel never reach the barrier below it.
+                    anchors.fill: parent
+                }
+
+                Loader {
+                    id: loader
+
+                    // The built-in dialog is loaded by URL with its properties; the caller's
+                    // components get theirs once loaded.
+                    function contentProperties() {
+                        return {
+                            overlayId: overlay.overlayId,
+                            content: overlay.properties.contentProperties
+                        }
+                    }
+
+                    width: parent.width
+                    // The newest overlay's loader takes the focus scope, so its content gets the keys.
+                    focus: true
+                    Component.onCompleted: {
+                        if (overlay.component === "AlertDialog") {
+                            setSource(Qt.resolvedUrl("AlertDialogView.qml"),
+                                      Object.assign({ stack: host.stack, theme: host.theme }, contentProperties()))
+                        } else if (host.components[overlay.component]) {
+                            sourceComponent = host.components[overlay.component]
+                        }
+                    }
+                    onLoaded: {
+                        if (overlay.component !== "AlertDialog")
+                            Object.assign(item, contentProperties())
+                    }
+                }
+            }
+        }
+    }
+}
