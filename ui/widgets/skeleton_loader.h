@@ -1,0 +1,110 @@
+#pragma once
+
+// The placeholder a screen shows while it waits for data: invisible for its first 150 ms (so a fast
+// load never flashes grey), then shown with a shimmer sweeping every 1200 ms (none under reduced
+// motion) and announced as "Loading " + a noun phrase. It never hides by itself: the screen
+// replaces it with the content.
+
+#include "ui/widgets/animation_controller.h"
+
+#include "platform/async/scheduler.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+#include <QVariantList>
+
+#include <array>
+#include <chrono>
+
+namespace quellory {
+
+inline constexpr Duration kSkeletonRevealDelay = std::chrono::milliseconds(150);
+inline constexpr Duration kSkeletonShimmerPeriod = std::chrono::milliseconds(1200);
+
+// "Loading your statistics" for "your statistics".
+QString skeletonAnnouncement(const QString &label);
+
+// The highlight drawn over the base (`hoverOverlay`) so that together they give the pressed
+// overlay's opacity. Transparent when the base is already at least as strong.
+QColor shimmerHighlightColor(const QColor &hoverOverlay, const QColor &pressedOverlay);
+
+// The diagonal band of the shimmer mask in alignment coordinates (-1 left/top, +1 right/bottom)
+// for a controller value 0..1: it sweeps from left to right on an ease-in-out curve.
+struct ShimmerBand {
+    QPointF begin;
+    QPointF end;
+};
+ShimmerBand shimmerBand(double controllerValue);
+
+// The highlight drawn over the base at `strength` (0..1 of the highlight's own opacity).
+QColor shimmerBlend(const QColor &base, const QColor &highlight, double strength);
+
+// A horizontal gradient across one skeleton box: five stops (position 0..1 in the box, colour),
+// the band taken at the box's vertical centre. `boxLeft` and the widths are in the loader's pixels.
+struct ShimmerStop {
+    double position = 0;
+    QColor color;
+};
+std::array<ShimmerStop, 5> shimmerStops(const QColor &base, const QColor &highlight, double controllerValue,
+                                        double boxLeft, double boxWidth, double loaderWidth);
+
+class SkeletonLoader : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged)
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
+    // 0 until shown: the child is laid out but transparent.
+    Q_PROPERTY(double opacity READ opacity NOTIFY shownChanged)
+    // The live-region text once shown, empty before (nothing is announced).
+    Q_PROPERTY(QString announcement READ announcement NOTIFY announcementChanged)
+    Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY reducedMotionChanged)
+    Q_PROPERTY(bool shimmerRunning READ shimmerRunning NOTIFY shimmerRunningChanged)
+    Q_PROPERTY(int shimmerPeriodMs READ shimmerPeriodMs CONSTANT)
+
+public:
+    // The reveal timer starts at once. The loader must not outlive the scheduler.
+    explicit SkeletonLoader(Scheduler &scheduler, QString label = {}, bool reducedMotion = false,
+                            QObject *parent = nullptr);
+
+    QString label() const { return m_label; }
+    void setLabel(const QString &label);
+    bool shown() const { return m_shown; }
+    double opacity() const { return m_shown ? 1.0 : 0.0; }
+    QString announcement() const;
+    bool reducedMotion() const { return m_reducedMotion; }
+    // Turning it on stops the sweep at once; turning it off restarts it.
+    void setReducedMotion(bool reducedMotion);
+    bool shimmerRunning() const { return m_shimmer.isRepeating(); }
+    int shimmerPeriodMs() const;
+    // Where the sweep is now (0..1); frozen while stopped.
+    double shimmerValue() const { return m_shimmer.value(); }
+
+    // For QML: the highlight colour and a box's gradient stops as [{position, color}, ...].
+    Q_INVOKABLE QColor highlightColor(const QColor &hoverOverlay, const QColor &pressedOverlay) const
+    {
+        return shimmerHighlightColor(hoverOverlay, pressedOverlay);
+    }
+    Q_INVOKABLE QVariantList boxGradient(const QColor &base, const QColor &highlight, double controllerValue,
+                                         double boxLeft, double boxWidth, double loaderWidth) const;
+
+signals:
+    void labelChanged();
+    void shownChanged();
+    void announcementChanged();
+    void reducedMotionChanged();
+    void shimmerRunningChanged();
+
+private:
+    void reveal();
+    void updateShimmer();
+
+    QString m_label;
+    bool m_shown = false;
+    bool m_reducedMotion = false;
+    AnimationController m_shimmer;
+    Timer m_revealTimer;
+};
+
+} // namespace quellory
