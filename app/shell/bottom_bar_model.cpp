@@ -1,0 +1,108 @@
+#include "app/shell/bottom_bar_model.h"
+
+#include "app/palette/nav_destinations.h"
+
+#include <QVariantMap>
+
+namespace quellory {
+
+BottomBarModel::BottomBarModel(QObject *parent) : QObject(parent)
+{
+    m_inputs.order = defaultBottomBarOrder();
+    rebuild();
+}
+
+QVariantList BottomBarModel::slotItems() const
+{
+    QVariantList items;
+    for (const auto &slot : m_slots) {
+        const auto &info = navDestinationInfo(slot.destination);
+        items.append(QVariantMap{
+            {QStringLiteral("destination"), enumName(slot.destination)},
+            {QStringLiteral("label"), info.label},
+            {QStringLiteral("shortLabel"), info.shortLabel},
+            {QStringLiteral("icon"), static_cast<uint>(info.icon)},
+            {QStringLiteral("selectedIcon"), static_cast<uint>(info.selectedIcon)},
+            {QStringLiteral("highlighted"), slot.highlighted},
+            {QStringLiteral("selected"), slot.selected},
+            {QStringLiteral("badgeCount"), slot.badgeCount},
+            {QStringLiteral("canRemove"), slot.canRemove},
+            {QStringLiteral("hasPosition"), slot.position.has_value()},
+            {QStringLiteral("oddIndex"), slot.oddIndex},
+            {QStringLiteral("editMode"), slot.editMode},
+        });
+    }
+    return items;
+}
+
+void BottomBarModel::setStoredOrder(const std::optional<QStringList> &names)
+{
+    m_inputs.order = bottomBarOrder(names);
+    rebuild();
+}
+
+void BottomBarModel::setEditMode(bool on)
+{
+    m_inputs.editMode = on;
+    rebuild();
+}
+
+void BottomBarModel::setLocation(const QString &location)
+{
+    m_inputs.location = location;
+    rebuild();
+}
+
+void BottomBarModel::setAiPanelOpen(bool open)
+{
+    m_inputs.aiPanelOpen = open;
+    rebuild();
+}
+
+void BottomBarModel::setPendingKnowledgeChanges(std::optional<int> count)
+{
+    m_inputs.pendingKnowledgeChanges = count;
+    rebuild();
+}
+
+const BottomNavSlot *BottomBarModel::slotAt(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_slots.size()))
+        return nullptr;
+    return &m_slots[static_cast<std::size_t>(index)];
+}
+
+void BottomBarModel::dropOnSlot(int slotIndex, const QString &draggedDestination)
+{
+    const auto *target = slotAt(slotIndex);
+    const auto dragged = enumFromName<NavDestinationId>(draggedDestination);
+    if (!m_inputs.editMode || !target || !dragged ||
+        !bottomBarSlotAcceptsDrop(*target, *dragged, m_inputs.order))
+        return;
+    if (const auto moved = movedBottomBarOrder(m_inputs.order, *dragged, *target->position))
+        emit orderChangeRequested(bottomBarOrderNames(*moved));
+}
+
+void BottomBarModel::removeSlot(int slotIndex)
+{
+    const auto *slot = slotAt(slotIndex);
+    if (!m_inputs.editMode || !slot || !slot->position)
+        return;
+    if (const auto removed = removedBottomBarOrder(m_inputs.order, slot->destination))
+        emit orderChangeRequested(bottomBarOrderNames(*removed));
+}
+
+void BottomBarModel::tapSlot(int slotIndex)
+{
+    const auto *slot = slotAt(slotIndex);
+    if (!m_inputs.editMode && slot)
+        emit destinationTapped(slot->destination);
+}
+
+void BottomBarModel::rebuild()
+{
+    m_slots = bottomNavSlots(m_inputs);
+    emit slotItemsChanged();
+}
+
+} // namespace quellory

@@ -1,0 +1,88 @@
+#include "app/shell/sidebar_layout.h"
+
+#include <algorithm>
+
+namespace quellory {
+
+namespace {
+
+bool isTopGroup(NavDestinationId id)
+{
+    using enum NavDestinationId;
+    return id == inbox || id == today || id == tomorrow || id == next7Days;
+}
+
+QString modifierPiece(HotkeyModifier modifier, HotkeyLabelStyle style)
+{
+    const bool symbols = style == HotkeyLabelStyle::symbols;
+    switch (modifier) {
+    case HotkeyModifier::alt:
+        return symbols ? QStringLiteral("⌥") : QStringLiteral("Alt");
+    case HotkeyModifier::capsLock:
+        return symbols ? QStringLiteral("⇪") : QStringLiteral("CapsLock");
+    case HotkeyModifier::control:
+        return symbols ? QStringLiteral("⌃") : QStringLiteral("Ctrl");
+    case HotkeyModifier::fn:
+        return symbols ? QStringLiteral("fn") : QStringLiteral("Fn");
+    case HotkeyModifier::meta:
+        return symbols ? QStringLiteral("⌘") : QStringLiteral("Win");
+    case HotkeyModifier::shift:
+        return symbols ? QStringLiteral("⇧") : QStringLiteral("Shift");
+    }
+    return {};
+}
+
+} // namespace
+
+SidebarDestinationGroups sidebarDestinationGroups(const std::vector<NavDestinationId> &shownOrder)
+{
+    SidebarDestinationGroups groups;
+    for (const auto id : shownOrder)
+        (isTopGroup(id) ? groups.top : groups.views).push_back(id);
+    return groups;
+}
+
+std::optional<QStringList> reorderAreasByDrop(const QStringList &areaIds, const QString &dragged, int slot)
+{
+    const auto from = areaIds.indexOf(dragged);
+    if (from < 0 || slot == from || slot == from + 1 || slot < 0 || slot > areaIds.size())
+        return std::nullopt;
+    QStringList reordered = areaIds;
+    reordered.move(from, from < slot ? slot - 1 : slot);
+    return reordered;
+}
+
+bool isFavoriteActive(NavSurface surface, const QString &favoriteRoute, const QString &location)
+{
+    if (location == favoriteRoute)
+        return true;
+    return surface == NavSurface::sidebar && location.startsWith(favoriteRoute + QLatin1Char('/'));
+}
+
+AccountHeaderText accountHeaderText(bool signedIn, const QString &displayName, const QString &email)
+{
+    AccountHeaderText text;
+    if (!signedIn)
+        text.title = QStringLiteral("Signed out");
+    else if (!displayName.isEmpty())
+        text.title = displayName;
+    else if (!email.isEmpty())
+        text.title = email;
+    else
+        text.title = QStringLiteral("Signed out");
+    text.initial = text.title.isEmpty() ? QStringLiteral("?") : text.title.left(1).toUpper();
+    // Never the same text twice: a user without a display name already has the e-mail as title.
+    if (signedIn && !email.isEmpty() && email != text.title)
+        text.email = email;
+    return text;
+}
+
+QString hotkeyLabel(const HotkeyBinding &binding, HotkeyLabelStyle style)
+{
+    QString label;
+    for (const auto modifier : binding.modifiers)
+        label += modifierPiece(modifier, style);
+    return label + binding.key;
+}
+
+} // namespace quellory
