@@ -1,0 +1,27 @@
+#pragma once
+
+// The detail panel of a window's PanelLayoutState, as opening items sees it.
+
+#include "app/navigation/item_opener.h"
+
+#include <QPointer>
+
+namespace quellory {
+
+class PanelLayoutState;
+
+class PanelLayoutDetailHost final : public DetailPanelHost {
+public:
+    explicit PanelLayoutDetailHost(PanelLayoutState *state);
+
+    // A state that is gone never docks and ignores requests.
+    bool canDockDetail() const override;
+    void prepareForDetail() override;
+    void showTask(const QString &taskId) override;
+    void showNote(const QString &noteId) override;
+
+private:
+    QPointer<PanelLayoutState> m_state;
+};
+
+} // namespace quellory
