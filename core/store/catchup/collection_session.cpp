@@ -112,9 +112,11 @@ QCoro::Task<> saveProgressWrite(std::shared_ptr<LocalDatabase> database, QString
     co_await saveProgressTransaction(*database, std::move(kind), std::move(progress), save);
 }
 
-QCoro::Task<Json> fetchThrough(std::shared_ptr<HttpClient> client, QString endpoint, QueryParameters query)
+QCoro::Task<Json> fetchThrough(std::shared_ptr<HttpClient> client, QString endpoint, QueryParameters query,
+                               RequestContext context)
 {
-    const Response response = co_await client->get(std::move(endpoint), std::move(query));
+    RequestOptions options = context.apply(RequestOptions());
+    const Response response = co_await client->get(std::move(endpoint), std::move(query), std::move(options));
     Json body = response.json();
     co_return body;
 }
@@ -131,8 +133,8 @@ const QString kSelectMeta =
 
 CollectionFetch collectionFetchThrough(std::shared_ptr<HttpClient> client)
 {
-    return [client](QString endpoint, QueryParameters query) {
-        return fetchThrough(client, std::move(endpoint), std::move(query));
+    return [client](QString endpoint, QueryParameters query, RequestContext context) {
+        return fetchThrough(client, std::move(endpoint), std::move(query), std::move(context));
     };
 }
 
@@ -154,11 +156,11 @@ CollectionSession::CollectionSession(CollectionSessionOptions options) : m_optio
         m_options.clock = &SystemClock::instance();
 }
 
-QCoro::Task<std::vector<CachedRow>> CollectionSession::run()
+QCoro::Task<std::vector<CachedRow>> CollectionSession::run(RequestContext context)
 {
     if (!m_inFlight) {
         const quint64 flight = ++m_flights;
-        SharedFuture<std::vector<CachedRow>> started(runAndForget(flight));
+        SharedFuture<std::vector<CachedRow>> started(runAndForget(flight, std::move(context)));
         // A run that ended before it was remembered (no session at all) is not kept.
         if (m_finishedFlight != flight)
             m_inFlight = started;
@@ -174,13 +176,13 @@ QCoro::Task<std::vector<CachedRow>> CollectionSession::run()
     co_return rows;
 }
 
-QCoro::Task<std::vector<CachedRow>> CollectionSession::runAndForget(quint64 flight)
+QCoro::Task<std::vector<CachedRow>> CollectionSession::runAndForget(quint64 flight, RequestContext context)
 {
     const auto alive = m_alive.token();
     std::exception_ptr failure;
     std::vector<CachedRow> rows;
     try {
-        rows = co_await catchUp();
+        rows = co_await catchUp(std::move(context));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -208,7 +210,7 @@ void CollectionSession::recordInMemory(const CollectionProgress &progress) const
         cache.markReplaced(m_options.kind);
 }
 
-QCoro::Task<std::vector<CachedRow>> CollectionSession::catchUp()
+QCoro::Task<std::vector<CachedRow>> CollectionSession::catchUp(RequestContext context)
 {
     const auto alive = m_alive.token();
     EntityCache &cache = *m_options.cache;
@@ -238,7 +240,7 @@ QCoro::Task<std::vector<CachedRow>> CollectionSession::catchUp()
     for (int request = 0; request < kCollectionRequestBudget; ++request) {
         const quint64 counter = cache.changeCounter(kind);
         QueryParameters parameters = collectionQuery(progress);
-        Json answer = co_await m_options.fetch(m_options.endpoint, std::move(parameters));
+        Json answer = co_await m_options.fetch(m_options.endpoint, std::move(parameters), context);
         requireAlive(alive);
         requireSession(key);
         if (cache.changeCounter(kind) != counter)

@@ -5,6 +5,7 @@
 // row after every page, so a later run asks only for what changed since, and an interrupted first
 // download continues where it stopped, even after a restart.
 
+#include "core/api/handlers/no_retry_zone_interceptor.h"
 #include "core/store/cached_rows.h"
 #include "core/store/catchup/collection_page_reader.h"
 #include "platform/async/alive_flag.h"
@@ -50,8 +51,10 @@ enum class CollectionSessionStart {
     corrupted, // first download from "0" because the cached rows could not be decoded
 };
 
-// GETs the endpoint with the query; answers the decoded JSON body. Transport failures propagate.
-using CollectionFetch = std::function<QCoro::Task<Json>(QString endpoint, QueryParameters query)>;
+// GETs the endpoint with the query, sent from the context; answers the decoded JSON body. Transport
+// failures propagate.
+using CollectionFetch =
+    std::function<QCoro::Task<Json>(QString endpoint, QueryParameters query, RequestContext context)>;
 
 // A fetch through the service client.
 CollectionFetch collectionFetchThrough(std::shared_ptr<HttpClient> client);
@@ -77,11 +80,12 @@ public:
 
     const QString &kind() const { return m_options.kind; }
 
-    // All rows of the kind once the catch-up completed. While a run is in flight every caller
-    // shares it; the next call after it ends starts a new run.
-    QCoro::Task<std::vector<CachedRow>> run();
+    // All rows of the kind once the catch-up completed, every page requested from `context`. While a
+    // run is in flight every caller shares it (and the context it was started with); the next call
+    // after it ends starts a new run.
+    QCoro::Task<std::vector<CachedRow>> run(RequestContext context = {});
     // One run, without sharing.
-    QCoro::Task<std::vector<CachedRow>> catchUp();
+    QCoro::Task<std::vector<CachedRow>> catchUp(RequestContext context = {});
 
     // The progress saved for the kind; a cursor or horizon that is not a non-negative decimal
     // starts over from "0".
@@ -94,7 +98,7 @@ private:
         std::optional<QString> horizon;
     };
 
-    QCoro::Task<std::vector<CachedRow>> runAndForget(quint64 flight);
+    QCoro::Task<std::vector<CachedRow>> runAndForget(quint64 flight, RequestContext context);
     QCoro::Task<std::optional<StoredMeta>> readStoredMeta();
     QCoro::Task<bool> verifyCachedRows(QString key);
     QCoro::Task<> beginFill(QString key, bool corrupted);

@@ -77,14 +77,15 @@ public:
     }
 
     // Fetches the collection again and replaces the list. True when done or nothing to do (offline);
-    // false when it failed (logged, state kept) or when a guarded refresh was already running.
-    QCoro::Task<bool> silentRefresh()
+    // false when it failed (logged, state kept) or when a guarded refresh was already running. Its
+    // requests are sent from `context`.
+    QCoro::Task<bool> silentRefresh(RequestContext context = {})
     {
         if (m_options.guarded && (m_running->future.isValid() || refreshRunsElsewhere()))
             return answer(false);
         if (!m_descriptor)
             return answer(true);
-        return startRefresh().task();
+        return startRefresh(std::move(context)).task();
     }
 
     // The silent refresh running now, or a new one when none runs; answers what that refresh answers.
@@ -145,11 +146,11 @@ private:
         quint64 lastId = 0;
     };
 
-    SharedFuture<bool> startRefresh()
+    SharedFuture<bool> startRefresh(RequestContext context = {})
     {
         const quint64 id = ++m_running->lastId;
-        SharedFuture<bool> future(
-            runSilentRefresh(this, m_alive.token(), m_running, id, m_descriptor, m_options.typeName));
+        SharedFuture<bool> future(runSilentRefresh(this, m_alive.token(), m_running, id, m_descriptor,
+                                                   m_options.typeName, std::move(context)));
         if (!future.isReady()) {
             m_running->future = future;
             m_running->id = id;
@@ -159,12 +160,13 @@ private:
 
     static QCoro::Task<bool> runSilentRefresh(CacheBackedNotifier *self, AliveToken alive,
                                               std::shared_ptr<Running> running, quint64 id,
-                                              DescriptorRef descriptor, QString typeName)
+                                              DescriptorRef descriptor, QString typeName,
+                                              RequestContext context)
     {
         std::exception_ptr failure;
         std::optional<List> rows;
         try {
-            rows = co_await descriptor->refresh();
+            rows = co_await descriptor->refresh(std::move(context));
         } catch (...) {
             failure = std::current_exception();
         }

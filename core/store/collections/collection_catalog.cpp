@@ -77,11 +77,13 @@ std::pair<std::vector<Json>, std::optional<QString>> readPage(const Json &body, 
     return {std::move(rows), std::move(next)};
 }
 
-QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path, QueryParameters query)
+QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path, QueryParameters query,
+                          RequestContext context)
 {
     std::exception_ptr failure;
     try {
-        Response response = co_await client->get(path, query);
+        RequestOptions options = context.apply(RequestOptions());
+        Response response = co_await client->get(path, query, std::move(options));
         Json body = response.json();
         co_return body;
     } catch (const HttpError &error) {
@@ -90,11 +92,11 @@ QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path, Quer
     std::rethrow_exception(failure);
 }
 
-QCoro::Task<std::vector<Json>> runMapped(CollectionFetch session, QString label)
+QCoro::Task<std::vector<Json>> runMapped(CollectionFetch session, QString label, RequestContext context)
 {
     std::exception_ptr failure;
     try {
-        std::vector<Json> rows = co_await session();
+        std::vector<Json> rows = co_await session(std::move(context));
         co_return rows;
     } catch (const HttpError &error) {
         failure = std::make_exception_ptr(ApiError::fromHttpFailure(error));
@@ -125,7 +127,8 @@ const CollectionEntry &collectionEntry(const QString &kind)
 }
 
 QCoro::Task<std::vector<Json>> fetchCollectionRows(std::shared_ptr<HttpClient> client, QString path,
-                                                   QueryParameters query, QString label)
+                                                   QueryParameters query, QString label,
+                                                   RequestContext context)
 {
     std::vector<Json> rows;
     std::optional<QString> cursor;
@@ -133,7 +136,7 @@ QCoro::Task<std::vector<Json>> fetchCollectionRows(std::shared_ptr<HttpClient> c
         QueryParameters pageQuery = query;
         if (cursor)
             pageQuery.set(QString::fromLatin1("cursor"), *cursor);
-        Json body = co_await getJson(client, path, pageQuery);
+        Json body = co_await getJson(client, path, pageQuery, context);
         auto page = readPage(body, label);
         std::move(page.first.begin(), page.first.end(), std::back_inserter(rows));
         // A cursor that names itself would never end.
@@ -144,14 +147,16 @@ QCoro::Task<std::vector<Json>> fetchCollectionRows(std::shared_ptr<HttpClient> c
 
 CollectionFetch endpointFetch(std::shared_ptr<HttpClient> client, const CollectionEntry &entry)
 {
-    return [client, path = entry.path, query = entry.query, label = entry.label] {
-        return fetchCollectionRows(client, path, query, label);
+    return [client, path = entry.path, query = entry.query, label = entry.label](RequestContext context) {
+        return fetchCollectionRows(client, path, query, label, std::move(context));
     };
 }
 
 CollectionFetch mapSessionFailures(CollectionFetch session, QString label)
 {
-    return [session = std::move(session), label = std::move(label)] { return runMapped(session, label); };
+    return [session = std::move(session), label = std::move(label)](RequestContext context) {
+        return runMapped(session, label, std::move(context));
+    };
 }
 
 } // namespace quellory

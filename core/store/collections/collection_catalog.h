@@ -33,9 +33,11 @@ const CollectionEntry &collectionEntry(const QString &kind);
 
 // GETs path with query and follows "next_cursor" (sent back as "cursor") until the last page. An
 // answer is a list of row objects, or an object holding them under "items" or "data". Failures
-// become ApiError; a malformed answer is unreadable, labelled with `label`.
+// become ApiError; a malformed answer is unreadable, labelled with `label`. Every page is requested
+// from `context`.
 QCoro::Task<std::vector<Json>> fetchCollectionRows(std::shared_ptr<HttpClient> client, QString path,
-                                                   QueryParameters query, QString label);
+                                                   QueryParameters query, QString label,
+                                                   RequestContext context = {});
 // fetchCollectionRows for the entry's path and query.
 CollectionFetch endpointFetch(std::shared_ptr<HttpClient> client, const CollectionEntry &entry);
 

@@ -5,6 +5,7 @@
 // service, and a fetch that falls back to the cache. Decoded records are shared: a row that did not
 // change is never decoded twice, and an unchanged paged collection is not decoded at all.
 
+#include "core/api/handlers/no_retry_zone_interceptor.h"
 #include "core/store/collection_decode.h"
 #include "core/store/decoded_rows.h"
 #include "core/store/entity_cache.h"
@@ -20,6 +21,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <concepts>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -32,8 +34,27 @@ namespace quellory {
 // Decoded records of a collection, in list order.
 template <typename T> using DecodedList = std::vector<std::shared_ptr<const T>>;
 
-// Yields the whole collection as row maps; throws what the service client throws.
-using CollectionFetch = std::function<QCoro::Task<std::vector<Json>>()>;
+// Yields the whole collection as row maps; throws what the service client throws. Its requests are
+// sent from the given context. A fetch that makes no requests of its own may ignore the context.
+class CollectionFetch {
+public:
+    using Rows = QCoro::Task<std::vector<Json>>;
+
+    CollectionFetch() = default;
+    template <typename F>
+    requires std::invocable<F &, RequestContext> CollectionFetch(F fetch) : m_fetch(std::move(fetch)) {}
+    template <typename F>
+    requires(std::invocable<F &> && !std::invocable<F &, RequestContext>) CollectionFetch(F fetch)
+        : m_fetch([fetch = std::move(fetch)](RequestContext) mutable { return fetch(); })
+    {
+    }
+
+    Rows operator()(RequestContext context = {}) const { return m_fetch(std::move(context)); }
+    explicit operator bool() const { return static_cast<bool>(m_fetch); }
+
+private:
+    std::function<Rows(RequestContext)> m_fetch;
+};
 // A strict weak order over raw rows, applied before decoding.
 using RowLess = bool (*)(const Json &, const Json &);
 
@@ -71,7 +92,8 @@ namespace detail {
 template <typename T> using DescriptorRef = std::shared_ptr<const CollectionDescriptor<T>>;
 
 template <typename T> QCoro::Task<std::optional<DecodedList<T>>> readCachedRows(DescriptorRef<T> self);
-template <typename T> QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self);
+template <typename T>
+QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self, RequestContext context);
 template <typename T> QCoro::Task<DecodedList<T>> fetchOrCacheRows(DescriptorRef<T> self);
 
 inline std::vector<CachedRow> asCachedRows(std::vector<Json> rows)
@@ -128,10 +150,11 @@ public:
         return detail::readCachedRows<T>(this->shared_from_this());
     }
     // Fetches (only while online), stores a whole collection without waiting for the store, decodes.
-    // Nothing when not online; failures of the fetch propagate.
-    QCoro::Task<std::optional<List>> refresh() const
+    // Nothing when not online; failures of the fetch propagate. The fetch's requests are sent from
+    // `context`.
+    QCoro::Task<std::optional<List>> refresh(RequestContext context = {}) const
     {
-        return detail::refreshRows<T>(this->shared_from_this());
+        return detail::refreshRows<T>(this->shared_from_this(), std::move(context));
     }
     // Fetches when online; answers from the cache when offline or when the fetch fails.
     QCoro::Task<List> fetchOrCache() const { return detail::fetchOrCacheRows<T>(this->shared_from_this()); }
@@ -257,11 +280,12 @@ template <typename T> QCoro::Task<std::optional<DecodedList<T>>> readCachedRows(
     co_return decoded;
 }
 
-template <typename T> QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self)
+template <typename T>
+QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self, RequestContext context)
 {
     if (!self->isOnline())
         co_return std::nullopt;
-    std::vector<Json> rows = co_await self->fetch()();
+    std::vector<Json> rows = co_await self->fetch()(std::move(context));
     if (self->wholeCollection() && self->cache())
         detach(self->cache()->replaceCollection(self->kind(), rows), QString::fromLatin1("EntityCache"));
     DecodedList<T> decoded = co_await self->decodeFetched(std::move(rows));

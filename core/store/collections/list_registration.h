@@ -21,8 +21,13 @@ void registerCacheBackedList(RefreshRegistry &registry, const NotifierProvider<N
                              std::optional<InvalidationGroup> group, const QString &kind)
 {
     if (group) {
-        registry.addGroupRefresher(*group, [provider](ProviderContainer &container) {
-            return container.notifier(provider).silentRefresh();
+        registry.addGroupRefresher(*group, [provider](ProviderContainer &container, RequestContext context) {
+            auto &notifier = container.notifier(provider);
+            // A notifier with a silent refresh of its own that takes no context sends as usual.
+            if constexpr (requires { notifier.silentRefresh(context); })
+                return notifier.silentRefresh(std::move(context));
+            else
+                return notifier.silentRefresh();
         });
     }
     registry.setCacheReader(kind, [provider](ProviderContainer &container) {

@@ -67,13 +67,14 @@ const Provider<std::shared_ptr<RefreshRegistry>> refreshRegistryProvider(
     KeepAlive::yes);
 
 std::vector<QCoro::Task<bool>> refreshGroups(ProviderContainer &container,
-                                             const std::vector<InvalidationGroup> &groups)
+                                             const std::vector<InvalidationGroup> &groups,
+                                             const RequestContext &context)
 {
     const auto registry = container.read(refreshRegistryProvider);
     std::vector<QCoro::Task<bool>> flags;
     for (InvalidationGroup group : groups) {
         for (const GroupRefresher &refresh : registry->groupRefreshers(group))
-            flags.push_back(refresh(container));
+            flags.push_back(refresh(container, context));
     }
     return flags;
 }

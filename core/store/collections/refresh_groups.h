@@ -4,6 +4,7 @@
 // of the cache by entity-cache kind, and invalidation of derived providers by name. Each feature
 // registers what its providers do; the sync service, the realtime stream and screens call these.
 
+#include "core/api/handlers/no_retry_zone_interceptor.h"
 #include "core/store/invalidation_groups.h"
 #include "platform/providers/providers.h"
 
@@ -16,8 +17,9 @@
 
 namespace quellory {
 
-// One notifier's silent refresh: true when it succeeded or had nothing to do.
-using GroupRefresher = std::function<QCoro::Task<bool>(ProviderContainer &)>;
+// One notifier's silent refresh: true when it succeeded or had nothing to do. Its requests are sent
+// from the given context.
+using GroupRefresher = std::function<QCoro::Task<bool>(ProviderContainer &, RequestContext)>;
 // One mounted list re-reading its rows from the cache; does nothing when its provider is not mounted.
 using CacheReader = std::function<QCoro::Task<>(ProviderContainer &)>;
 // Invalidates one provider (every member of a family; a plain provider only when mounted).
@@ -43,9 +45,11 @@ private:
 // The window's registry; the collection lists of the store register themselves in it.
 extern const Provider<std::shared_ptr<RefreshRegistry>> refreshRegistryProvider;
 
-// The silent refreshes of every group, concatenated in the order of the groups.
+// The silent refreshes of every group, concatenated in the order of the groups, each sending its
+// requests from `context`.
 std::vector<QCoro::Task<bool>> refreshGroups(ProviderContainer &container,
-                                             const std::vector<InvalidationGroup> &groups);
+                                             const std::vector<InvalidationGroup> &groups,
+                                             const RequestContext &context = {});
 // For each kind with an entry in the refresh-from-cache table, its re-read, completing with true.
 std::vector<QCoro::Task<bool>> refreshFromCache(ProviderContainer &container, const QStringList &kinds);
 void invalidateGroup(ProviderContainer &container, InvalidationGroup group);

@@ -57,12 +57,20 @@ void ChangedTypesRefresh::clearRetryBackoff()
     m_state->backoff.clear();
 }
 
+RetrylessRun retrylessRunIn(std::shared_ptr<NoRetryZones> zones)
+{
+    return [zones](std::function<QCoro::Task<bool>(RequestContext)> body) {
+        return runWithoutRetry<bool>(zones, std::move(body));
+    };
+}
+
 QCoro::Task<bool> ChangedTypesRefresh::retryGroups(ProviderContainer *container,
-                                                   std::vector<InvalidationGroup> groups)
+                                                   std::vector<InvalidationGroup> groups,
+                                                   RequestContext context)
 {
     if (container->isDisposed())
         co_return true;
-    co_return co_await allSucceeded(refreshGroups(*container, groups));
+    co_return co_await allSucceeded(refreshGroups(*container, groups, context));
 }
 
 QCoro::Task<bool> ChangedTypesRefresh::run(std::shared_ptr<State> state, FeedPull pull,
@@ -87,8 +95,11 @@ QCoro::Task<bool> ChangedTypesRefresh::run(std::shared_ptr<State> state, FeedPul
         asList(state->backoff.takeDue(candidates, nowOf(context.clock)));
     SharedFuture<bool> retry = SharedFuture<bool>::ready(true);
     if (!due.empty()) {
-        std::function<QCoro::Task<bool>()> body = [container, due] { return retryGroups(container, due); };
-        retry = SharedFuture<bool>(context.runWithoutRetries ? context.runWithoutRetries(body) : body());
+        std::function<QCoro::Task<bool>(RequestContext)> body = [container,
+                                                                 due](RequestContext retryContext) {
+            return retryGroups(container, due, std::move(retryContext));
+        };
+        retry = SharedFuture<bool>(context.runWithoutRetries ? context.runWithoutRetries(body) : body({}));
     }
 
     if (changed.empty() && pull.typesLanded.isEmpty()) {

@@ -5,6 +5,7 @@
 // whose lists failed with a retryable error are retried with their own back-off. Task, note and
 // habit changes then reach the reminders and the desktop widgets.
 
+#include "core/api/handlers/no_retry_zone_interceptor.h"
 #include "core/store/invalidation_groups.h"
 #include "core/sync/refresh/group_retry_backoff.h"
 #include "core/sync/service/sync_seams.h"
@@ -37,8 +38,10 @@ struct PullExtras {
 };
 PullExtras pullExtrasOf(const FeedPull &pull);
 
-// Runs `body` so that none of the requests it makes is retried by the HTTP client.
-using RetrylessRun = std::function<QCoro::Task<bool>(std::function<QCoro::Task<bool>()> body)>;
+// Runs `body` with a context whose requests the HTTP client does not retry while the body runs.
+using RetrylessRun = std::function<QCoro::Task<bool>(std::function<QCoro::Task<bool>(RequestContext)> body)>;
+// Runs the body in a zone of `zones`, the no-retry zones the service client's first handler reads.
+RetrylessRun retrylessRunIn(std::shared_ptr<NoRetryZones> zones);
 
 // Seams to the features around the refresh; each may be missing.
 struct ChangedTypesRefreshContext {
@@ -71,7 +74,8 @@ private:
         GroupRetryBackoff backoff;
     };
     static QCoro::Task<bool> run(std::shared_ptr<State> state, FeedPull pull, std::set<QString> names);
-    static QCoro::Task<bool> retryGroups(ProviderContainer *container, std::vector<InvalidationGroup> groups);
+    static QCoro::Task<bool> retryGroups(ProviderContainer *container, std::vector<InvalidationGroup> groups,
+                                         RequestContext context);
     static QCoro::Task<> followUp(std::shared_ptr<State> state, std::set<QString> changed);
 
     std::shared_ptr<State> m_state;

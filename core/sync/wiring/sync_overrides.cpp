@@ -190,6 +190,7 @@ SyncContext makeSyncContext(Ref &ref)
     }
     ChangedTypesRefreshContext refresh;
     refresh.container = container;
+    refresh.runWithoutRetries = retrylessRunIn(ref.read(noRetryZonesProvider));
     context.refresher = std::make_shared<ChangedTypesRefresh>(std::move(refresh));
     return context;
 }

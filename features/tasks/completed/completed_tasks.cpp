@@ -515,7 +515,7 @@ const NotifierProviderFamily<ScopedCompleted, CompletedScope>
 
 void registerCompletedLists(RefreshRegistry &registry)
 {
-    registry.addGroupRefresher(InvalidationGroup::completedTasks, [](ProviderContainer &container) {
+    registry.addGroupRefresher(InvalidationGroup::completedTasks, [](ProviderContainer &container, RequestContext) {
         return container.notifier(completedTasksProvider).refreshAll();
     });
 }

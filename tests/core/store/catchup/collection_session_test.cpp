@@ -91,7 +91,7 @@ public:
         options.kind = kKind;
         options.endpoint = QStringLiteral("/sync/collections/tasks");
         options.clock = &m_clock;
-        options.fetch = [this](QString, QueryParameters query) {
+        options.fetch = [this](QString, QueryParameters query, RequestContext) {
             return answerFromScript(&m_service, query);
         };
         options.fromJson = [](const CachedRow &row) { row->at("title").get<std::string>(); };

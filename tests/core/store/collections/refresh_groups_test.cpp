@@ -103,7 +103,7 @@ TEST_F(ListNotifierTest, GroupRefreshRunsExactlyItsTargets)
     auto registry = m_container.read(refreshRegistryProvider);
     QStringList ran;
     for (const auto group : allInvalidationGroups()) {
-        registry->addGroupRefresher(group, [&ran, group](ProviderContainer &) {
+        registry->addGroupRefresher(group, [&ran, group](ProviderContainer &, RequestContext) {
             ran << enumName(group);
             return []() -> QCoro::Task<bool> { co_return true; }();
         });
@@ -206,7 +206,7 @@ TEST_F(ListNotifierTest, GlobalRefreshRunsOnlyWhenSignedIn)
 {
     auto registry = m_container.read(refreshRegistryProvider);
     QStringList steps;
-    registry->addGroupRefresher(InvalidationGroup::habits, [&steps](ProviderContainer &) {
+    registry->addGroupRefresher(InvalidationGroup::habits, [&steps](ProviderContainer &, RequestContext) {
         steps << "refresh habits";
         return []() -> QCoro::Task<bool> { co_return true; }();
     });

@@ -61,9 +61,9 @@ protected:
                                     groupFailureProbesProvider.overrideWithValue(m_probes)})
     {
         for (InvalidationGroup group : allInvalidationGroups()) {
-            m_registry->addGroupRefresher(group, [this, group](ProviderContainer &) {
+            m_registry->addGroupRefresher(group, [this, group](ProviderContainer &, RequestContext sentFrom) {
                 const QString name = enumName(group);
-                m_recorder->calls << QLatin1String(m_insideNoRetry ? "retry " : "refresh ") + name;
+                m_recorder->calls << QLatin1String(sentFrom.isNoRetryActive() ? "retry " : "refresh ") + name;
                 if (m_throwing.contains(group))
                     return failWith(name);
                 return answer(!m_refreshFails.contains(group));
@@ -97,11 +97,8 @@ protected:
         };
         context.reloadTodayWidget = [this] { m_recorder->calls << "today widget"; };
         context.reloadTodayNoteWidget = [this] { m_recorder->calls << "today note widget"; };
-        context.runWithoutRetries = [this](std::function<QCoro::Task<bool>()> body) {
-            m_insideNoRetry = true;
-            auto started = body();
-            m_insideNoRetry = false;
-            return started;
+        context.runWithoutRetries = [this](std::function<QCoro::Task<bool>(RequestContext)> body) {
+            return runWithoutRetry<bool>(m_zones, std::move(body));
         };
         m_refresh = std::make_unique<ChangedTypesRefresh>(std::move(context));
     }
@@ -133,7 +130,7 @@ protected:
     std::set<InvalidationGroup> m_refreshFails;
     std::set<InvalidationGroup> m_throwing;
     bool m_journalPatchSucceeds = true;
-    bool m_insideNoRetry = false;
+    std::shared_ptr<NoRetryZones> m_zones = std::make_shared<NoRetryZones>();
 };
 
 TEST_F(ChangedTypesRefreshTest, ChangesReachExactlyTheirListsProvidersAndNeighbours)
