@@ -1,6 +1,9 @@
 #include "ui/toast/toast_presenter.h"
 
+#include "ui/toast/bottom_overlay_inset.h"
 #include "ui/toast/toast_controller.h"
+
+#include "ui/theme/material_icons.h"
 
 #include "platform/async/detach.h"
 
@@ -74,6 +77,13 @@ ToastPresenter::ToastPresenter(ProviderContainer &container, Scheduler &schedule
         toastControllerProvider,
         [this](const std::optional<std::optional<Toast>> &, const std::optional<Toast> &next) {
             onToastChanged(next);
+        },
+        ListenOptions{.fireImmediately = true});
+    m_insetSubscription = m_container.listen(
+        bottomOverlayInsetProvider,
+        [this](const std::optional<double> &, double inset) {
+            m_bottomOverlayInset = inset;
+            emit bottomOverlayInsetChanged();
         },
         ListenOptions{.fireImmediately = true});
 }
@@ -192,12 +202,21 @@ int ToastPresenter::durationMs() const
 
 QString ToastPresenter::toneIcon() const
 {
-    return m_view ? QString(QChar(toastToneIcon(m_view->toast.tone).codePoint)) : QString();
+    if (!m_view)
+        return {};
+    // The design's code points are not the installed font's own; the icon table maps them.
+    const auto glyph = materialIcon(toastToneIcon(m_view->toast.tone).codePoint);
+    return glyph ? QString::fromUcs4(&glyph->glyph, 1) : QString();
 }
 
 QString ToastPresenter::toneColorToken() const
 {
     return m_view ? QString::fromLatin1(toastToneIcon(m_view->toast.tone).paletteToken) : QString();
+}
+
+QString ToastPresenter::toastKey() const
+{
+    return m_view ? QString::number(m_view->toast.identity.value()) : QString();
 }
 
 std::vector<ToastButton> ToastPresenter::buttons() const

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -51,6 +52,8 @@ bool isUndoShortcut(int key, Qt::KeyboardModifiers modifiers);
 
 class ToastPresenter : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the window with its container")
     Q_PROPERTY(bool visible READ visible NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(QString tone READ toneName NOTIFY changed)
@@ -61,6 +64,10 @@ class ToastPresenter : public QObject {
     Q_PROPERTY(bool animated READ animated CONSTANT)
     Q_PROPERTY(QString toneIcon READ toneIcon NOTIFY changed)
     Q_PROPERTY(QString toneColorToken READ toneColorToken NOTIFY changed)
+    // Changes with every new toast, so the view can be rebuilt per toast.
+    Q_PROPERTY(QString toastKey READ toastKey NOTIFY changed)
+    // The height of the views registered at the bottom of the window.
+    Q_PROPERTY(double bottomOverlayInset READ bottomOverlayInset NOTIFY bottomOverlayInsetChanged)
 
 public:
     // `reduceMotion` is the platform's request to disable animations. The presenter must not
@@ -82,9 +89,12 @@ public:
     // Slide and fade; without them the toast still waits its duration and its exit.
     bool animated() const { return !m_reduceMotion; }
     std::vector<ToastButton> buttons() const;
-    // The tone's glyph in the Material Icons font, and the inverted palette's token for it.
+    // The tone's glyph in the installed Material Icons font (Theme.iconFontFamily), and the token
+    // of the inverted palette it is drawn in.
     QString toneIcon() const;
     QString toneColorToken() const;
+    QString toastKey() const;
+    double bottomOverlayInset() const { return m_bottomOverlayInset; }
     // The undo ring: 1 when the toast appears, 0 when its duration is over; frozen once dismissing.
     double countdownRemaining() const;
 
@@ -103,6 +113,7 @@ public:
 
 signals:
     void changed();
+    void bottomOverlayInsetChanged();
 
 private:
     struct View {
@@ -125,6 +136,8 @@ private:
     bool m_reduceMotion;
     std::optional<View> m_view;
     ProviderSubscription<std::optional<Toast>> m_subscription;
+    double m_bottomOverlayInset = 0;
+    ProviderSubscription<double> m_insetSubscription;
 };
 
 } // namespace quellory

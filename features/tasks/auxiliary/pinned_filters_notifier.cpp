@@ -94,21 +94,23 @@ QCoro::Task<> PinnedFiltersNotifier::seed(PinnedFiltersNotifier *self, AliveToke
         self->adopt(std::move(*defaults));
 }
 
-QCoro::Task<bool> PinnedFiltersNotifier::silentRefresh()
+QCoro::Task<bool> PinnedFiltersNotifier::silentRefresh(RequestContext context)
 {
-    return refetch(this, m_buildGuard.token(), m_repository ? m_repository->filters() : nullptr);
+    return refetch(this, m_buildGuard.token(), m_repository ? m_repository->filters() : nullptr,
+                   std::move(context));
 }
 
 QCoro::Task<bool>
 PinnedFiltersNotifier::refetch(PinnedFiltersNotifier *self, AliveToken alive,
-                               std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor)
+                               std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor,
+                               RequestContext context)
 {
     if (!descriptor)
         co_return true;
     std::optional<PinnedFilterList> rows;
     std::exception_ptr failure;
     try {
-        rows = co_await descriptor->refresh();
+        rows = co_await descriptor->refresh(std::move(context));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -23,8 +23,9 @@ public:
     // Asks the service for the default filters and adopts them when they differ. A failure is logged
     // ("[PinnedFiltersNotifier] Default seeding failed: ") and leaves the state.
     QCoro::Task<> seedDefaults();
-    // Fetches the collection again and passes it to replaceList. False when it failed (logged).
-    QCoro::Task<bool> silentRefresh();
+    // Fetches the collection again and passes it to replaceList. False when it failed (logged). The
+    // context carries a no-retry zone when the sync retries a failing group.
+    QCoro::Task<bool> silentRefresh(RequestContext context = {});
     // Re-reads the cached rows (no request) and passes them to replaceList.
     QCoro::Task<> refreshFromCache();
 
@@ -39,7 +40,8 @@ private:
     static QCoro::Task<> seed(PinnedFiltersNotifier *self, AliveToken alive,
                               std::shared_ptr<FilterRepository> repository);
     static QCoro::Task<bool> refetch(PinnedFiltersNotifier *self, AliveToken alive,
-                                     std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor);
+                                     std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor,
+                                     RequestContext context);
     static QCoro::Task<> reread(PinnedFiltersNotifier *self, AliveToken alive,
                                 std::shared_ptr<const CollectionDescriptor<PinnedFilter>> descriptor);
     void adopt(PinnedFilterList filters);

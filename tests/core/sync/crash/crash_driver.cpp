@@ -1,0 +1,280 @@
+// A client process for the crash tests. It runs one window over a store folder and a file key
+// store, and prints one JSON line per event (flushed, so a killed process has reported all it did):
+//   queue:  signs in, goes offline and makes `count` random task writes; a line per acknowledged one
+//   replay: restores the saved session, goes online and syncs until the outbox is empty; a line per
+//           replayed operation
+//   dump:   prints the store's task rows and how much it still holds unsynced, without syncing
+// Usage: crash_driver <service URL> <store folder> <email:password> <mode> <seed> <count>
+#include "tests/core/sync/crash/file_key_store.h"
+#include "tests/core/sync/faults/fault_window.h"
+
+#include "core/api/api_error.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+#include <iostream>
+#include <random>
+
+using namespace quellory;
+using namespace quellory::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kTask = QStringLiteral("task");
+// Where the driver keeps the signed-in user, so that "dump" can open the store without a session.
+const QString kUserKey = QStringLiteral("crash_driver.user_id");
+
+void say(const Json &line)
+{
+    std::cout << line.dump() << std::endl;
+}
+
+int fail(const std::string &message)
+{
+    say(Json{{"error", message}});
+    return 2;
+}
+
+template <typename T> std::exception_ptr attempt(QCoro::Task<T> task)
+{
+    try {
+        runToEnd(std::move(task));
+        return nullptr;
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
+std::string describe(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return "done";
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+}
+
+struct Options {
+    QString url;
+    QString folder;
+    QString email;
+    QString password;
+    QString mode;
+    unsigned seed = 0;
+    int count = 0;
+};
+
+std::unique_ptr<EntityCache> openCache(const QString &folder)
+{
+    EntityCacheOptions options;
+    options.rootDirectory = folder + QStringLiteral("/store");
+    options.serverScopeKey = [] { return QStringLiteral("stand-in"); };
+    return std::make_unique<EntityCache>(options);
+}
+
+// Random offline task writes, guarded by the cached version as the app sends them.
+class OfflineWriter {
+public:
+    OfflineWriter(FaultWindow &window, unsigned seed) : m_window(window), m_seed(seed), m_rng(seed) {}
+
+    void step(int n)
+    {
+        const int op = m_live.size() < 2 ? 0 : roll(10);
+        if (op < 4)
+            create(n);
+        else if (op < 7)
+            edit(n);
+        else if (op < 8)
+            complete();
+        else
+            remove();
+    }
+
+private:
+    int roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(m_rng); }
+
+    QString pick()
+    {
+        const auto index = std::size_t(roll(int(m_live.size())));
+        return m_live[index];
+    }
+
+    void forget(const QString &id) { std::erase(m_live, id); }
+
+    void report(const char *op, const QString &id, const std::exception_ptr &failure,
+                Json extra = Json::object())
+    {
+        extra["op"] = op;
+        extra["id"] = id.toStdString();
+        // Offline, a write is acknowledged by being queued.
+        extra["ack"] = !failure || ApiError::isOfflineQueued(failure);
+        if (!extra["ack"].get<bool>())
+            extra["failure"] = describe(failure);
+        say(extra);
+    }
+
+    void create(int n)
+    {
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString title = QStringLiteral("seed %1 task %2").arg(m_seed).arg(n);
+        CreateTaskRequest request;
+        request.id = id;
+        request.title = title;
+        Task optimistic;
+        optimistic.id = id;
+        optimistic.title = title;
+        optimistic.createdAt = optimistic.updatedAt = DateTime::utc(2026, 1, 1);
+        const auto failure = attempt(m_window.repository->createTask(request, optimistic));
+        report("create", id, failure, Json{{"title", title.toStdString()}});
+        m_live.push_back(id);
+    }
+
+    void edit(int n)
+    {
+        const QString id = pick();
+        const auto before = runToEnd(m_window.repository->cachedTask(id));
+        UpdateTaskRequest request;
+        request.description = QStringLiteral("edit %1").arg(n);
+        request.priority = TaskPriority(roll(4));
+        request.editedFrom = before;
+        if (before)
+            request.expectedVersion = before->version;
+        const auto failure = attempt(m_window.repository->updateTask(id, request));
+        report("edit", id, failure, Json{{"description", request.description->toStdString()}});
+    }
+
+    void complete()
+    {
+        const QString id = pick();
+        const auto failure = attempt(m_window.repository->completeTask(id, std::nullopt));
+        report("complete", id, failure);
+        forget(id); // a completed task leaves the task list
+    }
+
+    void remove()
+    {
+        const QString id = pick();
+        const auto row = runToEnd(m_window.cache->readOne(kTask, id));
+        const qint64 version = row ? row->value("version", qint64(1)) : 1;
+        const auto failure = attempt(m_window.repository->deleteTask(id, version));
+        report("delete", id, failure);
+        forget(id);
+    }
+
+    FaultWindow &m_window;
+    unsigned m_seed;
+    std::mt19937 m_rng;
+    std::vector<QString> m_live;
+};
+
+int queueWrites(FaultWindow &window, KeyStore &keys, const Options &options)
+{
+    auto &auth = window.auth();
+    if (!runToEnd(auth.registerAccount(options.email, options.password, QStringLiteral("Ada"))) &&
+        !runToEnd(auth.signIn(options.email, options.password)))
+        return fail("cannot sign in");
+    if (!spinUntil([&] { return window.sync()->completedCycles() >= 1; }, 10s))
+        return fail("no first sync");
+    // The window shows its task list: the feed keeps a kind only once the whole list is stored.
+    runToEnd(window.cache->replaceCollection(kTask, std::vector<Json>{}));
+    runToEnd(keys.write(kUserKey, *window.cache->userId()));
+    window.network->setOnline(false);
+    if (!spinUntil([&] { return !window.connectivity->isOnline(); }, 2s))
+        return fail("still online");
+    OfflineWriter writer(window, options.seed);
+    for (int n = 0; n < options.count; ++n)
+        writer.step(n);
+    runToEnd(window.cache->pendingWrites());
+    say(Json{{"queued", window.queue()->queue().size()}});
+    return 0;
+}
+
+int replay(FaultWindow &window)
+{
+    if (!window.auth().state().isSignedIn())
+        return fail("the session was not restored");
+    auto queue = window.queue();
+    runToEnd(queue->ensureLoaded());
+    std::size_t pending = queue->queue().size();
+    say(Json{{"pending", pending}});
+    queue->queueStream().listen([&pending](const std::vector<QueuedOperation> &now) {
+        for (; pending > now.size(); --pending)
+            say(Json{{"replayed", pending - 1}});
+        pending = now.size();
+    });
+    queue->failures().listen([](const QueuedChangeFailure &failure) {
+        say(Json{{"failed", failure.operation.opId.toStdString()},
+                 {"message", failure.message.toStdString()}});
+    });
+    for (int round = 0; round < 30 && !queue->queue().empty(); ++round) {
+        window.reconnect();
+        const auto failure = attempt(window.sync()->syncNowForced());
+        say(Json{{"sync", describe(failure)}, {"pending", queue->queue().size()}});
+    }
+    // One more cycle pulls the feed after the last replay.
+    window.reconnect();
+    const auto failure = attempt(window.sync()->syncNowForced());
+    say(Json{{"done", describe(failure)}, {"pending", queue->queue().size()}});
+    return queue->queue().empty() ? 0 : 3;
+}
+
+int dump(KeyStore &keys, const Options &options)
+{
+    const auto userId = runToEnd(keys.read(kUserKey));
+    if (!userId)
+        return fail("no user was saved");
+    auto cache = openCache(options.folder);
+    cache->setUser(*userId);
+    const auto rows = runToEnd(cache->readSnapshot(kTask));
+    // The outbox, the set-aside conflicts and unsaved editor drafts: what the app counts as unsynced.
+    const auto unsynced = runToEnd(cache->countUnsynced(QStringList{QStringLiteral("editor_draft")}));
+    runToEnd(cache->close());
+    say(Json{{"user", userId->toStdString()},
+             {"tasks", rows ? Json(*rows) : Json()},
+             {"unsynced", unsynced ? Json(*unsynced) : Json()}});
+    return 0;
+}
+
+int run(const Options &options)
+{
+    SystemScheduler scheduler;
+    auto keys = std::make_shared<FileKeyStore>(options.folder + QStringLiteral("/keys.json"));
+    if (options.mode == QLatin1String("dump"))
+        return dump(*keys, options);
+    auto config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, options.url);
+    FaultWindow window(scheduler, config, options.folder + QStringLiteral("/store"), keys,
+                       QStringLiteral("crash-device"));
+    if (options.mode == QLatin1String("queue"))
+        return queueWrites(window, *keys, options);
+    if (options.mode == QLatin1String("replay"))
+        return replay(window);
+    return fail("unknown mode");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 7)
+        return fail("usage: crash_driver <url> <folder> <email:password> <queue|replay|dump> <seed> <count>");
+    const qsizetype colon = args[3].indexOf(QLatin1Char(':'));
+    Options options;
+    options.url = args[1];
+    options.folder = args[2];
+    options.email = args[3].left(colon);
+    options.password = args[3].mid(colon + 1);
+    options.mode = args[4];
+    options.seed = args[5].toUInt();
+    options.count = args[6].toInt();
+    try {
+        return run(options);
+    } catch (const std::exception &error) {
+        return fail(error.what());
+    }
+}
