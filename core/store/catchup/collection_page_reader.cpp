@@ -64,7 +64,7 @@ bool readOptionalInteger(const Json &object, const char *key, std::optional<qint
     return true;
 }
 
-CollectionEntry readEntry(const Json &item, const BigInteger &since, const BigInteger &nextCursor)
+CollectionPageEntry readEntry(const Json &item, const BigInteger &since, const BigInteger &nextCursor)
 {
     if (!item.is_object())
         invalidEntry();
@@ -90,7 +90,7 @@ CollectionEntry readEntry(const Json &item, const BigInteger &since, const BigIn
             invalidEntry();
         entry.data = *data;
     }
-    return CollectionEntry{*revision, std::move(entry)};
+    return CollectionPageEntry{*revision, std::move(entry)};
 }
 
 // Runs on a worker: failures travel back as values, not through QFuture.
@@ -119,18 +119,18 @@ bool isResyncAnswer(const Json &answer)
     return resync && resync->is_boolean() && resync->get<bool>();
 }
 
-std::vector<CollectionEntry> validateCollectionEntries(const Json &entries, const BigInteger &since,
+std::vector<CollectionPageEntry> validateCollectionEntries(const Json &entries, const BigInteger &since,
                                                        const BigInteger &nextCursor)
 {
     if (!entries.is_array())
         throw CollectionTypeError(QStringLiteral("Collection page \"entries\" is not a list"));
     if (entries.size() > std::size_t(kCollectionPageLimit))
         throw CollectionFormatError(QStringLiteral("Oversized collection page"));
-    std::vector<CollectionEntry> valid;
+    std::vector<CollectionPageEntry> valid;
     valid.reserve(entries.size());
     for (const Json &item : entries)
         valid.push_back(readEntry(item, since, nextCursor));
-    std::stable_sort(valid.begin(), valid.end(), [](const CollectionEntry &a, const CollectionEntry &b) {
+    std::stable_sort(valid.begin(), valid.end(), [](const CollectionPageEntry &a, const CollectionPageEntry &b) {
         return a.revision < b.revision;
     });
     return valid;
@@ -174,7 +174,7 @@ QCoro::Task<CollectionPage> parseCollectionPage(Json answer, QString since, Coll
 {
     CollectionPage page = readCollectionPage(answer, since);
     std::vector<CachedRow> rows;
-    for (const CollectionEntry &item : page.entries) {
+    for (const CollectionPageEntry &item : page.entries) {
         if (item.entry.data)
             rows.push_back(std::make_shared<const Json>(*item.entry.data));
     }

@@ -42,7 +42,7 @@ public:
 // be safe to call from any thread.
 using CollectionRowDecoder = std::function<void(const CachedRow &row)>;
 
-struct CollectionEntry {
+struct CollectionPageEntry {
     BigInteger revision;
     PageEntry entry;
 };
@@ -51,7 +51,7 @@ struct CollectionPage {
     QString nextCursor;
     bool hasMore = false;
     QString pruneHorizon;
-    std::vector<CollectionEntry> entries; // by revision, oldest first
+    std::vector<CollectionPageEntry> entries; // by revision, oldest first
 };
 
 // Whether the answer asks to start over from "0".
@@ -59,7 +59,7 @@ bool isResyncAnswer(const Json &answer);
 
 // Checks the entries against the page's range ("since" < revision <= nextCursor, at most 500,
 // data matching the entry) and sorts them by revision.
-std::vector<CollectionEntry> validateCollectionEntries(const Json &entries, const BigInteger &since,
+std::vector<CollectionPageEntry> validateCollectionEntries(const Json &entries, const BigInteger &since,
                                                        const BigInteger &nextCursor);
 
 // Reads the page without decoding the rows.

@@ -131,7 +131,7 @@ const QString kSelectMeta =
 
 } // namespace
 
-CollectionFetch collectionFetchThrough(std::shared_ptr<HttpClient> client)
+SessionPageFetch collectionFetchThrough(std::shared_ptr<HttpClient> client)
 {
     return [client](QString endpoint, QueryParameters query, RequestContext context) {
         return fetchThrough(client, std::move(endpoint), std::move(query), std::move(context));
@@ -403,7 +403,7 @@ QCoro::Task<> CollectionSession::applyPage(CollectionPage page, CollectionProgre
 
     std::vector<PageEntry> entries;
     entries.reserve(page.entries.size());
-    for (CollectionEntry &item : page.entries)
+    for (CollectionPageEntry &item : page.entries)
         entries.push_back(std::move(item.entry));
     const PageMergeMode mode =
         start == CollectionSessionStart::corrupted ? PageMergeMode::Corrupted : PageMergeMode::None;

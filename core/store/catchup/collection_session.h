@@ -53,18 +53,18 @@ enum class CollectionSessionStart {
 
 // GETs the endpoint with the query, sent from the context; answers the decoded JSON body. Transport
 // failures propagate.
-using CollectionFetch =
+using SessionPageFetch =
     std::function<QCoro::Task<Json>(QString endpoint, QueryParameters query, RequestContext context)>;
 
 // A fetch through the service client.
-CollectionFetch collectionFetchThrough(std::shared_ptr<HttpClient> client);
+SessionPageFetch collectionFetchThrough(std::shared_ptr<HttpClient> client);
 
 // The query of one request for `progress`.
 QueryParameters collectionQuery(const CollectionProgress &progress);
 
 struct CollectionSessionOptions {
     EntityCache *cache = nullptr;
-    CollectionFetch fetch;
+    SessionPageFetch fetch;
     QString kind;
     QString endpoint;
     CollectionRowDecoder fromJson;

@@ -175,7 +175,7 @@ TEST(CollectionPageReaderTest, RefusesOversizedPagesAndSortsEntriesByRevision)
              Json::array({entry("30", "c"), entry("9", "a"), entry("10", "b", std::nullopt, false)})),
         QStringLiteral("8"));
     QStringList ids;
-    for (const CollectionEntry &item : sorted.entries)
+    for (const CollectionPageEntry &item : sorted.entries)
         ids.push_back(item.entry.id);
     EXPECT_EQ(ids, (QStringList{"a", "b", "c"})); // "10" after "9": compared as numbers, not texts
     EXPECT_FALSE(sorted.entries[1].entry.data);
