@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/boot/main_window_boot.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlApplicationEngine>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,11 +18,12 @@ class QQuickWindow;
 
 namespace quellory {
 
+class SessionScopeHost;
 class WindowBus;
 class WindowBusEndpoint;
 
-// Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to, its end of
-// the window bus. Windows share nothing mutable, so each window has its own context.
+// Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
+// its end of the window bus. Windows share nothing mutable, so each window has its own context.
 class WindowContext : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -49,14 +53,28 @@ public:
     bool loadRootPage();
     QQuickWindow *window() const;
 
+    // The main window's start: brings its services up, gives the container the session, sync and
+    // tasks overrides, then loads the root page. When the boot fails the fallback page is shown
+    // instead and the answer is false. `window` fills in what the context does not decide itself
+    // (preference file, store root, key store, network; the defaults are the user's own).
+    QCoro::Task<bool> bootMainWindow(QStringList arguments, MainWindowBoot::Window window = {});
+
 private:
+    struct RootWatches;
+    void installRootContainer(std::vector<Override> overrides);
+
     QString m_windowId;
     QUrl m_serviceUrl;
+    WindowBus *m_bus = nullptr;
     SystemScheduler m_scheduler;
     std::unique_ptr<WindowBusEndpoint> m_busEndpoint;
+    // The services that outlive every session scope, then the scope's host: both outlive the container.
+    std::unique_ptr<MainWindowBoot> m_boot;
+    std::unique_ptr<SessionScopeHost> m_scopeHost;
     // Declared before the engine so that the QML (and the view models it holds) is torn down
     // first, while the providers they read still exist.
     std::unique_ptr<ProviderContainer> m_providers;
+    std::unique_ptr<RootWatches> m_rootWatches; // what the root view keeps running
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

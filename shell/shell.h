@@ -19,8 +19,8 @@ public:
     Shell(const Shell &) = delete;
     Shell &operator=(const Shell &) = delete;
 
-    // Creates the main window's context and shows its root page. Returns null when the page
-    // could not be loaded.
+    // Creates the main window's context, boots it and shows its root page, or the fallback page
+    // when the boot fails. Returns null when neither could be shown.
     WindowContext *openMainWindow();
 
     MethodChannelRegistry &methodChannels() { return m_methodChannels; }

@@ -35,8 +35,12 @@ ShellCommandLine parseShellCommandLine(const QStringList &arguments)
         QStringLiteral("The service to talk to, an http or https URL (default: %1).")
             .arg(QString::fromLatin1(defaultServerUrl)),
         QStringLiteral("url"));
+    // Read by the main window's boot: started by the system at login, stay in the tray when it is on.
+    const QCommandLineOption autostartOption(QStringLiteral("autostart"),
+                                             QStringLiteral("Started at login: start hidden in the tray."));
     parser.addOption(helpOption);
     parser.addOption(serverOption);
+    parser.addOption(autostartOption);
 
     ShellCommandLine result;
     if (!parser.parse(arguments)) {

@@ -1,6 +1,18 @@
 #include "app/window_context.h"
 
+#include "app/boot/file_preferences.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/key_store.h"
+#include "core/sync/connectivity/connectivity_probe.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "core/types/named_port.h"
 #include "platform/channels/window_bus.h"
+#include "platform/log/log.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -81,6 +93,92 @@ TEST(WindowContextTest, EachWindowHasItsOwnEngineAndBusEndpoint)
     ASSERT_TRUE(first.loadRootPage());
     ASSERT_TRUE(second.loadRootPage());
     EXPECT_NE(first.window(), second.window());
+}
+
+QCoro::Task<> settled(SharedFuture<> future)
+{
+    co_await future;
+}
+
+// The machine's network as the test sets it: always online.
+class OnlineNetwork final : public ConnectivityProbe {
+public:
+    Stream<ConnectivityResults> changes() const override { return m_changes; }
+    QCoro::Task<ConnectivityResults> check() override
+    {
+        co_return ConnectivityResults{ConnectivityResult::wifi};
+    }
+
+private:
+    Stream<ConnectivityResults> m_changes;
+};
+
+// A main window booting over its own folder: preference file, store, key store and network.
+struct BootedWindow {
+    QTemporaryDir directory;
+    SystemScheduler scheduler;
+    NamedPortRegistry ports{scheduler};
+    WindowBus bus;
+    WindowContext context{QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("main"), &bus};
+
+    QString preferencesPath() const { return directory.filePath(QStringLiteral("preferences.json")); }
+
+    bool boot(QStringList arguments = {})
+    {
+        MainWindowBoot::Window window;
+        window.preferencesPath = preferencesPath();
+        window.storeRoot = directory.filePath(QStringLiteral("store"));
+        window.keyStore = std::make_shared<InMemoryKeyStore>();
+        window.network = std::make_shared<OnlineNetwork>();
+        window.wakePorts = &ports;
+        return QCoro::waitFor(context.bootMainWindow(std::move(arguments), std::move(window)));
+    }
+
+    QJsonObject storedPreferences() const
+    {
+        QFile file(preferencesPath());
+        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                              : QJsonObject();
+    }
+};
+
+TEST(MainWindowBootTest, BootsIntoTheRootPageWithTheSessionAndSyncWired)
+{
+    BootedWindow booted;
+    LogCapture log;
+    ASSERT_TRUE(booted.boot()) << log.lines().join(u'\n').toStdString();
+
+    ASSERT_NE(booted.context.window(), nullptr);
+    EXPECT_EQ(textOf(booted.context.window(), "appName"), QStringLiteral("Quellory"));
+    EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] cache scope restored (scoped=false)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] desktopServices done")));
+    EXPECT_FALSE(log.contains(QStringLiteral("[BOOT] FATAL: ")));
+    // The root container is the wired one: it restores the session and has the window's offline queue.
+    QCoro::waitFor(settled(booted.context.providers().notifier(authStateProvider).ready()));
+    EXPECT_EQ(booted.context.providers().read(authStateProvider).status, AuthStatus::unauthenticated);
+    EXPECT_NE(booted.context.providers().read(offlineQueueServiceProvider), nullptr);
+
+    // What the boot recorded is in the preference file, for the next start.
+    const QJsonObject stored = booted.storedPreferences();
+    EXPECT_EQ(stored.value(QStringLiteral("install_marker_v1")), QJsonValue(true));
+    EXPECT_FALSE(stored.value(QStringLiteral("device_id")).toString().isEmpty());
+}
+
+TEST(MainWindowBootTest, UnreadablePreferencesShowTheFallbackPage)
+{
+    BootedWindow booted;
+    QFile file(booted.preferencesPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+
+    LogCapture log;
+    EXPECT_FALSE(booted.boot());
+    EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] FATAL: malformed preferences")));
+    EXPECT_EQ(booted.context.window(), nullptr);
+    auto *fallback = booted.context.engine().findChild<QQuickWindow *>(QStringLiteral("fallbackApp"));
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_TRUE(fallback->isVisible());
 }
 
 } // namespace

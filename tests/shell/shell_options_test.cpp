@@ -1,8 +1,11 @@
 #include "shell/shell.h"
 #include "shell/shell_options.h"
 
+#include "core/session/auth/auth_state_notifier.h"
+
 #include <QProcess>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 // Readable QString values in failure messages.
@@ -34,6 +37,8 @@ TEST(ShellCommandLineTest, ParsesServerAndHelp)
          "https://api.example.org/v1",
          ""},
         {{}, Action::Run, defaultServerUrl, ""},
+        // Given by the system at login; the main window's boot reads it.
+        {{QStringLiteral("--autostart")}, Action::Run, defaultServerUrl, ""},
         {{QStringLiteral("--help")}, Action::ShowHelp, "", "--server <url>"},
         {{QStringLiteral("-h")}, Action::ShowHelp, "", "--server <url>"},
         {{QStringLiteral("--server"), QStringLiteral("ftp://example.org")},
@@ -71,11 +76,20 @@ TEST(ShellCommandLineTest, ParsesServerAndHelp)
     }
 }
 
+QCoro::Task<> settled(SharedFuture<> future)
+{
+    co_await future;
+}
+
 TEST(ShellTest, OpensTheMainWindowOnItsOwnContext)
 {
+    // The main window boots over the user's folders: keep the test's own.
+    QStandardPaths::setTestModeEnabled(true);
     Shell shell(ShellOptions{QUrl(QStringLiteral("http://127.0.0.1:4000"))});
     WindowContext *main = shell.openMainWindow();
     ASSERT_NE(main, nullptr);
+    // The booted window restores the session (none here) before it is closed.
+    QCoro::waitFor(settled(main->providers().notifier(authStateProvider).ready()));
     EXPECT_EQ(main->windowId(), QStringLiteral("main"));
     EXPECT_EQ(main->serviceUrl(), QUrl(QStringLiteral("http://127.0.0.1:4000")));
     ASSERT_NE(main->window(), nullptr);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/session/local_preferences.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace quellory {
+
+// The window's preferences kept as one JSON object in a file; every change rewrites the file
+// atomically, so a crash leaves the previous or the new content, never half of it.
+class FilePreferences final : public LocalPreferences {
+public:
+    // "<AppDataLocation>/preferences.json"; needs the application name set first.
+    static QString defaultPath();
+
+    // Reads the file; a missing file is an empty store, an unreadable or malformed one throws.
+    static QCoro::Task<std::shared_ptr<FilePreferences>> open(QString path);
+
+    QCoro::Task<std::optional<QVariant>> get(QString key) override;
+    QCoro::Task<> set(QString key, QVariant value) override;
+    QCoro::Task<> remove(QString key) override;
+    QCoro::Task<QStringList> keys() override;
+
+private:
+    explicit FilePreferences(QString path) : m_path(std::move(path)) {}
+    void save() const; // throws std::runtime_error
+
+    QString m_path;
+    std::map<QString, QVariant> m_values;
+};
+
+} // namespace quellory

@@ -1,0 +1,140 @@
+#include "app/boot/main_window_boot.h"
+
+#include "app/boot/boot_preferences.h"
+#include "app/boot/file_preferences.h"
+#include "app/boot/key_state_error_filter.h"
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/auth/session_scope.h"
+#include "core/session/auth/sign_in_history.h"
+#include "core/session/key_store.h"
+#include "core/session/session_providers.h"
+#include "core/session/wiring/session_overrides.h"
+#include "core/store/cache_boot_scope.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/connectivity/connectivity_service.h"
+#include "core/sync/connectivity/device_id.h"
+#include "core/sync/connectivity/network_information_source.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "core/time/timezone_service.h"
+#include "features/tasks/integration/tasks_domain_overrides.h"
+
+#include <stdexcept>
+
+namespace quellory {
+
+namespace {
+
+QCoro::Task<std::shared_ptr<LocalPreferences>> openPreferences(QString path)
+{
+    std::shared_ptr<LocalPreferences> preferences = co_await FilePreferences::open(path);
+    co_return preferences;
+}
+
+QCoro::Task<bool> restoreScope(CacheBootScope *scope, std::shared_ptr<LocalPreferences> preferences)
+{
+    const bool scoped = co_await scope->restoreScope(scopePreferencesOver(preferences));
+    co_return scoped;
+}
+
+QCoro::Task<QString> loadDeviceId(QString *out, std::shared_ptr<LocalPreferences> preferences)
+{
+    const QString id = co_await loadOrCreateDeviceId(preferences);
+    *out = id;
+    co_return id;
+}
+
+EntityCacheOptions cacheOptions(const MainWindowBoot::Window &window,
+                                const std::shared_ptr<ApiConfig> &config)
+{
+    EntityCacheOptions options;
+    options.rootDirectory = window.storeRoot;
+    options.serverScopeKey = [config] { return ApiConfig::serverScopeKey(config->baseUrl()); };
+    return options;
+}
+
+} // namespace
+
+MainWindowBoot::MainWindowBoot(Window window) : m_window(std::move(window))
+{
+    if (!m_window.scheduler)
+        throw std::invalid_argument("the main window boot needs a scheduler");
+    if (m_window.preferencesPath.isEmpty())
+        m_window.preferencesPath = FilePreferences::defaultPath();
+    m_config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, m_window.serviceUrl.toString());
+    m_cache = std::make_unique<EntityCache>(cacheOptions(m_window, m_config));
+    m_bootScope = std::make_unique<CacheBootScope>(*m_cache, *m_window.scheduler);
+    auto network = m_window.network ? m_window.network : std::make_shared<NetworkInformationSource>();
+    m_connectivity = std::make_shared<ConnectivityService>(std::move(network), *m_window.scheduler);
+    m_keyStore = m_window.keyStore ? m_window.keyStore : makeLazySystemKeyStore();
+}
+
+MainWindowBoot::~MainWindowBoot() = default;
+
+MainBootSteps MainWindowBoot::steps(SessionScopeHost &host,
+                                    std::function<void(std::vector<Override>)> installRoot)
+{
+    MainBootSteps steps;
+    steps.initializeApiConfig = [config = m_config] { return config->initialize(); };
+    steps.loadPreferences = [path = m_window.preferencesPath] { return openPreferences(path); };
+    steps.initConnectivity = [connectivity = m_connectivity] { return connectivity->init(); };
+    steps.cacheReady = [cache = m_cache.get()] { return cache->ready(); };
+    steps.initTimezone = [] { return TimezoneService::instance().init(); };
+    steps.createRevocations = [this] {
+        return startWindowRevocations(m_config, m_keyStore, *m_window.scheduler,
+                                      m_connectivity->statusStream());
+    };
+    steps.followCacheScope = [scope = m_bootScope.get()](std::shared_ptr<LocalPreferences> preferences) {
+        scope->followUser(scopePreferencesOver(std::move(preferences)));
+    };
+    steps.restoreCacheScope = [scope = m_bootScope.get()](std::shared_ptr<LocalPreferences> preferences) {
+        return restoreScope(scope, std::move(preferences));
+    };
+    steps.warmUp = [scope = m_bootScope.get()] { return scope->warmUp(); };
+    steps.installUiErrorFilter = &installKeyStateErrorFilter;
+    steps.deferredWarmUp = [scope = m_bootScope.get()] { return scope->deferredWarmUp(); };
+    steps.loadDeviceId = [this](std::shared_ptr<LocalPreferences> preferences) {
+        return loadDeviceId(&m_deviceId, std::move(preferences));
+    };
+    steps.runRootView = [this, &host, installRoot = std::move(installRoot)](RootValues values) {
+        installRoot(rootOverrides(values, host));
+    };
+    return steps;
+}
+
+std::vector<Override> MainWindowBoot::rootOverrides(const RootValues &values, SessionScopeHost &host) const
+{
+    SessionWiring session;
+    session.preferences = values.preferences;
+    session.revocations = values.revocations;
+    std::vector<Override> overrides = sessionOverrides(std::move(session));
+
+    SyncWiring sync;
+    sync.cache = m_cache.get();
+    sync.preferences = values.preferences;
+    sync.endpoint = m_window.endpoint;
+    sync.secondaryWindows = m_window.secondaryWindows;
+    sync.wakePorts = m_window.wakePorts;
+    for (auto &override : syncOverrides(std::move(sync)))
+        overrides.push_back(std::move(override));
+    for (auto &override : tasksDomainOverrides())
+        overrides.push_back(std::move(override));
+
+    overrides.push_back(apiConfigProvider.overrideWithValue(m_config));
+    overrides.push_back(secureStorageProvider.overrideWithValue(m_keyStore));
+    overrides.push_back(connectivityServiceProvider.overrideWithValue(m_connectivity));
+    overrides.push_back(overrideSessionScope(host));
+    overrides.push_back(freshInstallVerdictProvider.overrideWithValue(
+        std::make_shared<FreshInstallVerdict>(values.bootSession, values.preferences)));
+    return overrides;
+}
+
+void MainWindowBoot::adoptContainer(ProviderContainer &container) const
+{
+    if (!m_deviceId.isEmpty())
+        container.notifier(deviceIdProvider).set(m_deviceId);
+}
+
+} // namespace quellory

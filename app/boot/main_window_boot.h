@@ -1,0 +1,73 @@
+#pragma once
+
+// The real main window's boot: the services that outlive every session scope of the window (the
+// service configuration, the entity cache, connectivity, the key store, the preferences file) and
+// the boot steps over them, ending in the overrides of the window's root container.
+
+#include "app/boot/main_boot.h"
+#include "core/sync/bridge/sync_bridge.h"
+#include "platform/providers/providers.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace quellory {
+
+class ApiConfig;
+class CacheBootScope;
+class ConnectivityProbe;
+class ConnectivityService;
+class EntityCache;
+class KeyStore;
+class NamedPortRegistry;
+class Scheduler;
+class SessionScopeHost;
+class WindowBusEndpoint;
+
+class MainWindowBoot {
+public:
+    struct Window {
+        QUrl serviceUrl;
+        Scheduler *scheduler = nullptr; // required; outlives the boot
+        // The main window's end of the window bus and its secondary windows; none: no bridges.
+        WindowBusEndpoint *endpoint = nullptr;
+        SecondaryWindowList secondaryWindows;
+        // Where the sync service registers its wake port; none: no port.
+        NamedPortRegistry *wakePorts = nullptr;
+        QString preferencesPath;                    // empty: FilePreferences::defaultPath()
+        QString storeRoot;                          // empty: the cache's own default
+        std::shared_ptr<KeyStore> keyStore;         // none: the system key store
+        std::shared_ptr<ConnectivityProbe> network; // none: the system's network information
+    };
+
+    explicit MainWindowBoot(Window window);
+    ~MainWindowBoot();
+    MainWindowBoot(const MainWindowBoot &) = delete;
+    MainWindowBoot &operator=(const MainWindowBoot &) = delete;
+
+    // The boot's steps; the last one hands `installRoot` the root container's overrides. `host`
+    // restarts the session scope and must outlive the container.
+    MainBootSteps steps(SessionScopeHost &host, std::function<void(std::vector<Override>)> installRoot);
+
+    // After the root container exists: gives it the boot's device identifier.
+    void adoptContainer(ProviderContainer &container) const;
+
+    EntityCache &cache() const { return *m_cache; }
+
+private:
+    std::vector<Override> rootOverrides(const RootValues &values, SessionScopeHost &host) const;
+
+    Window m_window;
+    std::shared_ptr<ApiConfig> m_config;
+    std::unique_ptr<EntityCache> m_cache;
+    std::unique_ptr<CacheBootScope> m_bootScope;
+    std::shared_ptr<ConnectivityService> m_connectivity;
+    std::shared_ptr<KeyStore> m_keyStore;
+    QString m_deviceId;
+};
+
+} // namespace quellory
