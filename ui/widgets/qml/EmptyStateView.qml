@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Widgets
 
 // Nothing to show: icon or logo, title, optional subtitle and action, centred in the space given,
 // scaled down (never up) when it does not fit, entering with a fade and scale.
@@ -8,8 +9,8 @@ Item {
     id: root
 
     // An EmptyStateView view model and the window's Theme.
-    required property QtObject model
-    required property QtObject theme
+    required property EmptyStateModel model
+    required property WindowTheme theme
     // Built under the text when set (a button or link row).
     property Component action: null
     property url logoSource: "qrc:/assets/images/logo.png"

@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Widgets
 
 // One grey shape of a skeleton: the loader's base colour, with the shimmer band drawn across it
 // while the loader sweeps. Outside a loader it takes hoverOverlay.
@@ -6,8 +7,8 @@ Rectangle {
     id: box
 
     // The enclosing SkeletonLoader item, or null.
-    property Item loader: null
-    required property QtObject theme
+    property SkeletonLoader loader: null
+    required property WindowTheme theme
     property bool circle: false
     property real cornerRadius: 4
 

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Widgets
 
 // Holds a skeleton layout: transparent until the model shows it, then announced as a live region
 // while its SkeletonBox children sweep the shimmer band.
@@ -8,14 +9,14 @@ Item {
     id: root
 
     // A SkeletonLoader view model and the window's Theme.
-    required property QtObject model
-    required property QtObject theme
+    required property SkeletonLoaderModel model
+    required property WindowTheme theme
     default property alias content: holder.data
 
     readonly property color baseColor: theme.hoverOverlay
     readonly property color highlightColor: model.highlightColor(theme.hoverOverlay, theme.pressedOverlay)
     readonly property bool sweeping: model.shimmerRunning
-    property real shimmerValue: 0
+    property real shimmerValue
 
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height

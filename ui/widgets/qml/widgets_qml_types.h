@@ -1,0 +1,36 @@
+#pragma once
+
+// Makes the view models of the shared views and the window's Theme known to QML by type, so the
+// views bind to their properties with checked names.
+
+#include "ui/theme/theme.h"
+#include "ui/widgets/empty_state_view.h"
+#include "ui/widgets/skeleton_loader.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+struct EmptyStateModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::EmptyStateView)
+    QML_NAMED_ELEMENT(EmptyStateModel)
+    QML_UNCREATABLE("Made by the screen that shows the empty state")
+};
+
+struct SkeletonLoaderModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SkeletonLoader)
+    QML_NAMED_ELEMENT(SkeletonLoaderModel)
+    QML_UNCREATABLE("Made by the screen that waits for its data")
+};
+
+struct WindowThemeForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::Theme)
+    QML_NAMED_ELEMENT(WindowTheme)
+    QML_UNCREATABLE("Each window makes its own theme")
+};
+
+} // namespace quellory
