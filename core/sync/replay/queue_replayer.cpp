@@ -264,8 +264,12 @@ QCoro::Task<ReplayStep> QueueReplayer::replayOne(QueuedOperation operation)
     co_return kept ? ReplayStep::Stop : ReplayStep::Next;
 }
 
-QCoro::Task<> QueueReplayer::acknowledge(QueuedOperation operation, std::optional<Json> answer)
+QCoro::Task<> QueueReplayer::acknowledge(QueuedOperation operation, std::optional<Json> answer,
+                                         std::optional<qint64> version)
 {
+    // Read before this answer's version is recorded: the guard as it went out.
+    const auto sentGuard =
+        guardOf(operation) ? integerAt(stampExpectedVersion(operation), "expected_version") : std::nullopt;
     const auto target = classifyQueuedEndpoint(operation.method, operation.endpoint, operation.body);
     std::optional<QString> versionKey;
     if (target && target->kind == QueuedOperationKind::Create && !target->entityId.isEmpty())
@@ -284,6 +288,13 @@ QCoro::Task<> QueueReplayer::acknowledge(QueuedOperation operation, std::optiona
             QueuedActionReplayed{segments[0], segments[1], segments[2], transitioned});
 
     const auto alive = m_alive.token();
+    // Before the settle: a crash between the two leaves this operation queued, and its repeat finds the
+    // later guards already carried forward and leaves them alone.
+    if (const auto written = version ? version : integerAt(answer, "version"); sentGuard && written) {
+        co_await carryVersionForward(operation, *sentGuard, *written);
+        if (!alive)
+            co_return;
+    }
     co_await queue->settle(operation.opId, answer);
     if (!alive)
         co_return;
@@ -291,6 +302,37 @@ QCoro::Task<> QueueReplayer::acknowledge(QueuedOperation operation, std::optiona
                                   segments[2] == QLatin1String("complete");
     if (completedNothing)
         co_await dropUndoneUndo(segments[1], answer);
+}
+
+QCoro::Task<> QueueReplayer::carryVersionForward(QueuedOperation settled, qint64 sentGuard, qint64 version)
+{
+    if (version == sentGuard)
+        co_return;
+    const QString path = endpointPath(settled.endpoint);
+    OfflineQueueService *queue = m_run.queue;
+    QStringList later;
+    bool pastSettled = false;
+    for (const QueuedOperation &queued : queue->queue()) {
+        if (pastSettled && endpointPath(queued.endpoint) == path && guardOf(queued) == sentGuard)
+            later.push_back(queued.opId);
+        pastSettled = pastSettled || queued.opId == settled.opId;
+    }
+    const auto alive = m_alive.token();
+    for (const QString &opId : later) {
+        syncLog(QStringLiteral("Carrying %1 guard %2 → %3 to a later queued write")
+                    .arg(settled.endpoint)
+                    .arg(sentGuard)
+                    .arg(version));
+        // Not the once-only conflict re-stamp: versionRestamped stays as it is.
+        OfflineQueueService::QueuedChange carry = [sentGuard, version](QueuedOperation operation) {
+            if (guardOf(operation) == sentGuard)
+                (*operation.body)["expected_version"] = version;
+            return operation;
+        };
+        co_await queue->updateQueued(opId, std::move(carry));
+        if (!alive)
+            co_return;
+    }
 }
 
 QCoro::Task<> QueueReplayer::dropUndoneUndo(QString taskId, std::optional<Json> answer)
@@ -371,7 +413,7 @@ QCoro::Task<ReplayStep> QueueReplayer::onConflict(QueuedOperation operation, Htt
         const auto current = co_await readAppliedCopy(operation);
         if (!alive)
             co_return ReplayStep::Stop;
-        co_await acknowledge(operation, current);
+        co_await acknowledge(operation, current, integerAt(objectOf(error.response()), "version"));
         co_return ReplayStep::Next;
     }
     const auto target = classifyQueuedEndpoint(operation.method, operation.endpoint, operation.body);

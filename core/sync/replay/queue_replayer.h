@@ -52,7 +52,13 @@ private:
     QCoro::Task<ReplayStep> replayOne(QueuedOperation operation);
     std::optional<Json> stampExpectedVersion(const QueuedOperation &operation) const;
     QCoro::Task<Response> send(QueuedOperation operation, std::optional<Json> body);
-    QCoro::Task<> acknowledge(QueuedOperation operation, std::optional<Json> answer);
+    // Settles the operation. The version its write produced is `version` when given (an "already
+    // applied" answer may name it), else the answer's.
+    QCoro::Task<> acknowledge(QueuedOperation operation, std::optional<Json> answer,
+                              std::optional<qint64> version = std::nullopt);
+    // Writes `version` into the stored guard of every later queued write of the settled operation's path
+    // that carries the guard it was sent with, so that a replay started after a crash sends them right.
+    QCoro::Task<> carryVersionForward(QueuedOperation settled, qint64 sentGuard, qint64 version);
     QCoro::Task<> dropUndoneUndo(QString taskId, std::optional<Json> answer);
     QCoro::Task<ReplayStep> handleHttpError(QueuedOperation operation, HttpError error);
     QCoro::Task<ReplayStep> onConflict(QueuedOperation operation, HttpError error);

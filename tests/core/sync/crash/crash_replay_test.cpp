@@ -3,6 +3,7 @@
 // settling it. Started again on the same store each time, it finishes the replay: its store and the
 // service then hold the same tasks, every acknowledged write is there exactly once, and the writes
 // sent again were answered as already applied rather than applied twice.
+#include "tests/core/sync/faults/task_digests.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/sql_statement.h"
 #include "tools/stand-in-service/stand_in_service.h"
@@ -25,6 +26,7 @@
 #include <sstream>
 
 using namespace quellory;
+using namespace quellory::testing;
 using namespace std::chrono_literals;
 
 namespace {
@@ -83,38 +85,6 @@ struct Expected {
     bool completed = false;
     bool deleted = false;
 };
-
-using Digests = std::map<std::string, std::string>;
-
-Digests digests(const Json &rows)
-{
-    Digests byId;
-    for (const auto &row : rows) {
-        Json picked;
-        for (const char *key : {"id", "title", "description", "priority", "version"})
-            picked[key] = row.value(key, Json());
-        picked["completed"] = !row.value("completed_at", Json()).is_null();
-        byId[row.value("id", std::string())] = picked.dump();
-    }
-    return byId;
-}
-
-std::string diff(const Digests &store, const Digests &service)
-{
-    std::ostringstream out;
-    for (const auto &[id, row] : store) {
-        const auto other = service.find(id);
-        if (other == service.end())
-            out << "  store only:   " << row << '\n';
-        else if (other->second != row)
-            out << "  store:   " << row << "\n  service: " << other->second << '\n';
-    }
-    for (const auto &[id, row] : service) {
-        if (!store.contains(id))
-            out << "  service only: " << row << '\n';
-    }
-    return out.str();
-}
 
 class CrashDuringReplay : public ::testing::TestWithParam<unsigned> {
 protected:
@@ -292,14 +262,14 @@ protected:
         const QString userId = QString::fromStdString(dump.value("user", std::string()));
         const Json served(service.entities().all(QStringLiteral("tasks"), userId));
         // The store holds every open task; a completed one it may keep (as its answer left it) or drop.
-        const Digests stored = digests(dump["tasks"]);
+        const Digests stored = taskDigests(dump["tasks"]);
         Json expected = Json::array();
         for (const auto &row : served) {
             if (row.value("completed_at", Json()).is_null() ||
                 stored.contains(row.value("id", std::string())))
                 expected.push_back(row);
         }
-        const auto differences = diff(stored, digests(expected));
+        const auto differences = digestDiff(stored, taskDigests(expected));
         EXPECT_TRUE(differences.empty()) << "the store against the service:\n" << differences;
 
         std::map<std::string, int> titles;
@@ -402,12 +372,11 @@ TEST_P(CrashDuringReplay, noAcknowledgedWriteIsLostOrDoubled)
 INSTANTIATE_TEST_SUITE_P(Seeds, CrashDuringReplay, ::testing::Values(2u, 5u, 11u));
 
 // Seeds whose writes edit a task and then edit it again, killed also after the service applied the
-// first edit. Fails today: the version the replay learned from that edit lives only in the replaying
-// process, so the restarted replay sends the next edit with its stale guard, gets a version conflict
-// and sets the acknowledged edit aside. Enable once the replay keeps that version across a restart.
+// first edit: the restarted replay hears the edit was applied, and the next edit must go out with the
+// version that edit produced, not its stale queued guard (else a version conflict sets it aside).
 class CrashAfterAnAppliedEdit : public CrashDuringReplay {};
 
-TEST_P(CrashAfterAnAppliedEdit, DISABLED_theNextGuardedEditIsKept)
+TEST_P(CrashAfterAnAppliedEdit, theNextGuardedEditIsKept)
 {
     dropAnEditBeforeAGuardedWrite = true;
     runAndReport();

@@ -2,6 +2,7 @@
 // after applying), answers 503, answers late and restarts; after both settle, their stores and the
 // service hold the same tasks and every acknowledged write is there exactly once.
 #include "tests/core/sync/faults/fault_window.h"
+#include "tests/core/sync/faults/task_digests.h"
 
 #include "core/api/api_error.h"
 #include "tools/stand-in-service/fault_injection.h"
@@ -35,43 +36,6 @@ struct Expected {
     bool completed = false;
     bool deleted = false;
 };
-
-// The fields compared across the stores and the service.
-using Digests = std::map<std::string, std::string>;
-
-std::string digest(const Json &row)
-{
-    Json picked;
-    for (const char *key : {"id", "title", "description", "priority", "version"})
-        picked[key] = row.value(key, Json());
-    picked["completed"] = !row.value("completed_at", Json()).is_null();
-    return picked.dump();
-}
-
-Digests digests(const std::vector<Json> &rows)
-{
-    Digests byId;
-    for (const auto &row : rows)
-        byId[row.value("id", std::string())] = digest(row);
-    return byId;
-}
-
-std::string diff(const Digests &left, const Digests &right)
-{
-    std::ostringstream out;
-    for (const auto &[id, row] : left) {
-        const auto other = right.find(id);
-        if (other == right.end())
-            out << "  only left:  " << row << '\n';
-        else if (other->second != row)
-            out << "  left:  " << row << "\n  right: " << other->second << '\n';
-    }
-    for (const auto &[id, row] : right) {
-        if (!left.contains(id))
-            out << "  only right: " << row << '\n';
-    }
-    return out.str();
-}
 
 bool acknowledged(const std::exception_ptr &failure)
 {
@@ -331,11 +295,11 @@ protected:
         std::vector<Json> open;
         std::copy_if(served.begin(), served.end(), std::back_inserter(open),
                      [](const Json &row) { return row.value("completed_at", Json()).is_null(); });
-        const auto truth = digests(open);
+        const auto truth = taskDigests(open);
         for (int w : {0, 1}) {
             const auto rows = windows[w]->taskRows();
             ASSERT_TRUE(rows) << "window " << w << " keeps its task list";
-            const auto differences = diff(digests(*rows), truth);
+            const auto differences = digestDiff(taskDigests(*rows), truth);
             EXPECT_TRUE(differences.empty()) << "window " << w << " (left) against the service (right):\n"
                                              << differences;
         }

@@ -357,6 +357,73 @@ TEST_F(QueueReplayerTest, AGuardedDeleteIsReStampedLikeAnEdit)
     }
 }
 
+// A crash after an edit settles must not leave later edits of its task with the guard it replaced:
+// the version it produced is written into their stored guards, where a restarted replay reads them.
+TEST_F(QueueReplayerTest, ASettledEditCarriesItsVersionIntoLaterStoredGuards)
+{
+    struct Step {
+        HttpMethod method;
+        Answer answer;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Step> script; // the answers to the first edit and the reads it brings
+    };
+    // Ids the service copy is read back for when a write was already applied.
+    const std::string edited = "0b7e6f6a-1c2d-4e5f-8a9b-0c1d2e3f4a5b";
+    const std::string other = "1c8f707b-2d3e-4f60-9bac-1d2e3f4a5b6c";
+    const QString editedPath = QStringLiteral("tasks/") + QString::fromStdString(edited);
+    const std::vector<Case> cases{
+        {"written: the answer's version", {{HttpMethod::put, Answer::json(taskRow(edited, 5, "a"))}}},
+        {"already applied, the answer names the version",
+         {{HttpMethod::put, Answer::json(Json{{"conflict", "idempotency_applied"}, {"version", 5}}, 409)},
+          {HttpMethod::get, Answer::json(Json{{"error", "not found"}}, 404)}}},
+        {"already applied: the version of the service's copy",
+         {{HttpMethod::put, Answer::json(Json{{"conflict", "idempotency_applied"}}, 409)},
+          {HttpMethod::get, Answer::json(taskRow(edited, 5, "a"))}}},
+    };
+    const QString editedEndpoint = QLatin1Char('/') + editedPath;
+    const QString otherEndpoint = QStringLiteral("/tasks/") + QString::fromStdString(other);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runToEnd(
+            m_cache->replaceCollection("task", {taskRow(edited, 4, "first"), taskRow(other, 4, "second")}));
+        // Writes of one task queued back to back merge, so each is kept apart by a write of the other.
+        enqueue("PUT", editedEndpoint, Json{{"title", "a"}, {"expected_version", 4}});
+        enqueue("PUT", otherEndpoint, Json{{"title", "x"}, {"expected_version", 4}});
+        enqueue("PUT", editedEndpoint, Json{{"title", "b"}, {"expected_version", 4}});
+        enqueue("POST", otherEndpoint + QStringLiteral("/complete"));
+        enqueue("PUT", editedEndpoint, Json{{"title", "c"}, {"expected_version", 3}});
+        for (const Step &step : c.script)
+            m_transport->once(step.method, editedPath, step.answer);
+        // The run dies at the next write, as if the process were killed.
+        m_transport->once(HttpMethod::put, otherEndpoint, Answer::fail(HttpErrorKind::connectionError));
+
+        replay(m_client);
+
+        std::vector<std::string> stored;
+        runToEnd(m_queue->runWrite([&stored](Connection &connection) {
+            for (const QueuedOperation &operation : readOutbox(connection)) {
+                std::string line = operation.method.toStdString() + " " + operation.endpoint.toStdString();
+                if (operation.body && operation.body->contains("expected_version"))
+                    line += " " + (*operation.body)["expected_version"].dump();
+                if (operation.versionRestamped)
+                    line += " restamped";
+                stored.push_back(line);
+            }
+        }));
+        const std::string e = editedEndpoint.toStdString();
+        const std::string o = otherEndpoint.toStdString();
+        EXPECT_EQ(stored, (std::vector<std::string>{"PUT " + o + " 4", "PUT " + e + " 5",
+                                                    "POST " + o + "/complete", "PUT " + e + " 3"}));
+        EXPECT_TRUE(m_failures.empty());
+
+        m_transport->clearRequests();
+        for (const QueuedOperation &operation : std::vector<QueuedOperation>(m_queue->queue()))
+            runToEnd(m_queue->dropQueued(operation.opId, std::nullopt));
+    }
+}
+
 TEST_F(QueueReplayerTest, FourServerErrorsAcrossCyclesGiveTheOperationUp)
 {
     enqueue("PUT", "/tasks/t1", Json{{"title", "mine"}, {"expected_version", 4}});
