@@ -1,6 +1,9 @@
 # Build helpers shared by every folder of the project.
 
-set(QUELLORY_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# g++ 12 at -O2 and above reports the std::map and std::set copies that provider states hold in a
+# std::optional as maybe-uninitialized, a known false positive of its inliner; Debug builds keep the check.
+set(QUELLORY_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers
+    $<$<CONFIG:Release,RelWithDebInfo>:-Wno-maybe-uninitialized>)
 
 # quellory_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose headers are included as "<folder>/<file>.h" from the repository root.
