@@ -3,6 +3,8 @@
 // Where the detail panel and the docked assistant panel fit beside the page: one record computed
 // from the window width, the sidebar state, the panels' wanted states and their stored widths.
 
+#include "core/model/screen_state.h"
+
 namespace quellory {
 
 inline constexpr double kSidebarWidth = 260;
@@ -30,23 +32,7 @@ struct PanelLayoutInputs {
     double detailWidth = kDefaultDetailWidth;
 };
 
-struct PanelLayout {
-    double windowWidth = 0;
-    bool sidebarCollapsed = false;
-    bool canShowAi = false;
-    bool aiOpen = false;
-    bool aiDocked = false;
-    double aiWidth = 0;
-    double maxAiWidth = 0;
-    double contentWidth = 0;
-    bool canDockDetail = false;
-    bool detailVisible = false;
-    bool detailDocked = false;
-    double detailWidth = kMinDetailWidth;
-    double maxDetailWidth = kMinDetailWidth;
-
-    bool operator==(const PanelLayout &) const = default;
-};
+// The computed layout is the shared record `PanelLayout` of core/model/screen_state.h.
 
 // 0 when the sidebar is collapsed, else the sidebar with its divider.
 double sidebarAllowance(bool sidebarCollapsed);
