@@ -1,0 +1,234 @@
+#include "shell/channels/desktop_backends.h"
+#include "shell/channels/shell_channels.h"
+
+#include "platform/log/log.h"
+#include "tests/shell/channels/bus_signal_recorder.h"
+#include "tests/shell/channels/channel_fakes.h"
+
+#include <QDBusArgument>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using testing::callChannel;
+using testing::cborMap;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+class XdgAutostartTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path = dir.path() + QStringLiteral("/autostart/quellory.desktop");
+    XdgAutostartLoginItem item{path, QStringLiteral("/opt/Quellory/quellory")};
+};
+
+TEST_F(XdgAutostartTest, RegisterWritesAnEntryThatStartsWithTheAutostartArgument)
+{
+    EXPECT_EQ(item.status(), LoginItemStatus::NotRegistered);
+    ASSERT_EQ(item.registerItem(), std::nullopt);
+    EXPECT_EQ(item.status(), LoginItemStatus::Enabled);
+    const QByteArray content = readAll(path);
+    EXPECT_TRUE(content.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(content.contains("\nType=Application\n"));
+    EXPECT_TRUE(content.contains("\nExec=\"/opt/Quellory/quellory\" --autostart\n"));
+
+    ASSERT_EQ(item.unregisterItem(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(item.unregisterItem(), std::nullopt); // nothing to remove is not a failure
+}
+
+TEST_F(XdgAutostartTest, AHiddenEntryCountsAsOffAndIsLeftForTheDesktop)
+{
+    const QByteArray hidden = "[Desktop Entry]\nType=Application\nExec=other\nHidden = true\n";
+    writeFile(path, hidden);
+    EXPECT_EQ(item.status(), LoginItemStatus::NotRegistered);
+    EXPECT_EQ(item.unregisterItem(), std::nullopt);
+    EXPECT_EQ(readAll(path), hidden);
+
+    // Hidden in another group does not count; registering replaces a hidden entry.
+    writeFile(path, "[Desktop Entry]\nExec=x\n[Desktop Action New]\nHidden=true\n");
+    EXPECT_EQ(item.status(), LoginItemStatus::Enabled);
+    writeFile(path, hidden);
+    ASSERT_EQ(item.registerItem(), std::nullopt);
+    EXPECT_EQ(item.status(), LoginItemStatus::Enabled);
+}
+
+TEST_F(XdgAutostartTest, ExecQuotesAndEscapesThePath)
+{
+    struct Case {
+        QString executable;
+        QString exec;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/opt/q/quellory"), QStringLiteral("\"/opt/q/quellory\" --autostart")},
+        {QStringLiteral("/home/a b/quellory"), QStringLiteral("\"/home/a b/quellory\" --autostart")},
+        {QStringLiteral("/x/$HOME\"q`"), QStringLiteral("\"/x/\\\\$HOME\\\\\"q\\\\`\" --autostart")},
+        {QStringLiteral("/x/back\\slash"), QStringLiteral("\"/x/back\\\\\\\\slash\" --autostart")},
+        {QStringLiteral("/x/100%"), QStringLiteral("\"/x/100%%\" --autostart")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.executable.toStdString());
+        EXPECT_EQ(XdgAutostartLoginItem::execLine(c.executable), c.exec);
+    }
+}
+
+TEST_F(XdgAutostartTest, RegisterFailureCarriesTheFileSystemsText)
+{
+    writeFile(dir.path() + QStringLiteral("/blocker"), "a file where a folder should be");
+    XdgAutostartLoginItem blocked(dir.path() + QStringLiteral("/blocker/autostart/quellory.desktop"),
+                                  QStringLiteral("/opt/q"));
+    const auto failure = blocked.registerItem();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_FALSE(failure->isEmpty());
+}
+
+TEST_F(XdgAutostartTest, DefaultPathFollowsXdgConfigHome)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    EXPECT_EQ(XdgAutostartLoginItem::defaultDesktopFilePath(),
+              dir.path() + QStringLiteral("/autostart/quellory.desktop"));
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST_F(XdgAutostartTest, LaunchAtStartupChannelDrivesTheEntry)
+{
+    MethodChannelRegistry registry;
+    registerLaunchAtStartupChannel(registry,
+                                   std::make_shared<XdgAutostartLoginItem>(path, QStringLiteral("/opt/q")));
+    const auto isEnabled = [&] {
+        return callChannel(registry, shell_channels::launchAtStartup,
+                           QStringLiteral("launchAtStartupIsEnabled"))
+            .value.toBool();
+    };
+    EXPECT_FALSE(isEnabled());
+    for (const bool wanted : {true, true, false, false}) {
+        SCOPED_TRACE(wanted);
+        ASSERT_TRUE(callChannel(registry, shell_channels::launchAtStartup,
+                                QStringLiteral("launchAtStartupSetEnabled"),
+                                cborMap({{"setEnabledValue", wanted}}))
+                        .succeeded());
+        EXPECT_EQ(isEnabled(), wanted);
+        EXPECT_EQ(QFileInfo::exists(path), wanted);
+    }
+}
+
+TEST(FileUpdateSettingsTest, TheSwitchSurvivesARestartAndBadFilesReadAsOff)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/config/update-settings.json");
+    EXPECT_FALSE(FileUpdateSettings(path).automaticallyDownloadsUpdates());
+
+    FileUpdateSettings(path).setAutomaticallyDownloadsUpdates(true);
+    EXPECT_TRUE(FileUpdateSettings(path).automaticallyDownloadsUpdates());
+    FileUpdateSettings(path).setAutomaticallyDownloadsUpdates(false);
+    EXPECT_FALSE(FileUpdateSettings(path).automaticallyDownloadsUpdates());
+
+    for (const QByteArray &bad :
+         {QByteArray("not json"), QByteArray("{\"automaticallyDownloadsUpdates\":\"yes\"}")}) {
+        writeFile(path, bad);
+        EXPECT_FALSE(FileUpdateSettings(path).automaticallyDownloadsUpdates());
+    }
+}
+
+TEST(FileUpdateSettingsTest, AFailedSaveIsLoggedAndTheValueHoldsForThisRun)
+{
+    QTemporaryDir dir;
+    writeFile(dir.path() + QStringLiteral("/blocker"), "x");
+    FileUpdateSettings settings(dir.path() + QStringLiteral("/blocker/update-settings.json"));
+    LogCapture log;
+    settings.setAutomaticallyDownloadsUpdates(true);
+    EXPECT_TRUE(settings.automaticallyDownloadsUpdates());
+    EXPECT_TRUE(log.contains(QStringLiteral("[UpdateSettings] Saving ")));
+}
+
+TEST(LauncherEntryBadgeTest, TellsTheTooltipTheBadgeTextWithOrWithoutABus)
+{
+    QStringList labels;
+    LauncherEntryBadge badge([&labels](const QString &label) { labels << label; });
+    badge.setBadge(12);
+    badge.setBadge(std::nullopt);
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("12"), QString()}));
+}
+
+// The session-bus back ends. They run under a private bus (dbus-run-session, see CMakeLists.txt)
+// and skip when there is no session bus.
+class LinuxBusBackends : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no D-Bus session bus";
+    }
+
+    static bool waitFor(const testing::BusSignalRecorder &recorder, qsizetype count)
+    {
+        QDeadlineTimer deadline(5000);
+        while (recorder.messages.size() < count && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return recorder.messages.size() >= count;
+    }
+};
+
+QVariantMap launcherProperties(const QDBusMessage &message)
+{
+    return qdbus_cast<QVariantMap>(message.arguments().value(1).value<QDBusArgument>());
+}
+
+TEST_F(LinuxBusBackends, BadgeSendsTheLauncherEntryUpdate)
+{
+    testing::BusSignalRecorder recorder;
+    ASSERT_TRUE(recorder.listen(LauncherEntryBadge::objectPath, LauncherEntryBadge::interfaceName,
+                                LauncherEntryBadge::signalName));
+    LauncherEntryBadge badge;
+    badge.setBadge(7);
+    badge.setBadge(std::nullopt);
+    ASSERT_TRUE(waitFor(recorder, 2));
+
+    const QDBusMessage shown = recorder.messages.at(0);
+    EXPECT_EQ(shown.arguments().value(0).toString(), QStringLiteral("application://quellory.desktop"));
+    EXPECT_EQ(launcherProperties(shown).value(QStringLiteral("count")).toLongLong(), 7);
+    EXPECT_TRUE(launcherProperties(shown).value(QStringLiteral("count-visible")).toBool());
+    EXPECT_EQ(shown.signature(), QStringLiteral("sa{sv}"));
+
+    const QVariantMap removed = launcherProperties(recorder.messages.at(1));
+    EXPECT_FALSE(removed.value(QStringLiteral("count-visible")).toBool());
+}
+
+TEST_F(LinuxBusBackends, WidgetReloadNamesTheKindOrNoneForEveryKind)
+{
+    testing::BusSignalRecorder recorder;
+    ASSERT_TRUE(recorder.listen(DBusWidgetReloader::objectPath, DBusWidgetReloader::interfaceName,
+                                DBusWidgetReloader::signalName));
+    DBusWidgetReloader reloader;
+    reloader.reload(QStringLiteral("QuelloryTodayWidget"));
+    reloader.reload(std::nullopt);
+    ASSERT_TRUE(waitFor(recorder, 2));
+    EXPECT_EQ(recorder.messages.at(0).arguments(), QVariantList{QStringLiteral("QuelloryTodayWidget")});
+    EXPECT_EQ(recorder.messages.at(1).arguments(), QVariantList{QString()});
+}
+
+} // namespace
+} // namespace quellory
