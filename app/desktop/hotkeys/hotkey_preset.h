@@ -1,0 +1,55 @@
+#pragma once
+
+// The selectable global shortcuts: three presets for the scratch pad and three for creating a
+// task. The stored choice is a preset's index in its list.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+enum class HotkeyModifier { alt, capsLock, control, fn, meta, shift };
+
+// USB HID keyboard usage codes (page 7) of the keys the presets use.
+namespace hidUsage {
+inline constexpr std::uint32_t keyA = 0x70004;
+inline constexpr std::uint32_t keyT = 0x70017;
+inline constexpr std::uint32_t space = 0x7002C;
+inline constexpr std::uint32_t period = 0x70037;
+} // namespace hidUsage
+
+struct HotkeyPreset {
+    std::vector<HotkeyModifier> modifiers; // in display order
+    std::uint32_t key = 0;                 // USB HID usage code
+    QString keyLabel;
+
+    bool operator==(const HotkeyPreset &) const = default;
+};
+
+// Which of the two global shortcuts.
+enum class HotkeyTarget { scratchPad, createTask };
+
+inline constexpr auto kScratchPadHotkeyPresetKey = "scratch_pad_hotkey_preset";
+inline constexpr auto kCreateTaskHotkeyPresetKey = "create_task_hotkey_preset";
+
+const std::vector<HotkeyPreset> &scratchPadHotkeyPresets();
+const std::vector<HotkeyPreset> &createTaskHotkeyPresets();
+const std::vector<HotkeyPreset> &hotkeyPresetsFor(HotkeyTarget target);
+QString hotkeyPresetKeyFor(HotkeyTarget target);
+// "scratch-pad" or "create-task", as the log lines name them.
+QString hotkeyLogName(HotkeyTarget target);
+
+// The position of `preset` in its list, or none when it is not one of them.
+std::optional<int> hotkeyPresetIndex(HotkeyTarget target, const HotkeyPreset &preset);
+
+// "⌘" meta, "⇧" shift, "⌃" control, "⌥" alt, "⇪" caps lock, "fn" fn.
+QString hotkeyModifierSymbol(HotkeyModifier modifier);
+// The preset's modifier symbols in its order, then the key label: "⌘⇧Space", "⌃⇧A".
+QStringList hotkeyKeyCaps(const HotkeyPreset &preset);
+// The key caps joined without separators, as log lines and the settings page show a preset.
+QString hotkeyDisplayText(const HotkeyPreset &preset);
+
+} // namespace quellory
