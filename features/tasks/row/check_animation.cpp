@@ -1,0 +1,168 @@
+#include "features/tasks/row/check_animation.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <numbers>
+
+namespace quellory {
+
+QString checkCircleLabel(bool checked, TaskPriority priority)
+{
+    QString label = checked ? QStringLiteral("Completed task") : QStringLiteral("Not completed task");
+    switch (priority) {
+    case TaskPriority::high:
+        label += QStringLiteral(", high priority");
+        break;
+    case TaskPriority::medium:
+        label += QStringLiteral(", medium priority");
+        break;
+    case TaskPriority::low:
+        label += QStringLiteral(", low priority");
+        break;
+    case TaskPriority::none:
+        break;
+    }
+    label += QStringLiteral(". Double tap to ");
+    label += checked ? QStringLiteral("Mark as incomplete") : QStringLiteral("Mark as complete");
+    return label + QLatin1Char('.');
+}
+
+HapticKind checkTapFeedback(bool checkedBeforeTap)
+{
+    return checkedBeforeTap ? HapticKind::soft : HapticKind::confirm;
+}
+
+std::vector<QPointF> checkMarkPolyline(double size, double progress)
+{
+    const double a = size / 24.0;
+    const std::vector<QPointF> points{{6.5 * a, 12.5 * a}, {10.5 * a, 16.5 * a}, {17.5 * a, 8.5 * a}};
+    if (progress <= 0)
+        return {};
+    const QLineF first(points[0], points[1]);
+    const QLineF second(points[1], points[2]);
+    const double total = first.length() + second.length();
+    const double wanted = progress * total;
+    if (wanted <= first.length())
+        return {points[0], first.pointAt(wanted / first.length())};
+    return {points[0], points[1], second.pointAt((wanted - first.length()) / second.length())};
+}
+
+CheckAnimation::CheckAnimation(Scheduler &scheduler, bool value)
+    : m_scheduler(scheduler), m_value(value), m_fill(value ? 1 : 0), m_check(value ? 1 : 0), m_pop(value ? 1 : 0)
+{
+}
+
+void CheckAnimation::setValue(bool value, bool reducedMotion)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    m_first.cancel();
+    m_second.cancel();
+    const double end = value ? 1 : 0;
+    m_animating = !reducedMotion;
+    if (reducedMotion) {
+        setTargets(end, end, end);
+        return;
+    }
+    using std::chrono::milliseconds;
+    if (value) {
+        setTargets(1, m_check, m_pop);
+        m_first = m_scheduler.singleShot(milliseconds(CheckTiming::checkDelayMs), [this] {
+            setTargets(m_fill, 1, m_pop);
+            m_second = m_scheduler.singleShot(milliseconds(CheckTiming::checkDelayMs),
+                                              [this] { setTargets(m_fill, m_check, 1); });
+        });
+    } else {
+        setTargets(m_fill, 0, 0);
+        m_first = m_scheduler.singleShot(milliseconds(CheckTiming::uncheckFillDelayMs),
+                                         [this] { setTargets(0, m_check, m_pop); });
+    }
+}
+
+void CheckAnimation::reset(bool value)
+{
+    m_first.cancel();
+    m_second.cancel();
+    m_value = value;
+    m_animating = false;
+    const double end = value ? 1 : 0;
+    setTargets(end, end, end);
+}
+
+void CheckAnimation::setTargets(double fill, double check, double pop)
+{
+    m_fill = fill;
+    m_check = check;
+    m_pop = pop;
+    notify();
+}
+
+void CheckAnimation::notify()
+{
+    if (onChanged)
+        onChanged();
+}
+
+double cubicEase(double x1, double y1, double x2, double y2, double t)
+{
+    if (t <= 0)
+        return 0;
+    if (t >= 1)
+        return 1;
+    const auto bezier = [](double p1, double p2, double s) {
+        const double u = 1 - s;
+        return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
+    };
+    double low = 0;
+    double high = 1;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (low + high) / 2;
+        (bezier(x1, x2, mid) < t ? low : high) = mid;
+    }
+    return bezier(y1, y2, (low + high) / 2);
+}
+
+CompletionBurst::CompletionBurst(Random random) : m_random(std::move(random))
+{
+    if (!m_random) {
+        m_random = [engine = std::minstd_rand(std::random_device{}())]() mutable {
+            return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+        };
+    }
+}
+
+bool CompletionBurst::fire(bool reducedMotion)
+{
+    if (reducedMotion)
+        return false;
+    const double offset = m_random();
+    m_angles.clear();
+    for (int j = 0; j < 8; ++j)
+        m_angles.push_back(j * 2 * std::numbers::pi / 8 + 2 * std::numbers::pi * offset);
+    ++m_serial;
+    return true;
+}
+
+std::vector<BurstDot> CompletionBurst::dotsAt(double t, double size, const QColor &color) const
+{
+    if (t <= 0 || t >= 1)
+        return {};
+    const double d = cubicEase(0, 0, 0.58, 1, t);
+    const double distance = size * (0.75 * d + 0.35);
+    const double r0 = std::clamp(size / 20 * 2.5, 2.5, 5.0);
+    const QColor towards(0xEF, 0x9A, 0x8A);
+    QColor blended = QColor::fromRgbF(color.redF() + (towards.redF() - color.redF()) * d,
+                                      color.greenF() + (towards.greenF() - color.greenF()) * d,
+                                      color.blueF() + (towards.blueF() - color.blueF()) * d);
+    blended.setAlphaF(std::clamp(1 - (t - 0.3) / 0.7, 0.0, 1.0));
+    std::vector<BurstDot> dots;
+    for (double angle : m_angles)
+        dots.push_back({QPointF(std::cos(angle) * distance, std::sin(angle) * distance), r0 * (1 - 0.3 * t), blended});
+    return dots;
+}
+
+} // namespace quellory

@@ -1,0 +1,156 @@
+import QtQuick
+import Quellory.Tasks.Row
+
+// The 20-px check circle of a task row with its burst: it animates towards the fill, mark and pop
+// targets of the row and draws the burst's dots; the row decides everything else.
+Item {
+    id: check
+
+    required property TaskRowController row
+    required property var theme
+    property real size: 20
+    readonly property color ringColor: row.ringColor === "" ? theme.inkMuted : theme[row.ringColor]
+    readonly property color fillColor: row.ringColor === "" ? "#E2725B" : theme[row.ringColor]
+    readonly property color burstColor: row.burstColor === "" ? "#E2725B" : theme[row.burstColor]
+    property real fill: row.checkFill
+    property real mark: row.checkMark
+    property real pop: row.checkPop
+    property real burst: 0
+
+    objectName: "completionCheck"
+    implicitWidth: 44
+    implicitHeight: 44
+    Accessible.role: Accessible.Button
+    Accessible.name: row.checkLabel
+
+    Behavior on fill {
+        enabled: check.row.checkAnimating
+        NumberAnimation { duration: check.row.fillMs; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+    }
+    Behavior on mark {
+        enabled: check.row.checkAnimating
+        NumberAnimation { duration: check.row.checkMs; easing.type: Easing.Bezier; easing.bezierCurve: [0.175, 0.885, 0.32, 1.275, 1, 1] }
+    }
+    Behavior on pop {
+        enabled: check.row.checkAnimating
+        NumberAnimation { duration: check.row.popMs }
+    }
+
+    onFillChanged: painter.requestPaint()
+    onMarkChanged: painter.requestPaint()
+    onRingColorChanged: painter.requestPaint()
+
+    Connections {
+        target: check.row
+
+        function onBurstSerialChanged() {
+            burstAnimation.restart()
+        }
+    }
+
+    NumberAnimation {
+        id: burstAnimation
+
+        target: check
+        property: "burst"
+        from: 0
+        to: 1
+        duration: check.row.burstMs
+    }
+
+    // 1 -> 1.1 -> 0.95 -> 1 over the pop, weights 40, 30, 30.
+    function popScale(t: real): real {
+        if (t <= 0 || t >= 1)
+            return 1
+        if (t < 0.4)
+            return 1 + 0.1 * t / 0.4
+        if (t < 0.7)
+            return 1.1 - 0.15 * (t - 0.4) / 0.3
+        return 0.95 + 0.05 * (t - 0.7) / 0.3
+    }
+
+    function blend(a: color, b: color, t: real): color {
+        return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1)
+    }
+
+    Canvas {
+        id: painter
+
+        anchors.centerIn: parent
+        width: check.size
+        height: check.size
+        scale: check.popScale(check.pop)
+
+        onPaint: {
+            const ctx = getContext("2d")
+            const s = check.row.ringStroke
+            const size = check.size
+            ctx.reset()
+            ctx.lineWidth = s
+            ctx.strokeStyle = check.blend(check.ringColor, check.fillColor, check.fill)
+            ctx.beginPath()
+            ctx.arc(size / 2, size / 2, size / 2 - s / 2, 0, Math.PI * 2)
+            ctx.stroke()
+            if (check.fill > 0) {
+                ctx.fillStyle = check.fillColor
+                ctx.beginPath()
+                ctx.arc(size / 2, size / 2, (size / 2 - s) * check.fill, 0, Math.PI * 2)
+                ctx.fill()
+            }
+            const preview = check.row.checkHovered && check.mark <= 0
+            const points = check.row.checkMarkPoints(size, preview ? 1 : check.mark)
+            if (points.length < 2)
+                return
+            ctx.lineCap = "round"
+            ctx.lineJoin = "round"
+            ctx.strokeStyle = preview ? Qt.rgba(check.ringColor.r, check.ringColor.g, check.ringColor.b, 0.35)
+                                      : "white"
+            ctx.beginPath()
+            ctx.moveTo(points[0].x, points[0].y)
+            for (let i = 1; i < points.length; ++i)
+                ctx.lineTo(points[i].x, points[i].y)
+            ctx.stroke()
+        }
+    }
+
+    Connections {
+        target: check.row
+
+        function onCheckHoveredChanged() {
+            painter.requestPaint()
+        }
+    }
+
+    Canvas {
+        id: burstPainter
+
+        anchors.centerIn: parent
+        width: check.size * 3
+        height: check.size * 3
+        visible: check.burst > 0 && check.burst < 1
+        property real progress: check.burst
+        onProgressChanged: requestPaint()
+
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            const dots = check.row.burstDots(progress, check.size, check.burstColor)
+            for (const dot of dots) {
+                ctx.fillStyle = dot.color
+                ctx.beginPath()
+                ctx.arc(width / 2 + dot.x, height / 2 + dot.y, dot.radius, 0, Math.PI * 2)
+                ctx.fill()
+            }
+        }
+    }
+
+    MouseArea {
+        objectName: "checkArea"
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onEntered: check.row.checkHovered = true
+        onExited: check.row.checkHovered = false
+        onClicked: check.row.tapCheck()
+    }
+}

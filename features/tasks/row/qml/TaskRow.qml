@@ -1,0 +1,356 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.Tasks.Row
+
+// One task row: check, title, trailing location chip and the secondary line of dates and badges,
+// drawn from its TaskRowController. Keys, taps and the completion phases are the controller's; the
+// view animates towards them.
+FocusScope {
+    id: root
+
+    required property TaskRowController row
+    required property var theme
+    property real rowHeight: 28
+    readonly property real collapse: row.collapsing || row.collapsed ? 0 : 1
+    property real collapseFactor: collapse
+    property real flash: 0
+
+    objectName: "taskRow_" + row.taskId
+    implicitHeight: content.implicitHeight * collapseFactor
+    height: implicitHeight
+    clip: collapseFactor < 1
+    activeFocusOnTab: !row.renaming
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.semanticsLabel
+
+    Behavior on collapseFactor {
+        enabled: !root.row.reducedMotion
+        NumberAnimation { duration: root.row.collapseMs; easing.type: Easing.Bezier; easing.bezierCurve: [0.645, 0.045, 0.355, 1.0, 1, 1] }
+    }
+
+    Keys.onPressed: event => {
+        const centre = root.width > 0 ? root.mapToItem(null, root.width / 2, root.height / 2) : Qt.point(-1, -1)
+        event.accepted = root.row.keyPressed(event.key, event.modifiers, centre)
+    }
+
+    Connections {
+        target: root.row
+
+        function onFlashingChanged() {
+            if (root.row.flashing)
+                flashAnimation.restart()
+        }
+
+        function onRenameStarted() {
+            renameFocus.restart()
+        }
+    }
+
+    // After the next frame, when the field is shown.
+    Timer {
+        id: renameFocus
+
+        interval: 0
+        onTriggered: {
+            renameField.forceActiveFocus()
+            renameField.selectAll()
+        }
+    }
+
+    NumberAnimation {
+        id: flashAnimation
+
+        target: root
+        property: "flash"
+        from: 0
+        to: 1
+        duration: root.row.flashMs
+    }
+
+    Rectangle {
+        id: background
+
+        anchors.fill: parent
+        radius: 8
+        readonly property real triangle: root.flash < 0.5 ? 2 * root.flash : 2 * (1 - root.flash)
+        color: {
+            const t = root.theme
+            if (root.row.completedLocally)
+                return Qt.rgba(0x7A / 255, 0x85 / 255, 0x60 / 255, 0.05 * triangle)
+            if (root.row.pressed)
+                return Qt.rgba(t.ink.r, t.ink.g, t.ink.b, 0.06)
+            if (root.row.hovered)
+                return Qt.rgba(t.ink.r, t.ink.g, t.ink.b, 0.03)
+            return root.row.active ? t.surfaceRaised : "transparent"
+        }
+        border.width: root.row.active && !root.row.hovered && !root.row.pressed ? 1 : 0
+        border.color: root.theme.border
+        opacity: root.collapseFactor
+    }
+
+    MouseArea {
+        objectName: "rowArea"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onEntered: root.row.hovered = true
+        onExited: root.row.hovered = false
+        onPressed: root.row.pressed = true
+        onReleased: root.row.pressed = false
+        onCanceled: root.row.pressed = false
+        onClicked: mouse => {
+            root.forceActiveFocus()
+            if (mouse.button === Qt.LeftButton)
+                root.row.tap()
+        }
+    }
+
+    Column {
+        id: content
+
+        x: 12
+        width: root.width - 24
+        topPadding: 8 - (Math.max(root.rowHeight, 28) - 28) / 2
+        bottomPadding: 8
+        opacity: root.collapseFactor
+
+        Row {
+            id: titleLine
+
+            width: parent.width
+            spacing: 0
+
+            Item {
+                width: root.row.leadingGutter ? 20 : 0
+                height: 1
+            }
+
+            Item {
+                width: 44
+                height: Math.max(root.rowHeight, 28)
+
+                CompletionCheck {
+                    anchors.centerIn: parent
+                    row: root.row
+                    theme: root.theme
+                    visible: !root.row.selectionMode
+                }
+
+                Rectangle {
+                    objectName: "selectionBox"
+                    anchors.centerIn: parent
+                    visible: root.row.selectionMode
+                    width: 18
+                    height: 18
+                    radius: 4
+                    color: root.row.selected ? root.theme.accent : "transparent"
+                    border.width: 1.5
+                    border.color: root.row.selected ? root.theme.accent : root.theme.inkMuted
+                }
+            }
+
+            Item {
+                width: 8
+                height: 1
+            }
+
+            Item {
+                id: titleBlock
+
+                width: Math.max(0, titleLine.width - 52 - (root.row.leadingGutter ? 20 : 0) - trailing.width)
+                height: Math.max(titleText.implicitHeight, renameField.implicitHeight) + topPad + 3.99
+                readonly property real topPad: root.rowHeight > 28 ? (root.rowHeight - 20.02) / 2 : 3.99
+
+                Text {
+                    id: titleText
+
+                    objectName: "rowTitle"
+                    y: titleBlock.topPad
+                    width: parent.width
+                    visible: !root.row.renaming
+                    text: root.row.title
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                    font.letterSpacing: -0.07
+                    font.strikeout: root.row.titleStruck
+                    color: root.theme[root.row.titleColor]
+                }
+
+                Rectangle {
+                    objectName: "strikeLine"
+                    visible: root.row.completedLocally && !root.row.completedView && !root.row.reducedMotion
+                    y: titleText.y + titleText.height / 2
+                    height: 1
+                    color: root.theme[root.row.titleColor]
+                    width: root.row.completedLocally ? titleText.contentWidth : 0
+
+                    Behavior on width {
+                        NumberAnimation { duration: root.row.strikeMs }
+                    }
+                }
+
+                TextInput {
+                    id: renameField
+
+                    objectName: "renameField"
+                    y: titleBlock.topPad
+                    width: parent.width
+                    visible: root.row.renaming
+                    text: root.row.renameText
+                    maximumLength: 500
+                    font: titleText.font
+                    color: root.theme.ink
+                    onTextEdited: root.row.renameText = text
+                    onAccepted: root.row.saveRename()
+                    onActiveFocusChanged: if (!activeFocus && root.row.renaming) root.row.saveRename()
+                    Keys.onEscapePressed: root.row.cancelRename()
+                }
+            }
+
+            Item {
+                id: trailing
+
+                width: chip.visible ? chip.width : 0
+                height: Math.max(28, 16 + 4)
+
+                Rectangle {
+                    id: chip
+
+                    objectName: "locationChip"
+                    visible: root.row.hasLocationChip
+                    anchors.right: parent.right
+                    y: (Math.max(root.rowHeight, 28) - 28) / 2 + 4
+                    width: chipRow.implicitWidth + 12
+                    height: chipRow.implicitHeight + 4
+                    radius: 4
+                    readonly property color base: root.row.locationInbox || !root.row.locationBackground.valid
+                                                  ? root.theme.inkSecondary : root.row.locationBackground
+                    color: Qt.rgba(base.r, base.g, base.b, 0.08)
+                    Accessible.role: Accessible.Button
+                    Accessible.name: root.row.locationLabel
+
+                    Row {
+                        id: chipRow
+
+                        anchors.centerIn: parent
+                        spacing: 4
+
+                        Rectangle {
+                            visible: root.row.hasLocationDot
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 6
+                            height: 6
+                            radius: 3
+                            color: root.row.locationDotColor
+                            opacity: 0.8
+                        }
+
+                        Text {
+                            width: Math.min(implicitWidth, root.width >= 600 ? 140 : 100)
+                            text: root.row.locationText
+                            elide: Text.ElideRight
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                            color: root.theme.inkSecondary
+                        }
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.row.openLocation()
+                    }
+                }
+            }
+        }
+
+        Flow {
+            objectName: "secondaryLine"
+            visible: root.row.hasSecondaryLine
+            x: 52 + (root.row.leadingGutter ? 20 : 0)
+            width: parent.width - x
+            topPadding: 4
+            spacing: 8
+
+            component Meta: Text {
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: root.theme.inkSecondary
+            }
+
+            Meta {
+                visible: root.row.pendingSync
+                text: "Not synced yet"
+                color: root.theme.inkTertiary
+            }
+            Meta {
+                visible: root.row.parentTitle !== ""
+                text: root.row.parentTitle
+            }
+            Meta {
+                objectName: "completedAt"
+                visible: root.row.completedAtText !== ""
+                text: "\u2713 " + root.row.completedAtTime
+                Accessible.name: root.row.completedAtText
+            }
+            Meta {
+                objectName: "dueText"
+                visible: root.row.showDateGroup
+                text: (root.row.showRepeat ? "\u21bb " : "") + root.row.dateGroupText
+                color: root.theme[root.row.dueColor]
+                font.bold: root.row.dueEmphasis
+            }
+            Meta {
+                visible: root.row.showBell
+                text: "\u25cf"
+                color: root.theme.info
+            }
+            Meta {
+                visible: root.row.subtaskText !== ""
+                text: root.row.subtaskText
+                color: root.row.subtasksAllDone ? root.theme.success : root.theme.inkMuted
+            }
+            Repeater {
+                model: root.row.visibleTags
+
+                Meta {
+                    required property string modelData
+
+                    text: "#" + modelData
+                }
+            }
+            Meta {
+                visible: root.row.moreTagsText !== ""
+                text: root.row.moreTagsText
+            }
+        }
+
+        Text {
+            objectName: "descriptionPreview"
+            visible: root.row.descriptionPreview !== ""
+            x: 52 + (root.row.leadingGutter ? 20 : 0)
+            width: parent.width - x
+            topPadding: 2
+            text: root.row.descriptionPreview
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.pixelSize: 12
+            color: root.theme.inkSecondary
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: root.activeFocus && !root.row.renaming
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: root.theme.accent
+    }
+}

@@ -1,0 +1,375 @@
+#include "features/tasks/row/task_row_controller.h"
+
+#include "features/tasks/lists/task_days.h"
+#include "features/tasks/tokens/title_tokens.h"
+
+#include <QVariantMap>
+
+#include <chrono>
+
+namespace quellory {
+namespace {
+
+using std::chrono::milliseconds;
+
+// The title's tokens placed at their visible positions, so an edited visible text can be encoded back.
+std::vector<TitleTokenSpan> visibleTokens(const QString &markup)
+{
+    std::vector<TitleTokenSpan> tokens;
+    qsizetype shift = 0;
+    for (const MentionMarkupToken &found : mentionMarkupTokens(markup)) {
+        TitleTokenSpan token = found.token;
+        const QString shown = visibleText(token);
+        token.start = found.token.start - shift;
+        token.end = token.start + shown.size();
+        shift += (found.token.end - found.token.start) - shown.size();
+        tokens.push_back(token);
+    }
+    return tokens;
+}
+
+} // namespace
+
+TaskRowController::TaskRowController(Scheduler &scheduler, TaskRowPorts ports, QObject *parent)
+    : QObject(parent), m_scheduler(scheduler), m_ports(std::move(ports)), m_today(currentDay()),
+      m_check(scheduler, false)
+{
+    m_check.onChanged = [this] { emit changed(); };
+}
+
+TaskRowController::~TaskRowController()
+{
+    // A row taken away mid-animation still completes its task: the wait was only for the motion.
+    m_check.onChanged = nullptr;
+    if (m_runTimer.isActive()) {
+        m_runTimer.cancel();
+        runCompletionNow();
+    }
+}
+
+void TaskRowController::setTask(Task task)
+{
+    const bool first = m_task.id.isEmpty();
+    m_task = std::move(task);
+    if (!m_renaming)
+        m_renameText = visibleTitleText(m_task.title);
+    if (first) // a row made checked shows the full check at once
+        m_check.reset(buildTaskRowView(m_task, m_options, m_context ? &*m_context : nullptr, m_extras,
+                                       m_completedLocally, m_active, m_today)
+                          .checkValue);
+    rebuild();
+}
+
+void TaskRowController::setOptions(TaskRowOptions options)
+{
+    m_options = std::move(options);
+    rebuild();
+}
+
+void TaskRowController::setListContext(std::optional<TaskRowListContext> context)
+{
+    m_context = std::move(context);
+    rebuild();
+}
+
+void TaskRowController::setExtras(TaskRowExtras extras)
+{
+    m_extras = std::move(extras);
+    rebuild();
+}
+
+void TaskRowController::setToday(QDate today)
+{
+    m_today = today;
+    rebuild();
+}
+
+void TaskRowController::rebuild()
+{
+    m_view = buildTaskRowView(m_task, m_options, m_context ? &*m_context : nullptr, m_extras, m_completedLocally,
+                              m_active, m_today);
+    m_check.setValue(m_view.checkValue, m_reducedMotion);
+    emit changed();
+}
+
+void TaskRowController::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    rebuild();
+}
+
+void TaskRowController::setReducedMotion(bool reduced)
+{
+    if (reduced == m_reducedMotion)
+        return;
+    m_reducedMotion = reduced;
+    emit changed();
+}
+
+void TaskRowController::setCheckHovered(bool hovered)
+{
+    if (hovered == m_checkHovered)
+        return;
+    m_checkHovered = hovered;
+    emit changed();
+}
+
+QString TaskRowController::dateGroupText() const
+{
+    if (!m_view.recurrenceSummary.isEmpty() && m_view.dueText.isEmpty())
+        return m_view.recurrenceSummary;
+    return m_view.dueText;
+}
+
+QColor TaskRowController::locationBackground() const
+{
+    if (!hasLocationChip())
+        return {};
+    return m_view.locationChip->background;
+}
+
+void TaskRowController::setHovered(bool hovered)
+{
+    if (hovered == m_hovered && (hovered || !m_pressed))
+        return;
+    m_hovered = hovered;
+    if (!hovered)
+        m_pressed = false;
+    emit changed();
+}
+
+void TaskRowController::setPressed(bool pressed)
+{
+    if (pressed == m_pressed)
+        return;
+    m_pressed = pressed;
+    emit changed();
+}
+
+void TaskRowController::setRenameText(const QString &text)
+{
+    if (text == m_renameText)
+        return;
+    m_renameText = text;
+    emit changed();
+}
+
+bool TaskRowController::tapCheck()
+{
+    const TimePoint now = m_scheduler.now();
+    if (m_lastCheckTap && now - *m_lastCheckTap < milliseconds(RowTiming::checkGuardMs))
+        return false;
+    m_lastCheckTap = now;
+    if (m_options.selectionMode) {
+        if (m_ports.tap)
+            m_ports.tap(m_task);
+        return true;
+    }
+    const bool checked = m_view.checkValue;
+    feedback(checkTapFeedback(checked), !checked);
+    if (checked) {
+        // The tap already played the soft tick.
+        if (m_ports.reopen)
+            m_ports.reopen(m_task);
+        return true;
+    }
+    return completeFromRow();
+}
+
+void TaskRowController::tap()
+{
+    if (m_options.selectionMode) {
+        if (m_ports.tap)
+            m_ports.tap(m_task);
+        return;
+    }
+    open();
+}
+
+void TaskRowController::open()
+{
+    if (m_ports.open)
+        m_ports.open(m_task);
+    else if (m_ports.navigate)
+        m_ports.navigate(QStringLiteral("/tasks/") + m_task.id);
+}
+
+void TaskRowController::toggleCompletion()
+{
+    if (!m_task.completedAt && !m_options.completedView) {
+        completeFromRow();
+        return;
+    }
+    feedback(HapticKind::soft, false);
+    if (m_ports.reopen)
+        m_ports.reopen(m_task);
+}
+
+bool TaskRowController::completeFromRow()
+{
+    if (m_completedLocally)
+        return false;
+    m_completedLocally = true;
+    rebuild();
+    m_pendingRun = m_task;
+    if (m_reducedMotion) {
+        runCompletionNow();
+        return true;
+    }
+    playCompletionPhases();
+    return true;
+}
+
+void TaskRowController::playCompletionPhases()
+{
+    m_striking = true;
+    m_flashing = true;
+    m_burst.fire(m_reducedMotion);
+    m_strikeTimer = m_scheduler.singleShot(milliseconds(RowTiming::strikeMs), [this] {
+        m_striking = false;
+        emit changed();
+    });
+    m_flashTimer = m_scheduler.singleShot(milliseconds(RowTiming::flashMs), [this] {
+        m_flashing = false;
+        emit changed();
+    });
+    m_collapseTimer = m_scheduler.singleShot(milliseconds(RowTiming::collapseDelayMs), [this] {
+        m_collapsing = true;
+        emit changed();
+    });
+    m_runTimer = m_scheduler.singleShot(milliseconds(RowTiming::collapseDelayMs + RowTiming::collapseMs), [this] {
+        m_collapsing = false;
+        m_collapsed = true;
+        emit changed();
+        runCompletionNow();
+    });
+    emit changed();
+}
+
+void TaskRowController::runCompletionNow()
+{
+    if (!m_pendingRun)
+        return;
+    const Task task = *std::exchange(m_pendingRun, std::nullopt);
+    if (m_ports.runCompletion)
+        m_ports.runCompletion(task);
+}
+
+bool TaskRowController::keyPressed(int key, int modifiers, QPointF rowCentre)
+{
+    if (m_renaming)
+        return false;
+    const bool selection = m_options.selectionMode;
+    const RowKeyAction action = rowKeyAction(key, Qt::KeyboardModifiers(modifiers), true);
+    if (selection) {
+        if (action != RowKeyAction::activate && action != RowKeyAction::toggle)
+            return false;
+        tap();
+        return true;
+    }
+    switch (action) {
+    case RowKeyAction::none:
+        return false;
+    case RowKeyAction::activate:
+        open();
+        return true;
+    case RowKeyAction::toggle:
+        toggleCompletion();
+        return true;
+    case RowKeyAction::remove:
+        if (m_ports.remove)
+            m_ports.remove(m_task);
+        return true;
+    case RowKeyAction::rename:
+        if (!canRename())
+            return false;
+        startRename();
+        return true;
+    case RowKeyAction::contextMenu:
+        if (rowCentre.x() >= 0 && rowCentre.y() >= 0 && m_ports.contextMenu)
+            m_ports.contextMenu(m_task, rowCentre);
+        return true;
+    case RowKeyAction::moveUp:
+        if (m_ports.moveUp)
+            m_ports.moveUp(m_task);
+        return true;
+    case RowKeyAction::moveDown:
+        if (m_ports.moveDown)
+            m_ports.moveDown(m_task);
+        return true;
+    }
+    return false;
+}
+
+void TaskRowController::startRename()
+{
+    if (!canRename())
+        return;
+    m_renaming = true;
+    m_renameText = visibleTitleText(m_task.title);
+    emit changed();
+    emit renameStarted();
+}
+
+void TaskRowController::saveRename()
+{
+    if (!m_renaming)
+        return;
+    const QString title = replaceInlineTokens(m_renameText, visibleTokens(m_task.title)).trimmed();
+    if (title.isEmpty() || title == m_task.title) {
+        cancelRename();
+        return;
+    }
+    m_renaming = false;
+    emit changed();
+    if (m_ports.rename)
+        m_ports.rename(m_task, title);
+}
+
+void TaskRowController::cancelRename()
+{
+    if (!m_renaming)
+        return;
+    m_renaming = false;
+    m_renameText = visibleTitleText(m_task.title);
+    emit changed();
+}
+
+void TaskRowController::openLocation()
+{
+    if (!hasLocationChip())
+        return;
+    feedback(HapticKind::soft, false);
+    if (m_ports.navigate)
+        m_ports.navigate(m_view.locationChip->route);
+}
+
+QVariantList TaskRowController::burstDots(double t, double size, const QColor &color) const
+{
+    QVariantList dots;
+    for (const BurstDot &dot : m_burst.dotsAt(t, size, color)) {
+        dots.append(QVariantMap{{QStringLiteral("x"), dot.centre.x()},
+                                {QStringLiteral("y"), dot.centre.y()},
+                                {QStringLiteral("radius"), dot.radius},
+                                {QStringLiteral("color"), dot.color}});
+    }
+    return dots;
+}
+
+QVariantList TaskRowController::checkMarkPoints(double size, double progress) const
+{
+    QVariantList points;
+    for (const QPointF &point : checkMarkPolyline(size, progress))
+        points.append(QVariantMap{{QStringLiteral("x"), point.x()}, {QStringLiteral("y"), point.y()}});
+    return points;
+}
+
+void TaskRowController::feedback(HapticKind kind, bool withSound)
+{
+    if (m_ports.feedback)
+        m_ports.feedback(kind, withSound);
+}
+
+} // namespace quellory

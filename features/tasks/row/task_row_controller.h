@@ -1,0 +1,269 @@
+#pragma once
+
+// The state of one task row for its QML view: what it shows (TaskRowView), its hover, press and
+// rename state, its keys, and the completion sequence on the scheduler: the check flips at once, the
+// strike-through, flash, burst and collapse follow, and the service is reached after the collapse
+// (at once under reduced motion). A second tap on the check within 1.5 s is ignored.
+
+#include "features/tasks/row/check_animation.h"
+#include "features/tasks/row/row_keys.h"
+#include "features/tasks/row/task_row_view.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+namespace quellory {
+
+// What the row asks of the rest of the application. Absent entries do nothing, except `open`, which
+// falls back to `navigate` with "/tasks/" + id.
+struct TaskRowPorts {
+    std::function<void(const Task &)> open;
+    // Selection mode: the host's tap handler (toggles selection).
+    std::function<void(const Task &)> tap;
+    // Runs the completion plan (service call, toast, undo); called once per completion.
+    std::function<void(const Task &)> runCompletion;
+    std::function<void(const Task &)> reopen;
+    std::function<void(const Task &, const QString &newTitle)> rename;
+    std::function<void(const Task &)> remove;
+    std::function<void(const Task &, QPointF windowPosition)> contextMenu;
+    std::function<void(const Task &)> moveUp;
+    std::function<void(const Task &)> moveDown;
+    std::function<void(const QString &route)> navigate;
+    // The confirm tick (with the completion sound when asked) or the soft tick.
+    std::function<void(HapticKind, bool withSound)> feedback;
+};
+
+namespace RowTiming {
+inline constexpr int entranceMs = 250;
+inline constexpr int strikeMs = 120;
+inline constexpr int flashMs = 300;
+inline constexpr int collapseDelayMs = 320;
+inline constexpr int collapseMs = 180;
+inline constexpr int checkGuardMs = 1500;
+} // namespace RowTiming
+
+class TaskRowController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString taskId READ taskId NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString titleColor READ titleColor NOTIFY changed)
+    Q_PROPERTY(bool titleStruck READ titleStruck NOTIFY changed)
+    Q_PROPERTY(QString highlightText READ highlightText NOTIFY changed)
+    Q_PROPERTY(bool completedView READ completedView NOTIFY changed)
+    Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY changed)
+    Q_PROPERTY(bool selected READ selected NOTIFY changed)
+    Q_PROPERTY(bool leadingGutter READ leadingGutter NOTIFY changed)
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY changed)
+    Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY changed)
+    Q_PROPERTY(QString semanticsLabel READ semanticsLabel NOTIFY changed)
+    // Check
+    Q_PROPERTY(bool checkValue READ checkValue NOTIFY changed)
+    Q_PROPERTY(QString ringColor READ ringColor NOTIFY changed)
+    Q_PROPERTY(double ringStroke READ ringStroke NOTIFY changed)
+    Q_PROPERTY(QString burstColor READ burstColor NOTIFY changed)
+    Q_PROPERTY(QString checkLabel READ checkLabel NOTIFY changed)
+    Q_PROPERTY(bool checkHovered READ checkHovered WRITE setCheckHovered NOTIFY changed)
+    Q_PROPERTY(double checkFill READ checkFill NOTIFY changed)
+    Q_PROPERTY(double checkMark READ checkMark NOTIFY changed)
+    Q_PROPERTY(double checkPop READ checkPop NOTIFY changed)
+    Q_PROPERTY(bool checkAnimating READ checkAnimating NOTIFY changed)
+    Q_PROPERTY(int burstSerial READ burstSerial NOTIFY changed)
+    // Secondary line
+    Q_PROPERTY(bool hasSecondaryLine READ hasSecondaryLine NOTIFY changed)
+    Q_PROPERTY(bool pendingSync READ pendingSync NOTIFY changed)
+    Q_PROPERTY(QString parentTitle READ parentTitle NOTIFY changed)
+    Q_PROPERTY(QString completedAtText READ completedAtText NOTIFY changed)
+    Q_PROPERTY(QString completedAtTime READ completedAtTime NOTIFY changed)
+    Q_PROPERTY(bool showDateGroup READ showDateGroup NOTIFY changed)
+    Q_PROPERTY(bool showRepeat READ showRepeat NOTIFY changed)
+    Q_PROPERTY(QString dateGroupText READ dateGroupText NOTIFY changed)
+    Q_PROPERTY(QString dueColor READ dueColor NOTIFY changed)
+    Q_PROPERTY(bool dueEmphasis READ dueEmphasis NOTIFY changed)
+    Q_PROPERTY(bool showBell READ showBell NOTIFY changed)
+    Q_PROPERTY(QString subtaskText READ subtaskText NOTIFY changed)
+    Q_PROPERTY(bool subtasksAllDone READ subtasksAllDone NOTIFY changed)
+    Q_PROPERTY(QStringList visibleTags READ visibleTags NOTIFY changed)
+    Q_PROPERTY(QString moreTagsText READ moreTagsText NOTIFY changed)
+    Q_PROPERTY(QString descriptionPreview READ descriptionPreview NOTIFY changed)
+    // Location chip
+    Q_PROPERTY(bool hasLocationChip READ hasLocationChip NOTIFY changed)
+    Q_PROPERTY(bool locationInbox READ locationInbox NOTIFY changed)
+    Q_PROPERTY(QString locationText READ locationText NOTIFY changed)
+    Q_PROPERTY(QString locationLabel READ locationLabel NOTIFY changed)
+    Q_PROPERTY(QColor locationDotColor READ locationDotColor NOTIFY changed)
+    Q_PROPERTY(bool hasLocationDot READ hasLocationDot NOTIFY changed)
+    Q_PROPERTY(QColor locationBackground READ locationBackground NOTIFY changed)
+    // Interaction and phases
+    Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY changed)
+    Q_PROPERTY(bool pressed READ pressed WRITE setPressed NOTIFY changed)
+    Q_PROPERTY(bool renaming READ renaming NOTIFY changed)
+    Q_PROPERTY(QString renameText READ renameText WRITE setRenameText NOTIFY changed)
+    Q_PROPERTY(bool completedLocally READ completedLocally NOTIFY changed)
+    Q_PROPERTY(bool striking READ striking NOTIFY changed)
+    Q_PROPERTY(bool flashing READ flashing NOTIFY changed)
+    Q_PROPERTY(bool collapsing READ collapsing NOTIFY changed)
+    Q_PROPERTY(bool collapsed READ collapsed NOTIFY changed)
+    Q_PROPERTY(int strikeMs READ strikeMs CONSTANT)
+    Q_PROPERTY(int flashMs READ flashMs CONSTANT)
+    Q_PROPERTY(int collapseMs READ collapseMs CONSTANT)
+    Q_PROPERTY(int burstMs READ burstMs CONSTANT)
+    Q_PROPERTY(int fillMs READ fillMs CONSTANT)
+    Q_PROPERTY(int checkMs READ checkMs CONSTANT)
+    Q_PROPERTY(int popMs READ popMs CONSTANT)
+
+public:
+    TaskRowController(Scheduler &scheduler, TaskRowPorts ports, QObject *parent = nullptr);
+    ~TaskRowController() override;
+
+    // The row's inputs; each rebuilds what it shows. The context must outlive the row or be reset.
+    void setTask(Task task);
+    void setOptions(TaskRowOptions options);
+    void setListContext(std::optional<TaskRowListContext> context);
+    void setExtras(TaskRowExtras extras);
+    void setToday(QDate today);
+
+    const Task &task() const { return m_task; }
+    const TaskRowView &view() const { return m_view; }
+
+    QString taskId() const { return m_task.id; }
+    QString title() const { return m_view.title; }
+    QString titleColor() const { return m_view.titleColor; }
+    bool titleStruck() const { return m_view.titleStruck; }
+    QString highlightText() const { return m_options.highlightText; }
+    bool completedView() const { return m_options.completedView; }
+    bool selectionMode() const { return m_options.selectionMode; }
+    bool selected() const { return m_options.selected; }
+    bool leadingGutter() const { return m_options.leadingGutter; }
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    bool reducedMotion() const { return m_reducedMotion; }
+    void setReducedMotion(bool reduced);
+    QString semanticsLabel() const { return m_view.semanticsLabel; }
+
+    bool checkValue() const { return m_view.checkValue; }
+    QString ringColor() const { return m_view.ringColor; }
+    double ringStroke() const { return m_view.ringStroke; }
+    QString burstColor() const { return m_view.burstColor; }
+    QString checkLabel() const { return checkCircleLabel(m_view.checkValue, m_task.priority); }
+    bool checkHovered() const { return m_checkHovered; }
+    void setCheckHovered(bool hovered);
+    double checkFill() const { return m_check.fill(); }
+    double checkMark() const { return m_check.check(); }
+    double checkPop() const { return m_check.pop(); }
+    bool checkAnimating() const { return m_check.animating(); }
+    int burstSerial() const { return m_burst.serial(); }
+
+    bool hasSecondaryLine() const { return m_view.hasSecondaryLine; }
+    bool pendingSync() const { return m_view.pendingSync; }
+    QString parentTitle() const { return m_view.parentTitle; }
+    QString completedAtText() const { return m_view.completedAtText; }
+    QString completedAtTime() const { return m_view.completedAtTime; }
+    bool showDateGroup() const { return m_view.showDateGroup; }
+    bool showRepeat() const { return m_view.showRepeat; }
+    // The recurrence summary when there is no due text, then the due text.
+    QString dateGroupText() const;
+    QString dueColor() const { return m_view.dueColor; }
+    bool dueEmphasis() const { return m_view.dueEmphasis; }
+    bool showBell() const { return m_view.showBell; }
+    QString subtaskText() const { return m_view.subtaskText; }
+    bool subtasksAllDone() const { return m_view.subtasksAllDone; }
+    QStringList visibleTags() const { return m_view.visibleTags; }
+    QString moreTagsText() const { return m_view.moreTagsText; }
+    QString descriptionPreview() const { return m_view.descriptionPreview; }
+
+    bool hasLocationChip() const { return m_view.locationChip.has_value(); }
+    bool locationInbox() const { return hasLocationChip() && m_view.locationChip->inbox; }
+    QString locationText() const { return hasLocationChip() ? m_view.locationChip->text : QString(); }
+    QString locationLabel() const { return hasLocationChip() ? m_view.locationChip->label : QString(); }
+    bool hasLocationDot() const { return hasLocationChip() && m_view.locationChip->dotColor.has_value(); }
+    QColor locationDotColor() const { return hasLocationDot() ? *m_view.locationChip->dotColor : QColor(); }
+    QColor locationBackground() const;
+
+    bool hovered() const { return m_hovered; }
+    void setHovered(bool hovered);
+    bool pressed() const { return m_pressed; }
+    void setPressed(bool pressed);
+    bool renaming() const { return m_renaming; }
+    QString renameText() const { return m_renameText; }
+    void setRenameText(const QString &text);
+    bool completedLocally() const { return m_completedLocally; }
+    bool striking() const { return m_striking; }
+    bool flashing() const { return m_flashing; }
+    bool collapsing() const { return m_collapsing; }
+    bool collapsed() const { return m_collapsed; }
+    static int strikeMs() { return RowTiming::strikeMs; }
+    static int flashMs() { return RowTiming::flashMs; }
+    static int collapseMs() { return RowTiming::collapseMs; }
+    static int burstMs() { return CheckTiming::burstMs; }
+    static int fillMs() { return CheckTiming::fillMs; }
+    static int checkMs() { return CheckTiming::checkMs; }
+    static int popMs() { return CheckTiming::popMs; }
+
+    // A tap on the check: the tap feedback, then complete or reopen. False when ignored.
+    Q_INVOKABLE bool tapCheck();
+    // A tap on the row: the tap handler in selection mode, else open.
+    Q_INVOKABLE void tap();
+    // Space on the row and the "complete" and "reopen" entries: completes silently or reopens.
+    Q_INVOKABLE void toggleCompletion();
+    // Completes from the row; false when the row already completed the task.
+    bool completeFromRow();
+    // A key press on the row (not while renaming); `rowCentre` is invalid when not laid out.
+    Q_INVOKABLE bool keyPressed(int key, int modifiers, QPointF rowCentre = QPointF(-1, -1));
+    Q_INVOKABLE bool canRename() const { return !m_options.completedView && !m_options.selectionMode; }
+    Q_INVOKABLE void startRename();
+    Q_INVOKABLE void saveRename();
+    Q_INVOKABLE void cancelRename();
+    Q_INVOKABLE void openLocation();
+    // [{x, y, radius, color}] around the check's centre at burst progress t.
+    Q_INVOKABLE QVariantList burstDots(double t, double size, const QColor &color) const;
+    // [{x, y}] of the drawn part of the check mark.
+    Q_INVOKABLE QVariantList checkMarkPoints(double size, double progress) const;
+
+signals:
+    void changed();
+    // After the next frame the view focuses the rename field and selects its text.
+    void renameStarted();
+
+private:
+    void rebuild();
+    void open();
+    void playCompletionPhases();
+    void runCompletionNow();
+    void feedback(HapticKind kind, bool withSound);
+
+    Scheduler &m_scheduler;
+    TaskRowPorts m_ports;
+    Task m_task;
+    TaskRowOptions m_options;
+    std::optional<TaskRowListContext> m_context;
+    TaskRowExtras m_extras;
+    QDate m_today;
+    TaskRowView m_view;
+    bool m_active = false;
+    bool m_reducedMotion = false;
+    bool m_checkHovered = false;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    bool m_renaming = false;
+    QString m_renameText;
+    bool m_completedLocally = false;
+    bool m_striking = false;
+    bool m_flashing = false;
+    bool m_collapsing = false;
+    bool m_collapsed = false;
+    std::optional<TimePoint> m_lastCheckTap;
+    CheckAnimation m_check;
+    CompletionBurst m_burst;
+    Timer m_strikeTimer;
+    Timer m_flashTimer;
+    Timer m_collapseTimer;
+    Timer m_runTimer;
+    // The task whose completion waits for m_runTimer.
+    std::optional<Task> m_pendingRun;
+};
+
+} // namespace quellory

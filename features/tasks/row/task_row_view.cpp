@@ -1,0 +1,214 @@
+#include "features/tasks/row/task_row_view.h"
+
+#include "core/time/date_labels.h"
+#include "features/tasks/lists/task_days.h"
+#include "features/tasks/tokens/title_tokens.h"
+
+namespace quellory {
+namespace {
+
+DateTime localMidnight(QDate day)
+{
+    return DateTime::local(day.year(), day.month(), day.day());
+}
+
+std::optional<QDate> completionDayOf(const Task &task)
+{
+    if (!task.completedAt)
+        return std::nullopt;
+    const DateTime local = task.completedAt->toLocal();
+    return QDate(local.year(), local.month(), local.day());
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+QString priorityName(TaskPriority priority)
+{
+    switch (priority) {
+    case TaskPriority::high:
+        return QStringLiteral("high");
+    case TaskPriority::medium:
+        return QStringLiteral("medium");
+    case TaskPriority::low:
+        return QStringLiteral("low");
+    case TaskPriority::none:
+        break;
+    }
+    return {};
+}
+
+QString priorityRole(TaskPriority priority)
+{
+    switch (priority) {
+    case TaskPriority::high:
+        return RowColor::high;
+    case TaskPriority::medium:
+        return RowColor::medium;
+    case TaskPriority::low:
+        return RowColor::low;
+    case TaskPriority::none:
+        break;
+    }
+    return {};
+}
+
+// The relative day label, with ", " and the time for a timed task.
+QString dayAndTime(const Task &task, QDate dueDay)
+{
+    QString text = relativeDayLabel(localMidnight(dueDay));
+    if (task.hasDueTime)
+        text += QStringLiteral(", ") + formatUserLocalClockTime(*task.dueDate);
+    return text;
+}
+
+std::optional<TaskRowLocationChip> locationChipFor(const Task &task, const TaskRowOptions &options,
+                                                   const TaskRowListContext *context, const TaskRowExtras &extras)
+{
+    if (!options.showLocation || isAtHomeLocation(task, context))
+        return std::nullopt;
+    TaskRowLocationChip chip;
+    const auto &location = extras.location;
+    if (!location || location->kind == TaskRowLocation::Kind::inbox) {
+        chip.inbox = true;
+        chip.text = QStringLiteral("Inbox");
+        chip.route = QStringLiteral("/tasks/inbox");
+    } else {
+        chip.text = location->name;
+        chip.route = (location->kind == TaskRowLocation::Kind::project ? QStringLiteral("/projects/")
+                                                                        : QStringLiteral("/areas/")) +
+                     location->id;
+        const bool startsWithEmoji = !location->name.isEmpty() && location->name.at(0).isSurrogate();
+        if (location->color && !startsWithEmoji)
+            chip.dotColor = location->color;
+        if (location->color)
+            chip.background = *location->color;
+    }
+    chip.label = QStringLiteral("Open ") + chip.text;
+    return chip;
+}
+
+} // namespace
+
+QString visibleTitleText(const QString &markup)
+{
+    return replaceMentionMarkup(
+        markup, [](const TitleTokenSpan &token) { return visibleText(token); },
+        [](const QString &plain) { return plain; });
+}
+
+QString rowDueText(const Task &task, const TaskRowListContext *context, bool completionShown)
+{
+    const std::optional<QDate> dueDay = taskDueDay(task);
+    if (!dueDay || !task.dueDate)
+        return {};
+    if (completionShown) {
+        if (dueDay == completionDayOf(task))
+            return {};
+        return QStringLiteral("Due ") + relativeDayLabel(localMidnight(*dueDay));
+    }
+    if (context && context->listDay == dueDay)
+        return task.hasDueTime ? formatUserLocalClockTime(*task.dueDate) : QString();
+    return dayAndTime(task, *dueDay);
+}
+
+bool isAtHomeLocation(const Task &task, const TaskRowListContext *context)
+{
+    if (!context)
+        return false;
+    if (task.projectId)
+        return context->projectId == task.projectId;
+    if (task.areaId)
+        return context->areaId == task.areaId && !context->projectId;
+    return context->isInbox || context->listDay.has_value();
+}
+
+QString taskRowSemanticsLabel(const Task &task, const TaskRowOptions &options)
+{
+    QStringList parts{QStringLiteral("Task: ") + visibleTitleText(task.title)};
+    if (task.priority != TaskPriority::none)
+        parts << QStringLiteral("Priority: ") + capitalised(priorityName(task.priority));
+    if (const auto dueDay = taskDueDay(task); dueDay && task.dueDate)
+        parts << QStringLiteral("Due: ") + dayAndTime(task, *dueDay);
+    parts << (task.completedAt || options.completedView ? QStringLiteral("Completed")
+                                                        : QStringLiteral("Not completed"));
+    if (options.selectionMode)
+        parts << (options.selected ? QStringLiteral("Selected") : QStringLiteral("Not selected"));
+    return parts.join(QStringLiteral(", "));
+}
+
+TaskRowView buildTaskRowView(const Task &task, const TaskRowOptions &options, const TaskRowListContext *context,
+                             const TaskRowExtras &extras, bool completedLocally, bool active, QDate today)
+{
+    TaskRowView view;
+    view.title = visibleTitleText(task.title);
+    view.completedLocally = completedLocally;
+    view.titleStruck = options.completedView;
+    if (completedLocally)
+        view.titleColor = options.completedView ? RowColor::muted : RowColor::secondary;
+    else
+        view.titleColor = options.completedView ? RowColor::tertiary : RowColor::ink;
+    Q_UNUSED(active); // an active row keeps the ink colour; the background marks it
+
+    view.checkValue = task.completedAt.has_value() || completedLocally || options.completedView;
+    if (options.completedView) {
+        view.ringColor = RowColor::tertiary;
+        view.ringStroke = 1.5;
+    } else {
+        view.ringColor = priorityRole(task.priority);
+        view.ringStroke = task.priority == TaskPriority::high ? 2.5 : task.priority == TaskPriority::medium ? 2.0 : 1.5;
+    }
+
+    view.pendingSync = extras.pendingSync;
+    const bool parentShownByList = context && context->parentId && context->parentId == task.parentId;
+    if (extras.parentTitle && !parentShownByList)
+        view.parentTitle = *extras.parentTitle;
+    view.hasDeadline = task.deadline.has_value();
+
+    const bool completionShown = options.completedView && context && context->completionDay &&
+                                 context->completionDay == completionDayOf(task);
+    if (completionShown) {
+        view.completedAtTime = formatUserLocalClockTime(*task.completedAt);
+        view.completedAtText = QStringLiteral("Completed at ") + view.completedAtTime;
+    }
+    view.dueText = rowDueText(task, context, completionShown);
+    view.showDateGroup = !view.dueText.isEmpty() || task.isRecurring;
+    view.showRepeat = task.isRecurring;
+    if (view.dueText.isEmpty() && task.isRecurring)
+        view.recurrenceSummary = extras.recurrenceSummary;
+    view.dueColor = RowColor::secondary;
+    if (!view.dueText.isEmpty() && !completionShown && !task.completedAt) {
+        if (const auto dueDay = taskDueDay(task); dueDay && *dueDay <= today) {
+            view.dueEmphasis = true;
+            view.dueColor = *dueDay < today ? RowColor::overdue : RowColor::dueToday;
+        }
+    }
+    view.showBell = !task.reminderOffsets.isEmpty() && !task.completedAt && !completedLocally;
+    if (extras.subtasksTotal > 0) {
+        view.subtaskText = QStringLiteral("%1/%2").arg(extras.subtasksDone).arg(extras.subtasksTotal);
+        view.subtasksAllDone = extras.subtasksDone >= extras.subtasksTotal;
+    }
+    constexpr int tagLimit = 3;
+    view.visibleTags = extras.tagNames.mid(0, tagLimit);
+    if (const auto others = extras.tagNames.size() - tagLimit; others > 0) {
+        view.moreTagsText = QStringLiteral("+%1").arg(others);
+        view.moreTagsLabel = QStringLiteral("%1 more tag%2").arg(others).arg(others == 1 ? "" : "s");
+    }
+    if (task.description && !task.description->trimmed().isEmpty())
+        view.descriptionPreview = mentionTokensToPlainText(*task.description).simplified();
+
+    view.hasSecondaryLine = view.pendingSync || !view.parentTitle.isEmpty() || view.hasDeadline ||
+                            !view.completedAtText.isEmpty() || view.showDateGroup || view.showBell ||
+                            !view.subtaskText.isEmpty() || !view.visibleTags.isEmpty() ||
+                            !view.descriptionPreview.isEmpty();
+    view.locationChip = locationChipFor(task, options, context, extras);
+    view.semanticsLabel = taskRowSemanticsLabel(task, options);
+    view.burstColor = priorityRole(task.priority);
+    return view;
+}
+
+} // namespace quellory

@@ -1,0 +1,185 @@
+#include "features/tasks/row/task_row_controller.h"
+
+#include "platform/async/scheduler.h"
+#include "row_test_support.h"
+#include "ui/theme/theme.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Quellory_Tasks_RowPlugin)
+
+namespace quellory::testing {
+namespace {
+
+const char *const windowQml = R"(
+import QtQuick
+import Quellory.Tasks.Row
+
+Window {
+    id: window
+    required property list<QtObject> rows
+    required property QtObject rowTheme
+    width: 520
+    height: 260
+    color: rowTheme.background
+
+    Column {
+        x: 8
+        y: 8
+        width: window.width - 16
+        Repeater {
+            model: window.rows
+            TaskRow {
+                required property QtObject modelData
+                width: parent.width
+                row: modelData as TaskRowController
+                theme: window.rowTheme
+            }
+        }
+    }
+}
+)";
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (auto *child : root->childItems()) {
+        if (auto *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+class TaskRowQmlTest : public ::testing::Test {
+protected:
+    TaskRowQmlTest()
+    {
+        TaskRowPorts ports;
+        ports.open = [this](const Task &task) { opened.push_back(task.id); };
+        ports.runCompletion = [this](const Task &task) { completed.push_back(task.id); };
+        addRow(rowTask(QStringLiteral("Send the quarterly report")), ports, {});
+
+        Task urgent = dueOn(rowTask(QStringLiteral("Call [@Ana](person:p1) about the venue")), 4);
+        urgent.id = "t2";
+        urgent.priority = TaskPriority::high;
+        urgent.reminderOffsets = {15};
+        urgent.projectId = "p1";
+        TaskRowExtras extras;
+        extras.tagNames = {"work", "phone", "venue", "q2"};
+        extras.location = TaskRowLocation{TaskRowLocation::Kind::project, "p1", "Launch", QColor("#3366CC")};
+        addRow(urgent, ports, extras);
+
+        Task timed = dueOn(rowTask(QStringLiteral("Team sync")), 7, {{9, 30}});
+        timed.id = "t3";
+        timed.priority = TaskPriority::medium;
+        timed.description = QStringLiteral("Agenda: roadmap and hiring");
+        TaskRowExtras subtasks;
+        subtasks.subtasksDone = 2;
+        subtasks.subtasksTotal = 5;
+        addRow(timed, ports, subtasks);
+
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(windowQml, QUrl(QStringLiteral("qrc:/task_row_test.qml")));
+        QList<QObject *> objects;
+        for (auto &row : rows)
+            objects.append(row.get());
+        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            {{QStringLiteral("rows"), QVariant::fromValue(objects)},
+             {QStringLiteral("rowTheme"), QVariant::fromValue(static_cast<QObject *>(&theme))}})));
+        if (!window) {
+            ADD_FAILURE() << component.errorString().toStdString();
+            return;
+        }
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void addRow(Task task, const TaskRowPorts &ports, const TaskRowExtras &extras)
+    {
+        auto row = std::make_unique<TaskRowController>(scheduler, ports);
+        row->setToday(RowClock::today());
+        row->setExtras(extras);
+        row->setTask(std::move(task));
+        rows.push_back(std::move(row));
+    }
+
+    QQuickItem *item(const QString &name) { return findItem(window->contentItem(), name); }
+
+    void clickOn(QQuickItem *target)
+    {
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void saveScreenshot(const QString &name)
+    {
+        QCoreApplication::processEvents();
+        const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+        QDir().mkpath(dir);
+        const QImage image = window->grabWindow();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(dir + QLatin1Char('/') + name));
+    }
+
+    RowClock clock;
+    VirtualScheduler scheduler;
+    Theme theme;
+    std::vector<std::unique_ptr<TaskRowController>> rows;
+    std::vector<QString> opened;
+    std::vector<QString> completed;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(TaskRowQmlTest, ClickingTheCheckFlipsItAtOnceAndCompletesAfterTheCollapse)
+{
+    ASSERT_TRUE(window);
+    auto *rowItem = item(QStringLiteral("taskRow_t1"));
+    ASSERT_TRUE(rowItem);
+    auto *check = findItem(rowItem, QStringLiteral("checkArea"));
+    ASSERT_TRUE(check);
+    clickOn(check);
+    EXPECT_TRUE(rows[0]->checkValue());
+    EXPECT_TRUE(opened.empty()) << "the check does not open the row";
+    EXPECT_TRUE(completed.empty()) << "the service waits for the motion";
+    scheduler.advance(std::chrono::milliseconds(500));
+    EXPECT_EQ(completed, std::vector<QString>{"t1"});
+}
+
+TEST_F(TaskRowQmlTest, EnterAndAClickOpenTheRow)
+{
+    ASSERT_TRUE(window);
+    auto *rowItem = item(QStringLiteral("taskRow_t2"));
+    ASSERT_TRUE(rowItem);
+    rowItem->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(opened, std::vector<QString>{"t2"});
+    clickOn(findItem(rowItem, QStringLiteral("rowTitle")));
+    EXPECT_EQ(opened, (std::vector<QString>{"t2", "t2"}));
+    EXPECT_TRUE(findItem(rowItem, QStringLiteral("locationChip"))->isVisible());
+    EXPECT_EQ(findItem(rowItem, QStringLiteral("rowTitle"))->property("text").toString(), "Call @Ana about the venue");
+}
+
+TEST_F(TaskRowQmlTest, ScreenshotsInLightAndDark)
+{
+    ASSERT_TRUE(window);
+    rows[2]->setHovered(true);
+    saveScreenshot(QStringLiteral("task_rows_light.png"));
+    theme.setDark(true);
+    saveScreenshot(QStringLiteral("task_rows_dark.png"));
+}
+
+} // namespace
+} // namespace quellory::testing
