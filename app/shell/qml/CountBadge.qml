@@ -1,0 +1,20 @@
+import QtQuick
+import Quellory.App.Shell
+
+// A destination's count: drawn above 0, in the warning colour while some of it is overdue.
+Text {
+    id: badge
+
+    required property ShellTheme theme
+    // The theme\'s text styles by name.
+    readonly property var fonts: theme.fonts
+    required property int count
+    required property int overdueCount
+    required property string accessibleText
+
+    visible: count > 0
+    text: count
+    font: badge.fonts.caption
+    color: overdueCount > 0 ? theme.warning : theme.inkTertiary
+    Accessible.name: accessibleText
+}

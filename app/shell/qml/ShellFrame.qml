@@ -1,0 +1,250 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.App.Shell
+
+// The frame around every signed-in page. Wide (from 600): title strip, the sidebar in its
+// collapsing box with its divider, the content area and the docked panels. Compact: title strip,
+// header with the drawer button, the page, the bottom bar and the drawer. Every measure and switch
+// comes from the frame model and the panel layout state; the page is this item's content.
+Rectangle {
+    id: root
+
+    required property ShellFrameModel frame
+    required property PanelLayoutState panels
+    required property SidebarModel sidebarModel
+    required property BottomBarModel bottomBarModel
+    required property ShellTheme theme
+    // The theme\'s text styles by name.
+    readonly property var fonts: theme.fonts
+    // The routed page (the router's page stack).
+    default property alias content: page.data
+    // Built in the docked slots while the panel layout docks them.
+    property Component detailPanel: null
+    property Component aiPanel: null
+    readonly property alias drawer: drawer
+
+    color: theme.background
+
+    Behavior on color {
+        ColorAnimation {
+            duration: root.theme.reducedMotion ? 0 : ShellMetrics.surfaceColorDurationMs
+        }
+    }
+
+    Binding {
+        target: root.frame
+        property: "windowWidth"
+        value: root.width
+    }
+
+    Item {
+        id: titleStrip
+
+        objectName: "titleStrip"
+        width: root.width
+        height: ShellMetrics.titleStripHeight
+
+        Text {
+            objectName: "expandButton"
+            visible: root.frame.showsExpandButton
+            x: ShellMetrics.titleStripExpandGap
+            anchors.verticalCenter: parent.verticalCenter
+            font.family: ShellMetrics.iconFontFamily
+            font.pixelSize: 18
+            text: ShellMetrics.expandIcon
+            color: root.theme.inkSecondary
+            Accessible.role: Accessible.Button
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.frame.toggleSidebar()
+            }
+        }
+    }
+
+    Item {
+        id: compactHeader
+
+        objectName: "compactHeader"
+        visible: !root.frame.wide
+        y: titleStrip.height
+        width: root.width
+        height: visible ? ShellMetrics.compactHeaderHeight : 0
+
+        Text {
+            id: menuButton
+
+            objectName: "drawerButton"
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            font.family: ShellMetrics.iconFontFamily
+            font.pixelSize: 24
+            text: ShellMetrics.menuIcon
+            color: root.theme.ink
+            Accessible.role: Accessible.Button
+
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -8
+                onClicked: root.frame.openDrawer()
+            }
+        }
+
+        Text {
+            anchors.left: menuButton.right
+            anchors.leftMargin: 12
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            elide: Text.ElideRight
+            text: root.sidebarModel.currentTitle
+            font: root.fonts.titleLarge
+            color: root.theme.ink
+        }
+    }
+
+    Item {
+        id: sidebarBox
+
+        objectName: "sidebarBox"
+        visible: root.frame.wide
+        y: titleStrip.height
+        width: root.frame.sidebarBoxWidth
+        height: root.height - y
+        clip: true
+        enabled: root.frame.sidebarShown
+
+        // Animates collapsing and expanding only: not while the frame first takes its width, nor
+        // when the window crosses into the wide layout.
+        property bool settledWide: false
+
+        function settle() {
+            settledWide = root.frame.wide;
+        }
+
+        Component.onCompleted: settleTimer.start()
+
+        // Settles once the pending layout has been applied.
+        Timer {
+            id: settleTimer
+
+            interval: 0
+            onTriggered: sidebarBox.settle()
+        }
+
+        Connections {
+            target: root.frame
+
+            function onFrameChanged() {
+                if (!root.frame.wide)
+                    sidebarBox.settledWide = false;
+                else if (!sidebarBox.settledWide)
+                    settleTimer.start();
+            }
+        }
+
+        Behavior on width {
+            enabled: sidebarBox.settledWide && !root.theme.reducedMotion
+
+            NumberAnimation {
+                duration: ShellMetrics.collapseDurationMs
+                easing.type: Easing.BezierSpline
+                easing.bezierCurve: ShellMetrics.collapseCurve
+            }
+        }
+
+        Sidebar {
+            height: parent.height
+            model: root.sidebarModel
+            frame: root.frame
+            theme: root.theme
+        }
+    }
+
+    Rectangle {
+        id: sidebarDivider
+
+        objectName: "sidebarDivider"
+        visible: root.frame.sidebarShown
+        x: sidebarBox.width
+        y: sidebarBox.y
+        width: visible ? ShellMetrics.dividerWidth : 0
+        height: sidebarBox.height
+        color: root.theme.divider
+    }
+
+    Item {
+        id: contentArea
+
+        objectName: "contentArea"
+        x: root.frame.wide ? sidebarDivider.x + sidebarDivider.width : 0
+        y: compactHeader.y + compactHeader.height
+        width: aiSlot.x - x
+        height: root.height - y - root.frame.bottomInset
+        clip: true
+
+        Item {
+            id: page
+
+            objectName: "page"
+            width: root.frame.pageWidth - detailSlot.width
+            height: parent.height
+        }
+
+        Loader {
+            id: detailSlot
+
+            objectName: "detailSlot"
+            anchors.right: parent.right
+            width: root.panels.detailDocked ? root.panels.detailWidth : 0
+            height: parent.height
+            active: width > 0 && root.detailPanel !== null
+            sourceComponent: root.detailPanel
+        }
+    }
+
+    Loader {
+        id: aiSlot
+
+        objectName: "aiSlot"
+        x: root.width - width
+        y: titleStrip.height
+        width: root.panels.aiDocked ? root.panels.aiWidth : 0
+        height: root.height - y
+        active: width > 0 && root.aiPanel !== null
+        sourceComponent: root.aiPanel
+    }
+
+    BottomBar {
+        objectName: "bottomBar"
+        visible: !root.frame.wide
+        y: root.height - height
+        width: root.width
+        model: root.bottomBarModel
+        theme: root.theme
+    }
+
+    CompactDrawer {
+        id: drawer
+
+        objectName: "drawer"
+        height: root.height
+        interactive: !root.frame.wide
+        model: root.sidebarModel
+        theme: root.theme
+    }
+
+    Connections {
+        target: root.frame
+
+        function onDrawerOpenRequested() {
+            drawer.open();
+        }
+
+        // The drawer exists only in the compact layout.
+        function onFrameChanged() {
+            if (root.frame.wide)
+                drawer.close();
+        }
+    }
+}
