@@ -3,6 +3,7 @@
 // Which destination rows the wide sidebar and the compact drawer show and where, the area drop
 // reordering, and the hotkey label of the sidebar's scratch-pad button.
 
+#include "core/model/screen_state.h"
 #include "core/types/enums.h"
 
 #include <QString>
@@ -45,8 +46,6 @@ struct AccountHeaderText {
 };
 
 AccountHeaderText accountHeaderText(bool signedIn, const QString &displayName, const QString &email);
-
-enum class HotkeyModifier { alt, capsLock, control, fn, meta, shift };
 
 struct HotkeyBinding {
     std::vector<HotkeyModifier> modifiers; // in the binding's own order

@@ -17,7 +17,7 @@ namespace quellory {
 struct RegisteredHotkey {
     QString identifier; // random version-4 UUID text
     std::uint32_t key = 0;
-    std::vector<HotkeyModifier> modifiers;
+    QList<HotkeyModifier> modifiers;
     QString scope = QStringLiteral("system-wide");
 
     static RegisteredHotkey fromPreset(const HotkeyPreset &preset);

@@ -10,7 +10,7 @@ namespace {
 
 using enum HotkeyModifier;
 
-HotkeyPreset preset(std::vector<HotkeyModifier> modifiers, std::uint32_t key, const char *label)
+HotkeyPreset preset(QList<HotkeyModifier> modifiers, std::uint32_t key, const char *label)
 {
     return HotkeyPreset{std::move(modifiers), key, QString::fromLatin1(label)};
 }

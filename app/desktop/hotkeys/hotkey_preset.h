@@ -3,6 +3,8 @@
 // The selectable global shortcuts: three presets for the scratch pad and three for creating a
 // task. The stored choice is a preset's index in its list.
 
+#include "core/model/screen_state.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,8 +13,6 @@
 
 namespace quellory {
 
-enum class HotkeyModifier { alt, capsLock, control, fn, meta, shift };
-
 // USB HID keyboard usage codes (page 7) of the keys the presets use.
 namespace hidUsage {
 inline constexpr std::uint32_t keyA = 0x70004;
@@ -20,14 +20,6 @@ inline constexpr std::uint32_t keyT = 0x70017;
 inline constexpr std::uint32_t space = 0x7002C;
 inline constexpr std::uint32_t period = 0x70037;
 } // namespace hidUsage
-
-struct HotkeyPreset {
-    std::vector<HotkeyModifier> modifiers; // in display order
-    std::uint32_t key = 0;                 // USB HID usage code
-    QString keyLabel;
-
-    bool operator==(const HotkeyPreset &) const = default;
-};
 
 // Which of the two global shortcuts.
 enum class HotkeyTarget { scratchPad, createTask };

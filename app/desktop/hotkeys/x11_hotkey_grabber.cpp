@@ -52,7 +52,7 @@ std::optional<std::uint32_t> x11KeysymForHidUsage(std::uint32_t usage)
     }
 }
 
-std::optional<std::uint16_t> x11ModifierMask(const std::vector<HotkeyModifier> &modifiers)
+std::optional<std::uint16_t> x11ModifierMask(const QList<HotkeyModifier> &modifiers)
 {
     std::uint16_t mask = 0;
     for (const HotkeyModifier modifier : modifiers) {

@@ -18,7 +18,7 @@ namespace quellory {
 // or none.
 std::optional<std::uint32_t> x11KeysymForHidUsage(std::uint32_t usage);
 // The X modifier mask of a list of modifiers, or none when one has no X11 equivalent (fn).
-std::optional<std::uint16_t> x11ModifierMask(const std::vector<HotkeyModifier> &modifiers);
+std::optional<std::uint16_t> x11ModifierMask(const QList<HotkeyModifier> &modifiers);
 
 class X11HotkeyGrabber final : public GlobalHotkeyGrabber, public QAbstractNativeEventFilter {
 public:

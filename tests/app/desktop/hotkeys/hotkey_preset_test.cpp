@@ -48,9 +48,13 @@ TEST(HotkeyPresetTest, KeyCapsKeepTheModifierOrderAndSymbolsOfEveryModifier)
 TEST(HotkeyPresetTest, APresetOfTheOtherListOrOfNoListHasNoIndex)
 {
     EXPECT_FALSE(hotkeyPresetIndex(HotkeyTarget::createTask, scratchPadHotkeyPresets()[0]));
+    HotkeyPreset otherKey = createTaskHotkeyPresets()[1];
+    otherKey.key = hidUsage::period;
+    EXPECT_FALSE(hotkeyPresetIndex(HotkeyTarget::createTask, otherKey));
+    // The key's label is for showing only: a relabelled preset is still the same preset.
     HotkeyPreset relabelled = createTaskHotkeyPresets()[1];
     relabelled.keyLabel = QStringLiteral("a");
-    EXPECT_FALSE(hotkeyPresetIndex(HotkeyTarget::createTask, relabelled));
+    EXPECT_EQ(hotkeyPresetIndex(HotkeyTarget::createTask, relabelled), 1);
 }
 
 TEST(HotkeyPresetTest, AStoredIndexOutsideTheListSelectsTheFirstPreset)

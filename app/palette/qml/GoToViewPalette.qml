@@ -1,0 +1,212 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.App.Palette
+
+// The "Go to…" palette: header, the list of views with the current one marked, and the hint row.
+// Keys and choices go to the GoToViewModel; the selected row is centred after every move.
+FocusScope {
+    id: root
+
+    // Set directly, or through the overlay host's `content` ({model, theme}).
+    property var content: null
+    property int overlayId: -1
+    property GoToViewModel model: root.content ? root.content.model : null
+    property var theme: root.content ? root.content.theme : null
+    // The fixed terracotta of the current view's icon.
+    readonly property color currentIconColor: "#E2725B"
+    readonly property bool ready: root.model !== null && root.theme !== null
+
+    function centreSelected() {
+        if (!root.ready)
+            return
+        const maxOffset = Math.max(0, list.contentHeight - list.height)
+        list.contentY = root.model.centredOffset(root.model.selectedIndex, list.height, maxOffset)
+    }
+
+    implicitWidth: 400
+    implicitHeight: 500
+    width: implicitWidth
+    height: implicitHeight
+    focus: true
+
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Escape
+    }
+    Keys.onPressed: event => {
+        event.accepted = root.ready && root.model.pressKey(event.key)
+    }
+
+    Connections {
+        target: root.model
+        function onSelectedIndexChanged() { centreTimer.restart() }
+    }
+    // After the frame, when the list is laid out.
+    Timer {
+        id: centreTimer
+        interval: 0
+        onTriggered: root.centreSelected()
+    }
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: {
+            if (!root.ready)
+                return
+            root.forceActiveFocus()
+            root.centreSelected()
+        }
+    }
+
+    Rectangle {
+        objectName: "goToPanel"
+        anchors.fill: parent
+        visible: root.ready
+        color: root.ready ? root.theme.surface : "transparent"
+        radius: 16
+        clip: true
+
+        Column {
+            anchors.fill: parent
+
+            Item {
+                width: parent.width
+                height: 52
+                Text {
+                    id: headerIcon
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\ue89e"
+                    font.family: root.ready ? root.theme.iconFontFamily : ""
+                    font.pixelSize: 18
+                    color: root.ready ? root.theme.inkSecondary : "transparent"
+                }
+                Text {
+                    anchors.left: headerIcon.right
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.ready ? root.model.title : ""
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    color: root.ready ? root.theme.ink : "transparent"
+                }
+                Text {
+                    objectName: "goToClose"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\ue5cd"
+                    font.family: root.ready ? root.theme.iconFontFamily : ""
+                    font.pixelSize: 18
+                    color: root.ready ? root.theme.inkSecondary : "transparent"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: root.ready ? root.model.closeTooltip : ""
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.model.close()
+                    }
+                }
+            }
+
+            Rectangle { width: parent.width; height: 1; color: root.ready ? root.theme.divider : "transparent" }
+
+            ListView {
+                id: list
+                objectName: "goToList"
+                width: parent.width
+                height: root.height - 52 - 2 - 36
+                clip: true
+                leftMargin: 8
+                rightMargin: 8
+                model: root.ready ? root.model.rows : []
+                boundsBehavior: Flickable.StopAtBounds
+
+                delegate: Rectangle {
+                    id: row
+                    required property var modelData
+                    required property int index
+                    readonly property bool selected: root.model.selectedIndex === row.index
+                    objectName: "goToRow" + row.index
+                    width: ListView.view.width - 16
+                    height: root.model.rowHeight
+                    radius: 8
+                    color: row.modelData.current ? root.theme.accentTint
+                         : (row.selected || rowMouse.containsMouse) ? root.theme.surfaceSunken : "transparent"
+
+                    Text {
+                        id: rowIcon
+                        x: 12
+                        width: 24
+                        horizontalAlignment: Text.AlignHCenter
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.modelData.icon
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 20
+                        color: row.modelData.current ? root.currentIconColor : root.theme.inkSecondary
+                    }
+                    Column {
+                        anchors.left: rowIcon.right
+                        anchors.leftMargin: 12
+                        anchors.right: check.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        Text {
+                            width: parent.width
+                            text: row.modelData.label
+                            elide: Text.ElideRight
+                            font.pixelSize: 14
+                            font.weight: row.modelData.current ? Font.Bold : Font.Medium
+                            color: root.theme.ink
+                        }
+                        Text {
+                            width: parent.width
+                            text: row.modelData.description
+                            elide: Text.ElideRight
+                            font.pixelSize: 12
+                            color: root.theme.inkSecondary
+                        }
+                    }
+                    Text {
+                        id: check
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: row.modelData.current
+                        width: visible ? implicitWidth : 0
+                        text: "\ue156"
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 18
+                        color: root.theme.accent
+                    }
+                    MouseArea {
+                        id: rowMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: root.model.chooseRow(row.index)
+                    }
+                }
+            }
+
+            Rectangle { width: parent.width; height: 1; color: root.ready ? root.theme.divider : "transparent" }
+
+            Row {
+                x: 16
+                height: 35
+                spacing: 14
+                Repeater {
+                    model: [["↑↓", "navigate"], ["↵", "select"], ["Esc", "close"]]
+                    delegate: Text {
+                        required property var modelData
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "<b>" + modelData[0] + "</b> " + modelData[1]
+                        textFormat: Text.StyledText
+                        font.pixelSize: 11
+                        color: root.ready ? root.theme.inkTertiary : "transparent"
+                    }
+                }
+            }
+        }
+    }
+}

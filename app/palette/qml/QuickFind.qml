@@ -1,0 +1,363 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.App.Palette
+
+// The quick find palette: search field, filter chips, the list of the current mode and the hint
+// row. Every rule (modes, selection, keys, what a row opens) lives in the QuickFindModel; this file
+// draws its state and forwards keys and pointer events.
+FocusScope {
+    id: root
+
+    // Set directly, or through the overlay host's `content` ({model, theme}).
+    property var content: null
+    property int overlayId: -1
+    property QuickFindModel model: root.content ? root.content.model : null
+    property var theme: root.content ? root.content.theme : null
+    // The window height left for the dialog (less the keyboard inset).
+    property real availableHeight: 600
+
+    readonly property bool ready: root.model !== null && root.theme !== null
+
+    implicitWidth: 520
+    implicitHeight: Math.max(200, Math.min(460, root.availableHeight - 48))
+    width: implicitWidth
+    height: implicitHeight
+    focus: true
+
+    // Size changes ease out over 200 ms.
+    Behavior on height {
+        NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+    }
+
+    // After the first frame: a fresh search state, and the keys go to the field.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: {
+            if (!root.ready)
+                return
+            root.model.opened()
+            field.forceActiveFocus()
+        }
+    }
+
+    Connections {
+        target: root.model
+        function onTextCleared() {
+            field.text = ""
+            field.forceActiveFocus()
+        }
+        function onChanged() {
+            if (field.text !== root.model.text)
+                field.text = root.model.text
+        }
+    }
+
+    Rectangle {
+        objectName: "quickFindPanel"
+        anchors.fill: parent
+        visible: root.ready
+        color: root.ready ? root.theme.surface : "transparent"
+        radius: 10
+        border.width: 1
+        border.color: root.ready ? Qt.alpha(root.theme.ink, 0.10) : "transparent"
+        clip: true
+
+        Column {
+            anchors.fill: parent
+
+            // The search field.
+            Item {
+                width: parent.width
+                height: 48
+
+                Text {
+                    id: leadingIcon
+                    anchors.left: parent.left
+                    anchors.leftMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.ready ? root.model.leadingIcon : ""
+                    font.family: root.ready ? root.theme.iconFontFamily : ""
+                    font.pixelSize: 18
+                    color: root.ready ? (root.model.mode === "command" ? root.theme.ink : root.theme.inkSecondary)
+                                      : "transparent"
+                }
+
+                TextInput {
+                    id: field
+                    objectName: "quickFindField"
+                    anchors.left: leadingIcon.right
+                    anchors.leftMargin: 10
+                    anchors.right: clearButton.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    focus: true
+                    font.pixelSize: 15
+                    color: root.ready ? root.theme.ink : "black"
+                    clip: true
+                    onTextEdited: root.model.setText(text)
+
+                    Text {
+                        anchors.fill: parent
+                        visible: field.text.length === 0
+                        text: root.ready ? root.model.hint : ""
+                        font: field.font
+                        color: root.ready ? root.theme.inkTertiary : "transparent"
+                        elide: Text.ElideRight
+                    }
+
+                    // Escape must reach the palette before any window-wide shortcut.
+                    Keys.onShortcutOverride: event => {
+                        event.accepted = event.key === Qt.Key_Escape
+                    }
+                    Keys.onPressed: event => {
+                        event.accepted = root.model.pressKey(event.key, field.activeFocus)
+                    }
+                }
+
+                Item {
+                    id: clearButton
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: field.text.length > 0 ? 20 : 0
+                    height: 20
+
+                Text {
+                    objectName: "quickFindClear"
+                    anchors.centerIn: parent
+                    visible: field.text.length > 0
+                    text: "\ue5cd"
+                    font.family: root.ready ? root.theme.iconFontFamily : ""
+                    font.pixelSize: 16
+                    color: root.ready ? root.theme.inkTertiary : "transparent"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Clear"
+
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: {
+                            field.text = ""
+                            root.model.setText("")
+                            field.forceActiveFocus()
+                        }
+                    }
+                }
+                }
+            }
+
+            Rectangle { width: parent.width; height: 1; color: root.ready ? root.theme.divider : "transparent" }
+
+            // Filter chips (results mode).
+            Flow {
+                id: chipRow
+                objectName: "quickFindChips"
+                width: parent.width
+                padding: 8
+                spacing: 6
+                visible: root.ready && root.model.chips.length > 0
+                height: visible ? implicitHeight : 0
+
+                Repeater {
+                    model: root.ready ? root.model.chips : []
+
+                    delegate: Rectangle {
+                        id: chip
+                        required property var modelData
+                        height: 26
+                        width: chipLabel.implicitWidth + (chipIcon.text ? chipIcon.implicitWidth + 6 : 0) + 18
+                        radius: 6
+                        color: chip.modelData.selected ? root.theme.surfaceSunken : "transparent"
+                        border.width: 1
+                        border.color: chip.modelData.selected ? root.theme.border : root.theme.divider
+
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 6
+                            Text {
+                                id: chipIcon
+                                visible: text.length > 0
+                                text: chip.modelData.icon
+                                font.family: root.theme.iconFontFamily
+                                font.pixelSize: 14
+                                color: root.theme.ink
+                            }
+                            Text {
+                                id: chipLabel
+                                text: chip.modelData.label
+                                font.pixelSize: 11
+                                font.weight: chip.modelData.selected ? Font.Bold : Font.Medium
+                                color: root.theme.ink
+                            }
+                        }
+
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.model.toggleChip(chip.modelData.id)
+                        }
+                    }
+                }
+            }
+
+            // The list area.
+            Item {
+                id: listArea
+                width: parent.width
+                height: root.height - 48 - 2 - chipRow.height - 32
+
+                Text {
+                    id: degraded
+                    objectName: "quickFindDegraded"
+                    x: 14
+                    visible: root.ready && root.model.showsDegradedNotice
+                    height: visible ? 24 : 0
+                    verticalAlignment: Text.AlignVCenter
+                    text: "Some results may be missing right now"
+                    font.pixelSize: 11
+                    color: root.ready ? root.theme.inkSecondary : "transparent"
+                }
+
+                Column {
+                    objectName: "quickFindLoading"
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 10
+                    visible: root.ready && root.model.mode === "results" && root.model.resultsPhase === "loading"
+                    Repeater {
+                        model: 3
+                        delegate: Rectangle {
+                            required property int index
+                            width: parent.width * (0.8 - index * 0.15)
+                            height: 14
+                            radius: 4
+                            color: root.theme.hoverOverlay
+                        }
+                    }
+                }
+
+                Column {
+                    objectName: "quickFindMessage"
+                    anchors.centerIn: parent
+                    spacing: 8
+                    visible: root.ready && root.model.message.length > 0
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: text.length > 0
+                        text: root.ready ? root.model.messageIcon : ""
+                        font.family: root.ready ? root.theme.iconFontFamily : ""
+                        font.pixelSize: 24
+                        color: root.ready ? root.theme.inkTertiary : "transparent"
+                    }
+                    Text {
+                        objectName: "quickFindMessageText"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: root.ready ? root.model.message : ""
+                        font.pixelSize: 13
+                        color: root.ready ? root.theme.inkSecondary : "transparent"
+                    }
+                    Text {
+                        objectName: "quickFindRetry"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: root.ready && root.model.resultsPhase === "failed" && root.model.mode === "results"
+                        text: "Retry"
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                        color: root.ready ? root.theme.accent : "transparent"
+                        MouseArea {
+                            anchors.fill: parent
+                            cursorShape: Qt.PointingHandCursor
+                            onClicked: root.model.retry()
+                        }
+                    }
+                }
+
+                ListView {
+                    id: list
+                    objectName: "quickFindList"
+                    anchors.fill: parent
+                    anchors.topMargin: degraded.height
+                    anchors.margins: 6
+                    clip: true
+                    model: root.ready ? root.model.entries : []
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    delegate: Item {
+                        id: line
+                        required property var modelData
+                        readonly property string type: line.modelData.type
+                        width: ListView.view.width
+                        height: line.type === "heading" ? headingLine.height
+                              : line.type === "recent" ? recentLine.height : rowLine.height
+
+                        QuickFindHeading {
+                            id: headingLine
+                            width: parent.width
+                            visible: line.type === "heading"
+                            entry: line.modelData
+                            theme: root.theme
+                            onActionClicked: root.model.clearRecent()
+                        }
+                        QuickFindRecentChips {
+                            id: recentLine
+                            width: parent.width
+                            visible: line.type === "recent"
+                            queries: visible ? root.model.recentQueries : []
+                            theme: root.theme
+                            onChosen: query => {
+                                root.model.chooseRecentQuery(query)
+                                field.forceActiveFocus()
+                            }
+                        }
+                        QuickFindRowView {
+                            id: rowLine
+                            width: parent.width
+                            visible: line.type === "row"
+                            entry: line.modelData
+                            theme: root.theme
+                            selected: visible && root.model.selectedIndex === line.modelData.index
+                            onHovered: (x, y) => {
+                                const p = rowLine.mapToItem(root, x, y)
+                                root.model.hoverRow(line.modelData.index, p.x, p.y)
+                            }
+                            onClicked: root.model.clickRow(line.modelData.index)
+                        }
+                    }
+                }
+            }
+
+            Rectangle { width: parent.width; height: 1; color: root.ready ? root.theme.divider : "transparent" }
+
+            Row {
+                height: 31
+                x: 14
+                spacing: 14
+                Repeater {
+                    model: [["↑↓", "navigate"], ["↵", "open"], [">", "commands"]]
+                    delegate: Text {
+                        required property var modelData
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "<b>" + modelData[0] + "</b> " + modelData[1]
+                        textFormat: Text.StyledText
+                        font.pixelSize: 11
+                        color: root.ready ? root.theme.inkTertiary : "transparent"
+                    }
+                }
+            }
+        }
+
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.bottom: parent.bottom
+            height: 31
+            verticalAlignment: Text.AlignVCenter
+            text: "<b>esc</b> close"
+            textFormat: Text.StyledText
+            font.pixelSize: 11
+            color: root.ready ? root.theme.inkTertiary : "transparent"
+        }
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+
+// A heading line of quick find's list, with an optional action on the right ("Clear").
+Item {
+    id: root
+
+    property var entry: ({})
+    property var theme: null
+
+    signal actionClicked()
+
+    height: visible ? 28 : 0
+
+    Text {
+        x: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.entry.label ?? ""
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+        color: root.theme ? root.theme.inkTertiary : "transparent"
+    }
+    Text {
+        objectName: "quickFindHeadingAction"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        visible: (root.entry.action ?? "").length > 0
+        text: root.entry.action ?? ""
+        font.pixelSize: 11
+        color: root.theme ? root.theme.inkSecondary : "transparent"
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.actionClicked()
+        }
+    }
+}

@@ -1,0 +1,53 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+
+// The recent queries as chips, wrapped over as many lines as needed.
+Flow {
+    id: root
+
+    property var queries: []
+    property var theme: null
+
+    signal chosen(string query)
+
+    height: visible ? implicitHeight : 0
+    padding: 4
+    spacing: 6
+
+    Repeater {
+        model: root.queries
+
+        delegate: Rectangle {
+            id: chip
+            required property string modelData
+            height: 26
+            width: chipRow.implicitWidth + 16
+            radius: 6
+            color: root.theme ? Qt.alpha(root.theme.ink, 0.05) : "transparent"
+
+            Row {
+                id: chipRow
+                anchors.centerIn: parent
+                spacing: 4
+                Text {
+                    text: "\uf7ef"
+                    font.family: root.theme ? root.theme.iconFontFamily : ""
+                    font.pixelSize: 13
+                    color: root.theme ? root.theme.inkSecondary : "transparent"
+                }
+                Text {
+                    text: chip.modelData
+                    font.pixelSize: 12
+                    color: root.theme ? root.theme.ink : "transparent"
+                }
+            }
+
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.chosen(chip.modelData)
+            }
+        }
+    }
+}

@@ -1,0 +1,91 @@
+import QtQuick
+
+// One row of quick find: icon, title with its bold marks, second line, badges and the kind label.
+// `entry` is a row map of QuickFindModel.entries.
+Rectangle {
+    id: row
+
+    property var entry: ({})
+    property var theme: null
+    property bool selected: false
+
+    signal hovered(real x, real y)
+    signal clicked()
+
+    function markup(runs: var): string {
+        const escape = s => s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+        return runs.map(r => r.bold ? "<b>" + escape(r.text) + "</b>" : escape(r.text)).join("")
+    }
+
+    objectName: visible ? "quickFindRow" + (row.entry.index ?? "") : ""
+    height: visible ? ((row.entry.secondLine ?? "") !== "" ? 48 : 36) : 0
+    radius: 6
+    color: !row.theme ? "transparent"
+         : row.selected ? row.theme.surfaceSunken
+         : rowMouse.containsMouse ? Qt.alpha(row.theme.ink, 0.03) : "transparent"
+    border.width: row.selected ? 1 : 0
+    border.color: row.theme ? row.theme.border : "transparent"
+
+    Text {
+        id: rowIcon
+        x: 10
+        width: 20
+        horizontalAlignment: Text.AlignHCenter
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.entry.icon ?? ""
+        font.family: row.theme ? row.theme.iconFontFamily : ""
+        font.pixelSize: 18
+        color: (row.entry.iconColor ?? "") !== "" ? row.entry.iconColor
+             : row.theme ? row.theme.inkSecondary : "transparent"
+    }
+
+    Column {
+        anchors.left: rowIcon.right
+        anchors.leftMargin: 10
+        anchors.right: kind.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+
+        Text {
+            objectName: "quickFindRowTitle"
+            width: parent.width
+            text: row.markup(row.entry.runs ?? [])
+            textFormat: Text.StyledText
+            elide: Text.ElideRight
+            font.pixelSize: 14
+            font.weight: row.selected ? Font.Medium : Font.Normal
+            font.strikeout: row.entry.struck ?? false
+            color: !row.theme ? "transparent" : row.entry.struck ? row.theme.inkTertiary : row.theme.ink
+        }
+        Text {
+            width: parent.width
+            visible: text.length > 0
+            text: row.entry.secondLine ?? ""
+            elide: Text.ElideRight
+            font.pixelSize: 12
+            color: !row.theme ? "transparent"
+                 : row.entry.dueTone === "overdue" ? row.theme.accent
+                 : row.entry.dueTone === "muted" ? row.theme.inkMuted : row.theme.inkTertiary
+        }
+    }
+
+    Text {
+        id: kind
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        anchors.verticalCenter: parent.verticalCenter
+        text: (row.entry.archived ? "Archived  " : "") + (row.entry.kindLabel ?? "")
+        font.pixelSize: 11
+        color: row.theme ? row.theme.inkTertiary : "transparent"
+    }
+
+    MouseArea {
+        id: rowMouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onPositionChanged: mouse => row.hovered(mouse.x, mouse.y)
+        onClicked: row.clicked()
+    }
+}

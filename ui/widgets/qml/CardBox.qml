@@ -1,0 +1,15 @@
+import QtQuick
+import Quellory.Ui.Widgets
+
+// The card of statistics, settings and editor screens: surface, 1 px divider, radius 12.
+Rectangle {
+    id: root
+
+    required property var theme
+    readonly property var decoration: WidgetStyle.cardDecoration(root.theme)
+
+    color: root.decoration.fill
+    radius: root.decoration.radius
+    border.width: root.decoration.borderWidth
+    border.color: root.decoration.borderColor
+}

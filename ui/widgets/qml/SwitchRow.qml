@@ -1,0 +1,77 @@
+import QtQuick
+
+// A settings row with a switch: title, optional subtitle, the switch at the end. A tap anywhere asks
+// the SwitchRowModel for the opposite value; without a change callback it neither highlights nor
+// reacts.
+Item {
+    id: root
+
+    required property var theme
+    // A SwitchRowModel.
+    required property var model
+    property string title: ""
+    property string subtitle: ""
+
+    implicitHeight: Math.max(48, column.implicitHeight + 24)
+
+    Rectangle {
+        objectName: "switchRowHighlight"
+        anchors.fill: parent
+        radius: 8
+        color: Qt.alpha(root.theme.ink, 0.03)
+        opacity: mouse.containsMouse && root.model.interactive ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 160 } }
+    }
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: track.left
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 2
+        Text {
+            width: parent.width
+            text: root.title
+            elide: Text.ElideRight
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            color: root.theme.ink
+        }
+        Text {
+            width: parent.width
+            visible: root.subtitle.length > 0
+            text: root.subtitle
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: root.theme.inkSecondary
+        }
+    }
+    Rectangle {
+        id: track
+        objectName: "switchTrack"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 36
+        height: 20
+        radius: 10
+        color: root.model.value ? root.theme.accent : root.theme.divider
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: root.title
+        Accessible.checked: root.model.value
+        Rectangle {
+            width: 16
+            height: 16
+            radius: 8
+            y: 2
+            x: root.model.value ? parent.width - width - 2 : 2
+            color: root.theme.surface
+        }
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: root.model.interactive ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: root.model.tap()
+    }
+}

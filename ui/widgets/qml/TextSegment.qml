@@ -1,0 +1,48 @@
+import QtQuick
+import Quellory.Ui.Widgets
+
+// A text item of a segmented control: the label in micro, its colour running from inkTertiary to ink
+// over 160 ms as the selection changes.
+Item {
+    id: root
+
+    required property var theme
+    property string label: ""
+    property bool selected: false
+    property real selectedness: root.selected ? 1 : 0
+    readonly property color contentColor: WidgetStyle.segmentContentColor(root.theme, root.selectedness)
+
+    signal clicked()
+
+    implicitWidth: text.implicitWidth + 4
+    implicitHeight: 28
+    Accessible.role: Accessible.Button
+    Accessible.name: root.label
+    Accessible.checked: root.selected
+
+    Behavior on selectedness {
+        NumberAnimation {
+            duration: WidgetStyle.segmentColorDuration()
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0.2, 0.8, 0.2, 1, 1, 1]
+        }
+    }
+
+    Text {
+        id: text
+        objectName: "segmentLabel"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, root.width - 4)
+        text: root.label
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
+        font.pixelSize: 11
+        font.weight: Font.Medium
+        color: root.contentColor
+    }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import Quellory.Ui.Widgets
+
+// An on/off chip: sunken fill and border outline when selected, a divider outline otherwise, the
+// label bold while selected.
+Rectangle {
+    id: root
+
+    required property var theme
+    property string label: ""
+    property string glyph: ""
+    property bool selected: false
+    readonly property var chipStyle: WidgetStyle.toggleChip(root.theme, root.selected)
+
+    signal clicked()
+
+    implicitWidth: row.implicitWidth + 18
+    implicitHeight: Math.max(32, row.implicitHeight + 8)
+    radius: 6
+    color: mouse.containsMouse && !root.selected ? root.theme.subtleTint : root.chipStyle.fill
+    border.width: root.chipStyle.borderWidth
+    border.color: root.chipStyle.borderColor
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: root.label
+    Accessible.checked: root.selected
+
+    Behavior on color { ColorAnimation { duration: 150 } }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: root.glyph.length > 0 ? 6 : 0
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.glyph.length > 0
+            text: root.glyph
+            font.family: root.theme.iconFontFamily
+            font.pixelSize: 16
+            color: root.theme.ink
+        }
+        Text {
+            objectName: "toggleChipLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.label
+            font.pixelSize: 11
+            font.weight: root.chipStyle.labelWeight
+            color: root.theme.ink
+        }
+    }
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.clicked()
+    }
+}

@@ -1,0 +1,123 @@
+#include "ui/widgets/qml/widget_style.h"
+
+#include "ui/theme/app_palette.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/small_widgets.h"
+
+#include <chrono>
+
+namespace quellory {
+
+namespace {
+
+const AppPalette &paletteOf(QObject *theme)
+{
+    if (const auto *windowTheme = qobject_cast<Theme *>(theme))
+        return windowTheme->palette();
+    static const Theme fallback;
+    return fallback.palette();
+}
+
+std::optional<QColor> optionalColour(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    const QColor colour = value.value<QColor>();
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}
+
+QVariantMap boxMap(const BoxDecoration &box)
+{
+    return {{QStringLiteral("fill"), box.fill.isValid() ? box.fill : QColor(Qt::transparent)},
+            {QStringLiteral("borderColor"), box.borderColor.isValid() ? box.borderColor : QColor(Qt::transparent)},
+            {QStringLiteral("borderWidth"), box.borderColor.isValid() ? box.borderWidth : 0.0},
+            {QStringLiteral("radius"), box.radius}};
+}
+
+QString leadingName(ChipLeadingMark mark)
+{
+    switch (mark) {
+    case ChipLeadingMark::glyph:
+        return QStringLiteral("glyph");
+    case ChipLeadingMark::dot:
+        return QStringLiteral("dot");
+    case ChipLeadingMark::none:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+} // namespace
+
+QVariantMap WidgetStyle::cardDecoration(QObject *theme) const
+{
+    return boxMap(quellory::cardDecoration(paletteOf(theme)));
+}
+
+QString WidgetStyle::compactButtonTooltip(const QString &accessibilityLabel, const QString &tooltip) const
+{
+    return quellory::compactButtonTooltip(accessibilityLabel,
+                                          tooltip.isEmpty() ? std::nullopt : std::optional<QString>(tooltip));
+}
+
+QVariantMap WidgetStyle::tintedDotChip(QObject *theme, const QVariant &colour, bool hasGlyph,
+                                       const QString &size, bool showDot) const
+{
+    const ChipSize chipSize = size == QLatin1String("badge") ? ChipSize::badge : ChipSize::chip;
+    const TintedDotChipStyle style =
+        tintedDotChipStyle(optionalColour(colour), hasGlyph, chipSize, showDot, paletteOf(theme));
+    return {{QStringLiteral("background"), style.background},
+            {QStringLiteral("foreground"), style.foreground},
+            {QStringLiteral("leading"), leadingName(style.leading)},
+            {QStringLiteral("glyphSize"), style.glyphSize},
+            {QStringLiteral("dotSize"), style.dotSize},
+            {QStringLiteral("leadingGap"), style.leadingGap},
+            {QStringLiteral("paddingHorizontal"), style.paddingHorizontal},
+            {QStringLiteral("paddingVertical"), style.paddingVertical},
+            {QStringLiteral("radius"), style.radius}};
+}
+
+QVariantMap WidgetStyle::selectableTile(QObject *theme, bool selected, const QVariant &unselectedFill,
+                                        const QVariant &unselectedBorder, double radius) const
+{
+    return boxMap(selectableTileDecoration(selected, optionalColour(unselectedFill),
+                                           optionalColour(unselectedBorder), radius, paletteOf(theme)));
+}
+
+int WidgetStyle::selectableTileDuration(bool reducedMotion) const
+{
+    return selectableTileDurationMs(reducedMotion);
+}
+
+QVariantMap WidgetStyle::toggleChip(QObject *theme, bool selected) const
+{
+    const ToggleChipStyle style = toggleChipStyle(selected, paletteOf(theme));
+    QVariantMap map = boxMap(style.box);
+    map.insert(QStringLiteral("labelWeight"), style.labelWeight);
+    return map;
+}
+
+QColor WidgetStyle::segmentContentColor(QObject *theme, double selectedness) const
+{
+    return quellory::segmentContentColor(selectedness, paletteOf(theme));
+}
+
+int WidgetStyle::segmentColorDuration() const
+{
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(kSegmentColorDuration).count());
+}
+
+QVariantMap WidgetStyle::addItemBadge(QObject *theme, QObject *row) const
+{
+    const auto *model = qobject_cast<AddItemRowModel *>(row);
+    if (!model)
+        return {};
+    const AppPalette &palette = paletteOf(theme);
+    const QColor fill = model->badgeFill(palette);
+    return {{QStringLiteral("fill"), fill.isValid() ? fill : QColor(Qt::transparent)},
+            {QStringLiteral("glyph"), model->glyphColor(palette)}};
+}
+
+} // namespace quellory

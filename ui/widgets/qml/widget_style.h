@@ -1,0 +1,41 @@
+#pragma once
+
+// The rules of the small shared widgets, callable from QML: each answers the colours, sizes and
+// durations of ui/widgets/small_widgets.h for the window's Theme, so the components hold no
+// numbers or tints of their own.
+
+#include <QColor>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+class WidgetStyle : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // {fill, borderColor, borderWidth, radius}; borderColor is transparent without an outline.
+    Q_INVOKABLE QVariantMap cardDecoration(QObject *theme) const;
+    Q_INVOKABLE QString compactButtonTooltip(const QString &accessibilityLabel, const QString &tooltip) const;
+    // `colour`: a color, or undefined/null for none. `size`: "badge" or "chip". Answers {background,
+    // foreground, leading ("none", "glyph", "dot"), glyphSize, dotSize, leadingGap, paddingHorizontal,
+    // paddingVertical, radius}.
+    Q_INVOKABLE QVariantMap tintedDotChip(QObject *theme, const QVariant &colour, bool hasGlyph,
+                                          const QString &size, bool showDot) const;
+    Q_INVOKABLE QVariantMap selectableTile(QObject *theme, bool selected, const QVariant &unselectedFill,
+                                           const QVariant &unselectedBorder, double radius) const;
+    Q_INVOKABLE int selectableTileDuration(bool reducedMotion) const;
+    // The box of selectableTile plus labelWeight.
+    Q_INVOKABLE QVariantMap toggleChip(QObject *theme, bool selected) const;
+    Q_INVOKABLE QColor segmentContentColor(QObject *theme, double selectedness) const;
+    Q_INVOKABLE int segmentColorDuration() const;
+    // An AddItemRowModel's badge: {fill, glyph}.
+    Q_INVOKABLE QVariantMap addItemBadge(QObject *theme, QObject *row) const;
+};
+
+} // namespace quellory
