@@ -1,0 +1,153 @@
+import QtQuick
+import QtQuick.Layouts
+import Quellory.Account.Login
+
+// The page at "/login". Layout and bindings only: every rule is the LoginScreenModel's.
+Rectangle {
+    id: screen
+
+    required property LoginScreenModel screenModel
+    required property var theme
+    readonly property var texts: screenModel.texts
+
+    color: theme.background
+
+    Flickable {
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 48
+        clip: true
+
+        ColumnLayout {
+            id: column
+
+            x: (parent.width - width) / 2
+            y: 24
+            width: Math.min(400, screen.width - 48)
+            spacing: 0
+
+            Rectangle {
+                objectName: "logo"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 120
+                Layout.preferredHeight: 120
+                radius: 60
+                color: screen.theme.accent
+
+                Text {
+                    anchors.centerIn: parent
+                    text: "Q"
+                    color: "white"
+                    font.pixelSize: 56
+                    font.bold: true
+                }
+            }
+
+            Text {
+                Layout.topMargin: 16
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: screen.texts.title
+                textFormat: Text.PlainText
+                color: screen.theme.ink
+                font.pixelSize: 36
+                font.bold: true
+            }
+
+            Text {
+                Layout.topMargin: 8
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: screen.texts.subtitle
+                textFormat: Text.PlainText
+                color: screen.theme.inkSecondary
+                font.pixelSize: 16
+            }
+
+            SignInField {
+                id: emailField
+
+                objectName: "emailField"
+                Layout.topMargin: 48
+                Layout.fillWidth: true
+                theme: screen.theme
+                label: screen.texts.emailLabel
+                text: screen.screenModel.email
+                message: screen.screenModel.emailError
+                input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText
+                input.focus: true
+                onEdited: text => screen.screenModel.email = text
+                onAccepted: passwordField.input.forceActiveFocus()
+            }
+
+            SignInField {
+                id: passwordField
+
+                objectName: "passwordField"
+                Layout.topMargin: 16
+                Layout.fillWidth: true
+                theme: screen.theme
+                label: screen.texts.passwordLabel
+                text: screen.screenModel.password
+                message: screen.screenModel.passwordError
+                secret: true
+                hidden: screen.screenModel.passwordHidden
+                toggleTooltip: screen.texts.showHidePassword
+                onEdited: text => screen.screenModel.password = text
+                onAccepted: screen.screenModel.submit()
+                onToggleHidden: screen.screenModel.togglePasswordHidden()
+            }
+
+            TextLinkButton {
+                objectName: "forgotPasswordButton"
+                theme: screen.theme
+                Layout.alignment: Qt.AlignRight
+                text: screen.texts.forgotPassword
+                pixelSize: 12
+                onClicked: screen.screenModel.forgotPassword()
+            }
+
+            ErrorBanner {
+                objectName: "errorBanner"
+                Layout.topMargin: 24
+                Layout.fillWidth: true
+                theme: screen.theme
+                message: screen.screenModel.bannerText
+            }
+
+            PrimaryButton {
+                objectName: "signInButton"
+                Layout.topMargin: screen.screenModel.bannerText.length > 0 ? 16 : 24
+                Layout.fillWidth: true
+                theme: screen.theme
+                text: screen.texts.signIn
+                busy: screen.screenModel.loading
+                onClicked: screen.screenModel.submit()
+            }
+
+            Flow {
+                Layout.topMargin: 16
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 4
+
+                Text {
+                    height: createLink.height
+                    verticalAlignment: Text.AlignVCenter
+                    text: screen.texts.noAccount
+                    textFormat: Text.PlainText
+                    color: screen.theme.inkSecondary
+                    font.pixelSize: 14
+                }
+
+                TextLinkButton {
+                    id: createLink
+
+                    objectName: "createAccountLink"
+                    theme: screen.theme
+                    text: screen.texts.createAccount
+                    onClicked: screen.screenModel.openRegister()
+                }
+            }
+        }
+    }
+}

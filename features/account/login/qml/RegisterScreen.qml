@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Layouts
+import Quellory.Account.Login
+
+// The page at "/register". Layout and bindings only: every rule is the RegisterScreenModel's.
+Rectangle {
+    id: screen
+
+    required property RegisterScreenModel screenModel
+    required property var theme
+    readonly property var texts: screenModel.texts
+    readonly property bool compact: screenModel.compact
+
+    color: theme.background
+    onHeightChanged: screenModel.availableHeight = height
+    Component.onCompleted: screenModel.availableHeight = height
+
+    Flickable {
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + (screen.compact ? 32 : 48)
+        clip: true
+
+        ColumnLayout {
+            id: column
+
+            x: (parent.width - width) / 2
+            y: screen.compact ? 16 : 24
+            width: Math.min(400, screen.width - 48)
+            spacing: 0
+
+            Rectangle {
+                objectName: "logo"
+                visible: !screen.compact
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 64
+                Layout.preferredHeight: 64
+                Layout.bottomMargin: 16
+                radius: 32
+                color: screen.theme.accent
+
+                Text {
+                    anchors.centerIn: parent
+                    text: "Q"
+                    color: "white"
+                    font.pixelSize: 30
+                    font.bold: true
+                }
+            }
+
+            Text {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: screen.texts.title
+                textFormat: Text.PlainText
+                color: screen.theme.ink
+                font.pixelSize: 36
+                font.bold: true
+            }
+
+            Flow {
+                Layout.topMargin: 12
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 4
+
+                Text {
+                    height: signInLink.height
+                    verticalAlignment: Text.AlignVCenter
+                    text: screen.texts.haveAccount
+                    textFormat: Text.PlainText
+                    color: screen.theme.inkSecondary
+                    font.pixelSize: 14
+                }
+
+                TextLinkButton {
+                    id: signInLink
+
+                    objectName: "signInLink"
+                    theme: screen.theme
+                    text: screen.texts.signIn
+                    onClicked: screen.screenModel.openLogin()
+                }
+            }
+
+            SignInField {
+                objectName: "nameField"
+                Layout.topMargin: screen.compact ? 16 : 32
+                Layout.fillWidth: true
+                theme: screen.theme
+                label: screen.texts.nameLabel
+                text: screen.screenModel.name
+                message: screen.screenModel.nameError
+                input.focus: true
+                onEdited: text => screen.screenModel.name = text
+            }
+
+            SignInField {
+                objectName: "emailField"
+                Layout.topMargin: 16
+                Layout.fillWidth: true
+                theme: screen.theme
+                label: screen.texts.emailLabel
+                text: screen.screenModel.email
+                message: screen.screenModel.emailError
+                input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText
+                onEdited: text => screen.screenModel.email = text
+            }
+
+            SignInField {
+                objectName: "passwordField"
+                Layout.topMargin: 16
+                Layout.fillWidth: true
+                theme: screen.theme
+                label: screen.texts.passwordLabel
+                hint: screen.texts.passwordHint
+                text: screen.screenModel.password
+                message: screen.screenModel.passwordError
+                secret: true
+                hidden: screen.screenModel.passwordHidden
+                toggleTooltip: screen.texts.showHidePassword
+                onEdited: text => screen.screenModel.password = text
+                onToggleHidden: screen.screenModel.togglePasswordHidden()
+            }
+
+            SignInField {
+                objectName: "confirmationField"
+                Layout.topMargin: 16
+                Layout.fillWidth: true
+                theme: screen.theme
+                label: screen.texts.confirmationLabel
+                text: screen.screenModel.confirmation
+                message: screen.screenModel.confirmationError
+                secret: true
+                hidden: screen.screenModel.confirmationHidden
+                toggleTooltip: screen.texts.showHidePassword
+                onEdited: text => screen.screenModel.confirmation = text
+                onAccepted: screen.screenModel.submit()
+                onToggleHidden: screen.screenModel.toggleConfirmationHidden()
+            }
+
+            ErrorBanner {
+                objectName: "errorBanner"
+                Layout.topMargin: screen.compact ? 16 : 24
+                Layout.fillWidth: true
+                theme: screen.theme
+                message: screen.screenModel.bannerText
+            }
+
+            Text {
+                Layout.topMargin: screen.screenModel.bannerText.length > 0 ? 16 : (screen.compact ? 16 : 24)
+                Layout.bottomMargin: 12
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: screen.texts.legalLine
+                textFormat: Text.PlainText
+                color: screen.theme.inkSecondary
+                font.pixelSize: 12
+            }
+
+            PrimaryButton {
+                objectName: "createAccountButton"
+                Layout.fillWidth: true
+                theme: screen.theme
+                text: screen.texts.createAccount
+                busy: screen.screenModel.loading
+                onClicked: screen.screenModel.submit()
+            }
+        }
+    }
+}

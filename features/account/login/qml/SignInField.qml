@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// One field of a sign-in form: label, text, an optional show/hide button and the message under it.
+// The text and the message come from the form's view model; the field only forwards typing.
+Column {
+    id: field
+
+    required property var theme
+    required property string label
+    property alias text: input.text
+    property string message: ""
+    property string hint: ""
+    property bool secret: false
+    property bool hidden: true
+    property string toggleTooltip: ""
+    property alias input: input
+
+    signal edited(string text)
+    signal accepted()
+    signal toggleHidden()
+
+    spacing: 4
+
+    Text {
+        text: field.label
+        textFormat: Text.PlainText
+        color: field.theme.inkSecondary
+        font.pixelSize: 12
+    }
+
+    TextField {
+        id: input
+
+        width: field.width
+        color: field.theme.ink
+        placeholderTextColor: field.theme.inkMuted
+        font.pixelSize: 14
+        echoMode: field.secret && field.hidden ? TextInput.Password : TextInput.Normal
+        rightPadding: field.secret ? 40 : 12
+        Accessible.name: field.label
+        onTextEdited: field.edited(text)
+        onAccepted: field.accepted()
+        background: Rectangle {
+            radius: 8
+            color: field.theme.surface
+            border.width: input.activeFocus ? 2 : 1
+            border.color: field.message.length > 0 ? field.theme.priorityHigh
+                                                   : (input.activeFocus ? field.theme.accent : field.theme.border)
+        }
+
+        ToolButton {
+            objectName: "showHideButton"
+            visible: field.secret
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: field.hidden ? "\u25CF" : "\u25CB"
+            palette.buttonText: field.theme.inkSecondary
+            background: Item {}
+            ToolTip.visible: hovered
+            ToolTip.text: field.toggleTooltip
+            onClicked: field.toggleHidden()
+        }
+    }
+
+    Text {
+        visible: field.hint.length > 0
+        width: field.width
+        text: field.hint
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        color: field.theme.inkMuted
+        font.pixelSize: 12
+    }
+
+    Text {
+        objectName: "fieldMessage"
+        visible: field.message.length > 0
+        width: field.width
+        text: field.message
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: field.theme.priorityHigh
+        font.pixelSize: 12
+    }
+}
