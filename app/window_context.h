@@ -18,6 +18,7 @@ class QQuickWindow;
 
 namespace quellory {
 
+class RootApp;
 class SessionScopeHost;
 class WindowBus;
 class WindowBusEndpoint;
@@ -62,6 +63,10 @@ public:
 private:
     struct RootWatches;
     void installRootContainer(std::vector<Override> overrides);
+    void restartRootScope();
+    void startRootApp();
+    void followApplicationState();
+    void reportLifecycle();
 
     QString m_windowId;
     QUrl m_serviceUrl;
@@ -75,6 +80,7 @@ private:
     // first, while the providers they read still exist.
     std::unique_ptr<ProviderContainer> m_providers;
     std::unique_ptr<RootWatches> m_rootWatches; // what the root view keeps running
+    std::unique_ptr<RootApp> m_rootApp;         // one per root container
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -1,0 +1,158 @@
+#pragma once
+
+// The root view's state: one per session scope of the main window. It registers the quit steps,
+// fills the quick-capture callbacks, answers secondary windows on the session bridge, follows the
+// sync state into the badge and the tray, reacts to the application's lifecycle and takes all of
+// it down again when the scope ends (a sign-out rebuilds the scope and with it a new RootApp).
+
+#include "app/desktop/bridge/window_bridge.h"
+#include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "app/desktop/tray/tray_service.h"
+#include "core/session/auth/auth_state.h"
+#include "core/types/enums.h"
+#include "platform/async/scheduler.h"
+#include "platform/providers/providers.h"
+#include "platform/providers/stream.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+class QuickCaptureService;
+class QuitCoordinator;
+class SessionScopeHost;
+class SyncService;
+
+// The application's lifecycle as the platform reports it.
+enum class RootLifecycleState { resumed, inactive, paused, hidden, detached };
+
+// Subsystems the root view calls that this window does not have yet, or that live elsewhere. Each
+// empty one does nothing.
+struct RootAppSeams {
+    std::function<void()> stopReminders;            // notifications
+    std::function<void()> flushEditorAutosavers;    // notes' open editors
+    std::function<void()> hideScratchPad;           // scratch pad
+    std::function<void()> toggleScratchPadWindow;   // scratch pad
+    std::function<void()> closeSecondaryWindows;    // multi-window facility
+    std::function<void()> disposeAudio;             // sound effects
+    std::function<void()> checkForUpdates;          // update controller, not forced
+    std::function<void()> drainSharedText;          // share capture
+    std::function<void()> realtimeResume;           // realtime stream
+    std::function<void()> realtimePause;            // realtime stream
+    std::function<void()> refreshWeather;           // weather forecast
+    std::function<void()> checkRotationOnResume;    // session: tokens rotated outside the library
+    std::function<void()> refreshAuthUser;          // session: the user from the service
+    std::function<void()> flushUsageEvents;         // usage events (flushPendingEventBatches)
+    std::function<void()> startUsageSession;        // usage events: session start on resume
+    std::function<void(int)> setBadge;              // dock badge (BadgeService.setBadge)
+    std::function<void(const QString &)> showInfoToast;
+    std::function<void(bool)> setCloseHidesWindow;  // main window's close: hide (true) or quit
+    std::function<void()> showMainWindow;           // tray "show_app"
+    std::function<QString()> currentLocation;       // the router's location; none: no navigator
+    std::function<void(const QuickAddDefaults &)> openQuickAddComposer;
+    std::function<void(const QUrl &)> dispatchDeepLink;
+};
+
+// What the tray shows of the sync state, and where its changes come from.
+struct RootTraySource {
+    std::function<ConnectivityStatus()> connectivity;
+    std::function<qint64()> pendingCount;
+    std::function<StreamSubscription(std::function<void(ConnectivityStatus)>)> listenConnectivity;
+    std::function<StreamSubscription(std::function<void(qint64)>)> listenPendingCount;
+};
+
+struct RootAppServices {
+    Scheduler *scheduler = nullptr;         // required; the hidden timer and post-frame work
+    ProviderContainer *providers = nullptr; // required; this scope's container
+    SessionScopeHost *scope = nullptr;      // the notice to show once; none: no notice
+    QuitCoordinator *quit = nullptr;
+    QuickCaptureService *quickCapture = nullptr;
+    TrayService *tray = nullptr;
+    SyncService *sync = nullptr;
+    RootTraySource traySource;
+    // The session bridge for secondary windows; none: not installed.
+    std::shared_ptr<WindowChannelHost> channelHost;
+    WindowMethodHandler sessionBridgeHandler;
+    RootAppSeams seams;
+};
+
+inline const QString sessionBridgeChannel = QStringLiteral("quellory.auth_bridge");
+
+// The seven quit-step labels, in their order.
+const QStringList &rootQuitStepLabels();
+
+class RootApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RootApp(RootAppServices services, QObject *parent = nullptr);
+    ~RootApp() override; // dispose()
+
+    // initState and build's watches and listeners; once.
+    void start();
+    // After the first frame: tray status, badge, updates, deep links, the notice, shared text.
+    void runFirstFrameSteps();
+    void didChangeAppLifecycleState(RootLifecycleState state);
+    // The teardown, in order; also run by the destructor. Idempotent.
+    void dispose();
+
+    bool isMounted() const { return m_mounted; }
+    bool isSignedIn() const;
+    bool hiddenTimerActive() const { return m_hiddenTimer.isActive(); }
+    const TraySyncState &traySyncState() const { return m_trayState; }
+    const std::optional<BridgeHandle> &sessionBridge() const { return m_bridge; }
+
+    // Runs the quick-add trigger: bumps the counter when signed in.
+    void triggerQuickAdd();
+    // Sends the count to `setter` (when given) and, when it changed, updates the tray tooltip.
+    void updateBadgeAndTooltip(const std::function<void(int)> &setter);
+
+public Q_SLOTS:
+    // The deep-link stream: links before the first frame wait for it.
+    void openLink(const QUrl &link);
+
+private:
+    void registerQuitSteps();
+    void fillQuickCaptureCallbacks();
+    void installSessionBridge();
+    void listenToProviders();
+    void followSignIn(bool signedIn);
+    void onAuthChanged(const std::optional<AuthState> &previous, const AuthState &next);
+    void onTrayEnabledChanged(bool enabled);
+    void onQuickAddTrigger(std::optional<int> previous, int next);
+    void openQuickAdd();
+    void onHiddenTimeout();
+    void applyTrayStatus();
+    void startTrayStatus();
+    void call(const std::function<void()> &seam) const;
+    void flushUsageEvents();
+
+    RootAppServices m_services;
+    bool m_started = false;
+    bool m_mounted = false;
+    bool m_firstFrameDone = false;
+    TraySyncState m_trayState;
+    int m_lastBadgeCount = 0;
+    Timer m_hiddenTimer;
+    Timer m_quickAddTimer;
+    std::function<void()> m_quitStepRemoval;
+    std::optional<BridgeHandle> m_bridge;
+    StreamSubscription m_syncChanges;
+    StreamSubscription m_connectivitySubscription;
+    StreamSubscription m_pendingSubscription;
+    std::vector<QUrl> m_waitingLinks;
+    std::optional<ProviderSubscription<AuthState>> m_authListener;
+    std::optional<ProviderSubscription<int>> m_badgeListener;
+    std::optional<ProviderSubscription<bool>> m_trayListener;
+    std::optional<ProviderSubscription<int>> m_quickAddListener;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace quellory

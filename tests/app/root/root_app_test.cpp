@@ -1,0 +1,289 @@
+#include "app/root/root_app.h"
+
+#include "app/desktop/hotkeys/hotkey_service.h"
+#include "app/desktop/quit/quit_coordinator.h"
+#include "app/root/notification_handler.h"
+#include "app/root/root_providers.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/auth/session_scope.h"
+#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "tests/app/desktop/hotkeys/hotkey_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace quellory {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FakeHotkeyGrabber;
+using testing::FakeMainWindow;
+using testing::FakeTray;
+
+class FakeAuth final : public AuthStateNotifier {
+public:
+    AuthState build(Ref &) override { return AuthState::signedOut(); }
+    void set(AuthState state) { setState(std::move(state)); }
+};
+
+const StateProvider<int> dueToday(QStringLiteral("dueToday"), [](Ref &) { return 4; });
+
+class RootAppTest : public ::testing::Test {
+protected:
+    RootAppTest()
+    {
+        quickCapture.initialize(HotkeyPreset{}, true, HotkeyPreset{});
+    }
+
+    RootAppServices services()
+    {
+        RootAppServices result;
+        result.scheduler = &scheduler;
+        result.providers = &providers;
+        result.quit = &quit;
+        result.quickCapture = &quickCapture;
+        result.scope = &scope;
+        RootAppSeams &seams = result.seams;
+        auto record = [this](QString line) { return [this, line] { log << line; }; };
+        seams.flushUsageEvents = record(QStringLiteral("flush usage"));
+        seams.realtimePause = record(QStringLiteral("realtime pause"));
+        seams.realtimeResume = record(QStringLiteral("realtime resume"));
+        seams.flushEditorAutosavers = record(QStringLiteral("flush editors"));
+        seams.refreshAuthUser = record(QStringLiteral("refresh user"));
+        seams.setBadge = [this](int count) { log << QStringLiteral("badge %1").arg(count); };
+        seams.showInfoToast = [this](const QString &text) { log << QStringLiteral("toast ") + text; };
+        seams.setCloseHidesWindow = [this](bool hides) { closeHides = hides; };
+        seams.currentLocation = [] { return QStringLiteral("/projects/p1"); };
+        seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
+            log << QStringLiteral("composer ") + defaults.projectId.value_or(QString());
+        };
+        seams.dispatchDeepLink = [this](const QUrl &link) { log << QStringLiteral("link ") + link.toString(); };
+        return result;
+    }
+
+    RootApp &startRoot()
+    {
+        root = std::make_unique<RootApp>(services());
+        root->start();
+        return *root;
+    }
+
+    void signIn()
+    {
+        User user;
+        user.id = QStringLiteral("u1");
+        static_cast<FakeAuth &>(providers.notifier(authStateProvider))
+            .set(AuthState::signedIn(std::make_shared<const User>(user), QStringLiteral("access"),
+                                     QStringLiteral("refresh"), 1));
+    }
+
+    void pressCreateTaskHotkey() { quickCapture.createTaskKeyDown(); }
+
+    VirtualScheduler scheduler;
+    ProviderContainer providers{
+        scheduler,
+        {authStateProvider.overrideWith([] { return std::make_unique<FakeAuth>(); }),
+         appBadgeCountProvider.overrideWith([](Ref &ref) { return ref.watch(dueToday); })}};
+    SessionScopeHost scope{scheduler, [] {}};
+    std::shared_ptr<FakeHotkeyGrabber> grabber = std::make_shared<FakeHotkeyGrabber>();
+    std::shared_ptr<FakeTray> tray = std::make_shared<FakeTray>();
+    std::shared_ptr<FakeMainWindow> window = std::make_shared<FakeMainWindow>();
+    QuickCaptureService quickCapture{std::make_shared<HotkeyService>(grabber), tray, window};
+    QStringList exits;
+    QuitCoordinator quit{scheduler, {}, ApplicationExit{[this](AppExitType) { exits << QStringLiteral("exit"); }, {}}};
+    QStringList log;
+    std::optional<bool> closeHides;
+    std::unique_ptr<RootApp> root;
+};
+
+TEST_F(RootAppTest, QuitStepsAreRegisteredInOrderAndRemovedOnDispose)
+{
+    startRoot();
+    QStringList labels;
+    for (const QuitStep &step : quit.steps())
+        labels << step.label;
+    EXPECT_EQ(labels, rootQuitStepLabels());
+    EXPECT_EQ(labels.size(), 7);
+    EXPECT_EQ(labels.first(), QStringLiteral("stop reminders"));
+    EXPECT_EQ(labels.last(), QStringLiteral("dispose quick capture"));
+
+    root->dispose();
+    EXPECT_TRUE(quit.steps().empty());
+    tray->handlers.quit();
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(quit.hasRun()) << "the callbacks must not reach a disposed root";
+}
+
+TEST_F(RootAppTest, NewRootAfterRestartKeepsItsStepsWhenTheOldOneIsDisposedLate)
+{
+    startRoot();
+    auto next = std::make_unique<RootApp>(services());
+    next->start();
+    root.reset();
+    EXPECT_EQ(quit.steps().size(), 7u) << "the old root's removal left the newer list alone";
+    tray->handlers.quit();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(quit.hasRun()) << "the new root's tray callbacks survive the old root's disposal";
+}
+
+TEST_F(RootAppTest, HiddenTimerFollowsTheLifecycleTable)
+{
+    signIn();
+    startRoot();
+    struct Case {
+        const char *name;
+        std::vector<RootLifecycleState> states;
+        Duration waited;
+        bool deepBackground;
+    };
+    const std::vector<Case> cases{
+        {"paused, hidden, resumed within 15 min", {RootLifecycleState::paused, RootLifecycleState::hidden,
+                                                   RootLifecycleState::resumed}, 900s, false},
+        {"hidden for 15 min", {RootLifecycleState::hidden}, 900s, true},
+        {"hidden for 14 min", {RootLifecycleState::hidden}, 899s, false},
+        {"hidden twice keeps the first timer", {RootLifecycleState::hidden, RootLifecycleState::hidden}, 900s, true},
+        {"hidden then inactive", {RootLifecycleState::hidden, RootLifecycleState::inactive}, 900s, false},
+        {"hidden then detached", {RootLifecycleState::hidden, RootLifecycleState::detached}, 900s, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        root->didChangeAppLifecycleState(RootLifecycleState::resumed);
+        log.clear();
+        for (RootLifecycleState state : c.states) {
+            root->didChangeAppLifecycleState(state);
+            scheduler.advance(1s);
+        }
+        const qsizetype before = log.count(QStringLiteral("flush usage"));
+        scheduler.advance(c.waited - std::chrono::seconds(c.states.size()));
+        EXPECT_EQ(log.count(QStringLiteral("flush usage")) > before, c.deepBackground) << log.join(u',').toStdString();
+        EXPECT_FALSE(root->hiddenTimerActive() && c.deepBackground);
+    }
+}
+
+TEST_F(RootAppTest, LifecycleReachesTheTaskViewsAndPausingFlushes)
+{
+    startRoot();
+    root->didChangeAppLifecycleState(RootLifecycleState::paused);
+    EXPECT_EQ(providers.read(appLifecycleStateProvider), AppLifecycleState::paused);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("flush editors"), QStringLiteral("flush usage"),
+                                QStringLiteral("realtime pause")}));
+    root->didChangeAppLifecycleState(RootLifecycleState::hidden);
+    EXPECT_EQ(providers.read(appLifecycleStateProvider), AppLifecycleState::hidden);
+}
+
+TEST_F(RootAppTest, HiddenForFifteenMinutesWhileSignedOutDoesNothingElse)
+{
+    startRoot();
+    root->didChangeAppLifecycleState(RootLifecycleState::hidden);
+    log.clear();
+    scheduler.advance(900s);
+    EXPECT_FALSE(root->hiddenTimerActive());
+    EXPECT_TRUE(log.isEmpty()) << log.join(u',').toStdString();
+}
+
+TEST_F(RootAppTest, QuickAddOpensOnlyWhenSignedInAndAfterTheFrame)
+{
+    startRoot();
+    pressCreateTaskHotkey();
+    pressCreateTaskHotkey();
+    scheduler.advance(1s);
+    EXPECT_EQ(providers.read(quickAddTaskTriggerProvider), 0);
+    EXPECT_FALSE(log.contains(QStringLiteral("composer p1")));
+
+    signIn();
+    pressCreateTaskHotkey();
+    EXPECT_FALSE(log.contains(QStringLiteral("composer p1"))) << "the composer waits for the frame";
+    scheduler.advance(1ms);
+    EXPECT_EQ(log.count(QStringLiteral("composer p1")), 1);
+}
+
+TEST_F(RootAppTest, FirstFrameSetsTheBadgeAndShowsTheRestartNoticeOnce)
+{
+    scope.currentScope().callRestart(QStringLiteral("You were signed out."));
+    scheduler.runMicrotasks();
+    startRoot();
+    root->openLink(QUrl(QStringLiteral("quellory://tasks/t1")));
+    EXPECT_TRUE(log.isEmpty()) << "links wait for the first frame";
+    root->runFirstFrameSteps();
+    root->runFirstFrameSteps();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("badge 0"), QStringLiteral("link quellory://tasks/t1"),
+                                QStringLiteral("toast You were signed out.")}));
+
+    // A root view built again in the same scope does not show it again.
+    log.clear();
+    startRoot();
+    root->runFirstFrameSteps();
+    EXPECT_EQ(log, QStringList{QStringLiteral("badge 0")});
+}
+
+TEST_F(RootAppTest, BadgeFollowsItsCountOnlyWhileSignedIn)
+{
+    startRoot();
+    providers.notifier(dueToday).set(5);
+    EXPECT_TRUE(log.filter(QStringLiteral("badge")).isEmpty());
+
+    signIn();
+    EXPECT_EQ(log, QStringList{QStringLiteral("refresh user")}) << "sign-in updates the tooltip, not the badge";
+    log.clear();
+    providers.notifier(dueToday).set(6);
+    EXPECT_EQ(log, QStringList{QStringLiteral("badge 6")});
+
+    static_cast<FakeAuth &>(providers.notifier(authStateProvider)).set(AuthState::signedOut());
+    log.clear();
+    providers.notifier(dueToday).set(7);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(RootAppTest, TraySwitchDecidesWhatClosingTheWindowDoes)
+{
+    startRoot();
+    providers.notifier(systemTrayEnabledProvider).set(false);
+    EXPECT_EQ(closeHides, false);
+    EXPECT_FALSE(tray->shown);
+
+    providers.notifier(systemTrayEnabledProvider).set(true);
+    EXPECT_EQ(closeHides, true);
+    EXPECT_TRUE(tray->shown);
+}
+
+TEST_F(RootAppTest, TrayQuitItemRunsTheQuitSteps)
+{
+    startRoot();
+    tray->handlers.quit();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(quit.hasRun());
+    EXPECT_EQ(exits, QStringList{QStringLiteral("exit")});
+}
+
+TEST(NotificationHandlerTest, SplitActionIdTable)
+{
+    struct Case {
+        QString actionId;
+        std::optional<QString> payload;
+        std::optional<NotificationAction> expected;
+    };
+    const std::vector<Case> cases{
+        {QStringLiteral("COMPLETE_TASK|t1"), std::nullopt, NotificationAction{QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1")}},
+        {QStringLiteral("SNOOZE_15_MIN|t1|extra"), QStringLiteral("ignored"),
+         NotificationAction{QStringLiteral("SNOOZE_15_MIN"), QStringLiteral("t1|extra")}},
+        {QStringLiteral("SNOOZE_30_MIN|"), QStringLiteral("t1"), std::nullopt},
+        {QStringLiteral("|t1"), std::nullopt, std::nullopt},
+        {QStringLiteral("SNOOZE_1_HOUR"), QStringLiteral("t2"), NotificationAction{QStringLiteral("SNOOZE_1_HOUR"), QStringLiteral("t2")}},
+        {QStringLiteral("SNOOZE_1_HOUR"), std::nullopt, std::nullopt},
+        {QStringLiteral("SNOOZE_1_HOUR"), QString(), std::nullopt},
+        {QString(), QStringLiteral("t3"), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.actionId.toStdString());
+        EXPECT_EQ(NotificationHandler::splitActionId(QStringLiteral("n1"), c.actionId, c.payload), c.expected);
+    }
+}
+
+} // namespace
+} // namespace quellory
