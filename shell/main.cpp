@@ -1,4 +1,5 @@
 #include "shell/shell.h"
+#include "shell/single_instance.h"
 #include "shell/shell_options.h"
 #include "platform/log/log.h"
 
@@ -39,10 +40,22 @@ int main(int argc, char **argv)
     quellory::configureLogFile();
     quellory::installQtMessageHandler();
 
+    // A second start hands its request to the running instance and ends here.
+    quellory::SingleInstance instance;
+    if (instance.handOff(commandLine.options.link))
+        return 0;
+    instance.listen();
+
+    // Quitting goes through the quit coordinator: a hidden main window with the tray on is no quit.
+    QApplication::setQuitOnLastWindowClosed(false);
     quellory::Shell shell(commandLine.options);
+    QObject::connect(&instance, &quellory::SingleInstance::activationRequested, &shell, &quellory::Shell::activate);
     if (!shell.openMainWindow()) {
         std::fprintf(stderr, "quellory: the main window could not be loaded\n");
         return 1;
     }
+    shell.startDesktop();
+    if (const auto link = shell.takeStartLink())
+        shell.activate(*link);
     return QApplication::exec();
 }

@@ -41,6 +41,8 @@ ShellCommandLine parseShellCommandLine(const QStringList &arguments)
     parser.addOption(helpOption);
     parser.addOption(serverOption);
     parser.addOption(autostartOption);
+    parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A quellory: link to open."),
+                                 QStringLiteral("[link]"));
 
     ShellCommandLine result;
     if (!parser.parse(arguments)) {
@@ -55,11 +57,17 @@ ShellCommandLine parseShellCommandLine(const QStringList &arguments)
             parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("quellory"));
         return result;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        result.action = ShellCommandLine::Action::Fail;
-        result.text = QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first());
-        return result;
+    const QStringList positional = parser.positionalArguments();
+    for (const QString &argument : positional) {
+        const QUrl link(argument, QUrl::StrictMode);
+        if (result.options.link || !link.isValid() || link.scheme() != QLatin1String(appLinkScheme)) {
+            result.action = ShellCommandLine::Action::Fail;
+            result.text = QStringLiteral("unexpected argument '%1'").arg(argument);
+            return result;
+        }
+        result.options.link = link;
     }
+    result.options.autostart = parser.isSet(autostartOption);
     const QString server =
         parser.isSet(serverOption) ? parser.value(serverOption) : QString::fromLatin1(defaultServerUrl);
     const auto url = parseServerUrl(server);

@@ -11,8 +11,14 @@ namespace quellory {
 // Where the app talks to when no --server is given: the service base URL built into the app.
 extern const char *const defaultServerUrl;
 
+// The application's link scheme: "quellory://tasks/<id>" and the like.
+inline constexpr auto appLinkScheme = "quellory";
+
 struct ShellOptions {
     QUrl serverUrl;
+    // A "quellory:" link the application was started with (the desktop's URL handler).
+    std::optional<QUrl> link;
+    bool autostart = false;
 };
 
 // What the command line asks for: run with options, print help (exit 0), or stop with a usage

@@ -4,6 +4,8 @@
 #include "core/session/auth/auth_state_notifier.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -128,6 +130,11 @@ TEST(QuelloryProgramTest, HelpAndBadServerExitBeforeOpeningAWindow)
 TEST(QuelloryProgramTest, StartsOffscreenWithoutQmlErrors)
 {
     QProcess process;
+    // A runtime directory of its own: no other instance to hand off to.
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(QUELLORY_PATH),
                   {QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:9")});
     ASSERT_TRUE(process.waitForStarted());

@@ -1,0 +1,116 @@
+#include "shell/single_instance.h"
+
+#include "platform/log/log.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace quellory {
+
+namespace {
+constexpr auto activateWord = "activate";
+constexpr auto acknowledgement = "ok\n";
+constexpr qint64 maxRequestBytes = 64 * 1024;
+} // namespace
+
+SingleInstance::SingleInstance(QString socketPath, QObject *parent)
+    : QObject(parent), m_socketPath(socketPath.isEmpty() ? defaultSocketPath() : std::move(socketPath))
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::defaultSocketPath()
+{
+    QString directory = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (directory.isEmpty())
+        directory = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(directory).filePath(QStringLiteral("quellory.sock"));
+}
+
+QByteArray SingleInstance::encodeRequest(const std::optional<QUrl> &link)
+{
+    QByteArray line(activateWord);
+    if (link)
+        line += ' ' + link->toEncoded();
+    return line + '\n';
+}
+
+std::optional<std::optional<QUrl>> SingleInstance::decodeRequest(const QByteArray &line)
+{
+    const QByteArray text = line.trimmed();
+    if (text == activateWord)
+        return std::optional<QUrl>();
+    if (!text.startsWith(QByteArray(activateWord) + ' '))
+        return std::nullopt;
+    const QUrl link = QUrl::fromEncoded(text.mid(qsizetype(qstrlen(activateWord)) + 1), QUrl::StrictMode);
+    if (!link.isValid())
+        return std::nullopt;
+    return std::optional<QUrl>(link);
+}
+
+bool SingleInstance::handOff(const std::optional<QUrl> &link, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(encodeRequest(link));
+    // Connected means an instance runs: even when it is too busy to confirm, starting a second
+    // one would be worse.
+    if (!socket.waitForBytesWritten(timeoutMs))
+        logLine(QStringLiteral("[Shell] the running instance did not take the request"));
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(timeoutMs * 5)) {
+            logLine(QStringLiteral("[Shell] the running instance did not confirm the request"));
+            break;
+        }
+    }
+    return true;
+}
+
+bool SingleInstance::listen()
+{
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_socketPath)) {
+        // Nobody answered the hand-off, so what is there is left over from a crash.
+        QLocalServer::removeServer(m_socketPath);
+        if (!m_server->listen(m_socketPath)) {
+            logLine(QStringLiteral("[Shell] single-instance socket failed: ") + m_server->errorString());
+            m_server.reset();
+            return false;
+        }
+    }
+    connect(m_server.get(), &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    return true;
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket = QPointer<QLocalSocket>(socket)] {
+            if (!socket)
+                return;
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > maxRequestBytes)
+                    socket->abort();
+                return;
+            }
+            const auto request = decodeRequest(socket->readLine(maxRequestBytes));
+            if (!request) {
+                socket->abort();
+                return;
+            }
+            socket->write(acknowledgement);
+            socket->flush();
+            Q_EMIT activationRequested(request->value_or(QUrl()));
+        });
+    }
+}
+
+} // namespace quellory

@@ -1,0 +1,153 @@
+#include "shell/shell_options.h"
+#include "shell/single_instance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+TEST(SingleInstanceTest, RequestLinesRoundTripAndJunkIsRefused)
+{
+    const QUrl link(QStringLiteral("quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e?x=a%20b"));
+    for (const std::optional<QUrl> &sent : {std::optional<QUrl>(), std::optional<QUrl>(link)}) {
+        const QByteArray line = SingleInstance::encodeRequest(sent);
+        EXPECT_TRUE(line.endsWith('\n'));
+        const auto decoded = SingleInstance::decodeRequest(line);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(*decoded, sent);
+    }
+    for (const char *junk : {"", "quit", "activatex", "activate ::not a url::"})
+        EXPECT_FALSE(SingleInstance::decodeRequest(junk).has_value()) << junk;
+}
+
+TEST(SingleInstanceTest, CommandLineTakesOneAppLinkAndTheAutostartFlag)
+{
+    const QString link = QStringLiteral("quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e");
+    const ShellCommandLine parsed =
+        parseShellCommandLine({QStringLiteral("quellory"), QStringLiteral("--autostart"), link});
+    ASSERT_EQ(parsed.action, ShellCommandLine::Action::Run) << parsed.text.toStdString();
+    EXPECT_EQ(parsed.options.link, std::optional<QUrl>(QUrl(link)));
+    EXPECT_TRUE(parsed.options.autostart);
+    EXPECT_FALSE(parseShellCommandLine({QStringLiteral("quellory")}).options.autostart);
+
+    for (const QStringList &bad : {QStringList{QStringLiteral("https://example.org/x")},
+                                   QStringList{link, link}}) {
+        const ShellCommandLine refused = parseShellCommandLine(QStringList{QStringLiteral("quellory")} + bad);
+        EXPECT_EQ(refused.action, ShellCommandLine::Action::Fail) << bad.join(u' ').toStdString();
+    }
+}
+
+// The real program in a private home and runtime directory, against a server that is not there.
+class QuelloryInstances : public ::testing::Test {
+protected:
+    QTemporaryDir home;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("run")));
+        QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *process : m_processes) {
+            process->kill();
+            process->waitForFinished();
+            delete process;
+        }
+    }
+
+    QString runtimeDir() const { return home.filePath(QStringLiteral("run")); }
+    QString socketPath() const { return QDir(runtimeDir()).filePath(QStringLiteral("quellory.sock")); }
+
+    QProcess *start(const QStringList &arguments)
+    {
+        auto *process = new QProcess;
+        m_processes.push_back(process);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(QUELLORY_PATH),
+                       QStringList{QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:9")} + arguments);
+        EXPECT_TRUE(process->waitForStarted());
+        return process;
+    }
+
+    // Waits until the running instance has its socket.
+    bool waitForSocket(QProcess *process)
+    {
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            if (QFile::exists(socketPath()))
+                return true;
+            if (process->state() != QProcess::Running)
+                return false;
+            process->waitForFinished(100);
+        }
+        return false;
+    }
+
+    static bool waitForOutput(QProcess *process, QString *output, const QString &fragment)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && !output->contains(fragment)) {
+            process->waitForReadyRead(100);
+            *output += QString::fromUtf8(process->readAllStandardError());
+        }
+        return output->contains(fragment);
+    }
+
+private:
+    std::vector<QProcess *> m_processes;
+};
+
+TEST_F(QuelloryInstances, SecondStartHandsItsLinkToTheRunningInstance)
+{
+    QProcess *first = start({});
+    ASSERT_TRUE(waitForSocket(first)) << first->readAllStandardError().toStdString();
+    EXPECT_EQ(QFile::permissions(socketPath()) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+              QFile::Permissions());
+
+    const QString link = QStringLiteral("quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e");
+    QProcess *second = start({link});
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+
+    QString output;
+    EXPECT_TRUE(waitForOutput(first, &output, QStringLiteral("[Shell] link received: ") + link))
+        << output.toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST_F(QuelloryInstances, SocketLeftByACrashIsTakenOver)
+{
+    QProcess *crashed = start({});
+    ASSERT_TRUE(waitForSocket(crashed));
+    crashed->kill();
+    crashed->waitForFinished();
+    ASSERT_TRUE(QFile::exists(socketPath()));
+
+    QProcess *next = start({});
+    // It does not hand off to the dead socket: it keeps running as the instance.
+    EXPECT_FALSE(next->waitForFinished(5000)) << next->readAllStandardError().toStdString();
+    QProcess *third = start({});
+    ASSERT_TRUE(third->waitForFinished(30000));
+    EXPECT_EQ(third->exitCode(), 0);
+}
+
+} // namespace
+} // namespace quellory
