@@ -159,6 +159,20 @@ IssuedTokens AccountStore::signIn(const QString &email, const QString &password)
     return startSession(id);
 }
 
+bool AccountStore::hasAccount(const QString &email) const
+{
+    SqlStatement account(m_store.handle(), "SELECT 1 FROM users WHERE email = ?1");
+    return account.bind(1, normalizedEmail(email)).next();
+}
+
+IssuedTokens AccountStore::signInOrCreate(const QString &email)
+{
+    SqlStatement account(m_store.handle(), "SELECT id FROM users WHERE email = ?1");
+    if (account.bind(1, normalizedEmail(email)).next())
+        return startSession(account.text(0));
+    return registerUser(email, randomToken(), QString(), QString());
+}
+
 IssuedTokens AccountStore::startSession(const QString &userId)
 {
     const QString sessionId = newId();

@@ -34,6 +34,10 @@ public:
                               const QString &timezone);
     // 401 for an unknown e-mail or a wrong password (the same answer for both).
     IssuedTokens signIn(const QString &email, const QString &password);
+    // A session for the account with this e-mail, created (no usable password) when there is none:
+    // what a confirmed sign-up code of a provider sign-in gives.
+    IssuedTokens signInOrCreate(const QString &email);
+    bool hasAccount(const QString &email) const;
     // 401 for an unknown, used or revoked refresh token.
     IssuedTokens refresh(const QString &refreshToken);
     // Ends the session the token belongs to; 422 when the token is unknown or its session already ended.

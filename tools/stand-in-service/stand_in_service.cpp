@@ -1,5 +1,6 @@
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include "tools/stand-in-service/account_routes.h"
 #include "tools/stand-in-service/auth_routes.h"
 #include "tools/stand-in-service/entity_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
@@ -158,6 +159,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<HealthRoutes>());
     addFamily(std::make_unique<AuthRoutes>(m_accounts));
     addFamily(std::make_unique<UserRoutes>(m_accounts));
+    addFamily(std::make_unique<AccountRoutes>(m_accounts, m_signUpSteps));
     addFamily(
         std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
     addFamily(std::make_unique<EntityRoutes>(QStringLiteral("notes"), m_entities, m_accounts));

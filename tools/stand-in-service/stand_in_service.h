@@ -8,6 +8,7 @@
 #include "tools/stand-in-service/realtime_events.h"
 #include "tools/stand-in-service/service_router.h"
 #include "tools/stand-in-service/service_store.h"
+#include "tools/stand-in-service/sign_up_steps.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -78,6 +79,7 @@ public:
     RealtimeEvents &realtime() { return m_realtime; }
     RateLimitControl &rateLimits() { return m_rateLimits; }
     FaultInjection &faults() { return *m_faults; }
+    SignUpSteps &signUpSteps() { return m_signUpSteps; }
 
     // How long new access tokens live (default 15 minutes).
     void setAccessTokenLifetime(std::chrono::seconds lifetime) { m_accounts.tokens().setLifetime(lifetime); }
@@ -107,6 +109,7 @@ private:
 
     ServiceStore m_store;
     AccountStore m_accounts;
+    SignUpSteps m_signUpSteps;
     ChangeLog m_changeLog;
     EntityStore m_entities;
     IdempotencyLedger m_ledger;

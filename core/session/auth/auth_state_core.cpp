@@ -306,6 +306,14 @@ QCoro::Task<bool> AuthStateCore::adoptSignIn(QString accessToken, QString refres
     co_return false;
 }
 
+QCoro::Task<bool> AuthStateCore::establishSession(QString accessToken, QString refreshToken,
+                                                  std::shared_ptr<const User> user)
+{
+    if (!user)
+        throw std::invalid_argument("establishSession without a user");
+    return adoptSignIn(std::move(accessToken), std::move(refreshToken), *user);
+}
+
 QCoro::Task<bool> AuthStateCore::signIn(QString email, QString password)
 {
     const auto g = guard();

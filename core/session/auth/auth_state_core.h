@@ -105,6 +105,8 @@ public:
 
     // The sign-in hand-off: false (and the new refresh token revoked) when the session cannot be adopted.
     QCoro::Task<bool> adoptSignIn(QString accessToken, QString refreshToken, User user);
+    // The same for callers that cannot see the record headers.
+    QCoro::Task<bool> establishSession(QString accessToken, QString refreshToken, std::shared_ptr<const User> user);
     // "/auth/login" then the hand-off. Failures of the request pass through as ApiError.
     QCoro::Task<bool> signIn(QString email, QString password);
     // "/auth/register" then the hand-off.

@@ -78,6 +78,27 @@ QCoro::Task<> AuthStateNotifier::resumeCheck()
     return m_core->resumeCheck();
 }
 
+QCoro::Task<bool> AuthStateNotifier::establishSession(QString accessToken, QString refreshToken,
+                                                      std::shared_ptr<const User> user)
+{
+    return m_core->establishSession(std::move(accessToken), std::move(refreshToken), std::move(user));
+}
+
+QCoro::Task<> AuthStateNotifier::requestSignOut(std::optional<QString> reason)
+{
+    return m_core->signOut(std::move(reason));
+}
+
+QCoro::Task<> AuthStateNotifier::checkRotationOnResume()
+{
+    return m_core->resumeCheck();
+}
+
+QCoro::Task<bool> refreshAuthUser(AuthStateNotifier &notifier)
+{
+    return notifier.refreshCurrentUser(3);
+}
+
 SharedFuture<> AuthStateNotifier::ready() const
 {
     return m_core ? m_core->ready() : SharedFuture<>::ready();

@@ -32,9 +32,22 @@ public:
     QCoro::Task<bool> refreshCurrentUser(int attempts = 1);
     QCoro::Task<> resumeCheck();
 
+    // The hand-off of a session the service just issued: adopted (true) unless a session exists, a
+    // sign-out runs or ran into the application's handler, or this notifier is no longer current;
+    // otherwise the new refresh token is revoked at once (false). Waits for a running sign-out first.
+    QCoro::Task<bool> establishSession(QString accessToken, QString refreshToken, std::shared_ptr<const User> user);
+    // Every sign-out goes through here: one teardown at a time, later callers share its completion
+    // (a reason given while it runs is kept when the first had none). Never throws.
+    QCoro::Task<> requestSignOut(std::optional<QString> reason = std::nullopt);
+    // Single flight; does nothing unless signed in.
+    QCoro::Task<> checkRotationOnResume();
+
 private:
     std::shared_ptr<AuthStateCore> m_core;
 };
+
+// Re-reads the signed-in user ("/users/me", 3 attempts, 1 s then 2 s apart) and stores it. Never throws.
+QCoro::Task<bool> refreshAuthUser(AuthStateNotifier &notifier);
 
 // The session scope of this container. Without the root view's override: initial, no notice, and
 // a restart that does nothing.

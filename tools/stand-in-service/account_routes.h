@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tools/stand-in-service/service_router.h"
+#include "tools/stand-in-service/sign_up_steps.h"
+#include "tools/stand-in-service/stand_in_service.h"
+
+namespace quellory {
+
+class AccountStore;
+
+// The account endpoints around signing in:
+// POST "/auth/forgot-password" {"email"} → 202 (the same answer for unknown addresses);
+// POST "/users/me/resend-verification" → 202; GET "/users/me/sign-in-methods" → {"password", "providers"};
+// GET "/auth/apple/health" → {"enabled", "web_enabled"}, GET "/auth/google/health" → {"enabled"};
+// POST "/auth/<provider>/signup/code" {"pending_token", "email"} → 202;
+// POST "/auth/<provider>/signup/confirm" {"pending_token", "code"} → the session with "outcome".
+// Sessions carry whatever "X-Sign-In-Device" the request had; the request log keeps it.
+class AccountRoutes final : public EndpointFamily {
+public:
+    AccountRoutes(AccountStore &accounts, SignUpSteps &steps) : m_accounts(accounts), m_steps(steps) {}
+    void registerRoutes(ServiceRouter &router) override;
+
+private:
+    AccountStore &m_accounts;
+    SignUpSteps &m_steps;
+};
+
+} // namespace quellory
