@@ -1,6 +1,6 @@
 #include "app/desktop/hotkeys/hotkey_service.h"
 
-#include "app/desktop/hotkeys/stack_trace.h"
+#include "platform/log/stack_trace.h"
 #include "platform/log/log.h"
 
 namespace quellory {
@@ -35,7 +35,7 @@ void HotkeyService::initialize()
     } catch (...) {
         logLine(tagged(QString::fromLatin1("initialize failed: ")) +
                 exceptionMessage(std::current_exception()) + QLatin1Char('\n') +
-                hotkeys_detail::currentStackTrace());
+                currentStackTrace());
     }
 }
 

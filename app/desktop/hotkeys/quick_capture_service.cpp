@@ -1,6 +1,6 @@
 #include "app/desktop/hotkeys/quick_capture_service.h"
 
-#include "app/desktop/hotkeys/stack_trace.h"
+#include "platform/log/stack_trace.h"
 #include "platform/log/log.h"
 
 namespace quellory {
@@ -50,7 +50,7 @@ void QuickCaptureService::initialize(const HotkeyPreset &createTaskPreset, bool 
         m_initialized = true;
     } catch (...) {
         logLine(tagged("initialize failed: ") + exceptionMessage(std::current_exception()) +
-                QLatin1Char('\n') + hotkeys_detail::currentStackTrace());
+                QLatin1Char('\n') + currentStackTrace());
     }
 }
 

@@ -5,9 +5,7 @@
 #include "platform/channels/channel_error.h"
 #include "platform/sqlite/sqlite_error.h"
 
-#include <execinfo.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -73,18 +71,5 @@ TeardownFailure classifyTeardownFailure(const QString &step, const std::exceptio
     return classify(step, error);
 }
 
-QString currentStackTrace()
-{
-    void *frames[64];
-    const int count = backtrace(frames, 64);
-    char **symbols = backtrace_symbols(frames, count);
-    if (!symbols)
-        return {};
-    QString trace;
-    for (int i = 1; i < count; ++i) // skip this function
-        trace += QString::fromLocal8Bit(symbols[i]) + QLatin1Char('\n');
-    std::free(symbols);
-    return trace;
-}
 
 } // namespace quellory

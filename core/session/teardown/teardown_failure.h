@@ -2,6 +2,8 @@
 
 // What a failed sign-out step reports, and the error kinds the report tells apart.
 
+#include "platform/log/stack_trace.h"
+
 #include <QString>
 
 #include <exception>
@@ -55,7 +57,5 @@ inline constexpr auto other = "other";
 // Sorts `error` into its kind and picks the code the kind carries.
 TeardownFailure classifyTeardownFailure(const QString &step, const std::exception_ptr &error);
 
-// The calling thread's stack, one frame a line (best effort, for error reports).
-QString currentStackTrace();
 
 } // namespace quellory

@@ -1,15 +1,15 @@
-#include "app/desktop/hotkeys/stack_trace.h"
+#include "platform/log/stack_trace.h"
 
 #include <execinfo.h>
 
 #include <cstdlib>
 
-namespace quellory::hotkeys_detail {
+namespace quellory {
 
 QString currentStackTrace()
 {
-    void *frames[48];
-    const int count = backtrace(frames, 48);
+    void *frames[64];
+    const int count = backtrace(frames, 64);
     char **symbols = backtrace_symbols(frames, count);
     if (!symbols)
         return {};
@@ -20,4 +20,4 @@ QString currentStackTrace()
     return trace;
 }
 
-} // namespace quellory::hotkeys_detail
+} // namespace quellory
