@@ -102,6 +102,12 @@ QVariantMap Theme::storedIcon(const QString &value) const
     return {{QStringLiteral("family"), icon.fontFamily}, {QStringLiteral("text"), icon.text()}};
 }
 
+QString Theme::iconText(int codePoint) const
+{
+    const auto icon = materialIcon(codePoint);
+    return icon ? icon->text() : QString();
+}
+
 namespace {
 
 template <std::size_t N> QVariantList shadowLayers(const std::array<ShadowLayer, N> &layers)

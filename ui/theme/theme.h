@@ -141,6 +141,8 @@ public:
     Q_INVOKABLE QString shortcutLabel(const QString &key) const;
     // A stored icon value as {"family", "text"} for a Text item.
     Q_INVOKABLE QVariantMap storedIcon(const QString &value) const;
+    // A design code point as the installed icon font's glyph text; empty when the table lacks it.
+    Q_INVOKABLE QString iconText(int codePoint) const;
 
 signals:
     void darkChanged();

@@ -3,6 +3,8 @@
 #include "ui/theme/app_palette.h"
 #include "ui/widgets/animation_controller.h"
 
+#include <algorithm>
+
 namespace quellory {
 
 BoxDecoration cardDecoration(const AppPalette &palette)
@@ -61,6 +63,38 @@ ToggleChipStyle toggleChipStyle(bool selected, const AppPalette &palette)
 QColor segmentContentColor(double selectedness, const AppPalette &palette)
 {
     return lerpColor(palette.inkTertiary.color(), palette.ink.color(), selectedness);
+}
+
+DropdownSelectStyle dropdownSelectStyle(const AppPalette &palette)
+{
+    DropdownSelectStyle style;
+    style.box = {palette.surfaceSunken.color(), palette.divider.color(), 1, 8};
+    style.chevronColor = palette.inkTertiary.color();
+    style.menuFill = palette.surface.color();
+    style.textColor = palette.ink.color();
+    return style;
+}
+
+double scaleDownToFit(double contentWidth, double contentHeight, double boxWidth, double boxHeight)
+{
+    double scale = 1.0;
+    if (contentWidth > 0)
+        scale = std::min(scale, std::max(0.0, boxWidth) / contentWidth);
+    if (contentHeight > 0)
+        scale = std::min(scale, std::max(0.0, boxHeight) / contentHeight);
+    return scale;
+}
+
+RefreshIndicatorStyle refreshIndicatorStyle(const AppPalette &palette)
+{
+    RefreshIndicatorStyle style;
+    style.colour = palette.inkTertiary.color();
+    return style;
+}
+
+double bottomPinnedFillHeight(double viewportHeight, double precedingExtent, double childHeight)
+{
+    return std::max(childHeight, viewportHeight - precedingExtent);
 }
 
 void SwitchRowModel::setValue(bool value)

@@ -70,6 +70,43 @@ ToggleChipStyle toggleChipStyle(bool selected, const AppPalette &palette);
 inline constexpr Duration kSegmentColorDuration = std::chrono::milliseconds(160);
 QColor segmentContentColor(double selectedness, const AppPalette &palette);
 
+// The boxed drop-down: a surfaceSunken box with a divider border, its chevron and menu.
+struct DropdownSelectStyle {
+    BoxDecoration box;
+    double paddingHorizontal = 10;
+    int chevronCodePoint = 0xE353;
+    double chevronSize = 16;
+    QColor chevronColor;
+    double menuRadius = 8;
+    QColor menuFill;
+    // The text style when the caller gives none: 14/500, letter spacing -0.07, ink.
+    QColor textColor;
+    double fontSize = 14;
+    int fontWeight = 500;
+    double letterSpacing = -0.07;
+};
+DropdownSelectStyle dropdownSelectStyle(const AppPalette &palette);
+
+// An icon segment shows its label as a tooltip after this long a hover.
+inline constexpr Duration kIconSegmentTooltipDelay = std::chrono::milliseconds(300);
+inline constexpr double kIconSegmentGlyphSize = 18;
+
+// The scale that fits content into a box without clipping; never above 1.
+double scaleDownToFit(double contentWidth, double contentHeight, double boxWidth, double boxHeight);
+
+// Pull-to-refresh around a scrollable view.
+struct RefreshIndicatorStyle {
+    double displacement = 40;
+    double edgeOffset = 0;
+    QColor colour; // inkTertiary
+    double strokeWidth = 2.5;
+};
+RefreshIndicatorStyle refreshIndicatorStyle(const AppPalette &palette);
+
+// The part of a viewport a bottom-pinned fill takes: what the preceding content leaves, but never
+// less than its child needs.
+double bottomPinnedFillHeight(double viewportHeight, double precedingExtent, double childHeight);
+
 // The settings row with a switch. Without a change callback it has no hover highlight and taps do
 // nothing.
 class SwitchRowModel : public QObject {

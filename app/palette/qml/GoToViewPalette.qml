@@ -76,7 +76,7 @@ FocusScope {
                     id: headerIcon
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "\ue89e"
+                    text: root.ready ? root.theme.iconText(0xE402) : ""
                     font.family: root.ready ? root.theme.iconFontFamily : ""
                     font.pixelSize: 18
                     color: root.ready ? root.theme.inkSecondary : "transparent"
@@ -95,7 +95,7 @@ FocusScope {
                     anchors.right: parent.right
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "\ue5cd"
+                    text: root.ready ? root.theme.iconText(0xF647) : ""
                     font.family: root.ready ? root.theme.iconFontFamily : ""
                     font.pixelSize: 18
                     color: root.ready ? root.theme.inkSecondary : "transparent"
@@ -174,7 +174,7 @@ FocusScope {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: row.modelData.current
                         width: visible ? implicitWidth : 0
-                        text: "\ue156"
+                        text: root.theme.iconText(0xE156)
                         font.family: root.theme.iconFontFamily
                         font.pixelSize: 18
                         color: root.theme.accent

@@ -128,7 +128,7 @@ FocusScope {
                     objectName: "quickFindClear"
                     anchors.centerIn: parent
                     visible: field.text.length > 0
-                    text: "\ue5cd"
+                    text: root.ready ? root.theme.iconText(0xF647) : ""
                     font.family: root.ready ? root.theme.iconFontFamily : ""
                     font.pixelSize: 16
                     color: root.ready ? root.theme.inkTertiary : "transparent"

@@ -31,7 +31,7 @@ Flow {
                 anchors.centerIn: parent
                 spacing: 4
                 Text {
-                    text: "\uf7ef"
+                    text: root.theme ? root.theme.iconText(0xF7EF) : ""
                     font.family: root.theme ? root.theme.iconFontFamily : ""
                     font.pixelSize: 13
                     color: root.theme ? root.theme.inkSecondary : "transparent"

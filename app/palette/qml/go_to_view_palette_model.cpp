@@ -1,14 +1,17 @@
 #include "app/palette/qml/go_to_view_palette_model.h"
 
 #include "app/palette/nav_destinations.h"
+#include "ui/theme/material_icons.h"
 
 namespace quellory {
 
 namespace {
 
+// Design code points name the icons; the installed font numbers its glyphs differently.
 QString glyph(char32_t codePoint)
 {
-    return QString::fromUcs4(&codePoint, 1);
+    const auto icon = materialIcon(int(codePoint));
+    return icon ? icon->text() : QString();
 }
 
 } // namespace

@@ -3,15 +3,19 @@
 #include "app/search/search_providers.h"
 #include "core/types/entity_kind.h"
 
+#include "ui/theme/material_icons.h"
+
 #include <QColor>
 
 namespace quellory {
 
 namespace {
 
+// Design code points name the icons; the installed font numbers its glyphs differently.
 QString glyph(char32_t codePoint)
 {
-    return codePoint == 0 ? QString() : QString::fromUcs4(&codePoint, 1);
+    const auto icon = materialIcon(int(codePoint));
+    return icon ? icon->text() : QString();
 }
 
 QVariantMap heading(const QString &label, const QString &action = {})

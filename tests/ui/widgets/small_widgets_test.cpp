@@ -175,5 +175,58 @@ TEST(DropdownSelectTest, ChoosingNothingNeitherTicksNorCalls)
     EXPECT_EQ(calls, (QStringList{QStringLiteral("tick"), QStringLiteral("3")}));
 }
 
+TEST(DropdownSelectTest, BoxChevronAndMenuUseTheirTokens)
+{
+    for (const AppPalette *tokens : {&AppPalette::light(), &AppPalette::dark()}) {
+        const DropdownSelectStyle style = dropdownSelectStyle(*tokens);
+        EXPECT_EQ(style.box, (BoxDecoration{tokens->surfaceSunken.color(), tokens->divider.color(), 1, 8}));
+        EXPECT_EQ(style.chevronColor, tokens->inkTertiary.color());
+        EXPECT_EQ(style.menuFill, tokens->surface.color());
+        EXPECT_EQ(style.textColor, tokens->ink.color());
+        EXPECT_EQ(style.chevronCodePoint, 0xE353);
+    }
+}
+
+TEST(ScaledLabelBoxTest, ScalesDownToFitButNeverUp)
+{
+    const struct {
+        double width, height, box, scale;
+    } cases[] = {
+        {10, 10, 24, 1.0},  // small content keeps its size
+        {48, 12, 24, 0.5},  // too wide: the width decides
+        {12, 96, 24, 0.25}, // too tall: the height decides
+        {0, 0, 24, 1.0},    // nothing to fit
+        {24, 24, 24, 1.0},  // exact fit
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_DOUBLE_EQ(scaleDownToFit(c.width, c.height, c.box, c.box), c.scale);
+    }
+}
+
+TEST(BottomPinnedFillTest, TakesTheRestOfTheViewportButNeverLessThanItsChild)
+{
+    const struct {
+        double viewport, preceding, child, height;
+    } cases[] = {
+        {600, 200, 50, 400}, // fills what is left
+        {600, 580, 50, 50},  // the child still fits
+        {600, 900, 50, 50},  // preceding content already scrolls
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.preceding);
+        EXPECT_DOUBLE_EQ(bottomPinnedFillHeight(c.viewport, c.preceding, c.child), c.height);
+    }
+}
+
+TEST(RefreshIndicatorTest, InkTertiaryStrokeAtFortyPixels)
+{
+    const RefreshIndicatorStyle style = refreshIndicatorStyle(palette());
+    EXPECT_EQ(style.colour, palette().inkTertiary.color());
+    EXPECT_DOUBLE_EQ(style.displacement, 40);
+    EXPECT_DOUBLE_EQ(style.edgeOffset, 0);
+    EXPECT_DOUBLE_EQ(style.strokeWidth, 2.5);
+}
+
 } // namespace
 } // namespace quellory

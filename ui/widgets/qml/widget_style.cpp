@@ -1,6 +1,7 @@
 #include "ui/widgets/qml/widget_style.h"
 
 #include "ui/theme/app_palette.h"
+#include "ui/theme/material_icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/small_widgets.h"
 
@@ -107,6 +108,55 @@ QColor WidgetStyle::segmentContentColor(QObject *theme, double selectedness) con
 int WidgetStyle::segmentColorDuration() const
 {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(kSegmentColorDuration).count());
+}
+
+QVariantMap WidgetStyle::dropdownSelect(QObject *theme) const
+{
+    const DropdownSelectStyle style = dropdownSelectStyle(paletteOf(theme));
+    const auto chevron = materialIcon(style.chevronCodePoint);
+    QVariantMap map = boxMap(style.box);
+    map.insert(QStringLiteral("paddingHorizontal"), style.paddingHorizontal);
+    map.insert(QStringLiteral("chevron"), chevron ? chevron->text() : QString());
+    map.insert(QStringLiteral("chevronSize"), style.chevronSize);
+    map.insert(QStringLiteral("chevronColor"), style.chevronColor);
+    map.insert(QStringLiteral("menuRadius"), style.menuRadius);
+    map.insert(QStringLiteral("menuFill"), style.menuFill);
+    map.insert(QStringLiteral("textColor"), style.textColor);
+    map.insert(QStringLiteral("fontSize"), style.fontSize);
+    map.insert(QStringLiteral("fontWeight"), style.fontWeight);
+    map.insert(QStringLiteral("letterSpacing"), style.letterSpacing);
+    return map;
+}
+
+int WidgetStyle::iconSegmentTooltipDelay() const
+{
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(kIconSegmentTooltipDelay).count());
+}
+
+double WidgetStyle::iconSegmentGlyphSize() const
+{
+    return kIconSegmentGlyphSize;
+}
+
+double WidgetStyle::scaleDownToFit(double contentWidth, double contentHeight, double boxWidth,
+                                   double boxHeight) const
+{
+    return quellory::scaleDownToFit(contentWidth, contentHeight, boxWidth, boxHeight);
+}
+
+QVariantMap WidgetStyle::refreshIndicator(QObject *theme) const
+{
+    const RefreshIndicatorStyle style = refreshIndicatorStyle(paletteOf(theme));
+    return {{QStringLiteral("displacement"), style.displacement},
+            {QStringLiteral("edgeOffset"), style.edgeOffset},
+            {QStringLiteral("colour"), style.colour},
+            {QStringLiteral("strokeWidth"), style.strokeWidth}};
+}
+
+double WidgetStyle::bottomPinnedFillHeight(double viewportHeight, double precedingExtent,
+                                           double childHeight) const
+{
+    return quellory::bottomPinnedFillHeight(viewportHeight, precedingExtent, childHeight);
 }
 
 QVariantMap WidgetStyle::addItemBadge(QObject *theme, QObject *row) const

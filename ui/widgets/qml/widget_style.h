@@ -34,6 +34,17 @@ public:
     Q_INVOKABLE QVariantMap toggleChip(QObject *theme, bool selected) const;
     Q_INVOKABLE QColor segmentContentColor(QObject *theme, double selectedness) const;
     Q_INVOKABLE int segmentColorDuration() const;
+    // The box of cardDecoration plus paddingHorizontal, chevron (glyph text), chevronSize,
+    // chevronColor, menuRadius, menuFill, textColor, fontSize, fontWeight, letterSpacing.
+    Q_INVOKABLE QVariantMap dropdownSelect(QObject *theme) const;
+    Q_INVOKABLE int iconSegmentTooltipDelay() const;
+    Q_INVOKABLE double iconSegmentGlyphSize() const;
+    Q_INVOKABLE double scaleDownToFit(double contentWidth, double contentHeight, double boxWidth,
+                                      double boxHeight) const;
+    // {displacement, edgeOffset, colour, strokeWidth}.
+    Q_INVOKABLE QVariantMap refreshIndicator(QObject *theme) const;
+    Q_INVOKABLE double bottomPinnedFillHeight(double viewportHeight, double precedingExtent,
+                                              double childHeight) const;
     // An AddItemRowModel's badge: {fill, glyph}.
     Q_INVOKABLE QVariantMap addItemBadge(QObject *theme, QObject *row) const;
 };

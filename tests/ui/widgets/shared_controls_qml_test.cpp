@@ -1,0 +1,237 @@
+// The drop-down, icon segment, scaled label box, pull-to-refresh and bottom-pinned fill drawn in a
+// window, with their rules from the C++ side.
+
+#include "ui/theme/app_palette.h"
+#include "ui/theme/material_icons.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/small_widgets.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Quellory_Ui_WidgetsPlugin)
+
+namespace quellory {
+namespace {
+
+const char *const windowQml = R"(
+import QtQuick
+import Quellory.Ui.Widgets
+
+Window {
+    id: window
+    required property QtObject appTheme
+    property var chosen: []
+    property int ticks: 0
+    property int refreshes: 0
+    width: 400
+    height: 400
+
+    DropdownSelect {
+        objectName: "dropdown"
+        theme: window.appTheme
+        width: 160
+        values: ["Day", "Week", "Month"]
+        currentValue: "Week"
+        onHapticTick: window.ticks++
+        onActivated: (value) => window.chosen = window.chosen.concat([value])
+    }
+    IconSegment {
+        objectName: "segment"; theme: window.appTheme; x: 200; width: 40; glyph: "x"; label: "Board"
+    }
+    ScaledLabelBox {
+        objectName: "longLabel"; y: 60; side: 24; label: "A label far too long for the box"
+        labelFont.pixelSize: 14
+    }
+    ScaledLabelBox {
+        objectName: "shortLabel"; x: 40; y: 60; side: 24; label: "A"
+    }
+    ScaledLabelBox {
+        objectName: "customChild"; x: 80; y: 60; side: 24
+        Rectangle { objectName: "bigChild"; width: 96; height: 48; color: "red" }
+    }
+    AppRefreshIndicator {
+        objectName: "refresh"; theme: window.appTheme; y: 100; width: 200; height: 100
+        onRefreshRequested: window.refreshes++
+    }
+    Column {
+        objectName: "column"
+        y: 220
+        width: 200
+        Rectangle { width: 200; height: 60; color: "grey" }
+        BottomPinnedFill {
+            objectName: "pinned"
+            width: 200
+            viewportHeight: 150
+            precedingExtent: 60
+            Rectangle { objectName: "pinnedChild"; width: 40; height: 20; color: "blue" }
+        }
+    }
+}
+)";
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (auto *child : root->childItems()) {
+        if (auto *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+class SharedControlsQmlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(windowQml, QUrl(QStringLiteral("qrc:/shared_controls_test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            {{QStringLiteral("appTheme"), QVariant::fromValue(&theme)}})));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    QQuickItem *item(const QString &name) { return findItem(window->contentItem(), name); }
+    bool call(const QString &name, const char *method, QVariant argument = {})
+    {
+        QVariant result;
+        if (argument.isValid())
+            QMetaObject::invokeMethod(item(name), method, Q_RETURN_ARG(QVariant, result),
+                                      Q_ARG(QVariant, argument));
+        else
+            QMetaObject::invokeMethod(item(name), method, Q_RETURN_ARG(QVariant, result));
+        return result.toBool();
+    }
+
+    Theme theme;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(SharedControlsQmlTest, DropdownTicksThenReportsOnlyAChosenValue)
+{
+    const DropdownSelectStyle style = dropdownSelectStyle(theme.palette());
+    auto *dropdown = item(u"dropdown"_qs);
+    EXPECT_EQ(dropdown->property("color").value<QColor>(), style.box.fill);
+    EXPECT_EQ(findItem(dropdown, u"dropdownChevron"_qs)->property("text").toString(),
+              materialIcon(style.chevronCodePoint)->text());
+
+    // Opening and closing the menu without a choice does nothing.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropdown->property("menuOpen").toBool(); }));
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dropdown->property("menuOpen").toBool(); }));
+    EXPECT_EQ(window->property("ticks").toInt(), 0);
+
+    QMetaObject::invokeMethod(dropdown, "choose", Q_ARG(QVariant, 2));
+    EXPECT_EQ(window->property("ticks").toInt(), 1);
+    EXPECT_EQ(window->property("chosen").toStringList(), QStringList{u"Month"_qs});
+    // An index outside the values is no choice.
+    QMetaObject::invokeMethod(dropdown, "choose", Q_ARG(QVariant, -1));
+    EXPECT_EQ(window->property("ticks").toInt(), 1);
+}
+
+TEST_F(SharedControlsQmlTest, IconSegmentColourFollowsSelectionAndHoverShowsTheLabel)
+{
+    auto *segment = item(u"segment"_qs);
+    EXPECT_EQ(segment->width(), 40);
+    EXPECT_EQ(segment->property("contentColor").value<QColor>(), segmentContentColor(0, theme.palette()));
+    segment->setProperty("selected", true);
+    QTest::qWait(250); // past the 160 ms colour change
+    EXPECT_EQ(segment->property("contentColor").value<QColor>(), segmentContentColor(1, theme.palette()));
+
+    QTest::mouseMove(window.get(), segment->mapToScene({10, 10}).toPoint());
+    QTest::qWait(100);
+    EXPECT_FALSE(segment->property("tooltipShown").toBool()); // not before 300 ms
+    EXPECT_TRUE(QTest::qWaitFor([&] { return segment->property("tooltipShown").toBool(); }, 1000));
+}
+
+TEST_F(SharedControlsQmlTest, ScaledLabelBoxFitsWithoutClipping)
+{
+    const struct {
+        const char *box;
+        const char *content;
+        bool scaled;
+    } cases[] = {
+        {"longLabel", "scaledLabel", true},
+        {"shortLabel", "scaledLabel", false},
+        {"customChild", "bigChild", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        auto *box = item(QString::fromLatin1(c.box));
+        QQuickItem *content = findItem(box, QString::fromLatin1(c.content));
+        // A custom child is drawn through its holder, which carries the scale.
+        if (QString::fromLatin1(c.content) == u"bigChild"_qs)
+            content = content->parentItem();
+        const QRectF drawn = content->mapRectToItem(box, content->boundingRect());
+        EXPECT_LE(drawn.width(), 24.0 + 1e-6);
+        EXPECT_LE(drawn.height(), 24.0 + 1e-6);
+        EXPECT_EQ(content->scale() < 1.0, c.scaled);
+    }
+}
+
+TEST_F(SharedControlsQmlTest, RefreshStartsOnlyFromTheEdgePastTheDisplacementAndWaitsForTheOwner)
+{
+    const struct {
+        const char *name;
+        bool atEdge;
+        double pulled;
+        bool starts;
+    } cases[] = {
+        {"short pull", true, 39, false},
+        {"from the edge past 40", true, 40, true},
+        {"started mid-list", false, 80, false},
+    };
+    auto *refresh = item(u"refresh"_qs);
+    int expected = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        call(u"refresh"_qs, "beginPull", c.atEdge);
+        call(u"refresh"_qs, "pullTo", c.pulled);
+        EXPECT_EQ(call(u"refresh"_qs, "release"), c.starts);
+        expected += c.starts ? 1 : 0;
+        EXPECT_EQ(window->property("refreshes").toInt(), expected);
+        EXPECT_EQ(refresh->property("refreshing").toBool(), c.starts);
+        // The indicator stays until the owner is done; no second refresh meanwhile.
+        if (c.starts) {
+            EXPECT_TRUE(findItem(refresh, u"refreshIndicator"_qs)->isVisible());
+            call(u"refresh"_qs, "beginPull", true);
+            call(u"refresh"_qs, "pullTo", 80);
+            EXPECT_FALSE(call(u"refresh"_qs, "release"));
+            QMetaObject::invokeMethod(refresh, "finishRefresh");
+            EXPECT_FALSE(refresh->property("refreshing").toBool());
+            EXPECT_FALSE(findItem(refresh, u"refreshIndicator"_qs)->isVisible());
+        }
+    }
+    EXPECT_EQ(refresh->property("indicatorStyle").toMap().value(u"colour"_qs).value<QColor>(),
+              theme.palette().inkTertiary.color());
+}
+
+TEST_F(SharedControlsQmlTest, BottomPinnedFillPlacesItsChildAtTheBottomCentre)
+{
+    auto *pinned = item(u"pinned"_qs);
+    EXPECT_DOUBLE_EQ(pinned->height(), 90); // 150 viewport - 60 above
+    auto *child = item(u"pinnedChild"_qs);
+    const QRectF at = child->mapRectToItem(pinned, child->boundingRect());
+    EXPECT_DOUBLE_EQ(at.bottom(), pinned->height());
+    EXPECT_DOUBLE_EQ(at.center().x(), pinned->width() / 2);
+    pinned->setProperty("precedingExtent", 400);
+    EXPECT_DOUBLE_EQ(pinned->height(), 20);
+}
+
+} // namespace
+} // namespace quellory
