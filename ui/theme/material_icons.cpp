@@ -147,6 +147,14 @@ const MaterialGlyph kGlyphs[] = {
     {0xE23E, 0xE878, "event"},
     {0xE355, 0xE5CC, "chevron_right"},
     {0xF720, 0xE5C5, "arrow_drop_down"},
+    // The entity kinds' icons (search results, quick find, mentions).
+    {0xF006C, 0xE7FD, "person"},
+    {0xF157, 0xE574, "category"},
+    {0xF00F7, 0xE040, "repeat"},
+    {0xF83C, 0xE892, "label"},
+    {0xF48F, 0xE8E9, "view_agenda"},
+    {0xF5FE, 0xE878, "event"},
+    {0xF85A, 0xE157, "link"},
 };
 
 struct Index {
