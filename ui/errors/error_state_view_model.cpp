@@ -1,5 +1,7 @@
 #include "ui/errors/error_state_view_model.h"
 
+#include "ui/theme/material_icons.h"
+
 namespace quellory {
 
 char16_t errorStateIcon(ErrorPresentationKind kind)
@@ -72,6 +74,12 @@ void ErrorStateViewModel::refresh()
 {
     m_content = errorStateContent(m_presentation, m_inline, static_cast<bool>(m_retry));
     emit changed();
+}
+
+QString ErrorStateViewModel::iconGlyph() const
+{
+    const auto glyph = materialIcon(static_cast<int>(m_content.icon));
+    return glyph ? glyph->text() : QString();
 }
 
 } // namespace quellory

@@ -82,7 +82,8 @@ public:
     const ErrorStateContent &content() const { return m_content; }
 
     bool isInline() const { return m_content.isInline; }
-    QString iconGlyph() const { return QString(QChar(m_content.icon)); }
+    // The icon as text of the icon font (the design code point mapped to the font's glyph).
+    QString iconGlyph() const;
     int iconSize() const { return m_content.iconSize; }
     QString message() const { return m_content.message; }
     bool showsRetry() const { return m_content.showsRetry; }

@@ -1,4 +1,5 @@
 #include "ui/errors/error_state_view_model.h"
+#include "ui/theme/material_icons.h"
 #include "ui/errors/error_toast.h"
 
 #include "ui/toast/toast_controller.h"
@@ -67,6 +68,9 @@ TEST(ErrorStateViewModelTest, FullStateShowsTheKindsIconMessageAndRetry)
         model.setError(c.failure);
         EXPECT_FALSE(model.isInline()) << c.name;
         EXPECT_EQ(model.content().icon, c.icon) << c.name;
+        // QML draws the font's glyph, never the design code point itself.
+        EXPECT_EQ(model.iconGlyph(), materialIcon(c.icon)->text()) << c.name;
+        EXPECT_NE(model.iconGlyph(), QString(QChar(c.icon))) << c.name;
         EXPECT_EQ(model.iconSize(), 48) << c.name;
         EXPECT_EQ(model.message(), c.message) << c.name;
         // The full state keeps its button for a retryable failure even without a callback.
