@@ -3,6 +3,7 @@
 #include "features/tasks/row/check_animation.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace quellory {
 
@@ -63,6 +64,46 @@ bool CooldownRetryState::press()
     if (onRetry)
         onRetry();
     return true;
+}
+
+CooldownRetryController::CooldownRetryController(QObject *parent)
+    : CooldownRetryController(SystemScheduler::instance(), parent)
+{
+}
+
+CooldownRetryController::CooldownRetryController(Scheduler &scheduler, QObject *parent)
+    : QObject(parent), m_state(scheduler)
+{
+    m_state.onChanged = [this] { emit changed(); };
+    m_state.onRetry = [this] { emit retry(); };
+}
+
+std::optional<Duration> CooldownRetryController::cooldown() const
+{
+    if (m_cooldownMs <= 0)
+        return std::nullopt;
+    return std::chrono::milliseconds(m_cooldownMs);
+}
+
+void CooldownRetryController::setCooldownMs(int ms)
+{
+    if (ms == m_cooldownMs)
+        return;
+    m_cooldownMs = ms;
+    m_state.setCooldown(cooldown());
+    emit cooldownMsChanged();
+}
+
+void CooldownRetryController::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown)
+        m_state.show(cooldown());
+    else
+        m_state.hide();
+    emit changed();
 }
 
 QString countBadgeText(int count)

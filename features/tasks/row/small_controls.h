@@ -5,6 +5,7 @@
 
 #include "platform/async/scheduler.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -41,6 +42,44 @@ private:
     bool m_shown = false;
     bool m_coolingDown = false;
     Timer m_timer;
+};
+
+// CooldownRetryState for a QML button: `cooldownMs` below 1 means none; `shown` follows the button
+// being on screen (QML sets it on completion and clears it on destruction).
+class CooldownRetryController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int cooldownMs READ cooldownMs WRITE setCooldownMs NOTIFY cooldownMsChanged)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY changed)
+    Q_PROPERTY(bool coolingDown READ coolingDown NOTIFY changed)
+    Q_PROPERTY(QString label READ label NOTIFY changed)
+    Q_PROPERTY(QString tooltip READ tooltip NOTIFY changed)
+
+public:
+    // QML-made buttons wait on the system scheduler.
+    explicit CooldownRetryController(QObject *parent = nullptr);
+    explicit CooldownRetryController(Scheduler &scheduler, QObject *parent = nullptr);
+
+    int cooldownMs() const { return m_cooldownMs; }
+    void setCooldownMs(int ms);
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
+    bool coolingDown() const { return m_state.coolingDown(); }
+    QString label() const { return m_state.label(); }
+    QString tooltip() const { return m_state.tooltip(); }
+    // Emits retry unless cooling down.
+    Q_INVOKABLE bool press() { return m_state.press(); }
+
+signals:
+    void changed();
+    void cooldownMsChanged();
+    void retry();
+
+private:
+    std::optional<Duration> cooldown() const;
+
+    CooldownRetryState m_state;
+    int m_cooldownMs = 0;
+    bool m_shown = false;
 };
 
 // The bubble's text: empty below 1 (no bubble), the digits below 10, else "9+".

@@ -1,9 +1,13 @@
 #include "features/tasks/row/task_row_controller.h"
 
 #include "features/tasks/lists/task_days.h"
+#include "features/tasks/row/row_glyphs.h"
+#include "features/tasks/row/title_highlight.h"
 #include "features/tasks/tokens/title_tokens.h"
 
 #include <QVariantMap>
+
+#include <algorithm>
 
 #include <chrono>
 
@@ -29,6 +33,17 @@ std::vector<TitleTokenSpan> visibleTokens(const QString &markup)
 }
 
 } // namespace
+
+const std::vector<RowHoverButton> &rowHoverButtons()
+{
+    static const std::vector<RowHoverButton> buttons{
+        {RowHoverAction::setDueDate, QStringLiteral("Set due date"), RowFontGlyph::dueDate},
+        {RowHoverAction::setPriority, QStringLiteral("Set priority"), RowFontGlyph::priority},
+        {RowHoverAction::moveToLocation, QStringLiteral("Move to location"), RowFontGlyph::moveTo},
+        {RowHoverAction::moreActions, QStringLiteral("More actions"), RowFontGlyph::moreActions},
+    };
+    return buttons;
+}
 
 TaskRowController::TaskRowController(Scheduler &scheduler, TaskRowPorts ports, QObject *parent)
     : QObject(parent), m_scheduler(scheduler), m_ports(std::move(ports)), m_today(currentDay()),
@@ -62,8 +77,26 @@ void TaskRowController::setTask(Task task)
 
 void TaskRowController::setOptions(TaskRowOptions options)
 {
+    // The host's hover ending under a press ends the press too.
+    if (m_options.hoverOverride == true && options.hoverOverride == false)
+        m_pressed = false;
     m_options = std::move(options);
+    if (!m_entranceSetUp) {
+        m_entranceSetUp = true;
+        setUpEntrance();
+    }
     rebuild();
+}
+
+void TaskRowController::setUpEntrance()
+{
+    if (!m_options.animateEntrance)
+        return;
+    m_entered = false;
+    m_entranceTimer = m_scheduler.singleShot(std::chrono::milliseconds(std::max(0, m_options.entranceDelayMs)), [this] {
+        m_entered = true;
+        emit changed();
+    });
 }
 
 void TaskRowController::setListContext(std::optional<TaskRowListContext> context)
@@ -121,6 +154,68 @@ QString TaskRowController::dateGroupText() const
     if (!m_view.recurrenceSummary.isEmpty() && m_view.dueText.isEmpty())
         return m_view.recurrenceSummary;
     return m_view.dueText;
+}
+
+QString TaskRowController::titleMarkup() const
+{
+    return highlightedTitleMarkup(m_view.title, m_options.highlightText);
+}
+
+bool TaskRowController::hasHighlight() const
+{
+    return !titleHighlightMarks(m_view.title, m_options.highlightText).isEmpty();
+}
+
+bool TaskRowController::showHoverButtons() const
+{
+    return rowHovered() && !m_options.completedView && !m_options.selectionMode && !m_renaming;
+}
+
+QVariantList TaskRowController::hoverButtonList()
+{
+    QVariantList list;
+    for (const RowHoverButton &button : rowHoverButtons()) {
+        list.append(QVariantMap{{QStringLiteral("action"), int(button.action)},
+                                {QStringLiteral("label"), button.label},
+                                {QStringLiteral("glyph"), fontGlyphText(button.glyph)}});
+    }
+    return list;
+}
+
+QString TaskRowController::dueGlyph() const
+{
+    if (!m_view.dueEmphasis)
+        return {};
+    return fontGlyphText(m_view.dueColor == RowColor::overdue ? RowFontGlyph::overdue : RowFontGlyph::dueToday);
+}
+
+void TaskRowController::runHoverAction(int action, QRectF anchor)
+{
+    if (action < int(RowHoverAction::setDueDate) || action > int(RowHoverAction::moreActions))
+        return;
+    if (m_ports.hoverAction)
+        m_ports.hoverAction(m_task, RowHoverAction(action), anchor);
+}
+
+bool TaskRowController::secondaryClick(QPointF windowPosition)
+{
+    if (m_options.selectionMode || !m_ports.contextMenu)
+        return false;
+    m_ports.contextMenu(m_task, windowPosition);
+    return true;
+}
+
+bool TaskRowController::longPress(QRectF moreAnchor)
+{
+    if (m_options.noLongPressMenu)
+        return false;
+    if (m_ports.longPress)
+        m_ports.longPress(m_task);
+    else if (m_ports.hoverAction)
+        m_ports.hoverAction(m_task, RowHoverAction::moreActions, moreAnchor);
+    else
+        return false;
+    return true;
 }
 
 QColor TaskRowController::locationBackground() const

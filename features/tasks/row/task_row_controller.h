@@ -11,12 +11,23 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 #include <QVariantList>
 
 #include <functional>
 #include <optional>
 
 namespace quellory {
+
+// The four buttons a hovered row shows, in order; each opens its picker or menu at its own button.
+enum class RowHoverAction { setDueDate, setPriority, moveToLocation, moreActions };
+
+struct RowHoverButton {
+    RowHoverAction action;
+    QString label;
+    char32_t glyph;
+};
+const std::vector<RowHoverButton> &rowHoverButtons();
 
 // What the row asks of the rest of the application. Absent entries do nothing, except `open`, which
 // falls back to `navigate` with "/tasks/" + id.
@@ -35,6 +46,10 @@ struct TaskRowPorts {
     std::function<void(const QString &route)> navigate;
     // The confirm tick (with the completion sound when asked) or the soft tick.
     std::function<void(HapticKind, bool withSound)> feedback;
+    // A hover button (or the due chip, as "Set due date"): the picker or menu at `anchor` (window coordinates).
+    std::function<void(const Task &, RowHoverAction, QRectF anchor)> hoverAction;
+    // The host's long-press handler; absent: the action menu at the "More actions" anchor.
+    std::function<void(const Task &)> longPress;
 };
 
 namespace RowTiming {
@@ -53,6 +68,9 @@ class TaskRowController : public QObject {
     Q_PROPERTY(QString titleColor READ titleColor NOTIFY changed)
     Q_PROPERTY(bool titleStruck READ titleStruck NOTIFY changed)
     Q_PROPERTY(QString highlightText READ highlightText NOTIFY changed)
+    // The title as styled text with the highlight text marked; plain escaped title without one.
+    Q_PROPERTY(QString titleMarkup READ titleMarkup NOTIFY changed)
+    Q_PROPERTY(bool hasHighlight READ hasHighlight NOTIFY changed)
     Q_PROPERTY(bool completedView READ completedView NOTIFY changed)
     Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY changed)
     Q_PROPERTY(bool selected READ selected NOTIFY changed)
@@ -99,6 +117,18 @@ class TaskRowController : public QObject {
     Q_PROPERTY(QColor locationBackground READ locationBackground NOTIFY changed)
     // Interaction and phases
     Q_PROPERTY(bool hovered READ hovered WRITE setHovered NOTIFY changed)
+    // The hover the row draws with: the host's override when given, else its own.
+    Q_PROPERTY(bool rowHovered READ rowHovered NOTIFY changed)
+    Q_PROPERTY(bool showHoverButtons READ showHoverButtons NOTIFY changed)
+    Q_PROPERTY(QVariantList hoverButtons READ hoverButtonList CONSTANT)
+    Q_PROPERTY(bool entered READ entered NOTIFY changed)
+    Q_PROPERTY(bool entranceAnimated READ entranceAnimated NOTIFY changed)
+    Q_PROPERTY(int entranceMs READ entranceMs CONSTANT)
+    Q_PROPERTY(bool hasDeadline READ hasDeadline NOTIFY changed)
+    Q_PROPERTY(bool parentIsNote READ parentIsNote NOTIFY changed)
+    // The icon before an emphasised due text (overdue or today); empty otherwise.
+    Q_PROPERTY(QString dueGlyph READ dueGlyph NOTIFY changed)
+    Q_PROPERTY(bool dueGroupTappable READ dueGroupTappable NOTIFY changed)
     Q_PROPERTY(bool pressed READ pressed WRITE setPressed NOTIFY changed)
     Q_PROPERTY(bool renaming READ renaming NOTIFY changed)
     Q_PROPERTY(QString renameText READ renameText WRITE setRenameText NOTIFY changed)
@@ -134,6 +164,8 @@ public:
     QString titleColor() const { return m_view.titleColor; }
     bool titleStruck() const { return m_view.titleStruck; }
     QString highlightText() const { return m_options.highlightText; }
+    QString titleMarkup() const;
+    bool hasHighlight() const;
     bool completedView() const { return m_options.completedView; }
     bool selectionMode() const { return m_options.selectionMode; }
     bool selected() const { return m_options.selected; }
@@ -185,6 +217,16 @@ public:
 
     bool hovered() const { return m_hovered; }
     void setHovered(bool hovered);
+    bool rowHovered() const { return m_options.hoverOverride.value_or(m_hovered); }
+    bool showHoverButtons() const;
+    static QVariantList hoverButtonList();
+    bool entered() const { return m_entered; }
+    bool entranceAnimated() const { return m_options.animateEntrance; }
+    static int entranceMs() { return RowTiming::entranceMs; }
+    bool hasDeadline() const { return m_view.hasDeadline; }
+    bool parentIsNote() const { return m_extras.parentIsNote; }
+    QString dueGlyph() const;
+    bool dueGroupTappable() const { return !m_options.completedView && !m_options.selectionMode; }
     bool pressed() const { return m_pressed; }
     void setPressed(bool pressed);
     bool renaming() const { return m_renaming; }
@@ -213,11 +255,22 @@ public:
     bool completeFromRow();
     // A key press on the row (not while renaming); `rowCentre` is invalid when not laid out.
     Q_INVOKABLE bool keyPressed(int key, int modifiers, QPointF rowCentre = QPointF(-1, -1));
+    // Space and Delete may take the row away: the view works out the focus successor first.
+    Q_INVOKABLE bool keyNeedsSuccessor(int key, int modifiers) const
+    {
+        return !m_renaming && rowKeyNeedsSuccessor(rowKeyAction(key, Qt::KeyboardModifiers(modifiers), true));
+    }
     Q_INVOKABLE bool canRename() const { return !m_options.completedView && !m_options.selectionMode; }
     Q_INVOKABLE void startRename();
     Q_INVOKABLE void saveRename();
     Q_INVOKABLE void cancelRename();
     Q_INVOKABLE void openLocation();
+    // A hover button (RowHoverAction as int) tapped, its button at `anchor` in window coordinates.
+    Q_INVOKABLE void runHoverAction(int action, QRectF anchor);
+    // A secondary click at a window position: the action menu there (not in selection mode).
+    Q_INVOKABLE bool secondaryClick(QPointF windowPosition);
+    // A long press; `moreAnchor` is the "More actions" button's place.
+    Q_INVOKABLE bool longPress(QRectF moreAnchor);
     // [{x, y, radius, color}] around the check's centre at burst progress t.
     Q_INVOKABLE QVariantList burstDots(double t, double size, const QColor &color) const;
     // [{x, y}] of the drawn part of the check mark.
@@ -230,6 +283,7 @@ signals:
 
 private:
     void rebuild();
+    void setUpEntrance();
     void open();
     void playCompletionPhases();
     void runCompletionNow();
@@ -248,6 +302,9 @@ private:
     bool m_checkHovered = false;
     bool m_hovered = false;
     bool m_pressed = false;
+    bool m_entered = true;
+    bool m_entranceSetUp = false;
+    Timer m_entranceTimer;
     bool m_renaming = false;
     QString m_renameText;
     bool m_completedLocally = false;

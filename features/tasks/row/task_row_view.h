@@ -39,6 +39,12 @@ struct TaskRowOptions {
     bool selected = false;
     bool leadingGutter = false;
     QString highlightText;
+    // Play the entrance after `entranceDelayMs` (hosts that stagger pass 25 ms times the clamped index).
+    bool animateEntrance = false;
+    int entranceDelayMs = 0;
+    // When given, the host decides whether the row counts as hovered.
+    std::optional<bool> hoverOverride;
+    bool noLongPressMenu = false;
 };
 
 // Where a task is filed, as the row names it.

@@ -38,7 +38,9 @@ Item {
             text: badge.count < 10 ? String(badge.count) : "9+"
             color: "white"
             font.bold: true
-            font.pixelSize: 8.5
+            // 8.5 px: pixel sizes are whole, so a 9-px face is scaled down.
+            font.pixelSize: 9
+            scale: 8.5 / 9
         }
     }
 }

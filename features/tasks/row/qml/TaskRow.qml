@@ -15,6 +15,16 @@ FocusScope {
     readonly property real collapse: row.collapsing || row.collapsed ? 0 : 1
     property real collapseFactor: collapse
     property real flash: 0
+    readonly property bool focusableListRow: true
+    property real entrance: row.entered ? 1 : 0
+
+    Behavior on entrance {
+        enabled: root.row.entranceAnimated
+        NumberAnimation { duration: root.row.entranceMs; easing.type: Easing.Bezier; easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1, 1] }
+    }
+
+    opacity: entrance
+    transform: Translate { y: (1 - root.entrance) * 0.08 * root.height }
 
     objectName: "taskRow_" + row.taskId
     implicitHeight: content.implicitHeight * collapseFactor
@@ -31,7 +41,15 @@ FocusScope {
 
     Keys.onPressed: event => {
         const centre = root.width > 0 ? root.mapToItem(null, root.width / 2, root.height / 2) : Qt.point(-1, -1)
+        if (root.row.keyNeedsSuccessor(event.key, event.modifiers))
+            handoff.prepare()
         event.accepted = root.row.keyPressed(event.key, event.modifiers, centre)
+    }
+
+    FocusHandoff {
+        id: handoff
+
+        row: root
     }
 
     Connections {
@@ -80,30 +98,45 @@ FocusScope {
                 return Qt.rgba(0x7A / 255, 0x85 / 255, 0x60 / 255, 0.05 * triangle)
             if (root.row.pressed)
                 return Qt.rgba(t.ink.r, t.ink.g, t.ink.b, 0.06)
-            if (root.row.hovered)
+            if (root.row.rowHovered)
                 return Qt.rgba(t.ink.r, t.ink.g, t.ink.b, 0.03)
             return root.row.active ? t.surfaceRaised : "transparent"
         }
-        border.width: root.row.active && !root.row.hovered && !root.row.pressed ? 1 : 0
+        border.width: root.row.active && !root.row.rowHovered && !root.row.pressed ? 1 : 0
         border.color: root.theme.border
         opacity: root.collapseFactor
+    }
+
+    // A handler, not the press area: the title's styled text and the buttons take hover themselves.
+    HoverHandler {
+        onHoveredChanged: root.row.hovered = hovered
     }
 
     MouseArea {
         objectName: "rowArea"
         anchors.fill: parent
-        hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onEntered: root.row.hovered = true
-        onExited: root.row.hovered = false
-        onPressed: root.row.pressed = true
+        onPressed: mouse => root.row.pressed = mouse.button === Qt.LeftButton
         onReleased: root.row.pressed = false
         onCanceled: root.row.pressed = false
+        onPressAndHold: mouse => {
+            if (mouse.button === Qt.LeftButton && root.row.longPress(root.anchorOf(hoverButtons.moreButton)))
+                root.row.pressed = false
+        }
         onClicked: mouse => {
             root.forceActiveFocus()
             if (mouse.button === Qt.LeftButton)
                 root.row.tap()
+            else
+                root.row.secondaryClick(mapToItem(null, mouse.x, mouse.y))
         }
+    }
+
+    // An item's place in window coordinates; the row's own top right corner when not laid out.
+    function anchorOf(item: Item): rect {
+        const target = item && item.width > 0 ? item : root
+        const origin = target.mapToItem(null, 0, 0)
+        return Qt.rect(origin.x, origin.y, target.width, target.height)
     }
 
     Column {
@@ -169,8 +202,8 @@ FocusScope {
                     y: titleBlock.topPad
                     width: parent.width
                     visible: !root.row.renaming
-                    text: root.row.title
-                    textFormat: Text.PlainText
+                    text: root.row.hasHighlight ? root.row.titleMarkup : root.row.title
+                    textFormat: root.row.hasHighlight ? Text.StyledText : Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
@@ -215,8 +248,46 @@ FocusScope {
             Item {
                 id: trailing
 
-                width: chip.visible ? chip.width : 0
+                width: Math.min(hoverButtons.width + (chip.visible ? chip.width : 0), Math.max(0, titleLine.width - 72))
                 height: Math.max(28, 16 + 4)
+                clip: hoverButtons.width > 0 && hoverButtons.width < hoverButtons.implicitWidth
+
+                Row {
+                    id: hoverButtons
+
+                    property Item moreButton: null
+                    readonly property real shownWidth: root.row.showHoverButtons ? implicitWidth : 0
+
+                    objectName: "hoverButtons"
+                    anchors.right: chip.visible ? chip.left : parent.right
+                    y: (Math.max(root.rowHeight, 28) - 28) / 2 + 3
+                    width: shownWidth
+                    rightPadding: 4
+                    layoutDirection: Qt.RightToLeft
+                    visible: width > 0
+
+                    Behavior on width {
+                        NumberAnimation { duration: 150 }
+                    }
+
+                    Repeater {
+                        // Right to left: the last button sits at the right edge.
+                        model: Array.from(root.row.hoverButtons).reverse()
+
+                        RowHoverIconButton {
+                            id: hoverButton
+
+                            required property var modelData
+
+                            theme: root.theme
+                            glyph: modelData.glyph
+                            label: modelData.label
+                            objectName: "hoverButton_" + modelData.label
+                            Component.onCompleted: if (modelData.label === "More actions") hoverButtons.moreButton = hoverButton
+                            onActivated: root.row.runHoverAction(modelData.action, root.anchorOf(hoverButton))
+                        }
+                    }
+                }
 
                 Rectangle {
                     id: chip
@@ -239,6 +310,15 @@ FocusScope {
 
                         anchors.centerIn: parent
                         spacing: 4
+
+                        Text {
+                            visible: root.row.locationInbox
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: RowIcons.inbox
+                            font.family: RowIcons.family
+                            font.pixelSize: 10
+                            color: root.theme.inkSecondary
+                        }
 
                         Rectangle {
                             visible: root.row.hasLocationDot
@@ -270,50 +350,124 @@ FocusScope {
         }
 
         Flow {
+            id: secondaryFlow
+
+            readonly property bool hasLeadingItems: root.row.pendingSync || root.row.parentTitle !== "" || root.row.hasDeadline
+                                                    || root.row.completedAtText !== "" || root.row.showDateGroup
+                                                    || root.row.showBell || root.row.subtaskText !== ""
+
             objectName: "secondaryLine"
             visible: root.row.hasSecondaryLine
             x: 52 + (root.row.leadingGutter ? 20 : 0)
             width: parent.width - x
             topPadding: 4
-            spacing: 8
+            spacing: 0
 
             component Meta: Text {
                 font.pixelSize: 11
                 font.weight: Font.Medium
                 color: root.theme.inkSecondary
             }
+            component Glyph: Text {
+                font.family: RowIcons.family
+                font.pixelSize: 11
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+            }
 
-            Meta {
+            Row {
+                objectName: "pendingSyncBadge"
                 visible: root.row.pendingSync
-                text: "Not synced yet"
-                color: root.theme.inkTertiary
+                rightPadding: 4
+                Accessible.name: "Not synced yet"
+
+                Glyph { text: RowIcons.pendingSync; color: root.theme.inkTertiary }
             }
-            Meta {
+            Row {
                 visible: root.row.parentTitle !== ""
-                text: root.row.parentTitle
+                spacing: 2
+                rightPadding: 6
+
+                Glyph { text: root.row.parentIsNote ? RowIcons.parentNote : RowIcons.parentTask; color: root.theme.inkSecondary }
+                Meta { width: Math.min(implicitWidth, 120); elide: Text.ElideRight; text: root.row.parentTitle }
             }
-            Meta {
+            Row {
+                visible: root.row.hasDeadline
+                rightPadding: 8
+
+                Glyph { text: RowIcons.deadline; color: root.theme.priorityHigh }
+            }
+            Row {
                 objectName: "completedAt"
                 visible: root.row.completedAtText !== ""
-                text: "\u2713 " + root.row.completedAtTime
+                spacing: 2
+                rightPadding: 8
                 Accessible.name: root.row.completedAtText
+
+                Glyph { text: RowIcons.check; font.pixelSize: 10; color: root.theme.inkSecondary }
+                Meta { text: root.row.completedAtTime }
             }
-            Meta {
-                objectName: "dueText"
+            Rectangle {
+                id: dueGroup
+
+                objectName: "dueGroup"
                 visible: root.row.showDateGroup
-                text: (root.row.showRepeat ? "\u21bb " : "") + root.row.dateGroupText
-                color: root.theme[root.row.dueColor]
-                font.bold: root.row.dueEmphasis
+                width: dueRow.implicitWidth + 8
+                height: dueRow.implicitHeight + (root.row.dueGroupTappable ? 4 : 0)
+                radius: 4
+                // Shifted so its text lines up with the items that are not tappable.
+                transform: Translate { x: -4 }
+                color: dueArea.containsMouse ? Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.06) : "transparent"
+
+                Row {
+                    id: dueRow
+
+                    x: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+
+                    Glyph { visible: root.row.showRepeat; text: RowIcons.repeat; font.pixelSize: 10; color: root.theme.inkSecondary }
+                    Glyph { visible: root.row.dueGlyph !== ""; text: root.row.dueGlyph; color: root.theme[root.row.dueColor] }
+                    Meta {
+                        objectName: "dueText"
+                        leftPadding: root.row.dueGlyph !== "" ? 1 : 0
+                        text: root.row.dateGroupText
+                        color: root.theme[root.row.dueColor]
+                        font.bold: root.row.dueEmphasis
+                    }
+                }
+
+                MouseArea {
+                    id: dueArea
+
+                    anchors.fill: parent
+                    enabled: root.row.dueGroupTappable
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.row.runHoverAction(0, root.anchorOf(hoverButtons.width > 0 ? hoverButtons : dueGroup))
+                }
             }
-            Meta {
+            Row {
+                objectName: "bell"
                 visible: root.row.showBell
-                text: "\u25cf"
-                color: root.theme.info
+                rightPadding: 6
+
+                Glyph { text: RowIcons.bell; color: root.theme.info }
             }
-            Meta {
+            Row {
                 visible: root.row.subtaskText !== ""
-                text: root.row.subtaskText
-                color: root.row.subtasksAllDone ? root.theme.success : root.theme.inkMuted
+                spacing: 2
+                rightPadding: 6
+
+                Glyph {
+                    text: root.row.subtasksAllDone ? RowIcons.subtasksDone : RowIcons.subtasks
+                    color: root.row.subtasksAllDone ? root.theme.success : root.theme.inkMuted
+                }
+                Meta { text: root.row.subtaskText; color: root.row.subtasksAllDone ? root.theme.success : root.theme.inkMuted }
+            }
+            Item {
+                visible: root.row.visibleTags.length > 0 && secondaryFlow.hasLeadingItems
+                width: 8
+                height: 1
             }
             Repeater {
                 model: root.row.visibleTags
@@ -321,6 +475,7 @@ FocusScope {
                 Meta {
                     required property string modelData
 
+                    rightPadding: 6
                     text: "#" + modelData
                 }
             }

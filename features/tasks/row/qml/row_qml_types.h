@@ -1,8 +1,10 @@
 #pragma once
 
-// Makes the row controller, built in the row library, known to QML by type so the views bind to its
-// properties with checked names.
+// Makes the row's controllers, built in the row library, known to QML by type so the views bind to
+// their properties with checked names.
 
+#include "features/tasks/row/completion_controls.h"
+#include "features/tasks/row/small_controls.h"
 #include "features/tasks/row/task_row_controller.h"
 
 #include <QObject>
@@ -15,6 +17,30 @@ struct TaskRowControllerForeign {
     QML_FOREIGN(quellory::TaskRowController)
     QML_NAMED_ELEMENT(TaskRowController)
     QML_UNCREATABLE("Made by the list with its task")
+};
+
+struct MarkCompleteControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MarkCompleteController)
+    QML_NAMED_ELEMENT(MarkCompleteController)
+};
+
+struct CompletionBurstControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CompletionBurstController)
+    QML_NAMED_ELEMENT(CompletionBurstController)
+};
+
+struct HeaderProgressBurstForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::HeaderProgressBurst)
+    QML_NAMED_ELEMENT(HeaderProgressBurst)
+};
+
+struct CooldownRetryControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CooldownRetryController)
+    QML_NAMED_ELEMENT(CooldownRetryController)
 };
 
 } // namespace quellory

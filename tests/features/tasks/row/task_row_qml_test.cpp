@@ -68,7 +68,17 @@ protected:
         TaskRowPorts ports;
         ports.open = [this](const Task &task) { opened.push_back(task.id); };
         ports.runCompletion = [this](const Task &task) { completed.push_back(task.id); };
-        addRow(rowTask(QStringLiteral("Send the quarterly report")), ports, {});
+        ports.hoverAction = [this](const Task &task, RowHoverAction action, QRectF anchor) {
+            asked.push_back(QStringLiteral("hover%1:").arg(int(action)) + task.id);
+            askedAt = anchor;
+        };
+        ports.contextMenu = [this](const Task &task, QPointF at) {
+            asked.push_back("menu:" + task.id);
+            menuAt = at;
+        };
+        TaskRowOptions found;
+        found.highlightText = QStringLiteral("report");
+        addRow(rowTask(QStringLiteral("Send the quarterly report")), ports, {}, found);
 
         Task urgent = dueOn(rowTask(QStringLiteral("Call [@Ana](person:p1) about the venue")), 4);
         urgent.id = "t2";
@@ -76,6 +86,7 @@ protected:
         urgent.reminderOffsets = {15};
         urgent.projectId = "p1";
         TaskRowExtras extras;
+        extras.pendingSync = true;
         extras.tagNames = {"work", "phone", "venue", "q2"};
         extras.location = TaskRowLocation{TaskRowLocation::Kind::project, "p1", "Launch", QColor("#3366CC")};
         addRow(urgent, ports, extras);
@@ -104,12 +115,22 @@ protected:
         }
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        movePointerAway();
     }
 
-    void addRow(Task task, const TaskRowPorts &ports, const TaskRowExtras &extras)
+    // The offscreen pointer stays where an earlier test left it: park it below the rows.
+    void movePointerAway()
+    {
+        QTest::mouseMove(window.get(), QPoint(window->width() - 3, window->height() - 3));
+        QTest::mouseMove(window.get(), QPoint(window->width() - 2, window->height() - 2));
+        QTest::qWait(20);
+    }
+
+    void addRow(Task task, const TaskRowPorts &ports, const TaskRowExtras &extras, TaskRowOptions options = {})
     {
         auto row = std::make_unique<TaskRowController>(scheduler, ports);
         row->setToday(RowClock::today());
+        row->setOptions(std::move(options));
         row->setExtras(extras);
         row->setTask(std::move(task));
         rows.push_back(std::move(row));
@@ -139,6 +160,9 @@ protected:
     std::vector<std::unique_ptr<TaskRowController>> rows;
     std::vector<QString> opened;
     std::vector<QString> completed;
+    std::vector<QString> asked;
+    QRectF askedAt;
+    QPointF menuAt;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 };
@@ -172,10 +196,60 @@ TEST_F(TaskRowQmlTest, EnterAndAClickOpenTheRow)
     EXPECT_EQ(findItem(rowItem, QStringLiteral("rowTitle"))->property("text").toString(), "Call @Ana about the venue");
 }
 
+TEST_F(TaskRowQmlTest, HoverShowsTheFourButtonsAndTheyAskAtTheirAnchor)
+{
+    ASSERT_TRUE(window);
+    auto *rowItem = item(QStringLiteral("taskRow_t1"));
+    auto *buttons = findItem(rowItem, QStringLiteral("hoverButtons"));
+    ASSERT_TRUE(buttons);
+    EXPECT_FALSE(rows[0]->hovered()) << "the parked pointer hovers nothing";
+    EXPECT_FALSE(buttons->isVisible());
+    const QPointF title = findItem(rowItem, QStringLiteral("rowTitle"))->mapToScene(QPointF(20, 8));
+    QTest::mouseMove(window.get(), title.toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows[0]->hovered(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return buttons->width() >= buttons->implicitWidth() && buttons->width() > 60; }));
+    auto *priority = findItem(rowItem, QStringLiteral("hoverButton_Set priority"));
+    ASSERT_TRUE(priority);
+    EXPECT_TRUE(priority->isVisible());
+    clickOn(priority);
+    EXPECT_EQ(asked, std::vector<QString>{"hover1:t1"});
+    const QPointF corner = priority->mapToScene(QPointF(0, 0));
+    EXPECT_EQ(askedAt, QRectF(corner, QSizeF(priority->width(), priority->height())));
+    EXPECT_TRUE(opened.empty()) << "a hover button does not open the row";
+
+    QTest::mouseMove(window.get(), QPoint(window->width() - 2, window->height() - 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !buttons->isVisible(); }));
+}
+
+TEST_F(TaskRowQmlTest, RightClickAsksForTheMenuAtThePointer)
+{
+    ASSERT_TRUE(window);
+    auto *title = findItem(item(QStringLiteral("taskRow_t3")), QStringLiteral("rowTitle"));
+    const QPoint at = title->mapToScene(QPointF(10, 6)).toPoint();
+    QTest::mouseClick(window.get(), Qt::RightButton, {}, at);
+    EXPECT_EQ(asked, std::vector<QString>{"menu:t3"});
+    EXPECT_EQ(menuAt, QPointF(at));
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(TaskRowQmlTest, GlyphsAndHighlightReachTheView)
+{
+    ASSERT_TRUE(window);
+    auto *title = findItem(item(QStringLiteral("taskRow_t1")), QStringLiteral("rowTitle"));
+    EXPECT_EQ(title->property("textFormat").toInt(), 4) << "Text.StyledText";
+    EXPECT_TRUE(title->property("text").toString().contains("<b><font color=\"#E2725B\">report</font></b>"));
+    auto *row2 = item(QStringLiteral("taskRow_t2"));
+    EXPECT_TRUE(findItem(row2, QStringLiteral("pendingSyncBadge"))->isVisible());
+    EXPECT_TRUE(findItem(row2, QStringLiteral("bell"))->isVisible());
+}
+
 TEST_F(TaskRowQmlTest, ScreenshotsInLightAndDark)
 {
     ASSERT_TRUE(window);
+    // The third row is hovered on purpose to show its buttons; the first two are at rest.
     rows[2]->setHovered(true);
+    QTest::qWait(200);
+    EXPECT_FALSE(rows[0]->hovered());
     saveScreenshot(QStringLiteral("task_rows_light.png"));
     theme.setDark(true);
     saveScreenshot(QStringLiteral("task_rows_dark.png"));

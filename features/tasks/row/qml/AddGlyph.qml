@@ -1,0 +1,35 @@
+import QtQuick
+
+// The round plus mark of the rows that add an item.
+Rectangle {
+    id: root
+
+    property color glyphColor: "white"
+    property color circleColor: "#E2725B"
+
+    implicitWidth: 22
+    implicitHeight: 22
+    radius: 11
+    color: circleColor
+
+    Behavior on color {
+        ColorAnimation { duration: 150; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+    }
+
+    Text {
+        anchors.centerIn: parent
+        text: "+"
+        font.pixelSize: 18
+        font.weight: Font.Light
+        fontSizeMode: Text.Fit
+        width: parent.width
+        height: parent.height
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: root.glyphColor
+
+        Behavior on color {
+            ColorAnimation { duration: 150; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        }
+    }
+}

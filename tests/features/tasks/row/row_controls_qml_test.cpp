@@ -1,0 +1,246 @@
+#include "features/tasks/row/qml/focus_handoff.h"
+#include "features/tasks/row/row_glyphs.h"
+#include "ui/theme/theme.h"
+
+#include <QDir>
+#include <QFont>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRawFont>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Quellory_Tasks_RowPlugin)
+
+namespace quellory::testing {
+namespace {
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (auto *child : root->childItems()) {
+        if (auto *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+class RowControlsQmlTest : public ::testing::Test {
+protected:
+    void load(const char *qml)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/row_controls_test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            {{QStringLiteral("rowTheme"), QVariant::fromValue(static_cast<QObject *>(&theme))}})));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTest::mouseMove(window.get(), QPoint(window->width() - 2, window->height() - 2));
+    }
+
+    QQuickItem *item(const QString &name) { return findItem(window->contentItem(), name); }
+
+    QString focusedName()
+    {
+        QTest::qWait(20); // the hand-off runs a turn after the removal
+        QQuickItem *focused = window->activeFocusItem();
+        return focused ? focused->objectName() : QString();
+    }
+
+    Theme theme;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+// Rows remove themselves on Delete; Space only toggles; a button follows the list.
+const char *const listQml = R"(
+import QtQuick
+import Quellory.Tasks.Row
+
+Window {
+    id: window
+    required property QtObject rowTheme
+    property int toggles: 0
+    width: 300
+    height: 300
+
+    ListModel {
+        id: rowsModel
+        ListElement { name: "a" }
+        ListElement { name: "b" }
+        ListElement { name: "c" }
+    }
+
+    Column {
+        Repeater {
+            model: rowsModel
+            FocusableListRow {
+                required property string name
+                required property int index
+                objectName: "row_" + name
+                theme: window.rowTheme
+                hasToggle: true
+                width: 200
+                height: 30
+                onDeleteRequested: rowsModel.remove(index)
+                onToggled: window.toggles++
+            }
+        }
+        Rectangle {
+            objectName: "after"
+            activeFocusOnTab: true
+            width: 100
+            height: 20
+        }
+    }
+}
+)";
+
+TEST_F(RowControlsQmlTest, DeletingAFocusedRowHandsTheFocusOn)
+{
+    load(listQml);
+    item("row_b")->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    EXPECT_EQ(focusedName(), "row_c") << "the row below";
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    EXPECT_EQ(focusedName(), "row_a") << "the last row hands back to the row above";
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    EXPECT_EQ(focusedName(), "after") << "the only row hands on to the next focusable element";
+}
+
+TEST_F(RowControlsQmlTest, SpaceKeepsTheFocusAndAMoveAwayForgetsTheSuccessor)
+{
+    load(listQml);
+    auto *rowB = item("row_b");
+    rowB->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    EXPECT_EQ(window->property("toggles").toInt(), 1);
+    EXPECT_EQ(focusedName(), "row_b") << "a row that stays keeps the focus";
+    auto *handoff = rowB->findChild<FocusHandoff *>();
+    ASSERT_TRUE(handoff);
+    EXPECT_TRUE(handoff->successor()) << "worked out before the toggle ran";
+
+    item("after")->forceActiveFocus();
+    EXPECT_FALSE(handoff->successor());
+    QMetaObject::invokeMethod(rowB, "deleteRequested");
+    EXPECT_EQ(focusedName(), "after") << "a later removal does not pull the focus back";
+}
+
+const char *const controlsQml = R"(
+import QtQuick
+import Quellory.Tasks.Row
+
+Window {
+    id: window
+    required property QtObject rowTheme
+    property var asked: []
+    width: 420
+    height: 360
+    color: rowTheme.background
+
+    MarkCompleteController { id: mark }
+
+    Column {
+        x: 12
+        y: 12
+        spacing: 10
+
+        HoverListRow {
+            objectName: "hoverRow"
+            theme: window.rowTheme
+            width: 380
+            trailingOnHover: true
+            semanticLabel: "Ana Lima"
+            leading: Rectangle { width: 24; height: 24; radius: 12; color: "#3366CC" }
+            title: Text { text: "Ana Lima"; font.pixelSize: 14; color: window.rowTheme.ink }
+            trailing: Text { text: "\u22ef"; color: window.rowTheme.ink }
+            onTapped: window.asked = window.asked.concat(["tap"])
+            onContextMenuRequested: position => window.asked = window.asked.concat(["menu"])
+        }
+        Row {
+            spacing: 12
+            MarkCompleteButton {
+                objectName: "markComplete"
+                controller: mark
+                theme: window.rowTheme
+                Connections {
+                    target: mark
+                    function onChangeRequested(value) { mark.value = value }
+                }
+            }
+            CountBadge { theme: window.rowTheme; count: 12; Text { text: "Sync"; color: window.rowTheme.ink } }
+            DotBadgeIcon { theme: window.rowTheme; showDot: true; Text { text: RowIcons.tag; font.family: RowIcons.family; font.pixelSize: 20; color: window.rowTheme.ink } }
+            AddGlyph {}
+            HeaderIconButton { theme: window.rowTheme; glyph: RowIcons.panel; tooltip: "Close panel" }
+            HeaderProgressCheck { objectName: "progress"; theme: window.rowTheme; done: 2; total: 3 }
+        }
+        CooldownRetryButton { objectName: "retry"; theme: window.rowTheme; cooldownMs: 60000 }
+        NavigationCard { theme: window.rowTheme; cardWidth: 380; title: "Notifications"; subtitle: "Reminders and digests" }
+        CheckedMenuRow { theme: window.rowTheme; glyph: RowIcons.check; text: "Due date"; selected: true }
+        EntityTagsRow { theme: window.rowTheme; width: 380; tags: ["work", "phone"] }
+    }
+}
+)";
+
+TEST_F(RowControlsQmlTest, HoverRowShowsItsTrailingOnHoverAndAsksForTheMenu)
+{
+    load(controlsQml);
+    auto *row = item("hoverRow");
+    auto *trailing = item("hoverRowTrailing");
+    ASSERT_TRUE(row && trailing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->opacity() == 1.0; }));
+    EXPECT_FALSE(trailing->isVisible());
+    const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::mouseMove(window.get(), centre);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return trailing->opacity() == 1.0; }));
+    QTest::mouseClick(window.get(), Qt::RightButton, {}, centre);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(window->property("asked").toStringList(), (QStringList{"menu", "tap"}));
+}
+
+TEST_F(RowControlsQmlTest, MarkCompleteTogglesThroughItsOwnerAndTheRetryWaits)
+{
+    load(controlsQml);
+    auto *button = item("markComplete");
+    ASSERT_TRUE(button);
+    const QPoint centre = button->mapToScene(QPointF(22, 22)).toPoint();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
+    auto *controller = button->property("controller").value<QObject *>();
+    EXPECT_TRUE(controller->property("value").toBool());
+    EXPECT_TRUE(item("retry")->property("coolingDown").toBool());
+    EXPECT_FALSE(item("retry")->isEnabled());
+
+    QTest::qWait(600); // the row's entrance and the check's motion settle
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(window->grabWindow().save(dir + "/row_controls_light.png"));
+}
+
+TEST(RowGlyphs, EveryGlyphTheRowNamesIsInTheInstalledFont)
+{
+    const QRawFont font = QRawFont::fromFont(QFont(QStringLiteral("Material Icons"), 16));
+    ASSERT_TRUE(font.isValid());
+    ASSERT_EQ(font.familyName(), "Material Icons");
+    for (const RowGlyphMapping &mapping : rowGlyphFallbacks())
+        EXPECT_TRUE(font.supportsCharacter(mapping.glyph)) << std::hex << mapping.codePoint;
+    for (char32_t glyph : {RowFontGlyph::dueDate, RowFontGlyph::priority, RowFontGlyph::moveTo,
+                           RowFontGlyph::moreActions, RowFontGlyph::parentTask, RowFontGlyph::parentNote,
+                           RowFontGlyph::subtasks, RowFontGlyph::subtasksDone, RowFontGlyph::overdue,
+                           RowFontGlyph::dueToday, RowFontGlyph::add})
+        EXPECT_TRUE(font.supportsCharacter(glyph)) << std::hex << uint(glyph);
+    for (int codePoint : {RowCodePoint::repeat, RowCodePoint::inbox})
+        EXPECT_FALSE(rowIconText(codePoint).isEmpty()) << std::hex << codePoint;
+}
+
+} // namespace
+} // namespace quellory::testing

@@ -1,0 +1,205 @@
+#include "features/tasks/row/task_row_controller.h"
+#include "features/tasks/row/title_highlight.h"
+
+#include "row_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct HoverLog {
+    std::vector<QString> calls;
+    std::vector<QRectF> anchors;
+};
+
+TaskRowPorts hoverPorts(HoverLog &log, bool withLongPress)
+{
+    TaskRowPorts ports;
+    ports.hoverAction = [&log](const Task &task, RowHoverAction action, QRectF anchor) {
+        log.calls.push_back(QStringLiteral("hover%1:").arg(int(action)) + task.id);
+        log.anchors.push_back(anchor);
+    };
+    ports.contextMenu = [&log](const Task &task, QPointF at) {
+        log.calls.push_back(QStringLiteral("menu@%1,%2:").arg(at.x()).arg(at.y()) + task.id);
+    };
+    if (withLongPress)
+        ports.longPress = [&log](const Task &task) { log.calls.push_back("long:" + task.id); };
+    return ports;
+}
+
+class RowInteractionTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TaskRowController> makeRow(TaskRowOptions options = {}, bool withLongPress = false)
+    {
+        auto row = std::make_unique<TaskRowController>(scheduler, hoverPorts(log, withLongPress));
+        row->setOptions(std::move(options));
+        row->setTask(rowTask());
+        return row;
+    }
+
+    RowClock clock;
+    VirtualScheduler scheduler;
+    HoverLog log;
+};
+
+TEST_F(RowInteractionTest, HoverButtonsShowOnlyOnAHoveredActiveRow)
+{
+    struct Case {
+        const char *name;
+        bool ownHover;
+        std::optional<bool> hoverOverride;
+        bool completedView;
+        bool selectionMode;
+        bool renaming;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"at rest", false, std::nullopt, false, false, false, false},
+        {"hovered", true, std::nullopt, false, false, false, true},
+        {"override on without pointer", false, true, false, false, false, true},
+        {"override off wins over pointer", true, false, false, false, false, false},
+        {"completed view", true, std::nullopt, true, false, false, false},
+        {"selection mode", true, std::nullopt, false, true, false, false},
+        {"renaming", true, std::nullopt, false, false, true, false},
+    };
+    for (const Case &c : cases) {
+        TaskRowOptions options;
+        options.hoverOverride = c.hoverOverride;
+        options.completedView = c.completedView;
+        options.selectionMode = c.selectionMode;
+        auto row = makeRow(options);
+        row->setHovered(c.ownHover);
+        if (c.renaming)
+            row->startRename();
+        EXPECT_EQ(row->showHoverButtons(), c.shown) << c.name;
+    }
+}
+
+TEST_F(RowInteractionTest, HoverButtonsRunTheirActionAtTheirAnchor)
+{
+    auto row = makeRow();
+    const QVariantList buttons = TaskRowController::hoverButtonList();
+    ASSERT_EQ(buttons.size(), 4);
+    QStringList labels;
+    for (const QVariant &button : buttons)
+        labels << button.toMap().value("label").toString();
+    EXPECT_EQ(labels, (QStringList{"Set due date", "Set priority", "Move to location", "More actions"}));
+    const QRectF anchor(300, 40, 22, 22);
+    row->runHoverAction(int(RowHoverAction::moveToLocation), anchor);
+    row->runHoverAction(7, anchor); // not a button: ignored
+    EXPECT_EQ(log.calls, std::vector<QString>{"hover2:t1"});
+    EXPECT_EQ(log.anchors.front(), anchor);
+}
+
+TEST_F(RowInteractionTest, SecondaryClickAndLongPressOpenTheMenu)
+{
+    struct Case {
+        const char *name;
+        bool selectionMode;
+        bool noLongPressMenu;
+        bool hostLongPress;
+        std::vector<QString> calls;
+    };
+    const Case cases[] = {
+        {"menu at the pointer, long press at More actions", false, false, false, {"menu@40,12:t1", "hover3:t1"}},
+        {"host long-press handler replaces the menu", false, false, true, {"menu@40,12:t1", "long:t1"}},
+        {"no long-press menu", false, true, true, {"menu@40,12:t1"}},
+        {"selection mode has no secondary menu", true, false, false, {"hover3:t1"}},
+    };
+    for (const Case &c : cases) {
+        log = {};
+        TaskRowOptions options;
+        options.selectionMode = c.selectionMode;
+        options.noLongPressMenu = c.noLongPressMenu;
+        auto row = makeRow(options, c.hostLongPress);
+        row->secondaryClick(QPointF(40, 12));
+        row->longPress(QRectF(480, 8, 22, 22));
+        EXPECT_EQ(log.calls, c.calls) << c.name;
+    }
+}
+
+TEST_F(RowInteractionTest, EntranceWaitsItsDelayUnlessNotAnimated)
+{
+    TaskRowOptions animated;
+    animated.animateEntrance = true;
+    animated.entranceDelayMs = 75;
+    auto staggered = makeRow(animated);
+    auto still = makeRow();
+    EXPECT_FALSE(staggered->entered());
+    EXPECT_TRUE(still->entered()) << "without the option the entrance starts at its end";
+    EXPECT_FALSE(still->entranceAnimated());
+    scheduler.advance(74ms);
+    EXPECT_FALSE(staggered->entered());
+    scheduler.advance(1ms);
+    EXPECT_TRUE(staggered->entered());
+    staggered->setOptions(animated); // a later update does not replay it
+    EXPECT_TRUE(staggered->entered());
+}
+
+TEST_F(RowInteractionTest, HoverOverrideEndingClearsThePress)
+{
+    TaskRowOptions hovered;
+    hovered.hoverOverride = true;
+    auto row = makeRow(hovered);
+    row->setPressed(true);
+    TaskRowOptions notHovered;
+    notHovered.hoverOverride = false;
+    row->setOptions(notHovered);
+    EXPECT_FALSE(row->pressed());
+    EXPECT_FALSE(row->rowHovered());
+
+    row->setOptions({}); // no override: the row's own hover again
+    row->setHovered(true);
+    row->setPressed(true);
+    row->setOptions({});
+    EXPECT_TRUE(row->pressed());
+}
+
+TEST_F(RowInteractionTest, HighlightMarksTheTitleInBoldAccent)
+{
+    TaskRowOptions options;
+    options.highlightText = QStringLiteral("REP");
+    auto row = std::make_unique<TaskRowController>(scheduler, TaskRowPorts{});
+    row->setOptions(options);
+    row->setTask(rowTask(QStringLiteral("Report <draft> & reply")));
+    EXPECT_TRUE(row->hasHighlight());
+    EXPECT_EQ(row->titleMarkup(), QStringLiteral("<b><font color=\"#E2725B\">Rep</font></b>ort &lt;draft&gt; &amp; "
+                                                 "<b><font color=\"#E2725B\">rep</font></b>ly"));
+    options.highlightText = QStringLiteral("zzz");
+    row->setOptions(options);
+    EXPECT_FALSE(row->hasHighlight());
+}
+
+TEST(TitleHighlight, MarksFollowTheFoldAndWholeCharacters)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        QString query;
+        QList<TitleMark> marks;
+    };
+    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"); // man ZWJ woman
+    const Case cases[] = {
+        {"case-insensitive, every match", "Buy milk, buy MILK", "milk", {{4, 4}, {14, 4}}},
+        {"no overlap: resumes after a match", "aaaa", "aa", {{0, 2}, {2, 2}}},
+        {"empty query marks nothing", "Anything", "", {}},
+        {"dotted capital I matches i, offsets kept", QString::fromUtf8("\xC4\xB0stanbul istanbul"), "is",
+         {{0, 2}, {9, 2}}},
+        {"sharp s keeps its length", QString::fromUtf8("Stra\xC3\x9F" "e"), QString::fromUtf8("\xC3\x9F"), {{4, 1}}},
+        {"accent is not split from its letter", QString::fromUtf8("cafe\xCC\x81 bar"), "cafe", {{0, 5}}},
+        {"emoji sequence marked whole", family + " plan", QString::fromUtf8("\xF0\x9F\x91\xA8"), {{0, 5}}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(titleHighlightMarks(c.text, c.query), c.marks) << c.name;
+        EXPECT_EQ(foldTitleForMatch(c.text).size(), c.text.size()) << c.name;
+    }
+}
+
+} // namespace
+} // namespace quellory::testing
