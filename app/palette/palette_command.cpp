@@ -1,6 +1,6 @@
 #include "app/palette/palette_command.h"
 
-#include "app/palette/highlight_span.h"
+#include "core/types/highlight_span.h"
 
 namespace quellory {
 

@@ -3,7 +3,7 @@
 // What one result row of quick find shows: icon, title with its marks, the second line and the
 // kind label at the end.
 
-#include "app/palette/highlight_span.h"
+#include "core/types/highlight_span.h"
 #include "app/search/search_result.h"
 #include "core/time/date_time.h"
 

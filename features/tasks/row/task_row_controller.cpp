@@ -3,6 +3,7 @@
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/row/row_glyphs.h"
 #include "features/tasks/row/title_highlight.h"
+#include "core/types/highlight_span.h"
 #include "features/tasks/tokens/title_tokens.h"
 
 #include <QVariantMap>
@@ -163,7 +164,7 @@ QString TaskRowController::titleMarkup() const
 
 bool TaskRowController::hasHighlight() const
 {
-    return !titleHighlightMarks(m_view.title, m_options.highlightText).isEmpty();
+    return !highlightSpans(m_view.title, m_options.highlightText).isEmpty();
 }
 
 bool TaskRowController::showHoverButtons() const

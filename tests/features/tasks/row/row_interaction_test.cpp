@@ -176,29 +176,25 @@ TEST_F(RowInteractionTest, HighlightMarksTheTitleInBoldAccent)
     EXPECT_FALSE(row->hasHighlight());
 }
 
-TEST(TitleHighlight, MarksFollowTheFoldAndWholeCharacters)
+TEST(TitleHighlight, MarkupEscapesTheTitleAndBoldsEveryMatch)
 {
     struct Case {
         const char *name;
         QString text;
         QString query;
-        QList<TitleMark> marks;
+        QString markup;
     };
-    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"); // man ZWJ woman
+    const QString mark = QStringLiteral("<b><font color=\"#E2725B\">%1</font></b>");
     const Case cases[] = {
-        {"case-insensitive, every match", "Buy milk, buy MILK", "milk", {{4, 4}, {14, 4}}},
-        {"no overlap: resumes after a match", "aaaa", "aa", {{0, 2}, {2, 2}}},
-        {"empty query marks nothing", "Anything", "", {}},
-        {"dotted capital I matches i, offsets kept", QString::fromUtf8("\xC4\xB0stanbul istanbul"), "is",
-         {{0, 2}, {9, 2}}},
-        {"sharp s keeps its length", QString::fromUtf8("Stra\xC3\x9F" "e"), QString::fromUtf8("\xC3\x9F"), {{4, 1}}},
-        {"accent is not split from its letter", QString::fromUtf8("cafe\xCC\x81 bar"), "cafe", {{0, 5}}},
-        {"emoji sequence marked whole", family + " plan", QString::fromUtf8("\xF0\x9F\x91\xA8"), {{0, 5}}},
+        {"every match, case ignored", "Buy milk, buy MILK", "milk",
+         "Buy " + mark.arg("milk") + ", buy " + mark.arg("MILK")},
+        {"markup in the title stays text", "<img src=x> milk & co", "milk",
+         "&lt;img src=x&gt; " + mark.arg("milk") + " &amp; co"},
+        {"a match of markup characters is escaped inside the mark", "a<b", "<", "a" + mark.arg("&lt;") + "b"},
+        {"no query, plain escaped text", "a & b", "", "a &amp; b"},
     };
-    for (const Case &c : cases) {
-        EXPECT_EQ(titleHighlightMarks(c.text, c.query), c.marks) << c.name;
-        EXPECT_EQ(foldTitleForMatch(c.text).size(), c.text.size()) << c.name;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(highlightedTitleMarkup(c.text, c.query), c.markup) << c.name;
 }
 
 } // namespace

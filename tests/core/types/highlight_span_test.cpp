@@ -1,4 +1,4 @@
-#include "app/palette/highlight_span.h"
+#include "core/types/highlight_span.h"
 
 #include <QTextBoundaryFinder>
 
