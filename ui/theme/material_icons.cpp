@@ -155,6 +155,14 @@ const MaterialGlyph kGlyphs[] = {
     {0xF48F, 0xE8E9, "view_agenda"},
     {0xF5FE, 0xE878, "event"},
     {0xF85A, 0xE157, "link"},
+    // The task row's marks and buttons.
+    {0xEF64, 0xE2C3, "cloud_upload"},
+    {0xF234, 0xE7F5, "notifications_none"},
+    {0xE514, 0xE5D5, "refresh"},
+    {0xF0347, 0xE949, "vertical_split"},
+    {0xF63B, 0xE5CC, "chevron_right"},
+    {0xF636, 0xE5CA, "check"},
+    {0xE364, 0xE893, "label_outline"},
 };
 
 struct Index {

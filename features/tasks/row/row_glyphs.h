@@ -1,12 +1,10 @@
 #pragma once
 
 // The icon-font glyphs of the task row and the small controls. Design code points go through the
-// theme's table first; the ones it does not know yet are mapped here, and the row's own buttons,
-// which have no design code point, name the font's glyphs directly.
+// theme's table; the row's own buttons, which have no design code point, name the font's glyphs
+// directly.
 
 #include <QString>
-
-#include <span>
 
 namespace quellory {
 
@@ -38,15 +36,7 @@ inline constexpr char32_t deadline = 0xE153;    // flag
 inline constexpr char32_t add = 0xE145;         // add
 } // namespace RowFontGlyph
 
-struct RowGlyphMapping {
-    int codePoint;
-    char32_t glyph;
-};
-
-// The design code points the row maps itself (the theme's table lacks them).
-std::span<const RowGlyphMapping> rowGlyphFallbacks();
-
-// The text of a design code point's glyph: the theme's mapping, else the row's; empty when unknown.
+// The text of a design code point's glyph through the theme's icon table; empty when unknown.
 QString rowIconText(int codePoint);
 
 QString fontGlyphText(char32_t glyph);

@@ -231,14 +231,14 @@ TEST(RowGlyphs, EveryGlyphTheRowNamesIsInTheInstalledFont)
     const QRawFont font = QRawFont::fromFont(QFont(QStringLiteral("Material Icons"), 16));
     ASSERT_TRUE(font.isValid());
     ASSERT_EQ(font.familyName(), "Material Icons");
-    for (const RowGlyphMapping &mapping : rowGlyphFallbacks())
-        EXPECT_TRUE(font.supportsCharacter(mapping.glyph)) << std::hex << mapping.codePoint;
     for (char32_t glyph : {RowFontGlyph::dueDate, RowFontGlyph::priority, RowFontGlyph::moveTo,
                            RowFontGlyph::moreActions, RowFontGlyph::parentTask, RowFontGlyph::parentNote,
                            RowFontGlyph::subtasks, RowFontGlyph::subtasksDone, RowFontGlyph::overdue,
                            RowFontGlyph::dueToday, RowFontGlyph::add})
         EXPECT_TRUE(font.supportsCharacter(glyph)) << std::hex << uint(glyph);
-    for (int codePoint : {RowCodePoint::repeat, RowCodePoint::inbox})
+    for (int codePoint : {RowCodePoint::pendingSync, RowCodePoint::bell, RowCodePoint::repeat, RowCodePoint::inbox,
+                          RowCodePoint::refresh, RowCodePoint::panel, RowCodePoint::chevron, RowCodePoint::check,
+                          RowCodePoint::tag})
         EXPECT_FALSE(rowIconText(codePoint).isEmpty()) << std::hex << codePoint;
 }
 
