@@ -1,0 +1,19 @@
+#pragma once
+
+// Makes the Today screen's model, built in the today library, known to QML by type.
+
+#include "features/tasks/today/today_screen_model.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+struct TodayScreenModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::TodayScreenModel)
+    QML_NAMED_ELEMENT(TodayScreenModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+} // namespace quellory

@@ -1,0 +1,75 @@
+#pragma once
+
+// What a user does to one task from its row: the action menu's entries and what each runs, the
+// completion road from the row's check (plan, run without waiting, "Task completed" with Undo), the
+// reopen, the day changes with their deadline note, duplicate, copy link and delete with Undo.
+
+#include "features/tasks/actions/completion_plan.h"
+#include "features/tasks/actions/task_action_context.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+struct TaskMenuEntry {
+    QString key;
+    QString icon;
+    QString label;
+    bool destructive = false;
+    friend bool operator==(const TaskMenuEntry &, const TaskMenuEntry &) = default;
+};
+
+// The row's menu, in order; `today` is todayAnchorProvider's day when the menu opens.
+std::vector<TaskMenuEntry> rowMenuEntries(const Task &task, QDate today, bool canRename, bool canSelect);
+
+// "quellory://tasks/" + id.
+QString taskDeepLink(const QString &taskId);
+
+// The information note after a day change (`newDay` none: the task lost its date); none when the
+// deadline does not keep the task in Overdue or due by it.
+std::optional<QString> deadlineStaysOverdueNote(const Task &task, std::optional<QDate> newDay, QDate today);
+
+// The due date moved to `day`, keeping the task's time of day when it has one.
+UpdateTaskRequest moveToDayRequest(const Task &task, QDate day);
+// The due date cleared and the reminders dropped.
+UpdateTaskRequest somedayRequest();
+// A copy: " (copy)" after the title; no recurrence, parent, note, tags or completion.
+CreateTaskRequest duplicateTaskRequest(const Task &task);
+
+// What the menu entries need of the row and the window; absent entries do nothing.
+struct RowMenuHooks {
+    std::function<void()> startRename;
+    std::function<void()> select;
+    std::function<void()> promote;
+    std::function<void(const QString &)> copyToClipboard;
+    // The confirm tick.
+    std::function<void()> confirmTick;
+};
+
+inline constexpr auto kTaskCompletedToast = "Task completed";
+inline constexpr auto kTaskDeletedToast = "Task deleted";
+inline constexpr auto kDeleteFailedToast = "Could not delete the task. Try again.";
+inline constexpr auto kLinkCopiedToast = "Link copied";
+
+// The window's toast controller as the snackbar's targets.
+ErrorSnackbarTargets snackbarTargetsOf(ProviderContainer *container);
+
+// Completion from the row after its motion: plans it, runs the plan without waiting (its failure
+// shown as a failure toast whenever it comes), and shows "Task completed" with Undo while the
+// screen is shown. Nothing when there is no plan.
+QCoro::Task<> completeFromRow(TaskActionContext context, Task task);
+// Reopens inside the error snackbar's guard; no toast on success.
+QCoro::Task<> reopenFromRow(TaskActionContext context, Task task);
+// Runs one menu entry for the task as it was when the menu opened.
+QCoro::Task<> runTaskMenuEntry(TaskActionContext context, Task task, QString key, RowMenuHooks hooks);
+// The day change of "today" and "tomorrow" (and of the Overdue group's "Move to today").
+QCoro::Task<> moveTaskToDay(TaskActionContext context, Task task, QDate day);
+// Deletes; a failure is logged and shown as kDeleteFailedToast, a success offers Undo for 6 s.
+QCoro::Task<> deleteFromRow(TaskActionContext context, Task task);
+
+} // namespace quellory

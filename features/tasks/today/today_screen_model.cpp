@@ -1,0 +1,377 @@
+#include "features/tasks/today/today_screen_model.h"
+
+#include "core/store/collections/collection_providers.h"
+#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/completed/completed_views.h"
+#include "features/tasks/composer/composer_tags.h"
+#include "platform/async/detach.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QRandomGenerator>
+
+namespace quellory {
+
+namespace {
+
+QCoro::Task<> refreshTaskList(ProviderContainer *container)
+{
+    co_await container->notifier(tasksProvider).refresh();
+}
+
+const QHash<int, QByteArray> kItemRoles = {
+    {TodayScreenModel::KindRole, "kind"},         {TodayScreenModel::TitleRole, "title"},
+    {TodayScreenModel::CountRole, "count"},       {TodayScreenModel::CollapsibleRole, "collapsible"},
+    {TodayScreenModel::CollapsedRole, "collapsed"}, {TodayScreenModel::DotRole, "dot"},
+    {TodayScreenModel::GroupRole, "group"},       {TodayScreenModel::RowRole, "row"},
+    {TodayScreenModel::IndexRole, "rowIndex"},
+};
+
+template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
+{
+    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
+}
+
+// Every role has a value of its type, so each delegate's required properties are set.
+KeyedItem withDefaults(KeyedItem item)
+{
+    static const QHash<int, QVariant> defaults = {
+        {TodayScreenModel::KindRole, QString()},         {TodayScreenModel::TitleRole, QString()},
+        {TodayScreenModel::CountRole, 0},                {TodayScreenModel::CollapsibleRole, false},
+        {TodayScreenModel::CollapsedRole, false},        {TodayScreenModel::DotRole, false},
+        {TodayScreenModel::GroupRole, QString()},
+        {TodayScreenModel::RowRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
+        {TodayScreenModel::IndexRole, 0},
+    };
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        if (!item.values.contains(it.key()))
+            item.values.insert(it.key(), it.value());
+    }
+    return item;
+}
+
+std::vector<TaskRef> refsOf(const TaskSelection &selection)
+{
+    return selection.tasks;
+}
+
+} // namespace
+
+const StateProvider<TaskPriorityFilter> todayPriorityFilterProvider(QStringLiteral("todayPriorityFilterProvider"),
+                                                                    [](Ref &) { return TaskPriorityFilter::all; });
+const StateProvider<std::map<QString, bool>> collapsedGroupsProvider(QStringLiteral("collapsedGroupsProvider"),
+                                                                     [](Ref &) { return std::map<QString, bool>(); });
+const Provider<OpenTask> openTaskProvider(QStringLiteral("openTaskProvider"),
+                                          [](Ref &) { return OpenTask([](const QString &) {}); });
+const Provider<ScreenOpenRefresh> todayOpenRefreshProvider(QStringLiteral("todayOpenRefreshProvider"), [](Ref &ref) {
+    ProviderContainer *container = &ref.container();
+    return ScreenOpenRefresh([container] { return refreshTaskList(container); });
+});
+
+// Shown while the model lives; actions check it after each wait.
+class TodayScreenModel::Screen final : public ScreenContext {
+public:
+    explicit Screen(ProviderContainer &container) : m_container(container) {}
+    bool isShown() const override { return m_shown; }
+    void showErrorToast(const QString &message) override
+    {
+        quellory::showErrorToast(m_container.notifier(toastControllerProvider), message);
+    }
+    void hide() { m_shown = false; }
+
+private:
+    ProviderContainer &m_container;
+    bool m_shown = true;
+};
+
+TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent)
+    : QObject(parent), m_container(container), m_screen(std::make_shared<Screen>(container)), m_items(kItemRoles)
+{
+    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    m_watches.push_back(hold(m_container.listen(tasksProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(todayAnchorProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(todayTasksProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(overdueTasksProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(completedTodayTasksProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(showCompletedByViewProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(todayPriorityFilterProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(collapsedGroupsProvider, changedAny)));
+    rebuild();
+    // A separate task right after the screen starts: the task list's own throttle keeps a screen
+    // opened twice within 30 s to one refresh.
+    m_container.scheduler().microtask([container = &m_container, screen = std::weak_ptr<Screen>(m_screen)] {
+        if (isScreenShown(screen))
+            detach(container->read(todayOpenRefreshProvider)(), QStringLiteral("TasksNotifier"));
+    });
+}
+
+TodayScreenModel::~TodayScreenModel()
+{
+    m_screen->hide();
+    m_watches.clear();
+}
+
+void TodayScreenModel::rebuild()
+{
+    const auto tasks = m_container.read(tasksProvider);
+    if (tasks.hasValue())
+        m_bodyState = QStringLiteral("data");
+    else
+        m_bodyState = tasks.hasError() ? QStringLiteral("error") : QStringLiteral("loading");
+
+    TodayInputs inputs;
+    inputs.today = m_container.read(todayAnchorProvider);
+    inputs.todayTasks = refsOf(m_container.read(todayTasksProvider));
+    inputs.overdueTasks = refsOf(m_container.read(overdueTasksProvider));
+    const auto completedToday = m_container.read(completedTodayTasksProvider);
+    if (completedToday.hasValue())
+        inputs.completedToday = completedToday.value().tasks;
+    inputs.completedTodayFailed = completedToday.hasError();
+    const auto showCompleted = m_container.read(showCompletedByViewProvider);
+    const auto shown = showCompleted.find(QString::fromLatin1(kTodayScreenKey));
+    inputs.showCompleted = shown != showCompleted.end() && shown->second;
+    inputs.priorityFilter = m_container.read(todayPriorityFilterProvider);
+    // The whole completed list is asked only when no task is open (it changes with completedToday).
+    if (tasks.hasValue() && tasks.value().empty()) {
+        if (!m_watchingCompleted) {
+            m_watchingCompleted = true;
+            m_watches.push_back(
+                hold(m_container.listen(completedTasksProvider, [this](const auto &, const auto &) { rebuild(); })));
+        }
+        const auto completedAll = m_container.read(completedTasksProvider);
+        inputs.brandNewAccount = completedAll.hasValue() && completedAll.value().empty();
+    }
+    inputs.narrowWindow = m_narrow;
+    inputs.emptyStateIndex = m_emptyIndex;
+
+    m_view = buildTodayView(inputs);
+    // A new appearance of the empty state draws a new message.
+    const bool emptyShown = m_view.status.kind == TodayStatusKind::emptyState;
+    if (emptyShown && !m_emptyShown) {
+        m_emptyIndex = int(QRandomGenerator::global()->bounded(65536));
+        inputs.emptyStateIndex = m_emptyIndex;
+        m_view = buildTodayView(inputs);
+    }
+    m_emptyShown = emptyShown;
+    publishItems();
+    emit changed();
+}
+
+void TodayScreenModel::publishItems()
+{
+    const auto collapsed = m_container.read(collapsedGroupsProvider);
+    const auto isCollapsed = [&](const QString &key) {
+        const auto found = collapsed.find(key);
+        return !key.isEmpty() && found != collapsed.end() && found->second;
+    };
+    std::vector<KeyedItem> items;
+    std::map<QString, std::unique_ptr<TaskRowController>> kept;
+    if (m_bodyState == u"data") {
+        if (m_view.status.kind != TodayStatusKind::none)
+            items.push_back({QStringLiteral("status"), {{KindRole, QStringLiteral("status")}}});
+        for (const auto &group : m_view.groups) {
+            const QString groupKey = QStringLiteral("group:") + QString::number(int(group.kind));
+            if (group.kind == TodayGroupKind::completed)
+                items.push_back({QStringLiteral("gap:completed"), {{KindRole, QStringLiteral("gap")}}});
+            const bool groupCollapsed = group.collapsible && isCollapsed(group.collapseKey);
+            items.push_back({groupKey,
+                             {{KindRole, QStringLiteral("header")},
+                              {TitleRole, group.title},
+                              {CountRole, group.count},
+                              {CollapsibleRole, group.collapsible},
+                              {CollapsedRole, groupCollapsed},
+                              {DotRole, group.accentDot},
+                              {GroupRole, group.collapseKey}}});
+            if (groupCollapsed)
+                continue;
+            int index = group.firstIndex;
+            for (const auto &task : group.tasks) {
+                TaskRowController *row = ensureRow(task, group.completed);
+                kept[task->id] = std::move(m_rows[task->id]);
+                items.push_back({task->id,
+                                 {{KindRole, QStringLiteral("row")},
+                                  {RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
+                                  {IndexRole, index++}}});
+            }
+        }
+        if (m_view.bottomSpacer)
+            items.push_back({QStringLiteral("spacer"), {{KindRole, QStringLiteral("spacer")}}});
+    }
+    for (auto &item : items)
+        item = withDefaults(std::move(item));
+    m_items.setItems(std::move(items));
+    // Rows that left the list go after the current call stack (a row's own callback may be running).
+    for (auto &[id, row] : m_rows) {
+        if (row)
+            row.release()->deleteLater();
+    }
+    m_rows = std::move(kept);
+}
+
+TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool completedList)
+{
+    auto &slot = m_rows[task->id];
+    if (!slot) {
+        TaskRowPorts ports;
+        QPointer<TodayScreenModel> self(this);
+        ports.runCompletion = [self](const Task &task) {
+            if (self)
+                detach(completeFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
+        };
+        ports.reopen = [self](const Task &task) {
+            if (self)
+                detach(reopenFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
+        };
+        ports.open = [self](const Task &task) {
+            if (self)
+                self->m_container.read(openTaskProvider)(task.id);
+        };
+        ports.contextMenu = [self](const Task &task, QPointF position) {
+            if (self)
+                self->showMenu(task, position);
+        };
+        ports.remove = [self](const Task &task) {
+            if (self)
+                detach(deleteFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
+        };
+        slot = std::make_unique<TaskRowController>(m_container.scheduler(), std::move(ports));
+    }
+    TaskRowOptions options;
+    options.completedView = completedList;
+    if (slot->completedView() != completedList)
+        slot->setOptions(options);
+    TaskRowListContext context;
+    context.listDay = m_container.read(todayAnchorProvider);
+    if (completedList)
+        context.completionDay = context.listDay;
+    slot->setListContext(context);
+    slot->setToday(*context.listDay);
+    if (!(slot->task() == *task))
+        slot->setTask(*task);
+    return slot.get();
+}
+
+TaskActionContext TodayScreenModel::actionContext() const
+{
+    TaskActionContext context;
+    context.container = &m_container;
+    context.screen = m_screen;
+    context.snackbar = snackbarTargetsOf(&m_container);
+    return context;
+}
+
+QString TodayScreenModel::progressText() const
+{
+    if (m_view.progressDone && m_view.progressTotal && *m_view.progressTotal >= 1)
+        return QString::number(*m_view.progressDone) + QStringLiteral(" of ") + QString::number(*m_view.progressTotal);
+    return m_view.progressPending ? QStringLiteral("0 of 0") : QString();
+}
+
+QString TodayScreenModel::statusKind() const
+{
+    switch (m_view.status.kind) {
+    case TodayStatusKind::habitsLine:
+        return QStringLiteral("habitsLine");
+    case TodayStatusKind::emptyState:
+        return m_view.status.startChoice ? QStringLiteral("startChoice") : QStringLiteral("emptyState");
+    case TodayStatusKind::noMatchingTasks:
+        return QStringLiteral("noMatchingTasks");
+    case TodayStatusKind::none:
+        break;
+    }
+    return QString();
+}
+
+void TodayScreenModel::setNarrowWindow(bool narrow)
+{
+    if (m_narrow == narrow)
+        return;
+    m_narrow = narrow;
+    rebuild();
+}
+
+TaskRowController *TodayScreenModel::rowFor(const QString &taskId) const
+{
+    const auto found = m_rows.find(taskId);
+    return found == m_rows.end() ? nullptr : found->second.get();
+}
+
+void TodayScreenModel::toggleGroup(const QString &collapseKey)
+{
+    m_container.notifier(collapsedGroupsProvider).update([&](std::map<QString, bool> groups) {
+        const auto found = groups.find(collapseKey);
+        groups[collapseKey] = !(found != groups.end() && found->second);
+        return groups;
+    });
+}
+
+void TodayScreenModel::clearFilters()
+{
+    m_container.notifier(todayPriorityFilterProvider).set(TaskPriorityFilter::all);
+}
+
+void TodayScreenModel::retry()
+{
+    m_container.invalidate(tasksProvider);
+}
+
+void TodayScreenModel::pullToRefresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    emit changed();
+    detach(pullRefresh(QPointer<TodayScreenModel>(this), &m_container), QStringLiteral("TodayScreen"));
+}
+
+QCoro::Task<> TodayScreenModel::pullRefresh(QPointer<TodayScreenModel> self, ProviderContainer *container)
+{
+    container->invalidate(todayAnchorProvider);
+    const GlobalRefresh refresh = container->read(globalRefreshProvider);
+    try {
+        co_await refresh();
+    } catch (...) {
+        // Refresh failures are logged where they happen; the indicator simply closes.
+    }
+    if (!self)
+        co_return;
+    self->m_refreshing = false;
+    emit self->changed();
+    emit self->refreshFinished();
+}
+
+void TodayScreenModel::runMenuEntry(const QString &taskId, const QString &key)
+{
+    TaskRowController *row = rowFor(taskId);
+    if (!row)
+        return;
+    RowMenuHooks hooks;
+    QPointer<TaskRowController> target(row);
+    hooks.startRename = [target] {
+        if (target)
+            target->startRename();
+    };
+    detach(runTaskMenuEntry(actionContext(), row->task(), key, hooks), QStringLiteral("TaskItemActions"));
+}
+
+void TodayScreenModel::showMenu(const Task &task, QPointF windowPosition)
+{
+    TaskActionContext context = actionContext();
+    context.anchor = QRectF(windowPosition, QSizeF(0, 0));
+    detach(menuRoad(QPointer<TodayScreenModel>(this), context, task), QStringLiteral("TaskItemActions"));
+}
+
+QCoro::Task<> TodayScreenModel::menuRoad(QPointer<TodayScreenModel> self, TaskActionContext context, Task task)
+{
+    const QDate today = context.container->read(todayAnchorProvider);
+    const TaskRowController *row = self ? self->rowFor(task.id) : nullptr;
+    std::vector<ChoiceMenuOption> options;
+    for (const auto &entry : rowMenuEntries(task, today, row && row->canRename(), false))
+        options.push_back({entry.key, entry.icon, entry.label, std::nullopt});
+    const auto show = context.container->read(showChoiceMenuProvider);
+    const std::optional<QString> chosen = co_await show(context.anchor, options, std::nullopt, QString());
+    if (!chosen || !self)
+        co_return;
+    self->runMenuEntry(task.id, *chosen);
+}
+
+} // namespace quellory

@@ -1,0 +1,165 @@
+#include "features/tasks/today/today_view.h"
+
+#include "features/tasks/lists/task_days.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace quellory {
+
+namespace {
+
+int count(const std::vector<TaskRef> &tasks)
+{
+    return int(tasks.size());
+}
+
+QString filterLabel(TaskPriorityFilter filter)
+{
+    switch (filter) {
+    case TaskPriorityFilter::high:
+        return QStringLiteral("High");
+    case TaskPriorityFilter::medium:
+        return QStringLiteral("Medium");
+    case TaskPriorityFilter::low:
+        return QStringLiteral("Low");
+    case TaskPriorityFilter::all:
+        break;
+    }
+    return QStringLiteral("All");
+}
+
+void appendIds(QStringList &ids, const std::vector<TaskRef> &tasks)
+{
+    for (const auto &task : tasks)
+        ids << task->id;
+}
+
+TodayStatus statusFor(const TodayInputs &inputs, const std::vector<TaskRef> &todayList,
+                      const std::vector<TaskRef> &shownOverdue, const std::vector<TaskRef> &shownToday)
+{
+    const bool completedEmpty = !inputs.completedToday || inputs.completedToday->empty();
+    const bool nothingToShow =
+        inputs.overdueTasks.empty() && todayList.empty() && (!inputs.showCompleted || completedEmpty);
+    const bool habitsDue = inputs.habitsAvailable && inputs.habitsDueToday > 0;
+    TodayStatus status;
+    if (nothingToShow) {
+        if (!inputs.completedToday && !inputs.completedTodayFailed)
+            return status; // first load
+        if (habitsDue) {
+            status.kind = TodayStatusKind::habitsLine;
+            status.message = completedEmpty ? QStringLiteral("No tasks due today.")
+                                            : QStringLiteral("No tasks left for today.");
+            return status;
+        }
+        status.kind = TodayStatusKind::emptyState;
+        if (inputs.brandNewAccount) {
+            status.title = QStringLiteral("Start with one thing.");
+            status.message = QStringLiteral("Pick one to begin.");
+            status.startChoice = true;
+        } else {
+            std::tie(status.title, status.message) = todayEmptyMessage(inputs.emptyStateIndex, !completedEmpty);
+            status.addTaskButton = !inputs.narrowWindow;
+        }
+    } else if (shownOverdue.empty() && shownToday.empty() && inputs.priorityFilter != TaskPriorityFilter::all) {
+        status.kind = TodayStatusKind::noMatchingTasks;
+        status.title = QStringLiteral("No matching tasks");
+        status.message =
+            QStringLiteral("No ") + filterLabel(inputs.priorityFilter).toLower() + QStringLiteral(" priority tasks for today.");
+        status.clearFilters = true;
+    }
+    status.fillsScreen = status.kind != TodayStatusKind::none && !habitsDue;
+    return status;
+}
+
+} // namespace
+
+QString longDateText(QDate day)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(day, QStringLiteral("dddd, MMM d"));
+}
+
+std::vector<TaskRef> filterTasksByPriority(const std::vector<TaskRef> &tasks, TaskPriorityFilter filter)
+{
+    if (filter == TaskPriorityFilter::all)
+        return tasks;
+    const TaskPriority wanted = filter == TaskPriorityFilter::high     ? TaskPriority::high
+                                : filter == TaskPriorityFilter::medium ? TaskPriority::medium
+                                                                       : TaskPriority::low;
+    std::vector<TaskRef> kept;
+    std::copy_if(tasks.begin(), tasks.end(), std::back_inserter(kept),
+                 [&](const TaskRef &task) { return task->priority == wanted; });
+    return kept;
+}
+
+std::vector<TaskRef> todayListWithoutOverdue(const std::vector<TaskRef> &todayTasks, QDate today)
+{
+    std::vector<TaskRef> kept;
+    for (const auto &task : todayTasks) {
+        const auto attention = taskAttentionDay(task);
+        if (!task->completedAt && attention && *attention < today)
+            continue;
+        kept.push_back(task);
+    }
+    return kept;
+}
+
+std::pair<QString, QString> todayEmptyMessage(int index, bool completedSomethingToday)
+{
+    // Four pairs while nothing was completed today, then four after a completion.
+    static const char *const pairs[8][2] = {
+        {"All clear.", "Add a task or pull one from Someday."},
+        {"No tasks for today yet.", "What would you like to accomplish?"},
+        {"Nothing waiting.", "Add a task or enjoy the moment."},
+        {"Today is yours.", "Plan something meaningful or recharge."},
+        {"That is the last one.", "Nothing else is due today."},
+        {"Today is done.", "Tasks for tomorrow are in the Tomorrow view."},
+        {"All of it, finished.", "Nothing left on the list for today."},
+        {"Nothing left for today.", "Take a break, or plan ahead for tomorrow."},
+    };
+    const int row = ((index % 4) + 4) % 4 + (completedSomethingToday ? 4 : 0);
+    return {QString::fromUtf8(pairs[row][0]), QString::fromUtf8(pairs[row][1])};
+}
+
+TodayView buildTodayView(const TodayInputs &inputs)
+{
+    TodayView view;
+    view.subtitle = longDateText(inputs.today);
+    const auto todayList = todayListWithoutOverdue(inputs.todayTasks, inputs.today);
+    const auto shownOverdue = filterTasksByPriority(inputs.overdueTasks, inputs.priorityFilter);
+    const auto shownToday = filterTasksByPriority(todayList, inputs.priorityFilter);
+
+    if (inputs.completedToday) {
+        view.progressDone = count(*inputs.completedToday);
+        view.progressTotal = count(todayList) + *view.progressDone + count(inputs.overdueTasks);
+    }
+    view.progressPending = !view.progressDone;
+
+    appendIds(view.selectionOrder, shownOverdue);
+    appendIds(view.selectionOrder, shownToday);
+    view.status = statusFor(inputs, todayList, shownOverdue, shownToday);
+    view.bottomSpacer = !view.status.fillsScreen;
+
+    if (!shownOverdue.empty()) {
+        view.groups.push_back({TodayGroupKind::overdue, QStringLiteral("Overdue"), count(shownOverdue), true, true,
+                               QString::fromLatin1(kTodayOverdueCollapsedKey), false, false, 0, shownOverdue});
+    }
+    if (!shownToday.empty() || !shownOverdue.empty()) {
+        view.groups.push_back({TodayGroupKind::today, QStringLiteral("Today"), count(shownToday), false, false, {},
+                               true, false, count(shownOverdue), shownToday});
+    }
+    if (inputs.habitsAvailable && inputs.habitsDueToday > 0) {
+        view.groups.push_back({TodayGroupKind::habits, QStringLiteral("Habits"), inputs.habitsDueToday, true, false,
+                               QString::fromLatin1(kTodayHabitsCollapsedKey), false, false, 0, {}});
+    }
+    if (inputs.showCompleted && inputs.completedToday && !inputs.completedToday->empty()) {
+        view.groups.push_back({TodayGroupKind::completed, QStringLiteral("Completed"), count(*inputs.completedToday),
+                               true, false, QString::fromLatin1(kTodayCompletedCollapsedKey), false, true,
+                               count(inputs.overdueTasks) + count(todayList), *inputs.completedToday});
+    }
+    return view;
+}
+
+} // namespace quellory

@@ -1,0 +1,94 @@
+#pragma once
+
+// What the Today screen shows, worked out from its inputs: the header's progress, the groups in
+// their order with their rows, and the status item (empty states) in place of the groups.
+
+#include "core/model/tasks_notes.h"
+#include "core/types/enums.h"
+#include "features/tasks/lists/task_list_providers.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+// The Today screen's inputs, read from providers by the screen model.
+struct TodayInputs {
+    QDate today;
+    std::vector<TaskRef> todayTasks;   // todayTasksProvider
+    std::vector<TaskRef> overdueTasks; // overdueTasksProvider
+    // completedTodayTasksProvider: none while it has no value.
+    std::optional<std::vector<TaskRef>> completedToday;
+    bool completedTodayFailed = false;
+    bool showCompleted = false;
+    TaskPriorityFilter priorityFilter = TaskPriorityFilter::all;
+    // Seam: the habits subsystem has no providers yet; both stay off until it does.
+    bool habitsAvailable = false;
+    int habitsDueToday = 0;
+    // The task list and the completed-task list both have a value and are empty.
+    bool brandNewAccount = false;
+    // Drawn once per appearance of the empty state (0..65535).
+    int emptyStateIndex = 0;
+    bool narrowWindow = false;
+};
+
+enum class TodayGroupKind { overdue, today, habits, completed };
+
+struct TodayGroup {
+    TodayGroupKind kind = TodayGroupKind::today;
+    QString title;     // "Overdue", "Today", "Habits", "Completed"
+    int count = 0;
+    bool collapsible = false;
+    bool accentDot = false;
+    QString collapseKey; // empty when not collapsible
+    bool dayDropTarget = false;
+    bool completed = false;
+    int firstIndex = 0; // screen-wide index of the first row
+    std::vector<TaskRef> tasks;
+};
+
+enum class TodayStatusKind { none, habitsLine, emptyState, noMatchingTasks };
+
+struct TodayStatus {
+    TodayStatusKind kind = TodayStatusKind::none;
+    QString title;
+    QString message;
+    // The empty state shows the start-choice picker instead of "Add task".
+    bool startChoice = false;
+    bool addTaskButton = false;
+    // "Clear filters" (no matching tasks).
+    bool clearFilters = false;
+    bool fillsScreen = false;
+};
+
+struct TodayView {
+    QString title = QStringLiteral("Today");
+    QString subtitle;
+    std::optional<int> progressDone;
+    std::optional<int> progressTotal;
+    bool progressPending = false;
+    TodayStatus status;
+    std::vector<TodayGroup> groups;
+    QStringList selectionOrder;
+    bool bottomSpacer = true;
+};
+
+inline constexpr auto kTodayOverdueCollapsedKey = "today_overdue_collapsed";
+inline constexpr auto kTodayCompletedCollapsedKey = "today_completed_collapsed";
+inline constexpr auto kTodayHabitsCollapsedKey = "today_habits_collapsed";
+
+// "Wednesday, Dec 16".
+QString longDateText(QDate day);
+// The priority filter's rule: all keeps every task, the others keep that priority only.
+std::vector<TaskRef> filterTasksByPriority(const std::vector<TaskRef> &tasks, TaskPriorityFilter filter);
+// Today's tasks without those whose attention day is before today (unless completed).
+std::vector<TaskRef> todayListWithoutOverdue(const std::vector<TaskRef> &todayTasks, QDate today);
+// The title and message pair of the Today empty state.
+std::pair<QString, QString> todayEmptyMessage(int index, bool completedSomethingToday);
+
+TodayView buildTodayView(const TodayInputs &inputs);
+
+} // namespace quellory

@@ -1,0 +1,86 @@
+#pragma once
+
+// A container holding a cached task list (by value, no service) at a fixed clock, Wednesday
+// 2024-03-06 10:00, for the Today screen's view tests and benchmark.
+
+#include "core/store/collections/collection_providers.h"
+#include "core/time/app_clock.h"
+#include "features/tasks/completed/completed_views.h"
+#include "features/tasks/today/today_screen_model.h"
+#include "platform/async/scheduler.h"
+
+#include <QCoro/QCoroTask>
+
+namespace quellory::testing {
+
+inline QDate fixtureToday()
+{
+    return QDate(2024, 3, 6);
+}
+
+inline Task fixtureTask(const QString &id, const QString &title, std::optional<QDate> due,
+                        TaskPriority priority = TaskPriority::none)
+{
+    Task task;
+    task.id = id;
+    task.title = title;
+    task.priority = priority;
+    task.createdAt = DateTime::utc(2024, 3, 1);
+    task.updatedAt = task.createdAt;
+    if (due)
+        task.dueDate = DateTime::utc(due->year(), due->month(), due->day());
+    return task;
+}
+
+inline QCoro::Task<> noRefresh()
+{
+    co_return;
+}
+
+class TodayFixture {
+public:
+    TodayFixture(DecodedList<Task> open, std::vector<TaskRef> completedToday, bool showCompleted = true)
+        : scheduler(DateTime::local(2024, 3, 6, 10).toTimePoint()), m_clock(scheduler.clock()),
+          container(scheduler,
+                    {tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::data(std::move(open))),
+                     projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
+                     completedTodayTasksProvider.overrideWithValue(
+                         AsyncValue<TaskSelection>::data(TaskSelection{std::move(completedToday)})),
+                     showCompletedByViewProvider.overrideWithValue(
+                         std::map<QString, bool>{{QStringLiteral("today"), showCompleted}}),
+                     todayOpenRefreshProvider.overrideWithValue(ScreenOpenRefresh([] { return noRefresh(); }))})
+    {
+    }
+
+    VirtualScheduler scheduler;
+
+private:
+    AppClock::Override m_clock;
+
+public:
+    ProviderContainer container;
+};
+
+// Overdue, today (two priorities) and completed tasks, with one task elsewhere in the week.
+inline DecodedList<Task> fixtureOpenTasks()
+{
+    const QDate today = fixtureToday();
+    DecodedList<Task> tasks;
+    const auto add = [&](Task task) { tasks.push_back(std::make_shared<const Task>(std::move(task))); };
+    add(fixtureTask("o1", "Renew passport", today.addDays(-2), TaskPriority::high));
+    add(fixtureTask("o2", "Reply to the landlord", today.addDays(-1)));
+    add(fixtureTask("t1", "Buy bread and coffee", today));
+    add(fixtureTask("t2", "Call Ana about the venue", today, TaskPriority::medium));
+    add(fixtureTask("t3", "Review the quarterly report", today, TaskPriority::low));
+    add(fixtureTask("w1", "Plan the weekend", today.addDays(3)));
+    return tasks;
+}
+
+inline std::vector<TaskRef> fixtureCompletedToday()
+{
+    Task done = fixtureTask("c1", "Water the plants", fixtureToday());
+    done.completedAt = DateTime::local(2024, 3, 6, 8, 45);
+    return {std::make_shared<const Task>(std::move(done))};
+}
+
+} // namespace quellory::testing

@@ -1,0 +1,148 @@
+// The Today screen drawn offscreen from cached fixtures: the groups in order with their rows, a
+// group collapsed by its header, the empty state, and screenshots in light and dark.
+#include "tests/features/tasks/today/today_fixtures.h"
+
+#include "ui/theme/theme.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Quellory_Tasks_RowPlugin)
+Q_IMPORT_QML_PLUGIN(Quellory_Tasks_TodayPlugin)
+
+namespace quellory::testing {
+namespace {
+
+const char *const windowQml = R"(
+import QtQuick
+import Quellory.Tasks.Today
+
+Window {
+    id: window
+    required property TodayScreenModel model
+    required property QtObject screenTheme
+    width: 720
+    height: 560
+    TodayScreen {
+        anchors.fill: parent
+        screen: window.model
+        theme: window.screenTheme
+    }
+}
+)";
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (auto *child : root->childItems()) {
+        if (auto *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+class TodayScreenQml : public ::testing::Test {
+protected:
+    void show(TodayFixture &fixture)
+    {
+        model = std::make_unique<TodayScreenModel>(fixture.container);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(windowQml, QUrl(QStringLiteral("qrc:/today_screen_test.qml")));
+        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            {{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(model.get()))},
+             {QStringLiteral("screenTheme"), QVariant::fromValue(static_cast<QObject *>(&theme))}})));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+    }
+
+    QQuickItem *item(const QString &name) { return findItem(window->contentItem(), name); }
+
+    double sceneY(const QString &name)
+    {
+        QQuickItem *found = item(name);
+        return found ? found->mapToScene(QPointF(0, 0)).y() : -1;
+    }
+
+    void saveScreenshot(const QString &name)
+    {
+        QCoreApplication::processEvents();
+        const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+        QDir().mkpath(dir);
+        const QImage image = window->grabWindow();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(dir + QLatin1Char('/') + name));
+    }
+
+    Theme theme;
+    std::unique_ptr<TodayScreenModel> model;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(TodayScreenQml, GroupsAndRowsAreDrawnInOrderAndAHeaderCollapsesItsGroup)
+{
+    TodayFixture fixture(fixtureOpenTasks(), fixtureCompletedToday());
+    show(fixture);
+    EXPECT_EQ(item("todayTitle")->property("text").toString(), "Today");
+    EXPECT_EQ(item("todaySubtitle")->property("text").toString(), "Wednesday, Mar 6");
+    EXPECT_EQ(item("todayProgress")->property("text").toString(), "1 of 6");
+
+    const QStringList order{"groupTitle_Overdue", "taskRow_o1", "taskRow_o2", "groupTitle_Today",
+                            "taskRow_t1",         "taskRow_t2", "taskRow_t3", "groupTitle_Completed", "taskRow_c1"};
+    double previous = -1;
+    for (const auto &name : order) {
+        SCOPED_TRACE(name.toStdString());
+        const double y = sceneY(name);
+        ASSERT_GE(y, 0) << "drawn";
+        EXPECT_GT(y, previous);
+        previous = y;
+    }
+    EXPECT_FALSE(item("taskRow_w1")) << "not due today";
+
+    QQuickItem *header = item("groupTitle_Overdue")->parentItem()->parentItem();
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(item("taskRow_o1")) << "collapsed";
+    EXPECT_TRUE(item("groupTitle_Overdue")) << "the header stays";
+}
+
+TEST_F(TodayScreenQml, NothingDueShowsTheEmptyStateFillingTheScreen)
+{
+    DecodedList<Task> later;
+    later.push_back(std::make_shared<const Task>(fixtureTask("w1", "Plan the weekend", fixtureToday().addDays(3))));
+    TodayFixture fixture(later, {});
+    show(fixture);
+    QQuickItem *title = item("statusTitle");
+    ASSERT_TRUE(title);
+    QSet<QString> fresh;
+    for (int index = 0; index < 4; ++index)
+        fresh << todayEmptyMessage(index, false).first;
+    EXPECT_TRUE(fresh.contains(title->property("text").toString()));
+    EXPECT_TRUE(item("statusAction")->isVisible()) << "Add task on a wide window";
+    saveScreenshot(QStringLiteral("today_empty_light.png"));
+}
+
+TEST_F(TodayScreenQml, ScreenshotsInLightAndDark)
+{
+    TodayFixture fixture(fixtureOpenTasks(), fixtureCompletedToday());
+    show(fixture);
+    saveScreenshot(QStringLiteral("today_light.png"));
+    theme.setDark(true);
+    saveScreenshot(QStringLiteral("today_dark.png"));
+}
+
+} // namespace
+} // namespace quellory::testing

@@ -1,0 +1,169 @@
+// The Today screen over a signed-in window and the stand-in service on 127.0.0.1: the groups from
+// real fixtures, the completion road from a row's check online and offline, and Undo.
+#include "tests/features/tasks/integration/tasks_window.h"
+
+#include "features/tasks/completed/completed_views.h"
+#include "features/tasks/lists/task_days.h"
+#include "features/tasks/today/today_screen_model.h"
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <gtest/gtest.h>
+
+using namespace quellory;
+using namespace quellory::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+class TodayScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        service.start();
+        config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, service.baseUrl().toString());
+        window = std::make_unique<TasksWindow>(scheduler, config, QStringLiteral("device-today"));
+        ASSERT_TRUE(runToEnd(window->auth().registerAccount(QStringLiteral("today@example.com"),
+                                                            QStringLiteral("correct horse"), QStringLiteral("Ada"))));
+        ASSERT_TRUE(spinUntil([&] { return window->sync()->completedCycles() >= 1; }, 5s));
+        window->mount();
+    }
+
+    void TearDown() override
+    {
+        model.reset();
+        window.reset();
+    }
+
+    Task create(const QString &title, QDate due)
+    {
+        CreateTaskRequest request;
+        request.title = title;
+        request.dueDate = taskDayStart(due);
+        return runToEnd(window->mutations().createTaskOptimistically(request));
+    }
+
+    // "Show completed" stays off: the list preferences are not wired into this window (the
+    // Completed group is drawn in the view tests over cached fixtures).
+    void open()
+    {
+        model = std::make_unique<TodayScreenModel>(window->container());
+    }
+
+    QStringList itemKeys() const
+    {
+        QStringList keys;
+        for (const auto &item : model->items()->items())
+            keys << item.key;
+        return keys;
+    }
+
+    QStringList groupTitles() const
+    {
+        QStringList titles;
+        for (const auto &group : model->view().groups)
+            titles << group.title;
+        return titles;
+    }
+
+    // The row's check, then the completion road after the row's motion.
+    void tapCheck(const QString &taskId)
+    {
+        TaskRowController *row = model->rowFor(taskId);
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(row->tapCheck());
+        EXPECT_TRUE(row->checkValue()) << "the check turns at once";
+        ASSERT_TRUE(spinUntil([&] { return window->toastText() == QStringLiteral("Task completed"); }, 3s));
+    }
+
+    StandInService service;
+    SystemScheduler scheduler;
+    std::shared_ptr<ApiConfig> config;
+    std::unique_ptr<TasksWindow> window;
+    std::unique_ptr<TodayScreenModel> model;
+    const QDate today = QDate::currentDate();
+};
+
+TEST_F(TodayScreen, FixturesFillOverdueAndTodayInOrderAndCountTheCompleted)
+{
+    const Task late = create(QStringLiteral("Renew passport"), today.addDays(-2));
+    const Task first = create(QStringLiteral("Buy bread"), today);
+    const Task second = create(QStringLiteral("Call Ana"), today);
+    const Task done = create(QStringLiteral("Water plants"), today);
+    runToEnd(window->mutations().completeGuarded(done.id));
+    open();
+    ASSERT_TRUE(spinUntil([&] { return model->progressText() == u"1 of 4"; }, 3s))
+        << model->progressText().toStdString();
+
+    EXPECT_EQ(groupTitles(), (QStringList{"Overdue", "Today"}));
+    const QStringList keys = itemKeys();
+    const auto at = [&](const QString &key) { return keys.indexOf(key); };
+    EXPECT_LT(at("group:0"), at(late.id));
+    EXPECT_LT(at(late.id), at("group:1"));
+    EXPECT_LT(at("group:1"), at(first.id));
+    EXPECT_LT(at("group:1"), at(second.id));
+    EXPECT_EQ(at(done.id), -1) << "completed rows only while Show completed is on";
+    EXPECT_EQ(keys.back(), "spacer");
+    EXPECT_EQ(model->bodyState(), "data");
+    EXPECT_EQ(model->subtitle(), longDateText(today));
+
+    // Collapsing keeps the header and its count, hides the rows.
+    model->toggleGroup(QStringLiteral("today_overdue_collapsed"));
+    EXPECT_TRUE(itemKeys().contains("group:0"));
+    EXPECT_FALSE(itemKeys().contains(late.id));
+    model->toggleGroup(QStringLiteral("today_overdue_collapsed"));
+    EXPECT_TRUE(itemKeys().contains(late.id));
+}
+
+TEST_F(TodayScreen, NothingDueShowsAnEmptyStateAndANewAccountIsInvitedToStart)
+{
+    open();
+    ASSERT_TRUE(spinUntil([&] { return model->statusKind() == u"startChoice"; }, 3s))
+        << model->statusKind().toStdString();
+    EXPECT_EQ(model->statusTitle(), "Start with one thing.");
+    EXPECT_EQ(model->statusMessage(), "Pick one to begin.");
+    EXPECT_TRUE(model->statusFillsScreen());
+
+    const Task task = create(QStringLiteral("Someday maybe"), today.addDays(3));
+    ASSERT_TRUE(spinUntil([&] { return model->statusKind() == u"emptyState"; }, 3s));
+    QSet<QString> fresh;
+    for (int index = 0; index < 4; ++index)
+        fresh << todayEmptyMessage(index, false).first;
+    EXPECT_TRUE(fresh.contains(model->statusTitle())) << model->statusTitle().toStdString();
+    EXPECT_EQ(itemKeys(), QStringList{"status"}) << "the status fills the screen, no spacer";
+    EXPECT_FALSE(task.id.isEmpty());
+}
+
+TEST_F(TodayScreen, CompletionFromTheRowOnlineLeavesTodayAndUndoReopens)
+{
+    const Task task = create(QStringLiteral("Post letter"), today);
+    open();
+    ASSERT_TRUE(spinUntil([&] { return model->rowFor(task.id) != nullptr; }, 3s));
+    tapCheck(task.id);
+    ASSERT_TRUE(spinUntil([&] { return !window->todayIds().contains(task.id); }, 3s));
+    ASSERT_TRUE(spinUntil([&] { return !itemKeys().contains(task.id); }, 3s)) << "the row leaves the screen";
+
+    // Undo within the toast's time reopens.
+    ASSERT_TRUE(window->container().notifier(toastControllerProvider).runUndoShortcut());
+    ASSERT_TRUE(spinUntil([&] { return window->todayIds().contains(task.id); }, 3s));
+    ASSERT_TRUE(spinUntil([&] { return itemKeys().contains(task.id); }, 3s)) << "the row comes back";
+}
+
+TEST_F(TodayScreen, CompletionOfflineLeavesTodayWithOneOutboxEntry)
+{
+    const Task task = create(QStringLiteral("Call back"), today);
+    runToEnd(window->sync()->syncNowForced());
+    open();
+    ASSERT_TRUE(spinUntil([&] { return model->rowFor(task.id) != nullptr; }, 3s));
+    window->setOnline(false);
+    tapCheck(task.id);
+    ASSERT_TRUE(spinUntil([&] { return !itemKeys().contains(task.id); }, 3s));
+    ASSERT_TRUE(spinUntil([&] { return window->queue()->queue().size() == 1u; }, 3s));
+    EXPECT_EQ(window->queue()->queue().front().endpoint, QStringLiteral("/tasks/") + task.id + "/complete");
+    EXPECT_FALSE(window->activeIds().contains(task.id));
+    // Back online the entry is sent, so nothing waits when the window closes.
+    window->setOnline(true);
+    runToEnd(window->sync()->syncNowForced());
+    EXPECT_TRUE(window->queue()->queue().empty());
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The Today screen's composition: the groups and their order, the header progress, the Today list
+// without overdue tasks, the status item and its messages.
+#include "features/tasks/today/today_view.h"
+
+#include "tests/features/tasks/row/row_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+TaskRef ref(Task task)
+{
+    return std::make_shared<const Task>(std::move(task));
+}
+
+TaskRef task(const QString &id, std::optional<int> dueDay, TaskPriority priority = TaskPriority::none)
+{
+    Task made = rowTask(id);
+    made.id = id;
+    made.priority = priority;
+    if (dueDay)
+        made = dueOn(made, *dueDay);
+    return ref(made);
+}
+
+TaskRef completed(const QString &id)
+{
+    Task made = rowTask(id);
+    made.id = id;
+    made.completedAt = DateTime::local(2024, 3, 6, 9);
+    return ref(made);
+}
+
+QStringList titles(const TodayView &view)
+{
+    QStringList out;
+    for (const auto &group : view.groups)
+        out << group.title + QLatin1Char(':') + QString::number(group.count) + QLatin1Char('@') +
+                   QString::number(group.firstIndex);
+    return out;
+}
+
+class TodayViewTest : public ::testing::Test {
+protected:
+    TodayInputs inputs()
+    {
+        TodayInputs in;
+        in.today = RowClock::today();
+        in.completedToday = std::vector<TaskRef>();
+        return in;
+    }
+    RowClock clock;
+};
+
+TEST_F(TodayViewTest, GroupsComeInOrderWithTheirCountsAndScreenWideIndexes)
+{
+    auto in = inputs();
+    const auto late = task("late", 5);
+    in.overdueTasks = {late};
+    in.todayTasks = {late, task("a", 6), task("b", 6)}; // the provider also lists overdue tasks
+    in.completedToday = std::vector<TaskRef>{completed("c")};
+    in.showCompleted = true;
+    const auto view = buildTodayView(in);
+    EXPECT_EQ(titles(view), (QStringList{"Overdue:1@0", "Today:2@1", "Completed:1@3"}));
+    EXPECT_EQ(view.selectionOrder, (QStringList{"late", "a", "b"}));
+    EXPECT_EQ(view.progressDone, 1);
+    EXPECT_EQ(view.progressTotal, 4) << "the overdue task is counted once";
+    EXPECT_FALSE(view.progressPending);
+    EXPECT_EQ(view.subtitle, "Wednesday, Mar 6");
+    EXPECT_TRUE(view.groups[0].accentDot);
+    EXPECT_EQ(view.groups[0].collapseKey, "today_overdue_collapsed");
+    EXPECT_TRUE(view.groups[1].dayDropTarget);
+    EXPECT_TRUE(view.groups[2].completed);
+
+    in.showCompleted = false;
+    EXPECT_EQ(titles(buildTodayView(in)), (QStringList{"Overdue:1@0", "Today:2@1"}))
+        << "completed tasks only while Show completed is on";
+}
+
+TEST_F(TodayViewTest, OnlyOverdueKeepsAnEmptyTodayHeaderAndADeadlineYesterdayLeavesToday)
+{
+    auto in = inputs();
+    Task deadlinePassed = *task("d", 6);
+    deadlinePassed.deadline = DateTime::utc(2024, 3, 5);
+    in.todayTasks = {ref(deadlinePassed)};
+    in.overdueTasks = {ref(deadlinePassed)};
+    const auto view = buildTodayView(in);
+    EXPECT_EQ(titles(view), (QStringList{"Overdue:1@0", "Today:0@1"}));
+    EXPECT_TRUE(view.groups[1].tasks.empty());
+}
+
+TEST_F(TodayViewTest, ProgressIsPendingUntilTheCompletedListHasAValue)
+{
+    auto in = inputs();
+    in.completedToday.reset();
+    in.todayTasks = {task("a", 6)};
+    const auto view = buildTodayView(in);
+    EXPECT_FALSE(view.progressDone);
+    EXPECT_FALSE(view.progressTotal);
+    EXPECT_TRUE(view.progressPending);
+}
+
+TEST_F(TodayViewTest, PriorityFilterWithNothingMatchingOffersClearFilters)
+{
+    auto in = inputs();
+    in.todayTasks = {task("m", 6, TaskPriority::medium)};
+    in.priorityFilter = TaskPriorityFilter::high;
+    const auto view = buildTodayView(in);
+    EXPECT_EQ(view.status.kind, TodayStatusKind::noMatchingTasks);
+    EXPECT_EQ(view.status.message, "No high priority tasks for today.");
+    EXPECT_TRUE(view.status.clearFilters);
+    EXPECT_TRUE(view.groups.empty());
+    in.priorityFilter = TaskPriorityFilter::all;
+    EXPECT_EQ(titles(buildTodayView(in)), QStringList{"Today:1@0"}) << "clearing brings every task back";
+}
+
+TEST_F(TodayViewTest, StatusItemFollowsWhatIsLeft)
+{
+    struct Case {
+        const char *name;
+        bool loaded;
+        bool completedSomething;
+        bool brandNew;
+        int habits;
+        TodayStatusKind kind;
+        const char *title;
+        const char *message;
+        bool fills;
+    };
+    const Case cases[] = {
+        {"first load", false, false, false, 0, TodayStatusKind::none, "", "", false},
+        {"nothing due", true, false, false, 0, TodayStatusKind::emptyState, "Nothing waiting.",
+         "Add a task or enjoy the moment.", true},
+        {"done for the day", true, true, false, 0, TodayStatusKind::emptyState, "All of it, finished.",
+         "Nothing left on the list for today.", true},
+        {"brand new", true, false, true, 0, TodayStatusKind::emptyState, "Start with one thing.",
+         "Pick one to begin.", true},
+        {"habit due", true, false, false, 2, TodayStatusKind::habitsLine, "", "No tasks due today.", false},
+        {"habit due after a completion", true, true, false, 1, TodayStatusKind::habitsLine, "",
+         "No tasks left for today.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto in = inputs();
+        in.emptyStateIndex = 6; // 6 % 4 == 2
+        if (!c.loaded)
+            in.completedToday.reset();
+        else if (c.completedSomething)
+            in.completedToday = std::vector<TaskRef>{completed("c")};
+        in.brandNewAccount = c.brandNew;
+        in.habitsAvailable = c.habits > 0;
+        in.habitsDueToday = c.habits;
+        const auto view = buildTodayView(in);
+        EXPECT_EQ(view.status.kind, c.kind);
+        EXPECT_EQ(view.status.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(view.status.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(view.status.fillsScreen, c.fills);
+        EXPECT_EQ(view.bottomSpacer, !c.fills);
+        EXPECT_EQ(view.status.startChoice, c.brandNew);
+        if (c.habits > 0) {
+            EXPECT_EQ(titles(view).value(0), QStringLiteral("Habits:") + QString::number(c.habits) + "@0");
+        }
+    }
+}
+
+TEST_F(TodayViewTest, EmptyStateButtonOnlyOnWideWindows)
+{
+    auto in = inputs();
+    EXPECT_TRUE(buildTodayView(in).status.addTaskButton);
+    in.narrowWindow = true;
+    EXPECT_FALSE(buildTodayView(in).status.addTaskButton);
+}
+
+TEST_F(TodayViewTest, EveryMessageIndexPicksFromItsOwnFour)
+{
+    QSet<QString> fresh;
+    QSet<QString> done;
+    for (int index = 0; index < 8; ++index) {
+        fresh << todayEmptyMessage(index, false).first;
+        done << todayEmptyMessage(index, true).first;
+    }
+    EXPECT_EQ(fresh, (QSet<QString>{"All clear.", "No tasks for today yet.", "Nothing waiting.", "Today is yours."}));
+    EXPECT_EQ(done, (QSet<QString>{"That is the last one.", "Today is done.", "All of it, finished.",
+                                   "Nothing left for today."}));
+    EXPECT_EQ(todayEmptyMessage(65535, false), todayEmptyMessage(3, false));
+}
+
+} // namespace
+} // namespace quellory::testing
