@@ -1,12 +1,21 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
+import Quellory.Account.Login
 import Quellory.App
+import Quellory.App.Shell
+import Quellory.Ui.Toast
 
-// The root page of a window. A placeholder until the router's page stack takes over.
+// The root page of the main window: the router's pages, inside the signed-in shell's frame or
+// bare (splash, sign-in, onboarding), with the toasts over every page. Views are made by
+// repeaters of zero or one row rather than loaders: bound components cannot be loaded.
 ApplicationWindow {
     id: root
 
     required property WindowContext windowContext
+    readonly property var theme: root.windowContext.theme
+    readonly property var pageStack: root.windowContext.pageStack
 
     title: "Quellory"
     width: 1200
@@ -14,27 +23,152 @@ ApplicationWindow {
     minimumWidth: 800
     minimumHeight: 560
     visible: true
+    color: root.theme.background
 
-    Column {
-        anchors.centerIn: parent
-        spacing: 12
+    Binding {
+        target: root.theme
+        property: "windowWidth"
+        value: root.width
+    }
 
-        Label {
-            objectName: "appName"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: root.title
-            textFormat: Text.PlainText
-            font.pixelSize: 40
-            font.weight: Font.DemiBold
+    // Until the boot has made the router.
+    Repeater {
+        model: root.pageStack ? 0 : 1
+
+        delegate: SplashPage {
+            objectName: "bootSplash"
+            width: root.contentItem.width
+            height: root.contentItem.height
+            theme: root.theme
+            serviceUrl: root.windowContext.serviceUrl
         }
+    }
 
-        Label {
-            objectName: "serviceUrl"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: root.windowContext.serviceUrl
-            textFormat: Text.PlainText
-            font.pixelSize: 16
-            opacity: 0.7
+    Item {
+        id: barePages
+
+        objectName: "barePages"
+        anchors.fill: parent
+        visible: !!root.pageStack && !root.windowContext.shellShown
+    }
+
+    ShellFrame {
+        objectName: "shellFrame"
+        anchors.fill: parent
+        visible: root.windowContext.shellShown
+        frame: root.windowContext.shellFrame as ShellFrameModel
+        panels: root.windowContext.panels as PanelLayoutState
+        sidebarModel: root.windowContext.sidebar as SidebarModel
+        bottomBarModel: root.windowContext.bottomBar as BottomBarModel
+        theme: root.windowContext.theme as ShellTheme
+
+        Item {
+            id: shellPages
+
+            anchors.fill: parent
+        }
+    }
+
+    // One page per router row, in the shell's frame or bare as its route says; the top one shows.
+    Repeater {
+        model: root.pageStack
+
+        delegate: Item {
+            id: routed
+
+            required property string key
+            required property string screen
+            required property string location
+            required property int shellIndex
+            readonly property var spec: root.windowContext.pageFor(routed.screen, routed.location, routed.shellIndex)
+
+            parent: routed.spec.inShell ? shellPages : barePages
+            width: routed.parent ? routed.parent.width : 0
+            height: routed.parent ? routed.parent.height : 0
+            visible: routed.key === root.pageStack.currentKey
+
+            Repeater {
+                model: routed.spec.view === "splash" ? 1 : 0
+
+                delegate: SplashPage {
+                    width: routed.width
+                    height: routed.height
+                    theme: root.theme
+                    serviceUrl: root.windowContext.serviceUrl
+                }
+            }
+
+            Repeater {
+                model: routed.spec.view === "login" ? 1 : 0
+
+                delegate: Item {
+                    id: loginPage
+
+                    objectName: "loginPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property LoginScreenModel screenModel: root.windowContext.createLoginModel(loginPage) as LoginScreenModel
+
+                    LoginScreen {
+                        anchors.fill: parent
+                        screenModel: loginPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.spec.view === "register" ? 1 : 0
+
+                delegate: Item {
+                    id: registerPage
+
+                    objectName: "registerPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property RegisterScreenModel screenModel: root.windowContext.createRegisterModel(registerPage) as RegisterScreenModel
+
+                    RegisterScreen {
+                        anchors.fill: parent
+                        screenModel: registerPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            // The Today page's slot: the placeholder until the Today page takes it.
+            Repeater {
+                model: routed.spec.view === "today" ? 1 : 0
+
+                delegate: PlaceholderPage {
+                    width: routed.width
+                    height: routed.height
+                    theme: root.theme
+                    title: routed.spec.title
+                }
+            }
+
+            Repeater {
+                model: routed.spec.view === "placeholder" ? 1 : 0
+
+                delegate: PlaceholderPage {
+                    width: routed.width
+                    height: routed.height
+                    theme: root.theme
+                    title: routed.spec.title
+                }
+            }
+        }
+    }
+
+    Repeater {
+        model: root.windowContext.toasts ? 1 : 0
+
+        delegate: ToastHost {
+            width: root.contentItem.width
+            height: root.contentItem.height
+            presenter: root.windowContext.toasts as ToastPresenter
+            theme: root.windowContext.theme
         }
     }
 }

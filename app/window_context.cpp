@@ -1,7 +1,34 @@
 #include "app/window_context.h"
 
 #include "app/boot/fallback_app.h"
+#include "app/desktop/window/desktop_services.h"
+#include "app/navigation/item_opener.h"
+#include "app/navigation/panel_layout_detail_host.h"
+#include "app/pages/app_links.h"
+#include "app/pages/page_table.h"
+#include "app/pages/sign_in_pages.h"
+#include "app/pages/window_router.h"
+#include "app/root/badge_service.h"
 #include "app/root/root_app.h"
+#include "app/search/recent_searches.h"
+#include "app/shell/bottom_bar_model.h"
+#include "app/shell/panel_layout_state.h"
+#include "app/shell/shell_frame_model.h"
+#include "app/shell/shell_preferences.h"
+#include "app/shell/qml/sidebar_model.h"
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "core/store/entity_cache.h"
+#include "core/session/shell_session_mirror.h"
+#include "core/session/wiring/session_overrides.h"
+#include "features/account/auth/auth_providers.h"
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+#include "platform/router/router.h"
+#include "platform/ui/page_stack.h"
+#include "ui/theme/theme.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_presenter.h"
 #include "core/services/usage/analytics_logger.h"
 #include "core/session/refresh/refresh_providers.h"
 #include "core/session/wiring/auth_state_bridge.h"
@@ -58,6 +85,40 @@ RootLifecycleState lifecycleOf(Qt::ApplicationState state, bool windowShown)
     return RootLifecycleState::resumed;
 }
 
+// The boot's restore step, after reading who used the device last and whether anybody signed in on
+// it: restoring the cache scope rewrites the first.
+QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self, std::shared_ptr<std::optional<QString>> lastActive,
+                                  std::shared_ptr<bool> deviceHasSignedIn,
+                                  std::function<QCoro::Task<bool>(std::shared_ptr<LocalPreferences>)> restore,
+                                  std::shared_ptr<LocalPreferences> preferences)
+{
+    try {
+        if (const auto user = co_await preferences->get(QStringLiteral("last_active_user_id_v1"));
+            user && !user->toString().isEmpty())
+            *lastActive = user->toString();
+        if (const auto signedIn = co_await preferences->get(QStringLiteral("device_has_signed_in")))
+            *deviceHasSignedIn = signedIn->toBool();
+    } catch (...) {
+        logTaskFailure(QStringLiteral("WindowContext"), std::current_exception());
+    }
+    if (!self || !restore)
+        co_return false;
+    co_return co_await restore(std::move(preferences));
+}
+
+QCoro::Task<> recordDesktopStart(QPointer<WindowContext> self, std::function<void(DesktopStart)> record,
+                                 DesktopStart start)
+{
+    if (self)
+        record(std::move(start));
+    co_return;
+}
+
+QCoro::Task<std::optional<QString>> knownValue(std::optional<QString> value)
+{
+    co_return value;
+}
+
 } // namespace
 
 // The signed-in session and the sync service that follows it run while they are watched.
@@ -72,6 +133,39 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     if (bus)
         m_busEndpoint = std::make_unique<WindowBusEndpoint>(*bus, m_windowId);
     m_providers = std::make_unique<ProviderContainer>(m_scheduler);
+    m_theme = std::make_unique<Theme>();
+    m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler, 0.0,
+                                                  false);
+    m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
+    m_sidebar = std::make_unique<SidebarModel>();
+    m_bottomBar = std::make_unique<BottomBarModel>();
+    // The sidebar's taps go through the router; the scratch pad and the assistant are not here yet.
+    m_sidebar->setTapSeams(NavTapSeams{
+        [this] {
+            Router *current = router();
+            return current ? current->location() : QString();
+        },
+        [this](const QString &location) {
+            if (Router *current = router())
+                current->go(location);
+        },
+        [this] {
+            if (Router *current = router())
+                current->pop();
+        },
+        [] { logLine(QStringLiteral("[Shell] no scratch pad in this window yet")); },
+        [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
+    m_links = std::make_unique<AppLinkRouter>(AppLinkWindow{
+        [this](QString location) {
+            if (Router *current = router())
+                current->push(location);
+        },
+        [this] { return sessionReadyForLinks(); },
+        [this] { return m_rootApp && m_rootApp->isMounted(); },
+        [this](QString message) {
+            if (m_providers && !m_providers->isDisposed())
+                showErrorToast(m_providers->notifier(toastControllerProvider), message);
+        }});
     useBasicStyle();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -84,9 +178,44 @@ WindowContext::~WindowContext()
     if (QQuickWindow *root = window())
         disconnect(root, nullptr, this, nullptr);
     m_engine.reset();
+    m_toasts.reset();
+    m_pageStack.reset();
+    m_signInPages.reset();
     m_rootApp.reset();
     m_rootWatches.reset();
     m_providers.reset();
+    // The store's queued work finishes before the store goes; unfinished jobs would be left suspended.
+    if (m_boot)
+        QCoro::waitFor(m_boot->cache().close());
+}
+
+void WindowContext::setShellServices(WindowShellServices services)
+{
+    m_shell = std::move(services);
+}
+
+Router *WindowContext::router() const
+{
+    if (!m_pageStack || !m_providers || m_providers->isDisposed())
+        return nullptr;
+    return windowRouter(*m_providers).get();
+}
+
+void WindowContext::openLink(const QUrl &link)
+{
+    if (m_rootApp)
+        m_rootApp->openLink(link);
+    else
+        m_links->open(link);
+}
+
+bool WindowContext::sessionReadyForLinks() const
+{
+    Router *current = router();
+    if (!current || !m_rootApp || !m_rootApp->isMounted() || !m_rootApp->isSignedIn())
+        return false;
+    const QString path = current->matchedLocation();
+    return path != QStringLiteral("/") && path != QStringLiteral("/onboarding");
 }
 
 QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindowBoot::Window window)
@@ -105,20 +234,67 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
         if (!loadRootPage())
             throw std::runtime_error("the root page could not be loaded");
     });
+    wireBootSteps(steps);
     return bootMainWindowOrFallback(std::move(steps), std::move(arguments), m_engine.get());
+}
+
+// The boot's steps as this window fills them: the desktop start is recorded for the shell (the
+// window it places does not exist yet), the hotkey presets are the desktop's own, and the restore
+// step first reads what start-up must know from before the session.
+void WindowContext::wireBootSteps(MainBootSteps &steps)
+{
+    QPointer<WindowContext> self(this);
+    steps.createTaskPresets = hotkeyPresetTexts(HotkeyTarget::createTask);
+    steps.scratchPadPresets = hotkeyPresetTexts(HotkeyTarget::scratchPad);
+    steps.startDesktopServices = [self](DesktopStart start) {
+        return recordDesktopStart(self, [self](DesktopStart value) { self->m_desktopStart = std::move(value); },
+                                  std::move(start));
+    };
+    auto lastActive = std::make_shared<std::optional<QString>>();
+    steps.restoreCacheScope = [self, lastActive, deviceHasSignedIn = m_deviceHasSignedIn,
+                               restore = std::move(steps.restoreCacheScope)](
+                                  std::shared_ptr<LocalPreferences> preferences) {
+        return readThenRestore(self, lastActive, deviceHasSignedIn, restore, std::move(preferences));
+    };
+    // The value is read when the root container is made, after the restore step has run.
+    m_lastActiveUserReader = [lastActive] { return knownValue(*lastActive); };
+}
+
+// What the main window adds to the boot's overrides.
+std::vector<Override> WindowContext::windowOverrides()
+{
+    std::vector<Override> overrides;
+    overrides.push_back(overrideAuthRepositoryWithAccountRepository());
+    overrides.push_back(detailPanelHostProvider.overrideWithValue(
+        std::shared_ptr<DetailPanelHost>(std::make_shared<PanelLayoutDetailHost>(m_panels.get()))));
+    if (m_lastActiveUserReader)
+        overrides.push_back(lastActiveUserBeforeSessionProvider.overrideWithValue(m_lastActiveUserReader));
+    for (auto &override : windowRouterOverrides(m_deviceHasSignedIn))
+        overrides.push_back(std::move(override));
+    if (MethodChannelRegistry *channels = m_shell.channels) {
+        overrides.push_back(windowShellMirrorProvider.overrideWith([channels](Ref &ref) {
+            const auto preferences = ref.read(sessionPreferencesProvider);
+            const auto config = ref.read(apiConfigProvider);
+            return preferences ? std::make_shared<ShellSessionMirror>(
+                                     channels, preferences, [config] { return config ? config->baseUrl() : QString(); })
+                               : std::shared_ptr<ShellSessionMirror>();
+        }));
+    }
+    return overrides;
 }
 
 void WindowContext::installRootContainer(std::vector<Override> overrides)
 {
     // A restart: the old root view lets go of everything before its container goes.
+    m_toasts.reset();
+    m_pageStack.reset();
+    m_signInPages.reset();
     m_rootApp.reset();
     m_rootWatches.reset();
+    for (auto &override : windowOverrides())
+        overrides.push_back(std::move(override));
     m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
-    m_boot->adoptContainer(*m_providers);
-    m_rootWatches = std::make_unique<RootWatches>();
-    m_rootWatches->auth.emplace(m_providers->watch(authStateProvider));
-    m_rootWatches->sync.emplace(m_providers->watch(syncSessionProvider));
-    startRootApp();
+    watchRoot();
 }
 
 // A sign-out's restart: the old root view goes first, then every provider of the session; the
@@ -128,11 +304,80 @@ void WindowContext::restartRootScope()
     m_rootApp.reset();
     m_rootWatches.reset();
     m_providers->reset();
+    watchRoot();
+}
+
+void WindowContext::watchRoot()
+{
     m_boot->adoptContainer(*m_providers);
     m_rootWatches = std::make_unique<RootWatches>();
     m_rootWatches->auth.emplace(m_providers->watch(authStateProvider));
     m_rootWatches->sync.emplace(m_providers->watch(syncSessionProvider));
+    rebuildPages();
     startRootApp();
+}
+
+// The page stack, the toasts and the sign-in pages over the container's router and toast controller.
+void WindowContext::rebuildPages()
+{
+    const std::shared_ptr<Router> appRouter = windowRouter(*m_providers);
+    auto pageStack = std::make_unique<PageStack>(appRouter.get());
+    connect(appRouter.get(), &Router::locationChanged, this, [this] {
+        if (Router *current = router()) {
+            m_sidebar->setLocation(current->matchedLocation());
+            m_bottomBar->setLocation(current->matchedLocation());
+        }
+        Q_EMIT currentPageChanged();
+        m_links->retry();
+    });
+    auto toasts = std::make_unique<ToastPresenter>(*m_providers, m_scheduler, m_theme->reducedMotion());
+
+    ProviderContainer *providers = m_providers.get();
+    const std::weak_ptr<Router> weakRouter = appRouter;
+    SignInPageDeps deps;
+    deps.signIn = [providers](QString email, QString password) {
+        return signInWith(providers->notifier(authStateProvider).coreHandle(), std::move(email), std::move(password));
+    };
+    deps.registerUser = [providers](QString displayName, QString email, QString password) {
+        return registerWith(providers->read(accountAuthRepositoryProvider), std::move(displayName), std::move(email),
+                            std::move(password));
+    };
+    deps.sendPasswordReset = [providers](QString email) {
+        return sendPasswordResetWith(providers->read(accountActionsProvider), std::move(email));
+    };
+    deps.navigate = [weakRouter](QString location) {
+        if (const auto current = weakRouter.lock())
+            current->go(location);
+    };
+    deps.showErrorToastFor = [providers](std::exception_ptr failure) {
+        showFailureToast(providers->notifier(toastControllerProvider), failure, std::nullopt, kDefaultToastDuration);
+    };
+    deps.showToast = [providers](QString message) {
+        showToast(providers->notifier(toastControllerProvider), message, ToastTone::success);
+    };
+    deps.showNotice = [providers](QString title, QString message) {
+        showToast(providers->notifier(toastControllerProvider), title + QStringLiteral(": ") + message,
+                  ToastTone::info);
+    };
+    deps.signedInEmailVerified = [providers] { return authUserEmailVerified(providers->read(authStateProvider)); };
+
+    auto signInPages = std::make_unique<SignInPages>(std::move(deps));
+    std::swap(m_pageStack, pageStack);
+    std::swap(m_toasts, toasts);
+    std::swap(m_signInPages, signInPages);
+    m_sidebar->setLocation(appRouter->matchedLocation());
+    m_bottomBar->setLocation(appRouter->matchedLocation());
+    Q_EMIT pagesChanged();
+    Q_EMIT currentPageChanged();
+}
+
+bool WindowContext::shellShown() const
+{
+    Router *current = router();
+    if (!current)
+        return false;
+    const RouterEntry &entry = current->current();
+    return pageForScreen(entry.page.screen.name, entry.state.matchedLocation, entry.shellIndex).inShell;
 }
 
 void WindowContext::startRootApp()
@@ -141,6 +386,18 @@ void WindowContext::startRootApp()
     services.scheduler = &m_scheduler;
     services.providers = m_providers.get();
     services.scope = m_scopeHost.get();
+    services.quit = m_shell.quit;
+    services.quickCapture = m_shell.quickCapture;
+    services.tray = m_shell.tray;
+    services.seams.setCloseHidesWindow = m_shell.setCloseHidesWindow;
+    services.seams.showMainWindow = m_shell.showMainWindow;
+    if (MethodChannelRegistry *channels = m_shell.channels)
+        services.seams.setBadge = [channels](int count) { BadgeService(*channels).setBadge(count); };
+    services.seams.currentLocation = [this] {
+        Router *current = router();
+        return current ? current->location() : QString();
+    };
+    services.seams.dispatchDeepLink = [links = m_links.get()](const QUrl &link) { links->open(link); };
     if (m_busEndpoint) {
         services.channelHost = std::make_shared<WindowBusChannelHost>(*m_busEndpoint);
         // Answers come from whichever auth state the window's container holds at each call.
@@ -175,6 +432,9 @@ void WindowContext::startRootApp()
     };
     m_rootApp = std::make_unique<RootApp>(std::move(services));
     m_rootApp->start();
+    // A root view of a later session scope comes after the first frame: it runs its steps now.
+    if (m_firstFrameShown)
+        m_rootApp->runFirstFrameSteps();
     followApplicationState();
 }
 
@@ -217,6 +477,7 @@ bool WindowContext::loadRootPage()
         auto firstFrame = std::make_shared<QMetaObject::Connection>();
         *firstFrame = connect(root, &QQuickWindow::frameSwapped, this, [this, firstFrame] {
             disconnect(*firstFrame);
+            m_firstFrameShown = true;
             if (m_rootApp)
                 m_rootApp->runFirstFrameSteps();
         });
@@ -224,6 +485,59 @@ bool WindowContext::loadRootPage()
     for (const QQmlError &error : errors)
         qCWarning(lcWindowContext).noquote() << "root page:" << error.toString();
     return window() != nullptr;
+}
+
+QVariantMap WindowContext::pageFor(const QString &screen, const QString &location, int shellIndex) const
+{
+    const PageSpec page = pageForScreen(screen, location, shellIndex);
+    return {{QStringLiteral("view"), pageViewName(page.view)},
+            {QStringLiteral("inShell"), page.inShell},
+            {QStringLiteral("title"), page.title}};
+}
+
+QObject *WindowContext::createLoginModel(QObject *page) const
+{
+    return m_signInPages ? m_signInPages->createLoginModel(page) : nullptr;
+}
+
+QObject *WindowContext::createRegisterModel(QObject *page) const
+{
+    return m_signInPages ? m_signInPages->createRegisterModel(page) : nullptr;
+}
+
+QObject *WindowContext::pageStackObject() const
+{
+    return m_pageStack.get();
+}
+
+QObject *WindowContext::toastsObject() const
+{
+    return m_toasts.get();
+}
+
+QObject *WindowContext::themeObject() const
+{
+    return m_theme.get();
+}
+
+QObject *WindowContext::panelsObject() const
+{
+    return m_panels.get();
+}
+
+QObject *WindowContext::shellFrameObject() const
+{
+    return m_shellFrame.get();
+}
+
+QObject *WindowContext::sidebarObject() const
+{
+    return m_sidebar.get();
+}
+
+QObject *WindowContext::bottomBarObject() const
+{
+    return m_bottomBar.get();
 }
 
 QQuickWindow *WindowContext::window() const

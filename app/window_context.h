@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/boot/main_boot.h"
 #include "app/boot/main_window_boot.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
@@ -10,18 +11,46 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QQuickWindow;
 
 namespace quellory {
 
+class AppLinkRouter;
+class BottomBarModel;
+class MethodChannelRegistry;
+class PageStack;
+class PanelLayoutState;
+class QuickCaptureService;
+class QuitCoordinator;
 class RootApp;
+class Router;
 class SessionScopeHost;
+class ShellFrameModel;
+class SidebarModel;
+class SignInPages;
+class Theme;
+class ToastPresenter;
+class TrayService;
 class WindowBus;
 class WindowBusEndpoint;
+
+// What the shell lends the main window; each may be absent (a window without a shell, as in tests).
+// All of them outlive the window's context.
+struct WindowShellServices {
+    MethodChannelRegistry *channels = nullptr; // the badge and the session's shell copy
+    QuitCoordinator *quit = nullptr;
+    QuickCaptureService *quickCapture = nullptr;
+    TrayService *tray = nullptr;
+    std::function<void(bool)> setCloseHidesWindow;
+    std::function<void()> showMainWindow;
+};
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
 // its end of the window bus. Windows share nothing mutable, so each window has its own context.
@@ -31,6 +60,17 @@ class WindowContext : public QObject {
     QML_UNCREATABLE("each window's context is created by the shell")
     Q_PROPERTY(QString windowId READ windowId CONSTANT)
     Q_PROPERTY(QString serviceUrl READ serviceUrlText CONSTANT)
+    // The router's history as rows (null until the boot has made the root container).
+    Q_PROPERTY(QObject *pageStack READ pageStackObject NOTIFY pagesChanged)
+    Q_PROPERTY(QObject *toasts READ toastsObject NOTIFY pagesChanged)
+    // Whether the current page sits inside the signed-in shell's frame.
+    Q_PROPERTY(bool shellShown READ shellShown NOTIFY currentPageChanged)
+    Q_PROPERTY(QObject *theme READ themeObject CONSTANT)
+    // The signed-in shell's frame and its models.
+    Q_PROPERTY(QObject *panels READ panelsObject CONSTANT)
+    Q_PROPERTY(QObject *shellFrame READ shellFrameObject CONSTANT)
+    Q_PROPERTY(QObject *sidebar READ sidebarObject CONSTANT)
+    Q_PROPERTY(QObject *bottomBar READ bottomBarObject CONSTANT)
 
 public:
     // `bus` may be null (a window that talks to no other window, as in tests); otherwise the window
@@ -39,6 +79,22 @@ public:
     ~WindowContext() override;
 
     static QString newWindowId();
+
+    // Before the boot; services given later reach the next root view (a new session scope).
+    void setShellServices(WindowShellServices services);
+    // A "quellory:" link for the root view; one that comes before it exists waits for it.
+    void openLink(const QUrl &link);
+    // The router of the root container; null before the boot made it.
+    Router *router() const;
+    // What the boot asked of the desktop start; none until its step has run. The shell starts the
+    // desktop services with it once the window exists.
+    const std::optional<DesktopStart> &desktopStart() const { return m_desktopStart; }
+
+    // The page a router row shows: {"view", "inShell", "title"} (see pageForScreen).
+    Q_INVOKABLE QVariantMap pageFor(const QString &screen, const QString &location, int shellIndex) const;
+    // The sign-in pages' view models, owned by `page`.
+    Q_INVOKABLE QObject *createLoginModel(QObject *page) const;
+    Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
 
     const QString &windowId() const { return m_windowId; }
     const QUrl &serviceUrl() const { return m_serviceUrl; }
@@ -60,6 +116,19 @@ public:
     // (preference file, store root, key store, network; the defaults are the user's own).
     QCoro::Task<bool> bootMainWindow(QStringList arguments, MainWindowBoot::Window window = {});
 
+    bool shellShown() const;
+    QObject *pageStackObject() const;
+    QObject *toastsObject() const;
+    QObject *themeObject() const;
+    QObject *panelsObject() const;
+    QObject *shellFrameObject() const;
+    QObject *sidebarObject() const;
+    QObject *bottomBarObject() const;
+
+signals:
+    void pagesChanged();
+    void currentPageChanged();
+
 private:
     struct RootWatches;
     void installRootContainer(std::vector<Override> overrides);
@@ -67,6 +136,11 @@ private:
     void startRootApp();
     void followApplicationState();
     void reportLifecycle();
+    void wireBootSteps(MainBootSteps &steps);
+    std::vector<Override> windowOverrides();
+    void rebuildPages();
+    void watchRoot();
+    bool sessionReadyForLinks() const;
 
     QString m_windowId;
     QUrl m_serviceUrl;
@@ -75,12 +149,29 @@ private:
     std::unique_ptr<WindowBusEndpoint> m_busEndpoint;
     // The services that outlive every session scope, then the scope's host: both outlive the container.
     std::unique_ptr<MainWindowBoot> m_boot;
+    WindowShellServices m_shell;
+    std::optional<DesktopStart> m_desktopStart;
+    // Who used the device last, as read at boot before the cache scope rewrote it.
+    std::function<QCoro::Task<std::optional<QString>>()> m_lastActiveUserReader;
+    std::shared_ptr<bool> m_deviceHasSignedIn = std::make_shared<bool>(false);
+    // The window's own view state, across session scopes.
+    std::unique_ptr<Theme> m_theme;
+    std::unique_ptr<PanelLayoutState> m_panels;
+    std::unique_ptr<ShellFrameModel> m_shellFrame;
+    std::unique_ptr<SidebarModel> m_sidebar;
+    std::unique_ptr<BottomBarModel> m_bottomBar;
+    std::unique_ptr<AppLinkRouter> m_links;
+    bool m_firstFrameShown = false;
     std::unique_ptr<SessionScopeHost> m_scopeHost;
     // Declared before the engine so that the QML (and the view models it holds) is torn down
     // first, while the providers they read still exist.
     std::unique_ptr<ProviderContainer> m_providers;
     std::unique_ptr<RootWatches> m_rootWatches; // what the root view keeps running
     std::unique_ptr<RootApp> m_rootApp;         // one per root container
+    // Over the root container's router and toasts; rebuilt with the container.
+    std::unique_ptr<SignInPages> m_signInPages;
+    std::unique_ptr<PageStack> m_pageStack;
+    std::unique_ptr<ToastPresenter> m_toasts;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -16,6 +16,7 @@
 #include "shell/push/push_channel_coordinator.h"
 #include "shell/push/push_notifications.h"
 #include "shell/shared_native_state_store.h"
+#include "shell/webauth/web_auth_session_channel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,6 +25,29 @@
 #include <QStandardPaths>
 
 namespace quellory {
+
+// The main window for quick capture, from before the window exists: until it does, it answers
+// not visible and ignores requests.
+class LateMainWindowControl final : public MainWindowControl {
+public:
+    void setWindow(QWindow *window) { m_window = std::make_unique<QWindowMainWindowControl>(window); }
+
+    bool isVisible() const override { return m_window && m_window->isVisible(); }
+    bool isFocused() const override { return m_window && m_window->isFocused(); }
+    void showAndFocus() override
+    {
+        if (m_window)
+            m_window->showAndFocus();
+    }
+    void minimize() override
+    {
+        if (m_window)
+            m_window->minimize();
+    }
+
+private:
+    std::unique_ptr<QWindowMainWindowControl> m_window;
+};
 
 namespace {
 
@@ -60,16 +84,6 @@ QCoro::Task<std::shared_ptr<LocalPreferences>> openPreferences(QString path)
     }
 }
 
-QCoro::Task<bool> readTrayEnabled(std::shared_ptr<LocalPreferences> preferences)
-{
-    try {
-        const auto value = co_await preferences->get(QString::fromLatin1(systemTrayLocalKey));
-        co_return value ? value->toBool() : systemTrayDefault;
-    } catch (...) {
-        co_return systemTrayDefault;
-    }
-}
-
 QCoro::Task<> answerSystemQuit(QuitCoordinator *quit)
 {
     if (co_await quit->answerExitRequest() == AppExitResponse::Exit)
@@ -90,6 +104,11 @@ Shell::Shell(ShellOptions options, QObject *parent)
     setUpQuit();
     m_tray = std::make_shared<TrayService>(std::make_shared<QtTrayHost>());
     m_hotkeys = std::make_shared<HotkeyService>(std::shared_ptr<GlobalHotkeyGrabber>(createPlatformHotkeyGrabber()));
+    m_windowControl = std::make_shared<LateMainWindowControl>();
+    m_quickCapture = std::make_unique<QuickCaptureService>(m_hotkeys, std::make_shared<TrayForQuickCapture>(m_tray),
+                                                           m_windowControl);
+    // Links received while running take the same way as the start link.
+    connect(this, &Shell::linkReceived, this, [this](const QUrl &link) { routeLink(link); });
 }
 
 Shell::~Shell()
@@ -98,9 +117,10 @@ Shell::~Shell()
     // The desktop pieces reach the main window, and the windows' engines may still reach the bus
     // and the channels: they go first, in that order.
     m_desktop.reset();
-    m_quickCapture.reset();
     m_windowManager.reset();
     m_windows.clear();
+    // The windows' root views hold quick capture's callbacks until they go.
+    m_quickCapture.reset();
 }
 
 void Shell::setUpChannels()
@@ -113,6 +133,21 @@ void Shell::setUpChannels()
     m_push->attach(m_methodChannels, m_libraryChannels, [tokens = m_pushTokens.get()] { tokens->requestRegistration(); });
     m_notifications = std::make_unique<FreedesktopNotificationCenter>();
     connectNotificationCenter(*m_notifications, *m_push);
+
+    m_webAuth = std::make_shared<WebAuthSessionChannel>(std::make_shared<DesktopBrowser>());
+    registerWebAuthSessionChannel(m_methodChannels, m_webAuth);
+}
+
+bool Shell::routeLink(const QUrl &link)
+{
+    if (m_webAuth->deliverLink(link)) {
+        logLine(QStringLiteral("[Shell] link ended the browser sign-in"));
+        return true;
+    }
+    if (m_windows.empty())
+        return false;
+    m_windows.front()->openLink(link);
+    return true;
 }
 
 void Shell::setUpQuit()
@@ -150,6 +185,17 @@ bool Shell::eventFilter(QObject *watched, QEvent *event)
 WindowContext *Shell::openMainWindow()
 {
     auto context = std::make_unique<WindowContext>(m_options.serverUrl, QStringLiteral("main"), &m_windowBus);
+    WindowShellServices services;
+    services.channels = &m_methodChannels;
+    services.quit = m_quit.get();
+    services.quickCapture = m_quickCapture.get();
+    services.tray = m_tray.get();
+    services.setCloseHidesWindow = [this](bool hides) {
+        if (m_desktop)
+            m_desktop->listener().setTrayEnabled(hides);
+    };
+    services.showMainWindow = [this] { showMainWindow(); };
+    context->setShellServices(std::move(services));
     // The boot's own steps decide on "--autostart", so it sees the command line as given.
     const bool booted = QCoro::waitFor(context->bootMainWindow(QCoreApplication::arguments()));
     const bool fallbackShown =
@@ -164,11 +210,11 @@ void Shell::startDesktop()
 {
     if (m_windows.empty() || !m_windows.front()->window() || m_desktop)
         return;
-    QQuickWindow *window = m_windows.front()->window();
+    WindowContext &context = *m_windows.front();
+    QQuickWindow *window = context.window();
     m_windowManager = std::make_unique<QWindowMainWindowManager>(window);
     m_displays = std::make_unique<ScreenDisplayInfo>();
-    m_quickCapture = std::make_unique<QuickCaptureService>(m_hotkeys, std::make_shared<TrayForQuickCapture>(m_tray),
-                                                           std::make_shared<QWindowMainWindowControl>(window));
+    m_windowControl->setWindow(window);
 
     DesktopServicesDeps deps;
     deps.window = m_windowManager.get();
@@ -180,14 +226,15 @@ void Shell::startDesktop()
     deps.startQuickCapture = quickCaptureStarter(*m_quickCapture);
     m_desktop = std::make_unique<DesktopServices>(std::move(deps));
 
-    // Read only: the boot owns the main preferences file.
-    const auto preferences = QCoro::waitFor(openPreferences(FilePreferences::defaultPath()));
-    const bool trayEnabled = QCoro::waitFor(readTrayEnabled(preferences));
-    const StoredHotkeyPresetIndexes indexes = QCoro::waitFor(readStoredHotkeyPresetIndexes(preferences));
-    const bool startHidden = m_options.autostart && trayEnabled && QtTrayHost().isAvailable();
-    QCoro::waitFor(m_desktop->start(hotkeyPresetForIndex(HotkeyTarget::createTask, indexes.createTask),
-                                    hotkeyPresetForIndex(HotkeyTarget::scratchPad, indexes.scratchPad),
-                                    startHidden, trayEnabled));
+    // The boot decided the hotkeys, the tray and whether to start hidden; its step only recorded
+    // them, since the window they place did not exist yet.
+    DesktopStart start = context.desktopStart().value_or(DesktopStart{});
+    if (!context.desktopStart()) {
+        start.createTaskHotkey = hotkeyPresetTexts(HotkeyTarget::createTask).front();
+        start.scratchPadHotkey = hotkeyPresetTexts(HotkeyTarget::scratchPad).front();
+    }
+    start.startHidden = start.startHidden && QtTrayHost().isAvailable();
+    QCoro::waitFor(desktopServicesStep(*m_desktop)(start));
 
     // Until the root view fills them, the tray's show and quit items still work.
     QuickCaptureActions &actions = m_quickCapture->actions();

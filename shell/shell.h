@@ -18,6 +18,7 @@ namespace quellory {
 class DesktopServices;
 class FreedesktopNotificationCenter;
 class HotkeyService;
+class LateMainWindowControl;
 class PushChannelCoordinator;
 class PushTokenTransport;
 class QuickCaptureService;
@@ -25,6 +26,7 @@ class QuitCoordinator;
 class QWindowMainWindowManager;
 class ScreenDisplayInfo;
 class TrayService;
+class WebAuthSessionChannel;
 
 // The native side of the application: what is process-wide (the method channels the library calls,
 // the bus between windows, push, the tray, the global hotkeys, the quit coordinator) and the
@@ -54,6 +56,7 @@ public:
     QuickCaptureService *quickCapture() const { return m_quickCapture.get(); }
     TrayService &tray() { return *m_tray; }
     PushChannelCoordinator &push() { return *m_push; }
+    WebAuthSessionChannel &webAuth() { return *m_webAuth; }
     // The link the application was started with, until a consumer takes it.
     std::optional<QUrl> takeStartLink() { return std::exchange(m_startLink, std::nullopt); }
 
@@ -65,6 +68,11 @@ public Q_SLOTS:
 Q_SIGNALS:
     // Every "quellory:" link received while running, for the root view's link stream.
     void linkReceived(const QUrl &link);
+
+public:
+    // Where a link goes: to the browser sign-in session first (a link it takes stops there), else
+    // to the main window's root view. Returns false when nothing could take it (no main window).
+    bool routeLink(const QUrl &link);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,6 +93,9 @@ private:
     std::unique_ptr<QuitCoordinator> m_quit;
     std::shared_ptr<TrayService> m_tray;
     std::shared_ptr<HotkeyService> m_hotkeys;
+    std::shared_ptr<WebAuthSessionChannel> m_webAuth;
+    // Made before the main window exists: quick capture reaches the window through it once it does.
+    std::shared_ptr<LateMainWindowControl> m_windowControl;
     std::vector<std::unique_ptr<WindowContext>> m_windows;
     // The main window's desktop pieces; they reach its window, so they go before the windows.
     std::unique_ptr<QWindowMainWindowManager> m_windowManager;

@@ -1,6 +1,7 @@
 #include "app/window_context.h"
 
 #include "app/boot/file_preferences.h"
+#include "app/desktop/window/desktop_services.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/key_store.h"
 #include "core/sync/connectivity/connectivity_probe.h"
@@ -8,6 +9,7 @@
 #include "core/types/named_port.h"
 #include "platform/channels/window_bus.h"
 #include "platform/log/log.h"
+#include "platform/router/router.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -49,9 +51,26 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
 };
 
+// Through the visual tree: a repeater's delegates are not the window's QObject children.
+QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *itemOf(QQuickWindow *window, const char *objectName)
+{
+    return findItem(window->contentItem(), QString::fromLatin1(objectName));
+}
+
 QString textOf(QQuickWindow *window, const char *objectName)
 {
-    auto *item = window->findChild<QQuickItem *>(QString::fromLatin1(objectName));
+    QQuickItem *item = itemOf(window, objectName);
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }
 
@@ -71,7 +90,7 @@ TEST(WindowContextTest, RootPageShowsTheAppAndTheServiceItTalksTo)
     EXPECT_EQ(textOf(window, "appName"), QStringLiteral("Quellory"));
     EXPECT_EQ(textOf(window, "serviceUrl"), service.toString());
     // Text from outside stays text.
-    auto *urlLabel = window->findChild<QQuickItem *>(QStringLiteral("serviceUrl"));
+    QQuickItem *urlLabel = itemOf(window, "serviceUrl");
     ASSERT_NE(urlLabel, nullptr);
     EXPECT_EQ(urlLabel->property("textFormat").toInt(), 0 /* Text.PlainText */);
     EXPECT_TRUE(WarningCapture::messages().isEmpty()) << WarningCapture::messages().join(u'\n').toStdString();
@@ -149,14 +168,23 @@ TEST(MainWindowBootTest, BootsIntoTheRootPageWithTheSessionAndSyncWired)
     ASSERT_TRUE(booted.boot()) << log.lines().join(u'\n').toStdString();
 
     ASSERT_NE(booted.context.window(), nullptr);
-    EXPECT_EQ(textOf(booted.context.window(), "appName"), QStringLiteral("Quellory"));
     EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] cache scope restored (scoped=false)")));
     EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] desktopServices done")));
     EXPECT_FALSE(log.contains(QStringLiteral("[BOOT] FATAL: ")));
+    // The desktop start the boot decided waits for the shell, with the desktop's own presets.
+    ASSERT_TRUE(booted.context.desktopStart().has_value());
+    EXPECT_EQ(booted.context.desktopStart()->createTaskHotkey, hotkeyPresetTexts(HotkeyTarget::createTask).front());
+    EXPECT_EQ(booted.context.desktopStart()->scratchPadHotkey, hotkeyPresetTexts(HotkeyTarget::scratchPad).front());
+    EXPECT_FALSE(booted.context.desktopStart()->startHidden);
     // The root container is the wired one: it restores the session and has the window's offline queue.
     QCoro::waitFor(settled(booted.context.providers().notifier(authStateProvider).ready()));
     EXPECT_EQ(booted.context.providers().read(authStateProvider).status, AuthStatus::unauthenticated);
     EXPECT_NE(booted.context.providers().read(offlineQueueServiceProvider), nullptr);
+    // Signed out on a device nobody signed in on: the router's page stack shows registration.
+    ASSERT_NE(booted.context.router(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(booted.context.router()->matchedLocation(), QStringLiteral("/register"));
+    EXPECT_NE(booted.context.pageStackObject(), nullptr);
 
     // What the boot recorded is in the preference file, for the next start.
     const QJsonObject stored = booted.storedPreferences();

@@ -99,6 +99,20 @@ TEST(ShellTest, OpensTheMainWindowOnItsOwnContext)
     EXPECT_EQ(shell.windowBus().windowIds(), QStringList{QStringLiteral("main")});
 }
 
+TEST(ShellTest, LinksGoToTheMainWindowOnceItExists)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Shell shell(ShellOptions{QUrl(QStringLiteral("http://127.0.0.1:4000"))});
+    const QUrl link(QStringLiteral("quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e"));
+    // No browser sign-in is open, so the link is not the session's; without a window nobody takes it.
+    EXPECT_FALSE(shell.routeLink(link));
+    WindowContext *main = shell.openMainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(shell.routeLink(link));
+    // The session's restore ends before the window closes.
+    QCoro::waitFor(settled(main->providers().notifier(authStateProvider).ready()));
+}
+
 struct ProcessResult {
     int exitCode;
     QString out;

@@ -1,0 +1,75 @@
+#include "app/pages/page_table.h"
+
+#include "app/palette/nav_destinations.h"
+
+#include <QHash>
+
+namespace quellory {
+
+namespace {
+
+// The index of the signed-in shell in the application's route table (appRouteTable).
+constexpr int signedInShellIndex = 1;
+
+PageView viewOfScreen(const QString &screen)
+{
+    static const QHash<QString, PageView> views{
+        {QStringLiteral("SplashScreen"), PageView::splash},
+        {QStringLiteral("SignInScreen"), PageView::login},
+        {QStringLiteral("RegisterScreen"), PageView::registration},
+        {QStringLiteral("TodayScreen"), PageView::today},
+    };
+    return views.value(screen, PageView::placeholder);
+}
+
+QString wordsOf(QString name)
+{
+    for (const QString &suffix : {QStringLiteral("Screen"), QStringLiteral("Page")}) {
+        if (name.endsWith(suffix) && name.size() > suffix.size())
+            name.chop(suffix.size());
+    }
+    QString words;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const bool wordStart = i > 0 && name.at(i).isUpper()
+                               && (name.at(i - 1).isLower() || (i + 1 < name.size() && name.at(i + 1).isLower()));
+        if (wordStart)
+            words.append(u' ');
+        words.append(name.at(i));
+    }
+    return words;
+}
+
+} // namespace
+
+PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex)
+{
+    return PageSpec{viewOfScreen(screen), shellIndex == signedInShellIndex, pageTitle(screen, location)};
+}
+
+QString pageViewName(PageView view)
+{
+    switch (view) {
+    case PageView::splash:
+        return QStringLiteral("splash");
+    case PageView::login:
+        return QStringLiteral("login");
+    case PageView::registration:
+        return QStringLiteral("register");
+    case PageView::today:
+        return QStringLiteral("today");
+    case PageView::placeholder:
+        break;
+    }
+    return QStringLiteral("placeholder");
+}
+
+QString pageTitle(const QString &screen, const QString &location)
+{
+    for (const NavDestinationInfo &destination : navDestinations()) {
+        if (destination.route && navDestinationRoutes(destination.id).contains(location))
+            return destination.label;
+    }
+    return wordsOf(screen);
+}
+
+} // namespace quellory

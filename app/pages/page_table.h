@@ -1,0 +1,35 @@
+#pragma once
+
+// The route → page table of the main window: which view draws each screen the router names, and
+// whether it sits inside the signed-in shell's frame.
+#include <QString>
+
+namespace quellory {
+
+enum class PageView {
+    splash,       // "/": the window before the session is known
+    login,        // "/login"
+    registration, // "/register"
+    today,        // "/tasks/today": the Today page's slot (a placeholder until that page is added)
+    placeholder,  // every other screen: its title on an empty page
+};
+
+struct PageSpec {
+    PageView view = PageView::placeholder;
+    // Inside ShellFrame (the signed-in shell's pages) or bare (splash, sign-in, onboarding, errors).
+    bool inShell = false;
+    QString title;
+};
+
+// `screen` is the router's screen name, `location` the page's path, `shellIndex` the index of the
+// shell route it was built in (-1: none).
+PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex);
+
+// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "placeholder".
+QString pageViewName(PageView view);
+
+// What a page shows as its title: the navigation destination's label when the location is one,
+// else the screen's name in words ("NotesListScreen" → "Notes List").
+QString pageTitle(const QString &screen, const QString &location);
+
+} // namespace quellory

@@ -1,0 +1,60 @@
+// The route → page table over the application's own route table: which view draws each screen and
+// whether it sits in the signed-in shell.
+#include "app/pages/page_table.h"
+
+#include "app/router/app_routes.h"
+#include "platform/router/router.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
+{
+    Router::Options options;
+    options.table = appRouteTable({});
+    Router router(std::move(options));
+
+    const struct {
+        const char *location;
+        PageView view;
+        bool inShell;
+        const char *title;
+    } cases[] = {
+        {"/", PageView::splash, false, "Splash"},
+        {"/login", PageView::login, false, "Sign In"},
+        {"/register", PageView::registration, false, "Register"},
+        {"/onboarding", PageView::placeholder, false, "Onboarding"},
+        {"/tasks/today", PageView::today, true, "Today"},
+        {"/tasks/inbox", PageView::placeholder, true, "Inbox"},
+        {"/notes", PageView::placeholder, true, "Notes"},
+        {"/settings/sidebar", PageView::placeholder, true, "Sidebar Settings"},
+        {"/profile/sessions", PageView::placeholder, true, "Sessions"},
+        // The error page is outside both shells.
+        {"/no/such/place", PageView::placeholder, false, "Not Found"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.location);
+        router.go(QString::fromLatin1(c.location));
+        const RouterEntry &entry = router.current();
+        const PageSpec page = pageForScreen(entry.page.screen.name, entry.state.matchedLocation, entry.shellIndex);
+        EXPECT_EQ(page.view, c.view);
+        EXPECT_EQ(page.inShell, c.inShell);
+        EXPECT_EQ(page.title.toStdString(), c.title);
+    }
+}
+
+TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
+{
+    const std::pair<PageView, const char *> names[] = {
+        {PageView::splash, "splash"},   {PageView::login, "login"},
+        {PageView::registration, "register"}, {PageView::today, "today"},
+        {PageView::placeholder, "placeholder"},
+    };
+    for (const auto &[view, name] : names)
+        EXPECT_EQ(pageViewName(view).toStdString(), name);
+}
+
+} // namespace
+} // namespace quellory
