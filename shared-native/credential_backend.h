@@ -23,9 +23,10 @@ public:
     virtual bool remove(const QString &account) = 0;
 };
 
-// The desktop keychain through QtKeychain. Jobs run on a worker thread of their own, so the caller
-// never spins an event loop while it holds the session lock; a job that outlasts `timeout` counts as
-// failed (status -1).
+// The desktop keychain through QtKeychain. Jobs run on the application's main thread, the one thread
+// the keychain library's job queue may see; a caller on another thread waits for the answer, a
+// caller on the main thread runs a local event loop until it comes. A job that outlasts `timeout`
+// counts as failed (status -1), which also bounds a wait while the caller holds the session lock.
 class KeychainCredentialBackend final : public CredentialBackend {
 public:
     static constexpr int timedOut = -1;

@@ -1,7 +1,11 @@
 #include "shared-native/credential_backend.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 #include <condition_variable>
@@ -25,30 +29,36 @@ using JobFactory = std::function<QKeychain::Job *(QObject *parent)>;
 
 } // namespace
 
+// The keychain library queues every job through one executor object that must only ever see one
+// thread; the session store in the application runs its jobs on the main thread, so these run there
+// too. A caller on another thread waits for the answer; a caller on the main thread spins a local
+// event loop instead (waiting would block the very thread the job needs).
 struct KeychainCredentialBackend::Worker {
-    QThread thread;
-    QObject *context = new QObject;
+    QPointer<QObject> context;
 
     Worker()
     {
-        context->moveToThread(&thread);
-        thread.start();
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            context = new QObject;
+            context->moveToThread(app->thread());
+        }
     }
 
     ~Worker()
     {
-        // Deleting the context on its thread also ends any job still waiting for the keychain.
-        QMetaObject::invokeMethod(
-            context, [this] { delete context; }, Qt::BlockingQueuedConnection);
-        thread.quit();
-        thread.wait();
+        if (context)
+            context->deleteLater(); // a job still running is the context's child and goes with it
     }
 
-    // Starts the job on the worker thread and waits for it up to `timeout`.
+    // Starts the job on the main thread and waits for it up to `timeout`.
     std::shared_ptr<JobOutcome> run(JobFactory factory, std::chrono::milliseconds timeout)
     {
         auto outcome = std::make_shared<JobOutcome>();
-        QMetaObject::invokeMethod(context, [this, factory = std::move(factory), outcome] {
+        if (!context)
+            return outcome; // no application, no keychain: reads as a time-out
+        auto start = [context = context, factory = std::move(factory), outcome]() -> QKeychain::Job * {
+            if (!context)
+                return nullptr;
             QKeychain::Job *job = factory(context);
             QObject::connect(job, &QKeychain::Job::finished, context, [outcome](QKeychain::Job *finished) {
                 std::lock_guard lock(outcome->mutex);
@@ -59,7 +69,16 @@ struct KeychainCredentialBackend::Worker {
                 outcome->finished.notify_all();
             });
             job->start();
-        });
+            return job;
+        };
+        if (QThread::currentThread() == context->thread()) {
+            QEventLoop loop;
+            QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+            QObject::connect(start(), &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+            return outcome;
+        }
+        QMetaObject::invokeMethod(context, [start = std::move(start)] { start(); }, Qt::QueuedConnection);
         std::unique_lock lock(outcome->mutex);
         outcome->finished.wait_for(lock, timeout, [&] { return outcome->done; });
         return outcome;

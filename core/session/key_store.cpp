@@ -142,13 +142,25 @@ QCoro::Task<std::map<QString, QString>> IndexedKeyStore::readAll(QString prefix)
 
 namespace {
 
+// A job still finishes its own work after it emits `finished`, and the awaiting coroutine resumes
+// inside that emission: deleting the job there would pull it from under itself, so it goes later.
+struct DeleteJobLater {
+    void operator()(QKeychain::Job *job) const { job->deleteLater(); }
+};
+template <typename J> using JobHandle = std::unique_ptr<J, DeleteJobLater>;
+
+template <typename J> JobHandle<J> makeJob(const QString &serviceName)
+{
+    return JobHandle<J>(new J(serviceName));
+}
+
 class SecretServiceKeyStore final : public KeyStore {
 public:
     explicit SecretServiceKeyStore(QString serviceName) : m_serviceName(std::move(serviceName)) {}
 
     QCoro::Task<std::optional<QString>> read(QString key) override
     {
-        auto job = std::make_unique<QKeychain::ReadPasswordJob>(m_serviceName);
+        auto job = makeJob<QKeychain::ReadPasswordJob>(m_serviceName);
         co_await run(*job, key);
         std::optional<QString> value;
         if (job->error() == QKeychain::NoError)
@@ -160,7 +172,7 @@ public:
 
     QCoro::Task<> write(QString key, QString value) override
     {
-        auto job = std::make_unique<QKeychain::WritePasswordJob>(m_serviceName);
+        auto job = makeJob<QKeychain::WritePasswordJob>(m_serviceName);
         job->setTextData(value);
         co_await run(*job, key);
         if (job->error() != QKeychain::NoError)
@@ -169,7 +181,7 @@ public:
 
     QCoro::Task<> remove(QString key) override
     {
-        auto job = std::make_unique<QKeychain::DeletePasswordJob>(m_serviceName);
+        auto job = makeJob<QKeychain::DeletePasswordJob>(m_serviceName);
         co_await run(*job, key);
         if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
             throw failure(*job, "delete");
