@@ -1,5 +1,7 @@
 #include "core/session/wiring/session_overrides.h"
 
+#include "core/session/teardown/user_preference_cleanup.h"
+
 #include "core/api/api_client.h"
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
@@ -76,6 +78,10 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
         services.notifications = std::make_shared<NotificationsClear>(std::move(notifications));
     if (auto scope = ref.read(entityCacheScopeProvider))
         services.entityStore = std::make_shared<EntityScopeClear>(std::move(scope));
+    if (auto preferences = ref.read(sessionPreferencesProvider)) {
+        services.recentSearches = std::make_shared<PreferenceRecentSearches>(preferences);
+        services.overdueAlerts = std::make_shared<PreferenceOverdueAlerts>(std::move(preferences));
+    }
 
     SignOutSessionCalls calls;
     if (auto coordinator = ref.read(tokenRefreshCoordinatorProvider))

@@ -16,7 +16,9 @@
 #include "core/session/auth/auth_seams.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/key_store.h"
+#include "core/session/local_preferences.h"
 #include "core/session/refresh/session_revocations.h"
+#include "core/model/statistics_account.h"
 #include "core/session/session_providers.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
@@ -365,8 +367,19 @@ TEST_F(SessionEndToEnd, restartRestoresOfflineAndSignOutRevokesIntoASignedOutSco
 TEST_F(SessionEndToEnd, signOutRunsEveryLocalStepAndKeepsTheJoiningReason)
 {
     Neighbours neighbours;
-    auto window = signedInWindow(true, QStringLiteral("joined@example.com"), neighbours.overrides());
+    // The user's own preferences go with the session: the recent searches (and the history older
+    // releases kept for every user) and the overdue alerts already shown.
+    const auto preferences = std::make_shared<InMemoryLocalPreferences>();
+    auto overrides = neighbours.overrides();
+    overrides.push_back(sessionPreferencesProvider.overrideWithValue(std::shared_ptr<LocalPreferences>(preferences)));
+    auto window = signedInWindow(true, QStringLiteral("joined@example.com"), std::move(overrides));
     neighbours.calls.clear();
+    const QString userId = window->state().user->id;
+    const QStringList perUserKeys = {"search_recent_queries_" + userId, "search_recent_queries",
+                                     "notif_alerted_overdue_" + userId};
+    for (const QString &key : perUserKeys)
+        runToEnd(preferences->set(key, QStringLiteral("x")));
+    runToEnd(preferences->set(QStringLiteral("search_recent_queries_someone-else"), QStringLiteral("kept")));
 
     // A second sign-out arrives while the first one runs its local steps.
     std::optional<QCoro::Task<>> joining;
@@ -383,6 +396,9 @@ TEST_F(SessionEndToEnd, signOutRunsEveryLocalStepAndKeepsTheJoiningReason)
                            QStringLiteral("cache scope cleared")}));
     EXPECT_EQ(window->host.takeNotice(), QStringLiteral("Your session expired"));
     EXPECT_EQ(window->state().status, AuthStatus::unauthenticated);
+    for (const QString &key : perUserKeys)
+        EXPECT_FALSE(runToEnd(preferences->get(key))) << key.toStdString();
+    EXPECT_TRUE(runToEnd(preferences->get(QStringLiteral("search_recent_queries_someone-else"))));
 }
 
 // A secondary window reads the main window's session over the bus only once the main window's
