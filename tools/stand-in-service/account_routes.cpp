@@ -109,12 +109,6 @@ void AccountRoutes::registerRoutes(ServiceRouter &router)
                    const bool password = user.value("has_password", true);
                    return ServiceResponse::json(ordered_json{{"password", password}, {"providers", ordered_json::array()}});
                });
-    router.add(QStringLiteral("GET"), QStringLiteral("/auth/apple/health"), [](const ServiceRequest &) {
-        return ServiceResponse::json(ordered_json{{"enabled", false}, {"web_enabled", false}});
-    });
-    router.add(QStringLiteral("GET"), QStringLiteral("/auth/google/health"), [](const ServiceRequest &) {
-        return ServiceResponse::json(ordered_json{{"enabled", false}});
-    });
     router.add(QStringLiteral("POST"), QStringLiteral("/auth/:provider/signup/code"),
                [this](const ServiceRequest &request) {
                    const QString provider = request.params.value(QStringLiteral("provider"));

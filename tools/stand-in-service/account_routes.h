@@ -11,7 +11,6 @@ class AccountStore;
 // The account endpoints around signing in:
 // POST "/auth/forgot-password" {"email"} → 202 (the same answer for unknown addresses);
 // POST "/users/me/resend-verification" → 202; GET "/users/me/sign-in-methods" → {"password", "providers"};
-// GET "/auth/apple/health" → {"enabled", "web_enabled"}, GET "/auth/google/health" → {"enabled"};
 // POST "/auth/<provider>/signup/code" {"pending_token", "email"} → 202;
 // POST "/auth/<provider>/signup/confirm" {"pending_token", "code"} → the session with "outcome".
 // Sessions carry whatever "X-Sign-In-Device" the request had; the request log keeps it.

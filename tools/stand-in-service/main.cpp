@@ -1,3 +1,4 @@
+#include "tools/stand-in-service/provider_sign_ins.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QCommandLineParser>
@@ -76,7 +77,9 @@ int main(int argc, char **argv)
     const QCommandLineOption tokenLifetimeOption(QStringLiteral("access-token-lifetime"),
                                                  QStringLiteral("Seconds an access token stays valid."),
                                                  QStringLiteral("seconds"), QStringLiteral("900"));
-    parser.addOptions({portOption, urlFileOption, databaseOption, tokenLifetimeOption});
+    const QCommandLineOption providersOption(QStringLiteral("providers"),
+                                             QStringLiteral("Offer Google and Apple sign-in through simulated pages."));
+    parser.addOptions({portOption, urlFileOption, databaseOption, tokenLifetimeOption, providersOption});
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "quellory-stand-in-service: %s\n", qPrintable(parser.errorText()));
         return 2;
@@ -101,6 +104,10 @@ int main(int argc, char **argv)
     try {
         quellory::StandInService service(parser.value(databaseOption));
         service.setAccessTokenLifetime(std::chrono::seconds(tokenLifetime));
+        if (parser.isSet(providersOption)) {
+            service.providerSignIns().setEnabled(QStringLiteral("google"), true);
+            service.providerSignIns().setEnabled(QStringLiteral("apple"), true);
+        }
         const QString url = service.start(quint16(port)).toString();
         if (parser.isSet(urlFileOption) && !writeUrlFile(parser.value(urlFileOption), url))
             return fail(QStringLiteral("cannot write %1").arg(parser.value(urlFileOption)));

@@ -1,6 +1,7 @@
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include "tools/stand-in-service/account_routes.h"
+#include "tools/stand-in-service/provider_sign_ins.h"
 #include "tools/stand-in-service/auth_routes.h"
 #include "tools/stand-in-service/entity_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
@@ -160,6 +161,9 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<AuthRoutes>(m_accounts));
     addFamily(std::make_unique<UserRoutes>(m_accounts));
     addFamily(std::make_unique<AccountRoutes>(m_accounts, m_signUpSteps));
+    auto providers = std::make_unique<ProviderSignIns>(m_accounts, m_signUpSteps);
+    m_providerSignIns = providers.get();
+    addFamily(std::move(providers));
     addFamily(
         std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
     addFamily(std::make_unique<EntityRoutes>(QStringLiteral("notes"), m_entities, m_accounts));

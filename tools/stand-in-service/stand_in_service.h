@@ -25,6 +25,7 @@ namespace quellory {
 
 class FaultInjection;
 class LoopbackHttpServer;
+class ProviderSignIns;
 
 // One request as the service saw it, for tests to assert on.
 struct LoggedRequest {
@@ -80,6 +81,8 @@ public:
     RateLimitControl &rateLimits() { return m_rateLimits; }
     FaultInjection &faults() { return *m_faults; }
     SignUpSteps &signUpSteps() { return m_signUpSteps; }
+    // The simulated Google and Apple pages and their completion endpoints.
+    ProviderSignIns &providerSignIns() { return *m_providerSignIns; }
 
     // How long new access tokens live (default 15 minutes).
     void setAccessTokenLifetime(std::chrono::seconds lifetime) { m_accounts.tokens().setLifetime(lifetime); }
@@ -118,6 +121,7 @@ private:
     RealtimeEvents m_realtime;
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;
+    ProviderSignIns *m_providerSignIns = nullptr; // owned by m_families
     std::unique_ptr<LoopbackHttpServer> m_server;
     quint16 m_port = 0;
     QList<LoggedRequest> m_log;

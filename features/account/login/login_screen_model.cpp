@@ -167,3 +167,15 @@ QCoro::Task<> LoginScreenModel::forgotPasswordFlow()
 }
 
 } // namespace quellory
+
+namespace quellory {
+
+void LoginScreenModel::setProviderSection(ProviderSectionModel *section)
+{
+    if (m_providerSection == section)
+        return;
+    m_providerSection = section;
+    emit providerSectionChanged();
+}
+
+} // namespace quellory

@@ -2,12 +2,14 @@
 
 // The login page ("/login"): its fields, when their messages show, the error banner, the "Sign in"
 // and "Forgot Password?" flows and the link to registration. QML binds to it and forwards input.
+#include "features/account/login/provider_section_model.h"
 #include "features/account/login/sign_in_seams.h"
 
 #include "platform/async/alive_flag.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -38,6 +40,8 @@ class LoginScreenModel : public QObject {
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY fieldErrorsChanged)
     Q_PROPERTY(QString bannerText READ bannerText NOTIFY controllerStateChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY controllerStateChanged)
+    Q_PROPERTY(quellory::ProviderSectionModel *providerSection READ providerSection WRITE setProviderSection NOTIFY
+                   providerSectionChanged)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
@@ -69,7 +73,12 @@ public:
     QCoro::Task<> submitFlow();
     QCoro::Task<> forgotPasswordFlow();
 
+    // The provider buttons under the form; none: the section is left out.
+    ProviderSectionModel *providerSection() const { return m_providerSection; }
+    void setProviderSection(ProviderSectionModel *section);
+
 signals:
+    void providerSectionChanged();
     void emailChanged();
     void passwordChanged();
     void passwordHiddenChanged();
@@ -87,6 +96,7 @@ private:
     // Switched on by a failed "Sign in" (whole form) or a failed "Forgot Password?" (e-mail only).
     bool m_formValidating = false;
     bool m_emailValidating = false;
+    QPointer<ProviderSectionModel> m_providerSection;
     AliveFlag m_alive;
 };
 

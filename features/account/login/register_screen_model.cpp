@@ -176,3 +176,15 @@ QCoro::Task<> RegisterScreenModel::submitFlow()
 }
 
 } // namespace quellory
+
+namespace quellory {
+
+void RegisterScreenModel::setProviderSection(ProviderSectionModel *section)
+{
+    if (m_providerSection == section)
+        return;
+    m_providerSection = section;
+    emit providerSectionChanged();
+}
+
+} // namespace quellory

@@ -2,12 +2,14 @@
 
 // The registration page ("/register"): name, e-mail, password and confirmation, when their messages
 // show, the error banner, "Create account" with its three outcomes and the link back to "/login".
+#include "features/account/login/provider_section_model.h"
 #include "features/account/login/sign_in_seams.h"
 
 #include "platform/async/alive_flag.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -43,6 +45,8 @@ class RegisterScreenModel : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY controllerStateChanged)
     Q_PROPERTY(double availableHeight READ availableHeight WRITE setAvailableHeight NOTIFY compactChanged)
     Q_PROPERTY(bool compact READ compact NOTIFY compactChanged)
+    Q_PROPERTY(quellory::ProviderSectionModel *providerSection READ providerSection WRITE setProviderSection NOTIFY
+                   providerSectionChanged)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
@@ -82,7 +86,12 @@ public:
 
     QCoro::Task<> submitFlow();
 
+    // The provider buttons under the form; none: the section is left out.
+    ProviderSectionModel *providerSection() const { return m_providerSection; }
+    void setProviderSection(ProviderSectionModel *section);
+
 signals:
+    void providerSectionChanged();
     void fieldsChanged();
     void hiddenChanged();
     void controllerStateChanged();
@@ -102,6 +111,7 @@ private:
     bool m_confirmationHidden = true;
     bool m_formValidating = false;
     double m_availableHeight = kRegisterCompactHeight;
+    QPointer<ProviderSectionModel> m_providerSection;
     AliveFlag m_alive;
 };
 

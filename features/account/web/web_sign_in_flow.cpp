@@ -252,6 +252,13 @@ void WebSignInFlow::setSignedOut(bool signedOut)
         finish(std::nullopt);
 }
 
+void WebSignInFlow::clearError()
+{
+    ProviderFlowState state = m_state;
+    state.error.reset();
+    setState(std::move(state));
+}
+
 void WebSignInFlow::reset()
 {
     ++m_epoch;

@@ -108,6 +108,8 @@ public:
     void handleCallbackError(const QString &errorCode);
     // The session's state: a sign-in elsewhere ends the flow without a text.
     void setSignedOut(bool signedOut);
+    // Drops the error text, keeping the flags (a screen that shows the flow anew).
+    void clearError();
 
 Q_SIGNALS:
     void stateChanged();

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Quellory.Account.Login
@@ -8,6 +10,8 @@ Rectangle {
 
     required property LoginScreenModel screenModel
     required property var theme
+    // The custom-server chip's model; none: no chip.
+    property CustomServerNoticeModel serverNotice: null
     readonly property var texts: screenModel.texts
 
     color: theme.background
@@ -107,6 +111,15 @@ Rectangle {
                 onClicked: screen.screenModel.forgotPassword()
             }
 
+            CustomServerNotice {
+                objectName: "customServerNotice"
+                Layout.topMargin: visible ? 8 : 0
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: column.width
+                noticeModel: screen.serverNotice
+                theme: screen.theme
+            }
+
             ErrorBanner {
                 objectName: "errorBanner"
                 Layout.topMargin: 24
@@ -123,6 +136,20 @@ Rectangle {
                 text: screen.texts.signIn
                 busy: screen.screenModel.loading
                 onClicked: screen.screenModel.submit()
+            }
+
+            // One section while the screen model has one (a Repeater: its delegate is bound here).
+            Repeater {
+                model: screen.screenModel.providerSection !== null ? [screen.screenModel.providerSection] : []
+
+                ProviderSignInSection {
+                    required property ProviderSectionModel modelData
+
+                    Layout.fillWidth: true
+                    sectionModel: modelData
+                    theme: screen.theme
+                    onAboutToStart: screen.forceActiveFocus()
+                }
             }
 
             Flow {

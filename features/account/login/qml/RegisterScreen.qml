@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Quellory.Account.Login
@@ -8,6 +10,9 @@ Rectangle {
 
     required property RegisterScreenModel screenModel
     required property var theme
+    // The custom-server chip's and the legal line's models; none: no chip, the plain legal line.
+    property CustomServerNoticeModel serverNotice: null
+    property LegalLinksModel legalLinks: null
     readonly property var texts: screenModel.texts
     readonly property bool compact: screenModel.compact
 
@@ -138,6 +143,15 @@ Rectangle {
                 onToggleHidden: screen.screenModel.toggleConfirmationHidden()
             }
 
+            CustomServerNotice {
+                objectName: "customServerNotice"
+                Layout.topMargin: visible ? 8 : 0
+                Layout.alignment: Qt.AlignHCenter
+                Layout.maximumWidth: column.width
+                noticeModel: screen.serverNotice
+                theme: screen.theme
+            }
+
             ErrorBanner {
                 objectName: "errorBanner"
                 Layout.topMargin: screen.compact ? 16 : 24
@@ -146,7 +160,18 @@ Rectangle {
                 message: screen.screenModel.bannerText
             }
 
+            LegalLinks {
+                objectName: "legalLinks"
+                Layout.topMargin: screen.screenModel.bannerText.length > 0 ? 16 : (screen.compact ? 16 : 24)
+                Layout.bottomMargin: 12
+                Layout.fillWidth: true
+                visible: screen.legalLinks !== null
+                linksModel: screen.legalLinks
+                theme: screen.theme
+            }
+
             Text {
+                visible: screen.legalLinks === null
                 Layout.topMargin: screen.screenModel.bannerText.length > 0 ? 16 : (screen.compact ? 16 : 24)
                 Layout.bottomMargin: 12
                 Layout.fillWidth: true
@@ -165,6 +190,20 @@ Rectangle {
                 text: screen.texts.createAccount
                 busy: screen.screenModel.loading
                 onClicked: screen.screenModel.submit()
+            }
+
+            // One section while the screen model has one (a Repeater: its delegate is bound here).
+            Repeater {
+                model: screen.screenModel.providerSection !== null ? [screen.screenModel.providerSection] : []
+
+                ProviderSignInSection {
+                    required property ProviderSectionModel modelData
+
+                    Layout.fillWidth: true
+                    sectionModel: modelData
+                    theme: screen.theme
+                    onAboutToStart: screen.forceActiveFocus()
+                }
             }
         }
     }

@@ -5,7 +5,9 @@
 
 #include "features/account/login/email_step_dialog_model.h"
 #include "features/account/login/login_screen_model.h"
+#include "features/account/login/provider_section_model.h"
 #include "features/account/login/register_screen_model.h"
+#include "features/account/login/sign_in_notice_models.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -31,6 +33,34 @@ struct EmailStepDialogModelForeign {
     QML_FOREIGN(quellory::EmailStepDialogModel)
     QML_NAMED_ELEMENT(EmailStepDialogModel)
     QML_UNCREATABLE("Opened by the provider section over the e-mail step")
+};
+
+struct ProviderSectionModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ProviderSectionModel)
+    QML_NAMED_ELEMENT(ProviderSectionModel)
+    QML_UNCREATABLE("Made by the window with the provider controllers")
+};
+
+struct CustomServerNoticeModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CustomServerNoticeModel)
+    QML_NAMED_ELEMENT(CustomServerNoticeModel)
+    QML_UNCREATABLE("Made by the window from the service address")
+};
+
+struct LegalLinksModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::LegalLinksModel)
+    QML_NAMED_ELEMENT(LegalLinksModel)
+    QML_UNCREATABLE("Made by the screen that shows it")
+};
+
+struct VerifyEmailSheetModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::VerifyEmailSheetModel)
+    QML_NAMED_ELEMENT(VerifyEmailSheetModel)
+    QML_UNCREATABLE("Opened by showVerifyEmailSheet")
 };
 
 } // namespace quellory

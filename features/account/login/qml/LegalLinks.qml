@@ -1,0 +1,26 @@
+import QtQuick
+import Quellory.Account.Login
+
+// "<prefix> Terms of Service and Privacy Policy.": the two links open the product's pages.
+Text {
+    id: legal
+
+    required property LegalLinksModel linksModel
+    required property var theme
+    readonly property var texts: linksModel.texts
+
+    horizontalAlignment: Text.AlignHCenter
+    wrapMode: Text.Wrap
+    textFormat: Text.StyledText
+    color: theme.inkSecondary
+    linkColor: theme.accent
+    font.pixelSize: 12
+    text: legal.linksModel.prefix + " <a href=\"terms\"><u>" + legal.texts.terms + "</u></a>" + legal.texts.and
+          + "<a href=\"privacy\"><u>" + legal.texts.privacy + "</u></a>."
+    Accessible.name: legal.linksModel.prefix + " " + legal.texts.termsSpoken + ", " + legal.texts.privacySpoken
+    onLinkActivated: link => link === "terms" ? legal.linksModel.openTerms() : legal.linksModel.openPrivacy()
+
+    HoverHandler {
+        cursorShape: legal.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+}

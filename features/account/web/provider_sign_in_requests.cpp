@@ -1,0 +1,103 @@
+#include "features/account/web/provider_sign_in_requests.h"
+
+#include "core/api/api_error.h"
+#include "features/account/auth/account_auth_repository.h"
+#include "features/account/web/provider_flow_seams.h"
+#include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
+
+namespace quellory {
+
+namespace {
+
+Json callbackBody(const OAuthCallback &callback)
+{
+    return Json{{"code", callback.code.toStdString()},
+                {"state", callback.state.toStdString()},
+                {"client_nonce", callback.clientNonce.toStdString()},
+                {"code_verifier", callback.codeVerifier.toStdString()}};
+}
+
+QCoro::Task<Response> postPageRequest(std::shared_ptr<HttpClient> client, QString path, Json body)
+{
+    std::optional<HttpError> failure;
+    try {
+        const RequestBody payload = JsonBody{std::move(body)};
+        QCoro::Task<Response> posting = client->post(path, payload);
+        Response response = co_await posting;
+        co_return response;
+    } catch (const HttpError &error) {
+        failure = error;
+    }
+    throw ApiError::fromHttpFailure(*failure);
+}
+
+} // namespace
+
+QString providerStartPath(OAuthProvider provider)
+{
+    return provider == OAuthProvider::google ? QStringLiteral("/auth/google/start")
+                                             : QStringLiteral("/auth/apple/web/start");
+}
+
+QString providerCompletePath(OAuthProvider provider)
+{
+    return provider == OAuthProvider::google ? QStringLiteral("/auth/google/complete")
+                                             : QStringLiteral("/auth/apple/web/complete");
+}
+
+QCoro::Task<QUrl> requestProviderPage(std::shared_ptr<AccountAuthRepository> repository, OAuthProvider provider,
+                                      OAuthRequest request)
+{
+    Json body{{"client_nonce", request.clientNonce.toStdString()},
+              {"state", request.state.toStdString()},
+              {"code_challenge", request.codeChallenge.toStdString()},
+              {"code_challenge_method", "S256"}};
+    QCoro::Task<Response> posting = postPageRequest(repository->client(), providerStartPath(provider), std::move(body));
+    const Response response = co_await posting;
+    const Json &answer = response.json();
+    if (!answer.is_object() || !answer.contains("authorization_url") || !answer["authorization_url"].is_string())
+        throw std::runtime_error("the sign-in page's address is missing");
+    co_return QUrl(QString::fromStdString(answer["authorization_url"].get<std::string>()));
+}
+
+QCoro::Task<FederatedSignInResult> completeProviderPage(std::shared_ptr<AccountAuthRepository> repository,
+                                                        OAuthProvider provider, OAuthCallback callback)
+{
+    Json body = callbackBody(callback);
+    if (provider == OAuthProvider::google)
+        body["email_step"] = true;
+    QCoro::Task<FederatedSignInResult> completing =
+        repository->completeProviderSignIn(providerCompletePath(provider), std::move(body), provider);
+    FederatedSignInResult result = co_await completing;
+    co_return result;
+}
+
+QCoro::Task<SignInMethods> linkAppleWeb(std::shared_ptr<AccountAuthRepository> repository, OAuthCallback callback)
+{
+    QCoro::Task<SignInMethods> linking =
+        repository->sendForSignInMethods(HttpMethod::post, QString::fromLatin1(appleWebLinkPath), callbackBody(callback),
+                                         AccountAuthRepository::neverQueueOptions());
+    SignInMethods methods = co_await linking;
+    co_return methods;
+}
+
+WebSignInSeams providerSignInSeams(OAuthProvider provider, ProviderSignInDeps deps)
+{
+    const auto repository = deps.repository;
+    WebSignInSeams seams;
+    seams.authorizationUrl = [repository, provider](OAuthRequest request) {
+        return requestProviderPage(repository, provider, std::move(request));
+    };
+    seams.completeSignIn =
+        completeThroughHandOff(deps.handOff, [repository, provider](OAuthCallback callback) {
+            return completeProviderPage(repository, provider, std::move(callback));
+        });
+    seams.failureMessage = providerFailureText(provider);
+    seams.startEmailStep = emailStepStarter(std::move(deps.startEmailStep));
+    seams.open = std::move(deps.open);
+    seams.close = std::move(deps.close);
+    return seams;
+}
+
+} // namespace quellory
