@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Quellory.Account.Login
 import Quellory.App
 import Quellory.App.Shell
+import Quellory.Tasks.Today
 import Quellory.Ui.Toast
 
 // The root page of the main window: the router's pages, inside the signed-in shell's frame or
@@ -136,15 +137,22 @@ ApplicationWindow {
                 }
             }
 
-            // The Today page's slot: the placeholder until the Today page takes it.
             Repeater {
                 model: routed.spec.view === "today" ? 1 : 0
 
-                delegate: PlaceholderPage {
+                delegate: Item {
+                    id: todayPage
+
+                    objectName: "todayPage"
                     width: routed.width
                     height: routed.height
-                    theme: root.theme
-                    title: routed.spec.title
+                    readonly property TodayScreenModel screenModel: root.windowContext.createTodayModel(todayPage) as TodayScreenModel
+
+                    TodayScreen {
+                        anchors.fill: parent
+                        screen: todayPage.screenModel
+                        theme: root.theme
+                    }
                 }
             }
 

@@ -8,6 +8,7 @@
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
 #include "app/pages/window_router.h"
+#include "features/tasks/today/today_screen_model.h"
 #include "app/root/badge_service.h"
 #include "app/root/root_app.h"
 #include "app/search/recent_searches.h"
@@ -503,6 +504,11 @@ QObject *WindowContext::createLoginModel(QObject *page) const
 QObject *WindowContext::createRegisterModel(QObject *page) const
 {
     return m_signInPages ? m_signInPages->createRegisterModel(page) : nullptr;
+}
+
+QObject *WindowContext::createTodayModel(QObject *page)
+{
+    return new TodayScreenModel(providers(), page);
 }
 
 QObject *WindowContext::pageStackObject() const

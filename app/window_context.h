@@ -95,6 +95,8 @@ public:
     // The sign-in pages' view models, owned by `page`.
     Q_INVOKABLE QObject *createLoginModel(QObject *page) const;
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
+    // The Today page's model over this window's tasks, owned by `page`.
+    Q_INVOKABLE QObject *createTodayModel(QObject *page);
 
     const QString &windowId() const { return m_windowId; }
     const QUrl &serviceUrl() const { return m_serviceUrl; }
