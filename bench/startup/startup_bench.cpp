@@ -1,0 +1,461 @@
+// Start-up time: from process start to the first frame of the signed-in main window, over a warm cache
+// of 10,000 tasks, and the process's peak memory at that frame.
+//
+// The parent runs a stand-in service in-process (seeded with one account and 10,000 tasks), prepares
+// once a data folder with that user signed in (a file key store, the preference file the boot reads,
+// the per-user cache holding the service's task rows), then starts a fresh child process per measured
+// run. The parent reads the monotonic clock just before it starts the child; the child measures from
+// that reading to QQuickWindow::frameSwapped, so dynamic loading, QML type registration and the boot
+// all count. The floor is the same measure for a bare QGuiApplication with an empty QQuickWindow.
+//
+// Usage: startup_bench [--runs N] [--platform offscreen|xcb]
+#include "app/window_context.h"
+#include "core/session/auth/auth_state_core.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/connectivity/connectivity_probe.h"
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "platform/log/log.h"
+#include "tests/core/sync/crash/file_key_store.h"
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+using namespace quellory;
+
+namespace {
+
+constexpr int kTasks = 10'000;
+constexpr auto kEmail = "startup@example.org";
+constexpr auto kPassword = "correct horse battery";
+const char *const kStartVariable = "QUELLORY_BENCH_START_NS";
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Milliseconds since the parent started this process.
+double sinceStartMs()
+{
+    static const qint64 start = qEnvironmentVariable(kStartVariable).toLongLong();
+    return double(monotonicNs() - start) / 1e6;
+}
+
+qint64 peakRssKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limit.count())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+template <typename T> T finish(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+void say(const QJsonObject &line)
+{
+    std::cout << QJsonDocument(line).toJson(QJsonDocument::Compact).toStdString() << std::endl;
+}
+
+// ---------------------------------------------------------------- child: the floor
+
+int runFloor(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQuickWindow window;
+    window.resize(1200, 800);
+    QJsonObject result;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [&] {
+        if (result.isEmpty()) {
+            result = {{"first_frame_ms", sinceStartMs()}, {"rss_kb", peakRssKb()}};
+            QCoreApplication::quit();
+        }
+    });
+    window.show();
+    QTimer::singleShot(10'000, &app, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    say(result);
+    return result.isEmpty() ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- child: the app
+
+// Always online: the measured start must not wait on the machine's network information.
+class OnlineNetwork final : public ConnectivityProbe {
+public:
+    Stream<ConnectivityResults> changes() const override { return m_changes; }
+    QCoro::Task<ConnectivityResults> check() override
+    {
+        co_return ConnectivityResults{ConnectivityResult::wifi};
+    }
+
+private:
+    Stream<ConnectivityResults> m_changes;
+};
+
+// The main window over the data folder, as the shell opens it but with a key store in a file.
+struct AppWindow {
+    QString folder;
+    WindowContext context;
+
+    AppWindow(QString dataFolder, const QUrl &serviceUrl)
+        : folder(std::move(dataFolder)), context(serviceUrl, QStringLiteral("main"))
+    {
+    }
+
+    bool boot()
+    {
+        MainWindowBoot::Window window;
+        window.preferencesPath = folder + QStringLiteral("/preferences.json");
+        window.storeRoot = folder + QStringLiteral("/store");
+        window.keyStore = std::make_shared<testing::FileKeyStore>(folder + QStringLiteral("/keys.json"));
+        window.network = std::make_shared<OnlineNetwork>();
+        return finish(context.bootMainWindow({}, std::move(window)));
+    }
+
+    bool signedIn() { return context.providers().read(authStateProvider).isSignedIn(); }
+    EntityCache *cache() { return context.providers().read(syncEntityCacheProvider); }
+};
+
+// Times of the first frame of the window and of the first frame with the signed-in shell shown.
+class FrameWatch {
+public:
+    explicit FrameWatch(WindowContext &context) : m_context(context)
+    {
+        QObject::connect(&context.engine(), &QQmlApplicationEngine::objectCreated, &context,
+                         [this](QObject *object) {
+                             if (auto *window = qobject_cast<QQuickWindow *>(object)) {
+                                 if (!rootCreatedMs)
+                                     rootCreatedMs = sinceStartMs();
+                                 watch(window);
+                             }
+                         });
+    }
+
+    std::optional<double> rootCreatedMs;
+    std::optional<double> firstFrameMs;
+    std::optional<double> shellFrameMs;
+    qint64 rssAtShellFrameKb = 0;
+
+private:
+    void watch(QQuickWindow *window)
+    {
+        QObject::connect(window, &QQuickWindow::frameSwapped, &m_context, [this] {
+            const double now = sinceStartMs();
+            if (!firstFrameMs)
+                firstFrameMs = now;
+            if (!shellFrameMs && m_context.shellShown()) {
+                shellFrameMs = now;
+                rssAtShellFrameKb = peakRssKb();
+            }
+        });
+    }
+
+    WindowContext &m_context;
+};
+
+// The boot's own log lines, stamped with the time since process start.
+class TimedLog {
+public:
+    TimedLog()
+        : m_sink(addLogSink([this](const QString &line) {
+              m_lines.append(QStringLiteral("%1 ms  %2").arg(sinceStartMs(), 0, 'f', 1).arg(line));
+          }))
+    {
+        setLogToStderr(false);
+    }
+    ~TimedLog() { removeLogSink(m_sink); }
+    QJsonArray lines() const { return QJsonArray::fromStringList(m_lines); }
+
+private:
+    QStringList m_lines;
+    int m_sink;
+};
+
+int runApp(int argc, char **argv, const QString &folder, const QUrl &serviceUrl)
+{
+    const double mainMs = sinceStartMs();
+    QApplication app(argc, argv);
+    const double applicationMs = sinceStartMs();
+    TimedLog log;
+    AppWindow window(folder, serviceUrl);
+    FrameWatch frames(window.context);
+    const bool booted = window.boot();
+    const double bootedMs = sinceStartMs();
+    waitUntil([&] { return frames.shellFrameMs.has_value(); }, std::chrono::seconds(15));
+    std::optional<std::vector<Json>> tasks;
+    if (EntityCache *cache = window.cache())
+        tasks = finish(cache->readSnapshot(QStringLiteral("task")));
+    say({{"booted", booted},
+         {"signed_in", window.signedIn()},
+         {"main_ms", mainMs},
+         {"application_ms", applicationMs},
+         {"root_page_created_ms", frames.rootCreatedMs ? *frames.rootCreatedMs : -1.0},
+         {"boot_returned_ms", bootedMs},
+         {"first_frame_ms", frames.firstFrameMs ? *frames.firstFrameMs : -1.0},
+         {"shell_frame_ms", frames.shellFrameMs ? *frames.shellFrameMs : -1.0},
+         {"rss_kb", frames.rssAtShellFrameKb},
+         {"cached_tasks", tasks ? qint64(tasks->size()) : -1},
+         {"log", log.lines()}});
+    return frames.shellFrameMs ? 0 : 1;
+}
+
+// Signs the seeded user in and stores the service's task rows in that user's cache.
+int runPrepare(int argc, char **argv, const QString &folder, const QUrl &serviceUrl)
+{
+    QApplication app(argc, argv);
+    setLogToStderr(false);
+    AppWindow window(folder, serviceUrl);
+    if (!window.boot())
+        return say({{"error", "the boot failed"}}), 1;
+    auto &auth = window.context.providers().notifier(authStateProvider).core();
+    if (!finish(auth.signIn(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword))))
+        return say({{"error", "cannot sign in"}}), 1;
+    EntityCache *cache = window.cache();
+    if (!cache || !waitUntil([&] { return cache->userId().has_value(); }, std::chrono::seconds(10)))
+        return say({{"error", "no per-user cache"}}), 1;
+    QFile rowsFile(folder + QStringLiteral("/service_tasks.json"));
+    if (!rowsFile.open(QIODevice::ReadOnly))
+        return say({{"error", "no task rows"}}), 1;
+    std::vector<Json> rows = Json::parse(rowsFile.readAll().toStdString()).get<std::vector<Json>>();
+    finish(cache->replaceCollection(QStringLiteral("task"), std::move(rows)));
+    // One sync cycle, so that the feed cursor is stored as after a normal session.
+    if (auto sync = window.context.providers().read(syncServiceProvider))
+        waitUntil([&] { return sync->completedCycles() >= 1; }, std::chrono::seconds(30));
+    finish(cache->pendingWrites());
+    const auto stored = finish(cache->readSnapshot(QStringLiteral("task")));
+    say({{"prepared", stored ? qint64(stored->size()) : -1}});
+    return 0;
+}
+
+// ---------------------------------------------------------------- parent
+
+struct Sample {
+    double frameMs = 0;
+    double rssMb = 0;
+    QJsonObject line;
+};
+
+struct Parent {
+    QString program;
+    QString platform;
+    QTemporaryDir directory;
+    StandInService service; // in memory, for the whole benchmark
+    QUrl serviceUrl;
+
+    QString folder() const { return directory.filePath(QStringLiteral("data")); }
+
+    QProcessEnvironment childEnvironment(qint64 startNs) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Nothing the desktop start writes (autostart entries, logs) may reach the real home.
+        const QString home = directory.filePath(QStringLiteral("home"));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/.runtime"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        environment.insert(QString::fromLatin1(kStartVariable), QString::number(startNs));
+        return environment;
+    }
+
+    // Runs one child to its end while this process keeps serving the stand-in; its last JSON line.
+    QJsonObject runChild(const QStringList &arguments)
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QEventLoop loop;
+        QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
+        child.setProcessEnvironment(childEnvironment(monotonicNs()));
+        child.start(program, arguments);
+        loop.exec();
+        if (child.state() != QProcess::NotRunning) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QJsonObject last;
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            const QJsonDocument document = QJsonDocument::fromJson(line);
+            if (document.isObject())
+                last = document.object();
+        }
+        return last;
+    }
+
+    bool seed()
+    {
+        serviceUrl = service.start();
+        const IssuedTokens account =
+            service.accounts().registerUser(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword),
+                                            QStringLiteral("Ada"), QStringLiteral("UTC"));
+        const QString userId = QString::fromStdString(account.user.at("id").get<std::string>());
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        for (int i = 0; i < kTasks; ++i) {
+            rows.push_back(service.entities().create(
+                QStringLiteral("tasks"), userId,
+                {{"title", "Quarterly report section " + std::to_string(i)},
+                 {"description", std::string(200, 'x')},
+                 {"due_date", i % 3 == 0 ? nlohmann::ordered_json("2026-12-18") : nlohmann::ordered_json()},
+                 {"priority", i % 4}}));
+        }
+        QDir().mkpath(folder());
+        const QString runtime = directory.filePath(QStringLiteral("home/.runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile file(folder() + QStringLiteral("/service_tasks.json"));
+        return file.open(QIODevice::WriteOnly) && file.write(QByteArray::fromStdString(rows.dump())) > 0;
+    }
+
+    std::vector<Sample> measure(const QString &mode, int runs, const char *frameKey)
+    {
+        std::vector<Sample> samples;
+        for (int run = 0; run < runs; ++run) {
+            const QJsonObject line = runChild({mode, folder(), serviceUrl.toString()});
+            const double frame = line.value(QLatin1String(frameKey)).toDouble(-1);
+            if (frame < 0) {
+                std::cerr << mode.toStdString() << " run " << run << " drew no frame: "
+                          << QJsonDocument(line).toJson(QJsonDocument::Compact).toStdString() << '\n';
+                continue;
+            }
+            samples.push_back({frame, line.value(QLatin1String("rss_kb")).toDouble() / 1024.0, line});
+        }
+        return samples;
+    }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void report(const char *name, const std::vector<Sample> &samples)
+{
+    if (samples.empty()) {
+        std::printf("%-28s no run drew a frame\n", name);
+        return;
+    }
+    std::vector<double> frames;
+    std::vector<double> rss;
+    for (const Sample &sample : samples) {
+        frames.push_back(sample.frameMs);
+        rss.push_back(sample.rssMb);
+    }
+    std::printf("%-28s runs %2zu  first frame median %7.1f ms  max %7.1f ms  peak RSS median %6.1f MB  max "
+                "%6.1f MB\n",
+                name, samples.size(), median(frames), *std::max_element(frames.begin(), frames.end()),
+                median(rss), *std::max_element(rss.begin(), rss.end()));
+}
+
+// Where the median run spent its time: the child's own milestones and its boot log.
+void printProfile(std::vector<Sample> samples)
+{
+    if (samples.empty())
+        return;
+    std::sort(samples.begin(), samples.end(),
+              [](const Sample &a, const Sample &b) { return a.frameMs < b.frameMs; });
+    const QJsonObject &line = samples[samples.size() / 2].line;
+    std::printf("\nmedian app run (ms since process start):\n");
+    for (const char *key : {"main_ms", "application_ms", "root_page_created_ms", "boot_returned_ms",
+                            "first_frame_ms", "shell_frame_ms"})
+        std::printf("  %-18s %8.1f\n", key, line.value(QLatin1String(key)).toDouble());
+    std::printf("  signed in %s, cached tasks %lld\n",
+                line.value(QLatin1String("signed_in")).toBool() ? "yes" : "NO",
+                qint64(line.value(QLatin1String("cached_tasks")).toDouble()));
+    for (const QJsonValue &entry : line.value(QLatin1String("log")).toArray())
+        std::printf("  %s\n", qPrintable(entry.toString()));
+}
+
+int runParent(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int runs = 10;
+    QString platform = QStringLiteral("offscreen");
+    const QStringList arguments = app.arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == QLatin1String("--runs"))
+            runs = std::max(1, arguments[i + 1].toInt());
+        else if (arguments[i] == QLatin1String("--platform"))
+            platform = arguments[i + 1];
+    }
+    Parent parent;
+    parent.program = QCoreApplication::applicationFilePath();
+    parent.platform = platform;
+    if (!parent.directory.isValid() || !parent.seed()) {
+        std::cerr << "cannot seed the stand-in service\n";
+        return 1;
+    }
+    const QJsonObject prepared =
+        parent.runChild({QStringLiteral("--prepare"), parent.folder(), parent.serviceUrl.toString()});
+    if (prepared.value(QLatin1String("prepared")).toInt() != kTasks) {
+        std::cerr << "preparing the data folder failed: "
+                  << QJsonDocument(prepared).toJson(QJsonDocument::Compact).toStdString() << '\n';
+        return 1;
+    }
+    std::printf("platform %s, %d tasks cached, %d runs each (target: signed-in first frame <= 400 ms)\n",
+                qPrintable(platform), kTasks, runs);
+    const auto floor = parent.measure(QStringLiteral("--floor"), runs, "first_frame_ms");
+    const auto appFirst = parent.measure(QStringLiteral("--app"), runs, "shell_frame_ms");
+    report("floor (empty QQuickWindow)", floor);
+    report("signed-in main window", appFirst);
+    printProfile(appFirst);
+    return appFirst.empty() ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    if (mode == QLatin1String("--floor"))
+        return runFloor(argc, argv);
+    if ((mode == QLatin1String("--app") || mode == QLatin1String("--prepare")) && argc >= 4) {
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        const QUrl url(QString::fromLocal8Bit(argv[3]));
+        return mode == QLatin1String("--app") ? runApp(argc, argv, folder, url)
+                                              : runPrepare(argc, argv, folder, url);
+    }
+    return runParent(argc, argv);
+}
