@@ -203,10 +203,10 @@ TEST(SignedOutWindowTest, SigningInOnTheLoginPageLandsOnTodayInTheShell)
         << window.location().toStdString();
     EXPECT_EQ(window.context->providers().read(authStateProvider).status, AuthStatus::authenticated);
     EXPECT_TRUE(window.context->shellShown());
-    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("placeholderPage")) != nullptr; }));
-    auto *title = window.shownPage(QStringLiteral("pageTitle"));
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Today"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("todayPage")) != nullptr; }));
+    QObject *today = window.shownPage(QStringLiteral("todayPage"))->property("screenModel").value<QObject *>();
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->property("title").toString(), QStringLiteral("Today"));
     EXPECT_EQ(window.shownPage(QStringLiteral("loginPage")), nullptr);
     // A tap on a sidebar row goes there through the router.
     QMetaObject::invokeMethod(window.context->sidebarObject(), "openDestination", Q_ARG(QString, QStringLiteral("inbox")));

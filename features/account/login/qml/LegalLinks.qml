@@ -7,7 +7,9 @@ Text {
 
     required property LegalLinksModel linksModel
     required property var theme
-    readonly property var texts: linksModel.texts
+    // Without a model (the screen's plain legal line stands instead) the item draws nothing.
+    readonly property bool ready: legal.linksModel !== null
+    readonly property var texts: legal.ready ? legal.linksModel.texts : ({})
 
     horizontalAlignment: Text.AlignHCenter
     wrapMode: Text.Wrap
@@ -15,9 +17,10 @@ Text {
     color: theme.inkSecondary
     linkColor: theme.accent
     font.pixelSize: 12
-    text: legal.linksModel.prefix + " <a href=\"terms\"><u>" + legal.texts.terms + "</u></a>" + legal.texts.and
-          + "<a href=\"privacy\"><u>" + legal.texts.privacy + "</u></a>."
-    Accessible.name: legal.linksModel.prefix + " " + legal.texts.termsSpoken + ", " + legal.texts.privacySpoken
+    text: !legal.ready ? "" : legal.linksModel.prefix + " <a href=\"terms\"><u>" + legal.texts.terms + "</u></a>"
+          + legal.texts.and + "<a href=\"privacy\"><u>" + legal.texts.privacy + "</u></a>."
+    Accessible.name: !legal.ready ? "" : legal.linksModel.prefix + " " + legal.texts.termsSpoken + ", "
+                     + legal.texts.privacySpoken
     onLinkActivated: link => link === "terms" ? legal.linksModel.openTerms() : legal.linksModel.openPrivacy()
 
     HoverHandler {
