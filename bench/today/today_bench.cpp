@@ -62,6 +62,18 @@ DecodedList<Task> cachedTasks(int dueToday)
     return tasks;
 }
 
+// By object name through the visual tree (the list sits in a loaded body, not among QObject children).
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (auto *child : root->childItems()) {
+        if (auto *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 struct Screen {
     explicit Screen(ProviderContainer &container, Theme &theme)
     {
@@ -116,7 +128,7 @@ void BM_TodayFrameWhile1000RowsScroll(benchmark::State &state)
     Screen screen(fixture.container, theme);
     screen.window->show();
     screen.nextFrame();
-    auto *list = screen.window->contentItem()->findChild<QQuickItem *>(QStringLiteral("todayList"));
+    auto *list = findItem(screen.window->contentItem(), QStringLiteral("todayList"));
     if (!list) {
         state.SkipWithError("no list");
         return;

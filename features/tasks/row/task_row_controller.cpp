@@ -6,6 +6,7 @@
 #include "core/types/highlight_span.h"
 #include "features/tasks/tokens/title_tokens.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -305,17 +306,40 @@ void TaskRowController::toggleCompletion()
 
 bool TaskRowController::completeFromRow()
 {
-    if (m_completedLocally)
+    if (m_completedLocally || m_planning)
         return false;
-    m_completedLocally = true;
-    rebuild();
-    m_pendingRun = m_task;
-    if (m_reducedMotion) {
-        runCompletionNow();
+    if (!m_ports.prepareCompletion) {
+        const auto runPort = m_ports.runCompletion;
+        const Task task = m_task;
+        startCompletion([runPort, task] {
+            if (runPort)
+                runPort(task);
+        });
         return true;
     }
-    playCompletionPhases();
+    // The plan comes first: a cancelled subtasks question must leave the check as it was.
+    m_planning = true;
+    const QPointer<TaskRowController> self(this);
+    m_ports.prepareCompletion(m_task, [self](std::optional<CompletionRun> run) {
+        if (!self || !self->m_planning)
+            return; // the row went away: nothing to show the completion on
+        self->m_planning = false;
+        if (run)
+            self->startCompletion(std::move(*run));
+    });
     return true;
+}
+
+void TaskRowController::startCompletion(CompletionRun run)
+{
+    m_completedLocally = true;
+    rebuild();
+    m_pendingRun = std::move(run);
+    if (m_reducedMotion) {
+        runCompletionNow();
+        return;
+    }
+    playCompletionPhases();
 }
 
 void TaskRowController::playCompletionPhases()
@@ -348,9 +372,8 @@ void TaskRowController::runCompletionNow()
 {
     if (!m_pendingRun)
         return;
-    const Task task = *std::exchange(m_pendingRun, std::nullopt);
-    if (m_ports.runCompletion)
-        m_ports.runCompletion(task);
+    const CompletionRun run = std::exchange(m_pendingRun, nullptr);
+    run();
 }
 
 bool TaskRowController::keyPressed(int key, int modifiers, QPointF rowCentre)

@@ -29,13 +29,23 @@ struct RowHoverButton {
 };
 const std::vector<RowHoverButton> &rowHoverButtons();
 
+// The completion a plan hands back to the row: run once, after the row's motion (at once under
+// reduced motion, or when the row goes away first).
+using CompletionRun = std::function<void()>;
+// The plan's answer: the run, or none to leave the row as it was (a cancelled question, a
+// completion already in flight). Called once, possibly later than the tap.
+using CompletionDecision = std::function<void(std::optional<CompletionRun>)>;
+
 // What the row asks of the rest of the application. Absent entries do nothing, except `open`, which
 // falls back to `navigate` with "/tasks/" + id.
 struct TaskRowPorts {
     std::function<void(const Task &)> open;
     // Selection mode: the host's tap handler (toggles selection).
     std::function<void(const Task &)> tap;
-    // Runs the completion plan (service call, toast, undo); called once per completion.
+    // Plans the completion before the check moves (it may ask about open subtasks first) and answers
+    // through the decision; the check flips only on a run. When set, `runCompletion` is not used.
+    std::function<void(const Task &, CompletionDecision)> prepareCompletion;
+    // Without a plan port: runs the completion (service call, toast, undo); called once per completion.
     std::function<void(const Task &)> runCompletion;
     std::function<void(const Task &)> reopen;
     std::function<void(const Task &, const QString &newTitle)> rename;
@@ -251,8 +261,10 @@ public:
     Q_INVOKABLE void tap();
     // Space on the row and the "complete" and "reopen" entries: completes silently or reopens.
     Q_INVOKABLE void toggleCompletion();
-    // Completes from the row; false when the row already completed the task.
+    // Completes from the row; false when the row already completed the task or is waiting for its plan.
     bool completeFromRow();
+    // True while the plan is being made (the subtasks question may be open).
+    bool planningCompletion() const { return m_planning; }
     // A key press on the row (not while renaming); `rowCentre` is invalid when not laid out.
     Q_INVOKABLE bool keyPressed(int key, int modifiers, QPointF rowCentre = QPointF(-1, -1));
     // Space and Delete may take the row away: the view works out the focus successor first.
@@ -285,6 +297,7 @@ private:
     void rebuild();
     void setUpEntrance();
     void open();
+    void startCompletion(CompletionRun run);
     void playCompletionPhases();
     void runCompletionNow();
     void feedback(HapticKind kind, bool withSound);
@@ -319,8 +332,9 @@ private:
     Timer m_flashTimer;
     Timer m_collapseTimer;
     Timer m_runTimer;
-    // The task whose completion waits for m_runTimer.
-    std::optional<Task> m_pendingRun;
+    bool m_planning = false;
+    // The completion that waits for m_runTimer.
+    CompletionRun m_pendingRun;
 };
 
 } // namespace quellory

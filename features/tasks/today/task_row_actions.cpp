@@ -159,16 +159,42 @@ ErrorSnackbarTargets snackbarTargetsOf(ProviderContainer *container)
     return targets;
 }
 
+void runPlannedCompletion(const TaskActionContext &context, const CompletionPlan &plan)
+{
+    ProviderContainer *container = context.container;
+    detach(runPlanShowingFailure(container, plan.run), QStringLiteral("TaskItemActions"));
+    if (isScreenShown(context.screen)) {
+        container->notifier(toastControllerProvider)
+            .showUndo(QString::fromLatin1(kTaskCompletedToast), plan.undo, ToastTone::success);
+    }
+}
+
 QCoro::Task<> completeFromRow(TaskActionContext context, Task task)
 {
     const std::optional<CompletionPlan> plan = co_await planTaskCompletion(context, task);
     if (!plan || !isScreenShown(context.screen))
         co_return;
-    ProviderContainer *container = context.container;
-    ToastController &toasts = container->notifier(toastControllerProvider);
-    detach(runPlanShowingFailure(container, plan->run), QStringLiteral("TaskItemActions"));
-    if (isScreenShown(context.screen))
-        toasts.showUndo(QString::fromLatin1(kTaskCompletedToast), plan->undo, ToastTone::success);
+    runPlannedCompletion(context, *plan);
+}
+
+QCoro::Task<> planCompletionForRow(TaskActionContext context, Task task, CompletionDecision decide)
+{
+    std::optional<CompletionPlan> plan;
+    std::exception_ptr failure;
+    try {
+        plan = co_await planTaskCompletion(context, task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The row waits for an answer whatever happened, so it never stays half-planned.
+    if (failure || !plan || !isScreenShown(context.screen)) {
+        decide(std::nullopt);
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return;
+    }
+    const CompletionPlan kept = *plan;
+    decide(CompletionRun([context, kept] { runPlannedCompletion(context, kept); }));
 }
 
 QCoro::Task<> reopenFromRow(TaskActionContext context, Task task)

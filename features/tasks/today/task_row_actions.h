@@ -6,6 +6,7 @@
 
 #include "features/tasks/actions/completion_plan.h"
 #include "features/tasks/actions/task_action_context.h"
+#include "features/tasks/row/task_row_controller.h"
 
 #include <QDate>
 #include <QString>
@@ -59,10 +60,14 @@ inline constexpr auto kLinkCopiedToast = "Link copied";
 // The window's toast controller as the snackbar's targets.
 ErrorSnackbarTargets snackbarTargetsOf(ProviderContainer *container);
 
-// Completion from the row after its motion: plans it, runs the plan without waiting (its failure
-// shown as a failure toast whenever it comes), and shows "Task completed" with Undo while the
-// screen is shown. Nothing when there is no plan.
+// Completion without a row's motion: plans it, then runPlannedCompletion. Nothing without a plan.
 QCoro::Task<> completeFromRow(TaskActionContext context, Task task);
+// The row's plan before its check moves (the subtasks question included): `decide` gets the run,
+// which is runPlannedCompletion with that plan, or none without a plan or once the screen is gone.
+QCoro::Task<> planCompletionForRow(TaskActionContext context, Task task, CompletionDecision decide);
+// Runs the plan without waiting (its failure shown as a failure toast whenever it comes) and shows
+// "Task completed" with Undo while the screen is shown.
+void runPlannedCompletion(const TaskActionContext &context, const CompletionPlan &plan);
 // Reopens inside the error snackbar's guard; no toast on success.
 QCoro::Task<> reopenFromRow(TaskActionContext context, Task task);
 // Runs one menu entry for the task as it was when the menu opened.

@@ -213,9 +213,13 @@ TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool complet
     if (!slot) {
         TaskRowPorts ports;
         QPointer<TodayScreenModel> self(this);
-        ports.runCompletion = [self](const Task &task) {
-            if (self)
-                detach(completeFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
+        ports.prepareCompletion = [self](const Task &task, CompletionDecision decide) {
+            if (!self) {
+                decide(std::nullopt);
+                return;
+            }
+            detach(planCompletionForRow(self->actionContext(), task, std::move(decide)),
+                   QStringLiteral("TaskItemActions"));
         };
         ports.reopen = [self](const Task &task) {
             if (self)
@@ -344,6 +348,11 @@ void TodayScreenModel::runMenuEntry(const QString &taskId, const QString &key)
     TaskRowController *row = rowFor(taskId);
     if (!row)
         return;
+    // Completing from the menu is the row's own road: plan, check, motion, then the service.
+    if (key == u"complete" || key == u"reopen") {
+        row->toggleCompletion();
+        return;
+    }
     RowMenuHooks hooks;
     QPointer<TaskRowController> target(row);
     hooks.startRename = [target] {

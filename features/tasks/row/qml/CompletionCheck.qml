@@ -9,31 +9,31 @@ Item {
     required property TaskRowController row
     required property var theme
     property real size: 20
-    readonly property color ringColor: row.ringColor === "" ? theme.inkMuted : theme[row.ringColor]
-    readonly property color fillColor: row.ringColor === "" ? "#E2725B" : theme[row.ringColor]
-    readonly property color burstColor: row.burstColor === "" ? "#E2725B" : theme[row.burstColor]
-    property real fill: row.checkFill
-    property real mark: row.checkMark
-    property real pop: row.checkPop
+    readonly property color ringColor: (check.row?.ringColor ?? "") === "" ? theme.inkMuted : theme[(check.row?.ringColor ?? "")]
+    readonly property color fillColor: (check.row?.ringColor ?? "") === "" ? "#E2725B" : theme[(check.row?.ringColor ?? "")]
+    readonly property color burstColor: (check.row?.burstColor ?? "") === "" ? "#E2725B" : theme[(check.row?.burstColor ?? "")]
+    property real fill: (check.row?.checkFill ?? 0)
+    property real mark: (check.row?.checkMark ?? 0)
+    property real pop: (check.row?.checkPop ?? 0)
     property real burst: 0
 
     objectName: "completionCheck"
     implicitWidth: 44
     implicitHeight: 44
     Accessible.role: Accessible.Button
-    Accessible.name: row.checkLabel
+    Accessible.name: (check.row?.checkLabel ?? "")
 
     Behavior on fill {
-        enabled: check.row.checkAnimating
-        NumberAnimation { duration: check.row.fillMs; easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+        enabled: (check.row?.checkAnimating ?? false)
+        NumberAnimation { duration: (check.row?.fillMs ?? 0); easing.type: Easing.Bezier; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }
     Behavior on mark {
-        enabled: check.row.checkAnimating
-        NumberAnimation { duration: check.row.checkMs; easing.type: Easing.Bezier; easing.bezierCurve: [0.175, 0.885, 0.32, 1.275, 1, 1] }
+        enabled: (check.row?.checkAnimating ?? false)
+        NumberAnimation { duration: (check.row?.checkMs ?? 0); easing.type: Easing.Bezier; easing.bezierCurve: [0.175, 0.885, 0.32, 1.275, 1, 1] }
     }
     Behavior on pop {
-        enabled: check.row.checkAnimating
-        NumberAnimation { duration: check.row.popMs }
+        enabled: (check.row?.checkAnimating ?? false)
+        NumberAnimation { duration: (check.row?.popMs ?? 0) }
     }
 
     onFillChanged: painter.requestPaint()
@@ -55,7 +55,7 @@ Item {
         property: "burst"
         from: 0
         to: 1
-        duration: check.row.burstMs
+        duration: (check.row?.burstMs ?? 0)
     }
 
     // 1 -> 1.1 -> 0.95 -> 1 over the pop, weights 40, 30, 30.
@@ -83,9 +83,11 @@ Item {
 
         onPaint: {
             const ctx = getContext("2d")
+            ctx.reset()
+            if (!check.row)
+                return
             const s = check.row.ringStroke
             const size = check.size
-            ctx.reset()
             ctx.lineWidth = s
             ctx.strokeStyle = check.blend(check.ringColor, check.fillColor, check.fill)
             ctx.beginPath()
@@ -134,6 +136,8 @@ Item {
         onPaint: {
             const ctx = getContext("2d")
             ctx.reset()
+            if (!check.row)
+                return
             const dots = check.row.burstDots(progress, check.size, check.burstColor)
             for (const dot of dots) {
                 ctx.fillStyle = dot.color
@@ -149,8 +153,8 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onEntered: check.row.checkHovered = true
-        onExited: check.row.checkHovered = false
-        onClicked: check.row.tapCheck()
+        onEntered: { if (check.row) check.row.checkHovered = true }
+        onExited: { if (check.row) check.row.checkHovered = false }
+        onClicked: check.row?.tapCheck()
     }
 }

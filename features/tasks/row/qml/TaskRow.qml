@@ -12,38 +12,40 @@ FocusScope {
     required property TaskRowController row
     required property var theme
     property real rowHeight: 28
-    readonly property real collapse: row.collapsing || row.collapsed ? 0 : 1
+    readonly property real collapse: (root.row?.collapsing ?? false) || (root.row?.collapsed ?? false) ? 0 : 1
     property real collapseFactor: collapse
     property real flash: 0
     readonly property bool focusableListRow: true
-    property real entrance: row.entered ? 1 : 0
+    property real entrance: (root.row?.entered ?? false) ? 1 : 0
 
     Behavior on entrance {
-        enabled: root.row.entranceAnimated
-        NumberAnimation { duration: root.row.entranceMs; easing.type: Easing.Bezier; easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1, 1] }
+        enabled: (root.row?.entranceAnimated ?? false)
+        NumberAnimation { duration: (root.row?.entranceMs ?? 0); easing.type: Easing.Bezier; easing.bezierCurve: [0.215, 0.61, 0.355, 1.0, 1, 1] }
     }
 
     opacity: entrance
     transform: Translate { y: (1 - root.entrance) * 0.08 * root.height }
 
-    objectName: "taskRow_" + row.taskId
+    // A row whose controller is gone (freed while the delegate leaves) draws nothing.
+    visible: root.row !== null
+    objectName: "taskRow_" + (root.row?.taskId ?? "")
     implicitHeight: content.implicitHeight * collapseFactor
     height: implicitHeight
     clip: collapseFactor < 1
-    activeFocusOnTab: !row.renaming
+    activeFocusOnTab: !(root.row?.renaming ?? false)
     Accessible.role: Accessible.ListItem
-    Accessible.name: row.semanticsLabel
+    Accessible.name: (root.row?.semanticsLabel ?? "")
 
     Behavior on collapseFactor {
-        enabled: !root.row.reducedMotion
-        NumberAnimation { duration: root.row.collapseMs; easing.type: Easing.Bezier; easing.bezierCurve: [0.645, 0.045, 0.355, 1.0, 1, 1] }
+        enabled: !(root.row?.reducedMotion ?? false)
+        NumberAnimation { duration: (root.row?.collapseMs ?? 0); easing.type: Easing.Bezier; easing.bezierCurve: [0.645, 0.045, 0.355, 1.0, 1, 1] }
     }
 
     Keys.onPressed: event => {
         const centre = root.width > 0 ? root.mapToItem(null, root.width / 2, root.height / 2) : Qt.point(-1, -1)
-        if (root.row.keyNeedsSuccessor(event.key, event.modifiers))
+        if (root.row?.keyNeedsSuccessor(event.key, event.modifiers))
             handoff.prepare()
-        event.accepted = root.row.keyPressed(event.key, event.modifiers, centre)
+        event.accepted = root.row ? root.row.keyPressed(event.key, event.modifiers, centre) : false
     }
 
     FocusHandoff {
@@ -56,7 +58,7 @@ FocusScope {
         target: root.row
 
         function onFlashingChanged() {
-            if (root.row.flashing)
+            if ((root.row?.flashing ?? false))
                 flashAnimation.restart()
         }
 
@@ -83,7 +85,7 @@ FocusScope {
         property: "flash"
         from: 0
         to: 1
-        duration: root.row.flashMs
+        duration: (root.row?.flashMs ?? 0)
     }
 
     Rectangle {
@@ -94,41 +96,41 @@ FocusScope {
         readonly property real triangle: root.flash < 0.5 ? 2 * root.flash : 2 * (1 - root.flash)
         color: {
             const t = root.theme
-            if (root.row.completedLocally)
+            if ((root.row?.completedLocally ?? false))
                 return Qt.rgba(0x7A / 255, 0x85 / 255, 0x60 / 255, 0.05 * triangle)
-            if (root.row.pressed)
+            if ((root.row?.pressed ?? false))
                 return Qt.rgba(t.ink.r, t.ink.g, t.ink.b, 0.06)
-            if (root.row.rowHovered)
+            if ((root.row?.rowHovered ?? false))
                 return Qt.rgba(t.ink.r, t.ink.g, t.ink.b, 0.03)
-            return root.row.active ? t.surfaceRaised : "transparent"
+            return (root.row?.active ?? false) ? t.surfaceRaised : "transparent"
         }
-        border.width: root.row.active && !root.row.rowHovered && !root.row.pressed ? 1 : 0
+        border.width: (root.row?.active ?? false) && !(root.row?.rowHovered ?? false) && !(root.row?.pressed ?? false) ? 1 : 0
         border.color: root.theme.border
         opacity: root.collapseFactor
     }
 
     // A handler, not the press area: the title's styled text and the buttons take hover themselves.
     HoverHandler {
-        onHoveredChanged: root.row.hovered = hovered
+        onHoveredChanged: { if (root.row) root.row.hovered = hovered }
     }
 
     MouseArea {
         objectName: "rowArea"
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onPressed: mouse => root.row.pressed = mouse.button === Qt.LeftButton
-        onReleased: root.row.pressed = false
-        onCanceled: root.row.pressed = false
+        onPressed: mouse => { if (root.row) root.row.pressed = mouse.button === Qt.LeftButton }
+        onReleased: { if (root.row) root.row.pressed = false }
+        onCanceled: { if (root.row) root.row.pressed = false }
         onPressAndHold: mouse => {
-            if (mouse.button === Qt.LeftButton && root.row.longPress(root.anchorOf(hoverButtons.moreButton)))
-                root.row.pressed = false
+            if (mouse.button === Qt.LeftButton && root.row?.longPress(root.anchorOf(hoverButtons.moreButton)))
+                if (root.row) root.row.pressed = false
         }
         onClicked: mouse => {
             root.forceActiveFocus()
             if (mouse.button === Qt.LeftButton)
-                root.row.tap()
+                root.row?.tap()
             else
-                root.row.secondaryClick(mapToItem(null, mouse.x, mouse.y))
+                root.row?.secondaryClick(mapToItem(null, mouse.x, mouse.y))
         }
     }
 
@@ -155,7 +157,7 @@ FocusScope {
             spacing: 0
 
             Item {
-                width: root.row.leadingGutter ? 20 : 0
+                width: (root.row?.leadingGutter ?? false) ? 20 : 0
                 height: 1
             }
 
@@ -167,19 +169,19 @@ FocusScope {
                     anchors.centerIn: parent
                     row: root.row
                     theme: root.theme
-                    visible: !root.row.selectionMode
+                    visible: !(root.row?.selectionMode ?? false)
                 }
 
                 Rectangle {
                     objectName: "selectionBox"
                     anchors.centerIn: parent
-                    visible: root.row.selectionMode
+                    visible: (root.row?.selectionMode ?? false)
                     width: 18
                     height: 18
                     radius: 4
-                    color: root.row.selected ? root.theme.accent : "transparent"
+                    color: (root.row?.selected ?? false) ? root.theme.accent : "transparent"
                     border.width: 1.5
-                    border.color: root.row.selected ? root.theme.accent : root.theme.inkMuted
+                    border.color: (root.row?.selected ?? false) ? root.theme.accent : root.theme.inkMuted
                 }
             }
 
@@ -191,7 +193,7 @@ FocusScope {
             Item {
                 id: titleBlock
 
-                width: Math.max(0, titleLine.width - 52 - (root.row.leadingGutter ? 20 : 0) - trailing.width)
+                width: Math.max(0, titleLine.width - 52 - ((root.row?.leadingGutter ?? false) ? 20 : 0) - trailing.width)
                 height: Math.max(titleText.implicitHeight, renameField.implicitHeight) + topPad + 3.99
                 readonly property real topPad: root.rowHeight > 28 ? (root.rowHeight - 20.02) / 2 : 3.99
 
@@ -201,29 +203,29 @@ FocusScope {
                     objectName: "rowTitle"
                     y: titleBlock.topPad
                     width: parent.width
-                    visible: !root.row.renaming
-                    text: root.row.hasHighlight ? root.row.titleMarkup : root.row.title
-                    textFormat: root.row.hasHighlight ? Text.StyledText : Text.PlainText
+                    visible: !(root.row?.renaming ?? false)
+                    text: (root.row?.hasHighlight ?? false) ? (root.row?.titleMarkup ?? "") : (root.row?.title ?? "")
+                    textFormat: (root.row?.hasHighlight ?? false) ? Text.StyledText : Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     font.pixelSize: 14
                     font.weight: Font.Medium
                     font.letterSpacing: -0.07
-                    font.strikeout: root.row.titleStruck
-                    color: root.theme[root.row.titleColor]
+                    font.strikeout: (root.row?.titleStruck ?? false)
+                    color: root.theme[(root.row?.titleColor ?? "ink")]
                 }
 
                 Rectangle {
                     objectName: "strikeLine"
-                    visible: root.row.completedLocally && !root.row.completedView && !root.row.reducedMotion
+                    visible: (root.row?.completedLocally ?? false) && !(root.row?.completedView ?? false) && !(root.row?.reducedMotion ?? false)
                     y: titleText.y + titleText.height / 2
                     height: 1
-                    color: root.theme[root.row.titleColor]
-                    width: root.row.completedLocally ? titleText.contentWidth : 0
+                    color: root.theme[(root.row?.titleColor ?? "ink")]
+                    width: (root.row?.completedLocally ?? false) ? titleText.contentWidth : 0
 
                     Behavior on width {
-                        NumberAnimation { duration: root.row.strikeMs }
+                        NumberAnimation { duration: (root.row?.strikeMs ?? 0) }
                     }
                 }
 
@@ -233,15 +235,15 @@ FocusScope {
                     objectName: "renameField"
                     y: titleBlock.topPad
                     width: parent.width
-                    visible: root.row.renaming
-                    text: root.row.renameText
+                    visible: (root.row?.renaming ?? false)
+                    text: (root.row?.renameText ?? "")
                     maximumLength: 500
                     font: titleText.font
                     color: root.theme.ink
-                    onTextEdited: root.row.renameText = text
-                    onAccepted: root.row.saveRename()
-                    onActiveFocusChanged: if (!activeFocus && root.row.renaming) root.row.saveRename()
-                    Keys.onEscapePressed: root.row.cancelRename()
+                    onTextEdited: { if (root.row) root.row.renameText = text }
+                    onAccepted: root.row?.saveRename()
+                    onActiveFocusChanged: if (!activeFocus && (root.row?.renaming ?? false)) root.row?.saveRename()
+                    Keys.onEscapePressed: root.row?.cancelRename()
                 }
             }
 
@@ -256,7 +258,7 @@ FocusScope {
                     id: hoverButtons
 
                     property Item moreButton: null
-                    readonly property real shownWidth: root.row.showHoverButtons ? implicitWidth : 0
+                    readonly property real shownWidth: (root.row?.showHoverButtons ?? false) ? implicitWidth : 0
 
                     objectName: "hoverButtons"
                     anchors.right: chip.visible ? chip.left : parent.right
@@ -272,7 +274,7 @@ FocusScope {
 
                     Repeater {
                         // Right to left: the last button sits at the right edge.
-                        model: Array.from(root.row.hoverButtons).reverse()
+                        model: Array.from((root.row?.hoverButtons ?? [])).reverse()
 
                         RowHoverIconButton {
                             id: hoverButton
@@ -284,7 +286,7 @@ FocusScope {
                             label: modelData.label
                             objectName: "hoverButton_" + modelData.label
                             Component.onCompleted: if (modelData.label === "More actions") hoverButtons.moreButton = hoverButton
-                            onActivated: root.row.runHoverAction(modelData.action, root.anchorOf(hoverButton))
+                            onActivated: root.row?.runHoverAction(modelData.action, root.anchorOf(hoverButton))
                         }
                     }
                 }
@@ -293,17 +295,17 @@ FocusScope {
                     id: chip
 
                     objectName: "locationChip"
-                    visible: root.row.hasLocationChip
+                    visible: (root.row?.hasLocationChip ?? false)
                     anchors.right: parent.right
                     y: (Math.max(root.rowHeight, 28) - 28) / 2 + 4
                     width: chipRow.implicitWidth + 12
                     height: chipRow.implicitHeight + 4
                     radius: 4
-                    readonly property color base: root.row.locationInbox || !root.row.locationBackground.valid
-                                                  ? root.theme.inkSecondary : root.row.locationBackground
+                    readonly property color base: (root.row?.locationInbox ?? false) || !(root.row?.locationBackground ?? "transparent").valid
+                                                  ? root.theme.inkSecondary : (root.row?.locationBackground ?? "transparent")
                     color: Qt.rgba(base.r, base.g, base.b, 0.08)
                     Accessible.role: Accessible.Button
-                    Accessible.name: root.row.locationLabel
+                    Accessible.name: (root.row?.locationLabel ?? "")
 
                     Row {
                         id: chipRow
@@ -312,7 +314,7 @@ FocusScope {
                         spacing: 4
 
                         Text {
-                            visible: root.row.locationInbox
+                            visible: (root.row?.locationInbox ?? false)
                             anchors.verticalCenter: parent.verticalCenter
                             text: RowIcons.inbox
                             font.family: RowIcons.family
@@ -321,18 +323,18 @@ FocusScope {
                         }
 
                         Rectangle {
-                            visible: root.row.hasLocationDot
+                            visible: (root.row?.hasLocationDot ?? false)
                             anchors.verticalCenter: parent.verticalCenter
                             width: 6
                             height: 6
                             radius: 3
-                            color: root.row.locationDotColor
+                            color: (root.row?.locationDotColor ?? "transparent")
                             opacity: 0.8
                         }
 
                         Text {
                             width: Math.min(implicitWidth, root.width >= 600 ? 140 : 100)
-                            text: root.row.locationText
+                            text: (root.row?.locationText ?? "")
                             elide: Text.ElideRight
                             font.pixelSize: 11
                             font.weight: Font.Medium
@@ -343,7 +345,7 @@ FocusScope {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: root.row.openLocation()
+                        onClicked: root.row?.openLocation()
                     }
                 }
             }
@@ -352,13 +354,13 @@ FocusScope {
         Flow {
             id: secondaryFlow
 
-            readonly property bool hasLeadingItems: root.row.pendingSync || root.row.parentTitle !== "" || root.row.hasDeadline
-                                                    || root.row.completedAtText !== "" || root.row.showDateGroup
-                                                    || root.row.showBell || root.row.subtaskText !== ""
+            readonly property bool hasLeadingItems: (root.row?.pendingSync ?? false) || (root.row?.parentTitle ?? "") !== "" || (root.row?.hasDeadline ?? false)
+                                                    || (root.row?.completedAtText ?? "") !== "" || (root.row?.showDateGroup ?? false)
+                                                    || (root.row?.showBell ?? false) || (root.row?.subtaskText ?? "") !== ""
 
             objectName: "secondaryLine"
-            visible: root.row.hasSecondaryLine
-            x: 52 + (root.row.leadingGutter ? 20 : 0)
+            visible: (root.row?.hasSecondaryLine ?? false)
+            x: 52 + ((root.row?.leadingGutter ?? false) ? 20 : 0)
             width: parent.width - x
             topPadding: 4
             spacing: 0
@@ -376,43 +378,43 @@ FocusScope {
 
             Row {
                 objectName: "pendingSyncBadge"
-                visible: root.row.pendingSync
+                visible: (root.row?.pendingSync ?? false)
                 rightPadding: 4
                 Accessible.name: "Not synced yet"
 
                 Glyph { text: RowIcons.pendingSync; color: root.theme.inkTertiary }
             }
             Row {
-                visible: root.row.parentTitle !== ""
+                visible: (root.row?.parentTitle ?? "") !== ""
                 spacing: 2
                 rightPadding: 6
 
-                Glyph { text: root.row.parentIsNote ? RowIcons.parentNote : RowIcons.parentTask; color: root.theme.inkSecondary }
-                Meta { width: Math.min(implicitWidth, 120); elide: Text.ElideRight; text: root.row.parentTitle }
+                Glyph { text: (root.row?.parentIsNote ?? false) ? RowIcons.parentNote : RowIcons.parentTask; color: root.theme.inkSecondary }
+                Meta { width: Math.min(implicitWidth, 120); elide: Text.ElideRight; text: (root.row?.parentTitle ?? "") }
             }
             Row {
-                visible: root.row.hasDeadline
+                visible: (root.row?.hasDeadline ?? false)
                 rightPadding: 8
 
                 Glyph { text: RowIcons.deadline; color: root.theme.priorityHigh }
             }
             Row {
                 objectName: "completedAt"
-                visible: root.row.completedAtText !== ""
+                visible: (root.row?.completedAtText ?? "") !== ""
                 spacing: 2
                 rightPadding: 8
-                Accessible.name: root.row.completedAtText
+                Accessible.name: (root.row?.completedAtText ?? "")
 
                 Glyph { text: RowIcons.check; font.pixelSize: 10; color: root.theme.inkSecondary }
-                Meta { text: root.row.completedAtTime }
+                Meta { text: (root.row?.completedAtTime ?? "") }
             }
             Rectangle {
                 id: dueGroup
 
                 objectName: "dueGroup"
-                visible: root.row.showDateGroup
+                visible: (root.row?.showDateGroup ?? false)
                 width: dueRow.implicitWidth + 8
-                height: dueRow.implicitHeight + (root.row.dueGroupTappable ? 4 : 0)
+                height: dueRow.implicitHeight + ((root.row?.dueGroupTappable ?? false) ? 4 : 0)
                 radius: 4
                 // Shifted so its text lines up with the items that are not tappable.
                 transform: Translate { x: -4 }
@@ -425,14 +427,14 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
 
-                    Glyph { visible: root.row.showRepeat; text: RowIcons.repeat; font.pixelSize: 10; color: root.theme.inkSecondary }
-                    Glyph { visible: root.row.dueGlyph !== ""; text: root.row.dueGlyph; color: root.theme[root.row.dueColor] }
+                    Glyph { visible: (root.row?.showRepeat ?? false); text: RowIcons.repeat; font.pixelSize: 10; color: root.theme.inkSecondary }
+                    Glyph { visible: (root.row?.dueGlyph ?? "") !== ""; text: (root.row?.dueGlyph ?? ""); color: root.theme[(root.row?.dueColor ?? "ink")] }
                     Meta {
                         objectName: "dueText"
-                        leftPadding: root.row.dueGlyph !== "" ? 1 : 0
-                        text: root.row.dateGroupText
-                        color: root.theme[root.row.dueColor]
-                        font.bold: root.row.dueEmphasis
+                        leftPadding: (root.row?.dueGlyph ?? "") !== "" ? 1 : 0
+                        text: (root.row?.dateGroupText ?? "")
+                        color: root.theme[(root.row?.dueColor ?? "ink")]
+                        font.bold: (root.row?.dueEmphasis ?? false)
                     }
                 }
 
@@ -440,37 +442,37 @@ FocusScope {
                     id: dueArea
 
                     anchors.fill: parent
-                    enabled: root.row.dueGroupTappable
+                    enabled: (root.row?.dueGroupTappable ?? false)
                     hoverEnabled: true
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: root.row.runHoverAction(0, root.anchorOf(hoverButtons.width > 0 ? hoverButtons : dueGroup))
+                    onClicked: root.row?.runHoverAction(0, root.anchorOf(hoverButtons.width > 0 ? hoverButtons : dueGroup))
                 }
             }
             Row {
                 objectName: "bell"
-                visible: root.row.showBell
+                visible: (root.row?.showBell ?? false)
                 rightPadding: 6
 
                 Glyph { text: RowIcons.bell; color: root.theme.info }
             }
             Row {
-                visible: root.row.subtaskText !== ""
+                visible: (root.row?.subtaskText ?? "") !== ""
                 spacing: 2
                 rightPadding: 6
 
                 Glyph {
-                    text: root.row.subtasksAllDone ? RowIcons.subtasksDone : RowIcons.subtasks
-                    color: root.row.subtasksAllDone ? root.theme.success : root.theme.inkMuted
+                    text: (root.row?.subtasksAllDone ?? false) ? RowIcons.subtasksDone : RowIcons.subtasks
+                    color: (root.row?.subtasksAllDone ?? false) ? root.theme.success : root.theme.inkMuted
                 }
-                Meta { text: root.row.subtaskText; color: root.row.subtasksAllDone ? root.theme.success : root.theme.inkMuted }
+                Meta { text: (root.row?.subtaskText ?? ""); color: (root.row?.subtasksAllDone ?? false) ? root.theme.success : root.theme.inkMuted }
             }
             Item {
-                visible: root.row.visibleTags.length > 0 && secondaryFlow.hasLeadingItems
+                visible: (root.row?.visibleTags ?? []).length > 0 && secondaryFlow.hasLeadingItems
                 width: 8
                 height: 1
             }
             Repeater {
-                model: root.row.visibleTags
+                model: (root.row?.visibleTags ?? [])
 
                 Meta {
                     required property string modelData
@@ -480,18 +482,18 @@ FocusScope {
                 }
             }
             Meta {
-                visible: root.row.moreTagsText !== ""
-                text: root.row.moreTagsText
+                visible: (root.row?.moreTagsText ?? "") !== ""
+                text: (root.row?.moreTagsText ?? "")
             }
         }
 
         Text {
             objectName: "descriptionPreview"
-            visible: root.row.descriptionPreview !== ""
-            x: 52 + (root.row.leadingGutter ? 20 : 0)
+            visible: (root.row?.descriptionPreview ?? "") !== ""
+            x: 52 + ((root.row?.leadingGutter ?? false) ? 20 : 0)
             width: parent.width - x
             topPadding: 2
-            text: root.row.descriptionPreview
+            text: (root.row?.descriptionPreview ?? "")
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -502,7 +504,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        visible: root.activeFocus && !root.row.renaming
+        visible: root.activeFocus && !(root.row?.renaming ?? false)
         radius: 8
         color: "transparent"
         border.width: 2

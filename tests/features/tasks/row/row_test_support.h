@@ -7,6 +7,8 @@
 #include "core/time/date_labels.h"
 
 #include <QDate>
+#include <QStringList>
+#include <QtGlobal>
 
 namespace quellory::testing {
 
@@ -44,5 +46,26 @@ inline Task dueOn(Task task, int day, std::optional<std::pair<int, int>> time = 
     }
     return task;
 }
+
+// Warnings logged while the guard lives.
+class WarningLog {
+public:
+    WarningLog() : m_previous(qInstallMessageHandler(&WarningLog::handle)) { s_current = this; }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (s_current && type != QtDebugMsg && type != QtInfoMsg)
+            s_current->lines << message;
+    }
+    static inline WarningLog *s_current = nullptr;
+    QtMessageHandler m_previous;
+};
 
 } // namespace quellory::testing

@@ -130,6 +130,53 @@ TEST_F(TaskRowControllerTest, SecondTapWithinTheGuardIsIgnored)
     EXPECT_EQ(row->burstSerial(), 1) << "a row completes its task once";
 }
 
+TEST_F(TaskRowControllerTest, CheckWaitsForThePlanAndACancelledPlanLeavesItUnchecked)
+{
+    std::vector<CompletionDecision> asked;
+    TaskRowPorts ports = loggingPorts(log);
+    ports.prepareCompletion = [&asked](const Task &, CompletionDecision decide) { asked.push_back(std::move(decide)); };
+    const auto makePlannedRow = [&] {
+        auto row = std::make_unique<TaskRowController>(scheduler, ports);
+        row->setTask(rowTask());
+        return row;
+    };
+    const CompletionRun run = [this] { log.calls.push_back("planned run"); };
+
+    // The question is open: nothing moves, and Space or the menu cannot start a second plan.
+    auto row = makePlannedRow();
+    ASSERT_TRUE(row->tapCheck());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(row->planningCompletion());
+    EXPECT_FALSE(row->checkValue());
+    EXPECT_FALSE(row->completeFromRow());
+    row->toggleCompletion();
+    EXPECT_EQ(asked.size(), 1u);
+    scheduler.advance(2s);
+    asked[0](std::nullopt);
+    EXPECT_FALSE(row->checkValue() || row->completedLocally() || row->planningCompletion());
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_EQ(row->burstSerial(), 0);
+
+    // Answered later with a run: the check flips then and the run follows the motion, not the port.
+    ASSERT_TRUE(row->tapCheck());
+    ASSERT_EQ(asked.size(), 2u);
+    asked[1](run);
+    EXPECT_TRUE(row->checkValue());
+    scheduler.advance(499ms);
+    EXPECT_TRUE(log.calls.empty());
+    scheduler.advance(1ms);
+    EXPECT_EQ(log.calls, std::vector<QString>{"planned run"});
+
+    // The row goes away while the question is open: a later answer runs nothing.
+    auto leaving = makePlannedRow();
+    ASSERT_TRUE(leaving->tapCheck());
+    leaving.reset();
+    asked.back()(run);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(log.calls, std::vector<QString>{"planned run"});
+}
+
 TEST_F(TaskRowControllerTest, RowTakenAwayMidAnimationStillCompletesItsTask)
 {
     auto row = makeRow();

@@ -5,6 +5,7 @@
 #include "ui/theme/theme.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -241,6 +242,30 @@ TEST_F(TaskRowQmlTest, GlyphsAndHighlightReachTheView)
     auto *row2 = item(QStringLiteral("taskRow_t2"));
     EXPECT_TRUE(findItem(row2, QStringLiteral("pendingSyncBadge"))->isVisible());
     EXPECT_TRUE(findItem(row2, QStringLiteral("bell"))->isVisible());
+}
+
+TEST_F(TaskRowQmlTest, RowWhoseControllerIsFreedDrawsNothingAndLogsNothing)
+{
+    ASSERT_TRUE(window);
+    // Rows mid-motion and hovered, so the flash, strike, collapse and hover bindings are all live.
+    rows[0]->tapCheck();
+    rows[2]->setHovered(true);
+    QTest::qWait(50);
+    QPointer<QQuickItem> completing = item(QStringLiteral("taskRow_t1"));
+    QPointer<QQuickItem> hovered = item(QStringLiteral("taskRow_t3"));
+    ASSERT_TRUE(completing && hovered);
+
+    WarningLog warnings;
+    rows[0].reset();
+    rows[2].reset();
+    QTest::qWait(100);
+    EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.join('\n').toStdString();
+    for (const auto &leaving : {completing, hovered}) {
+        if (leaving) {
+            EXPECT_FALSE(leaving->isVisible()) << "a row without its controller draws nothing";
+        }
+    }
+    EXPECT_TRUE(item(QStringLiteral("taskRow_t2"))->isVisible()) << "the other rows stay";
 }
 
 TEST_F(TaskRowQmlTest, ScreenshotsInLightAndDark)

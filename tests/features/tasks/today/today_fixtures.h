@@ -39,22 +39,33 @@ inline QCoro::Task<> noRefresh()
 
 class TodayFixture {
 public:
-    TodayFixture(DecodedList<Task> open, std::vector<TaskRef> completedToday, bool showCompleted = true)
+    // `extra` adds overrides (the completion operations, the subtasks question) to the cached lists.
+    TodayFixture(DecodedList<Task> open, std::vector<TaskRef> completedToday, bool showCompleted = true,
+                 std::vector<Override> extra = {})
         : scheduler(DateTime::local(2024, 3, 6, 10).toTimePoint()), m_clock(scheduler.clock()),
-          container(scheduler,
-                    {tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::data(std::move(open))),
-                     projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
-                     completedTodayTasksProvider.overrideWithValue(
-                         AsyncValue<TaskSelection>::data(TaskSelection{std::move(completedToday)})),
-                     showCompletedByViewProvider.overrideWithValue(
-                         std::map<QString, bool>{{QStringLiteral("today"), showCompleted}}),
-                     todayOpenRefreshProvider.overrideWithValue(ScreenOpenRefresh([] { return noRefresh(); }))})
+          container(scheduler, overrides(std::move(open), std::move(completedToday), showCompleted, std::move(extra)))
     {
     }
 
     VirtualScheduler scheduler;
 
 private:
+    static std::vector<Override> overrides(DecodedList<Task> open, std::vector<TaskRef> completedToday,
+                                           bool showCompleted, std::vector<Override> extra)
+    {
+        std::vector<Override> all{
+            tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::data(std::move(open))),
+            projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
+            completedTodayTasksProvider.overrideWithValue(
+                AsyncValue<TaskSelection>::data(TaskSelection{std::move(completedToday)})),
+            showCompletedByViewProvider.overrideWithValue(
+                std::map<QString, bool>{{QStringLiteral("today"), showCompleted}}),
+            todayOpenRefreshProvider.overrideWithValue(ScreenOpenRefresh([] { return noRefresh(); }))};
+        for (auto &override : extra)
+            all.push_back(std::move(override));
+        return all;
+    }
+
     AppClock::Override m_clock;
 
 public:

@@ -2,6 +2,8 @@
 // group collapsed by its header, the empty state, and screenshots in light and dark.
 #include "tests/features/tasks/today/today_fixtures.h"
 
+#include "tests/features/tasks/row/row_test_support.h"
+
 #include "ui/theme/theme.h"
 
 #include <QDir>
@@ -110,11 +112,15 @@ TEST_F(TodayScreenQml, GroupsAndRowsAreDrawnInOrderAndAHeaderCollapsesItsGroup)
     }
     EXPECT_FALSE(item("taskRow_w1")) << "not due today";
 
+    // Collapsing takes the rows away: their controllers go while the delegates leave.
+    WarningLog warnings;
     QQuickItem *header = item("groupTitle_Overdue")->parentItem()->parentItem();
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint());
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(50);
+    EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.join('\n').toStdString();
     EXPECT_FALSE(item("taskRow_o1")) << "collapsed";
     EXPECT_TRUE(item("groupTitle_Overdue")) << "the header stays";
 }

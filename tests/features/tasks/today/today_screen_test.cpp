@@ -2,9 +2,11 @@
 // real fixtures, the completion road from a row's check online and offline, and Undo.
 #include "tests/features/tasks/integration/tasks_window.h"
 
+#include "core/api/api_providers.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/today/today_screen_model.h"
+#include "platform/log/log.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +33,17 @@ protected:
     void TearDown() override
     {
         model.reset();
+        // A client retired with a request still out polls for it on the scheduler; once the test
+        // ends nothing turns the event loop, so the window closes only after its calls have settled.
+        if (window)
+            settleRequests();
         window.reset();
+    }
+
+    bool settleRequests()
+    {
+        const auto client = window->container().read(apiClientProvider);
+        return spinUntil([&] { return client->requestsInFlight() == 0; }, 3s);
     }
 
     Task create(const QString &title, QDate due)
@@ -154,16 +166,18 @@ TEST_F(TodayScreen, CompletionOfflineLeavesTodayWithOneOutboxEntry)
     runToEnd(window->sync()->syncNowForced());
     open();
     ASSERT_TRUE(spinUntil([&] { return model->rowFor(task.id) != nullptr; }, 3s));
+    LogCapture log;
     window->setOnline(false);
     tapCheck(task.id);
     ASSERT_TRUE(spinUntil([&] { return !itemKeys().contains(task.id); }, 3s));
     ASSERT_TRUE(spinUntil([&] { return window->queue()->queue().size() == 1u; }, 3s));
     EXPECT_EQ(window->queue()->queue().front().endpoint, QStringLiteral("/tasks/") + task.id + "/complete");
     EXPECT_FALSE(window->activeIds().contains(task.id));
-    // Back online the entry is sent, so nothing waits when the window closes.
-    window->setOnline(true);
-    runToEnd(window->sync()->syncNowForced());
-    EXPECT_TRUE(window->queue()->queue().empty());
+    // The entry shows in the queue before it is stored; the completion call settles once it is.
+    // Closing before that leaves the retired client waiting on a timer that never fires again.
+    ASSERT_TRUE(settleRequests());
+    EXPECT_TRUE(log.contains(QStringLiteral("[Offline] Queued POST /tasks/") + task.id + "/complete"));
+    EXPECT_EQ(window->queue()->queue().size(), 1u) << "the window closes offline with the entry kept";
 }
 
 } // namespace
