@@ -3,6 +3,8 @@
 #include "app/boot/boot_preferences.h"
 #include "app/boot/file_preferences.h"
 #include "app/boot/key_state_error_filter.h"
+#include "app/desktop/launch/launch_at_startup.h"
+#include "app/desktop/launch/launch_at_startup_plugin.h"
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -20,6 +22,9 @@
 #include "core/sync/wiring/sync_overrides.h"
 #include "core/time/timezone_service.h"
 #include "features/tasks/integration/tasks_domain_overrides.h"
+
+#include <QCoreApplication>
+#include <QFile>
 
 #include <stdexcept>
 
@@ -73,6 +78,22 @@ MainWindowBoot::MainWindowBoot(Window window) : m_window(std::move(window))
 
 MainWindowBoot::~MainWindowBoot() = default;
 
+void MainWindowBoot::addInstallerMarkerSteps(MainBootSteps &steps) const
+{
+    if (!m_window.shellChannels)
+        return;
+    const QString marker = installerMarkerPath(QCoreApplication::applicationDirPath());
+    steps.installerMarkerExists = [marker] { return QFile::exists(marker); };
+    steps.removeInstallerMarker = [marker] {
+        QFile file(marker);
+        if (!file.remove())
+            throw std::runtime_error(file.errorString().toStdString());
+    };
+    steps.enableLaunchAtLogin = [plugin = std::make_shared<LaunchAtStartupPlugin>(*m_window.shellChannels)] {
+        return plugin->enable();
+    };
+}
+
 MainBootSteps MainWindowBoot::steps(SessionScopeHost &host,
                                     std::function<void(std::vector<Override>)> installRoot)
 {
@@ -94,6 +115,7 @@ MainBootSteps MainWindowBoot::steps(SessionScopeHost &host,
     };
     steps.warmUp = [scope = m_bootScope.get()] { return scope->warmUp(); };
     steps.installUiErrorFilter = &installKeyStateErrorFilter;
+    addInstallerMarkerSteps(steps);
     steps.deferredWarmUp = [scope = m_bootScope.get()] { return scope->deferredWarmUp(); };
     steps.loadDeviceId = [this](std::shared_ptr<LocalPreferences> preferences) {
         return loadDeviceId(&m_deviceId, std::move(preferences));

@@ -23,6 +23,7 @@ class ConnectivityProbe;
 class ConnectivityService;
 class EntityCache;
 class KeyStore;
+class MethodChannelRegistry;
 class NamedPortRegistry;
 class Scheduler;
 class SessionScopeHost;
@@ -42,6 +43,8 @@ public:
         QString storeRoot;                          // empty: the cache's own default
         std::shared_ptr<KeyStore> keyStore;         // none: the system key store
         std::shared_ptr<ConnectivityProbe> network; // none: the system's network information
+        // The shell's method channels (launch at login); none: the installer's marker is left alone.
+        MethodChannelRegistry *shellChannels = nullptr;
     };
 
     explicit MainWindowBoot(Window window);
@@ -60,6 +63,8 @@ public:
 
 private:
     std::vector<Override> rootOverrides(const RootValues &values, SessionScopeHost &host) const;
+    // The installer's launch-at-login marker, over the shell's "launch_at_startup" channel.
+    void addInstallerMarkerSteps(MainBootSteps &steps) const;
 
     Window m_window;
     std::shared_ptr<ApiConfig> m_config;
