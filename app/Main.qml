@@ -6,10 +6,12 @@ import Quellory.Account.Login
 import Quellory.App
 import Quellory.App.Shell
 import Quellory.Tasks.Today
+import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
 
 // The root page of the main window: the router's pages, inside the signed-in shell's frame or
-// bare (splash, sign-in, onboarding), with the toasts over every page. Views are made by
+// bare (splash, sign-in, onboarding), with the overlays (quick find, the "Go to…" palette, dialogs)
+// over every page and the toasts over them. Views are made by
 // repeaters of zero or one row rather than loaders: bound components cannot be loaded.
 ApplicationWindow {
     id: root
@@ -30,6 +32,20 @@ ApplicationWindow {
         target: root.theme
         property: "windowWidth"
         value: root.width
+    }
+
+    // The window-wide keys of the palettes, in the signed-in shell only (elsewhere the keys stay
+    // with the fields); the context also opens them only while signed in.
+    Shortcut {
+        sequences: ["Ctrl+K", "Ctrl+/"]
+        enabled: root.windowContext.shellShown
+        onActivated: root.windowContext.showQuickFind()
+    }
+
+    Shortcut {
+        sequence: "Ctrl+G"
+        enabled: root.windowContext.shellShown
+        onActivated: root.windowContext.showGoToViewPalette()
     }
 
     // Until the boot has made the router.
@@ -167,6 +183,20 @@ ApplicationWindow {
                 }
             }
         }
+    }
+
+    OverlayHost {
+        objectName: "overlayHost"
+        width: root.contentItem.width
+        height: root.contentItem.height
+        stack: root.windowContext.overlays
+        surfaces: root.windowContext.surfaces
+        theme: root.theme
+        // By URL: the file's own components are bound to it and cannot be made by the host.
+        components: ({
+            QuickFind: Qt.createComponent("qrc:/qt/qml/Quellory/App/Palette/QuickFind.qml"),
+            GoToViewPalette: Qt.createComponent("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml")
+        })
     }
 
     Repeater {

@@ -3,6 +3,8 @@
 #include "app/boot/fallback_app.h"
 #include "app/desktop/window/desktop_services.h"
 #include "app/navigation/item_opener.h"
+#include "app/window_surfaces.h"
+#include "platform/ui/overlay_stack.h"
 #include "app/navigation/panel_layout_detail_host.h"
 #include "app/pages/app_links.h"
 #include "app/pages/page_table.h"
@@ -49,6 +51,7 @@
 #include <QLoggingCategory>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QUuid>
 
 Q_LOGGING_CATEGORY(lcWindowContext, "quellory.window")
@@ -89,7 +92,7 @@ RootLifecycleState lifecycleOf(Qt::ApplicationState state, bool windowShown)
 // The boot's restore step, after reading who used the device last and whether anybody signed in on
 // it: restoring the cache scope rewrites the first.
 QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self, std::shared_ptr<std::optional<QString>> lastActive,
-                                  std::shared_ptr<bool> deviceHasSignedIn,
+                                  std::shared_ptr<bool> deviceHasSignedIn, std::shared_ptr<ThemeMode> themeMode,
                                   std::function<QCoro::Task<bool>(std::shared_ptr<LocalPreferences>)> restore,
                                   std::shared_ptr<LocalPreferences> preferences)
 {
@@ -99,12 +102,20 @@ QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self, std::shared_ptr<
             *lastActive = user->toString();
         if (const auto signedIn = co_await preferences->get(QStringLiteral("device_has_signed_in")))
             *deviceHasSignedIn = signedIn->toBool();
+        const auto mode = co_await preferences->get(QStringLiteral("theme_mode"));
+        *themeMode = themeModeFromPreference(mode ? mode->toString() : QString());
     } catch (...) {
         logTaskFailure(QStringLiteral("WindowContext"), std::current_exception());
     }
     if (!self || !restore)
         co_return false;
+    self->setThemeMode(*themeMode);
     co_return co_await restore(std::move(preferences));
+}
+
+QCoro::Task<> storePreference(std::shared_ptr<LocalPreferences> preferences, QString key, QVariant value)
+{
+    co_await preferences->set(std::move(key), std::move(value));
 }
 
 QCoro::Task<> recordDesktopStart(QPointer<WindowContext> self, std::function<void(DesktopStart)> record,
@@ -122,6 +133,58 @@ QCoro::Task<std::optional<QString>> knownValue(std::optional<QString> value)
 
 } // namespace
 
+ThemeMode themeModeFromPreference(const QString &stored)
+{
+    if (stored == QLatin1String("light"))
+        return ThemeMode::light;
+    if (stored == QLatin1String("dark"))
+        return ThemeMode::dark;
+    return ThemeMode::system;
+}
+
+QString themeModePreference(ThemeMode mode)
+{
+    switch (mode) {
+    case ThemeMode::light:
+        return QStringLiteral("light");
+    case ThemeMode::dark:
+        return QStringLiteral("dark");
+    case ThemeMode::system:
+        break;
+    }
+    return QStringLiteral("system");
+}
+
+bool themeModeIsDark(ThemeMode mode, std::optional<bool> systemDark)
+{
+    switch (mode) {
+    case ThemeMode::light:
+        return false;
+    case ThemeMode::dark:
+        return true;
+    case ThemeMode::system:
+        break;
+    }
+    return systemDark.value_or(false);
+}
+
+std::optional<bool> systemPrefersDark()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        switch (application->styleHints()->colorScheme()) {
+        case Qt::ColorScheme::Dark:
+            return true;
+        case Qt::ColorScheme::Light:
+            return false;
+        default:
+            break;
+        }
+    }
+#endif
+    return std::nullopt;
+}
+
 // The signed-in session and the sync service that follows it run while they are watched.
 struct WindowContext::RootWatches {
     std::optional<ProviderSubscription<AuthState>> auth;
@@ -135,6 +198,13 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
         m_busEndpoint = std::make_unique<WindowBusEndpoint>(*bus, m_windowId);
     m_providers = std::make_unique<ProviderContainer>(m_scheduler);
     m_theme = std::make_unique<Theme>();
+    applyThemeMode();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(application->styleHints(), &QStyleHints::colorSchemeChanged, this, [this] { applyThemeMode(); });
+#endif
+    m_overlays = std::make_unique<OverlayStack>();
+    m_surfaces = createWindowSurfaces(m_overlays.get(), m_theme.get());
     m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler, 0.0,
                                                   false);
     m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
@@ -156,6 +226,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
         },
         [] { logLine(QStringLiteral("[Shell] no scratch pad in this window yet")); },
         [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
+    connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { showQuickFind(); });
     m_links = std::make_unique<AppLinkRouter>(AppLinkWindow{
         [this](QString location) {
             if (Router *current = router())
@@ -179,6 +250,7 @@ WindowContext::~WindowContext()
     if (QQuickWindow *root = window())
         disconnect(root, nullptr, this, nullptr);
     m_engine.reset();
+    closePalettes();
     m_toasts.reset();
     m_pageStack.reset();
     m_signInPages.reset();
@@ -255,7 +327,8 @@ void WindowContext::wireBootSteps(MainBootSteps &steps)
     steps.restoreCacheScope = [self, lastActive, deviceHasSignedIn = m_deviceHasSignedIn,
                                restore = std::move(steps.restoreCacheScope)](
                                   std::shared_ptr<LocalPreferences> preferences) {
-        return readThenRestore(self, lastActive, deviceHasSignedIn, restore, std::move(preferences));
+        return readThenRestore(self, lastActive, deviceHasSignedIn, std::make_shared<ThemeMode>(ThemeMode::system),
+                               restore, std::move(preferences));
     };
     // The value is read when the root container is made, after the restore step has run.
     m_lastActiveUserReader = [lastActive] { return knownValue(*lastActive); };
@@ -287,6 +360,7 @@ std::vector<Override> WindowContext::windowOverrides()
 void WindowContext::installRootContainer(std::vector<Override> overrides)
 {
     // A restart: the old root view lets go of everything before its container goes.
+    closePalettes();
     m_toasts.reset();
     m_pageStack.reset();
     m_signInPages.reset();
@@ -302,6 +376,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
 // fresh container gets its watches and a new root view.
 void WindowContext::restartRootScope()
 {
+    closePalettes();
     m_rootApp.reset();
     m_rootWatches.reset();
     m_providers->reset();
@@ -509,6 +584,43 @@ QObject *WindowContext::createRegisterModel(QObject *page) const
 QObject *WindowContext::createTodayModel(QObject *page)
 {
     return new TodayScreenModel(providers(), page);
+}
+
+bool WindowContext::palettesAvailable() const
+{
+    return router() && m_rootApp && m_rootApp->isSignedIn() && !m_paletteModel;
+}
+
+void WindowContext::setThemeMode(ThemeMode mode)
+{
+    m_themeMode = mode;
+    applyThemeMode();
+}
+
+void WindowContext::applyThemeMode()
+{
+    m_theme->setDark(themeModeIsDark(m_themeMode, systemPrefersDark()));
+}
+
+// The palette's switch: applied at once, then stored for the next start.
+void WindowContext::storeThemeMode(ThemeMode mode)
+{
+    setThemeMode(mode);
+    if (!m_providers || m_providers->isDisposed())
+        return;
+    if (auto preferences = m_providers->read(sessionPreferencesProvider))
+        detach(storePreference(std::move(preferences), QStringLiteral("theme_mode"), themeModePreference(mode)),
+               QStringLiteral("WindowContext.storeThemeMode"));
+}
+
+QObject *WindowContext::overlaysObject() const
+{
+    return m_overlays.get();
+}
+
+QObject *WindowContext::surfacesObject() const
+{
+    return m_surfaces.get();
 }
 
 QObject *WindowContext::pageStackObject() const

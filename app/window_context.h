@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,7 @@ namespace quellory {
 class AppLinkRouter;
 class BottomBarModel;
 class MethodChannelRegistry;
+class OverlayStack;
 class PageStack;
 class PanelLayoutState;
 class QuickCaptureService;
@@ -40,6 +42,16 @@ class ToastPresenter;
 class TrayService;
 class WindowBus;
 class WindowBusEndpoint;
+
+// The stored "theme_mode": "light", "dark", anything else follows the system.
+enum class ThemeMode { light, dark, system };
+ThemeMode themeModeFromPreference(const QString &stored);
+QString themeModePreference(ThemeMode mode);
+// Whether the window draws dark: the system's own scheme (none when the platform does not say)
+// counts only in system mode, and an unknown one is light.
+bool themeModeIsDark(ThemeMode mode, std::optional<bool> systemDark);
+// The platform's colour scheme, when this Qt can read it.
+std::optional<bool> systemPrefersDark();
 
 // What the shell lends the main window; each may be absent (a window without a shell, as in tests).
 // All of them outlive the window's context.
@@ -71,6 +83,9 @@ class WindowContext : public QObject {
     Q_PROPERTY(QObject *shellFrame READ shellFrameObject CONSTANT)
     Q_PROPERTY(QObject *sidebar READ sidebarObject CONSTANT)
     Q_PROPERTY(QObject *bottomBar READ bottomBarObject CONSTANT)
+    // The window's overlays (quick find, the "Go to…" palette, dialogs) and what opens them.
+    Q_PROPERTY(QObject *overlays READ overlaysObject CONSTANT)
+    Q_PROPERTY(QObject *surfaces READ surfacesObject CONSTANT)
 
 public:
     // `bus` may be null (a window that talks to no other window, as in tests); otherwise the window
@@ -97,6 +112,18 @@ public:
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
+
+    // Quick find over this window's search, router and recent searches; only while signed in, and
+    // not over another palette. Answers whether it opened.
+    Q_INVOKABLE bool showQuickFind();
+    // The "Go to…" palette at the router's location; the same conditions.
+    Q_INVOKABLE bool showGoToViewPalette();
+    // The open palette's view model (quick find or "Go to…"), null when none is open.
+    QObject *openPaletteModel() const;
+
+    // The window's theme follows `mode` from now on (read at boot from "theme_mode").
+    void setThemeMode(ThemeMode mode);
+    ThemeMode themeMode() const { return m_themeMode; }
 
     const QString &windowId() const { return m_windowId; }
     const QUrl &serviceUrl() const { return m_serviceUrl; }
@@ -126,6 +153,8 @@ public:
     QObject *shellFrameObject() const;
     QObject *sidebarObject() const;
     QObject *bottomBarObject() const;
+    QObject *overlaysObject() const;
+    QObject *surfacesObject() const;
 
 signals:
     void pagesChanged();
@@ -143,6 +172,12 @@ private:
     void rebuildPages();
     void watchRoot();
     bool sessionReadyForLinks() const;
+    bool palettesAvailable() const;
+    // Shows `model` through the app dialog; it is released when the overlay closes.
+    void showPalette(const QString &component, QObject *model, std::function<void(int overlayId)> adopt);
+    void closePalettes();
+    void applyThemeMode();
+    void storeThemeMode(ThemeMode mode);
 
     QString m_windowId;
     QUrl m_serviceUrl;
@@ -158,6 +193,11 @@ private:
     std::shared_ptr<bool> m_deviceHasSignedIn = std::make_shared<bool>(false);
     // The window's own view state, across session scopes.
     std::unique_ptr<Theme> m_theme;
+    ThemeMode m_themeMode = ThemeMode::system;
+    std::unique_ptr<OverlayStack> m_overlays;
+    std::unique_ptr<QObject> m_surfaces; // a Surfaces (see window_surfaces.h)
+    // The open palette's model; it holds subscriptions on the container, so it goes before it.
+    QPointer<QObject> m_paletteModel;
     std::unique_ptr<PanelLayoutState> m_panels;
     std::unique_ptr<ShellFrameModel> m_shellFrame;
     std::unique_ptr<SidebarModel> m_sidebar;

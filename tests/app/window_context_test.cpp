@@ -74,6 +74,42 @@ QString textOf(QQuickWindow *window, const char *objectName)
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
 }
 
+// Only "light" and "dark" are kept as such; anything else follows the system, which is light when
+// the platform does not say.
+TEST(ThemeModeTest, StoredModeAndSystemSchemeDecideDark)
+{
+    const struct {
+        const char *stored;
+        std::optional<bool> systemDark;
+        ThemeMode mode;
+        bool dark;
+    } cases[] = {
+        {"light", true, ThemeMode::light, false},
+        {"dark", false, ThemeMode::dark, true},
+        {"system", true, ThemeMode::system, true},
+        {"system", false, ThemeMode::system, false},
+        {"system", std::nullopt, ThemeMode::system, false},
+        {"Dark", true, ThemeMode::system, true},
+        {"", std::nullopt, ThemeMode::system, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const ThemeMode mode = themeModeFromPreference(QString::fromLatin1(c.stored));
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(themeModeIsDark(mode, c.systemDark), c.dark);
+        EXPECT_EQ(themeModeFromPreference(themeModePreference(mode)), mode);
+    }
+}
+
+// A window without a session opens no palette: there is nobody to search for.
+TEST(WindowContextTest, PalettesNeedASignedInSession)
+{
+    WindowContext context(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("w"));
+    EXPECT_FALSE(context.showQuickFind());
+    EXPECT_FALSE(context.showGoToViewPalette());
+    EXPECT_EQ(context.openPaletteModel(), nullptr);
+}
+
 TEST(WindowContextTest, RootPageShowsTheAppAndTheServiceItTalksTo)
 {
     WarningCapture warnings;

@@ -1,5 +1,11 @@
 // A main window booted against the stand-in service on 127.0.0.1: signed out it shows the sign-in
-// pages, and signing in through the login page lands on Today inside the shell's frame.
+// pages, signing in through the login page lands on Today inside the shell's frame, and there the
+// palettes open from the keyboard; the stored theme mode colours the window from the start.
+// The keys go to a QQuickWindow under a QGuiApplication: keep QtTest's widget paths out (they
+// take the application for a QApplication).
+#undef QT_WIDGETS_LIB
+#include <QTest>
+
 #include "app/window_context.h"
 
 #include "core/session/auth/auth_state_notifier.h"
@@ -9,6 +15,7 @@
 #include "platform/channels/window_bus.h"
 #include "platform/log/log.h"
 #include "platform/router/router.h"
+#include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QElapsedTimer>
@@ -86,13 +93,14 @@ struct StandInWindow {
     WindowBus bus;
     std::unique_ptr<WindowContext> context;
 
-    bool boot(bool deviceHasSignedIn)
+    // `preferences`: the stored preference file's JSON, none for a fresh device.
+    bool boot(const char *preferences)
     {
-        if (deviceHasSignedIn) {
+        if (preferences) {
             QFile file(directory.filePath(QStringLiteral("preferences.json")));
             if (!file.open(QIODevice::WriteOnly))
                 return false;
-            file.write(R"({"device_has_signed_in": true})");
+            file.write(preferences);
         }
         context = std::make_unique<WindowContext>(serviceUrl, QStringLiteral("main"), &bus);
         MainWindowBoot::Window window;
@@ -102,6 +110,21 @@ struct StandInWindow {
         window.network = std::make_shared<OnlineNetwork>();
         window.wakePorts = &ports;
         return QCoro::waitFor(context->bootMainWindow({}, std::move(window)));
+    }
+
+    bool boot(bool deviceHasSignedIn) { return boot(deviceHasSignedIn ? R"({"device_has_signed_in": true})" : nullptr); }
+
+    OverlayStack &overlays() const { return *qobject_cast<OverlayStack *>(context->overlaysObject()); }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(context->window(), Qt::Key(key), modifiers);
+    }
+
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(context->window(), c.toLatin1());
     }
 
     QString location() const
@@ -221,6 +244,102 @@ TEST(SignedOutWindowTest, SigningInOnTheLoginPageLandsOnTodayInTheShell)
         window.context->window()->grabWindow().save(shots + QStringLiteral("/signed_in_shell.png"));
     }
     EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << QmlWarnings::messages().join(u'\n').toStdString();
+}
+
+TEST(SignedInWindowTest, PalettesOpenFromTheKeyboardAndEscapeClosesOnlyTheTopmost)
+{
+    QmlWarnings warnings;
+    QmlWarnings::messages().clear();
+    StandInWindow window;
+    window.service.accounts().registerUser(kEmail, kPassword, QStringLiteral("Ada"), QStringLiteral("UTC"));
+    ASSERT_TRUE(window.boot(true));
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("loginPage")) != nullptr; }));
+    window.context->window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.context->window()));
+    // Signed out, the keys open nothing.
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    window.press(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(window.overlays().count(), 0);
+
+    QObject *login = window.shownPage(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
+    login->setProperty("email", kEmail);
+    login->setProperty("password", kPassword);
+    QMetaObject::invokeMethod(login, "submit");
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+
+    // Both quick-find keys open it; a second press stacks no second palette; Escape closes it.
+    for (const int key : {int(Qt::Key_K), int(Qt::Key_Slash)}) {
+        window.press(key, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("quickFindField")) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
+        window.press(Qt::Key_K, Qt::ControlModifier);
+        EXPECT_EQ(window.overlays().count(), 1);
+        window.press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("quickFindPanel")) == nullptr; }));
+        EXPECT_EQ(window.overlays().count(), 0);
+    }
+
+    // Over another overlay, Escape closes quick find and leaves the one below.
+    window.overlays().push(OverlayRequest{QStringLiteral("dialog"), QStringLiteral("Below")});
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("quickFindField")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("quickFindPanel")) == nullptr; }));
+    EXPECT_EQ(window.overlays().count(), 1);
+    window.press(Qt::Key_Escape);
+    EXPECT_EQ(window.overlays().count(), 0);
+
+    // The dark-mode command switches the window's theme from the stored mode.
+    const bool wasDark = window.context->themeMode() == ThemeMode::dark;
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("quickFindField")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
+    window.type(QStringLiteral(">dark mode"));
+    window.press(Qt::Key_Return);
+    EXPECT_EQ(window.context->themeMode(), wasDark ? ThemeMode::light : ThemeMode::dark);
+    EXPECT_EQ(window.context->themeObject()->property("dark").toBool(), !wasDark);
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+
+    // A command typed in quick find goes through the router.
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("quickFindField")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("quickFindField"))->hasActiveFocus(); }));
+    window.type(QStringLiteral(">calendar"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/calendar"); }))
+        << window.location().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+
+    // "Go to…" opens on the current view; Down and Return go to the next one.
+    window.press(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("goToPanel")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("goToPanel"))->parentItem()->hasActiveFocus(); }));
+    window.press(Qt::Key_Down);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/goals"); }))
+        << window.location().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.shownPage(QStringLiteral("goToPanel")) == nullptr; }));
+    EXPECT_EQ(window.overlays().count(), 0);
+    EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << QmlWarnings::messages().join(u'\n').toStdString();
+}
+
+TEST(SignedOutWindowTest, StoredThemeModeColoursTheWindowFromTheStart)
+{
+    const struct {
+        const char *preferences;
+        bool dark;
+    } cases[] = {
+        {R"({"device_has_signed_in": true, "theme_mode": "dark"})", true},
+        {R"({"device_has_signed_in": true, "theme_mode": "light"})", false},
+        {R"({"device_has_signed_in": true})", themeModeIsDark(ThemeMode::system, systemPrefersDark())},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.preferences);
+        StandInWindow window;
+        ASSERT_TRUE(window.boot(c.preferences));
+        EXPECT_EQ(window.context->themeObject()->property("dark").toBool(), c.dark);
+    }
 }
 
 } // namespace
