@@ -300,6 +300,8 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
         window.secondaryWindows = secondaryWindowsOf(*m_bus, m_windowId);
     if (!window.wakePorts)
         window.wakePorts = &NamedPortRegistry::instance();
+    if (!window.shellChannels)
+        window.shellChannels = m_shell.channels;
     m_boot = std::make_unique<MainWindowBoot>(std::move(window));
     m_scopeHost = std::make_unique<SessionScopeHost>(m_scheduler, [this] { restartRootScope(); });
     MainBootSteps steps = m_boot->steps(*m_scopeHost, [this](std::vector<Override> overrides) {
