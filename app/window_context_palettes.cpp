@@ -86,7 +86,7 @@ bool WindowContext::showQuickFind()
         if (const auto current = weakRouter.lock())
             current->push(location);
     };
-    seams.quickAddDefaultsForRoute = [](const QString &) { return QuickAddDefaults{}; };
+    seams.quickAddDefaultsForRoute = [](const QString &location) { return quickAddDefaultsForRoute(location); };
     seams.openQuickAddComposer = [](const QuickAddDefaults &) {
         logLine(QStringLiteral("[Shell] no quick-add composer in this window yet"));
     };

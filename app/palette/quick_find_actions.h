@@ -4,6 +4,7 @@
 // and the two openings other screens share (a task, a new note). The window's services come in as
 // seams so the rules are tested without a screen.
 
+#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/palette/palette_command.h"
 #include "app/search/search_result.h"
 
@@ -20,14 +21,6 @@ namespace quellory {
 
 // Where a new item goes when it is created from a location: `quickAddDefaultsForRoute` of the
 // desktop integration.
-struct QuickAddDefaults {
-    std::optional<QString> areaId;
-    std::optional<QString> projectId;
-    std::optional<QDate> dueDate;
-
-    bool operator==(const QuickAddDefaults &) const = default;
-};
-
 struct OpenTaskSeams {
     // Whether the window has room for the side detail panel.
     std::function<bool()> detailPanelAvailable;

@@ -25,6 +25,7 @@ struct QuickAddDefaults {
     std::optional<DateTime> dueDate;
 
     bool isEmpty() const { return !areaId && !projectId && !dueDate; }
+    bool operator==(const QuickAddDefaults &) const = default;
 };
 
 // "/tasks/today" → due today; "/tasks/tomorrow" and "/tasks/next7days" → due tomorrow;

@@ -28,11 +28,11 @@ struct RecordingSeams {
         s.push = [this](const QString &to) { calls.append(u"push "_qs + to); };
         s.quickAddDefaultsForRoute = [this](const QString &from) {
             calls.append(u"defaults "_qs + from);
-            return QuickAddDefaults{u"a1"_qs, u"p1"_qs, QDate(2026, 12, 18)};
+            return QuickAddDefaults{u"a1"_qs, u"p1"_qs, DateTime::local(2026, 12, 18)};
         };
         s.openQuickAddComposer = [this](const QuickAddDefaults &d) {
             calls.append(u"composer "_qs + d.areaId.value_or(u"-"_qs) + u" "_qs +
-                         d.projectId.value_or(u"-"_qs) + u" "_qs + d.dueDate->toString(Qt::ISODate));
+                         d.projectId.value_or(u"-"_qs) + u" "_qs + d.dueDate->toString().left(10));
         };
         s.openNewNote = [this](std::optional<QString> area, std::optional<QString> project) {
             calls.append(u"note "_qs + area.value_or(u"-"_qs) + u" "_qs + project.value_or(u"-"_qs));
