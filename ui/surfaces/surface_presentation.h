@@ -1,17 +1,15 @@
 #pragma once
 
+#include "core/types/enums.h"
+
 #include <QRectF>
 #include <QString>
 
 namespace quellory {
 
-// Why a surface is shown; the presentation follows from it and the window width.
-enum class SurfaceIntent { pick, confirm, compose, read };
-enum class SurfacePresentation { popover, dialog, sheet };
-
-// `start`: the popover's left edge lines up with the anchor's left edge; `end`: right with right.
-enum class PopoverAlignment { start, end };
-enum class PopoverSide { below, above, docked };
+// SurfaceIntent (why a surface is shown; the presentation follows from it and the window width),
+// SurfacePresentation, PopoverAlignment (`start`: the popover's left edge lines up with the
+// anchor's left edge; `end`: right with right) and PopoverSide are the shared enumerations.
 
 // The side a popover opens on and the origin it scales from: (-1, -1) is its top-left corner,
 // (0, 0) its centre.

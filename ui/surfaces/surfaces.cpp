@@ -233,12 +233,11 @@ QVariantMap Surfaces::popoverFrame(int id, QSizeF overlay, QSizeF size, QMargins
     const auto maximum = popoverMaximumSize(geometry);
     const QSizeF bounded(std::min(size.width(), maximum.width()), std::min(size.height(), maximum.height()));
     const auto position = popoverPosition(geometry, placement, bounded);
-    static const char *const sides[] = {"below", "above", "docked"};
     return {{QStringLiteral("x"), position.x()},
             {QStringLiteral("y"), position.y()},
             {QStringLiteral("width"), bounded.width()},
             {QStringLiteral("height"), bounded.height()},
-            {QStringLiteral("side"), QString::fromLatin1(sides[int(placement.side)])},
+            {QStringLiteral("side"), enumName(placement.side)},
             {QStringLiteral("originX"), placement.originX},
             {QStringLiteral("originY"), placement.originY}};
 }
