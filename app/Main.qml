@@ -97,15 +97,15 @@ ApplicationWindow {
             required property string screen
             required property string location
             required property int shellIndex
-            readonly property var spec: root.windowContext.pageFor(routed.screen, routed.location, routed.shellIndex)
+            readonly property var pageEntry: root.windowContext.pageFor(routed.screen, routed.location, routed.shellIndex)
 
-            parent: routed.spec.inShell ? shellPages : barePages
+            parent: routed.pageEntry.inShell ? shellPages : barePages
             width: routed.parent ? routed.parent.width : 0
             height: routed.parent ? routed.parent.height : 0
             visible: routed.key === root.pageStack.currentKey
 
             Repeater {
-                model: routed.spec.view === "splash" ? 1 : 0
+                model: routed.pageEntry.view === "splash" ? 1 : 0
 
                 delegate: SplashPage {
                     width: routed.width
@@ -116,7 +116,7 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.spec.view === "login" ? 1 : 0
+                model: routed.pageEntry.view === "login" ? 1 : 0
 
                 delegate: Item {
                     id: loginPage
@@ -135,7 +135,7 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.spec.view === "register" ? 1 : 0
+                model: routed.pageEntry.view === "register" ? 1 : 0
 
                 delegate: Item {
                     id: registerPage
@@ -154,7 +154,7 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.spec.view === "today" ? 1 : 0
+                model: routed.pageEntry.view === "today" ? 1 : 0
 
                 delegate: Item {
                     id: todayPage
@@ -173,13 +173,13 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.spec.view === "placeholder" ? 1 : 0
+                model: routed.pageEntry.view === "placeholder" ? 1 : 0
 
                 delegate: PlaceholderPage {
                     width: routed.width
                     height: routed.height
                     theme: root.theme
-                    title: routed.spec.title
+                    title: routed.pageEntry.title
                 }
             }
         }
