@@ -116,11 +116,4 @@ QColor lerpColor(const QColor &from, const QColor &to, double t)
                   mix(from.alpha(), to.alpha()));
 }
 
-QColor withOpacity(const QColor &color, double opacity)
-{
-    QColor result = color;
-    result.setAlpha(int(std::lround(std::clamp(opacity, 0.0, 1.0) * 255)));
-    return result;
-}
-
 } // namespace quellory

@@ -5,6 +5,7 @@
 // durations; tests move a virtual clock.
 
 #include "platform/async/clock.h"
+#include "ui/theme/color_text.h" // withOpacity
 
 #include <QColor>
 #include <QEasingCurve>
@@ -54,7 +55,5 @@ QEasingCurve easeOutCubic();
 
 // Channel by channel (alpha included), as colour tweens blend; t is clamped to 0..1.
 QColor lerpColor(const QColor &from, const QColor &to, double t);
-// The colour with its alpha replaced by `opacity` (0..1).
-QColor withOpacity(const QColor &color, double opacity);
 
 } // namespace quellory

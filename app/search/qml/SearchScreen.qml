@@ -2,8 +2,10 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.App.Search
+import Quellory.Ui.Widgets
 
-// The search screen: the query field, then the recent searches (no query), a skeleton (waiting),
+// The search screen: the query field with the include switches and kind chips under it (while a
+// query is typed), then the recent searches (no query), a skeleton (waiting),
 // the failure with Retry, the empty sentence, or the result rows with their marks.
 Rectangle {
     id: root
@@ -92,6 +94,26 @@ Rectangle {
                         root.model.setText("");
                         field.forceActiveFocus();
                     }
+                }
+            }
+        }
+
+        // The include switches, then one chip per kind of the answer.
+        Flow {
+            objectName: "searchChips"
+            width: parent.width
+            spacing: 6
+            visible: root.model.chips.length > 0
+            Repeater {
+                model: root.model.chips
+                delegate: ToggleChip {
+                    required property var modelData
+                    objectName: "searchChip_" + modelData.id
+                    theme: root.theme
+                    label: modelData.label
+                    glyph: root.theme.iconText(modelData.iconCode)
+                    selected: modelData.selected
+                    onClicked: root.model.toggleChip(modelData.id)
                 }
             }
         }

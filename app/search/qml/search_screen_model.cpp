@@ -5,6 +5,9 @@
 #include "platform/async/detach.h"
 
 #include <QColor>
+#include <QVariantMap>
+
+#include <utility>
 
 namespace quellory {
 
@@ -32,6 +35,30 @@ QString markedTitleHtml(const QString &title, const QList<HighlightSpan> &marks)
         at = mark.end();
     }
     return html + title.mid(at).toHtmlEscaped();
+}
+
+// Out of line: g++ 12 takes an empty optional<QString> made in place for an uninitialised one.
+[[gnu::noinline]] std::optional<QString> noKindFilter()
+{
+    return std::nullopt;
+}
+
+QVariantMap chip(const QString &id, const QString &label, char32_t icon, bool selected)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("iconCode"), int(icon)},
+            {QStringLiteral("selected"), selected}};
+}
+
+QStringList kindsInOrder(const RecordList<SearchResult> &results)
+{
+    QStringList kinds;
+    for (const auto &result : results) {
+        if (!kinds.contains(result->entityType))
+            kinds.append(result->entityType);
+    }
+    return kinds;
 }
 
 } // namespace
@@ -65,12 +92,54 @@ QString SearchScreenModel::emptyText() const
     return QStringLiteral("No results for \"%1\"").arg(m_text.trimmed());
 }
 
+QVariantList SearchScreenModel::chips() const
+{
+    if (m_phase == Phase::idle)
+        return {};
+    const bool completed = m_container.read(includeCompletedTasksProvider);
+    const bool archived = m_container.read(includeArchivedProvider);
+    QVariantList list{
+        chip(includeCompletedChip, includeCompletedLabel, completed ? 0xF635 : 0xF634, completed),
+        chip(includeArchivedChip, includeArchivedLabel, archived ? 0xF56F : 0xEE82, archived)};
+    const std::optional<QString> filter = m_container.read(searchFilterProvider);
+    QStringList kinds = m_answerKinds;
+    if (filter && !kinds.contains(*filter))
+        kinds.append(*filter);
+    for (const auto &kind : std::as_const(kinds))
+        list.append(chip(kindChipPrefix + kind, entityKindPluralLabel(kind), entityKindIcon(kind).codePoint,
+                         filter == kind));
+    return list;
+}
+
+void SearchScreenModel::toggleChip(const QString &id)
+{
+    if (id == includeCompletedChip) {
+        m_container.notifier(includeCompletedTasksProvider).update([](bool on) { return !on; });
+    } else if (id == includeArchivedChip) {
+        m_container.notifier(includeArchivedProvider).update([](bool on) { return !on; });
+    } else if (id.startsWith(kindChipPrefix)) {
+        const QString kind = id.mid(kindChipPrefix.size());
+        m_container.notifier(searchFilterProvider).update([&kind](const std::optional<QString> &current) {
+            return current == kind ? noKindFilter() : std::optional<QString>(kind);
+        });
+    } else {
+        return;
+    }
+    syncResults();
+}
+
 void SearchScreenModel::opened()
 {
+    // Nothing of an earlier search survives: no query, no kind filter, both switches off.
     m_text.clear();
     m_container.notifier(searchQueryProvider).set(QString());
+    m_container.notifier(searchFilterProvider).set(noKindFilter());
+    m_container.notifier(includeCompletedTasksProvider).set(false);
+    m_container.notifier(includeArchivedProvider).set(false);
     m_results =
         m_container.listen(searchResultsProvider, [this](const auto &, const auto &) { syncResults(); });
+    m_filtered = m_container.listen(filteredSearchResultsProvider,
+                                    [this](const auto &, const auto &) { syncResults(); });
     m_recentSubscription = m_container.listen(recentSearchesProvider, [this](const auto &, const auto &) {
         m_recent = m_recentSubscription.read();
         emit changed();
@@ -122,6 +191,7 @@ void SearchScreenModel::syncResults()
     if (m_text.trimmed().isEmpty()) {
         m_phase = Phase::idle;
         m_answer.clear();
+        m_answerKinds.clear();
         m_rows.clear();
         m_degraded = false;
     } else {
@@ -135,15 +205,20 @@ void SearchScreenModel::syncResults()
             m_failure.setError(results.error());
             m_phase = Phase::failed;
         } else if (results.hasValue()) {
-            showAnswer(results.value());
+            // The kind filter follows the answer; until it has, the screen keeps what it shows.
+            const auto filtered = m_filtered.read();
+            if (filtered.isLoading() || !filtered.hasValue())
+                return;
+            showAnswer(results.value(), filtered.value());
         }
     }
     emit changed();
 }
 
-void SearchScreenModel::showAnswer(const SearchResponse &response)
+void SearchScreenModel::showAnswer(const SearchResponse &response, const RecordList<SearchResult> &filtered)
 {
-    m_answer = response.results;
+    m_answer = filtered;
+    m_answerKinds = kindsInOrder(response.results);
     m_degraded = response.degraded;
     m_rows.clear();
     for (int i = 0; i < m_answer.size(); ++i) {

@@ -1,6 +1,12 @@
 // The search calls against the stand-in service over loopback HTTP.
 
+#include "app/search/qml/search_screen_model.h"
 #include "app/search/search_repository.h"
+
+#include "core/api/api_providers.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/local_preferences.h"
+#include "platform/async/scheduler.h"
 
 #include "platform/http/network_transport.h"
 #include "tests/support/run_task.h"
@@ -8,7 +14,11 @@
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace quellory {
 namespace {
@@ -27,8 +37,8 @@ protected:
         BaseOptions base;
         base.baseUrl = m_service.baseUrl().toString();
         base.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + tokens.accessToken);
-        m_repository = std::make_unique<SearchRepository>(
-            std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(), base));
+        m_client = std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(), base);
+        m_repository = std::make_unique<SearchRepository>(m_client);
 
         add("tasks", {{"id", "t-open"}, {"title", "Budget review"}, {"priority", "high"}});
         add("tasks", {{"id", "t-done"}, {"title", "Old budget"}, {"completed_at", "2026-02-01T08:00:00Z"}});
@@ -52,6 +62,7 @@ protected:
 
     StandInService m_service;
     QString m_userId;
+    std::shared_ptr<HttpClient> m_client;
     std::unique_ptr<SearchRepository> m_repository;
 };
 
@@ -99,6 +110,81 @@ TEST_F(SearchServiceTest, BothSearchesAnswerWhatTheirParsersRead)
     EXPECT_EQ(one.results.front()->entityType, QStringLiteral("task"));
     EXPECT_EQ(one.results.front()->name, QStringLiteral("Budget review"));
     EXPECT_EQ(one.results.front()->priority, QStringLiteral("high"));
+}
+
+class SignedOutAuth final : public AuthStateNotifier {
+public:
+    AuthState build(Ref &) override { return AuthState::signedOut(); }
+};
+
+// The search screen's chips against the stand-in: the include switches reach the service and change
+// what it finds; the kind chips narrow what it found.
+class SearchScreenServiceTest : public SearchServiceTest {
+protected:
+    SearchScreenServiceTest()
+    {
+        QuickFindRowContext context;
+        context.today = QDate(2026, 3, 10);
+        context.formatDueLabel = [](const DateTime &, bool) { return QStringLiteral("Today"); };
+        context.plainTextFromMentionMarkup = [](const QString &markup) { return markup; };
+        m_model = std::make_unique<SearchScreenModel>(m_container, context, SearchScreenSeams{});
+        m_model->opened();
+    }
+
+    // Lets the debounce pass and the service answer.
+    void settle()
+    {
+        m_scheduler.advance(kSearchDebounce);
+        runToEnd(awaited(m_container.readFuture(filteredSearchResultsProvider)));
+        m_scheduler.runMicrotasks();
+        QCoreApplication::processEvents();
+    }
+    static QCoro::Task<RecordList<SearchResult>> awaited(ProviderFuture<RecordList<SearchResult>> future)
+    {
+        RecordList<SearchResult> value = co_await future;
+        co_return value;
+    }
+    QStringList shownIds() const
+    {
+        QStringList ids;
+        for (const auto &row : m_model->rows())
+            ids << row.toMap().value(QStringLiteral("id")).toString();
+        return ids;
+    }
+
+    VirtualScheduler m_scheduler;
+    ProviderContainer m_container{
+        m_scheduler,
+        {apiClientProvider.overrideWithValue(m_client),
+         authStateProvider.overrideWith([] { return std::make_unique<SignedOutAuth>(); }),
+         sessionPreferencesProvider.overrideWithValue(std::make_shared<InMemoryLocalPreferences>())}};
+    std::unique_ptr<SearchScreenModel> m_model;
+};
+
+TEST_F(SearchScreenServiceTest, ChipsChangeWhatTheServiceFindsAndWhatIsShown)
+{
+    m_model->setText(QStringLiteral("bu"));
+    settle();
+    EXPECT_EQ(shownIds(), (QStringList{"t-open", "n-plan"}));
+
+    const struct {
+        const char *chip;
+        QStringList ids;
+    } taps[] = {
+        {"completed", {"t-open", "t-done", "n-plan"}},
+        {"archived", {"t-open", "t-done", "n-plan", "n-archived"}},
+        {"kind:note", {"n-plan", "n-archived"}},
+        {"completed", {"n-plan", "n-archived"}}, // the filter holds across a new search
+        {"kind:note", {"t-open", "n-plan", "n-archived"}},
+        {"archived", {"t-open", "n-plan"}},
+    };
+    for (const auto &tap : taps) {
+        SCOPED_TRACE(tap.chip);
+        m_model->toggleChip(QString::fromLatin1(tap.chip));
+        settle();
+        EXPECT_EQ(m_model->phase(), QStringLiteral("answered"));
+        EXPECT_EQ(shownIds(), tap.ids);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/api/api_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
+#include "core/types/entity_kind.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/fake_transport.h"
 #include "tests/support/run_task.h"
@@ -26,8 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(Quellory_App_SearchPlugin)
+Q_IMPORT_QML_PLUGIN(Quellory_Ui_WidgetsPlugin)
 
 namespace quellory {
 namespace {
@@ -168,6 +172,19 @@ protected:
         scheduler.runMicrotasks();
         QCoreApplication::processEvents();
     }
+    // The chips as drawn: id, then whether it is selected.
+    std::vector<std::pair<QString, bool>> drawnChips()
+    {
+        std::vector<std::pair<QString, bool>> drawn;
+        for (const auto &chip : model->chips()) {
+            const QString id = chip.toMap().value(u"id"_qs).toString();
+            auto *chipItem = item(u"searchChip_"_qs + id);
+            if (chipItem && chipItem->isVisible())
+                drawn.emplace_back(id, chipItem->property("selected").toBool());
+        }
+        return drawn;
+    }
+    std::vector<std::pair<QString, QString>> lastQuery() { return transport->lastRequest().query.entries(); }
     std::size_t searches() { return transport->requestCount(HttpMethod::get, u"/search"_qs); }
     void screenshot(const QString &name)
     {
@@ -304,6 +321,157 @@ TEST_F(SearchScreenQmlTest, EmptyAndFailedAnswersShowTheirStates)
             EXPECT_EQ(model->phase(), u"answered"_qs);
         }
     }
+}
+
+using Chips = std::vector<std::pair<QString, bool>>;
+using Query = std::vector<std::pair<QString, QString>>;
+
+TEST_F(SearchScreenQmlTest, IncludeChipsChangeTheRequestAndReopeningResetsThem)
+{
+    show();
+    EXPECT_FALSE(shown(u"searchChips"_qs)); // no query, no chips
+    type(u"pl"_qs);
+    settle();
+    EXPECT_EQ(drawnChips(), (Chips{{u"completed"_qs, false},
+                                   {u"archived"_qs, false},
+                                   {u"kind:task"_qs, false},
+                                   {u"kind:note"_qs, false},
+                                   {u"kind:goal"_qs, false}}));
+    // Labels and icons: the switch's state picks its icon, kinds show their plural and icon, and
+    // every icon is drawn through the icon table.
+    const QStringList labels{u"Include completed"_qs, u"Include archived"_qs, u"Tasks"_qs, u"Notes"_qs,
+                             u"Goals"_qs};
+    const QList<int> icons{0xF634, 0xEE82, int(entityKindIcon(u"task").codePoint),
+                           int(entityKindIcon(u"note").codePoint), int(entityKindIcon(u"goal").codePoint)};
+    for (int i = 0; i < labels.size(); ++i) {
+        const QVariantMap chip = model->chips().at(i).toMap();
+        EXPECT_EQ(chip.value(u"label"_qs).toString(), labels.at(i));
+        EXPECT_EQ(chip.value(u"iconCode"_qs).toInt(), icons.at(i));
+        auto *chipItem = item(u"searchChip_"_qs + chip.value(u"id"_qs).toString());
+        ASSERT_TRUE(materialIcon(icons.at(i)).has_value()) << std::hex << icons.at(i);
+        EXPECT_EQ(chipItem->property("glyph").toString(), materialIcon(icons.at(i))->text());
+    }
+    EXPECT_EQ(lastQuery(),
+              (Query{{u"q"_qs, u"pl"_qs}, {u"limit"_qs, u"20"_qs}, {u"status"_qs, u"active"_qs}}));
+
+    // Each switch flip is a new, debounced search carrying both switches.
+    const struct {
+        const char *chip;
+        Query query;
+        bool completedOn;
+        bool archivedOn;
+        QString icon;
+    } flips[] = {
+        {"completed",
+         {{u"q"_qs, u"pl"_qs}, {u"limit"_qs, u"20"_qs}, {u"status"_qs, u"all"_qs}},
+         true,
+         false,
+         u"completed"_qs},
+        {"archived",
+         {{u"q"_qs, u"pl"_qs},
+          {u"limit"_qs, u"20"_qs},
+          {u"status"_qs, u"all"_qs},
+          {u"include_archived"_qs, u"true"_qs}},
+         true,
+         true,
+         u"archived"_qs},
+        {"completed",
+         {{u"q"_qs, u"pl"_qs},
+          {u"limit"_qs, u"20"_qs},
+          {u"status"_qs, u"active"_qs},
+          {u"include_archived"_qs, u"true"_qs}},
+         false,
+         true,
+         u"completed"_qs},
+        {"archived",
+         {{u"q"_qs, u"pl"_qs}, {u"limit"_qs, u"20"_qs}, {u"status"_qs, u"active"_qs}},
+         false,
+         false,
+         u"archived"_qs},
+    };
+    for (const auto &flip : flips) {
+        SCOPED_TRACE(flip.chip);
+        const std::size_t before = searches();
+        click(u"searchChip_"_qs + QString::fromLatin1(flip.chip));
+        EXPECT_EQ(model->phase(), u"loading"_qs);
+        EXPECT_EQ(searches(), before);
+        settle();
+        EXPECT_EQ(searches(), before + 1);
+        EXPECT_EQ(lastQuery(), flip.query);
+        const Chips chips = drawnChips();
+        ASSERT_GE(chips.size(), 2u);
+        EXPECT_EQ(chips.at(0).second, flip.completedOn);
+        EXPECT_EQ(chips.at(1).second, flip.archivedOn);
+    }
+    EXPECT_EQ(model->chips().at(0).toMap().value(u"iconCode"_qs).toInt(), 0xF634);
+
+    // Switches and filter left on do not outlive the screen.
+    click(u"searchChip_completed"_qs);
+    click(u"searchChip_archived"_qs);
+    click(u"searchChip_kind:note"_qs);
+    show();
+    type(u"pl"_qs);
+    settle();
+    EXPECT_EQ(lastQuery(),
+              (Query{{u"q"_qs, u"pl"_qs}, {u"limit"_qs, u"20"_qs}, {u"status"_qs, u"active"_qs}}));
+    EXPECT_EQ(model->rows().size(), 3);
+    for (const auto &[id, selected] : drawnChips())
+        EXPECT_FALSE(selected) << id.toStdString();
+}
+
+TEST_F(SearchScreenQmlTest, KindChipsFilterTheAnswerWithoutAskingTheService)
+{
+    show();
+    type(u"pl"_qs);
+    settle();
+    const std::size_t asked = searches();
+
+    // One kind at a time; tapping the chosen kind again shows every kind.
+    const struct {
+        const char *chip;
+        QStringList titles;
+        const char *selected;
+    } taps[] = {
+        {"kind:note", {u"<b>Pl</b>anning notes"_qs}, "kind:note"},
+        {"kind:goal", {u"<b>Pl</b>ace a marathon"_qs}, "kind:goal"},
+        {"kind:goal",
+         {u"<b>Pl</b>an the week"_qs, u"<b>Pl</b>anning notes"_qs, u"<b>Pl</b>ace a marathon"_qs},
+         nullptr},
+        {"kind:task", {u"<b>Pl</b>an the week"_qs}, "kind:task"},
+    };
+    for (const auto &tap : taps) {
+        SCOPED_TRACE(tap.chip);
+        click(u"searchChip_"_qs + QString::fromLatin1(tap.chip));
+        QStringList titles;
+        for (int row = 0; row < model->rows().size(); ++row)
+            titles.append(rowTitle(row));
+        EXPECT_EQ(titles, tap.titles);
+        for (const auto &[id, selected] : drawnChips())
+            EXPECT_EQ(selected, tap.selected && id == QString::fromLatin1(tap.selected)) << id.toStdString();
+        // Every kind of the answer keeps its chip while the filter hides the others.
+        EXPECT_EQ(drawnChips().size(), 5u);
+    }
+    EXPECT_EQ(searches(), asked);
+    screenshot(u"search_screen_chips_light.png"_qs);
+    // The row opened is the one drawn, not the one at that place in the unfiltered answer.
+    click(u"searchRow0"_qs);
+    EXPECT_EQ(opened, QStringList{u"t1"_qs});
+
+    // A newer answer without the chosen kind still shows its chip, so the filter can be cleared.
+    transport->once(
+        HttpMethod::get, u"/search"_qs,
+        FakeTransport::Answer::json(answer(Json::array({entry("g2", "goal", "Plant trees")}), "pt")));
+    click(u"searchClear"_qs);
+    type(u"pt"_qs);
+    settle();
+    EXPECT_EQ(model->phase(), u"empty"_qs);
+    EXPECT_EQ(drawnChips(), (Chips{{u"completed"_qs, false},
+                                   {u"archived"_qs, false},
+                                   {u"kind:goal"_qs, false},
+                                   {u"kind:task"_qs, true}}));
+    click(u"searchChip_kind:task"_qs);
+    EXPECT_EQ(model->phase(), u"answered"_qs);
+    EXPECT_EQ(rowTitle(0), u"Plant trees"_qs);
 }
 
 } // namespace
