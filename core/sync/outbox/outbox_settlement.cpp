@@ -127,9 +127,15 @@ std::vector<RowSettlement> settleLocalRows(Connection &connection, const QueuedT
             landed = (keepsData ? row.value(QStringLiteral("data")) : base).toString();
             version = integerOf(row.value(QStringLiteral("version")));
         }
+        // A row the service just accepted joins the fill under way: a fill whose pages were fetched
+        // before the service had it would otherwise prune it as missing when it completes.
+        const std::string joinsFill =
+            success ? ", fill = MAX(fill, COALESCE((SELECT fill FROM collection_meta "
+                      "WHERE collection_meta.type = entity_rows.type), fill))"
+                    : "";
         runSql(connection,
             "UPDATE entity_rows SET data = ?, version = ?, pending = 0, hidden = 0, local = 0, base = NULL, "
-            "server = NULL, server_version = NULL WHERE type = ? AND id = ?",
+            "server = NULL, server_version = NULL" + joinsFill + " WHERE type = ? AND id = ?",
             {landed, version ? QVariant(*version) : QVariant(), type, target.entityId});
         settled.push_back({type, RowSettlementKind::Replaced, landed});
     }

@@ -1,6 +1,7 @@
 #include "core/store/catchup/collection_session.h"
 
 #include "core/store/entity_cache.h"
+#include "core/sync/outbox/outbox_settlement.h"
 #include "tests/core/store/store_test_support.h"
 
 #include <QFileInfo>
@@ -306,6 +307,38 @@ TEST_F(CollectionSessionTest, ResyncStartsOverOnceAndDropsRowsTheServiceNoLonger
 
     m_service.answers = {kResync, kResync};
     EXPECT_EQ(runFailure(), "Repeated collection resync");
+}
+
+TEST_F(CollectionSessionTest, ARowTheServiceAcceptsWhileAFillRunsSurvivesThePrune)
+{
+    bootstrapWith(Json::array({entry(1, "a", 1, "a")}), 1);
+    // Created offline: the outbox keeps it pending in the first fill.
+    m_cache->applyQueuedEffect({kKind}, QStringLiteral("n"), Json{{"id", "n"}, {"title", "n"}}, true,
+                               QueuedEffectKind::Create);
+    runToEnd(m_cache->pendingWrites());
+    {
+        Connection connection(file());
+        connection.execute("INSERT INTO entity_rows (type, id, data, version, fill, pending, local) VALUES "
+                           "('task', 'n', '{\"id\":\"n\",\"title\":\"n\"}', 1, 1, 1, 1) "
+                           "ON CONFLICT(type, id) DO UPDATE SET pending = 1, local = 1");
+    }
+    // A resync starts a second fill; its first page is fetched before the service has the row, and
+    // the connection drops before the fill completes.
+    m_service.answers = {kResync};
+    EXPECT_EQ(runFailure(), "nothing scripted");
+    ASSERT_EQ(storedMeta().fill, 2);
+    {
+        // The service accepts the create meanwhile.
+        Connection connection(file());
+        QueuedTarget target{QStringLiteral("n"), std::nullopt, QStringLiteral("tasks"), {kKind},
+                            QueuedOperationKind::Create};
+        settleLocalRows(connection, target, false, Json{{"id", "n"}, {"version", 1}, {"title", "n"}}, true);
+    }
+    m_session = makeSession();
+    m_service.answers = {page(9, false, Json::array({entry(8, "a", 1, "a")}), 7)};
+    EXPECT_EQ(titles(run()), (QStringList{"a", "n"}));
+    EXPECT_EQ(storedTitles(), (QStringList{"a", "n"})) << "the completed fill must not prune the accepted row";
+    EXPECT_EQ(cachedTitles(), (QStringList{"a", "n"}));
 }
 
 TEST_F(CollectionSessionTest, ConcurrentLocalWriteStopsTheRunWithoutApplyingThePage)
