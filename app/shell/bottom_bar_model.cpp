@@ -72,14 +72,20 @@ const BottomNavSlot *BottomBarModel::slotAt(int index) const
     return &m_slots[static_cast<std::size_t>(index)];
 }
 
-void BottomBarModel::dropOnSlot(int slotIndex, const QString &draggedDestination)
+bool BottomBarModel::acceptsDrop(int slotIndex, const QString &draggedDestination) const
 {
     const auto *target = slotAt(slotIndex);
     const auto dragged = enumFromName<NavDestinationId>(draggedDestination);
-    if (!m_inputs.editMode || !target || !dragged ||
-        !bottomBarSlotAcceptsDrop(*target, *dragged, m_inputs.order))
+    return m_inputs.editMode && target && dragged &&
+           bottomBarSlotAcceptsDrop(*target, *dragged, m_inputs.order);
+}
+
+void BottomBarModel::dropOnSlot(int slotIndex, const QString &draggedDestination)
+{
+    if (!acceptsDrop(slotIndex, draggedDestination))
         return;
-    if (const auto moved = movedBottomBarOrder(m_inputs.order, *dragged, *target->position))
+    const auto dragged = enumFromName<NavDestinationId>(draggedDestination);
+    if (const auto moved = movedBottomBarOrder(m_inputs.order, *dragged, *slotAt(slotIndex)->position))
         emit orderChangeRequested(bottomBarOrderNames(*moved));
 }
 

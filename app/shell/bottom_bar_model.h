@@ -36,6 +36,8 @@ public:
     // None while the knowledge-change statistics load or failed.
     void setPendingKnowledgeChanges(std::optional<int> count);
 
+    // Whether the slot takes the dragged destination (its hover highlight shows then).
+    Q_INVOKABLE bool acceptsDrop(int slotIndex, const QString &draggedDestination) const;
     // Edit-mode drops and remove badges; a refused change emits nothing.
     Q_INVOKABLE void dropOnSlot(int slotIndex, const QString &draggedDestination);
     Q_INVOKABLE void removeSlot(int slotIndex);

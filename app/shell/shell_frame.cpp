@@ -26,7 +26,20 @@ ShellFrame computeShellFrame(const ShellFrameInputs &in)
     // The minimum page width belongs to the wide layout's content area.
     frame.pageClipped = wide && frame.contentAreaWidth < kMinPageWidth;
     frame.pageWidth = frame.pageClipped ? kMinPageWidth : frame.contentAreaWidth;
+    frame.aiOverlayShown = in.aiOpenUndocked;
+    frame.aiOverlayWidth = in.aiOpenUndocked ? std::min(kDefaultAiWidth, std::max(0.0, in.windowWidth)) : 0;
     return frame;
+}
+
+TitleStripRegion titleStripRegionAt(const ShellFrame &frame, double x)
+{
+    if (frame.sidebarShown && x >= kSidebarWidth && x < kSidebarAllowance)
+        return TitleStripRegion::divider;
+    if (frame.showsExpandButton && x < kTitleStripExpandGap)
+        return TitleStripRegion::windowControls;
+    if (frame.showsExpandButton && x < kTitleStripExpandGap + kTitleStripExpandButtonWidth)
+        return TitleStripRegion::expandButton;
+    return TitleStripRegion::windowDrag;
 }
 
 ScratchPadPlacement placeScratchPad(ShellKind kind, bool requested, const QString &location)

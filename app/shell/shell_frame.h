@@ -13,6 +13,8 @@ namespace quellory {
 inline constexpr double kTitleStripHeight = 32;
 // The gap before the title strip's expand button while the sidebar is hidden.
 inline constexpr double kTitleStripExpandGap = 70;
+// The expand button in the title strip: an 18-pixel glyph with 6 pixels of padding around it.
+inline constexpr double kTitleStripExpandButtonWidth = 30;
 // Narrower content areas keep the page at this width and clip it on the right.
 inline constexpr double kMinPageWidth = 339;
 inline constexpr double kBottomBarHeight = 56;
@@ -28,6 +30,8 @@ struct ShellFrameInputs {
     bool focusMode = false;
     // The docked assistant panel's width at the right edge (0 when not docked).
     double dockedAiWidth = 0;
+    // The assistant panel is open (and the assistant available) but the window cannot dock it.
+    bool aiOpenUndocked = false;
 };
 
 struct ShellFrame {
@@ -47,6 +51,10 @@ struct ShellFrame {
     bool pageClipped = false;
     // Toasts float this much higher (the compact bottom bar).
     double bottomInset = 0;
+    // The open assistant panel that cannot dock floats over a dimmed backdrop at the right edge,
+    // at its default width but never wider than the window.
+    bool aiOverlayShown = false;
+    double aiOverlayWidth = 0;
 
     bool operator==(const ShellFrame &) const = default;
 };
@@ -62,6 +70,13 @@ struct ScratchPadPlacement {
 
     bool operator==(const ScratchPadPlacement &) const = default;
 };
+
+// What a point of the title strip is, from its left edge: the wide strip keeps a 260-pixel drag
+// area above a shown sidebar, or, while the sidebar is hidden and can be expanded, leaves the window's
+// own buttons their 70-pixel gap before the expand button; the rest of the strip moves the window.
+enum class TitleStripRegion { windowDrag, windowControls, expandButton, divider };
+
+TitleStripRegion titleStripRegionAt(const ShellFrame &frame, double x);
 
 ScratchPadPlacement placeScratchPad(ShellKind kind, bool requested, const QString &location);
 

@@ -29,6 +29,76 @@ void ShellFrameModel::setFocusMode(bool on)
     recompute();
 }
 
+void ShellFrameModel::setLocation(const QString &location)
+{
+    if (location == m_location)
+        return;
+    m_location = location;
+    emit frameChanged();
+}
+
+void ShellFrameModel::setScratchPadRequested(bool requested)
+{
+    if (requested == m_scratchPadRequested)
+        return;
+    m_scratchPadRequested = requested;
+    emit scratchPadRequestedChanged(requested);
+    emit frameChanged();
+}
+
+bool ShellFrameModel::scratchPadFloating() const
+{
+    return placeScratchPad(m_frame.kind, m_scratchPadRequested, m_location).showFloating;
+}
+
+bool ShellFrameModel::scratchPadPlaceholder() const
+{
+    return placeScratchPad(m_frame.kind, m_scratchPadRequested, m_location).clearRequest;
+}
+
+void ShellFrameModel::scratchPadPlaceholderShown()
+{
+    const ScratchPadPlacement placement = placeScratchPad(m_frame.kind, m_scratchPadRequested, m_location);
+    if (!placement.clearRequest)
+        return;
+    setScratchPadRequested(false);
+    if (placement.openScratchPage)
+        emit openLocationRequested(QString::fromLatin1(kScratchPadRoute));
+}
+
+void ShellFrameModel::attachWindow(QWindow *window)
+{
+    m_window = window;
+}
+
+WindowControls ShellFrameModel::windowControls() const
+{
+    return m_injectedControls ? *m_injectedControls : windowControlsFor(m_window);
+}
+
+bool ShellFrameModel::isWindowDragAt(double x) const
+{
+    return titleStripRegionAt(m_frame, x) == TitleStripRegion::windowDrag;
+}
+
+bool ShellFrameModel::beginWindowDrag(double x)
+{
+    const WindowControls controls = windowControls();
+    if (!isWindowDragAt(x) || !controls.startMove)
+        return false;
+    controls.startMove();
+    return true;
+}
+
+bool ShellFrameModel::toggleWindowMaximized(double x)
+{
+    const WindowControls controls = windowControls();
+    if (!isWindowDragAt(x) || !controls.toggleMaximized)
+        return false;
+    controls.toggleMaximized();
+    return true;
+}
+
 void ShellFrameModel::toggleSidebar()
 {
     if (m_frame.offersSidebarToggle && m_panels)
@@ -45,10 +115,12 @@ void ShellFrameModel::recompute()
 {
     const bool collapsed = m_panels && m_panels->sidebarCollapsed();
     const double dockedAi = m_panels && m_panels->aiDocked() ? m_panels->aiWidth() : 0;
+    const bool aiOpenUndocked = m_panels && m_panels->aiOpen() && !m_panels->aiDocked();
     const ShellFrame next = computeShellFrame({.windowWidth = m_windowWidth,
                                                .sidebarCollapsed = collapsed,
                                                .focusMode = m_focusMode,
-                                               .dockedAiWidth = dockedAi});
+                                               .dockedAiWidth = dockedAi,
+                                               .aiOpenUndocked = aiOpenUndocked});
     if (next == m_frame)
         return;
     m_frame = next;

@@ -4,9 +4,13 @@
 // the frame (compact or wide, sidebar box, title-strip controls, page width) to QML.
 
 #include "app/shell/shell_frame.h"
+#include "app/shell/window_controls.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QWindow>
+
+#include <optional>
 
 namespace quellory {
 
@@ -24,6 +28,15 @@ class ShellFrameModel : public QObject {
     Q_PROPERTY(double pageWidth READ pageWidth NOTIFY frameChanged)
     Q_PROPERTY(bool pageClipped READ pageClipped NOTIFY frameChanged)
     Q_PROPERTY(double bottomInset READ bottomInset NOTIFY frameChanged)
+    Q_PROPERTY(bool aiOverlayShown READ aiOverlayShown NOTIFY frameChanged)
+    Q_PROPERTY(double aiOverlayWidth READ aiOverlayWidth NOTIFY frameChanged)
+    // The current route location (the scratch pad does not reopen its own page).
+    Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY frameChanged)
+    // Whether the scratch pad is asked for; the compact layout switches it back off.
+    Q_PROPERTY(bool scratchPadRequested READ scratchPadRequested WRITE setScratchPadRequested NOTIFY
+                   scratchPadRequestedChanged)
+    Q_PROPERTY(bool scratchPadFloating READ scratchPadFloating NOTIFY frameChanged)
+    Q_PROPERTY(bool scratchPadPlaceholder READ scratchPadPlaceholder NOTIFY frameChanged)
 
 public:
     explicit ShellFrameModel(PanelLayoutState *panels, QObject *parent = nullptr);
@@ -43,6 +56,28 @@ public:
     double pageWidth() const { return m_frame.pageWidth; }
     bool pageClipped() const { return m_frame.pageClipped; }
     double bottomInset() const { return m_frame.bottomInset; }
+    bool aiOverlayShown() const { return m_frame.aiOverlayShown; }
+    double aiOverlayWidth() const { return m_frame.aiOverlayWidth; }
+
+    QString location() const { return m_location; }
+    void setLocation(const QString &location);
+    bool scratchPadRequested() const { return m_scratchPadRequested; }
+    void setScratchPadRequested(bool requested);
+    // Wide: the floating scratch pad above every layer. Compact: the placeholder that turns the
+    // request into the scratch page.
+    bool scratchPadFloating() const;
+    bool scratchPadPlaceholder() const;
+    // The compact placeholder after its first frame: re-checked, since the request or the layout
+    // may have changed meanwhile.
+    Q_INVOKABLE void scratchPadPlaceholderShown();
+
+    // The window the frame is shown in; its controls serve the title strip unless others are set.
+    Q_INVOKABLE void attachWindow(QWindow *window);
+    void setWindowControls(WindowControls controls) { m_injectedControls = std::move(controls); }
+    // A drag or double click in the title strip at `x`: acts only over a window-drag area and
+    // answers whether it did.
+    Q_INVOKABLE bool beginWindowDrag(double x);
+    Q_INVOKABLE bool toggleWindowMaximized(double x);
 
     // The title strip's toggle; does nothing in focus mode, where the strip offers none.
     Q_INVOKABLE void toggleSidebar();
@@ -52,13 +87,22 @@ public:
 signals:
     void frameChanged();
     void drawerOpenRequested();
+    void scratchPadRequestedChanged(bool requested);
+    // Asks the router to go to a location (the scratch page on a compact window).
+    void openLocationRequested(const QString &location);
 
 private:
     void recompute();
+    WindowControls windowControls() const;
+    bool isWindowDragAt(double x) const;
 
     QPointer<PanelLayoutState> m_panels;
     double m_windowWidth = 0;
     bool m_focusMode = false;
+    QString m_location;
+    bool m_scratchPadRequested = false;
+    QPointer<QWindow> m_window;
+    std::optional<WindowControls> m_injectedControls;
     ShellFrame m_frame;
 };
 

@@ -25,6 +25,61 @@ Rectangle {
         color: bar.theme.divider
     }
 
+    // A slot's icon with its badge over the short label; the slot and its dragged copy both draw it.
+    component SlotContent: Column {
+        id: slotContent
+
+        required property var item
+        required property real slotWidth
+        // Inline components do not see the bar's ids.
+        required property ShellTheme theme
+        readonly property var fonts: theme.fonts
+        readonly property bool highlighted: item.highlighted
+
+        spacing: 2
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            font.family: ShellMetrics.iconFontFamily
+            font.pixelSize: 22
+            text: ShellMetrics.iconText(slotContent.highlighted ? slotContent.item.selectedIcon
+                                                                : slotContent.item.icon)
+            color: slotContent.highlighted ? slotContent.theme.primary : slotContent.theme.inkTertiary
+
+            Rectangle {
+                objectName: "slotBadge"
+                visible: slotContent.item.badgeCount > 0
+                x: parent.width - width / 2
+                y: -2
+                width: Math.max(height, badgeText.implicitWidth + 8)
+                height: 16
+                radius: height / 2
+                color: slotContent.theme.primary
+
+                Text {
+                    id: badgeText
+
+                    anchors.centerIn: parent
+                    text: slotContent.item.badgeCount
+                    font: slotContent.fonts.badgeLabel
+                    color: slotContent.theme.surface
+                }
+            }
+        }
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, slotContent.slotWidth - 8)
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            text: slotContent.item.shortLabel
+            font.pixelSize: 11
+            font.weight: slotContent.highlighted ? Font.Bold : Font.Medium
+            font.letterSpacing: -0.055
+            color: slotContent.highlighted ? slotContent.theme.ink : slotContent.theme.inkSecondary
+        }
+    }
+
     Row {
         id: slotRow
 
@@ -41,8 +96,10 @@ Rectangle {
                 required property var modelData
                 required property int index
                 readonly property bool highlighted: modelData.highlighted
-                readonly property bool rocks: modelData.editMode && modelData.hasPosition
-                                              && !bar.theme.reducedMotion
+                // Only slots of the stored order rock, drag and take drops; a padded one stays put.
+                readonly property bool movable: modelData.editMode && modelData.hasPosition
+                readonly property bool rocks: movable && !bar.theme.reducedMotion
+                property bool dragging: false
                 // The rocking's progress; the content turns by (t × 2 − 1) × 0.025 radians.
                 property real rock: modelData.oddIndex ? 0.5 : 0
 
@@ -52,6 +109,8 @@ Rectangle {
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData.label
                 Accessible.selected: highlighted
+
+                onMovableChanged: if (!movable) dragging = false
 
                 SequentialAnimation on rock {
                     running: slot.rocks
@@ -67,74 +126,134 @@ Rectangle {
                     }
                 }
 
-                Column {
+                // The hover highlight while another slot of the order is dragged over this one.
+                Rectangle {
+                    objectName: "dropHighlight"
+                    visible: dropArea.containsDrag && dropArea.accepting
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    radius: 10
+                    color: Qt.rgba(bar.theme.primary.r, bar.theme.primary.g, bar.theme.primary.b, 0.14)
+                    border.width: 1.5
+                    border.color: bar.theme.primary
+                }
+
+                SlotContent {
                     id: content
 
                     anchors.centerIn: parent
-                    spacing: 2
+                    item: slot.modelData
+                    slotWidth: slot.width
+                    theme: bar.theme
+                    opacity: slot.dragging ? ShellMetrics.draggedSlotOpacity : 1
                     rotation: (slot.rock * 2 - 1) * ShellMetrics.rockRadians * 180 / Math.PI
                               * (slot.rocks ? 1 : 0)
+                }
 
-                    Text {
-                        id: icon
+                // The dragged copy: the slot's content at the slot's width, following the pointer
+                // along the bar above the other slots.
+                Item {
+                    id: dragCopy
 
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        font.family: ShellMetrics.iconFontFamily
-                        font.pixelSize: 22
-                        text: ShellMetrics.iconText(slot.highlighted ? slot.modelData.selectedIcon
-                                                                     : slot.modelData.icon)
-                        color: slot.highlighted ? bar.theme.primary : bar.theme.inkTertiary
+                    objectName: "dragCopy_" + slot.modelData.destination
+                    readonly property string destination: slot.modelData.destination
 
-                        Rectangle {
-                            objectName: "slotBadge"
-                            visible: slot.modelData.badgeCount > 0
-                            x: parent.width - width / 2
-                            y: -2
-                            width: Math.max(height, badgeText.implicitWidth + 8)
-                            height: 16
-                            radius: height / 2
-                            color: bar.theme.primary
+                    parent: bar
+                    z: 10
+                    visible: slot.dragging
+                    width: slot.width
+                    height: slot.height
+                    Drag.active: slot.dragging
+                    Drag.keys: ["bottomBarSlot"]
+                    Drag.source: dragCopy
+                    Drag.hotSpot.x: width / 2
+                    Drag.hotSpot.y: height / 2
 
-                            Text {
-                                id: badgeText
-
-                                anchors.centerIn: parent
-                                text: slot.modelData.badgeCount
-                                font: bar.fonts.badgeLabel
-                                color: bar.theme.surface
-                            }
-                        }
+                    // Lifted off the bar so that it reads over the slot beneath it.
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: 2
+                        radius: 10
+                        color: bar.theme.surface
+                        border.width: 1
+                        border.color: bar.theme.divider
                     }
 
-                    Text {
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        width: Math.min(implicitWidth, slot.width - 8)
-                        horizontalAlignment: Text.AlignHCenter
-                        elide: Text.ElideRight
-                        text: slot.modelData.shortLabel
-                        font.pixelSize: 11
-                        font.weight: slot.highlighted ? Font.Bold : Font.Medium
-                        font.letterSpacing: -0.055
-                        color: slot.highlighted ? bar.theme.ink : bar.theme.inkSecondary
+                    SlotContent {
+                        anchors.centerIn: parent
+                        item: slot.modelData
+                        slotWidth: slot.width
+                        theme: bar.theme
+                    }
+                }
+
+                DropArea {
+                    id: dropArea
+
+                    property bool accepting: false
+
+                    anchors.fill: parent
+                    keys: ["bottomBarSlot"]
+                    onEntered: drag => {
+                        accepting = bar.model.acceptsDrop(slot.index, drag.source.destination);
+                        drag.accepted = accepting;
+                    }
+                    onExited: accepting = false
+                    onDropped: drop => {
+                        accepting = false;
+                        bar.model.dropOnSlot(slot.index, drop.source.destination);
                     }
                 }
 
                 MouseArea {
+                    id: slotArea
+
                     anchors.fill: parent
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    pressAndHoldInterval: slot.movable ? ShellMetrics.dragHoldMs
+                                                       : ShellMetrics.editGestureHoldMs
+                    // Where in the slot the pointer took hold: the copy keeps it under the pointer.
+                    property real grabX: 0
+
                     onClicked: mouse => {
                         if (mouse.button === Qt.RightButton)
                             bar.model.editMode = true;
                         else
                             bar.model.tapSlot(slot.index);
                     }
-                    onPressAndHold: bar.model.editMode = true
+                    onPressAndHold: mouse => {
+                        if (!slot.movable) {
+                            bar.model.editMode = true;
+                            return;
+                        }
+                        const at = slot.mapToItem(bar, 0, 0);
+                        grabX = mouse.x;
+                        dragCopy.x = at.x;
+                        // Lifted a little, so the highlight of the slot beneath shows.
+                        dragCopy.y = at.y - 10;
+                        slot.dragging = true;
+                    }
+                    onPositionChanged: mouse => {
+                        if (!slot.dragging)
+                            return;
+                        const at = mapToItem(bar, mouse.x, mouse.y);
+                        dragCopy.x = Math.max(0, Math.min(bar.width - dragCopy.width, at.x - grabX));
+                    }
+                    onReleased: {
+                        if (!slot.dragging)
+                            return;
+                        dragCopy.Drag.drop();
+                        slot.dragging = false;
+                    }
+                    onCanceled: slot.dragging = false
                 }
 
                 Rectangle {
                     objectName: "removeBadge_" + slot.modelData.destination
-                    visible: slot.modelData.editMode && slot.modelData.canRemove && slot.modelData.hasPosition
-                    x: content.x - 4
+                    visible: slot.movable && slot.modelData.canRemove
+                    // At the slot's corner rather than the icon's, so that its touch area leaves the
+                    // icon free to be held and dragged.
+                    x: 4
                     y: 2
                     width: 18
                     height: 18

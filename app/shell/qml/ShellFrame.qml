@@ -5,8 +5,10 @@ import Quellory.App.Shell
 
 // The frame around every signed-in page. Wide (from 600): title strip, the sidebar in its
 // collapsing box with its divider, the content area and the docked panels. Compact: title strip,
-// header with the drawer button, the page, the bottom bar and the drawer. Every measure and switch
-// comes from the frame model and the panel layout state; the page is this item's content.
+// header with the drawer button, the page, the bottom bar and the drawer. Over the layout, bottom
+// to top: the status banner above it, the assistant panel when it is open but cannot dock, and the
+// floating scratch pad. Every measure and switch comes from the frame model and the panel layout
+// state; the page is this item's content.
 Rectangle {
     id: root
 
@@ -22,6 +24,10 @@ Rectangle {
     // Built in the docked slots while the panel layout docks them.
     property Component detailPanel: null
     property Component aiPanel: null
+    // The connection status banner above the layout (zero height while it shows nothing).
+    property Component statusBanner: null
+    // The floating scratch pad of a wide window, built over every other layer while it is asked for.
+    property Component scratchPad: null
     readonly property alias drawer: drawer
 
     color: theme.background
@@ -38,12 +44,45 @@ Rectangle {
         value: root.width
     }
 
+    // The title strip moves and maximises the window the frame is shown in.
+    function attachWindow() {
+        if (root.frame)
+            root.frame.attachWindow(root.Window.window);
+    }
+
+    Component.onCompleted: attachWindow()
+    Window.onWindowChanged: attachWindow()
+
     Item {
         id: titleStrip
 
         objectName: "titleStrip"
         width: root.width
         height: ShellMetrics.titleStripHeight
+
+        // Moves the window once the pointer drags past the start distance, and maximises or
+        // restores it on a double click; the model leaves the window's own buttons and the expand
+        // button alone.
+        MouseArea {
+            id: titleDragArea
+
+            property point pressedAt
+            property bool moving: false
+
+            objectName: "titleDragArea"
+            anchors.fill: parent
+            onPressed: mouse => {
+                pressedAt = Qt.point(mouse.x, mouse.y);
+                moving = false;
+            }
+            onPositionChanged: mouse => {
+                if (moving || Math.abs(mouse.x - pressedAt.x) + Math.abs(mouse.y - pressedAt.y)
+                        < Qt.styleHints.startDragDistance)
+                    return;
+                moving = root.frame.beginWindowDrag(pressedAt.x);
+            }
+            onDoubleClicked: mouse => root.frame.toggleWindowMaximized(mouse.x)
+        }
 
         Text {
             objectName: "expandButton"
@@ -63,12 +102,24 @@ Rectangle {
         }
     }
 
+    Loader {
+        id: bannerSlot
+
+        objectName: "statusBannerSlot"
+        y: titleStrip.height
+        width: aiSlot.x
+        height: item ? (item as Item).implicitHeight : 0
+        active: root.statusBanner !== null
+        sourceComponent: root.statusBanner
+        onLoaded: (item as Item).width = Qt.binding(() => bannerSlot.width)
+    }
+
     Item {
         id: compactHeader
 
         objectName: "compactHeader"
         visible: !root.frame.wide
-        y: titleStrip.height
+        y: bannerSlot.y + bannerSlot.height
         width: root.width
         height: visible ? ShellMetrics.compactHeaderHeight : 0
 
@@ -108,7 +159,7 @@ Rectangle {
 
         objectName: "sidebarBox"
         visible: root.frame.wide
-        y: titleStrip.height
+        y: bannerSlot.y + bannerSlot.height
         width: root.frame.sidebarBoxWidth
         height: root.height - y
         clip: true
@@ -222,6 +273,93 @@ Rectangle {
         width: root.width
         model: root.bottomBarModel
         theme: root.theme
+    }
+
+    // The open assistant panel that cannot dock, over a dimmed backdrop that closes it.
+    Item {
+        id: aiOverlay
+
+        objectName: "aiOverlay"
+        visible: root.frame.aiOverlayShown
+        y: titleStrip.height
+        width: aiSlot.x
+        height: root.height - y
+        clip: true
+
+        Rectangle {
+            objectName: "aiBackdrop"
+            anchors.fill: parent
+            color: "black"
+            opacity: 0.32
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.panels.closeAiPanel()
+            }
+        }
+
+        Rectangle {
+            objectName: "aiOverlayPanel"
+            anchors.right: parent.right
+            width: root.frame.aiOverlayWidth
+            height: parent.height
+            color: root.theme.surface
+
+            Rectangle {
+                width: ShellMetrics.dividerWidth
+                height: parent.height
+                color: root.theme.divider
+            }
+
+            // Takes the pointer so that taps on the panel never reach the backdrop.
+            MouseArea {
+                anchors.fill: parent
+            }
+
+            Loader {
+                anchors.fill: parent
+                active: aiOverlay.visible && root.aiPanel !== null
+                sourceComponent: root.aiPanel
+            }
+        }
+    }
+
+    // The scratch pad above every other layer: floating in a wide window; in a compact one a
+    // placeholder that, once drawn, hands the request over to the scratch page.
+    Item {
+        id: scratchPadLayer
+
+        objectName: "scratchPadLayer"
+        visible: root.frame.scratchPadFloating
+        y: titleStrip.height
+        width: aiSlot.x
+        height: root.height - y
+        clip: true
+
+        Loader {
+            anchors.fill: parent
+            active: scratchPadLayer.visible && root.scratchPad !== null
+            sourceComponent: root.scratchPad
+        }
+    }
+
+    Repeater {
+        model: root.frame.scratchPadPlaceholder ? 1 : 0
+
+        delegate: Item {
+            id: scratchPlaceholder
+
+            objectName: "scratchPadPlaceholder"
+            Component.onCompleted: if (root.Window.window) root.Window.window.update()
+
+            Connections {
+                target: scratchPlaceholder.Window.window
+
+                function onFrameSwapped() {
+                    root.frame.scratchPadPlaceholderShown();
+                }
+            }
+        }
     }
 
     CompactDrawer {

@@ -5,6 +5,9 @@
 #include "app/shell/shell_frame.h"
 #include "ui/theme/material_icons.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 namespace quellory {
 
 namespace {
@@ -73,6 +76,18 @@ QVariantList ShellMetrics::collapseCurve() const
 int ShellMetrics::rockDurationMs() const
 {
     return kBottomBarRockMs;
+}
+int ShellMetrics::dragHoldMs() const
+{
+    return kBottomBarDragHoldMs;
+}
+double ShellMetrics::draggedSlotOpacity() const
+{
+    return 0.3;
+}
+int ShellMetrics::editGestureHoldMs() const
+{
+    return QGuiApplication::styleHints()->mousePressAndHoldInterval();
 }
 double ShellMetrics::rockRadians() const
 {

@@ -28,6 +28,11 @@ class ShellMetrics : public QObject {
     // The bottom bar's edit mode: the slots' rocking and the "Done" button.
     Q_PROPERTY(int rockDurationMs READ rockDurationMs CONSTANT)
     Q_PROPERTY(double rockRadians READ rockRadians CONSTANT)
+    // A slot is held this long before it drags; its place stays faint meanwhile.
+    Q_PROPERTY(int dragHoldMs READ dragHoldMs CONSTANT)
+    Q_PROPERTY(double draggedSlotOpacity READ draggedSlotOpacity CONSTANT)
+    // The long press that turns edit mode on: the platform's press-and-hold time.
+    Q_PROPERTY(int editGestureHoldMs READ editGestureHoldMs CONSTANT)
     Q_PROPERTY(QString doneText READ doneText CONSTANT)
     Q_PROPERTY(QString closeIcon READ closeIcon CONSTANT)
     Q_PROPERTY(QString menuIcon READ menuIcon CONSTANT)
@@ -50,6 +55,9 @@ public:
     QVariantList collapseCurve() const;
     int rockDurationMs() const;
     double rockRadians() const;
+    int dragHoldMs() const;
+    double draggedSlotOpacity() const;
+    int editGestureHoldMs() const;
     QString doneText() const;
     QString closeIcon() const;
     QString menuIcon() const;

@@ -156,3 +156,53 @@ TEST(BottomBarModel, EditModeAsksForOrderChangesAndBlocksTaps)
 
 } // namespace
 } // namespace quellory
+
+namespace quellory {
+namespace {
+
+// Drags in edit mode: the dragged destination leaves the order and is inserted at the target slot's
+// position; anything refused leaves the stored order alone.
+TEST(BottomBarModel, DragsMoveTheDraggedDestinationToTheTargetsPosition)
+{
+    struct Case {
+        const char *name;
+        QStringList stored;
+        int targetSlot;
+        const char *dragged;
+        std::optional<QStringList> expected; // none: refused
+    };
+    const QStringList four{"today", "inbox", "notes", "settings"};
+    const Case cases[] = {
+        {"first onto the last", four, 3, "today", QStringList{"inbox", "notes", "settings", "today"}},
+        {"last onto the first", four, 0, "settings", QStringList{"settings", "today", "inbox", "notes"}},
+        {"forward by one", four, 2, "inbox", QStringList{"today", "notes", "inbox", "settings"}},
+        {"back by one", four, 1, "notes", QStringList{"today", "notes", "inbox", "settings"}},
+        {"two slots swap", {"goals", "habits"}, 0, "habits", QStringList{"habits", "goals"}},
+        {"five kept at five",
+         {"today", "inbox", "notes", "goals", "habits"},
+         4,
+         "inbox",
+         QStringList{"today", "notes", "goals", "habits", "inbox"}},
+        {"onto itself", four, 1, "inbox", std::nullopt},
+        {"a destination not in the order", four, 1, "goals", std::nullopt},
+        {"an unknown name", four, 1, "bogus", std::nullopt},
+        {"past the last slot", four, 4, "today", std::nullopt},
+        {"a negative slot", four, -1, "today", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BottomBarModel model;
+        model.setStoredOrder(c.stored);
+        model.setEditMode(true);
+        std::optional<QStringList> requested;
+        QObject::connect(&model, &BottomBarModel::orderChangeRequested,
+                         [&](const QStringList &order) { requested = order; });
+        const QString dragged = QString::fromLatin1(c.dragged);
+        EXPECT_EQ(model.acceptsDrop(c.targetSlot, dragged), c.expected.has_value());
+        model.dropOnSlot(c.targetSlot, dragged);
+        EXPECT_EQ(requested, c.expected);
+    }
+}
+
+} // namespace
+} // namespace quellory

@@ -67,6 +67,61 @@ TEST(ShellFrame, ScratchPadFloatsWhenWideAndOpensAsAPageWhenCompact)
     }
 }
 
+TEST(ShellFrame, TitleStripMovesTheWindowEverywhereButTheButtonsAndTheDivider)
+{
+    using enum TitleStripRegion;
+    const ShellFrame shown = computeShellFrame({.windowWidth = 1200});
+    const ShellFrame collapsed = computeShellFrame({.windowWidth = 1200, .sidebarCollapsed = true});
+    const ShellFrame focus = computeShellFrame({.windowWidth = 1200, .focusMode = true});
+    const ShellFrame compact = computeShellFrame({.windowWidth = 480, .sidebarCollapsed = true});
+    struct Case {
+        const char *name;
+        const ShellFrame &frame;
+        double x;
+        TitleStripRegion expected;
+    };
+    const Case cases[] = {
+        {"above the sidebar", shown, 0, windowDrag},
+        {"last pixel above the sidebar", shown, 259.5, windowDrag},
+        {"the sidebar's divider", shown, 260, divider},
+        {"just past the divider", shown, 261, windowDrag},
+        {"the window's own buttons", collapsed, 0, windowControls},
+        {"last pixel of their gap", collapsed, 69.5, windowControls},
+        {"the expand button", collapsed, 70, expandButton},
+        {"the expand button's far edge", collapsed, 99.5, expandButton},
+        {"past the expand button", collapsed, 100, windowDrag},
+        {"where the divider was", collapsed, 260, windowDrag},
+        {"focus mode has no button and no gap", focus, 10, windowDrag},
+        {"focus mode, no divider", focus, 260, windowDrag},
+        {"compact strip", compact, 10, windowDrag},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(titleStripRegionAt(c.frame, c.x), c.expected);
+    }
+}
+
+TEST(ShellFrame, AnOpenAssistantThatCannotDockFloatsOverTheLayout)
+{
+    struct Case {
+        const char *name;
+        ShellFrameInputs in;
+        bool shown;
+        double width;
+    };
+    const Case cases[] = {
+        {"closed", {.windowWidth = 800}, false, 0},
+        {"open and undocked", {.windowWidth = 800, .aiOpenUndocked = true}, true, 420},
+        {"never wider than the window", {.windowWidth = 390, .aiOpenUndocked = true}, true, 390},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShellFrame frame = computeShellFrame(c.in);
+        EXPECT_EQ(frame.aiOverlayShown, c.shown);
+        EXPECT_EQ(frame.aiOverlayWidth, c.width);
+    }
+}
+
 class ShellFrameModelTest : public ::testing::Test {
 protected:
     VirtualScheduler scheduler;
@@ -112,8 +167,72 @@ TEST_F(ShellFrameModelTest, DockedAssistantTakesItsWidthFromThePage)
 {
     panels.openAiPanel();
     EXPECT_DOUBLE_EQ(model.pageWidth(), 1200 - 261 - 420);
+    EXPECT_FALSE(model.aiOverlayShown());
     panels.closeAiPanel();
     EXPECT_DOUBLE_EQ(model.pageWidth(), 1200 - 261);
+}
+
+TEST_F(ShellFrameModelTest, AssistantFloatsWhenTheWindowNarrowsBelowItsDock)
+{
+    panels.openAiPanel();
+    model.setWindowWidth(900); // 900 - 261 < 700
+    EXPECT_FALSE(panels.aiDocked());
+    EXPECT_TRUE(model.aiOverlayShown());
+    EXPECT_DOUBLE_EQ(model.pageWidth(), 900 - 261) << "a floating panel takes nothing from the page";
+    panels.closeAiPanel();
+    EXPECT_FALSE(model.aiOverlayShown());
+}
+
+TEST_F(ShellFrameModelTest, TitleStripDragsAndDoubleClicksReachTheWindowOnlyOverDragAreas)
+{
+    int moves = 0;
+    int toggles = 0;
+    model.setWindowControls({.startMove = [&] { ++moves; }, .toggleMaximized = [&] { ++toggles; }});
+
+    EXPECT_TRUE(model.beginWindowDrag(500));
+    EXPECT_TRUE(model.toggleWindowMaximized(100));
+    EXPECT_FALSE(model.beginWindowDrag(260)) << "the divider";
+    model.toggleSidebar();
+    EXPECT_FALSE(model.beginWindowDrag(20)) << "the window's buttons";
+    EXPECT_FALSE(model.toggleWindowMaximized(80)) << "the expand button";
+    EXPECT_TRUE(model.toggleWindowMaximized(20 + kTitleStripExpandGap + kTitleStripExpandButtonWidth));
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(toggles, 2);
+}
+
+TEST_F(ShellFrameModelTest, TitleStripOverAMissingWindowIsHarmless)
+{
+    model.attachWindow(nullptr);
+    EXPECT_TRUE(model.beginWindowDrag(500)) << "a drag area, with a window gone";
+    EXPECT_TRUE(model.toggleWindowMaximized(500));
+}
+
+TEST_F(ShellFrameModelTest, ScratchPadFloatsWhenWideAndBecomesThePageWhenCompact)
+{
+    QSignalSpy opened(&model, &ShellFrameModel::openLocationRequested);
+    QSignalSpy request(&model, &ShellFrameModel::scratchPadRequestedChanged);
+    model.setLocation(QStringLiteral("/tasks/today"));
+    model.setScratchPadRequested(true);
+    EXPECT_TRUE(model.scratchPadFloating());
+    EXPECT_FALSE(model.scratchPadPlaceholder());
+    model.scratchPadPlaceholderShown(); // a late call from a placeholder that was replaced
+    EXPECT_TRUE(model.scratchPadRequested());
+
+    model.setWindowWidth(480);
+    EXPECT_FALSE(model.scratchPadFloating());
+    EXPECT_TRUE(model.scratchPadPlaceholder());
+    model.scratchPadPlaceholderShown();
+    EXPECT_FALSE(model.scratchPadRequested());
+    EXPECT_FALSE(model.scratchPadPlaceholder());
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), QStringLiteral("/scratch"));
+    EXPECT_EQ(request.count(), 2) << "asked, then switched back off";
+
+    model.setLocation(QStringLiteral("/scratch"));
+    model.setScratchPadRequested(true);
+    model.scratchPadPlaceholderShown();
+    EXPECT_FALSE(model.scratchPadRequested());
+    EXPECT_EQ(opened.count(), 1) << "already on the scratch page";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/shell/bottom_bar.h"
 #include "app/shell/bottom_bar_model.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_model.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Quellory_App_ShellPlugin)
 
@@ -37,6 +39,7 @@ Window {
     required property SidebarModel sidebar
     required property BottomBarModel bottomBar
     required property ShellTheme shellTheme
+    property bool bannerShown: false
 
     ShellFrame {
         anchors.fill: parent
@@ -45,6 +48,51 @@ Window {
         sidebarModel: window.sidebar
         bottomBarModel: window.bottomBar
         theme: window.shellTheme
+        statusBanner: Component {
+            Rectangle {
+                objectName: "banner"
+                implicitHeight: window.bannerShown ? 28 : 0
+                visible: window.bannerShown
+                color: "#F6E7B0"
+
+                Text {
+                    x: 12
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "You are offline. Changes will sync when you reconnect."
+                    color: "#5C4400"
+                }
+            }
+        }
+        aiPanel: Component {
+            Text {
+                objectName: "assistantPanel"
+                padding: 16
+                text: "Assistant"
+                color: window.shellTheme.ink
+            }
+        }
+        scratchPad: Component {
+            Item {
+                Rectangle {
+                    objectName: "scratchPadView"
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 16
+                    width: 320
+                    height: 240
+                    radius: 12
+                    color: window.shellTheme.surface
+                    border.color: window.shellTheme.border
+
+                    Text {
+                        x: 16
+                        y: 12
+                        text: "Scratch pad"
+                        color: window.shellTheme.ink
+                    }
+                }
+            }
+        }
 
         Column {
             objectName: "placeholder"
@@ -139,6 +187,36 @@ public:
     void clickOn(QQuickItem *target)
     {
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, sceneRect(target).center().toPoint());
+    }
+    QPoint centreOf(const QString &name)
+    {
+        auto *target = item(name);
+        return target ? sceneRect(target).center().toPoint() : QPoint();
+    }
+    // Holds the pointer past the slot's hold time, then drags it over to `to` in small steps.
+    void holdAndDrag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+        QTest::qWait(kBottomBarDragHoldMs + 80);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(window.get(), from + (to - from) * step / 8);
+    }
+    // Where `name` stands among its siblings, bottom to top.
+    int stackIndex(const QString &name)
+    {
+        auto *target = findAny(window->contentItem(), name);
+        return target ? static_cast<int>(target->parentItem()->childItems().indexOf(target)) : -1;
+    }
+    // Shown or not.
+    static QQuickItem *findAny(QQuickItem *root, const QString &name)
+    {
+        if (root->objectName() == name)
+            return root;
+        for (auto *child : root->childItems()) {
+            if (auto *found = findAny(child, name))
+                return found;
+        }
+        return nullptr;
     }
 
     VirtualScheduler scheduler;
@@ -259,6 +337,182 @@ TEST_F(ShellFrameQmlTest, TapsOnSidebarDrawerAndBottomBarReachTheModels)
     clickOn(item(QStringLiteral("bottomSlot_inbox")));
     ASSERT_EQ(tapped.size(), 1);
     EXPECT_EQ(tapped.at(0).at(0).value<NavDestinationId>(), NavDestinationId::inbox);
+}
+
+TEST_F(ShellFrameQmlTest, EditModeDragsReorderTheBar)
+{
+    struct Case {
+        const char *from;
+        const char *to;
+        std::optional<QStringList> expected;
+    };
+    const Case cases[] = {
+        {"today", "settings", QStringList{"inbox", "notes", "settings", "today"}},
+        {"settings", "inbox", QStringList{"today", "settings", "inbox", "notes"}},
+        {"notes", "notes", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        bottomBar.setEditMode(true);
+        ASSERT_TRUE(load(480, 800));
+        std::optional<QStringList> requested;
+        auto connection = QObject::connect(&bottomBar, &BottomBarModel::orderChangeRequested,
+                                           [&](const QStringList &order) { requested = order; });
+        const QString from = QStringLiteral("bottomSlot_") + QLatin1String(c.from);
+        const QString to = QStringLiteral("bottomSlot_") + QLatin1String(c.to);
+        holdAndDrag(centreOf(from), centreOf(to));
+
+        auto *copy = item(QStringLiteral("dragCopy_") + QLatin1String(c.from));
+        ASSERT_TRUE(copy) << "the dragged copy shows";
+        EXPECT_EQ(copy->width(), item(from)->width());
+        auto *target = item(to);
+        EXPECT_EQ(findItem(target, QStringLiteral("dropHighlight")) != nullptr, c.expected.has_value())
+            << "only a slot that takes the drop lights up";
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centreOf(to));
+        EXPECT_EQ(requested, c.expected);
+        EXPECT_EQ(item(QStringLiteral("dragCopy_") + QLatin1String(c.from)), nullptr);
+        QObject::disconnect(connection);
+    }
+}
+
+TEST_F(ShellFrameQmlTest, AQuickTapInEditModeNeitherDragsNorNavigates)
+{
+    bottomBar.setEditMode(true);
+    ASSERT_TRUE(load(480, 800));
+    QSignalSpy tapped(&bottomBar, &BottomBarModel::destinationTapped);
+    QSignalSpy reordered(&bottomBar, &BottomBarModel::orderChangeRequested);
+    const QPoint from = centreOf(QStringLiteral("bottomSlot_today"));
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(window.get(), centreOf(QStringLiteral("bottomSlot_settings")));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centreOf(QStringLiteral("bottomSlot_settings")));
+    EXPECT_EQ(tapped.count(), 0);
+    EXPECT_EQ(reordered.count(), 0) << "no drag before the hold";
+}
+
+TEST_F(ShellFrameQmlTest, TitleStripMovesAndMaximisesTheWindowThroughItsControls)
+{
+    int moves = 0;
+    int toggles = 0;
+    frame.setWindowControls({.startMove = [&] { ++moves; }, .toggleMaximized = [&] { ++toggles; }});
+    ASSERT_TRUE(load(1280, 800));
+
+    const QPoint inStrip(700, 16);
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, inStrip);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(moves, 0) << "a double click does not move the window";
+
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, inStrip);
+    QTest::mouseMove(window.get(), inStrip + QPoint(30, 4));
+    QTest::mouseMove(window.get(), inStrip + QPoint(60, 8));
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, inStrip + QPoint(60, 8));
+    EXPECT_EQ(moves, 1) << "one move per drag";
+
+    panels.toggleSidebarCollapsed();
+    QTest::mouseDClick(window.get(), Qt::LeftButton, {}, QPoint(20, 16));
+    EXPECT_EQ(toggles, 1) << "the window's own buttons stand there";
+    clickOn(item(QStringLiteral("expandButton")));
+    EXPECT_FALSE(panels.sidebarCollapsed()) << "the expand button still works over the drag area";
+}
+
+TEST_F(ShellFrameQmlTest, OverlayLayersStackAboveTheLayoutInOrder)
+{
+    ASSERT_TRUE(load(1280, 800));
+    const int content = stackIndex(QStringLiteral("contentArea"));
+    const int bar = stackIndex(QStringLiteral("bottomBar"));
+    const int assistant = stackIndex(QStringLiteral("aiOverlay"));
+    const int scratch = stackIndex(QStringLiteral("scratchPadLayer"));
+    EXPECT_LT(content, bar);
+    EXPECT_LT(bar, assistant);
+    EXPECT_LT(assistant, scratch);
+
+    window->setProperty("bannerShown", true);
+    EXPECT_EQ(sceneRect(item(QStringLiteral("banner"))), QRectF(0, 32, 1280, 28));
+    EXPECT_EQ(sceneRect(item(QStringLiteral("contentArea"))).top(), 32 + 28) << "the page starts below it";
+    EXPECT_EQ(sceneRect(item(QStringLiteral("sidebarBox"))).top(), 32 + 28);
+
+    frame.setScratchPadRequested(true);
+    ASSERT_TRUE(item(QStringLiteral("scratchPadView")));
+    frame.setScratchPadRequested(false);
+    EXPECT_EQ(item(QStringLiteral("scratchPadView")), nullptr);
+}
+
+TEST_F(ShellFrameQmlTest, AssistantThatCannotDockFloatsOverADimmedBackdropThatClosesIt)
+{
+    panels.setAiAvailable(true);
+    ASSERT_TRUE(load(480, 800));
+    EXPECT_EQ(item(QStringLiteral("aiOverlay")), nullptr);
+    panels.openAiPanel();
+    auto *overlay = item(QStringLiteral("aiOverlay"));
+    auto *panel = item(QStringLiteral("aiOverlayPanel"));
+    ASSERT_TRUE(overlay && panel);
+    EXPECT_EQ(sceneRect(panel), QRectF(480 - 420, 32, 420, 800 - 32));
+    ASSERT_TRUE(findItem(panel, QStringLiteral("assistantPanel"))) << "the panel host builds the panel";
+
+    clickOn(panel);
+    EXPECT_TRUE(panels.aiOpen()) << "taps on the panel stay in it";
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, 400));
+    EXPECT_FALSE(panels.aiOpen()) << "the backdrop closes it";
+    EXPECT_EQ(item(QStringLiteral("aiOverlay")), nullptr);
+}
+
+TEST_F(ShellFrameQmlTest, ScratchPadOnACompactWindowOpensTheScratchPage)
+{
+    QSignalSpy opened(&frame, &ShellFrameModel::openLocationRequested);
+    frame.setLocation(QStringLiteral("/tasks/today"));
+    ASSERT_TRUE(load(480, 800));
+    frame.setScratchPadRequested(true);
+    EXPECT_EQ(item(QStringLiteral("scratchPadView")), nullptr) << "nothing floats on a compact window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame.scratchPadRequested(); }, 2000));
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), QStringLiteral("/scratch"));
+}
+
+TEST_F(ShellFrameQmlTest, ScreenshotsOfTheOverlayLayers)
+{
+    const QString dir = QStringLiteral(QUELLORY_SCREENSHOT_DIR);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    panels.setAiAvailable(true);
+    const struct {
+        int width;
+        bool dark;
+        bool assistant;
+        const char *name;
+    } shots[] = {
+        {1280, false, false, "shell_layers_1280x800_light.png"},
+        {1280, true, false, "shell_layers_1280x800_dark.png"},
+        {480, false, true, "shell_layers_480x800_light.png"},
+        {480, true, true, "shell_layers_480x800_dark.png"},
+        {480, false, false, "shell_bar_editing_480x800_light.png"},
+        {480, true, false, "shell_bar_editing_480x800_dark.png"},
+    };
+    for (const auto &shot : shots) {
+        SCOPED_TRACE(shot.name);
+        theme.setDark(shot.dark);
+        const bool wide = shot.width >= 600;
+        // Wide: the banner and the floating scratch pad. Compact: the banner, the bar in edit mode
+        // and, in some, the assistant floating over its backdrop.
+        bottomBar.setEditMode(!wide);
+        ASSERT_TRUE(load(shot.width, 800));
+        window->setProperty("bannerShown", true);
+        if (wide)
+            frame.setScratchPadRequested(true);
+        if (shot.assistant)
+            panels.openAiPanel();
+        // The editing shots catch Today mid-drag over Notes.
+        const bool dragging = !wide && !shot.assistant;
+        if (dragging)
+            holdAndDrag(centreOf(QStringLiteral("bottomSlot_today")),
+                        centreOf(QStringLiteral("bottomSlot_notes")));
+        QTest::qWait(50);
+        const QImage image = window->grabWindow();
+        if (dragging)
+            QTest::mouseRelease(window.get(), Qt::LeftButton, {},
+                                centreOf(QStringLiteral("bottomSlot_notes")));
+        EXPECT_EQ(image.size(), QSize(shot.width, 800));
+        EXPECT_TRUE(image.save(dir + QLatin1Char('/') + QLatin1String(shot.name)));
+        frame.setScratchPadRequested(false);
+        panels.closeAiPanel();
+    }
 }
 
 TEST_F(ShellFrameQmlTest, ScreenshotsOfBothLayoutsInBothThemes)
