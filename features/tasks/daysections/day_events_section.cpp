@@ -1,0 +1,142 @@
+#include "features/tasks/daysections/day_events_section.h"
+
+#include "core/time/date_labels.h"
+#include "features/tasks/lists/task_list_providers.h"
+
+namespace quellory {
+
+namespace {
+
+const QHash<int, QByteArray> kEventRoles = {
+    {DayEventsSection::TitleRole, "title"},         {DayEventsSection::TimeTextRole, "timeText"},
+    {DayEventsSection::AllDayRole, "allDay"},       {DayEventsSection::DismissedRole, "dismissed"},
+    {DayEventsSection::DeclinedRole, "declined"},   {DayEventsSection::NoteIdRole, "noteId"},
+    {DayEventsSection::ColorRole, "calendarColor"},
+};
+
+template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
+{
+    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
+}
+
+template <class T> bool loaded(const AsyncValue<T> &value)
+{
+    return value.hasValue() && !value.hasError();
+}
+
+QString timeText(const GoogleCalendarEvent &event)
+{
+    if (isAllDayEvent(event))
+        return QStringLiteral("ALL DAY");
+    const auto start = eventStartTime(event);
+    return start ? formatClockTime(start->toLocal()) : QStringLiteral("--:--");
+}
+
+} // namespace
+
+DayEventsSection::DayEventsSection(ProviderContainer &container, Day day, QObject *parent)
+    : QObject(parent), m_container(container), m_day(day), m_events(kEventRoles)
+{
+    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    m_watches.push_back(hold(m_container.listen(googleCalendarConnectedProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(source(), changedAny)));
+    m_watches.push_back(hold(m_container.listen(dismissedEventsProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(eventNoteMapProvider, changedAny)));
+    rebuild();
+}
+
+DayEventsSection::~DayEventsSection()
+{
+    m_watches.clear();
+}
+
+const FutureProvider<EventList> &DayEventsSection::source() const
+{
+    return m_day == Day::today ? todayEventsProvider : tomorrowEventsProvider;
+}
+
+QString DayEventsSection::emptyText() const
+{
+    return m_day == Day::today ? QStringLiteral("No events today") : QStringLiteral("No events tomorrow");
+}
+
+void DayEventsSection::rebuild()
+{
+    const auto connected = m_container.read(googleCalendarConnectedProvider);
+    const auto events = m_container.read(source());
+    m_shown = loaded(connected) && connected.value() && loaded(events);
+    m_current = m_shown ? orderedEvents(events.value()) : EventList{};
+
+    const QStringList dismissed = m_container.read(dismissedEventsProvider);
+    const auto notes = m_container.read(eventNoteMapProvider);
+    std::vector<KeyedItem> items;
+    for (const auto &event : m_current) {
+        // A repeated identifier would make the rows ambiguous; the first one stands.
+        if (std::ranges::any_of(items, [&](const KeyedItem &item) { return item.key == event.id; }))
+            continue;
+        const auto note = notes.find(event.id);
+        const bool ownColour = event.colorOverridden && event.calendarColor;
+        items.push_back({event.id,
+                         {{TitleRole, eventTitle(event)},
+                          {TimeTextRole, timeText(event)},
+                          {AllDayRole, isAllDayEvent(event)},
+                          {DismissedRole, dismissed.contains(event.id)},
+                          {DeclinedRole, isDeclinedBySelf(event)},
+                          {NoteIdRole, note == notes.end() ? QString() : note->second},
+                          {ColorRole, ownColour ? *event.calendarColor : QString()}}});
+    }
+    m_events.setItems(std::move(items));
+    emit changed();
+}
+
+std::optional<GoogleCalendarEvent> DayEventsSection::eventById(const QString &eventId) const
+{
+    for (const auto &event : m_current) {
+        if (event.id == eventId)
+            return event;
+    }
+    return std::nullopt;
+}
+
+void DayEventsSection::dismiss(const QString &eventId)
+{
+    m_container.notifier(dismissedEventsProvider).dismiss(eventId);
+}
+
+void DayEventsSection::restore(const QString &eventId)
+{
+    m_container.notifier(dismissedEventsProvider).restore(eventId);
+}
+
+void DayEventsSection::createMeetingNote(const QString &eventId)
+{
+    if (const auto event = eventById(eventId))
+        m_container.read(createMeetingNoteFromEventProvider)(*event);
+}
+
+void DayEventsSection::openNote(const QString &eventId)
+{
+    const auto notes = m_container.read(eventNoteMapProvider);
+    const auto note = notes.find(eventId);
+    if (note != notes.end())
+        m_container.read(openNoteByIdProvider)(note->second);
+}
+
+void DayEventsSection::openLink(const QString &eventId)
+{
+    const auto event = eventById(eventId);
+    if (event && event->htmlLink && !event->htmlLink->isEmpty())
+        m_container.read(openLinkInBrowserProvider)(*event->htmlLink);
+}
+
+void DayEventsSection::openInCalendar(const QString &eventId)
+{
+    const auto event = eventById(eventId);
+    if (!event)
+        return;
+    const QDate day = eventStartDay(*event).value_or(m_container.read(todayAnchorProvider));
+    m_container.read(calendarOpenDayProvider)(day);
+    m_container.read(navigateProvider)(QStringLiteral("/calendar"));
+}
+
+} // namespace quellory

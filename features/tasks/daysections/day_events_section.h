@@ -1,0 +1,67 @@
+#pragma once
+
+// The events of one day on a day screen: shown only while a calendar is connected and the day's
+// events have loaded (no space while loading, failed or disconnected). Each row knows whether it is
+// dismissed for today and which note is linked to it; the five actions act on an event by id.
+
+#include "features/tasks/daysections/calendar_day_providers.h"
+#include "platform/ui/keyed_list_model.h"
+
+#include <QObject>
+
+namespace quellory {
+
+class DayEventsSection : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(QObject *events READ eventModel CONSTANT)
+
+public:
+    enum class Day { today, tomorrow };
+    enum Role {
+        TitleRole = KeyedListModel::KeyRole + 1,
+        TimeTextRole, // "ALL DAY", the start time, or "--:--"
+        AllDayRole,
+        DismissedRole,
+        DeclinedRole,
+        NoteIdRole, // empty when no note is linked
+        ColorRole,  // the calendar colour when it overrides, else empty
+    };
+
+    DayEventsSection(ProviderContainer &container, Day day, QObject *parent = nullptr);
+    ~DayEventsSection() override;
+
+    bool shown() const { return m_shown; }
+    QString emptyText() const;
+    bool empty() const { return m_events.count() == 0; }
+    KeyedListModel *events() { return &m_events; }
+    QObject *eventModel() { return &m_events; }
+
+    Q_INVOKABLE void dismiss(const QString &eventId);
+    Q_INVOKABLE void restore(const QString &eventId);
+    Q_INVOKABLE void createMeetingNote(const QString &eventId);
+    // Opens the linked note; nothing when the event has none.
+    Q_INVOKABLE void openNote(const QString &eventId);
+    Q_INVOKABLE void openLink(const QString &eventId);
+    // Focuses the calendar on the event's start day (today without a start) and goes to "/calendar".
+    Q_INVOKABLE void openInCalendar(const QString &eventId);
+
+signals:
+    void changed();
+
+private:
+    const FutureProvider<EventList> &source() const;
+    void rebuild();
+    std::optional<GoogleCalendarEvent> eventById(const QString &eventId) const;
+
+    ProviderContainer &m_container;
+    Day m_day;
+    bool m_shown = false;
+    EventList m_current;
+    KeyedListModel m_events;
+    std::vector<std::shared_ptr<void>> m_watches;
+};
+
+} // namespace quellory

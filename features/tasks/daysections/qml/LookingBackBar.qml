@@ -1,0 +1,55 @@
+import QtQuick
+
+// Today's Looking Back memory in one bar: the label and the memory's headline. Nothing without one.
+Item {
+    id: root
+
+    required property var sections
+    required property var theme
+
+    signal opened
+
+    objectName: "lookingBackBar"
+    visible: root.sections.memoryShown
+    implicitHeight: visible ? 56 : 0
+
+    Rectangle {
+        x: 20
+        y: 6
+        width: root.width - 40
+        height: 44
+        radius: 10
+        color: root.theme.surfaceRaised
+        border.color: root.theme.border
+
+        Column {
+            anchors.left: parent.left
+            anchors.leftMargin: 14
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Text {
+                text: "LOOKING BACK"
+                font.pixelSize: 10
+                font.weight: Font.DemiBold
+                font.letterSpacing: 0.6
+                color: root.theme.inkTertiary
+            }
+            Text {
+                objectName: "lookingBackHeadline"
+                width: parent.width
+                text: root.sections.memoryHeadline
+                elide: Text.ElideRight
+                font.pixelSize: 13
+                font.weight: Font.Medium
+                color: root.theme.ink
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: root.opened()
+        }
+    }
+}

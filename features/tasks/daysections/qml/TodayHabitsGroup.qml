@@ -1,0 +1,76 @@
+import QtQuick
+
+// The Habits group: a collapsible header with the number due, then one row per due habit keyed by its
+// identifier. Nothing while habits are off or none is due.
+Item {
+    id: root
+
+    required property var group
+    required property var theme
+
+    objectName: "todayHabits"
+    visible: root.group.shown
+    implicitHeight: visible ? column.height : 0
+
+    Column {
+        id: column
+        width: root.width
+
+        Item {
+            id: header
+            objectName: "habitsHeader"
+            width: parent.width
+            height: 36
+            Accessible.role: Accessible.Button
+            Accessible.name: (root.group.collapsed ? "Expand " : "Collapse ") + root.group.title + " section"
+
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\u25BE"
+                    color: root.theme.inkTertiary
+                    font.pixelSize: 12
+                    rotation: root.group.collapsed ? -90 : 0
+                }
+                Text {
+                    objectName: "groupTitle_Habits"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.group.title.toUpperCase()
+                    color: root.theme.inkSecondary
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    font.letterSpacing: 0.6
+                }
+                Text {
+                    objectName: "habitsCount"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.group.count
+                    color: root.theme.inkTertiary
+                    font.pixelSize: 12
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.group.toggle()
+            }
+        }
+
+        Repeater {
+            model: root.group.rows
+
+            delegate: TodayHabitRow {
+                required property string key
+
+                width: column.width
+                theme: root.theme
+                habitId: key
+                onCheckRequested: id => root.group.checkIn(id)
+            }
+        }
+    }
+}
