@@ -1,0 +1,206 @@
+#include "features/organisation/areas/area_tree.h"
+
+#include "core/api/api_error.h"
+#include "core/api/api_providers.h"
+#include "core/model/record_json.h"
+#include "core/store/collections/collection_catalog.h"
+#include "core/store/collections/collection_providers.h"
+#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
+
+#include <optional>
+
+namespace quellory {
+
+namespace {
+
+const QString kReorderPath = QStringLiteral("/areas/reorder");
+
+template <typename R> bool readsAs(const Json &value)
+{
+    if (!value.is_object())
+        return false;
+    try {
+        fromJson<R>(value);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+Json listOrEmpty(const Json &row, const char *key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_array() ? *found : Json::array();
+}
+
+// The element with only its readable sub-projects, or none when the element itself does not read.
+std::optional<Json> sanitizeProjectWithSubprojects(const Json &element)
+{
+    if (!element.is_object())
+        return std::nullopt;
+    Json copy = element;
+    Json kept = Json::array();
+    for (const Json &subproject : listOrEmpty(element, "subprojects")) {
+        if (readsAs<Project>(subproject))
+            kept.push_back(subproject);
+    }
+    copy["subprojects"] = std::move(kept);
+    if (!readsAs<ProjectWithSubprojects>(copy))
+        return std::nullopt;
+    return copy;
+}
+
+// The row without its projects: reading it tells whether the area itself is well formed.
+Json noProjects(const Json &row)
+{
+    if (!row.is_object())
+        return row;
+    Json copy = row;
+    copy.erase("projects");
+    return copy;
+}
+
+QCoro::Task<> postReorder(std::shared_ptr<HttpClient> client, QStringList areaIds)
+{
+    Json ids = Json::array();
+    for (const QString &id : areaIds)
+        ids.push_back(id.toStdString());
+    Json object = Json::object();
+    object["area_ids"] = std::move(ids);
+    RequestBody body = JsonBody{std::move(object)};
+    QString path = kReorderPath;
+    std::optional<ApiError> mapped;
+    try {
+        co_await client->post(std::move(path), std::move(body));
+    } catch (const HttpError &failure) {
+        mapped = ApiError::fromHttpFailure(failure);
+    }
+    if (mapped)
+        throw *mapped;
+}
+
+} // namespace
+
+AreaWithProjects areaWithProjectsFromJsonLenient(const Json &row)
+{
+    // The record reader takes a list it cannot read whole (one element of the wrong kind) as its empty
+    // default, which would hide every project or sub-project beside it; so the elements are always
+    // sifted one by one. Rows that read strictly come out the same.
+    fromJson<AreaWithProjects>(noProjects(row));
+    Json copy = row;
+    Json kept = Json::array();
+    for (const Json &element : listOrEmpty(row, "projects")) {
+        if (auto sanitized = sanitizeProjectWithSubprojects(element))
+            kept.push_back(std::move(*sanitized));
+    }
+    copy["projects"] = std::move(kept);
+    return fromJson<AreaWithProjects>(copy);
+}
+
+AreaRepository::AreaRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
+
+QCoro::Task<> AreaRepository::reorderAreas(QStringList areaIds) const
+{
+    return postReorder(m_client, std::move(areaIds));
+}
+
+const Provider<std::shared_ptr<AreaRepository>>
+    areaRepositoryProvider(QStringLiteral("areaRepositoryProvider"), [](Ref &ref) {
+        return std::make_shared<AreaRepository>(ref.watch(apiClientProvider));
+    });
+
+const CollectionDescriptorProvider<AreaWithProjects> areasWithProjectsCollection(
+    QStringLiteral("areasWithProjectsCollection"),
+    [](Ref &ref) {
+        const CollectionEntry &entry = collectionEntry(QStringLiteral("area_with_projects"));
+        return describeCollection<AreaWithProjects>(entry, ref.watch(collectionReadContextProvider),
+                                                    endpointFetch(ref.watch(apiClientProvider), entry),
+                                                    areaWithProjectsFromJsonLenient);
+    },
+    KeepAlive::yes);
+
+AreasWithProjectsNotifier::AreasWithProjectsNotifier()
+    : CacheBackedNotifier<AreaWithProjects>({QStringLiteral("AreasWithProjectsNotifier"),
+                                             areasWithProjectsCollection, std::chrono::seconds(300), false})
+{
+}
+
+QCoro::Task<> AreasWithProjectsNotifier::refresh()
+{
+    const State &current = state();
+    List previous = current.hasValue() ? current.value() : List{};
+    setState(State::loading().withPrevious(current));
+    return runRefresh(this, m_alive.token(), descriptor(), std::move(previous));
+}
+
+QCoro::Task<> AreasWithProjectsNotifier::runRefresh(AreasWithProjectsNotifier *self, AliveToken alive,
+                                                    DescriptorRef descriptor, List previous)
+{
+    State outcome = State::data(previous);
+    try {
+        std::optional<List> fetched;
+        if (descriptor)
+            fetched = co_await descriptor->refresh();
+        if (fetched)
+            outcome = State::data(std::move(*fetched));
+    } catch (...) {
+        outcome = State::fromError(std::current_exception());
+    }
+    if (alive && self->mounted())
+        self->setState(std::move(outcome));
+}
+
+void AreasWithProjectsNotifier::setAll(List areas)
+{
+    if (!mounted())
+        return;
+    setState(State::data(std::move(areas)));
+}
+
+QCoro::Task<> AreasWithProjectsNotifier::reorderAreas(QStringList areaIds)
+{
+    const State &current = state();
+    List previous = current.hasValue() ? current.value() : List{};
+    setAll(reorderedByIds(previous, areaIds, [](const auto &area) { return area->id; }));
+    return sendReorder(this, m_alive.token(), ref().read(areaRepositoryProvider), std::move(areaIds),
+                       std::move(previous));
+}
+
+QCoro::Task<> AreasWithProjectsNotifier::sendReorder(AreasWithProjectsNotifier *self, AliveToken alive,
+                                                     std::shared_ptr<AreaRepository> repository,
+                                                     QStringList areaIds, List previous)
+{
+    std::exception_ptr failure;
+    try {
+        co_await repository->reorderAreas(std::move(areaIds));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) {
+        if (alive && self->mounted()) {
+            QCoro::Task<bool> refreshing = self->silentRefresh();
+            co_await std::move(refreshing);
+        }
+        co_return;
+    }
+    if (ApiError::isOfflineQueued(failure))
+        co_return;
+    if (alive && self->mounted())
+        self->setAll(std::move(previous));
+    std::rethrow_exception(failure);
+}
+
+const NotifierProvider<AreasWithProjectsNotifier>
+    areasWithProjectsNotifierProvider(QStringLiteral("areasWithProjectsNotifierProvider"));
+
+std::vector<Override> organisationOverrides()
+{
+    std::vector<Override> overrides;
+    overrides.push_back(areasWithProjectsProvider.overrideWith(
+        [](Ref &ref) { return ref.watch(areasWithProjectsNotifierProvider); }));
+    return overrides;
+}
+
+} // namespace quellory

@@ -1,0 +1,271 @@
+#include "features/organisation/favorites/favorites_notifier.h"
+
+#include "core/store/collections/collection_descriptor.h"
+#include "core/time/app_clock.h"
+#include "core/types/value_text.h"
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <tuple>
+
+namespace quellory {
+
+namespace {
+
+const QString kLogPrefix = QStringLiteral("[FavoritesNotifier] ");
+const QString kAddFailed = QStringLiteral("Add favorite failed: ");
+const QString kRemoveFailed = QStringLiteral("Remove favorite failed: ");
+const QString kReorderFailed = QStringLiteral("Reorder favorites failed: ");
+const QString kRefreshFailed = QStringLiteral("Silent refresh failed: ");
+
+QCoro::Task<> nothing()
+{
+    co_return;
+}
+
+FavoriteList without(FavoriteList favorites, const QString &entityId, FavoriteType type)
+{
+    std::erase_if(favorites, [&](const Favorite &f) { return f.entityId == entityId && f.type == type; });
+    return favorites;
+}
+
+qint64 nextSortOrder(const FavoriteList &favorites)
+{
+    if (favorites.empty())
+        return FavoritesNotifier::kSortStep;
+    const auto largest = std::ranges::max_element(favorites, {}, &Favorite::sortOrder);
+    return largest->sortOrder + FavoritesNotifier::kSortStep;
+}
+
+} // namespace
+
+FavoritesNotifier::State FavoritesNotifier::build(Ref &ref)
+{
+    m_repository = ref.watch(favoriteRepositoryProvider);
+    auto outcome = std::make_shared<FirstLoad>();
+    detach(firstLoad(this, m_alive.token(), m_repository, ++m_generation, outcome),
+           QStringLiteral("FavoritesNotifier"));
+    if (outcome->state)
+        return *outcome->state;
+    outcome->pending = true;
+    return State::loading();
+}
+
+FavoriteList FavoritesNotifier::currentList() const
+{
+    const State &current = state();
+    if (current.isLoading() || current.hasError() || !current.hasValue())
+        return {};
+    return current.value();
+}
+
+bool FavoritesNotifier::isFavorited(const QString &entityId, FavoriteType type) const
+{
+    return findFavorite(currentList(), entityId, type) != nullptr;
+}
+
+QCoro::Task<> FavoritesNotifier::toggle(QString entityId, FavoriteType type)
+{
+    if (isFavorited(entityId, type))
+        return removeFavorite(std::move(entityId), type);
+    return addFavorite(std::move(entityId), type);
+}
+
+QCoro::Task<> FavoritesNotifier::addFavorite(QString entityId, FavoriteType type)
+{
+    FavoriteList favorites = currentList();
+    if (findFavorite(favorites, entityId, type))
+        return nothing();
+    Favorite local;
+    local.entityId = entityId;
+    local.type = type;
+    local.sortOrder = nextSortOrder(favorites);
+    local.createdAt = AppClock::now();
+    favorites.push_back(std::move(local));
+    setState(State::data(std::move(favorites)));
+    return sendAdd(this, m_alive.token(), m_repository, std::move(entityId), type);
+}
+
+QCoro::Task<> FavoritesNotifier::removeFavorite(QString entityId, FavoriteType type)
+{
+    setState(State::data(without(currentList(), entityId, type)));
+    return sendRemove(this, m_alive.token(), m_repository, std::move(entityId), type);
+}
+
+QCoro::Task<> FavoritesNotifier::reorder(FavoriteList favorites)
+{
+    for (std::size_t i = 0; i < favorites.size(); ++i)
+        favorites[i].sortOrder = qint64(i) * kSortStep;
+    setState(State::data(favorites));
+    return sendReorder(this, m_alive.token(), m_repository, std::move(favorites));
+}
+
+QCoro::Task<> FavoritesNotifier::reload()
+{
+    setState(State::loading());
+    return load(this, m_alive.token(), m_repository, ++m_generation);
+}
+
+QCoro::Task<bool> FavoritesNotifier::silentRefresh()
+{
+    return refetchQuietly(this, m_alive.token(), m_repository);
+}
+
+void FavoritesNotifier::replaceEntry(const Favorite &answered)
+{
+    FavoriteList favorites = currentList();
+    for (Favorite &favorite : favorites) {
+        if (favorite.entityId == answered.entityId && favorite.type == answered.type)
+            favorite = answered;
+    }
+    setState(State::data(std::move(favorites)));
+}
+
+FavoritesNotifier::State FavoritesNotifier::outcomeOf(const std::exception_ptr &failure, FavoriteList list)
+{
+    return failure ? State::fromError(failure) : State::data(std::move(list));
+}
+
+QCoro::Task<> FavoritesNotifier::firstLoad(FavoritesNotifier *self, AliveToken alive,
+                                           std::shared_ptr<FavoriteRepository> repository, quint64 generation,
+                                           std::shared_ptr<FirstLoad> outcome)
+{
+    FavoriteList favorites;
+    std::exception_ptr failure;
+    try {
+        favorites = co_await repository->fetchFavorites();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    State state = outcomeOf(failure, std::move(favorites));
+    if (!outcome->pending)
+        outcome->state = std::move(state);
+    else if (self->live(alive) && self->m_generation == generation)
+        self->setState(std::move(state));
+}
+
+QCoro::Task<> FavoritesNotifier::load(FavoritesNotifier *self, AliveToken alive,
+                                      std::shared_ptr<FavoriteRepository> repository, quint64 generation)
+{
+    FavoriteList favorites;
+    std::exception_ptr failure;
+    try {
+        favorites = co_await repository->fetchFavorites();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self->live(alive) && self->m_generation == generation)
+        self->setState(outcomeOf(failure, std::move(favorites)));
+}
+
+QCoro::Task<> FavoritesNotifier::recover(FavoritesNotifier *self, AliveToken alive, QString what,
+                                         std::exception_ptr failure)
+{
+    logLine(kLogPrefix + what + failureText(failure));
+    if (self->live(alive))
+        co_await self->reload();
+}
+
+QCoro::Task<> FavoritesNotifier::sendAdd(FavoritesNotifier *self, AliveToken alive,
+                                         std::shared_ptr<FavoriteRepository> repository, QString entityId,
+                                         FavoriteType type)
+{
+    std::exception_ptr failure;
+    try {
+        const Favorite answered = co_await repository->addFavorite(entityId, type);
+        if (self->live(alive))
+            self->replaceEntry(answered);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    QCoro::Task<> recovery = recover(self, alive, kAddFailed, failure);
+    co_await std::move(recovery);
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<> FavoritesNotifier::sendRemove(FavoritesNotifier *self, AliveToken alive,
+                                            std::shared_ptr<FavoriteRepository> repository, QString entityId,
+                                            FavoriteType type)
+{
+    std::exception_ptr failure;
+    try {
+        co_await repository->removeFavorite(entityId, type);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    QCoro::Task<> recovery = recover(self, alive, kRemoveFailed, failure);
+    co_await std::move(recovery);
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<> FavoritesNotifier::sendReorder(FavoritesNotifier *self, AliveToken alive,
+                                             std::shared_ptr<FavoriteRepository> repository,
+                                             FavoriteList favorites)
+{
+    std::exception_ptr failure;
+    try {
+        FavoriteList answered = co_await repository->reorderFavorites(std::move(favorites));
+        if (self->live(alive))
+            self->setState(State::data(std::move(answered)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    QCoro::Task<> recovery = recover(self, alive, kReorderFailed, failure);
+    co_await std::move(recovery);
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<bool> FavoritesNotifier::refetchQuietly(FavoritesNotifier *self, AliveToken alive,
+                                                    std::shared_ptr<FavoriteRepository> repository)
+{
+    FavoriteList fetched;
+    std::exception_ptr failure;
+    try {
+        fetched = co_await repository->fetchFavorites();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logLine(kLogPrefix + kRefreshFailed + failureText(failure));
+        co_return false;
+    }
+    if (self->live(alive)) {
+        const State &current = self->state();
+        const bool same = !current.hasError() && current.hasValue() && current.value() == fetched;
+        if (!same)
+            self->setState(State::data(std::move(fetched)));
+    }
+    co_return true;
+}
+
+const NotifierProvider<FavoritesNotifier> favoritesProvider(QStringLiteral("favoritesProvider"),
+                                                            KeepAlive::yes);
+
+QString FavoriteKey::toString() const
+{
+    return textOf(std::tuple{entityId, type});
+}
+
+std::size_t hashValue(const FavoriteKey &key)
+{
+    return qHash(key.entityId) ^ (std::size_t(key.type) * 0x9e3779b97f4a7c15ULL);
+}
+
+const ProviderFamily<bool, FavoriteKey>
+    isFavoritedProvider(QStringLiteral("isFavoritedProvider"), [](Ref &ref, FavoriteKey key) {
+        const auto favorites = ref.watch(favoritesProvider);
+        if (favorites.isLoading() || favorites.hasError() || !favorites.hasValue())
+            return false;
+        return findFavorite(favorites.value(), key.entityId, key.type) != nullptr;
+    });
+
+} // namespace quellory

@@ -1,0 +1,93 @@
+#pragma once
+
+// The favourites list: fetched from the service when first watched, changed optimistically by add,
+// remove and reorder. A failed change is never rolled back by hand: the list is fetched afresh and the
+// failure reaches the caller.
+
+#include "features/organisation/favorites/favorite_repository.h"
+#include "platform/async/alive_flag.h"
+
+#include <QString>
+
+#include <exception>
+#include <memory>
+
+namespace quellory {
+
+class FavoritesNotifier final : public Notifier<AsyncValue<FavoriteList>> {
+public:
+    using State = AsyncValue<FavoriteList>;
+    // Added favourites go this far behind the last one.
+    static constexpr qint64 kSortStep = 1000;
+
+    State build(Ref &ref) override;
+
+    // The listed favourites; empty while loading or failed.
+    FavoriteList currentList() const;
+    bool isFavorited(const QString &entityId, FavoriteType type) const;
+
+    // Removes the pair when it is a favourite, else adds it.
+    QCoro::Task<> toggle(QString entityId, FavoriteType type);
+    // Appends a local favourite (no id, created now) behind the largest sort order, then adopts the
+    // service's copy. Nothing happens when the pair is already listed.
+    QCoro::Task<> addFavorite(QString entityId, FavoriteType type);
+    QCoro::Task<> removeFavorite(QString entityId, FavoriteType type);
+    // Shows `favorites` renumbered 0, 1000, 2000, ... and then the service's answer.
+    QCoro::Task<> reorder(FavoriteList favorites);
+    // Loading (nothing kept), then the fetched list or the failure.
+    QCoro::Task<> reload();
+    // Fetches quietly; publishes only a list that differs. False when the fetch failed (logged, value
+    // kept).
+    QCoro::Task<bool> silentRefresh();
+
+private:
+    struct FirstLoad {
+        std::optional<State> state;
+        bool pending = false;
+    };
+
+    void replaceEntry(const Favorite &answered);
+    static QCoro::Task<> firstLoad(FavoritesNotifier *self, AliveToken alive,
+                                   std::shared_ptr<FavoriteRepository> repository, quint64 generation,
+                                   std::shared_ptr<FirstLoad> outcome);
+    static QCoro::Task<> load(FavoritesNotifier *self, AliveToken alive,
+                              std::shared_ptr<FavoriteRepository> repository, quint64 generation);
+    static QCoro::Task<> sendAdd(FavoritesNotifier *self, AliveToken alive,
+                                 std::shared_ptr<FavoriteRepository> repository, QString entityId,
+                                 FavoriteType type);
+    static QCoro::Task<> sendRemove(FavoritesNotifier *self, AliveToken alive,
+                                    std::shared_ptr<FavoriteRepository> repository, QString entityId,
+                                    FavoriteType type);
+    static QCoro::Task<> sendReorder(FavoritesNotifier *self, AliveToken alive,
+                                     std::shared_ptr<FavoriteRepository> repository, FavoriteList favorites);
+    static QCoro::Task<bool> refetchQuietly(FavoritesNotifier *self, AliveToken alive,
+                                            std::shared_ptr<FavoriteRepository> repository);
+    // Logs "[FavoritesNotifier] <what><error>" and reloads while the notifier lives.
+    static QCoro::Task<> recover(FavoritesNotifier *self, AliveToken alive, QString what,
+                                 std::exception_ptr failure);
+    static State outcomeOf(const std::exception_ptr &failure, FavoriteList list);
+    bool live(const AliveToken &alive) const { return alive && mounted(); }
+
+    std::shared_ptr<FavoriteRepository> m_repository;
+    // Only the latest fetch started by build or reload lands.
+    quint64 m_generation = 0;
+    AliveFlag m_alive;
+};
+
+// Kept while the container lives.
+extern const NotifierProvider<FavoritesNotifier> favoritesProvider;
+
+// The member key of isFavoritedProvider; prints "(<entity id>, FavoriteType.<kind>)".
+struct FavoriteKey {
+    QString entityId;
+    FavoriteType type = FavoriteType::project;
+
+    friend bool operator==(const FavoriteKey &, const FavoriteKey &) = default;
+    QString toString() const;
+};
+std::size_t hashValue(const FavoriteKey &key);
+
+// True when the current favourites (none while loading or failed) list the pair.
+extern const ProviderFamily<bool, FavoriteKey> isFavoritedProvider;
+
+} // namespace quellory

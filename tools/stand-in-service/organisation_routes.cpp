@@ -1,0 +1,245 @@
+#include "tools/stand-in-service/organisation_routes.h"
+
+#include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/entity_store.h"
+
+#include <algorithm>
+
+namespace quellory {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kFavorites = QStringLiteral("favorites");
+const QString kAreas = QStringLiteral("areas");
+const QString kProjects = QStringLiteral("projects");
+constexpr qint64 kFavoriteStep = 1000;
+
+QString textOf(const Json &row, const char *key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                    : QString();
+}
+
+qint64 sortOrderOf(const Json &row)
+{
+    const auto found = row.find("sort_order");
+    return found != row.end() && found->is_number() ? found->get<qint64>() : 0;
+}
+
+bool isLive(const Json &row)
+{
+    const auto archived = row.find("archived_at");
+    return archived == row.end() || archived->is_null();
+}
+
+Json valueOr(const Json &row, const char *key, Json fallback)
+{
+    const auto found = row.find(key);
+    return found != row.end() && !found->is_null() ? *found : fallback;
+}
+
+// Stable, so equal sort orders keep their incoming (creation or id) order.
+void sortBySortOrder(std::vector<Json> &rows)
+{
+    std::ranges::stable_sort(rows, {}, sortOrderOf);
+}
+
+Json favoriteAnswer(const Json &row)
+{
+    return Json{{"id", row.at("id")},
+                {"entity_id", row.at("entity_id")},
+                {"entity_type", row.at("entity_type")},
+                {"sort_order", sortOrderOf(row)},
+                {"created_at", row.at("created_at")}};
+}
+
+// The (entity_id, entity_type) pair of a request object; 400 when either is not text.
+std::pair<QString, QString> pairOf(const Json &object)
+{
+    if (!object.is_object() || !object.contains("entity_id") || !object.contains("entity_type") ||
+        !object.at("entity_id").is_string() || !object.at("entity_type").is_string())
+        throw ServiceError(400, QStringLiteral("entity_id and entity_type are required"));
+    return {textOf(object, "entity_id"), textOf(object, "entity_type")};
+}
+
+const Json *findPair(const std::vector<Json> &rows, const QString &entityId, const QString &type)
+{
+    for (const Json &row : rows) {
+        if (textOf(row, "entity_id") == entityId && textOf(row, "entity_type") == type)
+            return &row;
+    }
+    return nullptr;
+}
+
+Json projectNode(const Json &project, const std::vector<Json> &subprojects)
+{
+    return Json{{"id", project.at("id")},
+                {"name", valueOr(project, "name", "")},
+                {"color", valueOr(project, "color", nullptr)},
+                {"area_id", valueOr(project, "area_id", nullptr)},
+                {"parent_project_id", nullptr},
+                {"sort_order", sortOrderOf(project)},
+                {"default_tab", valueOr(project, "default_tab", "tasks")},
+                {"subprojects", subprojects}};
+}
+
+Json areaNode(const Json &area, Json projects)
+{
+    return Json{{"id", area.at("id")},
+                {"name", valueOr(area, "name", "")},
+                {"color", valueOr(area, "color", nullptr)},
+                {"icon", valueOr(area, "icon", nullptr)},
+                {"sort_order", sortOrderOf(area)},
+                {"default_tab", valueOr(area, "default_tab", "tasks")},
+                {"is_system", valueOr(area, "is_system", false)},
+                {"version", valueOr(area, "version", 1)},
+                {"projects", std::move(projects)}};
+}
+
+} // namespace
+
+OrganisationRoutes::OrganisationRoutes(EntityStore &entities, AccountStore &accounts)
+    : m_entities(entities), m_accounts(accounts)
+{
+}
+
+void OrganisationRoutes::registerRoutes(ServiceRouter &router)
+{
+    router.add(QStringLiteral("GET"), QStringLiteral("/favorites"),
+               [this](const ServiceRequest &request) { return listFavorites(request); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/favorites"),
+               [this](const ServiceRequest &request) { return addFavorite(request); });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/favorites/:type/:entityId"),
+               [this](const ServiceRequest &request) { return removeFavorite(request); });
+    router.add(QStringLiteral("PUT"), QStringLiteral("/favorites/reorder"),
+               [this](const ServiceRequest &request) { return reorderFavorites(request); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/areas/with-projects"),
+               [this](const ServiceRequest &request) { return areasWithProjects(request); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/areas/reorder"),
+               [this](const ServiceRequest &request) { return reorderAreas(request); });
+}
+
+std::vector<Json> OrganisationRoutes::favoriteRows(const QString &userId) const
+{
+    auto rows = m_entities.all(kFavorites, userId);
+    sortBySortOrder(rows);
+    return rows;
+}
+
+ServiceResponse OrganisationRoutes::listFavorites(const ServiceRequest &request) const
+{
+    Json answer = Json::array();
+    for (const Json &row : favoriteRows(m_accounts.requireUser(request)))
+        answer.push_back(favoriteAnswer(row));
+    return ServiceResponse::json(answer);
+}
+
+ServiceResponse OrganisationRoutes::addFavorite(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const auto [entityId, type] = pairOf(request.json());
+    const auto rows = favoriteRows(userId);
+    if (const Json *listed = findPair(rows, entityId, type))
+        return ServiceResponse::json(favoriteAnswer(*listed));
+    const qint64 sortOrder = rows.empty() ? kFavoriteStep : sortOrderOf(rows.back()) + kFavoriteStep;
+    const Json fields{{"entity_id", entityId.toStdString()},
+                      {"entity_type", type.toStdString()},
+                      {"sort_order", sortOrder}};
+    return ServiceResponse::json(favoriteAnswer(m_entities.create(kFavorites, userId, fields)), 201);
+}
+
+ServiceResponse OrganisationRoutes::removeFavorite(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const auto rows = favoriteRows(userId);
+    const Json *listed = findPair(rows, request.params.value(QStringLiteral("entityId")),
+                                  request.params.value(QStringLiteral("type")));
+    if (!listed)
+        throw ServiceError(404, QStringLiteral("favorite not found"));
+    m_entities.remove(kFavorites, userId, textOf(*listed, "id"));
+    return ServiceResponse::noContent();
+}
+
+ServiceResponse OrganisationRoutes::reorderFavorites(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Json body = request.json();
+    if (!body.is_object() || !body.contains("items") || !body.at("items").is_array())
+        throw ServiceError(400, QStringLiteral("items must be a list"));
+    const auto rows = favoriteRows(userId);
+    std::vector<QString> placed;
+    for (const Json &item : body.at("items")) {
+        const auto [entityId, type] = pairOf(item);
+        if (const Json *listed = findPair(rows, entityId, type)) {
+            const Json fields{{"sort_order", qint64(placed.size())}};
+            placed.push_back(textOf(*listed, "id"));
+            m_entities.update(kFavorites, userId, placed.back(), fields);
+        }
+    }
+    qint64 next = qint64(placed.size());
+    for (const Json &row : rows) {
+        if (std::ranges::find(placed, textOf(row, "id")) == placed.end())
+            m_entities.update(kFavorites, userId, textOf(row, "id"), Json{{"sort_order", next++}});
+    }
+    return listFavorites(request);
+}
+
+ServiceResponse OrganisationRoutes::areasWithProjects(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    std::vector<Json> areas;
+    for (const Json &area : m_entities.all(kAreas, userId)) {
+        if (isLive(area))
+            areas.push_back(area);
+    }
+    std::ranges::sort(areas, [](const Json &a, const Json &b) {
+        return std::pair(sortOrderOf(a), textOf(a, "id")) < std::pair(sortOrderOf(b), textOf(b, "id"));
+    });
+    std::vector<Json> projects;
+    for (const Json &project : m_entities.all(kProjects, userId)) {
+        if (isLive(project))
+            projects.push_back(project);
+    }
+    sortBySortOrder(projects);
+
+    Json answer = Json::array();
+    for (const Json &area : areas) {
+        const QString areaId = textOf(area, "id");
+        Json nodes = Json::array();
+        for (const Json &project : projects) {
+            if (textOf(project, "area_id") != areaId || !textOf(project, "parent_project_id").isEmpty())
+                continue;
+            std::vector<Json> children;
+            for (const Json &child : projects) {
+                if (textOf(child, "parent_project_id") == textOf(project, "id"))
+                    children.push_back(child);
+            }
+            nodes.push_back(projectNode(project, children));
+        }
+        answer.push_back(areaNode(area, std::move(nodes)));
+    }
+    return ServiceResponse::json(answer);
+}
+
+ServiceResponse OrganisationRoutes::reorderAreas(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Json body = request.json();
+    if (!body.is_object() || !body.contains("area_ids") || !body.at("area_ids").is_array())
+        throw ServiceError(400, QStringLiteral("area_ids must be a list"));
+    qint64 position = 0;
+    for (const Json &id : body.at("area_ids")) {
+        if (!id.is_string())
+            throw ServiceError(400, QStringLiteral("area_ids must hold texts"));
+        const QString areaId = QString::fromStdString(id.get<std::string>());
+        if (m_entities.current(kAreas, userId, areaId))
+            m_entities.update(kAreas, userId, areaId, Json{{"sort_order", position}});
+        ++position;
+    }
+    return ServiceResponse::noContent();
+}
+
+} // namespace quellory

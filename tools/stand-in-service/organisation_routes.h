@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tools/stand-in-service/stand_in_service.h"
+
+namespace quellory {
+
+class AccountStore;
+class EntityStore;
+
+// The signed-in user's favourites and area tree. Favourites are rows of the kind "favorites"; areas
+// and projects are rows of "areas" and "projects" (created through the entity store).
+//   GET    /favorites                      → [{"id", "entity_id", "entity_type", "sort_order", "created_at"}]
+//                                            by sort order, then creation
+//   POST   /favorites {"entity_id", "entity_type"}
+//                                          → 201 and the favourite, placed 1000 behind the last; 200 and
+//                                            the listed one when the pair is already a favourite
+//   DELETE /favorites/:type/:entityId      → 204; 404 when the pair is not listed
+//   PUT    /favorites/reorder {"items": [{"entity_id", "entity_type"}]}
+//                                          → the list with the named pairs at sort orders 0, 1, 2, ... and
+//                                            the others behind them
+//   GET    /areas/with-projects            → the live areas by sort order, then id, each with its live
+//                                            top-level projects by sort order and their live sub-projects
+//   POST   /areas/reorder {"area_ids": [...]} → 204; the named areas take sort orders 0, 1, 2, ...;
+//                                            unknown ids are skipped
+// 400 for a body of the wrong shape.
+class OrganisationRoutes final : public EndpointFamily {
+public:
+    OrganisationRoutes(EntityStore &entities, AccountStore &accounts);
+    void registerRoutes(ServiceRouter &router) override;
+
+private:
+    ServiceResponse listFavorites(const ServiceRequest &request) const;
+    ServiceResponse addFavorite(const ServiceRequest &request) const;
+    ServiceResponse removeFavorite(const ServiceRequest &request) const;
+    ServiceResponse reorderFavorites(const ServiceRequest &request) const;
+    ServiceResponse areasWithProjects(const ServiceRequest &request) const;
+    ServiceResponse reorderAreas(const ServiceRequest &request) const;
+
+    // The user's favourite rows in list order.
+    std::vector<nlohmann::ordered_json> favoriteRows(const QString &userId) const;
+
+    EntityStore &m_entities;
+    AccountStore &m_accounts;
+};
+
+} // namespace quellory
