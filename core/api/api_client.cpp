@@ -14,7 +14,6 @@
 
 #include "core/api/handlers/get_coalescing_interceptor.h"
 #include "core/api/handlers/idempotency_interceptor.h"
-#include "platform/async/detach.h"
 
 namespace quellory {
 
@@ -45,13 +44,6 @@ private:
     std::shared_ptr<ApiConfig> m_config;
     AppHttpOverrides m_overrides;
 };
-
-// Owns a closed client until its last request has settled.
-QCoro::Task<> keepUntilSettled(std::shared_ptr<HttpClient> client, Scheduler *scheduler)
-{
-    while (client->requestsInFlight() > 0)
-        co_await scheduler->sleep(std::chrono::milliseconds(100));
-}
 
 } // namespace
 
@@ -135,11 +127,12 @@ std::shared_ptr<HttpClient> buildTodoistClient(std::shared_ptr<Transport> transp
     return std::make_shared<HttpClient>(std::move(transport), std::move(options));
 }
 
-void retireClient(std::shared_ptr<HttpClient> client, Scheduler &scheduler, bool force)
+void retireClient(std::shared_ptr<HttpClient> client, Scheduler & /*scheduler*/, bool force)
 {
     client->close(force);
-    if (client->requestsInFlight() > 0)
-        detach(keepUntilSettled(std::move(client), &scheduler), QStringLiteral("ApiClient"));
+    // The client keeps itself until its last request settles; nothing waits on the scheduler.
+    HttpClient &retired = *client;
+    retired.whenSettled([client = std::move(client)]() mutable { client.reset(); });
 }
 
 std::shared_ptr<ApiConfig> makeBuiltInApiConfig()

@@ -83,7 +83,8 @@ QString importSourceBaseUrl();
 std::shared_ptr<HttpClient> buildTodoistClient(std::shared_ptr<Transport> transport, QString userAgent);
 
 // Closes `client` and keeps it alive until the requests still in flight have settled (at once when
-// `force` aborts them), so that dropping the last owner does not cut them off.
+// `force` aborts them), so that dropping the last owner does not cut them off. Pauses before
+// re-sends end at once either way; `scheduler` is no longer used and stays for the callers.
 void retireClient(std::shared_ptr<HttpClient> client, Scheduler &scheduler, bool force);
 
 // The window's shared pieces, made where their full types are known.

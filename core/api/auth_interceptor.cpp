@@ -52,7 +52,8 @@ Interceptor::ErrorResult settle(ReplayResult result)
 
 AuthInterceptor::AuthInterceptor(HttpClient &client, std::shared_ptr<AuthSession> session, const Clock &clock,
                                  BreadcrumbSink breadcrumbs)
-    : m_client(client), m_session(std::move(session)), m_clock(clock), m_breadcrumbs(std::move(breadcrumbs))
+    : m_client(client), m_clientClosed(client.closedToken()), m_session(std::move(session)), m_clock(clock),
+      m_breadcrumbs(std::move(breadcrumbs))
 {
 }
 
@@ -143,6 +144,7 @@ QCoro::Task<Interceptor::ErrorResult> AuthInterceptor::onError(HttpError error)
         co_return Next<HttpError>{std::move(error)};
 
     const auto alive = m_alive.token();
+    const CancelToken clientClosed = m_clientClosed;
     HttpClient *client = &m_client;
     try {
         const auto state = m_session->current();
@@ -161,7 +163,7 @@ QCoro::Task<Interceptor::ErrorResult> AuthInterceptor::onError(HttpError error)
         }
 
         const SessionRefresh result = co_await m_session->refresh(*state.refreshToken, state.user);
-        if (!alive)
+        if (!alive || clientClosed.isCancelled())
             co_return Next<HttpError>{std::move(error)};
         switch (result.outcome) {
         case RefreshOutcome::refreshed: {

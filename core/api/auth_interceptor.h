@@ -20,7 +20,8 @@ class AuthInterceptor : public Interceptor {
 public:
     static constexpr Duration kRefreshWindow = std::chrono::seconds(120);
 
-    // `client` is the client this handler belongs to; it must outlive the handler's requests.
+    // `client` is the client this handler belongs to. A 401 whose refresh ends after the client was
+    // closed or destroyed is passed on, never replayed.
     AuthInterceptor(HttpClient &client, std::shared_ptr<AuthSession> session, const Clock &clock,
                     BreadcrumbSink breadcrumbs = {});
 
@@ -41,6 +42,8 @@ private:
     void signOutIfStill(std::int64_t epoch);
 
     HttpClient &m_client;
+    // Outlives the client: tells whether m_client may still be used after a wait.
+    CancelToken m_clientClosed;
     std::shared_ptr<AuthSession> m_session;
     const Clock &m_clock;
     BreadcrumbSink m_breadcrumbs;

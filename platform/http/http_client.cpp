@@ -12,6 +12,20 @@ struct HttpClient::State {
     bool closed = false;
     std::uint64_t nextId = 1;
     std::map<std::uint64_t, CancelSource> inFlight;
+    CancelSource closing;
+    std::vector<std::function<void()>> settledCallbacks;
+
+    void leave(std::uint64_t id)
+    {
+        inFlight.erase(id);
+        if (!inFlight.empty() || settledCallbacks.empty())
+            return;
+        // A callback may drop the last owner of the client: run them from a local list.
+        auto callbacks = std::move(settledCallbacks);
+        settledCallbacks.clear();
+        for (auto &callback : callbacks)
+            callback();
+    }
 };
 
 namespace {
@@ -61,7 +75,7 @@ public:
         m_state->inFlight.emplace(m_id, m_source);
         m_link = callerToken.onCancel([source = m_source]() mutable { source.cancel(); });
     }
-    ~InFlightRequest() { m_state->inFlight.erase(m_id); }
+    ~InFlightRequest() { m_state->leave(m_id); }
     InFlightRequest(const InFlightRequest &) = delete;
     InFlightRequest &operator=(const InFlightRequest &) = delete;
 
@@ -279,15 +293,18 @@ QCoro::Task<Response> HttpClient::send(HttpMethod method, QString path, RequestB
 
 void HttpClient::close(bool force)
 {
-    m_state->closed = true;
-    if (!force)
-        return;
-    // Cancelling resumes requests, which leave the map: work on a copy.
-    std::vector<CancelSource> sources;
-    for (const auto &[id, source] : m_state->inFlight)
-        sources.push_back(source);
-    for (auto &source : sources)
-        source.cancel();
+    // Keeps the state while resumed requests finish inside this call.
+    const auto state = m_state;
+    state->closed = true;
+    if (force) {
+        // Cancelling resumes requests, which leave the map: work on a copy.
+        std::vector<CancelSource> sources;
+        for (const auto &[id, source] : state->inFlight)
+            sources.push_back(source);
+        for (auto &source : sources)
+            source.cancel();
+    }
+    state->closing.cancel();
 }
 
 bool HttpClient::isClosed() const
@@ -298,6 +315,20 @@ bool HttpClient::isClosed() const
 std::size_t HttpClient::requestsInFlight() const
 {
     return m_state->inFlight.size();
+}
+
+CancelToken HttpClient::closedToken() const
+{
+    return m_state->closing.token();
+}
+
+void HttpClient::whenSettled(std::function<void()> callback)
+{
+    if (m_state->inFlight.empty()) {
+        callback();
+        return;
+    }
+    m_state->settledCallbacks.push_back(std::move(callback));
 }
 
 } // namespace quellory

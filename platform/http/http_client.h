@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,9 +66,16 @@ public:
 
     // Refuses new requests from now on ("The client is closed."). `force` also aborts the requests
     // in flight (they fail as cancelled); otherwise they finish normally.
+    // Either way, waits inside interceptors (retry pauses and the like) end at once.
     void close(bool force = false);
     bool isClosed() const;
     std::size_t requestsInFlight() const;
+    // Cancelled when the client is closed or destroyed. It outlives the client, so an interceptor
+    // that waits can tell whether the client is still there before using it again.
+    CancelToken closedToken() const;
+    // Runs `callback` once no request is in flight (at once when none is). Callbacks still waiting
+    // when the client is destroyed run when its last request settles.
+    void whenSettled(std::function<void()> callback);
 
     struct State;
 

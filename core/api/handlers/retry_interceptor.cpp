@@ -14,6 +14,28 @@ namespace {
 const QString kSkipRetry = QStringLiteral("skipRetry");
 const QString kRetryCount = QStringLiteral("retryCount");
 
+// Why a pause before a re-send ended early, as the failure the caller receives.
+HttpError interruptedError(const RequestOptions &request, bool clientClosed)
+{
+    const QString message =
+        clientClosed ? QStringLiteral("The client is closed.") : QStringLiteral("The request was cancelled.");
+    return HttpError(HttpErrorKind::cancelled, message, request);
+}
+
+// Ends the pause when the caller cancels or the client closes, whichever comes first.
+struct PauseStop {
+    CancelSource source;
+    CancelRegistration byCaller;
+    CancelRegistration byClient;
+
+    PauseStop(const CancelToken &caller, const CancelToken &client)
+    {
+        auto stop = [source = source]() mutable { source.cancel(); };
+        byCaller = caller.onCancel(stop);
+        byClient = client.onCancel(stop);
+    }
+};
+
 bool isWrite(HttpMethod method)
 {
     return method == HttpMethod::post || method == HttpMethod::put || method == HttpMethod::patch ||
@@ -49,7 +71,8 @@ bool shouldRetry(const HttpError &error)
 
 RetryInterceptor::RetryInterceptor(HttpClient &client, Scheduler &scheduler, UniformSource random,
                                    RetrySettings settings)
-    : m_client(client), m_scheduler(scheduler), m_random(std::move(random)), m_settings(settings)
+    : m_client(client), m_clientClosed(client.closedToken()), m_scheduler(scheduler),
+      m_random(std::move(random)), m_settings(settings)
 {
 }
 
@@ -61,8 +84,15 @@ QCoro::Task<Interceptor::ErrorResult> RetryInterceptor::onError(HttpError error)
         co_return Next<HttpError>{std::move(error)};
 
     const auto alive = m_alive.token();
-    co_await m_scheduler.sleep(retryDelay(retriesMade, m_random(), m_settings));
-    if (!alive)
+    const CancelToken clientClosed = m_clientClosed;
+    const PauseStop stop(request.cancelToken, clientClosed);
+    const Duration delay = retryDelay(retriesMade, m_random(), m_settings);
+    try {
+        co_await m_scheduler.sleep(delay, stop.source.token());
+    } catch (const OperationCancelled &) {
+        co_return Reject(interruptedError(request, clientClosed.isCancelled()));
+    }
+    if (!alive || clientClosed.isCancelled())
         co_return Next<HttpError>{std::move(error)};
 
     RequestExtras extras;

@@ -32,7 +32,8 @@ std::chrono::milliseconds retryDelay(int retriesMade, double unit, const RetrySe
 bool shouldRetry(const HttpError &error);
 
 // Sends a failed request again after a growing, jittered pause, through the whole client (every
-// handler, the breaker included, sees the re-send). The client must outlive its requests.
+// handler, the breaker included, sees the re-send). The pause ends early when the caller cancels
+// (the request fails as cancelled) or the client is closed or destroyed (it fails as closed).
 class RetryInterceptor : public Interceptor {
 public:
     RetryInterceptor(HttpClient &client, Scheduler &scheduler, UniformSource random,
@@ -42,6 +43,8 @@ public:
 
 private:
     HttpClient &m_client;
+    // Outlives the client: tells whether m_client may still be used after a pause.
+    CancelToken m_clientClosed;
     Scheduler &m_scheduler;
     UniformSource m_random;
     RetrySettings m_settings;

@@ -52,6 +52,45 @@ TokenPair pairOf(const AuthBlob &session)
     return {session.accessToken, session.refreshToken};
 }
 
+template <class T> QCoro::Task<> settleInto(QCoro::Task<T> task, Completer<T> done)
+{
+    std::exception_ptr failure;
+    std::optional<T> value;
+    try {
+        value.emplace(co_await std::move(task));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (done.isCompleted())
+        co_return;
+    if (failure)
+        done.completeError(failure);
+    else
+        done.complete(std::move(*value));
+}
+
+template <class T> struct Abandon {
+    Completer<T> done;
+    void operator()()
+    {
+        if (!done.isCompleted())
+            done.completeError(std::make_exception_ptr(OperationCancelled()));
+    }
+};
+
+// The task's outcome, or OperationCancelled as soon as `gone` is cancelled. The task runs on by
+// itself and a late outcome is dropped, so the waiting frames end with the core instead of staying
+// suspended on a store that may never answer.
+template <class T> QCoro::Task<T> unlessGone(QCoro::Task<T> task, CancelToken gone)
+{
+    Completer<T> done;
+    detach(settleInto<T>(std::move(task), done), QStringLiteral("AuthStateNotifier"));
+    const CancelRegistration registration = gone.onCancel(Abandon<T>{done});
+    const SharedFuture<T> future = done.future();
+    T value = co_await future;
+    co_return value;
+}
+
 QCoro::Task<> done()
 {
     co_return;
@@ -125,7 +164,10 @@ AuthStateCore::AuthStateCore(Dependencies dependencies) : m_deps(std::move(depen
             m_deps.scheduler, m_deps.storage, m_deps.isMainWindowStorage, m_deps.shellMirror});
 }
 
-AuthStateCore::~AuthStateCore() = default;
+AuthStateCore::~AuthStateCore()
+{
+    m_gone.cancel();
+}
 
 AuthStateCore::Guard AuthStateCore::guard() const
 {
@@ -479,7 +521,8 @@ QCoro::Task<> AuthStateCore::hydrate()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure)
+    // A core that is gone stopped its load on purpose.
+    if (!failure || !g.alive())
         co_return;
     logAuth(QStringLiteral("Hydration failed: ") + exceptionMessage(failure));
     if (g.current())
@@ -492,13 +535,15 @@ QCoro::Task<> AuthStateCore::hydrateSteps()
     Scheduler *scheduler = m_deps.scheduler;
     const auto storage = m_deps.storage;
     const auto verdict = m_deps.freshInstall;
+    const CancelToken gone = m_gone.token();
     const TimePoint started = scheduler->now();
     // Not inside build: the first state is returned before anything else is set.
     co_await scheduler->yield();
     if (!g.current())
         co_return;
 
-    AuthBlobRead outcome = co_await storage->readAuthBlob();
+    auto firstRead = unlessGone(storage->readAuthBlob(), gone);
+    AuthBlobRead outcome = co_await std::move(firstRead);
     bool fresh = false;
     if (verdict)
         fresh = co_await verdict->decide(outcome);
@@ -509,10 +554,11 @@ QCoro::Task<> AuthStateCore::hydrateSteps()
         co_return;
 
     if (outcome.status == AuthBlobRead::Status::unreadable) {
-        co_await scheduler->sleep(kUnreadableRetryDelay);
+        co_await scheduler->sleep(kUnreadableRetryDelay, gone);
         if (!g.current())
             co_return;
-        outcome = co_await storage->readAuthBlob();
+        auto secondRead = unlessGone(storage->readAuthBlob(), gone);
+        outcome = co_await std::move(secondRead);
         if (verdict)
             fresh = co_await verdict->decide(outcome);
         if (!g.current())

@@ -4,6 +4,7 @@
 // sides can use it (their headers cannot share a translation unit). AuthStateNotifier wraps it.
 #include "core/session/auth/auth_state.h"
 #include "core/session/auth/session_scope.h"
+#include "platform/async/cancel_token.h"
 #include "platform/async/clock.h"
 #include "platform/async/shared_future.h"
 #include "platform/providers/stream.h"
@@ -164,6 +165,8 @@ private:
     std::optional<TimePoint> m_lastResumeCheck;
     SharedFuture<> m_resumeCheck;
     StreamSubscription m_rotations;
+    // Cancelled when the core is destroyed: the start-up load stops waiting on the storage.
+    CancelSource m_gone;
 };
 
 } // namespace quellory

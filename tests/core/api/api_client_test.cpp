@@ -228,6 +228,28 @@ TEST(AuthRefreshClient, carriesOnlyTheGateAndShortTimeouts)
     EXPECT_EQ(sent.sendTimeout.value_or(0ms), 0ms);
 }
 
+// The window's client is retired without force when the window closes: a request waiting to be
+// sent again must end there and then, and the client must go without anything polling for it.
+TEST_F(ApiClientTest, retiredClientEndsRequestsWaitingToBeSentAgainAndGoesAtOnce)
+{
+    fake->on(HttpMethod::get, "/tasks", FakeTransport::Answer::empty(503));
+    auto pending = capture(client->get(QStringLiteral("/tasks")));
+    scheduler.runMicrotasks();
+    ASSERT_EQ(fake->requests().size(), 1u);
+    ASSERT_FALSE(pending.isReady());
+
+    std::weak_ptr<HttpClient> watch = client;
+    retireClient(std::move(client), scheduler, false);
+    ASSERT_TRUE(pending.isReady());
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(scheduler.pendingTimers(), 0u);
+    const auto outcome = QCoro::waitFor(pending);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind(), HttpErrorKind::cancelled);
+    scheduler.advance(1h);
+    EXPECT_EQ(fake->requests().size(), 1u);
+}
+
 TEST(RetireClient, closesAndLetsOrAbortsTheRequestsInFlight)
 {
     struct Case {

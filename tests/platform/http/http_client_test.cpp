@@ -328,6 +328,50 @@ TEST_F(ChainTest, closeRefusesNewRequestsAndForceAbortsRunningOnes)
     EXPECT_EQ(fake->heldCount(), 0u);
 }
 
+// Interceptors that wait learn of the client's end through its closed token, which outlives the
+// client; owners that retire a client learn through whenSettled when its last request is over.
+TEST(HttpClientEnd, closedTokenAndSettledCallbacksFollowTheRequestsInFlight)
+{
+    enum class End { close, closeByForce, destroy };
+    struct Case {
+        End end;
+        bool settledAtOnce;
+    };
+    for (const auto &c :
+         std::vector<Case>{{End::close, false}, {End::closeByForce, true}, {End::destroy, true}}) {
+        SCOPED_TRACE(int(c.end));
+        auto fake = std::make_shared<FakeTransport>();
+        fake->on(HttpMethod::get, kPath, FakeTransport::Answer::json({{"ok", true}}).held());
+        auto client = std::make_unique<HttpClient>(fake);
+        int settled = 0;
+        client->whenSettled([&settled] { ++settled; });
+        EXPECT_EQ(settled, 1); // nothing in flight
+
+        auto running = capture(client->get(kPath));
+        client->whenSettled([&settled] { ++settled; });
+        const CancelToken closed = client->closedToken();
+        EXPECT_FALSE(closed.isCancelled());
+        EXPECT_EQ(settled, 1);
+
+        switch (c.end) {
+        case End::close:
+            client->close();
+            break;
+        case End::closeByForce:
+            client->close(true);
+            break;
+        case End::destroy:
+            client.reset();
+            break;
+        }
+        EXPECT_TRUE(closed.isCancelled());
+        EXPECT_EQ(settled, c.settledAtOnce ? 2 : 1);
+        fake->releaseAll();
+        EXPECT_EQ(QCoro::waitFor(running).response.has_value(), !c.settledAtOnce);
+        EXPECT_EQ(settled, 2);
+    }
+}
+
 TEST_F(ChainTest, callerCancellationReachesTheTransport)
 {
     fake->on(HttpMethod::get, kPath, FakeTransport::Answer::json({}).held());

@@ -224,4 +224,63 @@ TEST_F(RetryChainTest, replayCopiesTheRequestAndRefusesStreams)
     EXPECT_TRUE(fake->requests().empty());
 }
 
+// A pause before a re-send must not outlive the reason for it: when the caller cancels or the client
+// is closed or destroyed, the request fails at once, no timer is left behind and nothing is re-sent
+// through a client that may be gone.
+TEST(RetryPause, endsAtOnceWhenTheCallerOrTheClientStops)
+{
+    enum class Stop { callerCancels, clientClosed, clientClosedByForce, clientDestroyed };
+    struct Case {
+        Stop stop;
+        const char *message;
+    };
+    const std::vector<Case> cases = {
+        {Stop::callerCancels, "The request was cancelled."},
+        {Stop::clientClosed, "The client is closed."},
+        {Stop::clientClosedByForce, "The client is closed."},
+        {Stop::clientDestroyed, "The client is closed."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message + std::to_string(int(c.stop)));
+        VirtualScheduler scheduler;
+        auto fake = std::make_shared<FakeTransport>();
+        fake->on(HttpMethod::get, "/tasks", FakeTransport::Answer::fail(HttpErrorKind::receiveTimeout));
+        auto client =
+            std::make_unique<HttpClient>(fake, BaseOptions{.baseUrl = QStringLiteral("https://api.test")});
+        client->addInterceptor(std::make_shared<RetryInterceptor>(*client, scheduler, [] { return 0.5; }));
+
+        CancelSource caller;
+        RequestOptions options;
+        options.cancelToken = caller.token();
+        auto pending = capture(client->get(QStringLiteral("/tasks"), {}, options));
+        scheduler.runMicrotasks();
+        ASSERT_EQ(fake->requests().size(), 1u);
+        ASSERT_EQ(scheduler.pendingTimers(), 1u); // the pause before the first re-send
+
+        switch (c.stop) {
+        case Stop::callerCancels:
+            caller.cancel();
+            break;
+        case Stop::clientClosed:
+            client->close();
+            break;
+        case Stop::clientClosedByForce:
+            client->close(true);
+            break;
+        case Stop::clientDestroyed:
+            client.reset();
+            break;
+        }
+
+        ASSERT_TRUE(pending.isReady());
+        EXPECT_EQ(scheduler.pendingTimers(), 0u);
+        const Outcome outcome = QCoro::waitFor(pending);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->kind(), HttpErrorKind::cancelled);
+        EXPECT_EQ(outcome.error->message(), QString::fromLatin1(c.message));
+        scheduler.advance(std::chrono::hours(1));
+        EXPECT_EQ(fake->requests().size(), 1u);
+    }
+}
+
 } // namespace

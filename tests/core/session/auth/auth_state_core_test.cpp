@@ -106,6 +106,46 @@ protected:
     LogCapture log;
 };
 
+// A key store that can fail the first read and then holds every read until the test answers it, as
+// a locked keyring does while it waits for the user.
+class HeldKeyStore final : public KeyStore {
+public:
+    bool failFirstRead = false;
+    std::vector<Completer<std::optional<QString>>> heldReads;
+
+    // Answers the held reads, and every later one, with "no entry".
+    void answerAll()
+    {
+        m_holding = false;
+        auto reads = std::move(heldReads);
+        heldReads.clear();
+        for (auto &read : reads)
+            read.complete(std::nullopt);
+    }
+
+    QCoro::Task<std::optional<QString>> read(QString /*key*/) override
+    {
+        if (std::exchange(failFirstRead, false))
+            throw KeyStoreError(QStringLiteral("key store locked"));
+        if (!m_holding)
+            co_return std::nullopt;
+        Completer<std::optional<QString>> answer;
+        heldReads.push_back(answer);
+        const auto future = answer.future();
+        auto value = co_await future;
+        co_return value;
+    }
+    QCoro::Task<> write(QString /*key*/, QString /*value*/) override { co_return; }
+    QCoro::Task<> remove(QString /*key*/) override { co_return; }
+    QCoro::Task<std::map<QString, QString>> readAll(QString /*prefix*/) override
+    {
+        co_return std::map<QString, QString>{};
+    }
+
+private:
+    bool m_holding = true;
+};
+
 TEST_F(AuthStateCoreTest, restoreSignsInFromLocalDataAloneThenPublishesToTheShell)
 {
     storeSession(validToken());
@@ -518,6 +558,49 @@ TEST_F(AuthStateCoreTest, hangingSignOutStepIsAbandonedAfterFiveSeconds)
     runToEnd(std::move(run));
     EXPECT_EQ(restarts.size(), 1u);
     scheduler.advance(60s); // the abandoned step finishes late without harm
+}
+
+// A window that closes while its session is still being loaded destroys the core: the load must end
+// with it, holding neither the window's storage nor a timer, and a late answer of the key store
+// must find nothing of the core to resume.
+TEST_F(AuthStateCoreTest, loadInProgressEndsWhenTheCoreIsDestroyed)
+{
+    struct Case {
+        const char *name;
+        bool firstReadFails; // then the core is destroyed in the pause before reading again
+    };
+    for (const auto &c :
+         std::vector<Case>{{"waiting on the key store", false}, {"pausing to read again", true}}) {
+        SCOPED_TRACE(c.name);
+        auto keys = std::make_shared<HeldKeyStore>();
+        keys->failFirstRead = c.firstReadFails;
+        auto windowStorage = std::make_shared<SecureStorage>(
+            keys, [] { return kBaseUrl; }, scheduler);
+        AuthStateCore::Dependencies deps;
+        deps.scheduler = &scheduler;
+        deps.storage = windowStorage;
+        deps.entityCache = hooks;
+        deps.notifications = hooks;
+        deps.widgets = hooks;
+        deps.publish = [this](const AuthState &state) { published.push_back(state); };
+        auto loading = AuthStateCore::create(std::move(deps));
+        loading->start();
+        scheduler.runMicrotasks();
+        ASSERT_EQ(keys->heldReads.size(), c.firstReadFails ? 0u : 1u);
+        ASSERT_EQ(scheduler.pendingTimers(), c.firstReadFails ? 1u : 0u);
+        const SharedFuture<> ready = loading->ready();
+        ASSERT_FALSE(ready.isReady());
+
+        published.clear();
+        loading.reset();
+        EXPECT_TRUE(ready.isReady());
+        EXPECT_EQ(scheduler.pendingTimers(), 0u);
+        EXPECT_EQ(windowStorage.use_count(), 1); // the test's own
+
+        keys->answerAll();
+        scheduler.advance(1s);
+        EXPECT_TRUE(published.empty());
+    }
 }
 
 } // namespace
