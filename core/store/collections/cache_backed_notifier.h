@@ -48,17 +48,22 @@ public:
             return State::data({});
         auto outcome = std::make_shared<Outcome>();
         const AliveToken alive = m_loadGuard.token();
-        OnRevalidated<T> revalidated = [this, alive](List list) {
+        const std::optional<quint64> stamp = cacheStamp(m_descriptor);
+        OnRevalidated<T> revalidated = [this, alive, stamp](List list) {
             if (alive && this->mounted())
-                receiveRevalidated(std::move(list));
+                deliverUnlessStale(std::move(list), stamp, Receive::revalidated);
         };
         detach(settle(cacheFirst<T>(m_options.maxAge, m_descriptor, std::move(revalidated)), outcome),
                m_options.typeName);
         if (outcome->state)
             return *outcome->state;
-        outcome->deliver = [this, alive](State state) {
-            if (alive && this->mounted())
-                this->setState(std::move(state));
+        outcome->deliver = [this, alive, stamp](State state) {
+            if (!alive || !this->mounted())
+                return;
+            this->setState(std::move(state));
+            // The first list may have been read before a local change reached the cache.
+            if (cacheStamp(m_descriptor) != stamp)
+                detach(refreshFromCache(), m_options.typeName);
         };
         return State::loading();
     }
@@ -102,7 +107,10 @@ public:
     bool isRefreshing() const { return m_running->future.isValid(); }
 
     // Re-reads the cached rows (no request) and hands a list to receiveCached.
-    QCoro::Task<> refreshFromCache() { return readCachedInto(this, m_alive.token(), m_descriptor); }
+    QCoro::Task<> refreshFromCache()
+    {
+        return readCachedInto(this, m_alive.token(), m_descriptor, Receive::cached);
+    }
 
 protected:
     // What a list read from the cache does to the state; replace list by default.
@@ -116,7 +124,40 @@ protected:
     // whose empty state means "not set up yet" may ask for its defaults instead).
     virtual void receiveFetched(List list) { replaceList(std::move(list)); }
 
+    // Which of the receivers above a list goes to.
+    enum class Receive { cached, revalidated, fetched };
+    // A list whose reading or fetching began before the cache last changed can miss that change (a
+    // task created meanwhile): the cache is then read again and that list is delivered instead.
+    static constexpr int kStaleRereads = 8;
+
+    static std::optional<quint64> cacheStamp(const DescriptorRef &descriptor)
+    {
+        if (!descriptor || !descriptor->cache())
+            return std::nullopt;
+        return descriptor->cache()->changeCounter(descriptor->kind());
+    }
+
+    void deliverUnlessStale(List list, std::optional<quint64> stamp, Receive receive)
+    {
+        if (cacheStamp(m_descriptor) == stamp)
+            deliver(std::move(list), receive);
+        else
+            detach(readCachedInto(this, m_alive.token(), m_descriptor, receive), m_options.typeName);
+    }
+
 private:
+    void deliver(List list, Receive receive)
+    {
+        switch (receive) {
+        case Receive::cached:
+            return receiveCached(std::move(list));
+        case Receive::revalidated:
+            return receiveRevalidated(std::move(list));
+        case Receive::fetched:
+            return receiveFetched(std::move(list));
+        }
+    }
+
     struct Outcome {
         std::optional<State> state;
         std::function<void(State)> deliver;
@@ -165,6 +206,7 @@ private:
     {
         std::exception_ptr failure;
         std::optional<List> rows;
+        const std::optional<quint64> stamp = cacheStamp(descriptor);
         try {
             rows = co_await descriptor->refresh(std::move(context));
         } catch (...) {
@@ -177,18 +219,27 @@ private:
                     failureText(failure));
             co_return false;
         }
-        if (rows && alive)
-            self->receiveFetched(std::move(*rows));
+        if (rows && alive && self->mounted())
+            self->deliverUnlessStale(std::move(*rows), stamp, Receive::fetched);
         co_return true;
     }
 
-    static QCoro::Task<> readCachedInto(CacheBackedNotifier *self, AliveToken alive, DescriptorRef descriptor)
+    static QCoro::Task<> readCachedInto(CacheBackedNotifier *self, AliveToken alive, DescriptorRef descriptor,
+                                        Receive receive)
     {
         if (!descriptor)
             co_return;
-        auto rows = co_await descriptor->readCached();
-        if (rows && alive && self->mounted())
-            self->receiveCached(std::move(*rows));
+        for (int attempt = 0;; ++attempt) {
+            const std::optional<quint64> stamp = cacheStamp(descriptor);
+            auto rows = co_await descriptor->readCached();
+            if (!alive || !self->mounted())
+                co_return;
+            if (cacheStamp(descriptor) != stamp && attempt < kStaleRereads)
+                continue;
+            if (rows)
+                self->deliver(std::move(*rows), receive);
+            co_return;
+        }
     }
 
     Options m_options;

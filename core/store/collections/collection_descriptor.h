@@ -286,8 +286,10 @@ QCoro::Task<std::optional<DecodedList<T>>> refreshRows(DescriptorRef<T> self, Re
     if (!self->isOnline())
         co_return std::nullopt;
     std::vector<Json> rows = co_await self->fetch()(std::move(context));
+    // Stored before the list is handed on, so a reader that finds the cache changed meanwhile reads
+    // the merged rows (local changes the fetch did not see included) rather than older ones.
     if (self->wholeCollection() && self->cache())
-        detach(self->cache()->replaceCollection(self->kind(), rows), QString::fromLatin1("EntityCache"));
+        co_await self->cache()->replaceCollection(self->kind(), rows);
     DecodedList<T> decoded = co_await self->decodeFetched(std::move(rows));
     co_return decoded;
 }

@@ -93,10 +93,11 @@ QCoro::Task<> TasksNotifier::runRefresh(TasksNotifier *self, AliveToken alive, D
         co_return;
     try {
         std::optional<List> rows;
+        const std::optional<quint64> stamp = cacheStamp(descriptor);
         if (descriptor)
             rows = co_await descriptor->refresh();
         if (rows && alive)
-            self->setTasks(std::move(*rows));
+            self->deliverUnlessStale(std::move(*rows), stamp, Receive::fetched);
     } catch (...) {
         logLine(QStringLiteral("[TasksNotifier] Refresh failed: ") + failureText(std::current_exception()));
     }

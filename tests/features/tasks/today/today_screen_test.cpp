@@ -95,11 +95,7 @@ protected:
     const QDate today = QDate::currentDate();
 };
 
-// Disabled: about one run in eight a task created just before is missing from the cached open-task
-// list for good (two of three open tasks cached). Likely a refresh whose request left before the
-// create reached the service replacing the list after the create's answer was merged: a fault of the
-// cached list's merge, not of Today.
-TEST_F(TodayScreen, DISABLED_FixturesFillOverdueAndTodayInOrderAndCountTheCompleted)
+TEST_F(TodayScreen, FixturesFillOverdueAndTodayInOrderAndCountTheCompleted)
 {
     const Task late = create(QStringLiteral("Renew passport"), today.addDays(-2));
     const Task first = create(QStringLiteral("Buy bread"), today);
