@@ -336,6 +336,12 @@ QCoro::Task<> TaskMutations::undoAdvance(QString taskId)
     co_await syncReminders(*current, settings, false);
 }
 
+QCoro::Task<> TaskMutations::settleChangedSubtasks(QString parentId, std::vector<Task> subtasks)
+{
+    const ReminderSettings settings = reminderSettingsSnapshot(container());
+    co_await applySubtaskChanges(std::move(parentId), std::move(subtasks), settings);
+}
+
 QCoro::Task<> TaskMutations::applySubtaskChanges(QString parentId, std::vector<Task> subtasks,
                                                  ReminderSettings settings)
 {

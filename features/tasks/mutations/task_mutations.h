@@ -88,6 +88,11 @@ public:
     QCoro::Task<std::optional<Task>> clearRecurrence(QString taskId);
     CompletionTickets &completionTickets();
 
+    // Settles the tasks a service answer changed along with `parentId` (a completion, an un-advance,
+    // a skipped occurrence): each goes to the open or the completed list its completedAt names, its
+    // reminders follow, and the parent's subtask counts reload.
+    QCoro::Task<> settleChangedSubtasks(QString parentId, std::vector<Task> subtasks);
+
     QCoro::Task<> syncReminders(Task task, ReminderSettings settings, bool askPermission);
     // Failures are logged and go no further.
     QCoro::Task<> replaceReminders(QString taskId, std::vector<TaskReminder> reminders,

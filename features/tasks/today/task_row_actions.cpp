@@ -2,9 +2,12 @@
 
 #include "core/time/date_labels.h"
 #include "features/tasks/actions/attribute_actions.h"
+#include "features/tasks/actions/schedule_actions.h"
+#include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/mutations/task_detail_dialogs.h"
+#include "features/tasks/repository/task_mutation_helpers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
@@ -64,15 +67,83 @@ void showDeadlineNote(ProviderContainer *container, const Task &task, std::optio
         showToast(container->notifier(toastControllerProvider), *note, ToastTone::info);
 }
 
+TaskMutations &mutationsOf(ProviderContainer *container)
+{
+    return container->notifier(taskMutationsProvider);
+}
+
+QList<qint64> offsetsOf(const ScheduleChoice &result)
+{
+    return result.reminderOffsets ? *result.reminderOffsets : QList<qint64>();
+}
+
+QCoro::Task<> clearScheduleFromRow(TaskActionContext context, Task task)
+{
+    ProviderContainer *container = context.container;
+    co_await mutationsOf(container).updateTask(task.id, clearedScheduleRequest());
+    if (!isScreenShown(context.screen))
+        co_return;
+    showDeadlineNote(container, task, std::nullopt);
+    if (task.isRecurring)
+        co_await mutationsOf(container).clearRecurrence(task.id);
+}
+
+QCoro::Task<> writeScheduleResult(TaskActionContext context, Task task, ScheduleChoice result)
+{
+    if (result.cleared) {
+        co_await clearScheduleFromRow(context, task);
+        co_return;
+    }
+    ProviderContainer *container = context.container;
+    if (const auto update = scheduleResultUpdate(task, result))
+        co_await mutationsOf(container).updateTask(task.id, *update);
+    if (!isScreenShown(context.screen))
+        co_return;
+    if (result.rule)
+        co_await mutationsOf(container).setRecurrence(task.id, *result.rule);
+    else if (task.isRecurring)
+        co_await mutationsOf(container).clearRecurrence(task.id);
+}
+
+// The answer's task replaces the listed one; a series whose last occurrence was skipped has ended and
+// moves to the completed list.
+void settleSkippedTask(ProviderContainer *container, const Task &task)
+{
+    auto &tasks = container->notifier(tasksProvider);
+    if (!task.completedAt) {
+        replaceTaskInListState(tasks, task);
+        return;
+    }
+    removeTaskWhere(tasks, task.id);
+    container->notifier(completedTasksProvider).upsert(task);
+}
+
+const QString kSkipFailedLog = QStringLiteral("[TaskItemActions] skipTaskOccurrence failed: ");
+
+QCoro::Task<> skipFromMenu(ProviderContainer *container, QString taskId)
+{
+    std::exception_ptr failure;
+    try {
+        co_await skipTaskOccurrence(container, taskId);
+    } catch (const std::exception &error) {
+        logLine(kSkipFailedLog + QString::fromUtf8(error.what()));
+        failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace
 
 std::vector<TaskMenuEntry> rowMenuEntries(const Task &task, QDate today, bool canRename, bool canSelect)
 {
     const bool done = task.completedAt.has_value();
     std::vector<TaskMenuEntry> entries;
-    const auto add = [&](bool shown, const char *key, const char *icon, const char *label, bool destructive = false) {
+    const auto add = [&](bool shown, const char *key, const char *icon, const char *label,
+                         bool destructive = false) {
         if (shown)
-            entries.push_back({QString::fromLatin1(key), QString::fromLatin1(icon), QString::fromUtf8(label), destructive});
+            entries.push_back(
+                {QString::fromLatin1(key), QString::fromLatin1(icon), QString::fromUtf8(label), destructive});
     };
     add(!done, "complete", "check_circle", "Complete");
     add(done, "reopen", "undo", "Reopen");
@@ -152,6 +223,37 @@ CreateTaskRequest duplicateTaskRequest(const Task &task)
     return request;
 }
 
+std::optional<UpdateTaskRequest> scheduleResultUpdate(const Task &task, const ScheduleChoice &result)
+{
+    const bool hasDueTime = result.hasDueTime.value_or(false);
+    const bool dateChanged = result.dueDate != task.dueDate || hasDueTime != task.hasDueTime ||
+                             result.durationMinutes != task.durationMinutes;
+    const QList<qint64> offsets = offsetsOf(result);
+    const bool remindersChanged = offsets != task.reminderOffsets;
+    if (!dateChanged && !remindersChanged)
+        return std::nullopt;
+    UpdateTaskRequest request;
+    if (dateChanged) {
+        request.dueDate = result.dueDate;
+        request.hasDueTime = hasDueTime;
+        request.durationMinutes = result.durationMinutes;
+        if (!result.durationMinutes && task.durationMinutes)
+            request.clearDuration = true;
+    }
+    if (remindersChanged)
+        request.reminderOffsets = offsets;
+    return request;
+}
+
+UpdateTaskRequest clearedScheduleRequest()
+{
+    UpdateTaskRequest request;
+    request.clearDueDate = true;
+    request.clearDuration = true;
+    request.reminderOffsets = QList<qint64>();
+    return request;
+}
+
 ErrorSnackbarTargets snackbarTargetsOf(ProviderContainer *container)
 {
     ErrorSnackbarTargets targets;
@@ -210,10 +312,51 @@ QCoro::Task<> moveTaskToDay(TaskActionContext context, Task task, QDate day)
     ProviderContainer *container = context.container;
     const UpdateTaskRequest request = moveToDayRequest(task, day);
     const QString taskId = task.id;
-    const GuardedAction action = [container, taskId, request] { return sendUpdate(container, taskId, request); };
+    const GuardedAction action = [container, taskId, request] {
+        return sendUpdate(container, taskId, request);
+    };
     co_await ErrorSnackbar::guard(context.snackbar, action);
     if (isScreenShown(context.screen))
         showDeadlineNote(container, task, day);
+}
+
+QCoro::Task<> pickScheduleFromRow(TaskActionContext context, Task task)
+{
+    const SchedulePickerSeed seed = schedulePickerSeed(task, context.anchor);
+    const ScheduleChoiceCallback onResult = [context, task](ScheduleChoice result) {
+        if (isScreenShown(context.screen))
+            detach(applyScheduleResult(context, task, std::move(result)), QStringLiteral("TaskItemActions"));
+    };
+    const ShowSchedulePicker show = context.container->read(showSchedulePickerProvider);
+    co_await show(seed, onResult);
+}
+
+QCoro::Task<> applyScheduleResult(TaskActionContext context, Task task, ScheduleChoice result)
+{
+    if (!isScreenShown(context.screen))
+        co_return;
+    const GuardedAction action = [context, task, result] {
+        return writeScheduleResult(context, task, result);
+    };
+    co_await ErrorSnackbar::guard(context.snackbar, action);
+}
+
+QCoro::Task<std::optional<Task>> skipTaskOccurrence(ProviderContainer *container, QString taskId)
+{
+    std::optional<Task> task = findTaskInListState(container->notifier(tasksProvider), taskId);
+    if (!task) {
+        const std::optional<CurrentTask> current = co_await mutationsOf(container).loadCurrent(taskId);
+        if (current)
+            task = current->task;
+    }
+    if (!task || !task->isRecurring)
+        co_return task;
+    const auto repository = container->read(taskRepositoryProvider);
+    TaskAdvanceResult answer = co_await repository->skipOccurrence(taskId);
+    settleSkippedTask(container, answer.task);
+    co_await mutationsOf(container).settleChangedSubtasks(taskId, std::move(answer.subtasks));
+    const Task updated = answer.task;
+    co_return updated;
 }
 
 QCoro::Task<> deleteFromRow(TaskActionContext context, Task task)
@@ -235,7 +378,8 @@ QCoro::Task<> deleteFromRow(TaskActionContext context, Task task)
     }
     const QString taskId = task.id;
     const UndoAction undo = [container, taskId] { return restoreTaskNow(container, taskId); };
-    toasts.showUndo(QString::fromLatin1(kTaskDeletedToast), undo, ToastTone::destructive, std::chrono::seconds(6));
+    toasts.showUndo(QString::fromLatin1(kTaskDeletedToast), undo, ToastTone::destructive,
+                    std::chrono::seconds(6));
 }
 
 QCoro::Task<> runTaskMenuEntry(TaskActionContext context, Task task, QString key, RowMenuHooks hooks)
@@ -257,7 +401,9 @@ QCoro::Task<> runTaskMenuEntry(TaskActionContext context, Task task, QString key
     } else if (key == u"someday") {
         const QString taskId = task.id;
         const UpdateTaskRequest request = somedayRequest();
-        const GuardedAction action = [container, taskId, request] { return sendUpdate(container, taskId, request); };
+        const GuardedAction action = [container, taskId, request] {
+            return sendUpdate(container, taskId, request);
+        };
         co_await ErrorSnackbar::guard(context.snackbar, action);
         if (isScreenShown(context.screen))
             showDeadlineNote(container, task, std::nullopt);
@@ -274,6 +420,11 @@ QCoro::Task<> runTaskMenuEntry(TaskActionContext context, Task task, QString key
         if (hooks.copyToClipboard)
             hooks.copyToClipboard(taskDeepLink(task.id));
         showToast(container->notifier(toastControllerProvider), QString::fromLatin1(kLinkCopiedToast));
+    } else if (key == u"skip") {
+        tick();
+        const QString taskId = task.id;
+        const GuardedAction action = [container, taskId] { return skipFromMenu(container, taskId); };
+        co_await ErrorSnackbar::guard(context.snackbar, action);
     } else if (key == u"delete") {
         tick();
         co_await deleteFromRow(context, task);

@@ -2,10 +2,12 @@
 
 // What a user does to one task from its row: the action menu's entries and what each runs, the
 // completion road from the row's check (plan, run without waiting, "Task completed" with Undo), the
-// reopen, the day changes with their deadline note, duplicate, copy link and delete with Undo.
+// reopen, the day changes with their deadline note, the schedule picker's results, skipping an
+// occurrence, duplicate, copy link and delete with Undo.
 
 #include "features/tasks/actions/completion_plan.h"
 #include "features/tasks/actions/task_action_context.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/row/task_row_controller.h"
 
 #include <QDate>
@@ -42,6 +44,12 @@ UpdateTaskRequest somedayRequest();
 // A copy: " (copy)" after the title; no recurrence, parent, note, tags or completion.
 CreateTaskRequest duplicateTaskRequest(const Task &task);
 
+// The schedule picker's result as one task update: the date part (date, has-due-time, duration)
+// when any of it differs from the task's, the reminder offsets when they differ; none when neither.
+std::optional<UpdateTaskRequest> scheduleResultUpdate(const Task &task, const ScheduleChoice &result);
+// "No date": due date and duration cleared, reminders dropped.
+UpdateTaskRequest clearedScheduleRequest();
+
 // What the menu entries need of the row and the window; absent entries do nothing.
 struct RowMenuHooks {
     std::function<void()> startRename;
@@ -74,6 +82,17 @@ QCoro::Task<> reopenFromRow(TaskActionContext context, Task task);
 QCoro::Task<> runTaskMenuEntry(TaskActionContext context, Task task, QString key, RowMenuHooks hooks);
 // The day change of "today" and "tomorrow" (and of the Overdue group's "Move to today").
 QCoro::Task<> moveTaskToDay(TaskActionContext context, Task task, QDate day);
+// The "Set due date" button and the due chip: the schedule picker at the context's anchor, seeded
+// from the task; each result it reports is applied with applyScheduleResult.
+QCoro::Task<> pickScheduleFromRow(TaskActionContext context, Task task);
+// Inside the error snackbar's guard and only while the row is shown: a cleared result clears the
+// schedule (and the repeat of a recurring task); otherwise the update, then the result's repeat is set,
+// or a recurring task's repeat is removed when the result has none.
+QCoro::Task<> applyScheduleResult(TaskActionContext context, Task task, ScheduleChoice result);
+// Moves a recurring task past its current occurrence. Not optimistic: the list changes when the
+// answer arrives. Answers the updated task; a task that does not repeat comes back unchanged and
+// nothing is sent; none when the task is unknown. Failures are passed on.
+QCoro::Task<std::optional<Task>> skipTaskOccurrence(ProviderContainer *container, QString taskId);
 // Deletes; a failure is logged and shown as kDeleteFailedToast, a success offers Undo for 6 s.
 QCoro::Task<> deleteFromRow(TaskActionContext context, Task task);
 

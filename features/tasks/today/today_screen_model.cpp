@@ -4,6 +4,7 @@
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/composer/composer_tags.h"
+#include "features/tasks/listprefs/list_preferences.h"
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
 
@@ -19,10 +20,10 @@ QCoro::Task<> refreshTaskList(ProviderContainer *container)
 }
 
 const QHash<int, QByteArray> kItemRoles = {
-    {TodayScreenModel::KindRole, "kind"},         {TodayScreenModel::TitleRole, "title"},
-    {TodayScreenModel::CountRole, "count"},       {TodayScreenModel::CollapsibleRole, "collapsible"},
+    {TodayScreenModel::KindRole, "kind"},           {TodayScreenModel::TitleRole, "title"},
+    {TodayScreenModel::CountRole, "count"},         {TodayScreenModel::CollapsibleRole, "collapsible"},
     {TodayScreenModel::CollapsedRole, "collapsed"}, {TodayScreenModel::DotRole, "dot"},
-    {TodayScreenModel::GroupRole, "group"},       {TodayScreenModel::RowRole, "row"},
+    {TodayScreenModel::GroupRole, "group"},         {TodayScreenModel::RowRole, "row"},
     {TodayScreenModel::IndexRole, "rowIndex"},
 };
 
@@ -35,9 +36,12 @@ template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscripti
 KeyedItem withDefaults(KeyedItem item)
 {
     static const QHash<int, QVariant> defaults = {
-        {TodayScreenModel::KindRole, QString()},         {TodayScreenModel::TitleRole, QString()},
-        {TodayScreenModel::CountRole, 0},                {TodayScreenModel::CollapsibleRole, false},
-        {TodayScreenModel::CollapsedRole, false},        {TodayScreenModel::DotRole, false},
+        {TodayScreenModel::KindRole, QString()},
+        {TodayScreenModel::TitleRole, QString()},
+        {TodayScreenModel::CountRole, 0},
+        {TodayScreenModel::CollapsibleRole, false},
+        {TodayScreenModel::CollapsedRole, false},
+        {TodayScreenModel::DotRole, false},
         {TodayScreenModel::GroupRole, QString()},
         {TodayScreenModel::RowRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
         {TodayScreenModel::IndexRole, 0},
@@ -56,16 +60,26 @@ std::vector<TaskRef> refsOf(const TaskSelection &selection)
 
 } // namespace
 
-const StateProvider<TaskPriorityFilter> todayPriorityFilterProvider(QStringLiteral("todayPriorityFilterProvider"),
-                                                                    [](Ref &) { return TaskPriorityFilter::all; });
-const StateProvider<std::map<QString, bool>> collapsedGroupsProvider(QStringLiteral("collapsedGroupsProvider"),
-                                                                     [](Ref &) { return std::map<QString, bool>(); });
+const Provider<OpenQuickAddComposer>
+    openQuickAddComposerProvider(QStringLiteral("openQuickAddComposerProvider"),
+                                 [](Ref &) { return OpenQuickAddComposer([](std::optional<QDate>) {}); });
+const Provider<RecordStartChosen>
+    recordStartChosenProvider(QStringLiteral("recordStartChosenProvider"),
+                              [](Ref &) { return RecordStartChosen([](StartingPoint, StartSurface) {}); });
+const Provider<RunStartChoice> runStartChoiceProvider(QStringLiteral("runStartChoiceProvider"), [](Ref &) {
+    return RunStartChoice([](StartingPoint) {});
+});
+const Provider<DrawMessageIndex>
+    emptyStateIndexDrawProvider(QStringLiteral("emptyStateIndexDrawProvider"), [](Ref &) {
+        return DrawMessageIndex([] { return int(QRandomGenerator::global()->bounded(65536)); });
+    });
 const Provider<OpenTask> openTaskProvider(QStringLiteral("openTaskProvider"),
                                           [](Ref &) { return OpenTask([](const QString &) {}); });
-const Provider<ScreenOpenRefresh> todayOpenRefreshProvider(QStringLiteral("todayOpenRefreshProvider"), [](Ref &ref) {
-    ProviderContainer *container = &ref.container();
-    return ScreenOpenRefresh([container] { return refreshTaskList(container); });
-});
+const Provider<ScreenOpenRefresh>
+    todayOpenRefreshProvider(QStringLiteral("todayOpenRefreshProvider"), [](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        return ScreenOpenRefresh([container] { return refreshTaskList(container); });
+    });
 
 // Shown while the model lives; actions check it after each wait.
 class TodayScreenModel::Screen final : public ScreenContext {
@@ -84,7 +98,8 @@ private:
 };
 
 TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(container), m_screen(std::make_shared<Screen>(container)), m_items(kItemRoles)
+    : QObject(parent), m_container(container), m_screen(std::make_shared<Screen>(container)),
+      m_items(kItemRoles)
 {
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(hold(m_container.listen(tasksProvider, changedAny)));
@@ -92,9 +107,7 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
     m_watches.push_back(hold(m_container.listen(todayTasksProvider, changedAny)));
     m_watches.push_back(hold(m_container.listen(overdueTasksProvider, changedAny)));
     m_watches.push_back(hold(m_container.listen(completedTodayTasksProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(showCompletedByViewProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(todayPriorityFilterProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(collapsedGroupsProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(listPreferencesProvider, changedAny)));
     rebuild();
     // A separate task right after the screen starts: the task list's own throttle keeps a screen
     // opened twice within 30 s to one refresh.
@@ -126,16 +139,27 @@ void TodayScreenModel::rebuild()
     if (completedToday.hasValue())
         inputs.completedToday = completedToday.value().tasks;
     inputs.completedTodayFailed = completedToday.hasError();
-    const auto showCompleted = m_container.read(showCompletedByViewProvider);
-    const auto shown = showCompleted.find(QString::fromLatin1(kTodayScreenKey));
-    inputs.showCompleted = shown != showCompleted.end() && shown->second;
-    inputs.priorityFilter = m_container.read(todayPriorityFilterProvider);
+    m_completedCount = inputs.completedToday ? int(inputs.completedToday->size()) : -1;
+    inputs.showCompleted = m_showCompleted = m_container.read(showCompletedProvider(viewKey()));
+    inputs.layout = m_container.read(taskViewModeProvider(viewKey()));
+    inputs.sort = m_sort = m_container.read(taskSortOptionProvider(viewKey()));
+    inputs.priorityFilter = m_filter = m_container.read(taskPriorityFilterProvider(viewKey()));
+    // The completed-by-day map is asked only once the board shows.
+    if (inputs.layout == TaskViewMode::board) {
+        if (!m_watchingCompletedByDay) {
+            m_watchingCompletedByDay = true;
+            m_watches.push_back(hold(m_container.listen(dayScreenCompletedByDateProvider(viewKey()),
+                                                        [this](const auto &, const auto &) { rebuild(); })));
+        }
+        for (const auto &[day, selection] : m_container.read(dayScreenCompletedByDateProvider(viewKey())))
+            inputs.completedByDay[day] = selection.tasks;
+    }
     // The whole completed list is asked only when no task is open (it changes with completedToday).
     if (tasks.hasValue() && tasks.value().empty()) {
         if (!m_watchingCompleted) {
             m_watchingCompleted = true;
-            m_watches.push_back(
-                hold(m_container.listen(completedTasksProvider, [this](const auto &, const auto &) { rebuild(); })));
+            m_watches.push_back(hold(m_container.listen(completedTasksProvider,
+                                                        [this](const auto &, const auto &) { rebuild(); })));
         }
         const auto completedAll = m_container.read(completedTasksProvider);
         inputs.brandNewAccount = completedAll.hasValue() && completedAll.value().empty();
@@ -147,7 +171,7 @@ void TodayScreenModel::rebuild()
     // A new appearance of the empty state draws a new message.
     const bool emptyShown = m_view.status.kind == TodayStatusKind::emptyState;
     if (emptyShown && !m_emptyShown) {
-        m_emptyIndex = int(QRandomGenerator::global()->bounded(65536));
+        m_emptyIndex = m_container.read(emptyStateIndexDrawProvider)();
         inputs.emptyStateIndex = m_emptyIndex;
         m_view = buildTodayView(inputs);
     }
@@ -158,14 +182,37 @@ void TodayScreenModel::rebuild()
 
 void TodayScreenModel::publishItems()
 {
-    const auto collapsed = m_container.read(collapsedGroupsProvider);
+    const auto preferences = m_container.read(listPreferencesProvider);
     const auto isCollapsed = [&](const QString &key) {
-        const auto found = collapsed.find(key);
-        return !key.isEmpty() && found != collapsed.end() && found->second;
+        const auto found = preferences.find(key);
+        return !key.isEmpty() && found != preferences.end() && found->second.toBool();
     };
     std::vector<KeyedItem> items;
     std::map<QString, std::unique_ptr<TaskRowController>> kept;
-    if (m_bodyState == u"data") {
+    const auto keepRow = [&](const TaskRef &task, bool completedList) {
+        TaskRowController *row = ensureRow(task, completedList);
+        kept[task->id] = std::move(m_rows[task->id]);
+        return row;
+    };
+    m_boardColumns.clear();
+    for (const auto &column : m_view.boardColumns) {
+        QVariantList rows;
+        QVariantList completedRows;
+        for (const auto &task : column.tasks)
+            rows << QVariant::fromValue(static_cast<QObject *>(keepRow(task, false)));
+        for (const auto &task : column.completed)
+            completedRows << QVariant::fromValue(static_cast<QObject *>(keepRow(task, true)));
+        m_boardColumns << QVariantMap{{QStringLiteral("kind"), column.kind == TodayBoardColumnKind::overdue
+                                                                   ? QStringLiteral("overdue")
+                                                                   : QStringLiteral("day")},
+                                      {QStringLiteral("title"), column.title},
+                                      {QStringLiteral("rows"), rows},
+                                      {QStringLiteral("completedRows"), completedRows}};
+    }
+    // The list layout's items, top first. Drag auto-scroll and drop slots come with drag and drop.
+    if (m_bodyState == u"data" && m_view.layout == TaskViewMode::list) {
+        for (const auto &section : m_daySectionItems)
+            items.push_back(section);
         if (m_view.status.kind != TodayStatusKind::none)
             items.push_back({QStringLiteral("status"), {{KindRole, QStringLiteral("status")}}});
         for (const auto &group : m_view.groups) {
@@ -185,8 +232,7 @@ void TodayScreenModel::publishItems()
                 continue;
             int index = group.firstIndex;
             for (const auto &task : group.tasks) {
-                TaskRowController *row = ensureRow(task, group.completed);
-                kept[task->id] = std::move(m_rows[task->id]);
+                TaskRowController *row = keepRow(task, group.completed);
                 items.push_back({task->id,
                                  {{KindRole, QStringLiteral("row")},
                                   {RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
@@ -266,7 +312,8 @@ TaskActionContext TodayScreenModel::actionContext() const
 QString TodayScreenModel::progressText() const
 {
     if (m_view.progressDone && m_view.progressTotal && *m_view.progressTotal >= 1)
-        return QString::number(*m_view.progressDone) + QStringLiteral(" of ") + QString::number(*m_view.progressTotal);
+        return QString::number(*m_view.progressDone) + QStringLiteral(" of ") +
+               QString::number(*m_view.progressTotal);
     return m_view.progressPending ? QStringLiteral("0 of 0") : QString();
 }
 
@@ -301,16 +348,126 @@ TaskRowController *TodayScreenModel::rowFor(const QString &taskId) const
 
 void TodayScreenModel::toggleGroup(const QString &collapseKey)
 {
-    m_container.notifier(collapsedGroupsProvider).update([&](std::map<QString, bool> groups) {
-        const auto found = groups.find(collapseKey);
-        groups[collapseKey] = !(found != groups.end() && found->second);
-        return groups;
-    });
+    const auto preferences = m_container.read(listPreferencesProvider);
+    const auto found = preferences.find(collapseKey);
+    const bool collapsed =
+        found != preferences.end() && found->second.typeId() == QMetaType::Bool && found->second.toBool();
+    detach(m_container.notifier(listPreferencesProvider).set(collapseKey, !collapsed),
+           QStringLiteral("ListPreferences"));
 }
 
 void TodayScreenModel::clearFilters()
 {
-    m_container.notifier(todayPriorityFilterProvider).set(TaskPriorityFilter::all);
+    setTaskPriorityFilter(m_container, viewKey(), TaskPriorityFilter::all);
+}
+
+void TodayScreenModel::addTask()
+{
+    addTaskOn(m_container.read(todayAnchorProvider));
+}
+
+void TodayScreenModel::addTaskOn(QDate day)
+{
+    m_container.read(openQuickAddComposerProvider)(day);
+}
+
+void TodayScreenModel::openTask(const QString &taskId)
+{
+    m_container.read(openTaskProvider)(taskId);
+}
+
+QVariantList TodayScreenModel::startChoices()
+{
+    const auto choice = [](const char *name, const char *title, const char *description) {
+        return QVariantMap{{QStringLiteral("name"), QString::fromLatin1(name)},
+                           {QStringLiteral("title"), QString::fromUtf8(title)},
+                           {QStringLiteral("description"), QString::fromUtf8(description)}};
+    };
+    return {choice("task", "Add a task", "Something you need to do, today or later."),
+            choice("organize", "Organize your work", "An area first, then a project inside it.")};
+}
+
+void TodayScreenModel::chooseStart(const QString &start)
+{
+    const auto chosen = enumFromName<StartingPoint>(start);
+    if (!chosen || (*chosen != StartingPoint::task && *chosen != StartingPoint::organize))
+        return;
+    m_container.read(recordStartChosenProvider)(*chosen, StartSurface::today);
+    m_container.read(runStartChoiceProvider)(*chosen);
+}
+
+void TodayScreenModel::chooseLayout(const QString &name)
+{
+    if (const auto mode = enumFromName<TaskViewMode>(name))
+        LayoutOptions(m_container, viewKey()).choose(*mode);
+}
+
+void TodayScreenModel::chooseSort(const QString &name)
+{
+    if (const auto option = enumFromName<TaskSortOption>(name))
+        setTaskSort(m_container, viewKey(), *option);
+}
+
+void TodayScreenModel::choosePriorityFilter(const QString &name)
+{
+    if (const auto filter = enumFromName<TaskPriorityFilter>(name))
+        setTaskPriorityFilter(m_container, viewKey(), *filter);
+}
+
+void TodayScreenModel::toggleShowCompleted()
+{
+    quellory::toggleShowCompleted(m_container, viewKey());
+}
+
+QString TodayScreenModel::sortLabel() const
+{
+    return sortOptionLabel(m_sort);
+}
+
+QString TodayScreenModel::priorityFilterText() const
+{
+    return priorityFilterLabel(m_filter);
+}
+
+bool TodayScreenModel::optionsActive() const
+{
+    if (m_view.layout != TaskViewMode::list)
+        return true;
+    return m_filter != TaskPriorityFilter::all || m_sort != defaultTaskSortFor(viewKey()) || m_showCompleted;
+}
+
+QString TodayScreenModel::layout() const
+{
+    return enumName(m_view.layout);
+}
+
+QStringList TodayScreenModel::layoutNames()
+{
+    QStringList names;
+    for (const auto mode : LayoutOptions::choices())
+        names << enumName(mode);
+    return names;
+}
+
+QStringList TodayScreenModel::layoutLabels()
+{
+    QStringList labels;
+    for (const auto mode : LayoutOptions::choices())
+        labels << taskViewModeLabel(mode);
+    return labels;
+}
+
+QVariantList TodayScreenModel::boardColumns() const
+{
+    return m_boardColumns;
+}
+
+void TodayScreenModel::setDaySectionItems(std::vector<KeyedItem> items)
+{
+    for (auto &item : items)
+        item = withDefaults(std::move(item));
+    m_daySectionItems = std::move(items);
+    publishItems();
 }
 
 void TodayScreenModel::retry()
@@ -369,7 +526,8 @@ void TodayScreenModel::showMenu(const Task &task, QPointF windowPosition)
     detach(menuRoad(QPointer<TodayScreenModel>(this), context, task), QStringLiteral("TaskItemActions"));
 }
 
-QCoro::Task<> TodayScreenModel::menuRoad(QPointer<TodayScreenModel> self, TaskActionContext context, Task task)
+QCoro::Task<> TodayScreenModel::menuRoad(QPointer<TodayScreenModel> self, TaskActionContext context,
+                                         Task task)
 {
     const QDate today = context.container->read(todayAnchorProvider);
     const TaskRowController *row = self ? self->rowFor(task.id) : nullptr;

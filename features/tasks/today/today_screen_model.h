@@ -13,16 +13,32 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantList>
 
 #include <map>
 #include <memory>
 
 namespace quellory {
 
-// Seams until the list options and the preference map exist: the Today priority filter and the
-// collapsed groups by key (absent: expanded).
-extern const StateProvider<TaskPriorityFilter> todayPriorityFilterProvider;
-extern const StateProvider<std::map<QString, bool>> collapsedGroupsProvider;
+// Opens the quick-add composer for a task; the day is the new task's default due day (none: no
+// date). Unbound it does nothing; the window binds it to its composer.
+using OpenQuickAddComposer = std::function<void(std::optional<QDate> defaultDay)>;
+extern const Provider<OpenQuickAddComposer> openQuickAddComposerProvider;
+
+// The start choices of a brand-new account: recording the choice (with the surface it was made
+// on) and running it belong to onboarding; unbound they do nothing.
+using RecordStartChosen = std::function<void(StartingPoint start, StartSurface surface)>;
+extern const Provider<RecordStartChosen> recordStartChosenProvider;
+using RunStartChoice = std::function<void(StartingPoint start)>;
+extern const Provider<RunStartChoice> runStartChoiceProvider;
+
+// Draws the empty state's message index, uniformly from 0..65535, once per appearance.
+using DrawMessageIndex = std::function<int()>;
+extern const Provider<DrawMessageIndex> emptyStateIndexDrawProvider;
+
+// The calendar layout's view belongs to the calendar subsystem. What a day screen gives it: the
+// range (TodayScreenModel::calendarStart/calendarDayCount), new task on a day, open a task, and the
+// event actions of the day sections (createMeetingNoteFromEventProvider, eventNoteMapProvider).
 // Opens a task (the router's "/tasks/" + id or the side panel); unbound it does nothing.
 using OpenTask = std::function<void(const QString &taskId)>;
 extern const Provider<OpenTask> openTaskProvider;
@@ -51,6 +67,30 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(bool narrowWindow READ narrowWindow WRITE setNarrowWindow NOTIFY changed)
     Q_PROPERTY(QStringList selectionOrder READ selectionOrder NOTIFY changed)
     Q_PROPERTY(QObject *itemModel READ itemModel CONSTANT)
+    Q_PROPERTY(int statusBottomSpace READ statusBottomSpace NOTIFY changed)
+    Q_PROPERTY(QVariantList startChoices READ startChoices CONSTANT)
+    // Header list actions.
+    Q_PROPERTY(QString viewKey READ viewKey CONSTANT)
+    Q_PROPERTY(bool headerAddTask READ headerAddTask NOTIFY changed)
+    Q_PROPERTY(int completedCount READ completedCount NOTIFY changed)
+    Q_PROPERTY(bool offersSort READ offersOptions CONSTANT)
+    Q_PROPERTY(bool offersPriorityFilter READ offersOptions CONSTANT)
+    Q_PROPERTY(bool offersShowCompleted READ offersOptions CONSTANT)
+    Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
+    Q_PROPERTY(QString priorityFilterLabel READ priorityFilterText NOTIFY changed)
+    Q_PROPERTY(bool showCompleted READ showCompleted NOTIFY changed)
+    Q_PROPERTY(bool optionsActive READ optionsActive NOTIFY changed)
+    // Layouts: "list", "board", "calendar", with their labels in that order.
+    Q_PROPERTY(QString layout READ layout NOTIFY changed)
+    Q_PROPERTY(QStringList layoutNames READ layoutNames CONSTANT)
+    Q_PROPERTY(QStringList layoutLabels READ layoutLabels CONSTANT)
+    Q_PROPERTY(int contentMaxWidth READ contentMaxWidth NOTIFY changed)
+    // Board: each column a map of kind, title, rows and completedRows (TaskRowControllers).
+    Q_PROPERTY(QVariantList boardColumns READ boardColumns NOTIFY changed)
+    Q_PROPERTY(int boardSpaceAbove READ boardSpaceAbove CONSTANT)
+    Q_PROPERTY(int boardSpaceBelow READ boardSpaceBelow CONSTANT)
+    Q_PROPERTY(QDate calendarStart READ calendarStart NOTIFY changed)
+    Q_PROPERTY(int calendarDayCount READ calendarDayCount NOTIFY changed)
 
 public:
     enum Role {
@@ -89,12 +129,51 @@ public:
     QStringList selectionOrder() const { return m_view.selectionOrder; }
     KeyedListModel *items() { return &m_items; }
     QObject *itemModel() { return &m_items; }
+    int statusBottomSpace() const { return m_view.status.bottomSpace; }
+    // "task" and "organize", each with its title and description.
+    static QVariantList startChoices();
+
+    static QString viewKey() { return QStringLiteral("today"); }
+    // "Add task (Q)" shows on windows at least 600 points wide.
+    bool headerAddTask() const { return !m_narrow; }
+    // Tasks completed today; -1 while that list has no value.
+    int completedCount() const { return m_completedCount; }
+    static bool offersOptions() { return true; }
+    QString sortLabel() const;
+    QString priorityFilterText() const;
+    bool showCompleted() const { return m_showCompleted; }
+    // The options button's dot: a layout other than list, or (not calendar) a filter, a sort
+    // other than the default, or completed tasks shown.
+    bool optionsActive() const;
+    QString layout() const;
+    static QStringList layoutNames();
+    static QStringList layoutLabels();
+    int contentMaxWidth() const { return m_view.contentMaxWidth.value_or(-1); }
+    QVariantList boardColumns() const;
+    int boardSpaceAbove() const { return m_view.board.spaceAbove; }
+    int boardSpaceBelow() const { return m_view.board.spaceBelow; }
+    QDate calendarStart() const { return m_view.calendar.startDay; }
+    int calendarDayCount() const { return m_view.calendar.dayCount; }
+
+    // Items other screens' sections give the list (events, Looking Back, daily-note bar), placed in
+    // their order after the top of the list and before the status item.
+    void setDaySectionItems(std::vector<KeyedItem> items);
 
     // The controller of the row showing the task; nullptr when it is not shown.
     TaskRowController *rowFor(const QString &taskId) const;
 
     Q_INVOKABLE void toggleGroup(const QString &collapseKey);
     Q_INVOKABLE void clearFilters();
+    // "Add task (Q)" and the empty state's "Add task": the composer with today as default date.
+    Q_INVOKABLE void addTask();
+    // The calendar layout's new task on a day.
+    Q_INVOKABLE void addTaskOn(QDate day);
+    Q_INVOKABLE void openTask(const QString &taskId);
+    Q_INVOKABLE void chooseStart(const QString &start);
+    Q_INVOKABLE void chooseLayout(const QString &name);
+    Q_INVOKABLE void chooseSort(const QString &name);
+    Q_INVOKABLE void choosePriorityFilter(const QString &name);
+    Q_INVOKABLE void toggleShowCompleted();
     Q_INVOKABLE void retry();
     // Invalidates today's anchor, then awaits the application-wide refresh.
     Q_INVOKABLE void pullToRefresh();
@@ -125,7 +204,14 @@ private:
     bool m_narrow = false;
     bool m_emptyShown = false;
     bool m_watchingCompleted = false;
+    bool m_watchingCompletedByDay = false;
     int m_emptyIndex = 0;
+    int m_completedCount = -1;
+    bool m_showCompleted = false;
+    TaskSortOption m_sort = TaskSortOption::priority;
+    TaskPriorityFilter m_filter = TaskPriorityFilter::all;
+    std::vector<KeyedItem> m_daySectionItems;
+    QVariantList m_boardColumns;
     std::map<QString, std::unique_ptr<TaskRowController>> m_rows;
     // The provider subscriptions, type-erased; cleared first on destruction.
     std::vector<std::shared_ptr<void>> m_watches;

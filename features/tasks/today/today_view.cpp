@@ -1,5 +1,7 @@
 #include "features/tasks/today/today_view.h"
 
+#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/listprefs/task_sort.h"
 #include "features/tasks/lists/task_days.h"
 
 #include <QLocale>
@@ -13,21 +15,6 @@ namespace {
 int count(const std::vector<TaskRef> &tasks)
 {
     return int(tasks.size());
-}
-
-QString filterLabel(TaskPriorityFilter filter)
-{
-    switch (filter) {
-    case TaskPriorityFilter::high:
-        return QStringLiteral("High");
-    case TaskPriorityFilter::medium:
-        return QStringLiteral("Medium");
-    case TaskPriorityFilter::low:
-        return QStringLiteral("Low");
-    case TaskPriorityFilter::all:
-        break;
-    }
-    return QStringLiteral("All");
 }
 
 void appendIds(QStringList &ids, const std::vector<TaskRef> &tasks)
@@ -59,14 +46,17 @@ TodayStatus statusFor(const TodayInputs &inputs, const std::vector<TaskRef> &tod
             status.message = QStringLiteral("Pick one to begin.");
             status.startChoice = true;
         } else {
-            std::tie(status.title, status.message) = todayEmptyMessage(inputs.emptyStateIndex, !completedEmpty);
+            std::tie(status.title, status.message) =
+                todayEmptyMessage(inputs.emptyStateIndex, !completedEmpty);
             status.addTaskButton = !inputs.narrowWindow;
         }
-    } else if (shownOverdue.empty() && shownToday.empty() && inputs.priorityFilter != TaskPriorityFilter::all) {
+        status.bottomSpace = inputs.narrowWindow ? kNarrowEmptyStateBottomSpace : 0;
+    } else if (shownOverdue.empty() && shownToday.empty() &&
+               inputs.priorityFilter != TaskPriorityFilter::all) {
         status.kind = TodayStatusKind::noMatchingTasks;
         status.title = QStringLiteral("No matching tasks");
-        status.message =
-            QStringLiteral("No ") + filterLabel(inputs.priorityFilter).toLower() + QStringLiteral(" priority tasks for today.");
+        status.message = QStringLiteral("No ") + priorityFilterLabel(inputs.priorityFilter).toLower() +
+                         QStringLiteral(" priority tasks for today.");
         status.clearFilters = true;
     }
     status.fillsScreen = status.kind != TodayStatusKind::none && !habitsDue;
@@ -106,6 +96,38 @@ std::vector<TaskRef> todayListWithoutOverdue(const std::vector<TaskRef> &todayTa
     return kept;
 }
 
+std::vector<TaskRef> sortAndFilter(const std::vector<TaskRef> &tasks, TaskSortOption sort,
+                                   TaskPriorityFilter filter, bool keepManualOrder)
+{
+    if (keepManualOrder && sort == TaskSortOption::manual)
+        return filterTasksByPriority(tasks, filter);
+    return filterTasksByPriority(sortTasksByOption(tasks, sort), filter);
+}
+
+std::optional<int> contentMaxWidthFor(TaskViewMode layout)
+{
+    return layout == TaskViewMode::list ? std::optional<int>(kListContentMaxWidth) : std::nullopt;
+}
+
+std::vector<TodayBoardColumn> buildTodayBoardColumns(const TodayInputs &inputs)
+{
+    std::vector<TodayBoardColumn> columns;
+    if (!inputs.overdueTasks.empty()) {
+        columns.push_back({TodayBoardColumnKind::overdue,
+                           QStringLiteral("Overdue"),
+                           inputs.today,
+                           sortAndFilter(inputs.overdueTasks, inputs.sort, inputs.priorityFilter, true),
+                           {}});
+    }
+    const auto completed = inputs.completedByDay.find(inputs.today);
+    columns.push_back(
+        {TodayBoardColumnKind::day, QStringLiteral("Today"), inputs.today,
+         sortAndFilter(todayListWithoutOverdue(inputs.todayTasks, inputs.today), inputs.sort,
+                       inputs.priorityFilter, true),
+         completed == inputs.completedByDay.end() ? std::vector<TaskRef>() : completed->second});
+    return columns;
+}
+
 std::pair<QString, QString> todayEmptyMessage(int index, bool completedSomethingToday)
 {
     // Four pairs while nothing was completed today, then four after a completion.
@@ -128,8 +150,14 @@ TodayView buildTodayView(const TodayInputs &inputs)
     TodayView view;
     view.subtitle = longDateText(inputs.today);
     const auto todayList = todayListWithoutOverdue(inputs.todayTasks, inputs.today);
-    const auto shownOverdue = filterTasksByPriority(inputs.overdueTasks, inputs.priorityFilter);
-    const auto shownToday = filterTasksByPriority(todayList, inputs.priorityFilter);
+    // The list layout sorts for every option, "manual" included.
+    const auto shownOverdue = sortAndFilter(inputs.overdueTasks, inputs.sort, inputs.priorityFilter, false);
+    const auto shownToday = sortAndFilter(todayList, inputs.sort, inputs.priorityFilter, false);
+    view.layout = inputs.layout;
+    view.contentMaxWidth = contentMaxWidthFor(inputs.layout);
+    if (inputs.layout == TaskViewMode::board)
+        view.boardColumns = buildTodayBoardColumns(inputs);
+    view.calendar = {inputs.today, 1};
 
     if (inputs.completedToday) {
         view.progressDone = count(*inputs.completedToday);
@@ -143,20 +171,38 @@ TodayView buildTodayView(const TodayInputs &inputs)
     view.bottomSpacer = !view.status.fillsScreen;
 
     if (!shownOverdue.empty()) {
-        view.groups.push_back({TodayGroupKind::overdue, QStringLiteral("Overdue"), count(shownOverdue), true, true,
-                               QString::fromLatin1(kTodayOverdueCollapsedKey), false, false, 0, shownOverdue});
+        view.groups.push_back({TodayGroupKind::overdue, QStringLiteral("Overdue"), count(shownOverdue), true,
+                               true, QString::fromLatin1(kTodayOverdueCollapsedKey), false, false, 0,
+                               shownOverdue});
     }
     if (!shownToday.empty() || !shownOverdue.empty()) {
-        view.groups.push_back({TodayGroupKind::today, QStringLiteral("Today"), count(shownToday), false, false, {},
-                               true, false, count(shownOverdue), shownToday});
+        view.groups.push_back({TodayGroupKind::today,
+                               QStringLiteral("Today"),
+                               count(shownToday),
+                               false,
+                               false,
+                               {},
+                               true,
+                               false,
+                               count(shownOverdue),
+                               shownToday});
     }
     if (inputs.habitsAvailable && inputs.habitsDueToday > 0) {
-        view.groups.push_back({TodayGroupKind::habits, QStringLiteral("Habits"), inputs.habitsDueToday, true, false,
-                               QString::fromLatin1(kTodayHabitsCollapsedKey), false, false, 0, {}});
+        view.groups.push_back({TodayGroupKind::habits,
+                               QStringLiteral("Habits"),
+                               inputs.habitsDueToday,
+                               true,
+                               false,
+                               QString::fromLatin1(kTodayHabitsCollapsedKey),
+                               false,
+                               false,
+                               0,
+                               {}});
     }
     if (inputs.showCompleted && inputs.completedToday && !inputs.completedToday->empty()) {
-        view.groups.push_back({TodayGroupKind::completed, QStringLiteral("Completed"), count(*inputs.completedToday),
-                               true, false, QString::fromLatin1(kTodayCompletedCollapsedKey), false, true,
+        view.groups.push_back({TodayGroupKind::completed, QStringLiteral("Completed"),
+                               count(*inputs.completedToday), true, false,
+                               QString::fromLatin1(kTodayCompletedCollapsedKey), false, true,
                                count(inputs.overdueTasks) + count(todayList), *inputs.completedToday});
     }
     return view;

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,12 @@ struct TodayInputs {
     std::optional<std::vector<TaskRef>> completedToday;
     bool completedTodayFailed = false;
     bool showCompleted = false;
+    TaskViewMode layout = TaskViewMode::list;
+    TaskSortOption sort = TaskSortOption::priority;
     TaskPriorityFilter priorityFilter = TaskPriorityFilter::all;
+    // dayScreenCompletedByDateProvider("today"): the board's completed rows (empty while
+    // "Show completed" is off).
+    std::map<QDate, std::vector<TaskRef>> completedByDay;
     // Seam: the habits subsystem has no providers yet; both stay off until it does.
     bool habitsAvailable = false;
     int habitsDueToday = 0;
@@ -39,7 +45,7 @@ enum class TodayGroupKind { overdue, today, habits, completed };
 
 struct TodayGroup {
     TodayGroupKind kind = TodayGroupKind::today;
-    QString title;     // "Overdue", "Today", "Habits", "Completed"
+    QString title; // "Overdue", "Today", "Habits", "Completed"
     int count = 0;
     bool collapsible = false;
     bool accentDot = false;
@@ -62,6 +68,32 @@ struct TodayStatus {
     // "Clear filters" (no matching tasks).
     bool clearFilters = false;
     bool fillsScreen = false;
+    // Space kept below the Today empty state on narrow windows.
+    int bottomSpace = 0;
+};
+
+// Board columns: the Overdue column (only with overdue tasks), then the day column.
+enum class TodayBoardColumnKind { overdue, day };
+
+struct TodayBoardColumn {
+    TodayBoardColumnKind kind = TodayBoardColumnKind::day;
+    QString title;
+    QDate day;
+    std::vector<TaskRef> tasks;
+    std::vector<TaskRef> completed;
+};
+
+// The board view's frame around the columns.
+struct BoardFrame {
+    int spaceAbove = 8;
+    int spaceBelow = 80;
+    bool comfortable = true; // density: comfortable, else fill
+};
+
+// Seam input for the calendar layout, whose view is another subsystem's: what Today gives it.
+struct DayCalendarRange {
+    QDate startDay;
+    int dayCount = 1;
 };
 
 struct TodayView {
@@ -70,11 +102,23 @@ struct TodayView {
     std::optional<int> progressDone;
     std::optional<int> progressTotal;
     bool progressPending = false;
+    // The list layout: the status item, then the groups. Above them the screen model places the
+    // day sections (events, Looking Back, daily-note bar) that other features give it.
     TodayStatus status;
     std::vector<TodayGroup> groups;
     QStringList selectionOrder;
     bool bottomSpacer = true;
+    TaskViewMode layout = TaskViewMode::list;
+    std::vector<TodayBoardColumn> boardColumns; // board layout only
+    BoardFrame board;
+    DayCalendarRange calendar; // calendar layout only
+    // Widest the content column gets; none: the window's width.
+    std::optional<int> contentMaxWidth;
 };
+
+inline constexpr int kListContentMaxWidth = 720;
+inline constexpr int kWideWindowWidth = 600;
+inline constexpr int kNarrowEmptyStateBottomSpace = 72;
 
 inline constexpr auto kTodayOverdueCollapsedKey = "today_overdue_collapsed";
 inline constexpr auto kTodayCompletedCollapsedKey = "today_completed_collapsed";
@@ -86,9 +130,15 @@ QString longDateText(QDate day);
 std::vector<TaskRef> filterTasksByPriority(const std::vector<TaskRef> &tasks, TaskPriorityFilter filter);
 // Today's tasks without those whose attention day is before today (unless completed).
 std::vector<TaskRef> todayListWithoutOverdue(const std::vector<TaskRef> &todayTasks, QDate today);
+// Sort unless told to keep the provider order for "manual", then filter.
+std::vector<TaskRef> sortAndFilter(const std::vector<TaskRef> &tasks, TaskSortOption sort,
+                                   TaskPriorityFilter filter, bool keepManualOrder);
+// The content column's widest: 720 for the list layout, unbounded for board and calendar.
+std::optional<int> contentMaxWidthFor(TaskViewMode layout);
 // The title and message pair of the Today empty state.
 std::pair<QString, QString> todayEmptyMessage(int index, bool completedSomethingToday);
 
 TodayView buildTodayView(const TodayInputs &inputs);
+std::vector<TodayBoardColumn> buildTodayBoardColumns(const TodayInputs &inputs);
 
 } // namespace quellory

@@ -4,9 +4,11 @@ import QtQuick
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
 
-// The Today screen: the page header with the day's progress, then the body by the task list's
-// state: placeholder rows while loading, the failure with Retry, or one lazily built list of group
-// headers, task rows (each delegate keyed by its task id through the model) and the status item.
+// The Today screen: the page header with the day's progress and its list actions (layout switch,
+// "Add task (Q)"), then the body by the task list's state: placeholder rows while loading, the
+// failure with Retry, or the current layout: one lazily built list of group headers, task rows
+// (each delegate keyed by its task id through the model) and the status item; the board columns;
+// or the calendar. Multi-select and drag and drop wrap these later.
 Rectangle {
     id: root
 
@@ -14,6 +16,12 @@ Rectangle {
     required property var theme
 
     color: root.theme.background
+
+    Binding {
+        target: root.screen
+        property: "narrowWindow"
+        value: root.width < 600
+    }
 
     Column {
         id: header
@@ -54,13 +62,52 @@ Rectangle {
         }
     }
 
+    // The list actions, right-aligned in the header.
+    Row {
+        id: headerActions
+        anchors.right: header.right
+        anchors.rightMargin: 20
+        y: header.y + 16
+        spacing: 8
+
+        TodayLayoutSwitch {
+            theme: root.theme
+            names: root.screen.layoutNames
+            labels: root.screen.layoutLabels
+            current: root.screen.layout
+            onChosen: name => root.screen.chooseLayout(name)
+        }
+        Rectangle {
+            objectName: "headerAddTask"
+            visible: root.screen.headerAddTask
+            width: addLabel.implicitWidth + 20
+            height: 28
+            radius: 8
+            color: root.theme.accent
+            Accessible.role: Accessible.Button
+            Accessible.name: "Add task (Q)"
+            Text {
+                id: addLabel
+                anchors.centerIn: parent
+                text: "+ Add task (Q)"
+                color: root.theme.background
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+            }
+            MouseArea {
+                anchors.fill: parent
+                onClicked: root.screen.addTask()
+            }
+        }
+    }
+
     Item {
         id: content
 
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(parent.width, 720)
+        width: root.screen.contentMaxWidth < 0 ? parent.width : Math.min(parent.width, root.screen.contentMaxWidth)
 
         Column {
             objectName: "todayLoading"
@@ -105,7 +152,7 @@ Rectangle {
             id: list
 
             objectName: "todayList"
-            visible: root.screen.bodyState === "data"
+            visible: root.screen.bodyState === "data" && root.screen.layout === "list"
             anchors.fill: parent
             anchors.topMargin: header.height
             clip: true
@@ -132,7 +179,8 @@ Rectangle {
                       : entry.kind === "row" ? rowColumn.height
                       : entry.kind === "gap" ? 16
                       : entry.kind === "spacer" ? 80
-                      : statusBox.implicitHeight
+                      : entry.kind === "status" ? statusBox.implicitHeight
+                      : 0 // day sections get their own delegates where they are wired
 
                 TodayGroupHeader {
                     id: groupHeader
@@ -168,7 +216,7 @@ Rectangle {
                         width: parent.width
                         implicitHeight: root.screen.statusFillsScreen
                                         ? Math.max(list.height - 1, 120)
-                                        : statusColumn.implicitHeight + 16
+                                        : statusColumn.implicitHeight + 16 + root.screen.statusBottomSpace
                         Column {
                             id: statusColumn
                             objectName: "todayStatus"
@@ -211,18 +259,48 @@ Rectangle {
                                     id: actionLabel
                                     anchors.centerIn: parent
                                     text: root.screen.statusClearFilters ? "Clear filters" : "+ Add task"
-                                    color: root.theme.accentInk
+                                    color: root.theme.background
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
                                 }
                                 MouseArea {
                                     anchors.fill: parent
-                                    onClicked: if (root.screen.statusClearFilters) root.screen.clearFilters()
+                                    onClicked: root.screen.statusClearFilters ? root.screen.clearFilters()
+                                                                              : root.screen.addTask()
                                 }
+                            }
+                            TodayStartChoices {
+                                objectName: "startChoices"
+                                visible: root.screen.statusKind === "startChoice"
+                                width: parent.width
+                                theme: root.theme
+                                choices: root.screen.startChoices
+                                onChosen: name => root.screen.chooseStart(name)
                             }
                         }
                     }
             }
+        }
+
+        TodayBoard {
+            objectName: "todayBoard"
+            visible: root.screen.bodyState === "data" && root.screen.layout === "board"
+            anchors.fill: parent
+            anchors.topMargin: header.height
+            theme: root.theme
+            columns: root.screen.boardColumns
+            spaceAbove: root.screen.boardSpaceAbove
+            spaceBelow: root.screen.boardSpaceBelow
+        }
+
+        TodayCalendarPlaceholder {
+            visible: root.screen.bodyState === "data" && root.screen.layout === "calendar"
+            anchors.fill: parent
+            anchors.topMargin: header.height + 8
+            anchors.margins: 16
+            theme: root.theme
+            startDay: root.screen.calendarStart
+            dayCount: root.screen.calendarDayCount
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
 #include "features/tasks/completed/completed_views.h"
+#include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/scheduler.h"
 
@@ -43,7 +44,8 @@ public:
     TodayFixture(DecodedList<Task> open, std::vector<TaskRef> completedToday, bool showCompleted = true,
                  std::vector<Override> extra = {})
         : scheduler(DateTime::local(2024, 3, 6, 10).toTimePoint()), m_clock(scheduler.clock()),
-          container(scheduler, overrides(std::move(open), std::move(completedToday), showCompleted, std::move(extra)))
+          container(scheduler,
+                    overrides(std::move(open), std::move(completedToday), showCompleted, std::move(extra)))
     {
     }
 
@@ -60,6 +62,8 @@ private:
                 AsyncValue<TaskSelection>::data(TaskSelection{std::move(completedToday)})),
             showCompletedByViewProvider.overrideWithValue(
                 std::map<QString, bool>{{QStringLiteral("today"), showCompleted}}),
+            listPreferencesProvider.overrideWithValue(
+                ListPreferenceMap{{QStringLiteral("show_completed_today"), showCompleted}}),
             todayOpenRefreshProvider.overrideWithValue(ScreenOpenRefresh([] { return noRefresh(); }))};
         for (auto &override : extra)
             all.push_back(std::move(override));

@@ -100,8 +100,10 @@ TEST_F(TodayScreenQml, GroupsAndRowsAreDrawnInOrderAndAHeaderCollapsesItsGroup)
     EXPECT_EQ(item("todaySubtitle")->property("text").toString(), "Wednesday, Mar 6");
     EXPECT_EQ(item("todayProgress")->property("text").toString(), "1 of 6");
 
-    const QStringList order{"groupTitle_Overdue", "taskRow_o1", "taskRow_o2", "groupTitle_Today",
-                            "taskRow_t1",         "taskRow_t2", "taskRow_t3", "groupTitle_Completed", "taskRow_c1"};
+    // Each group in the view's default sort, priority high to low.
+    const QStringList order{"groupTitle_Overdue", "taskRow_o1",           "taskRow_o2",
+                            "groupTitle_Today",   "taskRow_t2",           "taskRow_t3",
+                            "taskRow_t1",         "groupTitle_Completed", "taskRow_c1"};
     double previous = -1;
     for (const auto &name : order) {
         SCOPED_TRACE(name.toStdString());
@@ -128,7 +130,8 @@ TEST_F(TodayScreenQml, GroupsAndRowsAreDrawnInOrderAndAHeaderCollapsesItsGroup)
 TEST_F(TodayScreenQml, NothingDueShowsTheEmptyStateFillingTheScreen)
 {
     DecodedList<Task> later;
-    later.push_back(std::make_shared<const Task>(fixtureTask("w1", "Plan the weekend", fixtureToday().addDays(3))));
+    later.push_back(
+        std::make_shared<const Task>(fixtureTask("w1", "Plan the weekend", fixtureToday().addDays(3))));
     TodayFixture fixture(later, {});
     show(fixture);
     QQuickItem *title = item("statusTitle");
@@ -148,6 +151,74 @@ TEST_F(TodayScreenQml, ScreenshotsInLightAndDark)
     saveScreenshot(QStringLiteral("today_light.png"));
     theme.setDark(true);
     saveScreenshot(QStringLiteral("today_dark.png"));
+}
+
+TEST_F(TodayScreenQml, TheLayoutSwitchShowsTheBoardColumnsSideBySideAtFullWidth)
+{
+    TodayFixture fixture(
+        fixtureOpenTasks(), fixtureCompletedToday(), true,
+        {dayScreenCompletedByDateProvider.overrideWith([](Ref &, QString) {
+            return std::map<QDate, TaskSelection>{{fixtureToday(), TaskSelection{fixtureCompletedToday()}}};
+        })});
+    show(fixture);
+    window->resize(1000, 560);
+    QQuickItem *boardSegment = item("layout_board");
+    ASSERT_TRUE(boardSegment);
+    QTest::mouseClick(
+        window.get(), Qt::LeftButton, {},
+        boardSegment->mapToScene(QPointF(boardSegment->width() / 2, boardSegment->height() / 2)).toPoint());
+    fixture.scheduler.runMicrotasks();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->layout(), QStringLiteral("board"));
+    EXPECT_FALSE(item("todayList")->isVisible());
+    QQuickItem *overdue = item("boardColumn_Overdue");
+    QQuickItem *today = item("boardColumn_Today");
+    ASSERT_TRUE(overdue && today);
+    const double overdueX = overdue->mapToScene(QPointF(0, 0)).x();
+    const double todayX = today->mapToScene(QPointF(0, 0)).x();
+    EXPECT_LT(overdueX, todayX) << "Overdue first";
+    EXPECT_GT(todayX + today->width(), 720) << "the board is not held to the list's width";
+    for (const char *row : {"taskRow_o1", "taskRow_t2", "taskRow_c1"}) {
+        QQuickItem *found = item(QString::fromLatin1(row));
+        ASSERT_TRUE(found) << row;
+        EXPECT_TRUE(found->isVisible()) << row;
+    }
+    saveScreenshot(QStringLiteral("today_board_light.png"));
+    theme.setDark(true);
+    saveScreenshot(QStringLiteral("today_board_dark.png"));
+
+    model->chooseLayout(QStringLiteral("calendar"));
+    fixture.scheduler.runMicrotasks();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(item("calendarPlaceholder"));
+    EXPECT_TRUE(item("calendarPlaceholder")->isVisible());
+    saveScreenshot(QStringLiteral("today_calendar_dark.png"));
+}
+
+TEST_F(TodayScreenQml, ABrandNewAccountPicksAStartAndNarrowWindowsHideTheAddButtons)
+{
+    QStringList chosen;
+    TodayFixture fixture(
+        DecodedList<Task>(), {}, false,
+        {completedTasksProvider.overrideWithValue(AsyncValue<std::vector<TaskRef>>::data({})),
+         recordStartChosenProvider.overrideWithValue(RecordStartChosen(
+             [&chosen](StartingPoint start, StartSurface) { chosen << enumName(start); }))});
+    show(fixture);
+    EXPECT_TRUE(item("headerAddTask")->isVisible());
+    EXPECT_EQ(item("statusTitle")->property("text").toString(), QStringLiteral("Start with one thing."));
+    EXPECT_FALSE(item("statusAction")->isVisible()) << "the picker stands in for Add task";
+    QQuickItem *organize = item("startChoice_organize");
+    ASSERT_TRUE(organize);
+    EXPECT_TRUE(organize->isVisible());
+    saveScreenshot(QStringLiteral("today_start_light.png"));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      organize->mapToScene(QPointF(organize->width() / 2, organize->height() / 2)).toPoint());
+    EXPECT_EQ(chosen, QStringList{"organize"});
+
+    window->resize(420, 560);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->narrowWindow());
+    EXPECT_FALSE(item("headerAddTask")->isVisible());
 }
 
 } // namespace

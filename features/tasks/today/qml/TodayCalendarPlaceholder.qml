@@ -1,0 +1,33 @@
+import QtQuick
+
+// Stands where the calendar view of a day goes until the calendar screens exist; it shows the range
+// the screen gives that view.
+Rectangle {
+    id: root
+
+    required property var theme
+    required property date startDay
+    required property int dayCount
+
+    color: root.theme.surfaceSunken
+    radius: 12
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 6
+        Text {
+            objectName: "calendarPlaceholder"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Calendar"
+            color: root.theme.ink
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: Qt.formatDate(root.startDay, "dddd, MMM d") + (root.dayCount > 1 ? " + " + (root.dayCount - 1) : "")
+            color: root.theme.inkSecondary
+            font.pixelSize: 13
+        }
+    }
+}
