@@ -9,6 +9,10 @@
 #include "app/pages/app_links.h"
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
+#include "features/account/login/app_logo_model.h"
+#include "features/account/login/window_sign_in_providers.h"
+#include "ui/surfaces/confirm_dialogs.h"
+#include "ui/surfaces/surfaces.h"
 #include "app/pages/window_router.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "app/root/badge_service.h"
@@ -189,6 +193,8 @@ std::optional<bool> systemPrefersDark()
 struct WindowContext::RootWatches {
     std::optional<ProviderSubscription<AuthState>> auth;
     std::optional<ProviderSubscription<QString>> sync;
+    // Feeds the session's moves to the provider sign-in flows.
+    std::optional<ProviderSubscription<AuthState>> signInProviders;
 };
 
 WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, QObject *parent)
@@ -256,6 +262,7 @@ WindowContext::~WindowContext()
     m_signInPages.reset();
     m_rootApp.reset();
     m_rootWatches.reset();
+    m_signInProviders.reset();
     m_providers.reset();
     // The store's queued work finishes before the store goes; unfinished jobs would be left suspended.
     if (m_boot)
@@ -279,7 +286,14 @@ void WindowContext::openLink(const QUrl &link)
     if (m_rootApp)
         m_rootApp->openLink(link);
     else
-        m_links->open(link);
+        dispatchLink(link);
+}
+
+void WindowContext::dispatchLink(const QUrl &link)
+{
+    if (m_signInProviders && m_signInProviders->openLink(link))
+        return;
+    m_links->open(link);
 }
 
 bool WindowContext::sessionReadyForLinks() const
@@ -368,6 +382,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
     m_signInPages.reset();
     m_rootApp.reset();
     m_rootWatches.reset();
+    m_signInProviders.reset();
     for (auto &override : windowOverrides())
         overrides.push_back(std::move(override));
     m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
@@ -443,6 +458,7 @@ void WindowContext::rebuildPages()
     std::swap(m_pageStack, pageStack);
     std::swap(m_toasts, toasts);
     std::swap(m_signInPages, signInPages);
+    rebuildSignInProviders();
     m_sidebar->setLocation(appRouter->matchedLocation());
     m_bottomBar->setLocation(appRouter->matchedLocation());
     Q_EMIT pagesChanged();
@@ -475,7 +491,7 @@ void WindowContext::startRootApp()
         Router *current = router();
         return current ? current->location() : QString();
     };
-    services.seams.dispatchDeepLink = [links = m_links.get()](const QUrl &link) { links->open(link); };
+    services.seams.dispatchDeepLink = [this](const QUrl &link) { dispatchLink(link); };
     if (m_busEndpoint) {
         services.channelHost = std::make_shared<WindowBusChannelHost>(*m_busEndpoint);
         // Answers come from whichever auth state the window's container holds at each call.
@@ -573,14 +589,58 @@ QVariantMap WindowContext::pageFor(const QString &screen, const QString &locatio
             {QStringLiteral("title"), page.title}};
 }
 
-QObject *WindowContext::createLoginModel(QObject *page) const
+QObject *WindowContext::createLoginModel(QObject *page)
 {
-    return m_signInPages ? m_signInPages->createLoginModel(page) : nullptr;
+    QObject *model = m_signInPages ? m_signInPages->createLoginModel(page) : nullptr;
+    if (!model)
+        return nullptr;
+    if (m_signInProviders)
+        m_signInProviders->attachSection(model);
+    auto *logo = new AppLogoModel(m_scheduler, m_theme->reducedMotion(), {}, model);
+    connect(m_theme.get(), &Theme::reducedMotionChanged, logo,
+            [logo, theme = m_theme.get()] { logo->setReducedMotion(theme->reducedMotion()); });
+    model->setProperty("logo", QVariant::fromValue(logo));
+    return model;
 }
 
 QObject *WindowContext::createRegisterModel(QObject *page) const
 {
-    return m_signInPages ? m_signInPages->createRegisterModel(page) : nullptr;
+    QObject *model = m_signInPages ? m_signInPages->createRegisterModel(page) : nullptr;
+    if (model && m_signInProviders)
+        m_signInProviders->attachSection(model);
+    return model;
+}
+
+void WindowContext::rebuildSignInProviders()
+{
+    ProviderContainer *providers = m_providers.get();
+    SignInProviderServices services;
+    services.repository = providers->read(accountAuthRepositoryProvider);
+    services.authCore = providers->notifier(authStateProvider).coreHandle();
+    services.revocations = providers->read(sessionRevocationsProvider);
+    services.emailStepStore = providers->read(emailStepStoreProvider);
+    services.channels = m_shell.channels;
+    services.showInfoToast = [providers](QString message) {
+        showToast(providers->notifier(toastControllerProvider), message, ToastTone::info);
+    };
+    services.showErrorToast = [providers](QString message) {
+        showErrorToast(providers->notifier(toastControllerProvider), message);
+    };
+    services.confirm = [surfaces = QPointer<QObject>(m_surfaces.get())](QString title, QString message,
+                                                                        QString confirmLabel, bool destructive) {
+        return showConfirmDialog(qobject_cast<Surfaces *>(surfaces.data()), std::move(confirmLabel),
+                                 std::move(message), std::move(title), destructive);
+    };
+    services.isRootMounted = [this] { return m_rootApp && m_rootApp->isMounted(); };
+    m_signInProviders = std::make_unique<WindowSignInProviders>(std::move(services), m_scheduler);
+    WindowSignInProviders *signIn = m_signInProviders.get();
+    const auto follow = [signIn](const AuthState &state) {
+        signIn->followAuth(state.status, state.user ? state.user->id : QString());
+    };
+    follow(providers->read(authStateProvider));
+    if (m_rootWatches)
+        m_rootWatches->signInProviders.emplace(providers->listen(
+            authStateProvider, [follow](const std::optional<AuthState> &, const AuthState &next) { follow(next); }));
 }
 
 QObject *WindowContext::createTodayModel(QObject *page)

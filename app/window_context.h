@@ -42,6 +42,7 @@ class ToastPresenter;
 class TrayService;
 class WindowBus;
 class WindowBusEndpoint;
+class WindowSignInProviders;
 
 // The stored "theme_mode": "light", "dark", anything else follows the system.
 enum class ThemeMode { light, dark, system };
@@ -107,8 +108,8 @@ public:
 
     // The page a router row shows: {"view", "inShell", "title"} (see pageForScreen).
     Q_INVOKABLE QVariantMap pageFor(const QString &screen, const QString &location, int shellIndex) const;
-    // The sign-in pages' view models, owned by `page`.
-    Q_INVOKABLE QObject *createLoginModel(QObject *page) const;
+    // The sign-in pages' view models, owned by `page`, with the provider buttons the service offers.
+    Q_INVOKABLE QObject *createLoginModel(QObject *page);
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
@@ -176,6 +177,10 @@ private:
     // Shows `model` through the app dialog; it is released when the overlay closes.
     void showPalette(const QString &component, QObject *model, std::function<void(int overlayId)> adopt);
     void closePalettes();
+    // The sign-in pages' provider buttons, over the root container's services.
+    void rebuildSignInProviders();
+    // A link for the window: the provider sign-in callbacks first, then the application's links.
+    void dispatchLink(const QUrl &link);
     void applyThemeMode();
     void storeThemeMode(ThemeMode mode);
 
@@ -212,6 +217,7 @@ private:
     std::unique_ptr<RootApp> m_rootApp;         // one per root container
     // Over the root container's router and toasts; rebuilt with the container.
     std::unique_ptr<SignInPages> m_signInPages;
+    std::unique_ptr<WindowSignInProviders> m_signInProviders;
     std::unique_ptr<PageStack> m_pageStack;
     std::unique_ptr<ToastPresenter> m_toasts;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -1,6 +1,7 @@
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include "tools/stand-in-service/account_routes.h"
+#include "tools/stand-in-service/apple_link_routes.h"
 #include "tools/stand-in-service/provider_sign_ins.h"
 #include "tools/stand-in-service/auth_routes.h"
 #include "tools/stand-in-service/entity_routes.h"
@@ -165,6 +166,9 @@ void StandInService::addStandardFamilies()
     auto providers = std::make_unique<ProviderSignIns>(m_accounts, m_signUpSteps);
     m_providerSignIns = providers.get();
     addFamily(std::move(providers));
+    auto appleLinks = std::make_unique<AppleLinkRoutes>(m_accounts, *m_providerSignIns);
+    m_appleLinks = appleLinks.get();
+    addFamily(std::move(appleLinks));
     addFamily(
         std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
     addFamily(std::make_unique<EntityRoutes>(QStringLiteral("notes"), m_entities, m_accounts));

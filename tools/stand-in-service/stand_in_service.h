@@ -26,6 +26,7 @@ namespace quellory {
 class FaultInjection;
 class LoopbackHttpServer;
 class ProviderSignIns;
+class AppleLinkRoutes;
 
 // One request as the service saw it, for tests to assert on.
 struct LoggedRequest {
@@ -83,6 +84,7 @@ public:
     SignUpSteps &signUpSteps() { return m_signUpSteps; }
     // The simulated Google and Apple pages and their completion endpoints.
     ProviderSignIns &providerSignIns() { return *m_providerSignIns; }
+    AppleLinkRoutes &appleLinks() { return *m_appleLinks; }
 
     // How long new access tokens live (default 15 minutes).
     void setAccessTokenLifetime(std::chrono::seconds lifetime) { m_accounts.tokens().setLifetime(lifetime); }
@@ -122,6 +124,7 @@ private:
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;
     ProviderSignIns *m_providerSignIns = nullptr; // owned by m_families
+    AppleLinkRoutes *m_appleLinks = nullptr;      // owned by m_families
     std::unique_ptr<LoopbackHttpServer> m_server;
     quint16 m_port = 0;
     QList<LoggedRequest> m_log;

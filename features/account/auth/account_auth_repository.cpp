@@ -11,6 +11,16 @@ namespace quellory {
 
 namespace {
 
+// A health check is asked again by the next page that needs it, so it is not retried: a retry
+// waiting on a timer would outlive the window that asked.
+RequestOptions healthOptions(CancelToken cancel)
+{
+    RequestOptions options;
+    options.cancelToken = std::move(cancel);
+    options.extras.set(QStringLiteral("skipRetry"), true);
+    return options;
+}
+
 // Failures of the HTTP client become ApiError; any other failure (a decoding one) passes unchanged.
 QCoro::Task<Response> send(std::shared_ptr<HttpClient> client, HttpMethod method, QString path, Json body,
                            RequestOptions options, std::optional<OAuthProvider> emailStepProvider = std::nullopt)
@@ -164,12 +174,12 @@ QCoro::Task<SignInMethods> AccountAuthRepository::signInMethods()
     return sendForSignInMethods(HttpMethod::get, QString::fromLatin1(signInMethodsPath), Json(), RequestOptions());
 }
 
-QCoro::Task<ProviderHealth> AccountAuthRepository::appleHealth()
+QCoro::Task<ProviderHealth> AccountAuthRepository::appleHealth(CancelToken cancel)
 {
     std::optional<ApiError> failure;
     try {
         const QString path = QString::fromLatin1(appleHealthPath);
-        const RequestOptions options;
+        RequestOptions options = healthOptions(cancel);
         const Json body;
         const Response response = co_await send(m_client, HttpMethod::get, path, body, options);
         co_return ProviderHealth::fromJson(response.json());
@@ -181,12 +191,12 @@ QCoro::Task<ProviderHealth> AccountAuthRepository::appleHealth()
     throw *failure;
 }
 
-QCoro::Task<bool> AccountAuthRepository::googleHealth()
+QCoro::Task<bool> AccountAuthRepository::googleHealth(CancelToken cancel)
 {
     std::optional<ApiError> failure;
     try {
         const QString path = QString::fromLatin1(googleHealthPath);
-        const RequestOptions options;
+        RequestOptions options = healthOptions(cancel);
         const Json body;
         const Response response = co_await send(m_client, HttpMethod::get, path, body, options);
         co_return ProviderHealth::fromJson(response.json()).enabled;

@@ -40,9 +40,10 @@ public:
     // POST "/auth/<provider>/signup/confirm" with the session options.
     QCoro::Task<FederatedSignInResult> confirmSignupCode(OAuthProvider provider, QString pendingToken, QString code);
     QCoro::Task<SignInMethods> signInMethods();
-    // A 404 means the provider is not offered: (false, false) / false.
-    QCoro::Task<ProviderHealth> appleHealth();
-    QCoro::Task<bool> googleHealth();
+    // A 404 means the provider is not offered: (false, false) / false. `cancel` ends a request that
+    // is still running (or waiting to be sent again) when its asker goes away.
+    QCoro::Task<ProviderHealth> appleHealth(CancelToken cancel = {});
+    QCoro::Task<bool> googleHealth(CancelToken cancel = {});
 
     // For the provider flows: "issuesSession" and the device header (empty when no key could be had;
     // absent without a SignInDeviceKey). Reads or creates the key each time.

@@ -178,4 +178,12 @@ void LoginScreenModel::setProviderSection(ProviderSectionModel *section)
     emit providerSectionChanged();
 }
 
+void LoginScreenModel::setLogo(AppLogoModel *logo)
+{
+    if (m_logo == logo)
+        return;
+    m_logo = logo;
+    Q_EMIT logoChanged();
+}
+
 } // namespace quellory

@@ -2,6 +2,7 @@
 
 // The login page ("/login"): its fields, when their messages show, the error banner, the "Sign in"
 // and "Forgot Password?" flows and the link to registration. QML binds to it and forwards input.
+#include "features/account/login/app_logo_model.h"
 #include "features/account/login/provider_section_model.h"
 #include "features/account/login/sign_in_seams.h"
 
@@ -42,6 +43,7 @@ class LoginScreenModel : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY controllerStateChanged)
     Q_PROPERTY(quellory::ProviderSectionModel *providerSection READ providerSection WRITE setProviderSection NOTIFY
                    providerSectionChanged)
+    Q_PROPERTY(quellory::AppLogoModel *logo READ logo WRITE setLogo NOTIFY logoChanged)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
@@ -76,8 +78,12 @@ public:
     // The provider buttons under the form; none: the section is left out.
     ProviderSectionModel *providerSection() const { return m_providerSection; }
     void setProviderSection(ProviderSectionModel *section);
+    // The animated logo at the top; none: the still picture.
+    AppLogoModel *logo() const { return m_logo; }
+    void setLogo(AppLogoModel *logo);
 
 signals:
+    void logoChanged();
     void providerSectionChanged();
     void emailChanged();
     void passwordChanged();
@@ -97,6 +103,7 @@ private:
     bool m_formValidating = false;
     bool m_emailValidating = false;
     QPointer<ProviderSectionModel> m_providerSection;
+    QPointer<AppLogoModel> m_logo;
     AliveFlag m_alive;
 };
 

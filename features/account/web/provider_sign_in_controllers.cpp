@@ -1,5 +1,9 @@
 #include "features/account/web/provider_sign_in_controllers.h"
 
+#include "core/api/error_presentation.h"
+#include "features/account/auth/sign_in_notices.h"
+#include "platform/log/log.h"
+
 namespace quellory {
 
 ProviderSignInController::ProviderSignInController(OAuthProvider provider, WebSignInTexts texts, WebSignInSeams seams,
@@ -110,6 +114,56 @@ bool AppleLinkController::handleCallbackError(const QString &errorCode)
         return false;
     m_flow.handleCallbackError(errorCode);
     return true;
+}
+
+ConfirmQuestion disconnectAppleQuestion()
+{
+    return {QStringLiteral("Disconnect Apple?"),
+            QStringLiteral("You won't be able to sign in with Apple until you connect it again. Your other ways of "
+                           "signing in keep working."),
+            QStringLiteral("Disconnect"), true};
+}
+
+QString disconnectAppleFailureText(const std::exception_ptr &error)
+{
+    switch (classifyOAuthFailure(error)) {
+    case OAuthFailure::onlySignInMethod:
+        return QStringLiteral("You only sign in with Apple, so it can't be disconnected.");
+    case OAuthFailure::notConnected:
+        return QStringLiteral("Apple isn't connected to this account.");
+    case OAuthFailure::appWide:
+        return toUserFacingError(error).message;
+    default:
+        return QStringLiteral("Couldn't disconnect Apple. Try again.");
+    }
+}
+
+QCoro::Task<bool> AppleLinkController::disconnect()
+{
+    // Free of `this` after the first await: the seams are copied, the controller may be gone.
+    const Seams seams = m_seams;
+    if (!seams.confirm || !seams.unlink)
+        co_return false;
+    const bool confirmed = co_await seams.confirm(disconnectAppleQuestion());
+    if (!confirmed)
+        co_return false;
+    std::exception_ptr failure;
+    try {
+        co_await seams.unlink();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logLine(QStringLiteral("[AppleLink] disconnect refused"));
+        if (seams.showErrorToast)
+            seams.showErrorToast(disconnectAppleFailureText(failure));
+        co_return false;
+    }
+    if (seams.signInMethodsChanged)
+        seams.signInMethodsChanged();
+    if (seams.showInfoToast)
+        seams.showInfoToast(QString::fromLatin1(appleDisconnectedMessage));
+    co_return true;
 }
 
 void AppleLinkController::setSignedInUser(const QString &userId)

@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -76,6 +77,18 @@ public:
 inline constexpr auto appleConnectedMessage = "Apple connected.";
 inline constexpr auto appleConnectFailedMessage = "Couldn't connect Apple. Try again.";
 inline constexpr auto finishInBrowserMessage = "Finish in your browser. We'll bring you back.";
+inline constexpr auto appleDisconnectedMessage = "Apple disconnected.";
+
+// The question asked before Apple is disconnected.
+struct ConfirmQuestion {
+    QString title;
+    QString message;
+    QString confirmLabel;
+    bool destructive = false;
+};
+ConfirmQuestion disconnectAppleQuestion();
+// The error toast of a refused disconnect, by the failure's kind.
+QString disconnectAppleFailureText(const std::exception_ptr &error);
 
 // Connects Apple to the signed-in account through the browser. Its outcomes are toasts; its state
 // returns to idle after each flow and whenever the signed-in user changes.
@@ -96,6 +109,10 @@ public:
         std::function<void(QString)> showErrorToast;
         OpenWebAuthFunction open;
         CloseWebAuthFunction close;
+        // showConfirmDialog: true only when the confirm button closed it.
+        std::function<QCoro::Task<bool>(ConfirmQuestion)> confirm;
+        // AppleSignIn.unlink: throws the service's refusal.
+        std::function<QCoro::Task<>()> unlink;
     };
 
     AppleLinkController(Seams seams, Scheduler &scheduler, QObject *parent = nullptr);
@@ -105,6 +122,8 @@ public:
 
     QCoro::Task<> connect();
     void cancel() { m_flow.cancel(); }
+    // Asks first; true when Apple was disconnected. Its outcome is a toast either way.
+    QCoro::Task<bool> disconnect();
     // True when the link was this controller's own (a request of it was pending).
     QCoro::Task<bool> handleCallbackLink(QString code, QString state);
     bool handleCallbackError(const QString &errorCode);

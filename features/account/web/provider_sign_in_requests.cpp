@@ -82,6 +82,14 @@ QCoro::Task<SignInMethods> linkAppleWeb(std::shared_ptr<AccountAuthRepository> r
     co_return methods;
 }
 
+QCoro::Task<SignInMethods> unlinkApple(std::shared_ptr<AccountAuthRepository> repository)
+{
+    QCoro::Task<SignInMethods> unlinking = repository->sendForSignInMethods(
+        HttpMethod::del, QString::fromLatin1(appleLinkPath), Json(), AccountAuthRepository::neverQueueOptions());
+    SignInMethods methods = co_await unlinking;
+    co_return methods;
+}
+
 WebSignInSeams providerSignInSeams(OAuthProvider provider, ProviderSignInDeps deps)
 {
     const auto repository = deps.repository;

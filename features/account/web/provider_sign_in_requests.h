@@ -18,6 +18,7 @@ class SessionHandOff;
 QString providerStartPath(OAuthProvider provider);    // "/auth/google/start", "/auth/apple/web/start"
 QString providerCompletePath(OAuthProvider provider); // "/auth/google/complete", "/auth/apple/web/complete"
 inline constexpr auto appleWebLinkPath = "/auth/apple/web/link";
+inline constexpr auto appleLinkPath = "/auth/apple/link";
 
 // POST the flow's secrets; the page is the answer's "authorization_url". Failures are ApiErrors.
 QCoro::Task<QUrl> requestProviderPage(std::shared_ptr<AccountAuthRepository> repository, OAuthProvider provider,
@@ -28,6 +29,8 @@ QCoro::Task<FederatedSignInResult> completeProviderPage(std::shared_ptr<AccountA
                                                         OAuthProvider provider, OAuthCallback callback);
 // Connects the Apple identity of the callback to the signed-in account; never queued offline.
 QCoro::Task<SignInMethods> linkAppleWeb(std::shared_ptr<AccountAuthRepository> repository, OAuthCallback callback);
+// DELETE "/auth/apple/link": the account's sign-in methods without Apple; never queued offline.
+QCoro::Task<SignInMethods> unlinkApple(std::shared_ptr<AccountAuthRepository> repository);
 
 // The seams of a provider's sign-in flow over the repository and the session hand-off.
 struct ProviderSignInDeps {

@@ -66,6 +66,7 @@ Rectangle {
             Layout.fillWidth: true
             theme: dialog.theme
             label: dialog.texts.emailLabel
+            icon: SignInField.At
             text: dialog.dialogModel.email
             input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText
             onEdited: text => dialog.dialogModel.email = text
@@ -80,6 +81,7 @@ Rectangle {
             Layout.fillWidth: true
             theme: dialog.theme
             label: dialog.texts.codeLabel
+            icon: SignInField.Pin
             text: dialog.dialogModel.code
             input.inputMethodHints: Qt.ImhDigitsOnly
             input.maximumLength: 6

@@ -16,6 +16,12 @@ Rectangle {
 
     color: theme.background
 
+    // The pointer anywhere over the page, for the logo's eyes.
+    HoverHandler {
+        onPointChanged: logo.follow(screen, hovered ? point.position : null)
+        onHoveredChanged: if (!hovered) logo.follow(screen, null)
+    }
+
     Flickable {
         anchors.fill: parent
         contentWidth: width
@@ -30,21 +36,14 @@ Rectangle {
             width: Math.min(400, screen.width - 48)
             spacing: 0
 
-            Rectangle {
+            AnimatedLogo {
+                id: logo
+
                 objectName: "logo"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 120
                 Layout.preferredHeight: 120
-                radius: 60
-                color: screen.theme.accent
-
-                Text {
-                    anchors.centerIn: parent
-                    text: "Q"
-                    color: "white"
-                    font.pixelSize: 56
-                    font.bold: true
-                }
+                logoModel: screen.screenModel.logo
             }
 
             Text {
@@ -76,6 +75,7 @@ Rectangle {
                 Layout.fillWidth: true
                 theme: screen.theme
                 label: screen.texts.emailLabel
+                icon: SignInField.Mail
                 text: screen.screenModel.email
                 message: screen.screenModel.emailError
                 input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText
@@ -92,6 +92,7 @@ Rectangle {
                 Layout.fillWidth: true
                 theme: screen.theme
                 label: screen.texts.passwordLabel
+                icon: SignInField.Lock
                 text: screen.screenModel.password
                 message: screen.screenModel.passwordError
                 secret: true

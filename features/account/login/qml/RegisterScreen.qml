@@ -93,6 +93,7 @@ Rectangle {
                 Layout.fillWidth: true
                 theme: screen.theme
                 label: screen.texts.nameLabel
+                icon: SignInField.Person
                 text: screen.screenModel.name
                 message: screen.screenModel.nameError
                 input.focus: true
@@ -105,6 +106,7 @@ Rectangle {
                 Layout.fillWidth: true
                 theme: screen.theme
                 label: screen.texts.emailLabel
+                icon: SignInField.Mail
                 text: screen.screenModel.email
                 message: screen.screenModel.emailError
                 input.inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoPredictiveText
@@ -117,6 +119,7 @@ Rectangle {
                 Layout.fillWidth: true
                 theme: screen.theme
                 label: screen.texts.passwordLabel
+                icon: SignInField.Lock
                 hint: screen.texts.passwordHint
                 text: screen.screenModel.password
                 message: screen.screenModel.passwordError
@@ -133,6 +136,7 @@ Rectangle {
                 Layout.fillWidth: true
                 theme: screen.theme
                 label: screen.texts.confirmationLabel
+                icon: SignInField.Lock
                 text: screen.screenModel.confirmation
                 message: screen.screenModel.confirmationError
                 secret: true

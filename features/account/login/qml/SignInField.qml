@@ -16,6 +16,15 @@ Column {
     property string toggleTooltip: ""
     property alias input: input
 
+    // The glyph in front of the text (Material icon code points).
+    enum Icon { None = 0, Mail = 0xE0E1, Lock = 0xE899, Person = 0xE7FF, At = 0xE0E6, Pin = 0xF045 }
+    property int icon: SignInField.None
+
+    function glyph(codePoint) {
+        const text = field.theme.iconText(codePoint)
+        return text.length > 0 ? text : String.fromCodePoint(codePoint)
+    }
+
     signal edited(string text)
     signal accepted()
     signal toggleHidden()
@@ -38,6 +47,7 @@ Column {
         font.pixelSize: 14
         echoMode: field.secret && field.hidden ? TextInput.Password : TextInput.Normal
         rightPadding: field.secret ? 40 : 12
+        leftPadding: field.icon !== SignInField.None ? 38 : 12
         Accessible.name: field.label
         onTextEdited: field.edited(text)
         onAccepted: field.accepted()
@@ -49,12 +59,27 @@ Column {
                                                    : (input.activeFocus ? field.theme.accent : field.theme.border)
         }
 
+        Text {
+            objectName: "fieldIcon"
+            visible: field.icon !== SignInField.None
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: field.icon !== SignInField.None ? field.glyph(field.icon) : ""
+            font.family: field.theme.iconFontFamily
+            font.pixelSize: 18
+            color: input.activeFocus ? field.theme.accent : field.theme.inkSecondary
+        }
+
         ToolButton {
             objectName: "showHideButton"
             visible: field.secret
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            text: field.hidden ? "\u25CF" : "\u25CB"
+            // visibility_off while the bullets show, visibility while the text does.
+            text: field.glyph(field.hidden ? 0xE8F5 : 0xE8F4)
+            font.family: field.theme.iconFontFamily
+            font.pixelSize: 18
             palette.buttonText: field.theme.inkSecondary
             background: Item {}
             ToolTip.visible: hovered

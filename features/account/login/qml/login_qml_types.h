@@ -3,6 +3,7 @@
 // Makes the sign-in view models, built in the login library, known to QML by type so the screens
 // bind to their properties with checked names.
 
+#include "features/account/login/app_logo_model.h"
 #include "features/account/login/email_step_dialog_model.h"
 #include "features/account/login/login_screen_model.h"
 #include "features/account/login/provider_section_model.h"
@@ -13,6 +14,13 @@
 #include <QtQml/qqml.h>
 
 namespace quellory {
+
+struct AppLogoModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::AppLogoModel)
+    QML_NAMED_ELEMENT(AppLogoModel)
+    QML_UNCREATABLE("Made by the window with its scheduler")
+};
 
 struct LoginScreenModelForeign {
     Q_GADGET

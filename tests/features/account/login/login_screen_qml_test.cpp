@@ -81,6 +81,7 @@ protected:
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 
+
     void open(bool showRegister, bool dark = false)
     {
         theme.setDark(dark);
@@ -199,6 +200,50 @@ TEST_F(LoginScreenQmlTest, Screenshots)
         open(true, dark);
         click(QStringLiteral("createAccountButton"));
         shoot(QStringLiteral("register_errors") + suffix(dark));
+    }
+}
+
+} // namespace
+} // namespace quellory
+
+namespace quellory {
+namespace {
+
+// The logo's picture and eyes, and the icons in front of the fields, in both themes.
+TEST_F(LoginScreenQmlTest, LogoFollowsThePointerAndFieldsShowTheirIcons)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppLogoModel logo(requests.scheduler, false, [](int) { return 0; });
+        loginModel.setLogo(&logo);
+        open(false, dark);
+        QQuickItem *picture = item(QStringLiteral("logoPicture"));
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(QTest::qWaitFor([picture] { return picture->property("status").toInt() == 1; }, 2000))
+            << "the logo picture loaded (Image.Ready)";
+        for (const char *field : {"emailField", "passwordField"}) {
+            QQuickItem *icon = findItem(item(QString::fromLatin1(field)), QStringLiteral("fieldIcon"));
+            ASSERT_TRUE(icon) << field;
+            EXPECT_TRUE(icon->isVisible()) << field;
+            EXPECT_FALSE(icon->property("text").toString().isEmpty()) << field;
+        }
+
+        // The pointer at the page's right edge, level with the eyes: both look right.
+        QQuickItem *logoItem = item(QStringLiteral("logo"));
+        const QPointF eyes = logoItem->mapToScene(QPointF(60, 62));
+        QTest::mouseMove(window.get(), QPoint(window->width() - 5, int(eyes.y())));
+        settle();
+        requests.scheduler.advance(std::chrono::milliseconds(300));
+        EXPECT_GT(logo.leftPupil().x(), 2.0);
+        EXPECT_GT(logo.rightPupil().x(), 2.0);
+        EXPECT_NEAR(logo.rightPupil().y(), 0.0, 0.5);
+        shoot(dark ? QStringLiteral("login_logo_dark.png") : QStringLiteral("login_logo_light.png"));
+
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, eyes.toPoint());
+        settle();
+        EXPECT_TRUE(logo.isSquashing()) << "a click on the logo squashes it";
+        loginModel.setLogo(nullptr);
+        window.reset();
     }
 }
 
