@@ -4,9 +4,9 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.App.Shell
 
-// The compact window's navigation drawer: the search entry, every shown destination under "Views",
-// then Scratch Pad, AI Chat (while available) and Settings. A tap closes the drawer, then hands the
-// destination to the model.
+// The compact window's navigation drawer: the account card, the search entry, every shown destination
+// under "Views", favourites, areas, saved filters, Tags, then Scratch Pad, AI Chat (while available)
+// and Settings. A tap closes the drawer, then hands the destination or route to the model.
 Drawer {
     id: drawer
 
@@ -14,6 +14,7 @@ Drawer {
     required property ShellTheme theme
     // The theme\'s text styles by name.
     readonly property var fonts: theme.fonts
+    readonly property var tagsEntry: model.tagsRow
 
     width: ShellMetrics.sidebarWidth
     edge: Qt.LeftEdge
@@ -27,6 +28,11 @@ Drawer {
     function openDestination(destination: string) {
         drawer.close();
         drawer.model.openDestination(destination);
+    }
+
+    function openRoute(route: string) {
+        drawer.close();
+        drawer.model.openRoute(route);
     }
 
     component Divider: Item {
@@ -62,8 +68,24 @@ Drawer {
 
         Column {
             width: drawer.width
-            topPadding: 4
-            bottomPadding: 4
+
+            AccountHeader {
+                width: drawer.width
+                model: drawer.model
+                theme: drawer.theme
+                onNavigating: drawer.close()
+            }
+
+            Rectangle {
+                width: drawer.width
+                height: 1
+                color: drawer.theme.divider
+            }
+
+            Item {
+                width: 1
+                height: 4
+            }
 
             NavRow {
                 objectName: "drawerSearch"
@@ -94,8 +116,97 @@ Drawer {
 
             Divider {}
 
+            SidebarFavoritesSection {
+                objectName: "drawerFavoritesSection"
+                x: 8
+                width: drawer.width - 16
+                rows: drawer.model.drawerFavoriteRows
+                theme: drawer.theme
+                onOpened: route => drawer.openRoute(route)
+            }
+
+            SidebarAreasBody {
+                x: 8
+                width: drawer.width - 16
+                model: drawer.model
+                theme: drawer.theme
+                placeholderWidths: [120, 96, 140]
+
+                Column {
+                    Repeater {
+                        model: drawer.model.areaRows
+
+                        // The area's own icon in its own colour.
+                        delegate: SidebarFavoriteRow {
+                            required property var modelData
+
+                            objectName: "drawerAreaRow_" + modelData.id
+                            width: drawer.width - 16
+                            entry: ({
+                                    entityId: modelData.id,
+                                    label: modelData.name,
+                                    markText: modelData.iconText,
+                                    markFont: modelData.iconFont,
+                                    markMirrored: false,
+                                    markColor: modelData.color,
+                                    active: modelData.active
+                                })
+                            theme: drawer.theme
+                            onTapped: drawer.openRoute(modelData.route)
+                        }
+                    }
+
+                    NavRow {
+                        objectName: "drawerNewArea"
+                        width: drawer.width - 16
+                        entry: ({
+                                destination: "newArea",
+                                label: "New area",
+                                iconText: ShellMetrics.iconText(0xF537),
+                                selectedIconText: ShellMetrics.iconText(0xF537),
+                                mirrored: false,
+                                active: false,
+                                badgeCount: 0,
+                                overdueCount: 0,
+                                badgeText: ""
+                            })
+                        theme: drawer.theme
+                        onTapped: drawer.model.createArea()
+                    }
+                }
+            }
+
+            Repeater {
+                model: drawer.model.savedFilterRows
+
+                delegate: SidebarSavedFilterRow {
+                    required property var modelData
+
+                    x: 8
+                    width: drawer.width - 16
+                    entry: modelData
+                    theme: drawer.theme
+                    onTapped: drawer.openRoute(modelData.route)
+                    onContextRequested: drawer.model.hapticFeedback()
+                }
+            }
+
+            NavRow {
+                objectName: "drawerTagsRow"
+                x: 8
+                width: drawer.width - 16
+                entry: drawer.tagsEntry
+                theme: drawer.theme
+                onTapped: drawer.openRoute(drawer.tagsEntry.route)
+            }
+
             Rows {
                 model: drawer.model.drawerActionRows
+            }
+
+            Item {
+                width: 1
+                height: 4
             }
         }
     }

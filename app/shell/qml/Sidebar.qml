@@ -4,8 +4,9 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.App.Shell
 
-// The wide window's navigation column: collapse button, search entry, the destination rows above
-// the divider and under "Views", and the footer's buttons. Rows, badges and taps are the model's.
+// The wide window's navigation column: collapse button, search entry, then a scrolling list of the
+// task views, favourites, "Views", saved filters, tags and areas, and the footer. Rows, badges and
+// taps are the model's.
 Rectangle {
     id: sidebar
 
@@ -163,25 +164,90 @@ Rectangle {
                 }
             }
 
-            Text {
-                leftPadding: 10
-                topPadding: 4
-                bottomPadding: 4
-                text: sidebar.model.viewsTitle
-                font: sidebar.fonts.sectionCaps
-                color: sidebar.theme.inkTertiary
+            SidebarFavoritesSection {
+                width: rows.width
+                rows: sidebar.model.favoriteRows
+                theme: sidebar.theme
+                removable: true
+                onOpened: route => sidebar.model.openRoute(route)
+                onRemoveRequested: (type, entityId) => sidebar.model.removeFavorite(type, entityId)
             }
 
-            Repeater {
-                model: sidebar.model.viewRows
+            SidebarSection {
+                objectName: "viewsSection"
+                width: rows.width
+                title: sidebar.model.viewsTitle
+                theme: sidebar.theme
 
-                delegate: NavRow {
-                    required property var modelData
+                Repeater {
+                    model: sidebar.model.viewRows
 
+                    delegate: NavRow {
+                        required property var modelData
+
+                        width: rows.width
+                        entry: modelData
+                        theme: sidebar.theme
+                        onTapped: sidebar.model.openDestination(modelData.destination)
+                    }
+                }
+            }
+
+            SidebarSection {
+                objectName: "savedFiltersSection"
+                visible: sidebar.model.savedFiltersShown && sidebar.model.savedFilterRows.length > 0
+                width: rows.width
+                title: "Saved Filters"
+                theme: sidebar.theme
+
+                Repeater {
+                    model: sidebar.model.savedFilterRows
+
+                    delegate: SidebarSavedFilterRow {
+                        required property var modelData
+
+                        width: rows.width
+                        entry: modelData
+                        theme: sidebar.theme
+                        onTapped: sidebar.model.openRoute(modelData.route)
+                    }
+                }
+            }
+
+            SidebarSection {
+                objectName: "tagsSection"
+                visible: sidebar.model.tagsShown
+                width: rows.width
+                title: "Tags"
+                theme: sidebar.theme
+
+                NavRow {
+                    id: tagsRow
+
+                    objectName: "sidebarTagsRow"
                     width: rows.width
-                    entry: modelData
+                    entry: sidebar.model.tagsRow
                     theme: sidebar.theme
-                    onTapped: sidebar.model.openDestination(modelData.destination)
+                    onTapped: sidebar.model.openRoute(tagsRow.entry.route)
+                }
+            }
+
+            SidebarSection {
+                objectName: "areasSection"
+                width: rows.width
+                title: "Areas"
+                theme: sidebar.theme
+
+                SidebarAreasBody {
+                    width: rows.width
+                    model: sidebar.model
+                    theme: sidebar.theme
+
+                    SidebarAreaList {
+                        width: rows.width
+                        model: sidebar.model
+                        theme: sidebar.theme
+                    }
                 }
             }
         }
@@ -196,29 +262,13 @@ Rectangle {
         color: sidebar.theme.divider
     }
 
-    Row {
+    SidebarFooter {
         id: footer
 
-        objectName: "sidebarFooter"
         anchors.bottom: parent.bottom
-        x: 12
-        width: parent.width - 24
-        topPadding: 8
-        bottomPadding: 8
-        spacing: 8
-
-        Repeater {
-            model: sidebar.model.footerRows
-
-            delegate: IconButton {
-                required property var modelData
-
-                objectName: "footerButton_" + modelData.destination
-                selected: modelData.active
-                iconText: selected ? modelData.selectedIconText : modelData.iconText
-                tooltip: modelData.tooltip
-                onTapped: sidebar.model.openDestination(modelData.destination)
-            }
-        }
+        width: parent.width
+        height: implicitHeight
+        model: sidebar.model
+        theme: sidebar.theme
     }
 }

@@ -3,11 +3,102 @@
 #include "app/shell/qml/shell_metrics.h"
 #include "app/shell/sidebar_layout.h"
 #include "core/types/enum_table.h"
+#include "ui/theme/color_text.h"
 #include "ui/theme/layout_tokens.h"
+#include "ui/theme/material_icons.h"
 
 #include <QVariantMap>
 
 namespace quellory {
+
+namespace {
+
+// A drawer favourite's mark turns this fixed terracotta while its row is active.
+const QString kActiveFavoriteMarkColor = QStringLiteral("#E2725B");
+
+int favoriteKindIcon(FavoriteType type)
+{
+    switch (type) {
+    case FavoriteType::project:
+        return 0xEFAE;
+    case FavoriteType::area:
+        return 0xF091;
+    case FavoriteType::person:
+        return 0xE497;
+    case FavoriteType::organization:
+        return 0xEF0B;
+    case FavoriteType::filter:
+        return 0xE280;
+    case FavoriteType::task:
+        return 0xE15A;
+    case FavoriteType::note:
+        return 0xF230;
+    }
+    return 0xEFAE;
+}
+
+bool isEmojiCodePoint(char32_t c)
+{
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF) ||
+           (c >= 0x2190 && c <= 0x21FF) || (c >= 0x2300 && c <= 0x23FF) || c == 0x00A9 || c == 0x00AE ||
+           c == 0x203C || c == 0x2049 || c == 0x2122 || c == 0x2139 || c == 0x3030 || c == 0x303D;
+}
+
+// Joiners, variation selectors, skin tones and keycap marks that continue an emoji.
+bool continuesEmoji(char32_t c)
+{
+    return c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0x20E3 ||
+           (c >= 0xE0020 && c <= 0xE007F);
+}
+
+QString colorText(const std::optional<QString> &stored)
+{
+    const auto color = parseHexColor(stored);
+    return color ? colorToHex(*color) : QString();
+}
+
+QString areaRoute(const QString &id)
+{
+    return QStringLiteral("/areas/") + id;
+}
+
+QString projectRoute(const QString &id)
+{
+    return QStringLiteral("/projects/") + id;
+}
+
+QString savedFilterRoute(const QString &id)
+{
+    return QStringLiteral("/filters/") + id;
+}
+
+} // namespace
+
+std::optional<LeadingEmoji> splitLeadingEmoji(const QString &title)
+{
+    const auto ucs4 = title.toUcs4();
+    const auto *points = reinterpret_cast<const char32_t *>(ucs4.constData());
+    const qsizetype size = ucs4.size();
+    qsizetype end = 0;
+    bool afterJoiner = true;
+    while (end < size) {
+        const char32_t c = points[end];
+        if (afterJoiner && isEmojiCodePoint(c)) {
+            afterJoiner = false;
+        } else if (end > 0 && continuesEmoji(c)) {
+            afterJoiner = c == 0x200D;
+        } else {
+            break;
+        }
+        ++end;
+    }
+    if (end == 0)
+        return std::nullopt;
+    const QString rest = QString::fromUcs4(points + end, size - end).trimmed();
+    if (rest.isEmpty())
+        return std::nullopt;
+    return LeadingEmoji{QString::fromUcs4(points, end), rest};
+}
 
 SidebarModel::SidebarModel(QObject *parent)
     : QObject(parent), m_shownOrder(shownViewOrder(visibleViewOrder(), defaultSidebarItemVisible))
@@ -20,6 +111,7 @@ void SidebarModel::setLocation(const QString &location)
         return;
     m_location = location;
     emit rowsChanged();
+    emit sectionsChanged();
 }
 
 void SidebarModel::setAiAvailable(bool available)
@@ -51,6 +143,48 @@ void SidebarModel::setScratchPadHotkey(const HotkeyBinding &binding)
 void SidebarModel::setTapSeams(NavTapSeams seams)
 {
     m_seams = std::move(seams);
+}
+
+void SidebarModel::setSidebarSeams(SidebarSeams seams)
+{
+    m_sidebarSeams = std::move(seams);
+}
+
+void SidebarModel::setFavorites(std::vector<SidebarFavorite> favorites)
+{
+    m_favorites = std::move(favorites);
+    emit sectionsChanged();
+}
+
+void SidebarModel::setAreaTree(SidebarAreaTree tree)
+{
+    m_areaTree = std::move(tree);
+    emit sectionsChanged();
+}
+
+void SidebarModel::setProjectCounts(SidebarProjectCounts counts)
+{
+    m_projectCounts = std::move(counts);
+    emit sectionsChanged();
+}
+
+void SidebarModel::setSavedFilters(std::vector<SidebarSavedFilter> filters)
+{
+    m_savedFilters = std::move(filters);
+    emit sectionsChanged();
+}
+
+void SidebarModel::setSectionVisibility(bool savedFilters, bool tags)
+{
+    m_savedFiltersShown = savedFilters;
+    m_tagsShown = tags;
+    emit sectionsChanged();
+}
+
+void SidebarModel::setAccount(SidebarAccount account)
+{
+    m_account = std::move(account);
+    emit sectionsChanged();
 }
 
 QVariantMap SidebarModel::row(NavDestinationId id) const
@@ -97,7 +231,17 @@ QVariantList SidebarModel::footerRows() const
     auto scratchPad = row(NavDestinationId::scratchPad);
     // The footer's scratch-pad button is never drawn selected.
     scratchPad.insert(QStringLiteral("active"), false);
-    return {scratchPad, row(NavDestinationId::settings)};
+    const QString goToIcon = shellIconText(0xE402);
+    const QString goToLabel = QStringLiteral("Go to…");
+    const QVariantMap goTo{
+        {QStringLiteral("destination"), QStringLiteral("goTo")},
+        {QStringLiteral("label"), goToLabel},
+        {QStringLiteral("iconText"), goToIcon},
+        {QStringLiteral("selectedIconText"), goToIcon},
+        {QStringLiteral("active"), false},
+        {QStringLiteral("tooltip"), goToLabel},
+    };
+    return {scratchPad, row(NavDestinationId::settings), goTo};
 }
 
 QVariantList SidebarModel::drawerRows() const
@@ -156,6 +300,265 @@ QVariantMap SidebarModel::drawerSearchRow() const
         {QStringLiteral("badgeText"), QString()},
         {QStringLiteral("tooltip"), label},
     };
+}
+
+QVariantList SidebarModel::favoriteRowsFor(bool exactRouteOnly) const
+{
+    const auto surface = exactRouteOnly ? NavSurface::drawer : NavSurface::sidebar;
+    QVariantList list;
+    for (const auto &favorite : m_favorites) {
+        QString label = favorite.title;
+        QString markText;
+        QString markFont = kMaterialIconsFamily;
+        bool mirrored = false;
+        const auto emoji = favorite.icon ? std::nullopt : splitLeadingEmoji(favorite.title);
+        if (favorite.icon) {
+            const auto glyph = iconForStoredCodePoint(favorite.icon);
+            markText = glyph.text();
+            markFont = glyph.fontFamily;
+        } else if (emoji) {
+            markText = emoji->emoji;
+            markFont.clear();
+            label = emoji->rest;
+        } else {
+            markText = shellIconText(favoriteKindIcon(favorite.type));
+            // A kind the icon table lacks still gets a mark.
+            if (markText.isEmpty())
+                markText = iconForStoredCodePoint(std::nullopt).text();
+            mirrored = favorite.type == FavoriteType::note;
+        }
+        const bool active = isFavoriteActive(surface, favorite.route, m_location);
+        list.append(QVariantMap{
+            {QStringLiteral("type"), enumName(favorite.type)},
+            {QStringLiteral("entityId"), favorite.entityId},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("markText"), markText},
+            {QStringLiteral("markFont"), markFont},
+            {QStringLiteral("markMirrored"), mirrored},
+            {QStringLiteral("markColor"), active ? kActiveFavoriteMarkColor : colorText(favorite.color)},
+            {QStringLiteral("route"), favorite.route},
+            {QStringLiteral("active"), active},
+        });
+    }
+    return list;
+}
+
+QVariantList SidebarModel::favoriteRows() const
+{
+    return favoriteRowsFor(false);
+}
+
+QVariantList SidebarModel::drawerFavoriteRows() const
+{
+    return favoriteRowsFor(true);
+}
+
+QString SidebarModel::areasState() const
+{
+    switch (m_areaTree.state) {
+    case SidebarAreaTree::State::loading:
+        return QStringLiteral("loading");
+    case SidebarAreaTree::State::error:
+        return QStringLiteral("error");
+    case SidebarAreaTree::State::ready:
+        return QStringLiteral("ready");
+    }
+    return {};
+}
+
+SidebarProjectProgress SidebarModel::progressOf(const QString &projectId) const
+{
+    const auto &progress =
+        m_projectCounts.allProgress ? *m_projectCounts.allProgress : m_projectCounts.fallbackProgress;
+    const auto found = progress.find(projectId);
+    return found == progress.end() ? SidebarProjectProgress{} : found->second;
+}
+
+QVariantMap SidebarModel::projectRow(const SidebarProject &project, int depth) const
+{
+    const QString route = projectRoute(project.id);
+    const auto open = m_projectCounts.open.find(project.id);
+    const auto progress = progressOf(project.id);
+    return {
+        {QStringLiteral("id"), project.id},
+        {QStringLiteral("name"), project.name},
+        {QStringLiteral("color"), colorText(project.color)},
+        {QStringLiteral("route"), route},
+        {QStringLiteral("active"), m_location == route || m_location.startsWith(route + QLatin1Char('/'))},
+        {QStringLiteral("depth"), depth},
+        {QStringLiteral("openCount"), open == m_projectCounts.open.end() ? 0 : open->second},
+        {QStringLiteral("completed"), progress.completed},
+        {QStringLiteral("total"), progress.total},
+    };
+}
+
+QVariantList SidebarModel::areaRows() const
+{
+    QVariantList list;
+    if (m_areaTree.state != SidebarAreaTree::State::ready)
+        return list;
+    for (const auto &area : m_areaTree.areas) {
+        if (area.isSystem)
+            continue;
+        QVariantList projects;
+        for (const auto &project : area.projects) {
+            projects.append(projectRow(project, 0));
+            for (const auto &sub : project.subprojects)
+                projects.append(projectRow(sub, 1));
+        }
+        const auto glyph = iconForStoredCodePoint(area.icon);
+        const QString route = areaRoute(area.id);
+        list.append(QVariantMap{
+            {QStringLiteral("id"), area.id},
+            {QStringLiteral("name"), area.name},
+            {QStringLiteral("iconText"), glyph.text()},
+            {QStringLiteral("iconFont"), glyph.fontFamily},
+            {QStringLiteral("color"), colorText(area.color)},
+            {QStringLiteral("route"), route},
+            {QStringLiteral("active"), m_location == route},
+            {QStringLiteral("projects"), projects},
+        });
+    }
+    return list;
+}
+
+QVariantList SidebarModel::savedFilterRows() const
+{
+    QVariantList list;
+    for (const auto &filter : m_savedFilters) {
+        const QString route = savedFilterRoute(filter.id);
+        list.append(QVariantMap{
+            {QStringLiteral("id"), filter.id},
+            {QStringLiteral("name"), filter.name},
+            {QStringLiteral("color"), colorText(filter.color)},
+            {QStringLiteral("route"), route},
+            {QStringLiteral("active"), m_location == route},
+        });
+    }
+    return list;
+}
+
+QVariantMap SidebarModel::tagsRow() const
+{
+    const QString route = QStringLiteral("/tags");
+    const QString label = QStringLiteral("Tags");
+    return {
+        {QStringLiteral("destination"), QStringLiteral("tags")},
+        {QStringLiteral("label"), label},
+        {QStringLiteral("iconText"), shellIconText(0xF353)},
+        {QStringLiteral("selectedIconText"), shellIconText(0xE570)},
+        {QStringLiteral("mirrored"), false},
+        {QStringLiteral("active"), m_location == route || m_location.startsWith(route + QLatin1Char('/'))},
+        {QStringLiteral("badgeCount"), 0},
+        {QStringLiteral("overdueCount"), 0},
+        {QStringLiteral("badgeText"), QString()},
+        {QStringLiteral("tooltip"), label},
+        {QStringLiteral("route"), route},
+    };
+}
+
+QString SidebarModel::accountInitial() const
+{
+    return accountHeaderText(m_account.signedIn, m_account.displayName, m_account.email).initial;
+}
+
+QString SidebarModel::accountTitle() const
+{
+    return accountHeaderText(m_account.signedIn, m_account.displayName, m_account.email).title;
+}
+
+QString SidebarModel::accountEmail() const
+{
+    return accountHeaderText(m_account.signedIn, m_account.displayName, m_account.email)
+        .email.value_or(QString());
+}
+
+QString SidebarModel::accountMenuTitle() const
+{
+    return m_account.email.isEmpty() ? m_account.displayName : m_account.email;
+}
+
+QVariantList SidebarModel::accountMenuItems() const
+{
+    const auto item = [](const char *key, const char *label, int icon) {
+        return QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
+                           {QStringLiteral("label"), QString::fromUtf8(label)},
+                           {QStringLiteral("iconText"), shellIconText(icon)}};
+    };
+    return {item("profile", "View profile", 0xE497), item("settings", "Settings", 0xF36E),
+            item("signout", "Sign out", 0xE3B3)};
+}
+
+void SidebarModel::openRoute(const QString &route)
+{
+    if (m_seams.go && !route.isEmpty())
+        m_seams.go(route);
+}
+
+void SidebarModel::removeFavorite(const QString &type, const QString &entityId)
+{
+    const auto kind = enumFromName<FavoriteType>(type);
+    if (kind && m_sidebarSeams.removeFavorite)
+        m_sidebarSeams.removeFavorite(*kind, entityId);
+}
+
+void SidebarModel::dropArea(const QString &areaId, int slot)
+{
+    QStringList ids;
+    for (const auto &area : m_areaTree.areas)
+        ids.append(area.id);
+    const auto reordered = reorderAreasByDrop(ids, areaId, slot);
+    if (!reordered)
+        return;
+    std::vector<SidebarArea> areas;
+    areas.reserve(m_areaTree.areas.size());
+    for (const auto &id : *reordered)
+        areas.push_back(m_areaTree.areas[static_cast<std::size_t>(ids.indexOf(id))]);
+    m_areaTree.areas = std::move(areas);
+    emit sectionsChanged();
+    if (m_sidebarSeams.reorderAreas)
+        m_sidebarSeams.reorderAreas(*reordered);
+    hapticFeedback();
+}
+
+void SidebarModel::reloadAreas()
+{
+    if (m_sidebarSeams.reloadAreas)
+        m_sidebarSeams.reloadAreas();
+}
+
+void SidebarModel::createArea()
+{
+    if (m_sidebarSeams.createArea)
+        m_sidebarSeams.createArea();
+}
+
+void SidebarModel::requestSync()
+{
+    if (m_sidebarSeams.requestSync)
+        m_sidebarSeams.requestSync();
+}
+
+void SidebarModel::openPalette()
+{
+    if (m_sidebarSeams.openPalette)
+        m_sidebarSeams.openPalette(m_location);
+}
+
+void SidebarModel::chooseAccountItem(const QString &key)
+{
+    if (key == QLatin1String("profile"))
+        openRoute(QStringLiteral("/profile"));
+    else if (key == QLatin1String("settings"))
+        openRoute(QStringLiteral("/settings"));
+    else if (key == QLatin1String("signout") && m_sidebarSeams.confirmSignOut)
+        m_sidebarSeams.confirmSignOut();
+}
+
+void SidebarModel::hapticFeedback()
+{
+    if (m_sidebarSeams.hapticFeedback)
+        m_sidebarSeams.hapticFeedback();
 }
 
 void SidebarModel::openDestination(const QString &destination)

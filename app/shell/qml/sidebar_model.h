@@ -4,15 +4,107 @@
 // in which section, their icons, active flags and count badges, and what a tap on one does.
 
 #include "app/palette/nav_destinations.h"
+#include "core/types/enums.h"
 
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace quellory {
+
+// What the sidebar draws of the user's favourites, areas and saved filters. The window fills these
+// from its providers; the sidebar keeps no copy of its own beyond the last values given.
+struct SidebarFavorite {
+    FavoriteType type = FavoriteType::project;
+    QString entityId;
+    QString title;
+    // The item's own stored icon (catalogue key or decimal code point), when it has one.
+    std::optional<QString> icon;
+    std::optional<QString> color;
+    QString route;
+};
+
+struct SidebarProject {
+    QString id;
+    QString name;
+    std::optional<QString> color;
+    std::vector<SidebarProject> subprojects;
+};
+
+struct SidebarArea {
+    QString id;
+    QString name;
+    std::optional<QString> color;
+    std::optional<QString> icon;
+    bool isSystem = false;
+    std::vector<SidebarProject> projects;
+};
+
+// The area tree as its provider holds it.
+struct SidebarAreaTree {
+    enum class State { loading, error, ready };
+    State state = State::loading;
+    QString error;
+    std::vector<SidebarArea> areas;
+};
+
+struct SidebarProjectProgress {
+    int completed = 0;
+    int total = 0;
+
+    bool operator==(const SidebarProjectProgress &) const = default;
+};
+
+struct SidebarProjectCounts {
+    // Open tasks per project identifier.
+    std::map<QString, int> open;
+    // Per-project progress from the all-projects counts; none until that provider has a value.
+    std::optional<std::map<QString, SidebarProjectProgress>> allProgress;
+    // The per-project progress used meanwhile.
+    std::map<QString, SidebarProjectProgress> fallbackProgress;
+};
+
+struct SidebarSavedFilter {
+    QString id;
+    QString name;
+    std::optional<QString> color;
+};
+
+struct SidebarAccount {
+    bool signedIn = false;
+    QString displayName;
+    QString email;
+};
+
+// What the sidebar's own controls ask of the window. A missing seam makes its control do nothing.
+struct SidebarSeams {
+    std::function<void(FavoriteType type, const QString &entityId)> removeFavorite;
+    // Sent after the new order is shown.
+    std::function<void(const QStringList &areaIds)> reorderAreas;
+    std::function<void()> reloadAreas;
+    std::function<void()> createArea;
+    std::function<void()> requestSync;
+    // The "Go to…" palette, given the current location.
+    std::function<void(const QString &location)> openPalette;
+    // Asks for confirmation, then signs out.
+    std::function<void()> confirmSignOut;
+    std::function<void()> hapticFeedback;
+};
+
+// A leading emoji of a title followed by more text, split off: the mark and the rest of the title.
+struct LeadingEmoji {
+    QString emoji;
+    QString rest;
+
+    bool operator==(const LeadingEmoji &) const = default;
+};
+std::optional<LeadingEmoji> splitLeadingEmoji(const QString &title);
 
 // Declared with the sidebar layout; only its label is kept here.
 struct HotkeyBinding;
@@ -42,6 +134,30 @@ class SidebarModel : public QObject {
     Q_PROPERTY(QString collapseTooltip READ collapseTooltip CONSTANT)
     // The drawer's "Search" entry, drawn like a destination row.
     Q_PROPERTY(QVariantMap drawerSearchRow READ drawerSearchRow CONSTANT)
+    // Favourites as maps: type, entityId, label, markText, markFont, markMirrored, markColor (empty:
+    // the theme's secondary ink), route, active. Empty lists draw no section at all.
+    Q_PROPERTY(QVariantList favoriteRows READ favoriteRows NOTIFY sectionsChanged)
+    Q_PROPERTY(QVariantList drawerFavoriteRows READ drawerFavoriteRows NOTIFY sectionsChanged)
+    // "loading", "error" or "ready"; the areas (not system areas) as maps: id, name, iconText,
+    // iconFont, color, route, active, projects (id, name, color, route, active, depth, openCount,
+    // completed, total).
+    Q_PROPERTY(QString areasState READ areasState NOTIFY sectionsChanged)
+    Q_PROPERTY(QString areasError READ areasError NOTIFY sectionsChanged)
+    Q_PROPERTY(QVariantList areaRows READ areaRows NOTIFY sectionsChanged)
+    // Saved filters as maps: id, name, color, route, active. The wide sidebar shows them and its
+    // tags section only while those sidebar items are visible; the drawer always does.
+    Q_PROPERTY(QVariantList savedFilterRows READ savedFilterRows NOTIFY sectionsChanged)
+    Q_PROPERTY(bool savedFiltersShown READ savedFiltersShown NOTIFY sectionsChanged)
+    Q_PROPERTY(bool tagsShown READ tagsShown NOTIFY sectionsChanged)
+    Q_PROPERTY(QVariantMap tagsRow READ tagsRow NOTIFY rowsChanged)
+    // The account card and menu.
+    Q_PROPERTY(QString accountInitial READ accountInitial NOTIFY sectionsChanged)
+    Q_PROPERTY(QString accountTitle READ accountTitle NOTIFY sectionsChanged)
+    // Empty when the card leaves the e-mail line out.
+    Q_PROPERTY(QString accountEmail READ accountEmail NOTIFY sectionsChanged)
+    Q_PROPERTY(QString accountMenuTitle READ accountMenuTitle NOTIFY sectionsChanged)
+    // key, label, iconText.
+    Q_PROPERTY(QVariantList accountMenuItems READ accountMenuItems CONSTANT)
 
 public:
     // Starts with every view shown by default, no counts and no scratch-pad hotkey.
@@ -58,6 +174,15 @@ public:
     // What a tap needs of the window (router, scratch pad, assistant); until all five are given,
     // a tap only emits destinationOpened.
     void setTapSeams(NavTapSeams seams);
+    void setSidebarSeams(SidebarSeams seams);
+    void setFavorites(std::vector<SidebarFavorite> favorites);
+    void setAreaTree(SidebarAreaTree tree);
+    void setProjectCounts(SidebarProjectCounts counts);
+    void setSavedFilters(std::vector<SidebarSavedFilter> filters);
+    // isSidebarItemVisible of the savedFilters and tags items.
+    void setSectionVisibility(bool savedFilters, bool tags);
+    void setAccount(SidebarAccount account);
+    const SidebarAreaTree &areaTree() const { return m_areaTree; }
 
     QVariantList topRows() const;
     QVariantList viewRows() const;
@@ -70,20 +195,50 @@ public:
     QString searchTooltip() const;
     QString collapseTooltip() const;
     QVariantMap drawerSearchRow() const;
+    QVariantList favoriteRows() const;
+    QVariantList drawerFavoriteRows() const;
+    QString areasState() const;
+    QString areasError() const { return m_areaTree.error; }
+    QVariantList areaRows() const;
+    QVariantList savedFilterRows() const;
+    bool savedFiltersShown() const { return m_savedFiltersShown; }
+    bool tagsShown() const { return m_tagsShown; }
+    QVariantMap tagsRow() const;
+    QString accountInitial() const;
+    QString accountTitle() const;
+    QString accountEmail() const;
+    QString accountMenuTitle() const;
+    QVariantList accountMenuItems() const;
 
     // A tap on a row: goes to the destination (or toggles the scratch pad or assistant).
     Q_INVOKABLE void openDestination(const QString &destination);
     // The search entry: quick find is opened by whoever listens.
     Q_INVOKABLE void openSearch();
+    // A favourite, area, project, filter or tags row: goes to its route.
+    Q_INVOKABLE void openRoute(const QString &route);
+    Q_INVOKABLE void removeFavorite(const QString &type, const QString &entityId);
+    // Drops a dragged area on a drop slot: the new order shows at once, then is sent.
+    Q_INVOKABLE void dropArea(const QString &areaId, int slot);
+    Q_INVOKABLE void reloadAreas();
+    Q_INVOKABLE void createArea();
+    Q_INVOKABLE void requestSync();
+    Q_INVOKABLE void openPalette();
+    // An item of the account menu by key: profile, settings or signout.
+    Q_INVOKABLE void chooseAccountItem(const QString &key);
+    Q_INVOKABLE void hapticFeedback();
 
 signals:
     void rowsChanged();
+    void sectionsChanged();
     void destinationOpened(quellory::NavDestinationId destination);
     void searchRequested();
 
 private:
     QVariantMap row(NavDestinationId id) const;
     QVariantList rows(const std::vector<NavDestinationId> &ids) const;
+    QVariantList favoriteRowsFor(bool exactRouteOnly) const;
+    QVariantMap projectRow(const SidebarProject &project, int depth) const;
+    SidebarProjectProgress progressOf(const QString &projectId) const;
 
     QString m_location;
     bool m_aiAvailable = false;
@@ -92,6 +247,14 @@ private:
     // The scratch-pad hotkey in symbols, empty without one.
     QString m_scratchPadHotkeyLabel;
     NavTapSeams m_seams;
+    SidebarSeams m_sidebarSeams;
+    std::vector<SidebarFavorite> m_favorites;
+    SidebarAreaTree m_areaTree;
+    SidebarProjectCounts m_projectCounts;
+    std::vector<SidebarSavedFilter> m_savedFilters;
+    bool m_savedFiltersShown = true;
+    bool m_tagsShown = true;
+    SidebarAccount m_account;
 };
 
 } // namespace quellory

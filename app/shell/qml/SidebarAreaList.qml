@@ -1,0 +1,163 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.App.Shell
+
+// The areas of the wide sidebar with their projects. Drop slot i sits above the i-th area (the last
+// below all); dropping a dragged area on one hands both to the model, which reorders.
+Column {
+    id: list
+
+    required property SidebarModel model
+    required property ShellTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: theme.fonts
+
+    component DropSlot: DropArea {
+        id: slot
+
+        required property int slotIndex
+
+        objectName: "areaDropSlot_" + slotIndex
+        width: list.width
+        height: 6
+        keys: ["quellory/area"]
+        onDropped: drop => {
+            list.model.dropArea(drop.source.areaId, slot.slotIndex);
+            drop.accept();
+        }
+
+        Rectangle {
+            x: 10
+            width: parent.width - 20
+            height: 2
+            anchors.verticalCenter: parent.verticalCenter
+            radius: 1
+            color: list.theme.primary
+            visible: slot.containsDrag
+        }
+    }
+
+    DropSlot {
+        slotIndex: 0
+    }
+
+    Repeater {
+        model: list.model.areaRows
+
+        delegate: Column {
+            id: areaBlock
+
+            required property var modelData
+            required property int index
+
+            width: list.width
+
+            Rectangle {
+                id: areaRow
+
+                readonly property string areaId: areaBlock.modelData.id
+
+                objectName: "areaRow_" + areaId
+                width: list.width
+                height: list.theme.rowHeight
+                radius: 6
+                color: areaBlock.modelData.active ? list.theme.selectionFill
+                                                  : (areaMouse.containsMouse ? list.theme.hoverOverlay : "transparent")
+                Accessible.role: Accessible.Button
+                Accessible.name: areaBlock.modelData.name
+                Drag.active: dragHandler.active
+                Drag.keys: ["quellory/area"]
+                Drag.source: areaRow
+                Drag.hotSpot.y: height / 2
+
+                Text {
+                    id: areaIcon
+
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.family: areaBlock.modelData.iconFont
+                    font.pixelSize: 18
+                    text: areaBlock.modelData.iconText
+                    color: areaBlock.modelData.color !== "" ? areaBlock.modelData.color : list.theme.inkSecondary
+                }
+
+                Text {
+                    anchors.left: areaIcon.right
+                    anchors.leftMargin: 10
+                    anchors.right: parent.right
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: areaBlock.modelData.name
+                    elide: Text.ElideRight
+                    font: list.fonts.rowTitle
+                    color: list.theme.ink
+                }
+
+                MouseArea {
+                    id: areaMouse
+
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: list.model.openRoute(areaBlock.modelData.route)
+                }
+
+                DragHandler {
+                    id: dragHandler
+
+                    xAxis.enabled: false
+                    onActiveChanged: {
+                        if (!active) {
+                            areaRow.Drag.drop();
+                            areaRow.y = 0;
+                        }
+                    }
+                }
+            }
+
+            Repeater {
+                model: areaBlock.modelData.projects
+
+                delegate: SidebarProjectRow {
+                    required property var modelData
+
+                    width: list.width
+                    entry: modelData
+                    theme: list.theme
+                    onTapped: list.model.openRoute(modelData.route)
+                }
+            }
+
+            DropSlot {
+                slotIndex: areaBlock.index + 1
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "addAreaButton"
+        x: 12
+        width: list.width - 24
+        height: list.theme.rowHeight + 8
+        color: "transparent"
+        Accessible.role: Accessible.Button
+        Accessible.name: addText.text
+
+        Text {
+            id: addText
+
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Add area"
+            font: list.fonts.rowTitle
+            color: addMouse.containsMouse ? list.theme.ink : list.theme.inkTertiary
+        }
+
+        MouseArea {
+            id: addMouse
+
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: list.model.createArea()
+        }
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import Quellory.App.Shell
+
+// One favourite: its 18-pixel mark (own icon, leading emoji or the icon of its kind), its label, and
+// on hover a remove button when `removable`.
+Rectangle {
+    id: row
+
+    required property var entry
+    required property ShellTheme theme
+    property bool removable: false
+    // The theme's text styles by name.
+    readonly property var fonts: theme.fonts
+
+    signal tapped
+    signal removeRequested
+
+    objectName: "favoriteRow_" + entry.entityId
+    height: theme.rowHeight
+    radius: 6
+    color: entry.active ? theme.selectionFill : (mouse.containsMouse ? theme.hoverOverlay : "transparent")
+    Accessible.role: Accessible.Button
+    Accessible.name: entry.label
+    Accessible.selected: entry.active
+
+    Text {
+        id: mark
+
+        x: 10
+        width: 18
+        horizontalAlignment: Text.AlignHCenter
+        anchors.verticalCenter: parent.verticalCenter
+        font.family: row.entry.markFont !== "" ? row.entry.markFont : row.fonts.rowTitle.family
+        font.pixelSize: row.entry.markFont !== "" ? 18 : 15
+        text: row.entry.markText
+        color: row.entry.markColor !== "" ? row.entry.markColor : row.theme.inkSecondary
+        transform: Scale {
+            origin.x: mark.width / 2
+            xScale: row.entry.markMirrored && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+        }
+    }
+
+    Text {
+        anchors.left: mark.right
+        anchors.leftMargin: 10
+        anchors.right: remove.visible ? remove.left : parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: row.entry.label
+        elide: Text.ElideRight
+        font: row.fonts.rowTitle
+        color: row.entry.active ? row.theme.ink : row.theme.inkSecondary
+    }
+
+    MouseArea {
+        id: mouse
+
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: row.tapped()
+    }
+
+    Text {
+        id: remove
+
+        objectName: "removeFavorite_" + row.entry.entityId
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        visible: row.removable && (mouse.containsMouse || removeMouse.containsMouse)
+        font.family: ShellMetrics.iconFontFamily
+        font.pixelSize: 16
+        text: ShellMetrics.closeIcon
+        color: row.theme.inkTertiary
+        Accessible.role: Accessible.Button
+        Accessible.name: "Remove from favorites"
+
+        MouseArea {
+            id: removeMouse
+
+            anchors.fill: parent
+            anchors.margins: -4
+            hoverEnabled: true
+            onClicked: row.removeRequested()
+        }
+    }
+}
