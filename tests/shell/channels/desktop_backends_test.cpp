@@ -206,15 +206,20 @@ TEST_F(LinuxBusBackends, BadgeSendsTheLauncherEntryUpdate)
     badge.setBadge(7);
     badge.setBadge(std::nullopt);
     ASSERT_TRUE(waitFor(recorder, 2));
+    ASSERT_EQ(recorder.messages.size(), 2);
 
-    const QDBusMessage shown = recorder.messages.at(0);
+    // The recorder listens on the sender's own bus connection, where Qt can hand it the two signals
+    // in either order.
+    const bool shownFirst = launcherProperties(recorder.messages.at(0)).value(QStringLiteral("count-visible")).toBool();
+    const QDBusMessage shown = recorder.messages.at(shownFirst ? 0 : 1);
     EXPECT_EQ(shown.arguments().value(0).toString(), QStringLiteral("application://quellory.desktop"));
     EXPECT_EQ(launcherProperties(shown).value(QStringLiteral("count")).toLongLong(), 7);
     EXPECT_TRUE(launcherProperties(shown).value(QStringLiteral("count-visible")).toBool());
     EXPECT_EQ(shown.signature(), QStringLiteral("sa{sv}"));
 
-    const QVariantMap removed = launcherProperties(recorder.messages.at(1));
+    const QVariantMap removed = launcherProperties(recorder.messages.at(shownFirst ? 1 : 0));
     EXPECT_FALSE(removed.value(QStringLiteral("count-visible")).toBool());
+    EXPECT_EQ(removed.value(QStringLiteral("count")).toLongLong(), 0);
 }
 
 TEST_F(LinuxBusBackends, WidgetReloadNamesTheKindOrNoneForEveryKind)
