@@ -14,23 +14,6 @@ bool isStaleOffline(ConnectivityStatus status, std::optional<TimePoint> lastSync
     return !lastSyncedAt || now - *lastSyncedAt > staleOfflineAfter;
 }
 
-namespace {
-
-QStringView withoutTrailingSlashes(const QString &url)
-{
-    QStringView view = QStringView(url).trimmed();
-    while (view.endsWith(u'/'))
-        view.chop(1);
-    return view;
-}
-
-} // namespace
-
-bool isCustomServer(const QString &baseUrl, const QString &defaultBaseUrl)
-{
-    return withoutTrailingSlashes(baseUrl) != withoutTrailingSlashes(defaultBaseUrl);
-}
-
 QString serverLabel(const QString &baseUrl)
 {
     const QUrl url(baseUrl.trimmed(), QUrl::StrictMode);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/enums.h"
+#include "core/types/server_address.h"
 #include "platform/async/clock.h"
 
 #include <QString>
@@ -21,8 +22,6 @@ inline constexpr char16_t syncIconCodePoint = 0xE62F;
 
 bool isStaleOffline(ConnectivityStatus status, std::optional<TimePoint> lastSyncedAt, TimePoint now);
 
-// The base URL in use differs from the built-in one; a trailing slash makes no difference.
-bool isCustomServer(const QString &baseUrl, const QString &defaultBaseUrl);
 // The host (with its port when one is given) of a base URL that parses with a host, else the text.
 QString serverLabel(const QString &baseUrl);
 

@@ -160,11 +160,6 @@ QString emailStepErrorMessage(const std::exception_ptr &error, OAuthProvider pro
     return oauthFailureMessage(error, QStringLiteral("That didn't go through. Try again."), provider);
 }
 
-bool isCustomServer(const QString &baseUrl, const QString &builtInBaseUrl)
-{
-    return baseUrl != builtInBaseUrl;
-}
-
 bool isCustomServer()
 {
     // The build's base URL setting is the override when it is not the product's own service.

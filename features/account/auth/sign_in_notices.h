@@ -2,6 +2,7 @@
 
 // What the sign-in screens tell the user: provider failures, e-mail step failures, the custom-server
 // notice and the verification e-mail sheet.
+#include "core/types/server_address.h"
 #include "features/account/auth/auth_records.h"
 
 #include <QCoro/QCoroTask>
@@ -30,8 +31,6 @@ QString emailStepErrorMessage(const std::exception_ptr &error, OAuthProvider pro
 // The product's own service, which needs no notice.
 inline constexpr auto defaultServiceBaseUrl = "https://api.quellory.app";
 
-// Whether `baseUrl` (the one in use) differs, as text, from the built-in one.
-bool isCustomServer(const QString &baseUrl, const QString &builtInBaseUrl);
 bool isCustomServer(); // the build's base URL against defaultServiceBaseUrl
 // The server part of the normalised base URL (host, and a port that is not the scheme's default);
 // the URL unchanged when it does not parse with a host.
