@@ -15,6 +15,18 @@ Rectangle {
     required property ShellTheme theme
     // The theme\'s text styles by name.
     readonly property var fonts: theme.fonts
+    // The stored collapsed flags of the collapsible sections by section name ("favorites", "views",
+    // "filters", "tags", "areas"); a name without an entry is expanded.
+    property var collapsedSections: ({})
+    // True while the refresh a pull asked for runs; a pull meanwhile asks for nothing.
+    property bool refreshing: false
+    // How far past the top the list has to be pulled before letting go refreshes.
+    readonly property real pullThreshold: 64
+
+    // A section heading was tapped: store the section's new flag.
+    signal sectionCollapseRequested(string section, bool collapsed)
+    // The list was pulled down past the top and let go: refresh everything.
+    signal refreshRequested
 
     objectName: "sidebar"
     width: ShellMetrics.sidebarWidth
@@ -127,9 +139,24 @@ Rectangle {
         anchors.top: header.bottom
         anchors.bottom: footerDivider.top
         width: parent.width
+        // Set once a drag has pulled far enough; acted on when the drag ends.
+        property bool pulledFarEnough: false
+
+        objectName: "sidebarList"
         clip: true
         contentHeight: rows.height
-        boundsBehavior: Flickable.StopAtBounds
+        boundsBehavior: Flickable.DragOverBounds
+        onVerticalOvershootChanged: {
+            if (dragging && verticalOvershoot < -sidebar.pullThreshold)
+                pulledFarEnough = true;
+        }
+        onDraggingChanged: {
+            if (dragging || !pulledFarEnough)
+                return;
+            pulledFarEnough = false;
+            if (!sidebar.refreshing)
+                sidebar.refreshRequested();
+        }
 
         Column {
             id: rows
@@ -166,6 +193,8 @@ Rectangle {
 
             SidebarFavoritesSection {
                 width: rows.width
+                collapsed: sidebar.collapsedSections["favorites"] === true
+                onCollapseRequested: value => sidebar.sectionCollapseRequested("favorites", value)
                 rows: sidebar.model.favoriteRows
                 theme: sidebar.theme
                 removable: true
@@ -175,6 +204,8 @@ Rectangle {
 
             SidebarSection {
                 objectName: "viewsSection"
+                collapsed: sidebar.collapsedSections["views"] === true
+                onCollapseRequested: value => sidebar.sectionCollapseRequested("views", value)
                 width: rows.width
                 title: sidebar.model.viewsTitle
                 theme: sidebar.theme
@@ -195,6 +226,8 @@ Rectangle {
 
             SidebarSection {
                 objectName: "savedFiltersSection"
+                collapsed: sidebar.collapsedSections["filters"] === true
+                onCollapseRequested: value => sidebar.sectionCollapseRequested("filters", value)
                 visible: sidebar.model.savedFiltersShown && sidebar.model.savedFilterRows.length > 0
                 width: rows.width
                 title: "Saved Filters"
@@ -216,6 +249,8 @@ Rectangle {
 
             SidebarSection {
                 objectName: "tagsSection"
+                collapsed: sidebar.collapsedSections["tags"] === true
+                onCollapseRequested: value => sidebar.sectionCollapseRequested("tags", value)
                 visible: sidebar.model.tagsShown
                 width: rows.width
                 title: "Tags"
@@ -234,6 +269,8 @@ Rectangle {
 
             SidebarSection {
                 objectName: "areasSection"
+                collapsed: sidebar.collapsedSections["areas"] === true
+                onCollapseRequested: value => sidebar.sectionCollapseRequested("areas", value)
                 width: rows.width
                 title: "Areas"
                 theme: sidebar.theme
@@ -251,6 +288,16 @@ Rectangle {
                 }
             }
         }
+    }
+
+    BusyIndicator {
+        objectName: "pullRefreshIndicator"
+        anchors.top: header.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 24
+        height: 24
+        running: sidebar.refreshing
+        visible: sidebar.refreshing
     }
 
     Rectangle {

@@ -10,10 +10,19 @@ Column {
 
     required property string title
     required property ShellTheme theme
+    // The stored flag (the sidebar configuration's entry for this section). A tap folds or unfolds at
+    // once and asks for the new value to be stored; a later change of the stored flag (another window,
+    // the service, a refused save) is adopted.
     property bool collapsed: false
+    // What is shown now: the stored flag, or the user's tap until the stored flag changes.
+    property bool shownCollapsed: collapsed
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts
     default property alias content: body.data
+
+    signal collapseRequested(bool nowCollapsed)
+
+    onCollapsedChanged: shownCollapsed = collapsed
 
     Item {
         objectName: "sectionHeading_" + section.title
@@ -35,7 +44,7 @@ Column {
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 16
             // The font's chevron_right and expand_more glyphs.
-            text: section.collapsed ? "\ue5cc" : "\ue5cf"
+            text: section.shownCollapsed ? "\ue5cc" : "\ue5cf"
             color: section.theme.inkTertiary
             visible: heading.containsMouse
         }
@@ -45,7 +54,10 @@ Column {
 
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: section.collapsed = !section.collapsed
+            onClicked: {
+                section.shownCollapsed = !section.shownCollapsed;
+                section.collapseRequested(section.shownCollapsed);
+            }
         }
     }
 
@@ -53,6 +65,6 @@ Column {
         id: body
 
         width: section.width
-        visible: !section.collapsed
+        visible: !section.shownCollapsed
     }
 }
