@@ -101,7 +101,24 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
     : QObject(parent), m_container(container), m_screen(std::make_shared<Screen>(container)),
       m_items(kItemRoles)
 {
+    m_sections = std::make_unique<TodaySectionsModel>(container, habitsCollapseStore());
+    // The sections decide only whether their own items show; the habits feed the view itself.
+    connect(m_sections.get(), &TodaySectionsModel::changed, this, &TodayScreenModel::publishItems);
+    connect(m_sections->events(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    m_watches.push_back(hold(m_container.listen(habitsAvailableProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(habitsDueTodayProvider, changedAny)));
+    m_watches.push_back(hold(
+        m_container.listen(listPreferencesProvider, [this](const std::optional<ListPreferenceMap> &previous,
+                                                           const ListPreferenceMap &next) {
+            const QString key = QString::fromLatin1(kTodayHabitsCollapsedKey);
+            const auto valueIn = [&key](const ListPreferenceMap &map) {
+                const auto found = map.find(key);
+                return found == map.end() ? QVariant() : found->second;
+            };
+            if (!previous || valueIn(*previous) != valueIn(next))
+                m_sections->habits()->refreshCollapsed();
+        })));
     m_watches.push_back(hold(m_container.listen(tasksProvider, changedAny)));
     m_watches.push_back(hold(m_container.listen(todayAnchorProvider, changedAny)));
     m_watches.push_back(hold(m_container.listen(todayTasksProvider, changedAny)));
@@ -111,9 +128,11 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
     rebuild();
     // A separate task right after the screen starts: the task list's own throttle keeps a screen
     // opened twice within 30 s to one refresh.
-    m_container.scheduler().microtask([container = &m_container, screen = std::weak_ptr<Screen>(m_screen)] {
-        if (isScreenShown(screen))
-            detach(container->read(todayOpenRefreshProvider)(), QStringLiteral("TasksNotifier"));
+    m_container.scheduler().microtask([self = QPointer<TodayScreenModel>(this)] {
+        if (!self || !isScreenShown(self->m_screen))
+            return;
+        detach(self->m_container.read(todayOpenRefreshProvider)(), QStringLiteral("TasksNotifier"));
+        self->m_sections->refreshOnOpen();
     });
 }
 
@@ -121,6 +140,22 @@ TodayScreenModel::~TodayScreenModel()
 {
     m_screen->hide();
     m_watches.clear();
+    // The sections go while this model is whole: their last signals must not reach a half-gone one.
+    disconnect(m_sections.get(), nullptr, this, nullptr);
+    disconnect(m_sections->events(), nullptr, this, nullptr);
+    m_sections.reset();
+}
+
+TodayHabitsGroup::CollapseStore TodayScreenModel::habitsCollapseStore()
+{
+    TodayHabitsGroup::CollapseStore store;
+    store.isCollapsed = [this](const QString &key) {
+        const auto preferences = m_container.read(listPreferencesProvider);
+        const auto found = preferences.find(key);
+        return found != preferences.end() && found->second.toBool();
+    };
+    store.toggle = [this](const QString &key) { toggleGroup(key); };
+    return store;
 }
 
 void TodayScreenModel::rebuild()
@@ -164,6 +199,8 @@ void TodayScreenModel::rebuild()
         const auto completedAll = m_container.read(completedTasksProvider);
         inputs.brandNewAccount = completedAll.hasValue() && completedAll.value().empty();
     }
+    inputs.habitsAvailable = m_container.read(habitsAvailableProvider);
+    inputs.habitsDueToday = int(m_container.read(habitsDueTodayProvider).size());
     inputs.narrowWindow = m_narrow;
     inputs.emptyStateIndex = m_emptyIndex;
 
@@ -211,11 +248,17 @@ void TodayScreenModel::publishItems()
     }
     // The list layout's items, top first. Drag auto-scroll and drop slots come with drag and drop.
     if (m_bodyState == u"data" && m_view.layout == TaskViewMode::list) {
+        appendDaySections(items);
         for (const auto &section : m_daySectionItems)
             items.push_back(section);
         if (m_view.status.kind != TodayStatusKind::none)
             items.push_back({QStringLiteral("status"), {{KindRole, QStringLiteral("status")}}});
         for (const auto &group : m_view.groups) {
+            // The Habits group draws its own header and rows, keyed by habit.
+            if (group.kind == TodayGroupKind::habits) {
+                items.push_back({QStringLiteral("habits"), {{KindRole, QStringLiteral("habits")}}});
+                continue;
+            }
             const QString groupKey = QStringLiteral("group:") + QString::number(int(group.kind));
             if (group.kind == TodayGroupKind::completed)
                 items.push_back({QStringLiteral("gap:completed"), {{KindRole, QStringLiteral("gap")}}});
@@ -251,6 +294,17 @@ void TodayScreenModel::publishItems()
             row.release()->deleteLater();
     }
     m_rows = std::move(kept);
+}
+
+void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items) const
+{
+    const auto add = [&items](const QString &kind) { items.push_back({kind, {{KindRole, kind}}}); };
+    if (m_sections->events()->shown())
+        add(QStringLiteral("events"));
+    if (m_sections->memoryShown())
+        add(QStringLiteral("lookingBack"));
+    if (m_sections->dailyNoteShown())
+        add(QStringLiteral("dailyNote"));
 }
 
 TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool completedList)
@@ -337,6 +391,7 @@ void TodayScreenModel::setNarrowWindow(bool narrow)
     if (m_narrow == narrow)
         return;
     m_narrow = narrow;
+    m_sections->setNarrowWindow(narrow);
     rebuild();
 }
 
@@ -419,6 +474,24 @@ void TodayScreenModel::toggleShowCompleted()
     quellory::toggleShowCompleted(m_container, viewKey());
 }
 
+QVariantList TodayScreenModel::sortChoices()
+{
+    QVariantList choices;
+    for (const auto option : enumValues<TaskSortOption>())
+        choices << QVariantMap{{QStringLiteral("name"), enumName(option)},
+                               {QStringLiteral("label"), sortOptionLabel(option)}};
+    return choices;
+}
+
+QVariantList TodayScreenModel::priorityFilterChoices()
+{
+    QVariantList choices;
+    for (const auto filter : enumValues<TaskPriorityFilter>())
+        choices << QVariantMap{{QStringLiteral("name"), enumName(filter)},
+                               {QStringLiteral("label"), priorityFilterLabel(filter)}};
+    return choices;
+}
+
 QString TodayScreenModel::sortLabel() const
 {
     return sortOptionLabel(m_sort);
@@ -481,13 +554,14 @@ void TodayScreenModel::pullToRefresh()
         return;
     m_refreshing = true;
     emit changed();
-    detach(pullRefresh(QPointer<TodayScreenModel>(this), &m_container), QStringLiteral("TodayScreen"));
+    m_container.invalidate(todayAnchorProvider);
+    m_sections->pullRefresh();
+    detach(awaitGlobalRefresh(QPointer<TodayScreenModel>(this), m_container.read(globalRefreshProvider)),
+           QStringLiteral("TodayScreen"));
 }
 
-QCoro::Task<> TodayScreenModel::pullRefresh(QPointer<TodayScreenModel> self, ProviderContainer *container)
+QCoro::Task<> TodayScreenModel::awaitGlobalRefresh(QPointer<TodayScreenModel> self, GlobalRefresh refresh)
 {
-    container->invalidate(todayAnchorProvider);
-    const GlobalRefresh refresh = container->read(globalRefreshProvider);
     try {
         co_await refresh();
     } catch (...) {

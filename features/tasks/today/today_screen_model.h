@@ -3,8 +3,12 @@
 // The Today screen's model for its QML view: follows the task lists, the completed-today list and
 // the view's switches, publishes the header, the body state and one flat list of items (group
 // headers, task rows keyed by task id, the status item), and owns each visible row's controller.
-// Opening the screen refreshes the task list once; pulling refreshes everything.
+// Above the groups sit the day sections (events, Looking Back, daily-note bar); the Habits group sits
+// after the Today group. Opening the screen refreshes the task list and the habits once; pulling
+// refreshes everything.
 
+#include "core/store/collections/refresh_groups.h"
+#include "features/tasks/daysections/today_sections_model.h"
 #include "features/tasks/row/task_row_controller.h"
 #include "features/tasks/today/task_row_actions.h"
 #include "features/tasks/today/today_view.h"
@@ -44,7 +48,7 @@ using OpenTask = std::function<void(const QString &taskId)>;
 extern const Provider<OpenTask> openTaskProvider;
 
 // The refresh a day screen runs once right after it opens: the task list's refresh (single-flight,
-// at most one per 30 s); habits join when they exist.
+// at most one per 30 s). Today adds its habit refresh beside it.
 using ScreenOpenRefresh = std::function<QCoro::Task<>()>;
 extern const Provider<ScreenOpenRefresh> todayOpenRefreshProvider;
 
@@ -69,6 +73,7 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(QObject *itemModel READ itemModel CONSTANT)
     Q_PROPERTY(int statusBottomSpace READ statusBottomSpace NOTIFY changed)
     Q_PROPERTY(QVariantList startChoices READ startChoices CONSTANT)
+    Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT)
     // Header list actions.
     Q_PROPERTY(QString viewKey READ viewKey CONSTANT)
     Q_PROPERTY(bool headerAddTask READ headerAddTask NOTIFY changed)
@@ -79,6 +84,11 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(QString sortLabel READ sortLabel NOTIFY changed)
     Q_PROPERTY(QString priorityFilterLabel READ priorityFilterText NOTIFY changed)
     Q_PROPERTY(bool showCompleted READ showCompleted NOTIFY changed)
+    // The options popover: each choice a map of name and label, in their catalogue order.
+    Q_PROPERTY(QVariantList sortChoices READ sortChoices CONSTANT)
+    Q_PROPERTY(QVariantList priorityFilterChoices READ priorityFilterChoices CONSTANT)
+    Q_PROPERTY(QString sortName READ sortName NOTIFY changed)
+    Q_PROPERTY(QString priorityFilterName READ priorityFilterName NOTIFY changed)
     Q_PROPERTY(bool optionsActive READ optionsActive NOTIFY changed)
     // Layouts: "list", "board", "calendar", with their labels in that order.
     Q_PROPERTY(QString layout READ layout NOTIFY changed)
@@ -94,7 +104,9 @@ class TodayScreenModel : public QObject {
 
 public:
     enum Role {
-        KindRole = KeyedListModel::KeyRole + 1, // "header", "row", "gap", "status", "spacer"
+        // "header", "row", "gap", "status", "spacer", and the day sections "events", "lookingBack",
+        // "dailyNote", "habits".
+        KindRole = KeyedListModel::KeyRole + 1,
         TitleRole,
         CountRole,
         CollapsibleRole,
@@ -132,6 +144,8 @@ public:
     int statusBottomSpace() const { return m_view.status.bottomSpace; }
     // "task" and "organize", each with its title and description.
     static QVariantList startChoices();
+    TodaySectionsModel *sections() { return m_sections.get(); }
+    QObject *sectionsObject() { return m_sections.get(); }
 
     static QString viewKey() { return QStringLiteral("today"); }
     // "Add task (Q)" shows on windows at least 600 points wide.
@@ -142,6 +156,10 @@ public:
     QString sortLabel() const;
     QString priorityFilterText() const;
     bool showCompleted() const { return m_showCompleted; }
+    static QVariantList sortChoices();
+    static QVariantList priorityFilterChoices();
+    QString sortName() const { return enumName(m_sort); }
+    QString priorityFilterName() const { return enumName(m_filter); }
     // The options button's dot: a layout other than list, or (not calendar) a filter, a sort
     // other than the default, or completed tasks shown.
     bool optionsActive() const;
@@ -155,8 +173,8 @@ public:
     QDate calendarStart() const { return m_view.calendar.startDay; }
     int calendarDayCount() const { return m_view.calendar.dayCount; }
 
-    // Items other screens' sections give the list (events, Looking Back, daily-note bar), placed in
-    // their order after the top of the list and before the status item.
+    // Further items other features give the list, placed in their order after the day sections and
+    // before the status item.
     void setDaySectionItems(std::vector<KeyedItem> items);
 
     // The controller of the row showing the task; nullptr when it is not shown.
@@ -175,7 +193,7 @@ public:
     Q_INVOKABLE void choosePriorityFilter(const QString &name);
     Q_INVOKABLE void toggleShowCompleted();
     Q_INVOKABLE void retry();
-    // Invalidates today's anchor, then awaits the application-wide refresh.
+    // Invalidates today's anchor, reloads today's memory, then awaits the application-wide refresh.
     Q_INVOKABLE void pullToRefresh();
     // Runs a row menu entry for the task (the menu itself is the window's choice menu).
     Q_INVOKABLE void runMenuEntry(const QString &taskId, const QString &key);
@@ -192,7 +210,9 @@ private:
     void publishItems();
     TaskRowController *ensureRow(const TaskRef &task, bool completedList);
     TaskActionContext actionContext() const;
-    static QCoro::Task<> pullRefresh(QPointer<TodayScreenModel> self, ProviderContainer *container);
+    TodayHabitsGroup::CollapseStore habitsCollapseStore();
+    void appendDaySections(std::vector<KeyedItem> &items) const;
+    static QCoro::Task<> awaitGlobalRefresh(QPointer<TodayScreenModel> self, GlobalRefresh refresh);
     static QCoro::Task<> menuRoad(QPointer<TodayScreenModel> self, TaskActionContext context, Task task);
 
     ProviderContainer &m_container;
@@ -211,6 +231,7 @@ private:
     TaskSortOption m_sort = TaskSortOption::priority;
     TaskPriorityFilter m_filter = TaskPriorityFilter::all;
     std::vector<KeyedItem> m_daySectionItems;
+    std::unique_ptr<TodaySectionsModel> m_sections;
     QVariantList m_boardColumns;
     std::map<QString, std::unique_ptr<TaskRowController>> m_rows;
     // The provider subscriptions, type-erased; cleared first on destruction.

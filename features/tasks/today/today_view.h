@@ -31,7 +31,7 @@ struct TodayInputs {
     // dayScreenCompletedByDateProvider("today"): the board's completed rows (empty while
     // "Show completed" is off).
     std::map<QDate, std::vector<TaskRef>> completedByDay;
-    // Seam: the habits subsystem has no providers yet; both stay off until it does.
+    // habitsAvailableProvider and the size of habitsDueTodayProvider.
     bool habitsAvailable = false;
     int habitsDueToday = 0;
     // The task list and the completed-task list both have a value and are empty.

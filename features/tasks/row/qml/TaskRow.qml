@@ -434,7 +434,9 @@ FocusScope {
                         leftPadding: (root.row?.dueGlyph ?? "") !== "" ? 1 : 0
                         text: (root.row?.dateGroupText ?? "")
                         color: root.theme[(root.row?.dueColor ?? "ink")]
-                        font.bold: (root.row?.dueEmphasis ?? false)
+                        // One binding owns the weight: with font.bold beside Meta's font.weight,
+                        // whichever re-ran last won, so a row's later change flipped it.
+                        font.weight: (root.row?.dueEmphasis ?? false) ? Font.Bold : Font.Medium
                     }
                 }
 

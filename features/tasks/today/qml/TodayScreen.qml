@@ -1,14 +1,16 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Tasks.DaySections
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
 
 // The Today screen: the page header with the day's progress and its list actions (layout switch,
 // "Add task (Q)"), then the body by the task list's state: placeholder rows while loading, the
 // failure with Retry, or the current layout: one lazily built list of group headers, task rows
-// (each delegate keyed by its task id through the model) and the status item; the board columns;
-// or the calendar. Multi-select and drag and drop wrap these later.
+// (each delegate keyed by its task id through the model), the day sections above them and the
+// Habits group after Today, and the status item; the board columns; or the calendar. The options
+// button opens the View options panel. Multi-select and drag and drop wrap these later.
 Rectangle {
     id: root
 
@@ -21,6 +23,14 @@ Rectangle {
         target: root.screen
         property: "narrowWindow"
         value: root.width < 600
+    }
+
+    // "Add task (Q)": Q opens the composer unless the user is typing in a text field.
+    Shortcut {
+        sequence: "Q"
+        enabled: root.visible && !(root.Window.activeFocusItem instanceof TextInput
+                                   || root.Window.activeFocusItem instanceof TextEdit)
+        onActivated: root.screen.addTask()
     }
 
     Column {
@@ -70,6 +80,38 @@ Rectangle {
         y: header.y + 16
         spacing: 8
 
+        Rectangle {
+            id: optionsButton
+            objectName: "viewOptionsButton"
+            width: 28
+            height: 28
+            radius: 8
+            color: optionsArea.containsMouse || optionsPopover.visible ? root.theme.surfaceSunken : "transparent"
+            Accessible.role: Accessible.Button
+            Accessible.name: "View options"
+            Text {
+                anchors.centerIn: parent
+                text: "\u2630"
+                color: root.theme.inkSecondary
+                font.pixelSize: 15
+            }
+            Rectangle {
+                objectName: "optionsDot"
+                visible: root.screen.optionsActive
+                x: parent.width - 8
+                y: 3
+                width: 6
+                height: 6
+                radius: 3
+                color: root.theme.accent
+            }
+            MouseArea {
+                id: optionsArea
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: optionsPopover.visible = !optionsPopover.visible
+            }
+        }
         TodayLayoutSwitch {
             theme: root.theme
             names: root.screen.layoutNames
@@ -180,7 +222,45 @@ Rectangle {
                       : entry.kind === "gap" ? 16
                       : entry.kind === "spacer" ? 80
                       : entry.kind === "status" ? statusBox.implicitHeight
-                      : 0 // day sections get their own delegates where they are wired
+                      : daySection.height
+
+                // A day section or the Habits group, built only for its own item.
+                Column {
+                    id: daySection
+                    width: parent.width
+                    Repeater {
+                        model: entry.kind === "events" ? 1 : 0
+                        DayEventsSection {
+                            width: daySection.width
+                            section: root.screen.sections.events
+                            theme: root.theme
+                        }
+                    }
+                    Repeater {
+                        model: entry.kind === "lookingBack" ? 1 : 0
+                        LookingBackBar {
+                            width: daySection.width
+                            sections: root.screen.sections
+                            theme: root.theme
+                        }
+                    }
+                    Repeater {
+                        model: entry.kind === "dailyNote" ? 1 : 0
+                        DailyNoteBar {
+                            width: daySection.width
+                            sections: root.screen.sections
+                            theme: root.theme
+                        }
+                    }
+                    Repeater {
+                        model: entry.kind === "habits" ? 1 : 0
+                        TodayHabitsGroup {
+                            width: daySection.width
+                            group: root.screen.sections.habits
+                            theme: root.theme
+                        }
+                    }
+                }
 
                 TodayGroupHeader {
                     id: groupHeader
@@ -302,5 +382,24 @@ Rectangle {
             startDay: root.screen.calendarStart
             dayCount: root.screen.calendarDayCount
         }
+    }
+
+    // The View options popover: 280 wide, its end edge on the button's, closed by a click outside.
+    MouseArea {
+        objectName: "optionsScrim"
+        anchors.fill: parent
+        visible: optionsPopover.visible
+        onClicked: optionsPopover.visible = false
+    }
+    TodayOptionsPanel {
+        id: optionsPopover
+        objectName: "optionsPopover"
+        visible: false
+        width: 280
+        x: Math.max(8, headerActions.x + optionsButton.x + optionsButton.width - width)
+        y: headerActions.y + optionsButton.height + 6
+        maxHeight: root.height - y - 8
+        screen: root.screen
+        theme: root.theme
     }
 }

@@ -22,6 +22,8 @@ class TasksWindow {
     QTemporaryDir m_directory; // first: the store lives in it
 
 public:
+    static QCoro::Task<std::vector<Json>> noNotes(RequestContext) { co_return std::vector<Json>{}; }
+
     TasksWindow(Scheduler &scheduler, const std::shared_ptr<ApiConfig> &config, const QString &deviceId)
         : cache(makeCache(m_directory.path())), m_host(scheduler, [this] { m_container->reset(); })
     {
@@ -38,6 +40,8 @@ public:
         overrides.push_back(apiConfigProvider.overrideWithValue(config));
         overrides.push_back(secureStorageProvider.overrideWithValue(m_keyStore));
         overrides.push_back(connectivityServiceProvider.overrideWithValue(connectivity));
+        // No notes in these windows: their list is empty rather than unprovided.
+        overrides.push_back(noteCollectionSessionProvider.overrideWithValue(CollectionFetch(noNotes)));
         overrides.push_back(overrideSessionScope(m_host));
         m_container = std::make_unique<ProviderContainer>(scheduler, std::move(overrides));
         m_container->notifier(deviceIdProvider).set(deviceId);

@@ -5,6 +5,7 @@
 #include "ui/theme/theme.h"
 
 #include <QDir>
+#include <QFont>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -242,6 +243,36 @@ TEST_F(TaskRowQmlTest, GlyphsAndHighlightReachTheView)
     auto *row2 = item(QStringLiteral("taskRow_t2"));
     EXPECT_TRUE(findItem(row2, QStringLiteral("pendingSyncBadge"))->isVisible());
     EXPECT_TRUE(findItem(row2, QStringLiteral("bell"))->isVisible());
+}
+
+// The due text's weight must not depend on which bindings ran last: a row's later change (the
+// list republishing its context after another task completes) once turned a normal-looking
+// overdue date bold.
+TEST_F(TaskRowQmlTest, TheDueTextKeepsItsWeightWhenTheRowChangesLater)
+{
+    ASSERT_TRUE(window);
+    struct Case {
+        const char *row;
+        bool emphasised; // overdue or due today
+    };
+    const auto weightOf = [this](const char *row) {
+        auto *due = findItem(item(QString::fromLatin1(row)), QStringLiteral("dueText"));
+        return due ? due->property("font").value<QFont>().weight() : -1;
+    };
+    for (const Case &c : {Case{"taskRow_t2", true}, Case{"taskRow_t3", false}}) {
+        SCOPED_TRACE(c.row);
+        const int expected = c.emphasised ? QFont::Bold : QFont::Medium;
+        EXPECT_EQ(weightOf(c.row), expected) << "as first drawn";
+        for (auto &row : rows) {
+            TaskRowListContext context;
+            context.listDay = RowClock::today();
+            row->setListContext(context);
+            row->setHovered(true);
+            row->setHovered(false);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(weightOf(c.row), expected) << "after the row changed";
+    }
 }
 
 TEST_F(TaskRowQmlTest, RowWhoseControllerIsFreedDrawsNothingAndLogsNothing)

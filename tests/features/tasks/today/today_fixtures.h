@@ -1,11 +1,13 @@
 #pragma once
 
 // A container holding a cached task list (by value, no service) at a fixed clock, Wednesday
-// 2024-03-06 10:00, for the Today screen's view tests and benchmark.
+// 2024-03-06 10:00, for the Today screen's view tests and benchmark. Later overrides of the same
+// provider win, so a test's own come last.
 
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
 #include "features/tasks/completed/completed_views.h"
+#include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/scheduler.h"
@@ -64,7 +66,11 @@ private:
                 std::map<QString, bool>{{QStringLiteral("today"), showCompleted}}),
             listPreferencesProvider.overrideWithValue(
                 ListPreferenceMap{{QStringLiteral("show_completed_today"), showCompleted}}),
-            todayOpenRefreshProvider.overrideWithValue(ScreenOpenRefresh([] { return noRefresh(); }))};
+            todayOpenRefreshProvider.overrideWithValue(ScreenOpenRefresh([] { return noRefresh(); })),
+            // The day sections: no habits, notes or streak unless a test gives them.
+            habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data({})),
+            notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data({})),
+            journalStreakProvider.overrideWithValue(0)};
         for (auto &override : extra)
             all.push_back(std::move(override));
         return all;

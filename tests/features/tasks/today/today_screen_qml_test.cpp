@@ -1,6 +1,7 @@
 // The Today screen drawn offscreen from cached fixtures: the groups in order with their rows, a
-// group collapsed by its header, the empty state, and screenshots in light and dark.
-#include "tests/features/tasks/today/today_fixtures.h"
+// group collapsed by its header, the day sections in their places, the options popover, the empty
+// state, and screenshots in light and dark.
+#include "tests/features/tasks/today/today_sections_fixtures.h"
 
 #include "tests/features/tasks/row/row_test_support.h"
 
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+Q_IMPORT_QML_PLUGIN(Quellory_Tasks_DaySectionsPlugin)
 Q_IMPORT_QML_PLUGIN(Quellory_Tasks_RowPlugin)
 Q_IMPORT_QML_PLUGIN(Quellory_Tasks_TodayPlugin)
 
@@ -36,6 +38,12 @@ Window {
         anchors.fill: parent
         screen: window.model
         theme: window.screenTheme
+    }
+    // A text field elsewhere in the window, for the keyboard shortcuts.
+    TextInput {
+        objectName: "probeField"
+        width: 1
+        height: 1
     }
 }
 )";
@@ -69,6 +77,25 @@ protected:
     }
 
     QQuickItem *item(const QString &name) { return findItem(window->contentItem(), name); }
+
+    void click(const QString &name)
+    {
+        QTest::qWait(20); // the positioners lay out what the last click showed
+        QQuickItem *target = item(name);
+        ASSERT_TRUE(target) << name.toStdString();
+        ASSERT_TRUE(target->isVisible()) << name.toStdString();
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    // The model's writes are not awaited: let them land and the list follow.
+    void settle(TodayFixture &fixture)
+    {
+        fixture.scheduler.runMicrotasks();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20);
+    }
 
     double sceneY(const QString &name)
     {
@@ -125,6 +152,98 @@ TEST_F(TodayScreenQml, GroupsAndRowsAreDrawnInOrderAndAHeaderCollapsesItsGroup)
     EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.join('\n').toStdString();
     EXPECT_FALSE(item("taskRow_o1")) << "collapsed";
     EXPECT_TRUE(item("groupTitle_Overdue")) << "the header stays";
+}
+
+TEST_F(TodayScreenQml, DaySectionsSitAboveTheGroupsAndHabitsFollowToday)
+{
+    QStringList calls;
+    TodayFixture fixture(fixtureOpenTasks(), fixtureCompletedToday(), true, allSections(&calls));
+    show(fixture);
+    window->resize(720, 900);
+    settle(fixture);
+    const QStringList order{"dayEvents",          "lookingBackBar",   "dailyNoteBar",
+                            "groupTitle_Overdue", "groupTitle_Today", "taskRow_t1",
+                            "groupTitle_Habits",  "habitRow_h1",      "groupTitle_Completed"};
+    double previous = -1;
+    for (const auto &name : order) {
+        SCOPED_TRACE(name.toStdString());
+        QQuickItem *found = item(name);
+        ASSERT_TRUE(found && found->isVisible()) << "drawn";
+        const double y = found->mapToScene(QPointF(0, 0)).y();
+        EXPECT_GT(y, previous);
+        previous = y;
+    }
+    EXPECT_FALSE(item("habitRow_h2")) << "not expected today";
+    saveScreenshot(QStringLiteral("today_sections_light.png"));
+    theme.setDark(true);
+    saveScreenshot(QStringLiteral("today_sections_dark.png"));
+}
+
+TEST_F(TodayScreenQml, TheOptionsPopoverFiltersByPriorityAndShowsCompleted)
+{
+    TodayFixture fixture(fixtureOpenTasks(), fixtureCompletedToday(), false);
+    show(fixture);
+    EXPECT_FALSE(item("optionsDot")->isVisible()) << "the view's defaults";
+    EXPECT_FALSE(item("optionsPopover")->isVisible());
+    click("viewOptionsButton");
+    ASSERT_TRUE(item("optionsPopover")->isVisible());
+    EXPECT_EQ(item("completedCount")->property("text").toString(), "1");
+    EXPECT_FALSE(item("priority_high")->isVisible()) << "the Filter row starts collapsed";
+
+    click("filterRow");
+    click("priority_high");
+    settle(fixture);
+    EXPECT_EQ(model->priorityFilterText(), QStringLiteral("High"));
+    EXPECT_TRUE(item("taskRow_o1")) << "high stays";
+    EXPECT_FALSE(item("taskRow_t2")) << "medium leaves";
+    EXPECT_FALSE(item("taskRow_o2")) << "no priority leaves";
+    EXPECT_TRUE(item("optionsDot")->isVisible());
+
+    EXPECT_FALSE(item("groupTitle_Completed"));
+    click("showCompletedRow");
+    settle(fixture);
+    EXPECT_TRUE(model->showCompleted());
+    ASSERT_TRUE(item("groupTitle_Completed"));
+    EXPECT_TRUE(item("taskRow_c1"));
+
+    saveScreenshot(QStringLiteral("today_options_light.png"));
+    theme.setDark(true);
+    saveScreenshot(QStringLiteral("today_options_dark.png"));
+
+    click("sortRow");
+    click("sort_dueDate");
+    settle(fixture);
+    EXPECT_EQ(model->sortLabel(), QStringLiteral("Due Date · Earliest first"));
+
+    QQuickItem *popover = item("optionsPopover");
+    const QPointF outside(popover->x() - 10, window->height() - 10);
+    ASSERT_FALSE(popover->contains(popover->mapFromScene(outside)));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, outside.toPoint());
+    EXPECT_FALSE(item("optionsPopover")->isVisible()) << "a click outside closes it";
+}
+
+TEST_F(TodayScreenQml, QOpensTheComposerForTodayUnlessATextFieldHasFocus)
+{
+    std::vector<std::optional<QDate>> opened;
+    TodayFixture fixture(fixtureOpenTasks(), fixtureCompletedToday(), false,
+                         {openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer(
+                             [&opened](std::optional<QDate> day) { opened.push_back(day); }))});
+    show(fixture);
+    window->requestActivate();
+    QTest::keyClick(window.get(), Qt::Key_Q);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], fixtureToday());
+
+    QQuickItem *field = item("probeField");
+    field->forceActiveFocus();
+    ASSERT_TRUE(field->hasActiveFocus());
+    QTest::keyClick(window.get(), Qt::Key_Q);
+    EXPECT_EQ(opened.size(), 1u) << "typed into the field instead";
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("q"));
+
+    field->setFocus(false);
+    QTest::keyClick(window.get(), Qt::Key_Q);
+    EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(TodayScreenQml, NothingDueShowsTheEmptyStateFillingTheScreen)

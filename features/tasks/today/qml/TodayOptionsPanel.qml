@@ -1,0 +1,270 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.Tasks.Today
+
+// The View options panel of the Today header: the Sort row and the Filter row, each expanding to its
+// choices, then "Show completed" with the completed count. Every choice goes to the screen model,
+// which stores it for the view; the rows show the stored values back.
+Rectangle {
+    id: root
+
+    required property TodayScreenModel screen
+    required property var theme
+
+    property bool sortExpanded: false
+    property bool priorityExpanded: false
+    // Taller content scrolls inside this height.
+    property real maxHeight: 10000
+
+    implicitWidth: 280
+    implicitHeight: Math.min(rows.height + 16, root.maxHeight)
+    clip: true
+    radius: 12
+    color: root.theme.surfaceRaised
+    border.color: root.theme.border
+
+    // The colour of a priority filter's dot; none for "all".
+    function priorityDotColor(name: string): color {
+        switch (name) {
+        case "high": return root.theme.priorityHigh
+        case "medium": return root.theme.priorityMedium
+        case "low": return root.theme.priorityLow
+        }
+        return "transparent"
+    }
+
+    // Clicks between the rows stay in the panel (the scrim behind it closes it).
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    component ValueRow: Item {
+        id: valueRow
+        required property string title
+        required property string value
+        required property bool expanded
+        signal tapped
+
+        width: rows.width
+        height: 36
+        Accessible.role: Accessible.Button
+        Accessible.name: valueRow.title + ": " + valueRow.value
+
+        Text {
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            text: valueRow.title
+            color: root.theme.ink
+            font.pixelSize: 13
+            font.weight: Font.Medium
+        }
+        Text {
+            anchors.right: chevron.left
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, valueRow.width - 110)
+            elide: Text.ElideRight
+            text: valueRow.value
+            color: root.theme.inkSecondary
+            font.pixelSize: 12
+        }
+        Text {
+            id: chevron
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            text: "\u25BE"
+            rotation: valueRow.expanded ? 0 : -90
+            color: root.theme.inkTertiary
+            font.pixelSize: 11
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: valueRow.tapped()
+        }
+    }
+
+    component ChoiceRow: Rectangle {
+        id: choiceRow
+        required property string name
+        required property string label
+        required property bool selected
+        property color dotColor: "transparent"
+        signal chosen
+
+        width: rows.width - 16
+        x: 8
+        height: 30
+        radius: 6
+        color: choiceRow.selected ? root.theme.selectionFill : "transparent"
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: choiceRow.label
+        Accessible.checked: choiceRow.selected
+
+        Row {
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            Rectangle {
+                visible: choiceRow.dotColor.a > 0
+                anchors.verticalCenter: parent.verticalCenter
+                width: 10
+                height: 10
+                radius: 5
+                color: choiceRow.dotColor
+            }
+            Text {
+                width: Math.min(implicitWidth, choiceRow.width - 40)
+                elide: Text.ElideRight
+                text: choiceRow.label
+                color: root.theme.ink
+                font.pixelSize: 12
+                font.weight: choiceRow.selected ? Font.DemiBold : Font.Normal
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: choiceRow.chosen()
+        }
+    }
+
+    component Caption: Text {
+        x: 14
+        topPadding: 2
+        bottomPadding: 2
+        color: root.theme.inkTertiary
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentHeight: rows.height + 16
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+
+        Column {
+            id: rows
+            y: 8
+            width: root.width
+
+            ValueRow {
+                objectName: "sortRow"
+                title: "Sort"
+                value: root.screen.sortLabel
+                expanded: root.sortExpanded
+                onTapped: root.sortExpanded = !root.sortExpanded
+            }
+            Column {
+                visible: root.sortExpanded
+                width: rows.width
+                Caption { text: "Sorting" }
+                Repeater {
+                    model: root.screen.sortChoices
+                    ChoiceRow {
+                        required property var modelData
+                        objectName: "sort_" + modelData.name
+                        name: modelData.name
+                        label: modelData.label
+                        selected: root.screen.sortName === modelData.name
+                        onChosen: root.screen.chooseSort(name)
+                    }
+                }
+            }
+
+            ValueRow {
+                objectName: "filterRow"
+                title: "Filter"
+                value: root.screen.priorityFilterLabel
+                expanded: root.priorityExpanded
+                onTapped: root.priorityExpanded = !root.priorityExpanded
+            }
+            Column {
+                visible: root.priorityExpanded
+                width: rows.width
+                Caption { text: "Priority" }
+                Repeater {
+                    model: root.screen.priorityFilterChoices
+                    ChoiceRow {
+                        required property var modelData
+                        objectName: "priority_" + modelData.name
+                        name: modelData.name
+                        label: modelData.label
+                        selected: root.screen.priorityFilterName === modelData.name
+                        dotColor: root.priorityDotColor(modelData.name)
+                        onChosen: root.screen.choosePriorityFilter(name)
+                    }
+                }
+            }
+
+            Rectangle {
+                x: 14
+                width: rows.width - 28
+                height: 1
+                color: root.theme.border
+            }
+
+            Item {
+                id: showCompletedRow
+                objectName: "showCompletedRow"
+                width: rows.width
+                height: 36
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: "Show completed"
+                Accessible.checked: root.screen.showCompleted
+
+                Row {
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 8
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.screen.showCompleted ? "\u25C9" : "\u25CB"
+                        color: root.theme.inkSecondary
+                        font.pixelSize: 13
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Show completed"
+                        color: root.theme.ink
+                        font.pixelSize: 13
+                        font.weight: Font.Medium
+                    }
+                    Text {
+                        objectName: "completedCount"
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: root.screen.completedCount > 0
+                        text: root.screen.completedCount
+                        color: root.theme.inkTertiary
+                        font.pixelSize: 12
+                    }
+                }
+                // The switch only shows the value: the whole row is the tap target.
+                Rectangle {
+                    objectName: "showCompletedSwitch"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 30
+                    height: 18
+                    radius: 9
+                    color: root.screen.showCompleted ? root.theme.accent : root.theme.surfaceSunken
+                    border.color: root.theme.border
+                    Rectangle {
+                        x: root.screen.showCompleted ? parent.width - width - 2 : 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 14
+                        height: 14
+                        radius: 7
+                        color: root.theme.background
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: root.screen.toggleShowCompleted()
+                }
+            }
+        }
+    }
+}
