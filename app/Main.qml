@@ -4,7 +4,9 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Account.Login
 import Quellory.App
+import Quellory.App.Search
 import Quellory.App.Shell
+import Quellory.Sync.Banner
 import Quellory.Tasks.Today
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
@@ -48,6 +50,12 @@ ApplicationWindow {
         onActivated: root.windowContext.showGoToViewPalette()
     }
 
+    SyncBannerComponent {
+        id: syncBanner
+
+        viewModel: root.windowContext.syncBanner as SyncStatusBannerViewModel
+    }
+
     // Until the boot has made the router.
     Repeater {
         model: root.pageStack ? 0 : 1
@@ -78,6 +86,7 @@ ApplicationWindow {
         sidebarModel: root.windowContext.sidebar as SidebarModel
         bottomBarModel: root.windowContext.bottomBar as BottomBarModel
         theme: root.windowContext.theme as ShellTheme
+        statusBanner: syncBanner.banner
 
         Item {
             id: shellPages
@@ -167,6 +176,25 @@ ApplicationWindow {
                     TodayScreen {
                         anchors.fill: parent
                         screen: todayPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "search" ? 1 : 0
+
+                delegate: Item {
+                    id: searchPage
+
+                    objectName: "searchPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property SearchScreenModel screenModel: root.windowContext.createSearchModel(searchPage) as SearchScreenModel
+
+                    SearchScreen {
+                        anchors.fill: parent
+                        model: searchPage.screenModel
                         theme: root.theme
                     }
                 }

@@ -23,6 +23,9 @@
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
 #include "app/shell/qml/sidebar_model.h"
+#include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "core/sync/banner/sync_status_banner_view_model.h"
+#include "core/sync/banner/sync_status_state.h"
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
 #include "core/store/entity_cache.h"
@@ -117,6 +120,14 @@ QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self, std::shared_ptr<
     co_return co_await restore(std::move(preferences));
 }
 
+QCoro::Task<> confirmThenSignOut(QCoro::Task<bool> confirmed, std::function<AuthStateNotifier *()> auth)
+{
+    if (!co_await confirmed)
+        co_return;
+    if (AuthStateNotifier *notifier = auth())
+        co_await notifier->requestSignOut();
+}
+
 QCoro::Task<> storePreference(std::shared_ptr<LocalPreferences> preferences, QString key, QVariant value)
 {
     co_await preferences->set(std::move(key), std::move(value));
@@ -195,6 +206,8 @@ struct WindowContext::RootWatches {
     std::optional<ProviderSubscription<QString>> sync;
     // Feeds the session's moves to the provider sign-in flows.
     std::optional<ProviderSubscription<AuthState>> signInProviders;
+    // Feeds the shell's models (see watchShellInputs).
+    std::shared_ptr<void> shellInputs;
 };
 
 WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, QObject *parent)
@@ -216,7 +229,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
     m_sidebar = std::make_unique<SidebarModel>();
     m_bottomBar = std::make_unique<BottomBarModel>();
-    // The sidebar's taps go through the router; the scratch pad and the assistant are not here yet.
+    // The sidebar's taps go through the router; the assistant is not here yet.
     m_sidebar->setTapSeams(NavTapSeams{
         [this] {
             Router *current = router();
@@ -230,9 +243,10 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
             if (Router *current = router())
                 current->pop();
         },
-        [] { logLine(QStringLiteral("[Shell] no scratch pad in this window yet")); },
+        [this] { toggleScratchPad(); },
         [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
     connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { showQuickFind(); });
+    wireShellModels();
     m_links = std::make_unique<AppLinkRouter>(AppLinkWindow{
         [this](QString location) {
             if (Router *current = router())
@@ -361,6 +375,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(lastActiveUserBeforeSessionProvider.overrideWithValue(m_lastActiveUserReader));
     for (auto &override : windowRouterOverrides(m_deviceHasSignedIn))
         overrides.push_back(std::move(override));
+    for (auto &override : shellOverrides())
+        overrides.push_back(std::move(override));
     if (MethodChannelRegistry *channels = m_shell.channels) {
         overrides.push_back(windowShellMirrorProvider.overrideWith([channels](Ref &ref) {
             const auto preferences = ref.read(sessionPreferencesProvider);
@@ -407,6 +423,7 @@ void WindowContext::watchRoot()
     m_rootWatches->auth.emplace(m_providers->watch(authStateProvider));
     m_rootWatches->sync.emplace(m_providers->watch(syncSessionProvider));
     rebuildPages();
+    m_rootWatches->shellInputs = watchShellInputs();
     startRootApp();
 }
 
@@ -416,10 +433,8 @@ void WindowContext::rebuildPages()
     const std::shared_ptr<Router> appRouter = windowRouter(*m_providers);
     auto pageStack = std::make_unique<PageStack>(appRouter.get());
     connect(appRouter.get(), &Router::locationChanged, this, [this] {
-        if (Router *current = router()) {
-            m_sidebar->setLocation(current->matchedLocation());
-            m_bottomBar->setLocation(current->matchedLocation());
-        }
+        if (Router *current = router())
+            followLocation(current->matchedLocation());
         Q_EMIT currentPageChanged();
         m_links->retry();
     });
@@ -459,8 +474,7 @@ void WindowContext::rebuildPages()
     std::swap(m_toasts, toasts);
     std::swap(m_signInPages, signInPages);
     rebuildSignInProviders();
-    m_sidebar->setLocation(appRouter->matchedLocation());
-    m_bottomBar->setLocation(appRouter->matchedLocation());
+    followLocation(appRouter->matchedLocation());
     Q_EMIT pagesChanged();
     Q_EMIT currentPageChanged();
 }
@@ -492,6 +506,9 @@ void WindowContext::startRootApp()
         return current ? current->location() : QString();
     };
     services.seams.dispatchDeepLink = [this](const QUrl &link) { dispatchLink(link); };
+    services.seams.toggleScratchPadWindow = [this] { toggleScratchPad(); };
+    services.seams.hideScratchPad = [this] { m_shellFrame->setScratchPadRequested(false); };
+    services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) { openQuickAddComposer(defaults); };
     if (m_busEndpoint) {
         services.channelHost = std::make_shared<WindowBusChannelHost>(*m_busEndpoint);
         // Answers come from whichever auth state the window's container holds at each call.
@@ -641,6 +658,21 @@ void WindowContext::rebuildSignInProviders()
     if (m_rootWatches)
         m_rootWatches->signInProviders.emplace(providers->listen(
             authStateProvider, [follow](const std::optional<AuthState> &, const AuthState &next) { follow(next); }));
+}
+
+// The sidebar's sign-out: the plain confirmation, then the session's sign-out.
+void WindowContext::confirmSignOut()
+{
+    QPointer<WindowContext> self(this);
+    detach(confirmThenSignOut(showConfirmDialog(qobject_cast<Surfaces *>(m_surfaces.get()), QStringLiteral("Sign out"),
+                                                QStringLiteral("Are you sure you want to sign out?"),
+                                                QStringLiteral("Sign out"), true),
+                              [self]() -> AuthStateNotifier * {
+                                  return self && self->m_providers && !self->m_providers->isDisposed()
+                                             ? &self->m_providers->notifier(authStateProvider)
+                                             : nullptr;
+                              }),
+           QStringLiteral("WindowContext.confirmSignOut"));
 }
 
 QObject *WindowContext::createTodayModel(QObject *page)

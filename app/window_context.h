@@ -37,12 +37,15 @@ class SessionScopeHost;
 class ShellFrameModel;
 class SidebarModel;
 class SignInPages;
+class SyncStatusBannerViewModel;
+class SyncStatusState;
 class Theme;
 class ToastPresenter;
 class TrayService;
 class WindowBus;
 class WindowBusEndpoint;
 class WindowSignInProviders;
+struct QuickAddDefaults;
 
 // The stored "theme_mode": "light", "dark", anything else follows the system.
 enum class ThemeMode { light, dark, system };
@@ -84,6 +87,8 @@ class WindowContext : public QObject {
     Q_PROPERTY(QObject *shellFrame READ shellFrameObject CONSTANT)
     Q_PROPERTY(QObject *sidebar READ sidebarObject CONSTANT)
     Q_PROPERTY(QObject *bottomBar READ bottomBarObject CONSTANT)
+    // The sync status banner above the shell's pages.
+    Q_PROPERTY(QObject *syncBanner READ syncBannerObject CONSTANT)
     // The window's overlays (quick find, the "Go to…" palette, dialogs) and what opens them.
     Q_PROPERTY(QObject *overlays READ overlaysObject CONSTANT)
     Q_PROPERTY(QObject *surfaces READ surfacesObject CONSTANT)
@@ -113,6 +118,8 @@ public:
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
+    // The search page's model over this window's search, owned by `page`.
+    Q_INVOKABLE QObject *createSearchModel(QObject *page);
 
     // Quick find over this window's search, router and recent searches; only while signed in, and
     // not over another palette. Answers whether it opened.
@@ -154,6 +161,7 @@ public:
     QObject *shellFrameObject() const;
     QObject *sidebarObject() const;
     QObject *bottomBarObject() const;
+    QObject *syncBannerObject() const;
     QObject *overlaysObject() const;
     QObject *surfacesObject() const;
 
@@ -183,6 +191,17 @@ private:
     void dispatchLink(const QUrl &link);
     void applyThemeMode();
     void storeThemeMode(ThemeMode mode);
+    // The shell's models over the current container (window_context_shell.cpp).
+    void wireShellModels();
+    // The subscriptions that feed the shell's models; they go before the container.
+    std::shared_ptr<void> watchShellInputs();
+    void followLocation(const QString &matchedLocation);
+    void toggleScratchPad();
+    void openQuickAddComposer(const QuickAddDefaults &defaults);
+    void confirmSignOut();
+    void loadBottomBarOrder(const QString &userId);
+    void saveBottomBarOrder(const QStringList &order);
+    std::vector<Override> shellOverrides();
 
     QString m_windowId;
     QUrl m_serviceUrl;
@@ -207,6 +226,10 @@ private:
     std::unique_ptr<ShellFrameModel> m_shellFrame;
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<BottomBarModel> m_bottomBar;
+    std::unique_ptr<SyncStatusState> m_syncStatus;
+    std::unique_ptr<SyncStatusBannerViewModel> m_syncBanner;
+    // The signed-in user whose bottom-bar order is shown; none while signed out.
+    std::optional<QString> m_bottomBarUser;
     std::unique_ptr<AppLinkRouter> m_links;
     bool m_firstFrameShown = false;
     std::unique_ptr<SessionScopeHost> m_scopeHost;

@@ -7,6 +7,7 @@
 #include "app/palette/nav_destinations.h"
 #include "app/palette/qml/go_to_view_palette_model.h"
 #include "app/palette/qml/quick_find_view_model.h"
+#include "app/search/qml/search_screen_model.h"
 #include "app/search/recent_searches.h"
 #include "app/window_surfaces.h"
 #include "core/time/date_labels.h"
@@ -32,6 +33,16 @@ QString formatDueLabel(const DateTime &due, bool hasDueTime)
 {
     const QString day = relativeDayLabel(due);
     return hasDueTime ? day + QStringLiteral(", ") + formatUserLocalClockTime(due) : day;
+}
+
+QuickFindRowContext searchRowContext()
+{
+    QuickFindRowContext rowContext;
+    rowContext.today = QDate::currentDate();
+    rowContext.formatDueLabel = &formatDueLabel;
+    // Mention markup is shown as written until the notes' mention reader is in the window.
+    rowContext.plainTextFromMentionMarkup = [](const QString &markup) { return markup; };
+    return rowContext;
 }
 
 } // namespace
@@ -87,9 +98,7 @@ bool WindowContext::showQuickFind()
             current->push(location);
     };
     seams.quickAddDefaultsForRoute = [](const QString &location) { return quickAddDefaultsForRoute(location); };
-    seams.openQuickAddComposer = [](const QuickAddDefaults &) {
-        logLine(QStringLiteral("[Shell] no quick-add composer in this window yet"));
-    };
+    seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) { openQuickAddComposer(defaults); };
     seams.openNewNote = [](std::optional<QString>, std::optional<QString>) {
         logLine(QStringLiteral("[Shell] no note editor in this window yet"));
     };
@@ -102,19 +111,23 @@ bool WindowContext::showQuickFind()
     seams.openTask = [providers](const QString &taskId) { openItem(*providers, QStringLiteral("task"), taskId); };
     seams.openNote = [providers](const QString &noteId) { openNoteFromLink(*providers, noteId); };
 
-    QuickFindRowContext rowContext;
-    rowContext.today = QDate::currentDate();
-    rowContext.formatDueLabel = &formatDueLabel;
-    // Mention markup is shown as written until the notes' mention reader is in the window.
-    rowContext.plainTextFromMentionMarkup = [](const QString &markup) { return markup; };
-
-    auto *model = new QuickFindViewModel(*providers, std::move(seams), false, std::move(rowContext));
+    auto *model = new QuickFindViewModel(*providers, std::move(seams), false, searchRowContext());
     model->setRecentQueries(providers->read(recentSearchesProvider));
     model->clearRecentSearches = [providers] {
         detach(providers->notifier(recentSearchesProvider).clear(), QStringLiteral("QuickFind.clearRecentSearches"));
     };
     showPalette(QStringLiteral("QuickFind"), model, [overlayId](int id) { *overlayId = id; });
     return true;
+}
+
+QObject *WindowContext::createSearchModel(QObject *page)
+{
+    ProviderContainer *providers = m_providers.get();
+    SearchScreenSeams seams;
+    seams.openResult = [providers](const SearchResult &result) {
+        openItem(*providers, result.entityType, result.id);
+    };
+    return new SearchScreenModel(*providers, searchRowContext(), std::move(seams), page);
 }
 
 bool WindowContext::showGoToViewPalette()

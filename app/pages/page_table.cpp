@@ -18,6 +18,7 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("SignInScreen"), PageView::login},
         {QStringLiteral("RegisterScreen"), PageView::registration},
         {QStringLiteral("TodayScreen"), PageView::today},
+        {QStringLiteral("SearchScreen"), PageView::search},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -57,6 +58,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("register");
     case PageView::today:
         return QStringLiteral("today");
+    case PageView::search:
+        return QStringLiteral("search");
     case PageView::placeholder:
         break;
     }

@@ -10,7 +10,8 @@ enum class PageView {
     splash,       // "/": the window before the session is known
     login,        // "/login"
     registration, // "/register"
-    today,        // "/tasks/today": the Today page's slot (a placeholder until that page is added)
+    today,        // "/tasks/today"
+    search,       // "/search": the search page
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -25,7 +26,8 @@ struct PageSpec {
 // shell route it was built in (-1: none).
 PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex);
 
-// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "placeholder".
+// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "search",
+// "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

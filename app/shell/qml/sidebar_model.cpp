@@ -322,9 +322,6 @@ QVariantList SidebarModel::favoriteRowsFor(bool exactRouteOnly) const
             label = emoji->rest;
         } else {
             markText = shellIconText(favoriteKindIcon(favorite.type));
-            // A kind the icon table lacks still gets a mark.
-            if (markText.isEmpty())
-                markText = iconForStoredCodePoint(std::nullopt).text();
             mirrored = favorite.type == FavoriteType::note;
         }
         const bool active = isFavoriteActive(surface, favorite.route, m_location);

@@ -1,5 +1,6 @@
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_model.h"
+#include "ui/theme/material_icons.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
 #include "app/shell/sidebar_layout.h"
@@ -14,6 +15,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,31 @@ TEST(SidebarModelSections, FavoriteMarksAndActiveRows)
         EXPECT_EQ(row.value("markColor").toString(), QString::fromLatin1(c.markColor));
         EXPECT_EQ(row.value("type").toString(), QStringLiteral("project"));
     }
+}
+
+// Without an icon or emoji of its own, each kind of favourite shows its kind's own mark: two kinds
+// sharing one (a fallback glyph) could not be told apart.
+TEST(SidebarModelSections, FavoritesWithoutAMarkOfTheirOwnShowTheirKindsMark)
+{
+    const FavoriteType kinds[] = {FavoriteType::project, FavoriteType::area,   FavoriteType::person,
+                                  FavoriteType::organization, FavoriteType::filter, FavoriteType::task,
+                                  FavoriteType::note};
+    SidebarModel model;
+    std::vector<SidebarFavorite> favorites;
+    for (const FavoriteType kind : kinds)
+        favorites.push_back({.type = kind, .entityId = QStringLiteral("x"), .title = QStringLiteral("Plain")});
+    model.setFavorites(std::move(favorites));
+    QSet<QString> marks;
+    for (const QVariant &row : model.favoriteRows()) {
+        const QVariantMap favorite = row.toMap();
+        const QString mark = favorite.value("markText").toString();
+        SCOPED_TRACE(favorite.value("type").toString().toStdString());
+        EXPECT_FALSE(mark.isEmpty());
+        EXPECT_EQ(favorite.value("markFont").toString(), kMaterialIconsFamily);
+        EXPECT_FALSE(marks.contains(mark)) << "another kind already shows this mark";
+        marks.insert(mark);
+    }
+    EXPECT_EQ(marks.size(), qsizetype(std::size(kinds)));
 }
 
 TEST(SidebarModelSections, AreasLeaveOutSystemAreasAndCarryProjectCountsAndProgress)

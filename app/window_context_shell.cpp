@@ -1,0 +1,409 @@
+// The signed-in shell's models over the window's container: the frame follows the router and
+// the scratch-pad toggle, the sidebar follows the organisation and task providers, the bottom bar
+// keeps its order per user, and the sync banner follows connectivity and the sync service.
+#include "app/window_context.h"
+
+#include "app/desktop/hotkeys/hotkey_bindings.h"
+#include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "app/shell/bottom_bar_model.h"
+#include "app/shell/qml/sidebar_model.h"
+#include "app/shell/shell_frame_model.h"
+#include "app/shell/sidebar_layout.h"
+#include "app/sidebar/sidebar_inputs.h"
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "core/model/statistics_account.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/store/catchup/collection_session.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/store/collections/refresh_groups.h"
+#include "core/sync/banner/sync_status_banner_view_model.h"
+#include "core/sync/banner/sync_status_state.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/connectivity/connectivity_service.h"
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "features/organisation/areas/area_tree.h"
+#include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/integration/organisation_refresh.h"
+#include "features/sidebar/sidebar_config.h"
+#include "features/sidebar/sidebar_config_notifier.h"
+#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "features/tasks/auxiliary/pinned_filters_notifier.h"
+#include "features/tasks/completed/completed_views.h"
+#include "features/tasks/detail/task_count_providers.h"
+#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/repository/task_repository.h"
+#include "features/tasks/today/today_screen_model.h"
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+#include "platform/router/router.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace quellory {
+
+namespace {
+
+QCoro::Task<std::vector<Json>> runNoteCatchUp(std::shared_ptr<CollectionSession> session,
+                                              RequestContext context)
+{
+    const std::vector<CachedRow> rows = co_await session->run(std::move(context));
+    std::vector<Json> answer;
+    answer.reserve(rows.size());
+    for (const CachedRow &row : rows)
+        answer.push_back(*row);
+    co_return answer;
+}
+
+// The notes' catch-up session as the fetch of the note collection, as the tasks have theirs: the
+// day pages read the notes list.
+CollectionFetch noteCatchUpFetch(Ref &ref)
+{
+    CollectionSessionOptions options;
+    options.cache = ref.read(syncEntityCacheProvider);
+    options.fetch = collectionFetchThrough(ref.watch(apiClientProvider));
+    options.kind = QStringLiteral("note");
+    options.endpoint = QStringLiteral("/sync/collections/notes");
+    auto session = std::make_shared<CollectionSession>(std::move(options));
+    return [session](RequestContext context) { return runNoteCatchUp(session, std::move(context)); };
+}
+
+QCoro::Task<> nothingToDo()
+{
+    co_return;
+}
+
+// The per-user key of the bottom bar's order (a JSON list of destination names).
+QString bottomBarOrderKey(const QString &userId)
+{
+    return QStringLiteral("bottom_bar_cfg_u_") + userId + QStringLiteral("_enabled_order");
+}
+
+std::optional<QStringList> storedOrderNames(const std::optional<QVariant> &stored)
+{
+    if (!stored)
+        return std::nullopt;
+    if (stored->typeId() == QMetaType::QStringList || stored->typeId() == QMetaType::QVariantList)
+        return stored->toStringList();
+    const QJsonDocument document = QJsonDocument::fromJson(stored->toString().toUtf8());
+    if (!document.isArray())
+        return std::nullopt;
+    QStringList names;
+    for (const QJsonValue &name : document.array())
+        names.append(name.toString());
+    return names;
+}
+
+QCoro::Task<> readBottomBarOrder(std::shared_ptr<LocalPreferences> preferences, QString key,
+                                 std::function<void(std::optional<QStringList>)> apply)
+{
+    std::optional<QVariant> stored;
+    try {
+        stored = co_await preferences->get(key);
+    } catch (...) {
+        logTaskFailure(QStringLiteral("BottomBarConfig"), std::current_exception());
+    }
+    apply(storedOrderNames(stored));
+}
+
+QCoro::Task<> writeBottomBarOrder(std::shared_ptr<LocalPreferences> preferences, QString key,
+                                  QStringList order)
+{
+    const QJsonDocument document(QJsonArray::fromStringList(order));
+    co_await preferences->set(std::move(key), QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
+}
+
+HotkeyBinding bindingOf(const HotkeyPreset &preset)
+{
+    return HotkeyBinding{std::vector<HotkeyModifier>(preset.modifiers.begin(), preset.modifiers.end()),
+                         preset.keyLabel};
+}
+
+SidebarAccount accountOf(const AuthState &state)
+{
+    if (state.status != AuthStatus::authenticated || !state.user)
+        return {};
+    return SidebarAccount{true, state.user->displayName, state.user->email};
+}
+
+std::optional<QString> signedInUserId(const AuthState &state)
+{
+    if (state.status != AuthStatus::authenticated || !state.user)
+        return std::nullopt;
+    return state.user->id;
+}
+
+void logListenFailure(const QString &provider, std::exception_ptr failure)
+{
+    logTaskFailure(QStringLiteral("Sidebar ") + provider, failure);
+}
+
+// What feeds the shell's models from one container; it goes before the container does.
+struct ShellInputs {
+    std::optional<ProviderSubscription<AsyncValue<AreaWithProjectsList>>> areas;
+    std::optional<ProviderSubscription<CountsById>> openCounts;
+    std::optional<ProviderSubscription<AsyncValue<std::map<QString, TaskCounts>>>> allProgress;
+    std::optional<ProviderSubscription<std::map<QString, TaskCounts>>> fallbackProgress;
+    std::optional<ProviderSubscription<AsyncValue<PinnedFilterList>>> filters;
+    std::optional<ProviderSubscription<SidebarConfig>> config;
+    std::optional<ProviderSubscription<AuthState>> auth;
+    std::optional<ProviderSubscription<HotkeyPreset>> scratchPadBinding;
+    std::optional<ProviderSubscription<std::shared_ptr<RefreshRegistry>>> registry;
+    bool dataWatched = false;
+    StreamSubscription connectivity;
+    StreamSubscription syncing;
+    StreamSubscription completedCycles;
+
+    SidebarProjectCounts projectCounts() const
+    {
+        SidebarProjectCounts counts;
+        if (openCounts)
+            counts.open = openCounts->read();
+        if (allProgress) {
+            const auto all = allProgress->read();
+            if (const auto *value = all.valueOrNull())
+                counts.allProgress = sidebarProgress(*value);
+        }
+        if (fallbackProgress)
+            counts.fallbackProgress = sidebarProgress(fallbackProgress->read());
+        return counts;
+    }
+};
+
+// The sidebar's sections over the signed-in user's organisation and task data and its stored
+// configuration.
+void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarModel *sidebar)
+{
+    ShellInputs *inputs = &feed;
+    const ListenOptions immediately{true, {}};
+    const auto options = [](const QString &name) {
+        return ListenOptions{true, [name](std::exception_ptr failure) { logListenFailure(name, failure); }};
+    };
+    inputs->areas.emplace(providers.listen(
+        areasWithProjectsProvider,
+        [sidebar](const auto &, const AsyncValue<AreaWithProjectsList> &next) {
+            sidebar->setAreaTree(sidebarAreaTree(next));
+        },
+        options(QStringLiteral("areas"))));
+    inputs->config.emplace(providers.listen(
+        sidebarConfigProvider,
+        [sidebar](const auto &, const SidebarConfig &next) {
+            sidebar->setSectionVisibility(isSidebarItemVisible(next, SidebarItem::savedFilters),
+                                          isSidebarItemVisible(next, SidebarItem::tags));
+        },
+        options(QStringLiteral("configuration"))));
+    const auto pushCounts = [sidebar, inputs](const auto &, const auto &) {
+        sidebar->setProjectCounts(inputs->projectCounts());
+    };
+    inputs->openCounts.emplace(
+        providers.listen(projectTaskCountsProvider, pushCounts, options(QStringLiteral("counts"))));
+    inputs->allProgress.emplace(providers.listen(allProjectCountsProvider, pushCounts, immediately));
+    inputs->fallbackProgress.emplace(
+        providers.listen(projectTaskProgressProvider, pushCounts, options(QStringLiteral("progress"))));
+    inputs->filters.emplace(providers.listen(
+        pinnedFiltersProvider,
+        [sidebar](const auto &, const AsyncValue<PinnedFilterList> &next) {
+            sidebar->setSavedFilters(sidebarSavedFilters(next));
+        },
+        immediately));
+}
+
+} // namespace
+
+// Once per window: what the frame and the sidebar ask of it.
+void WindowContext::wireShellModels()
+{
+    m_syncStatus = std::make_unique<SyncStatusState>();
+    m_syncStatus->setServer(m_serviceUrl.toString(), ApiConfig::builtInBaseUrl());
+    m_syncBanner = std::make_unique<SyncStatusBannerViewModel>(*m_syncStatus, m_scheduler);
+
+    connect(m_shellFrame.get(), &ShellFrameModel::openLocationRequested, this,
+            [this](const QString &location) {
+                if (Router *current = router())
+                    current->go(location);
+            });
+    connect(m_bottomBar.get(), &BottomBarModel::orderChangeRequested, this,
+            [this](const QStringList &order) { saveBottomBarOrder(order); });
+
+    const auto liveProviders = [this]() -> ProviderContainer * {
+        return m_providers && !m_providers->isDisposed() ? m_providers.get() : nullptr;
+    };
+    SidebarSeams seams;
+    seams.removeFavorite = [liveProviders](FavoriteType type, const QString &entityId) {
+        ProviderContainer *providers = liveProviders();
+        if (!providers)
+            return;
+        const auto toasts = [liveProviders]() -> ToastController * {
+            ProviderContainer *now = liveProviders();
+            return now ? &now->notifier(toastControllerProvider) : nullptr;
+        };
+        detach(ErrorSnackbar::guard(
+                   ErrorSnackbarTargets{toasts, toasts, {}},
+                   [liveProviders, entityId, type] {
+                       ProviderContainer *now = liveProviders();
+                       return now ? now->notifier(favoritesProvider).removeFavorite(entityId, type)
+                                  : nothingToDo();
+                   }),
+               QStringLiteral("Sidebar.removeFavorite"));
+    };
+    seams.reorderAreas = [liveProviders](const QStringList &areaIds) {
+        if (ProviderContainer *providers = liveProviders())
+            detach(providers->notifier(areasWithProjectsNotifierProvider).reorderAreas(areaIds),
+                   QStringLiteral("Sidebar.reorderAreas"));
+    };
+    seams.reloadAreas = [liveProviders] {
+        if (ProviderContainer *providers = liveProviders())
+            detach(providers->notifier(areasWithProjectsNotifierProvider).refresh(),
+                   QStringLiteral("Sidebar.reloadAreas"));
+    };
+    seams.createArea = [] { logLine(QStringLiteral("[Shell] no area editor in this window yet")); };
+    seams.requestSync = [liveProviders] {
+        if (ProviderContainer *providers = liveProviders()) {
+            if (const auto sync = providers->read(syncServiceProvider))
+                sync->requestSync();
+        }
+    };
+    seams.openPalette = [this](const QString &) { showGoToViewPalette(); };
+    seams.confirmSignOut = [this] { confirmSignOut(); };
+    seams.hapticFeedback = [] {};
+    m_sidebar->setSidebarSeams(std::move(seams));
+
+    m_syncStatus->setSyncRequest([liveProviders](bool invalidateCalendarEvents) {
+        if (ProviderContainer *providers = liveProviders()) {
+            if (const auto sync = providers->read(syncServiceProvider))
+                sync->requestSync(invalidateCalendarEvents);
+        }
+    });
+}
+
+void WindowContext::followLocation(const QString &matchedLocation)
+{
+    m_sidebar->setLocation(matchedLocation);
+    m_bottomBar->setLocation(matchedLocation);
+    m_shellFrame->setLocation(matchedLocation);
+}
+
+void WindowContext::toggleScratchPad()
+{
+    m_shellFrame->setScratchPadRequested(!m_shellFrame->scratchPadRequested());
+}
+
+void WindowContext::openQuickAddComposer(const QuickAddDefaults &)
+{
+    logLine(QStringLiteral("[Shell] no quick-add composer in this window yet"));
+}
+
+void WindowContext::loadBottomBarOrder(const QString &userId)
+{
+    const auto preferences = m_providers->read(sessionPreferencesProvider);
+    if (!preferences)
+        return;
+    QPointer<WindowContext> self(this);
+    detach(readBottomBarOrder(preferences, bottomBarOrderKey(userId),
+                              [self, userId](std::optional<QStringList> names) {
+                                  // A later sign-in may have taken the bar meanwhile.
+                                  if (self && self->m_bottomBarUser == userId)
+                                      self->m_bottomBar->setStoredOrder(names);
+                              }),
+           QStringLiteral("BottomBarConfig.read"));
+}
+
+// Shown at once, then stored for the signed-in user.
+void WindowContext::saveBottomBarOrder(const QStringList &order)
+{
+    m_bottomBar->setStoredOrder(order);
+    if (!m_bottomBarUser || !m_providers || m_providers->isDisposed())
+        return;
+    if (const auto preferences = m_providers->read(sessionPreferencesProvider))
+        detach(writeBottomBarOrder(preferences, bottomBarOrderKey(*m_bottomBarUser), order),
+               QStringLiteral("BottomBarConfig.save"));
+}
+
+// What the window binds in the container for the pages it shows.
+std::vector<Override> WindowContext::shellOverrides()
+{
+    std::vector<Override> overrides;
+    for (auto &override : organisationOverrides())
+        overrides.push_back(std::move(override));
+    overrides.push_back(noteCollectionSessionProvider.overrideWith(noteCatchUpFetch));
+    overrides.push_back(showCompletedByViewProvider.overrideWith(
+        [](Ref &ref) { return ref.watch(showCompletedListsProvider); }));
+    overrides.push_back(listPreferenceUserProvider.overrideWith(
+        [](Ref &ref) { return signedInUserId(ref.watch(authStateProvider)); }));
+    QPointer<WindowContext> self(this);
+    overrides.push_back(
+        openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer([self](std::optional<QDate> day) {
+            if (!self)
+                return;
+            QuickAddDefaults defaults;
+            if (day)
+                defaults.dueDate = DateTime::local(day->year(), day->month(), day->day());
+            self->openQuickAddComposer(defaults);
+        })));
+    return overrides;
+}
+
+std::shared_ptr<void> WindowContext::watchShellInputs()
+{
+    auto inputs = std::make_shared<ShellInputs>();
+    ShellInputs *feed = inputs.get();
+    ProviderContainer &providers = *m_providers;
+    SidebarModel *sidebar = m_sidebar.get();
+    const ListenOptions immediately{true, {}};
+
+    // The organisation lists join the refreshes of the registry the tasks domain built.
+    feed->registry.emplace(providers.watch(refreshRegistryProvider));
+    if (const auto registry = feed->registry->read())
+        registerOrganisationLists(*registry);
+
+    feed->scratchPadBinding.emplace(providers.listen(
+        scratchPadBindingProvider,
+        [sidebar](const auto &, const HotkeyPreset &next) { sidebar->setScratchPadHotkey(bindingOf(next)); },
+        immediately));
+    feed->auth.emplace(providers.listen(
+        authStateProvider,
+        [this, sidebar, feed](const std::optional<AuthState> &, const AuthState &next) {
+            sidebar->setAccount(accountOf(next));
+            const auto user = signedInUserId(next);
+            // The user's data is read once signed in; a sign-out restarts the container.
+            if (user && !feed->dataWatched) {
+                feed->dataWatched = true;
+                watchSidebarData(*feed, *m_providers, sidebar);
+            }
+            if (user == m_bottomBarUser)
+                return;
+            m_bottomBarUser = user;
+            m_bottomBar->setStoredOrder(std::nullopt);
+            if (user)
+                loadBottomBarOrder(*user);
+        },
+        immediately));
+
+    SyncStatusState *status = m_syncStatus.get();
+    if (const auto connectivity = providers.read(connectivityServiceProvider)) {
+        status->setEffectiveStatus(connectivity->effectiveStatus());
+        feed->connectivity = connectivity->statusStream().listen(
+            [status](ConnectivityStatus next) { status->setEffectiveStatus(next); });
+    }
+    if (const auto sync = providers.read(syncServiceProvider)) {
+        status->setSyncing(sync->isSyncing());
+        feed->syncing =
+            sync->syncingChanges().listen([status](bool syncing) { status->setSyncing(syncing); });
+        // A finished cycle is the latest moment the window's data was brought up to date.
+        feed->completedCycles = sync->completedCycleChanges().listen(
+            [status, scheduler = &m_scheduler](int) { status->setLastSyncedAt(scheduler->now()); });
+    }
+    return inputs;
+}
+
+QObject *WindowContext::syncBannerObject() const
+{
+    return m_syncBanner.get();
+}
+
+} // namespace quellory

@@ -1,0 +1,182 @@
+// The signed-in shell of a real main window over the stand-in service: the frame follows the router
+// and the scratch-pad toggle, the sidebar shows the user's account and area tree, the bottom bar's
+// order is kept per user across sign-ins, the sync banner names a custom server, and the sidebar's
+// sign-out asks first.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "app/shell/bottom_bar_model.h"
+#include "app/shell/qml/sidebar_model.h"
+#include "app/shell/shell_frame_model.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/local_preferences.h"
+#include "core/sync/banner/sync_status_banner_view_model.h"
+#include "platform/log/log.h"
+#include "platform/ui/overlay_stack.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+ShellFrameModel &frameOf(StandInWindow &window)
+{
+    return *qobject_cast<ShellFrameModel *>(window.context->shellFrameObject());
+}
+
+SidebarModel &sidebarOf(StandInWindow &window)
+{
+    return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
+}
+
+BottomBarModel &bottomBarOf(StandInWindow &window)
+{
+    return *qobject_cast<BottomBarModel *>(window.context->bottomBarObject());
+}
+
+QStringList slotDestinations(const BottomBarModel &bar)
+{
+    QStringList names;
+    for (const QVariant &slot : bar.slotItems())
+        names.append(slot.toMap().value(QStringLiteral("destination")).toString());
+    return names;
+}
+
+std::optional<QVariant> storedPreference(StandInWindow &window, const QString &key)
+{
+    const auto preferences = window.context->providers().read(sessionPreferencesProvider);
+    return preferences ? QCoro::waitFor(preferences->get(key)) : std::nullopt;
+}
+
+TEST(ShellWiringWindowTest, TheFrameFollowsTheRouterAndTheScratchPadToggle)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ShellFrameModel &frame = frameOf(window);
+    EXPECT_EQ(frame.location(), QStringLiteral("/tasks/today"));
+
+    sidebarOf(window).openDestination(QStringLiteral("inbox"));
+    EXPECT_EQ(frame.location(), QStringLiteral("/tasks/inbox"));
+    // The frame's own requests (the compact scratch page) go through the router.
+    Q_EMIT frame.openLocationRequested(QStringLiteral("/notes"));
+    EXPECT_EQ(window.location(), QStringLiteral("/notes"));
+    EXPECT_EQ(frame.location(), QStringLiteral("/notes"));
+
+    // The sidebar's Scratch Pad button flips the frame's request each time.
+    for (const bool expected : {true, false, true}) {
+        sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+        EXPECT_EQ(frame.scratchPadRequested(), expected);
+    }
+}
+
+TEST(ShellWiringWindowTest, TheSidebarShowsTheAccountAndTheAreaTree)
+{
+    StandInWindow window;
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("areas"), window.adaId,
+                    {{"id", "a1"}, {"name", "Work"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("areas"), window.adaId,
+                    {{"id", "a2"}, {"name", "Journal"}, {"sort_order", 1}, {"is_system", true}});
+    entities.create(QStringLiteral("projects"), window.adaId,
+                    {{"id", "p1"}, {"name", "Launch"}, {"area_id", "a1"}});
+    ASSERT_TRUE(window.boot());
+    SidebarModel &sidebar = sidebarOf(window);
+    EXPECT_TRUE(sidebar.accountEmail().isEmpty());
+    ASSERT_TRUE(window.signIn());
+
+    EXPECT_EQ(sidebar.accountTitle(), QStringLiteral("Ada"));
+    ASSERT_TRUE(waitUntil([&] { return sidebar.areasState() == QStringLiteral("ready"); }))
+        << sidebar.areasState().toStdString() << " " << sidebar.areasError().toStdString();
+    // The system area is not drawn; the user's area carries its project.
+    const QVariantList areas = sidebar.areaRows();
+    ASSERT_EQ(areas.size(), 1);
+    const QVariantMap work = areas.front().toMap();
+    EXPECT_EQ(work.value(QStringLiteral("name")).toString(), QStringLiteral("Work"));
+    const QVariantList projects = work.value(QStringLiteral("projects")).toList();
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(projects.front().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Launch"));
+
+    // Its area row opens the area through the router.
+    sidebar.openRoute(work.value(QStringLiteral("route")).toString());
+    EXPECT_EQ(window.location(), QStringLiteral("/areas/a1"));
+}
+
+TEST(ShellWiringWindowTest, TheBottomBarShowsAndSavesTheSignedInUsersOrder)
+{
+    StandInWindow window;
+    const QString key = QStringLiteral("bottom_bar_cfg_u_") + window.adaId + QStringLiteral("_enabled_order");
+    const QStringList stored{QStringLiteral("inbox"), QStringLiteral("today"), QStringLiteral("notes")};
+    ASSERT_TRUE(
+        window.boot({{key, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(stored)).toJson())}}));
+    BottomBarModel &bar = bottomBarOf(window);
+    const QStringList defaults = slotDestinations(bar);
+    EXPECT_NE(defaults, stored) << "signed out the bar keeps the default order";
+
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return slotDestinations(bar) == stored; }))
+        << slotDestinations(bar).join(u',').toStdString();
+
+    // A removed slot shows at once and is stored for Ada.
+    bar.setEditMode(true);
+    bar.removeSlot(0);
+    const QStringList shortened = stored.mid(1);
+    EXPECT_EQ(slotDestinations(bar), shortened);
+    ASSERT_TRUE(waitUntil([&] {
+        const auto value = storedPreference(window, key);
+        return value &&
+               QJsonDocument::fromJson(value->toString().toUtf8()).toVariant().toStringList() == shortened;
+    }));
+}
+
+TEST(ShellWiringWindowTest, TheSyncBannerOverTheShellNamesTheCustomServer)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    auto *banner = qobject_cast<SyncStatusBannerViewModel *>(window.context->syncBannerObject());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->customServerRowVisible());
+    EXPECT_TRUE(banner->customServerText().contains(window.serviceUrl.host()))
+        << banner->customServerText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("syncStatusBanner")) != nullptr; }));
+    EXPECT_GT(window.shownItem(QStringLiteral("syncStatusBanner"))->height(), 0);
+}
+
+TEST(ShellWiringWindowTest, SigningOutFromTheAccountMenuAsksFirst)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.settleRequests();
+    auto &overlays = *qobject_cast<OverlayStack *>(window.context->overlaysObject());
+    const struct {
+        const char *answer;
+        std::optional<QVariant> value;
+        AuthStatus status;
+    } cases[] = {
+        {"dismissed", std::nullopt, AuthStatus::authenticated},
+        {"confirmed", QVariant(true), AuthStatus::unauthenticated},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        const int before = overlays.topId();
+        sidebarOf(window).chooseAccountItem(QStringLiteral("signout"));
+        ASSERT_NE(overlays.topId(), before) << "the confirmation shows first";
+        EXPECT_EQ(window.context->providers().read(authStateProvider).status, AuthStatus::authenticated);
+        if (c.value)
+            overlays.closeWithValue(overlays.topId(), *c.value);
+        else
+            overlays.dismiss(overlays.topId());
+        EXPECT_TRUE(waitUntil(
+            [&] { return window.context->providers().read(authStateProvider).status == c.status; }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
+}
+
+} // namespace
+} // namespace quellory

@@ -1,0 +1,164 @@
+#pragma once
+
+// A main window booted offscreen against the stand-in service on 127.0.0.1, with a user Ada who
+// signs in through the login page.
+
+#include "app/window_context.h"
+
+#include "core/session/key_store.h"
+#include "core/sync/connectivity/connectivity_probe.h"
+#include "core/types/named_port.h"
+#include "platform/channels/window_bus.h"
+#include "platform/router/router.h"
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace quellory::testing {
+
+using namespace std::chrono_literals;
+
+inline const QString kAdaEmail = QStringLiteral("ada@example.com");
+inline const QString kAdaPassword = QStringLiteral("correct horse");
+
+inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 10s)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > limit.count())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+class OnlineNetwork final : public ConnectivityProbe {
+public:
+    Stream<ConnectivityResults> changes() const override { return m_changes; }
+    QCoro::Task<ConnectivityResults> check() override
+    {
+        co_return ConnectivityResults{ConnectivityResult::wifi};
+    }
+
+private:
+    Stream<ConnectivityResults> m_changes;
+};
+
+struct StandInWindow {
+    StandInService service;
+    QUrl serviceUrl = service.start();
+    QTemporaryDir directory;
+    SystemScheduler scheduler;
+    NamedPortRegistry ports{scheduler};
+    WindowBus bus;
+    std::unique_ptr<WindowContext> context;
+    QString adaId = registerAda();
+
+    QString registerAda()
+    {
+        const auto tokens = service.accounts().registerUser(kAdaEmail, kAdaPassword, QStringLiteral("Ada"),
+                                                            QStringLiteral("UTC"));
+        return QString::fromStdString(tokens.user.at("id").get<std::string>());
+    }
+
+    // A device Ada signed in on before: the window starts at the login page. `stored` joins the
+    // preference file.
+    bool boot(QJsonObject stored = {})
+    {
+        QFile file(directory.filePath(QStringLiteral("preferences.json")));
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        stored.insert(QStringLiteral("device_has_signed_in"), true);
+        file.write(QJsonDocument(stored).toJson());
+        file.close();
+        context = std::make_unique<WindowContext>(serviceUrl, QStringLiteral("main"), &bus);
+        MainWindowBoot::Window window;
+        window.preferencesPath = directory.filePath(QStringLiteral("preferences.json"));
+        window.storeRoot = directory.filePath(QStringLiteral("store"));
+        window.keyStore = std::make_shared<InMemoryKeyStore>();
+        window.network = std::make_shared<OnlineNetwork>();
+        window.wakePorts = &ports;
+        return QCoro::waitFor(context->bootMainWindow({}, std::move(window)));
+    }
+
+    // Through the login page's model, as a user would; true once Today shows in the shell.
+    bool signIn()
+    {
+        if (!waitUntil([&] { return shownItem(QStringLiteral("loginPage")) != nullptr; }))
+            return false;
+        QObject *model = shownItem(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
+        if (!model)
+            return false;
+        model->setProperty("email", kAdaEmail);
+        model->setProperty("password", kAdaPassword);
+        QMetaObject::invokeMethod(model, "submit");
+        return waitUntil(
+            [&] { return location() == QStringLiteral("/tasks/today") && context->shellShown(); });
+    }
+
+    QString location() const
+    {
+        Router *router = context->router();
+        return router ? router->matchedLocation() : QString();
+    }
+
+    // The shown item of that name, searched through the visual tree (a repeater's delegates are not
+    // the window's QObject children).
+    QQuickItem *shownItem(const QString &name) const
+    {
+        return shownItem(context->window()->contentItem(), name);
+    }
+
+    static QQuickItem *shownItem(QQuickItem *item, const QString &name)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = shownItem(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Lets the requests that follow a sign-in finish before the window goes: a request still in
+    // flight at the end would leave its coroutine suspended for good.
+    void settleRequests()
+    {
+        qsizetype seen = -1;
+        QElapsedTimer quiet;
+        quiet.start();
+        waitUntil([&] {
+            const qsizetype now = service.requestLog().size();
+            if (now != seen) {
+                seen = now;
+                quiet.restart();
+            }
+            return quiet.elapsed() > 300;
+        });
+    }
+
+    ~StandInWindow()
+    {
+        settleRequests();
+        context.reset();
+        waitUntil([] { return false; }, 100ms); // the retired client's last turn
+        service.stop();
+    }
+};
+
+} // namespace quellory::testing
