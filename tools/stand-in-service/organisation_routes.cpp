@@ -120,6 +120,8 @@ void OrganisationRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return areasWithProjects(request); });
     router.add(QStringLiteral("POST"), QStringLiteral("/areas/reorder"),
                [this](const ServiceRequest &request) { return reorderAreas(request); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/areas"),
+               [this](const ServiceRequest &request) { return createArea(request); });
 }
 
 std::vector<Json> OrganisationRoutes::favoriteRows(const QString &userId) const
@@ -240,6 +242,29 @@ ServiceResponse OrganisationRoutes::reorderAreas(const ServiceRequest &request) 
         ++position;
     }
     return ServiceResponse::noContent();
+}
+
+ServiceResponse OrganisationRoutes::createArea(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Json body = request.json();
+    if (!body.is_object() || textOf(body, "name").trimmed().isEmpty())
+        throw ServiceError(400, QStringLiteral("name is required"));
+    qint64 last = -1;
+    for (const Json &area : m_entities.all(kAreas, userId)) {
+        if (isLive(area))
+            last = std::max(last, sortOrderOf(area));
+    }
+    Json fields{{"name", body.at("name")},
+                {"color", valueOr(body, "color", nullptr)},
+                {"icon", valueOr(body, "icon", nullptr)},
+                {"sort_order", last + 1},
+                {"default_tab", "tasks"},
+                {"archived_at", nullptr},
+                {"is_system", false}};
+    if (body.contains("id") && body.at("id").is_string())
+        fields["id"] = body.at("id");
+    return ServiceResponse::json(m_entities.create(kAreas, userId, fields), 201);
 }
 
 } // namespace quellory

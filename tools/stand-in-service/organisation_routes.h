@@ -22,6 +22,9 @@ class EntityStore;
 //                                            top-level projects by sort order and their live sub-projects
 //   POST   /areas/reorder {"area_ids": [...]} → 204; the named areas take sort orders 0, 1, 2, ...;
 //                                            unknown ids are skipped
+//   POST   /areas {"id"?, "name", "color"?, "icon"?}
+//                                          → 201 and the area, placed one behind the last live area;
+//                                            400 for a blank name, 409 when the id is taken
 // 400 for a body of the wrong shape.
 class OrganisationRoutes final : public EndpointFamily {
 public:
@@ -35,6 +38,7 @@ private:
     ServiceResponse reorderFavorites(const ServiceRequest &request) const;
     ServiceResponse areasWithProjects(const ServiceRequest &request) const;
     ServiceResponse reorderAreas(const ServiceRequest &request) const;
+    ServiceResponse createArea(const ServiceRequest &request) const;
 
     // The user's favourite rows in list order.
     std::vector<nlohmann::ordered_json> favoriteRows(const QString &userId) const;

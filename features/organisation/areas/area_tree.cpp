@@ -1,10 +1,13 @@
 #include "features/organisation/areas/area_tree.h"
 
+#include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
+#include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/model/record_json.h"
 #include "core/store/collections/collection_catalog.h"
 #include "core/store/collections/collection_providers.h"
+#include "core/store/entity_cache.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
@@ -16,6 +19,15 @@ namespace quellory {
 namespace {
 
 const QString kReorderPath = QStringLiteral("/areas/reorder");
+const QString kAreasPath = QStringLiteral("/areas");
+const QString kAreaKind = QStringLiteral("area");
+const QString kCreateAreaLabel = QStringLiteral("AreaRepository.createArea");
+
+Area readCreatedArea(const Json &answer)
+{
+    return decodeApiObject(
+        answer, [](const Json &row) { return fromJson<Area>(row); }, kCreateAreaLabel);
+}
 
 template <typename R> bool readsAs(const Json &value)
 {
@@ -81,6 +93,29 @@ QCoro::Task<> postReorder(std::shared_ptr<HttpClient> client, QStringList areaId
         throw *mapped;
 }
 
+QCoro::Task<Area> postArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                           CreateAreaRequest request, Area queuedRow)
+{
+    RequestOptions options = offlineQueueRequestOptions(false, toJson(queuedRow));
+    options.method = HttpMethod::post;
+    options.path = kAreasPath;
+    options.body = JsonBody{toJson(request)};
+    std::optional<ApiError> mapped;
+    Json answer;
+    try {
+        const Response response = co_await client->request(std::move(options));
+        answer = response.json();
+    } catch (const HttpError &failure) {
+        mapped = ApiError::fromHttpFailure(failure);
+    }
+    if (mapped)
+        throw *mapped;
+    Area created = readCreatedArea(answer);
+    if (cache)
+        cache->putOne(kAreaKind, created.id, answer);
+    co_return created;
+}
+
 } // namespace
 
 AreaWithProjects areaWithProjectsFromJsonLenient(const Json &row)
@@ -99,16 +134,25 @@ AreaWithProjects areaWithProjectsFromJsonLenient(const Json &row)
     return fromJson<AreaWithProjects>(copy);
 }
 
-AreaRepository::AreaRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
+AreaRepository::AreaRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache)
+    : m_client(std::move(client)), m_cache(std::move(cache))
+{
+}
 
 QCoro::Task<> AreaRepository::reorderAreas(QStringList areaIds) const
 {
     return postReorder(m_client, std::move(areaIds));
 }
 
+QCoro::Task<Area> AreaRepository::createArea(CreateAreaRequest request, Area queuedRow) const
+{
+    return postArea(m_client, m_cache, std::move(request), std::move(queuedRow));
+}
+
 const Provider<std::shared_ptr<AreaRepository>>
     areaRepositoryProvider(QStringLiteral("areaRepositoryProvider"), [](Ref &ref) {
-        return std::make_shared<AreaRepository>(ref.watch(apiClientProvider));
+        return std::make_shared<AreaRepository>(ref.watch(apiClientProvider),
+                                                ref.watch(collectionReadContextProvider).cache);
     });
 
 const CollectionDescriptorProvider<AreaWithProjects> areasWithProjectsCollection(

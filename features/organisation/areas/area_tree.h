@@ -10,6 +10,7 @@
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 namespace quellory {
 
+class EntityCache;
 class HttpClient;
 
 // Reads an area-tree row, dropping the projects and sub-projects that do not read instead of failing
@@ -48,16 +50,22 @@ std::vector<Item> reorderedByIds(const std::vector<Item> &items, const QStringLi
 // The service's areas. Transport failures become ApiError.
 class AreaRepository {
 public:
-    explicit AreaRepository(std::shared_ptr<HttpClient> client);
+    // Areas the service answers are stored in `cache` when one is given.
+    explicit AreaRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache = nullptr);
 
     // POST "/areas/reorder" with {"area_ids": [...]}; nothing is stored.
     QCoro::Task<> reorderAreas(QStringList areaIds) const;
+    // POST "/areas" with the request; `queuedRow` is the row the outbox shows while the create waits
+    // there. The answer is stored under the kind "area". An answer that does not read fails with the
+    // unreadable ApiError labelled "AreaRepository.createArea".
+    QCoro::Task<Area> createArea(CreateAreaRequest request, Area queuedRow) const;
 
 private:
     std::shared_ptr<HttpClient> m_client;
+    QPointer<EntityCache> m_cache;
 };
 
-// Over apiClientProvider.
+// Over apiClientProvider and the store of collectionReadContextProvider.
 extern const Provider<std::shared_ptr<AreaRepository>> areaRepositoryProvider;
 
 // "AreaRepository.areasWithProjects": kind "area_with_projects", fetched from "/areas/with-projects",

@@ -1,0 +1,132 @@
+#pragma once
+
+// The editor that names an area or a project: what its caller asks for, what the user chose, the
+// named colour palette, and the form state the dialog is drawn from.
+
+#include "core/types/enums.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <QCoro/QCoroTask>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+namespace quellory {
+
+struct AreaProjectEditorRequest {
+    ContainerKind kind = ContainerKind::area;
+    std::optional<QString> id;
+    std::optional<QString> containerId;
+    std::optional<QString> containerName;
+    bool subproject = false;
+    QString name;
+    std::optional<QString> color;
+    std::optional<QString> icon;
+};
+
+struct AreaProjectEditorResult {
+    QString name;
+    // An empty text clears the colour of an edited item; none leaves a new item without one.
+    std::optional<QString> color;
+    std::optional<QString> icon;
+    bool archive = false;
+
+    bool operator==(const AreaProjectEditorResult &) const = default;
+};
+
+// Opens the editor and answers what the user chose; none when they cancelled or dismissed it.
+using ShowAreaProjectEditor =
+    std::function<QCoro::Task<std::optional<AreaProjectEditorResult>>(AreaProjectEditorRequest)>;
+
+struct NamedColor {
+    const char *name;
+    const char *hex;
+};
+
+// The 18 named colours, in the order pickers show them.
+extern const std::array<NamedColor, 18> namedPalette;
+
+// The icons an area can take, by name, in the order the editor offers them.
+QStringList areaIconChoices();
+
+// "New area", "Edit area", "New project", "New subproject" or "Edit project".
+QString editorTitle(const AreaProjectEditorRequest &request);
+
+// The palette colour the siblings use least, earliest in palette order on ties, as "#RRGGBB".
+// Colours outside the palette and texts that are not "#" and six hex digits are skipped.
+QString leastUsedPaletteColor(const QStringList &siblingColors);
+
+inline constexpr int kEditorNameLimit = 200;
+
+// The dialog's fields and buttons. The primary button is enabled exactly while the trimmed name is
+// not empty; names are cut at 200 characters.
+class AreaProjectEditorForm : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString nameHint READ nameHint CONSTANT)
+    Q_PROPERTY(QString primaryLabel READ primaryLabel CONSTANT)
+    Q_PROPERTY(bool isArea READ isArea CONSTANT)
+    Q_PROPERTY(int nameLimit READ nameLimit CONSTANT)
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QString color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY iconChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY nameChanged)
+    Q_PROPERTY(QVariantList colorChoices READ colorChoices CONSTANT)
+    Q_PROPERTY(QStringList iconChoices READ iconChoices CONSTANT)
+
+public:
+    explicit AreaProjectEditorForm(AreaProjectEditorRequest request, QObject *parent = nullptr);
+
+    QString title() const { return editorTitle(m_request); }
+    QString nameHint() const;
+    QString primaryLabel() const;
+    bool isArea() const { return m_request.kind == ContainerKind::area; }
+    int nameLimit() const { return kEditorNameLimit; }
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    // "" for no colour.
+    QString color() const { return m_color; }
+    void setColor(const QString &color);
+    // "" for no icon.
+    QString icon() const { return m_icon; }
+    void setIcon(const QString &icon);
+    bool canSave() const;
+    // Each {"name", "hex"}.
+    QVariantList colorChoices() const;
+    QStringList iconChoices() const { return areaIconChoices(); }
+
+    // The result Save closes with; none while the name is blank.
+    std::optional<AreaProjectEditorResult> result() const;
+
+    // Close the form: Save (and Enter) with the result, Cancel (and dismissal) with none; finished is
+    // emitted once. Save with a blank name, and anything once finished, does nothing.
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void cancel();
+    bool isFinished() const { return m_finished; }
+    // What the form closed with; none before it closed or after Cancel.
+    const std::optional<AreaProjectEditorResult> &outcome() const { return m_outcome; }
+
+signals:
+    void nameChanged();
+    void colorChanged();
+    void iconChanged();
+    void finished();
+
+private:
+    bool creating() const { return !m_request.id.has_value(); }
+    void finish(std::optional<AreaProjectEditorResult> result);
+
+    AreaProjectEditorRequest m_request;
+    QString m_name;
+    QString m_color;
+    QString m_icon;
+    bool m_finished = false;
+    std::optional<AreaProjectEditorResult> m_outcome;
+};
+
+} // namespace quellory
