@@ -6,6 +6,7 @@ import Quellory.Account.Login
 import Quellory.App
 import Quellory.App.Search
 import Quellory.App.Shell
+import Quellory.Organisation.Editor
 import Quellory.Sync.Banner
 import Quellory.Tasks.Today
 import Quellory.Ui.Surfaces
@@ -223,7 +224,9 @@ ApplicationWindow {
         // By URL: the file's own components are bound to it and cannot be made by the host.
         components: ({
             QuickFind: Qt.createComponent("qrc:/qt/qml/Quellory/App/Palette/QuickFind.qml"),
-            GoToViewPalette: Qt.createComponent("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml")
+            GoToViewPalette: Qt.createComponent("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml"),
+            AreaProjectEditor: Qt.createComponent(
+                "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml")
         })
     }
 

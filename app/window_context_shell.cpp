@@ -39,6 +39,9 @@
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/router/router.h"
+#include "features/organisation/areas/area_mutations.h"
+#include "features/organisation/editor/area_project_editor_surface.h"
+#include "ui/surfaces/surfaces.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
@@ -261,7 +264,20 @@ void WindowContext::wireShellModels()
             detach(providers->notifier(areasWithProjectsNotifierProvider).refresh(),
                    QStringLiteral("Sidebar.reloadAreas"));
     };
-    seams.createArea = [] { logLine(QStringLiteral("[Shell] no area editor in this window yet")); };
+    seams.createArea = [this, liveProviders] {
+        ProviderContainer *providers = liveProviders();
+        if (!providers)
+            return;
+        const QPointer<WindowContext> self(this);
+        OpenRoute openRoute = [self](const QString &route) {
+            if (self)
+                if (Router *current = self->router())
+                    current->go(route);
+        };
+        detach(createAreaFlow(*providers, areaProjectEditorOpener(qobject_cast<Surfaces *>(m_surfaces.get())),
+                              std::move(openRoute)),
+               QStringLiteral("Sidebar.createArea"));
+    };
     seams.requestSync = [liveProviders] {
         if (ProviderContainer *providers = liveProviders()) {
             if (const auto sync = providers->read(syncServiceProvider))

@@ -8,6 +8,7 @@
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "core/session/local_preferences.h"
 #include "core/sync/banner/sync_status_banner_view_model.h"
 #include "platform/log/log.h"
@@ -176,6 +177,23 @@ TEST(ShellWiringWindowTest, SigningOutFromTheAccountMenuAsksFirst)
             [&] { return window.context->providers().read(authStateProvider).status == c.status; }));
     }
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
+}
+
+TEST(ShellWiringWindowTest, AddAreaOpensTheAreaEditorAndDismissingItCreatesNothing)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.settleRequests();
+    auto &overlays = *qobject_cast<OverlayStack *>(window.context->overlaysObject());
+    const int before = overlays.topId();
+    sidebarOf(window).createArea();
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the editor opens";
+    overlays.dismiss(overlays.topId());
+    window.settleRequests();
+    EXPECT_EQ(overlays.topId(), before);
+    const auto areas = window.context->providers().read(areasWithProjectsProvider);
+    EXPECT_TRUE(!areas.hasValue() || areas.value().empty()) << "nothing was created";
 }
 
 } // namespace
