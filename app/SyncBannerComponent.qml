@@ -10,7 +10,7 @@ QtObject {
     readonly property Component banner: Component {
         SyncStatusBanner {
             objectName: "syncStatusBanner"
-            viewModel: holder.viewModel
+            viewModel: holder.viewModel // qmllint disable unqualified
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -99,7 +100,7 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(QVariantList boardColumns READ boardColumns NOTIFY changed)
     Q_PROPERTY(int boardSpaceAbove READ boardSpaceAbove CONSTANT)
     Q_PROPERTY(int boardSpaceBelow READ boardSpaceBelow CONSTANT)
-    Q_PROPERTY(QDate calendarStart READ calendarStart NOTIFY changed)
+    Q_PROPERTY(QDateTime calendarStartTime READ calendarStartTime NOTIFY changed)
     Q_PROPERTY(int calendarDayCount READ calendarDayCount NOTIFY changed)
 
 public:
@@ -171,6 +172,8 @@ public:
     int boardSpaceAbove() const { return m_view.board.spaceAbove; }
     int boardSpaceBelow() const { return m_view.board.spaceBelow; }
     QDate calendarStart() const { return m_view.calendar.startDay; }
+    // The same day for QML, whose date type is a date and time (local midnight).
+    QDateTime calendarStartTime() const { return m_view.calendar.startDay.startOfDay(); }
     int calendarDayCount() const { return m_view.calendar.dayCount; }
 
     // Further items other features give the list, placed in their order after the day sections and

@@ -18,8 +18,8 @@ Item {
 
     signal rebuilt()
 
-    implicitWidth: content.item ? content.item.implicitWidth : 0
-    implicitHeight: content.item ? content.item.implicitHeight : 0
+    implicitWidth: root.content.implicitWidth
+    implicitHeight: root.content.implicitHeight
 
     ListenableCondition {
         id: condition

@@ -12,7 +12,7 @@ Item {
     property var theme: null
 
     implicitWidth: 400
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitHeight: loader.implicitHeight
     width: parent ? parent.width : implicitWidth
     height: implicitHeight
 
@@ -22,11 +22,14 @@ Item {
         width: surface.width
         active: !!(surface.content && surface.content.form)
         focus: true
+        // The host makes this file from its URL, so its inner component cannot be bound to it.
+        // qmllint disable unqualified
         sourceComponent: AreaProjectEditorDialog {
             width: loader.width
             framed: false
             theme: surface.theme
             form: surface.content.form
         }
+        // qmllint enable unqualified
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // The events of a day in a tinted box: one row per event (time column, title, the meeting-note and

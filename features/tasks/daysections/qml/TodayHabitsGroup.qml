@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // The Habits group: a collapsible header with the number due, then one row per due habit keyed by its

@@ -7,8 +7,8 @@ Rectangle {
     id: root
 
     required property var theme
-    required property list<string> names
-    required property list<string> labels
+    required property var names
+    required property var labels
     required property string current
 
     signal chosen(string name)

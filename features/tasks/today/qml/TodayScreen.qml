@@ -232,7 +232,7 @@ Rectangle {
                         model: entry.kind === "events" ? 1 : 0
                         DayEventsSection {
                             width: daySection.width
-                            section: root.screen.sections.events
+                            section: (root.screen.sections as TodaySectionsModel).events
                             theme: root.theme
                         }
                     }
@@ -256,7 +256,7 @@ Rectangle {
                         model: entry.kind === "habits" ? 1 : 0
                         TodayHabitsGroup {
                             width: daySection.width
-                            group: root.screen.sections.habits
+                            group: (root.screen.sections as TodaySectionsModel).habits
                             theme: root.theme
                         }
                     }
@@ -379,7 +379,7 @@ Rectangle {
             anchors.topMargin: header.height + 8
             anchors.margins: 16
             theme: root.theme
-            startDay: root.screen.calendarStart
+            startDay: root.screen.calendarStartTime
             dayCount: root.screen.calendarDayCount
         }
     }
