@@ -52,45 +52,6 @@ TokenPair pairOf(const AuthBlob &session)
     return {session.accessToken, session.refreshToken};
 }
 
-template <class T> QCoro::Task<> settleInto(QCoro::Task<T> task, Completer<T> done)
-{
-    std::exception_ptr failure;
-    std::optional<T> value;
-    try {
-        value.emplace(co_await std::move(task));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (done.isCompleted())
-        co_return;
-    if (failure)
-        done.completeError(failure);
-    else
-        done.complete(std::move(*value));
-}
-
-template <class T> struct Abandon {
-    Completer<T> done;
-    void operator()()
-    {
-        if (!done.isCompleted())
-            done.completeError(std::make_exception_ptr(OperationCancelled()));
-    }
-};
-
-// The task's outcome, or OperationCancelled as soon as `gone` is cancelled. The task runs on by
-// itself and a late outcome is dropped, so the waiting frames end with the core instead of staying
-// suspended on a store that may never answer.
-template <class T> QCoro::Task<T> unlessGone(QCoro::Task<T> task, CancelToken gone)
-{
-    Completer<T> done;
-    detach(settleInto<T>(std::move(task), done), QStringLiteral("AuthStateNotifier"));
-    const CancelRegistration registration = gone.onCancel(Abandon<T>{done});
-    const SharedFuture<T> future = done.future();
-    T value = co_await future;
-    co_return value;
-}
-
 QCoro::Task<> done()
 {
     co_return;
@@ -542,7 +503,7 @@ QCoro::Task<> AuthStateCore::hydrateSteps()
     if (!g.current())
         co_return;
 
-    auto firstRead = unlessGone(storage->readAuthBlob(), gone);
+    auto firstRead = awaitUnlessCancelled(storage->readAuthBlob(), gone);
     AuthBlobRead outcome = co_await std::move(firstRead);
     bool fresh = false;
     if (verdict)
@@ -557,7 +518,7 @@ QCoro::Task<> AuthStateCore::hydrateSteps()
         co_await scheduler->sleep(kUnreadableRetryDelay, gone);
         if (!g.current())
             co_return;
-        auto secondRead = unlessGone(storage->readAuthBlob(), gone);
+        auto secondRead = awaitUnlessCancelled(storage->readAuthBlob(), gone);
         outcome = co_await std::move(secondRead);
         if (verdict)
             fresh = co_await verdict->decide(outcome);
