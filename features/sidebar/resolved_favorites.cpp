@@ -85,11 +85,6 @@ std::optional<Found> findItem(const FavoriteItemSources &sources, FavoriteType t
 
 } // namespace
 
-QString areaRoutePath(const QString &areaId)
-{
-    return QStringLiteral("/areas/") + areaId;
-}
-
 QString projectRoutePath(const QString &projectId)
 {
     return QStringLiteral("/projects/") + projectId;
