@@ -198,6 +198,10 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
         [sidebar](const auto &, const SidebarConfig &next) {
             sidebar->setSectionVisibility(isSidebarItemVisible(next, SidebarItem::savedFilters),
                                           isSidebarItemVisible(next, SidebarItem::tags));
+            QVariantMap collapsed;
+            for (const auto &[section, isCollapsed] : next.collapsedSections)
+                collapsed.insert(sidebarSectionName(section), isCollapsed);
+            sidebar->setCollapsedSections(std::move(collapsed));
         },
         options(QStringLiteral("configuration"))));
     const auto pushCounts = [sidebar, inputs](const auto &, const auto &) {
@@ -287,6 +291,17 @@ void WindowContext::wireShellModels()
     seams.openPalette = [this](const QString &) { showGoToViewPalette(); };
     seams.confirmSignOut = [this] { confirmSignOut(); };
     seams.hapticFeedback = [] {};
+    seams.setSectionCollapsed = [liveProviders](const QString &name, bool collapsed) {
+        ProviderContainer *providers = liveProviders();
+        const std::optional<SidebarSection> section = sidebarSectionFromName(name);
+        if (providers && section)
+            detach(providers->notifier(sidebarConfigProvider).setSectionCollapsed(*section, collapsed),
+                   QStringLiteral("Sidebar.setSectionCollapsed"));
+    };
+    seams.refreshAll = [liveProviders]() -> QCoro::Task<> {
+        ProviderContainer *providers = liveProviders();
+        return providers ? providers->read(globalRefreshProvider)() : nothingToDo();
+    };
     m_sidebar->setSidebarSeams(std::move(seams));
 
     m_syncStatus->setSyncRequest([liveProviders](bool invalidateCalendarEvents) {

@@ -209,6 +209,10 @@ Rectangle {
             model: root.sidebarModel
             frame: root.frame
             theme: root.theme
+            collapsedSections: root.sidebarModel.collapsedSections
+            refreshing: root.sidebarModel.refreshing
+            onSectionCollapseRequested: (section, collapsed) => root.sidebarModel.setSectionCollapsed(section, collapsed)
+            onRefreshRequested: root.sidebarModel.refreshAll()
         }
     }
 

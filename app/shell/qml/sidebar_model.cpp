@@ -3,10 +3,12 @@
 #include "app/shell/qml/shell_metrics.h"
 #include "app/shell/sidebar_layout.h"
 #include "core/types/enum_table.h"
+#include "platform/async/detach.h"
 #include "ui/theme/color_text.h"
 #include "ui/theme/layout_tokens.h"
 #include "ui/theme/material_icons.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 namespace quellory {
@@ -178,6 +180,51 @@ void SidebarModel::setSectionVisibility(bool savedFilters, bool tags)
 {
     m_savedFiltersShown = savedFilters;
     m_tagsShown = tags;
+    emit sectionsChanged();
+}
+
+void SidebarModel::setCollapsedSections(QVariantMap collapsed)
+{
+    if (collapsed == m_collapsedSections)
+        return;
+    m_collapsedSections = std::move(collapsed);
+    emit sectionsChanged();
+}
+
+void SidebarModel::setSectionCollapsed(const QString &section, bool collapsed)
+{
+    if (m_sidebarSeams.setSectionCollapsed)
+        m_sidebarSeams.setSectionCollapsed(section, collapsed);
+}
+
+namespace {
+
+QCoro::Task<> refreshThenSettle(QCoro::Task<> refresh, QPointer<SidebarModel> model)
+{
+    try {
+        co_await std::move(refresh);
+    } catch (...) {
+        // Failures are the refresh's own to report; the indicator closes either way.
+    }
+    if (model)
+        model->finishRefresh();
+}
+
+} // namespace
+
+void SidebarModel::refreshAll()
+{
+    if (m_refreshing || !m_sidebarSeams.refreshAll)
+        return;
+    m_refreshing = true;
+    emit sectionsChanged();
+    detach(refreshThenSettle(m_sidebarSeams.refreshAll(), QPointer<SidebarModel>(this)),
+           QStringLiteral("Sidebar.refresh"));
+}
+
+void SidebarModel::finishRefresh()
+{
+    m_refreshing = false;
     emit sectionsChanged();
 }
 

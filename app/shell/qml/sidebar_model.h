@@ -6,6 +6,7 @@
 #include "app/palette/nav_destinations.h"
 #include "core/types/enums.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
@@ -95,6 +96,10 @@ struct SidebarSeams {
     // Asks for confirmation, then signs out.
     std::function<void()> confirmSignOut;
     std::function<void()> hapticFeedback;
+    // Stores a section's collapsed flag (section names as the sidebar's QML uses them).
+    std::function<void(const QString &section, bool collapsed)> setSectionCollapsed;
+    // Refreshes everything; the sidebar's pull indicator shows until it completes.
+    std::function<QCoro::Task<>()> refreshAll;
 };
 
 // A leading emoji of a title followed by more text, split off: the mark and the rest of the title.
@@ -142,6 +147,9 @@ class SidebarModel : public QObject {
     // iconFont, color, route, active, projects (id, name, color, route, active, depth, openCount,
     // completed, total).
     Q_PROPERTY(QString areasState READ areasState NOTIFY sectionsChanged)
+    // Section name -> stored collapsed flag.
+    Q_PROPERTY(QVariantMap collapsedSections READ collapsedSections NOTIFY sectionsChanged)
+    Q_PROPERTY(bool refreshing READ refreshing NOTIFY sectionsChanged)
     Q_PROPERTY(QString areasError READ areasError NOTIFY sectionsChanged)
     Q_PROPERTY(QVariantList areaRows READ areaRows NOTIFY sectionsChanged)
     // Saved filters as maps: id, name, color, route, active. The wide sidebar shows them and its
@@ -181,6 +189,11 @@ public:
     void setSavedFilters(std::vector<SidebarSavedFilter> filters);
     // isSidebarItemVisible of the savedFilters and tags items.
     void setSectionVisibility(bool savedFilters, bool tags);
+    void setCollapsedSections(QVariantMap collapsed);
+    QVariantMap collapsedSections() const { return m_collapsedSections; }
+    bool refreshing() const { return m_refreshing; }
+    // The refresh started by refreshAll has completed.
+    void finishRefresh();
     void setAccount(SidebarAccount account);
     const SidebarAreaTree &areaTree() const { return m_areaTree; }
 
@@ -222,6 +235,9 @@ public:
     Q_INVOKABLE void reloadAreas();
     Q_INVOKABLE void createArea();
     Q_INVOKABLE void requestSync();
+    Q_INVOKABLE void setSectionCollapsed(const QString &section, bool collapsed);
+    // The pull to refresh; nothing while one runs.
+    Q_INVOKABLE void refreshAll();
     Q_INVOKABLE void openPalette();
     // An item of the account menu by key: profile, settings or signout.
     Q_INVOKABLE void chooseAccountItem(const QString &key);
@@ -248,6 +264,8 @@ private:
     QString m_scratchPadHotkeyLabel;
     NavTapSeams m_seams;
     SidebarSeams m_sidebarSeams;
+    QVariantMap m_collapsedSections;
+    bool m_refreshing = false;
     std::vector<SidebarFavorite> m_favorites;
     SidebarAreaTree m_areaTree;
     SidebarProjectCounts m_projectCounts;

@@ -179,6 +179,28 @@ TEST(ShellWiringWindowTest, SigningOutFromTheAccountMenuAsksFirst)
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
 }
 
+TEST(ShellWiringWindowTest, SidebarSectionsFoldThroughTheStoredConfigurationAndThePullRefreshes)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    SidebarModel &sidebar = sidebarOf(window);
+    sidebar.setSectionCollapsed(QStringLiteral("areas"), true);
+    EXPECT_TRUE(waitUntil([&] { return sidebar.collapsedSections().value(QStringLiteral("areas")).toBool(); }));
+    sidebar.setSectionCollapsed(QStringLiteral("areas"), false);
+    EXPECT_TRUE(waitUntil([&] { return !sidebar.collapsedSections().value(QStringLiteral("areas")).toBool(); }));
+
+    bool shown = false;
+    const auto watch = QObject::connect(&sidebar, &SidebarModel::sectionsChanged, [&] {
+        shown = shown || sidebar.refreshing();
+    });
+    sidebar.refreshAll();
+    EXPECT_TRUE(waitUntil([&] { return shown && !sidebar.refreshing(); }))
+        << "the indicator shows while everything refreshes, then closes";
+    QObject::disconnect(watch);
+    window.settleRequests();
+}
+
 TEST(ShellWiringWindowTest, AddAreaOpensTheAreaEditorAndDismissingItCreatesNothing)
 {
     StandInWindow window;
