@@ -26,6 +26,7 @@
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
+#include "features/sidebar/resolved_favorites.h"
 #include "features/organisation/integration/organisation_refresh.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
@@ -153,6 +154,7 @@ struct ShellInputs {
     std::optional<ProviderSubscription<AsyncValue<std::map<QString, TaskCounts>>>> allProgress;
     std::optional<ProviderSubscription<std::map<QString, TaskCounts>>> fallbackProgress;
     std::optional<ProviderSubscription<AsyncValue<PinnedFilterList>>> filters;
+    std::optional<ProviderSubscription<ResolvedFavoriteList>> favorites;
     std::optional<ProviderSubscription<SidebarConfig>> config;
     std::optional<ProviderSubscription<AuthState>> auth;
     std::optional<ProviderSubscription<HotkeyPreset>> scratchPadBinding;
@@ -177,6 +179,15 @@ struct ShellInputs {
         return counts;
     }
 };
+
+std::vector<SidebarFavorite> sidebarFavorites(const ResolvedFavoriteList &resolved)
+{
+    std::vector<SidebarFavorite> rows;
+    rows.reserve(resolved.size());
+    for (const ResolvedFavorite &item : resolved)
+        rows.push_back({item.favorite.type, item.favorite.entityId, item.name, item.icon, item.color, item.route});
+    return rows;
+}
 
 // The sidebar's sections over the signed-in user's organisation and task data and its stored
 // configuration.
@@ -218,6 +229,10 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
             sidebar->setSavedFilters(sidebarSavedFilters(next));
         },
         immediately));
+    inputs->favorites.emplace(providers.listen(
+        resolvedFavoritesProvider,
+        [sidebar](const auto &, const ResolvedFavoriteList &next) { sidebar->setFavorites(sidebarFavorites(next)); },
+        options(QStringLiteral("favorites"))));
 }
 
 } // namespace

@@ -143,7 +143,7 @@ QCoro::Task<> FavoritesNotifier::firstLoad(FavoritesNotifier *self, AliveToken a
     State state = outcomeOf(failure, std::move(favorites));
     if (!outcome->pending)
         outcome->state = std::move(state);
-    else if (self->live(alive) && self->m_generation == generation)
+    else if (live(self, alive) && self->m_generation == generation)
         self->setState(std::move(state));
 }
 
@@ -157,7 +157,7 @@ QCoro::Task<> FavoritesNotifier::load(FavoritesNotifier *self, AliveToken alive,
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self->live(alive) && self->m_generation == generation)
+    if (live(self, alive) && self->m_generation == generation)
         self->setState(outcomeOf(failure, std::move(favorites)));
 }
 
@@ -165,7 +165,7 @@ QCoro::Task<> FavoritesNotifier::recover(FavoritesNotifier *self, AliveToken ali
                                          std::exception_ptr failure)
 {
     logLine(kLogPrefix + what + failureText(failure));
-    if (self->live(alive))
+    if (live(self, alive))
         co_await self->reload();
 }
 
@@ -176,7 +176,7 @@ QCoro::Task<> FavoritesNotifier::sendAdd(FavoritesNotifier *self, AliveToken ali
     std::exception_ptr failure;
     try {
         const Favorite answered = co_await repository->addFavorite(entityId, type);
-        if (self->live(alive))
+        if (live(self, alive))
             self->replaceEntry(answered);
     } catch (...) {
         failure = std::current_exception();
@@ -212,7 +212,7 @@ QCoro::Task<> FavoritesNotifier::sendReorder(FavoritesNotifier *self, AliveToken
     std::exception_ptr failure;
     try {
         FavoriteList answered = co_await repository->reorderFavorites(std::move(favorites));
-        if (self->live(alive))
+        if (live(self, alive))
             self->setState(State::data(std::move(answered)));
     } catch (...) {
         failure = std::current_exception();
@@ -238,7 +238,7 @@ QCoro::Task<bool> FavoritesNotifier::refetchQuietly(FavoritesNotifier *self, Ali
         logLine(kLogPrefix + kRefreshFailed + failureText(failure));
         co_return false;
     }
-    if (self->live(alive)) {
+    if (live(self, alive)) {
         const State &current = self->state();
         const bool same = !current.hasError() && current.hasValue() && current.value() == fetched;
         if (!same)

@@ -66,7 +66,9 @@ private:
     static QCoro::Task<> recover(FavoritesNotifier *self, AliveToken alive, QString what,
                                  std::exception_ptr failure);
     static State outcomeOf(const std::exception_ptr &failure, FavoriteList list);
-    bool live(const AliveToken &alive) const { return alive && mounted(); }
+    // Checks the token before touching the notifier: even a call of a member function through a
+    // pointer to a freed notifier reads it (the sanitizer's dynamic type check does).
+    static bool live(const FavoritesNotifier *self, const AliveToken &alive) { return alive && self->mounted(); }
 
     std::shared_ptr<FavoriteRepository> m_repository;
     // Only the latest fetch started by build or reload lands.
