@@ -124,23 +124,22 @@ void FavoritesNotifier::replaceEntry(const Favorite &answered)
     setState(State::data(std::move(favorites)));
 }
 
-FavoritesNotifier::State FavoritesNotifier::outcomeOf(const std::exception_ptr &failure, FavoriteList list)
+QCoro::Task<FavoritesNotifier::State> FavoritesNotifier::fetchState(std::shared_ptr<FavoriteRepository> repository)
 {
-    return failure ? State::fromError(failure) : State::data(std::move(list));
+    try {
+        FavoriteList favorites = co_await repository->fetchFavorites();
+        co_return State::data(std::move(favorites));
+    } catch (...) {
+        co_return State::fromError(std::current_exception());
+    }
 }
 
 QCoro::Task<> FavoritesNotifier::firstLoad(FavoritesNotifier *self, AliveToken alive,
                                            std::shared_ptr<FavoriteRepository> repository, quint64 generation,
                                            std::shared_ptr<FirstLoad> outcome)
 {
-    FavoriteList favorites;
-    std::exception_ptr failure;
-    try {
-        favorites = co_await repository->fetchFavorites();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    State state = outcomeOf(failure, std::move(favorites));
+    QCoro::Task<State> fetch = fetchState(std::move(repository));
+    State state = co_await std::move(fetch);
     if (!outcome->pending)
         outcome->state = std::move(state);
     else if (live(self, alive) && self->m_generation == generation)
@@ -150,23 +149,19 @@ QCoro::Task<> FavoritesNotifier::firstLoad(FavoritesNotifier *self, AliveToken a
 QCoro::Task<> FavoritesNotifier::load(FavoritesNotifier *self, AliveToken alive,
                                       std::shared_ptr<FavoriteRepository> repository, quint64 generation)
 {
-    FavoriteList favorites;
-    std::exception_ptr failure;
-    try {
-        favorites = co_await repository->fetchFavorites();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<State> fetch = fetchState(std::move(repository));
+    State state = co_await std::move(fetch);
     if (live(self, alive) && self->m_generation == generation)
-        self->setState(outcomeOf(failure, std::move(favorites)));
+        self->setState(std::move(state));
 }
 
-QCoro::Task<> FavoritesNotifier::recover(FavoritesNotifier *self, AliveToken alive, QString what,
-                                         std::exception_ptr failure)
+QCoro::Task<> FavoritesNotifier::recoverAndRethrow(FavoritesNotifier *self, AliveToken alive, QString what,
+                                                   std::exception_ptr failure)
 {
     logLine(kLogPrefix + what + failureText(failure));
     if (live(self, alive))
         co_await self->reload();
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<> FavoritesNotifier::sendAdd(FavoritesNotifier *self, AliveToken alive,
@@ -183,9 +178,8 @@ QCoro::Task<> FavoritesNotifier::sendAdd(FavoritesNotifier *self, AliveToken ali
     }
     if (!failure)
         co_return;
-    QCoro::Task<> recovery = recover(self, alive, kAddFailed, failure);
+    QCoro::Task<> recovery = recoverAndRethrow(self, alive, kAddFailed, failure);
     co_await std::move(recovery);
-    std::rethrow_exception(failure);
 }
 
 QCoro::Task<> FavoritesNotifier::sendRemove(FavoritesNotifier *self, AliveToken alive,
@@ -200,9 +194,8 @@ QCoro::Task<> FavoritesNotifier::sendRemove(FavoritesNotifier *self, AliveToken 
     }
     if (!failure)
         co_return;
-    QCoro::Task<> recovery = recover(self, alive, kRemoveFailed, failure);
+    QCoro::Task<> recovery = recoverAndRethrow(self, alive, kRemoveFailed, failure);
     co_await std::move(recovery);
-    std::rethrow_exception(failure);
 }
 
 QCoro::Task<> FavoritesNotifier::sendReorder(FavoritesNotifier *self, AliveToken alive,
@@ -219,9 +212,8 @@ QCoro::Task<> FavoritesNotifier::sendReorder(FavoritesNotifier *self, AliveToken
     }
     if (!failure)
         co_return;
-    QCoro::Task<> recovery = recover(self, alive, kReorderFailed, failure);
+    QCoro::Task<> recovery = recoverAndRethrow(self, alive, kReorderFailed, failure);
     co_await std::move(recovery);
-    std::rethrow_exception(failure);
 }
 
 QCoro::Task<bool> FavoritesNotifier::refetchQuietly(FavoritesNotifier *self, AliveToken alive,

@@ -62,10 +62,11 @@ private:
                                      std::shared_ptr<FavoriteRepository> repository, FavoriteList favorites);
     static QCoro::Task<bool> refetchQuietly(FavoritesNotifier *self, AliveToken alive,
                                             std::shared_ptr<FavoriteRepository> repository);
-    // Logs "[FavoritesNotifier] <what><error>" and reloads while the notifier lives.
-    static QCoro::Task<> recover(FavoritesNotifier *self, AliveToken alive, QString what,
-                                 std::exception_ptr failure);
-    static State outcomeOf(const std::exception_ptr &failure, FavoriteList list);
+    // Logs "[FavoritesNotifier] <what><error>", reloads while the notifier lives, then rethrows.
+    static QCoro::Task<> recoverAndRethrow(FavoritesNotifier *self, AliveToken alive, QString what,
+                                           std::exception_ptr failure);
+    // The fetched list, or the failure, as a state.
+    static QCoro::Task<State> fetchState(std::shared_ptr<FavoriteRepository> repository);
     // Checks the token before touching the notifier: even a call of a member function through a
     // pointer to a freed notifier reads it (the sanitizer's dynamic type check does).
     static bool live(const FavoritesNotifier *self, const AliveToken &alive) { return alive && self->mounted(); }
