@@ -10,6 +10,7 @@
 #include "core/types/named_port.h"
 #include "platform/channels/window_bus.h"
 #include "platform/router/router.h"
+#include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QElapsedTimer>
@@ -20,9 +21,11 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace quellory::testing {
 
@@ -78,12 +81,21 @@ struct StandInWindow {
     // preference file.
     bool boot(QJsonObject stored = {})
     {
-        QFile file(directory.filePath(QStringLiteral("preferences.json")));
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
         stored.insert(QStringLiteral("device_has_signed_in"), true);
-        file.write(QJsonDocument(stored).toJson());
-        file.close();
+        return bootWith(QJsonDocument(stored).toJson());
+    }
+
+    // A device nobody signed in on yet: no preference file.
+    bool bootFresh() { return bootWith(std::nullopt); }
+
+    bool bootWith(std::optional<QByteArray> preferences)
+    {
+        if (preferences) {
+            QFile file(directory.filePath(QStringLiteral("preferences.json")));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            file.write(*preferences);
+        }
         context = std::make_unique<WindowContext>(serviceUrl, QStringLiteral("main"), &bus);
         MainWindowBoot::Window window;
         window.preferencesPath = directory.filePath(QStringLiteral("preferences.json"));
@@ -92,6 +104,19 @@ struct StandInWindow {
         window.network = std::make_shared<OnlineNetwork>();
         window.wakePorts = &ports;
         return QCoro::waitFor(context->bootMainWindow({}, std::move(window)));
+    }
+
+    OverlayStack &overlays() const { return *qobject_cast<OverlayStack *>(context->overlaysObject()); }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(context->window(), Qt::Key(key), modifiers);
+    }
+
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(context->window(), c.toLatin1());
     }
 
     // Through the login page's model, as a user would; true once Today shows in the shell.
