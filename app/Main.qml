@@ -4,7 +4,6 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Account.Login
 import Quellory.App
-import Quellory.App.Search
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
 import Quellory.Sync.Banner
@@ -177,25 +176,6 @@ ApplicationWindow {
                     TodayScreen {
                         anchors.fill: parent
                         screen: todayPage.screenModel
-                        theme: root.theme
-                    }
-                }
-            }
-
-            Repeater {
-                model: routed.pageEntry.view === "search" ? 1 : 0
-
-                delegate: Item {
-                    id: searchPage
-
-                    objectName: "searchPage"
-                    width: routed.width
-                    height: routed.height
-                    readonly property SearchScreenModel screenModel: root.windowContext.createSearchModel(searchPage) as SearchScreenModel
-
-                    SearchScreen {
-                        anchors.fill: parent
-                        model: searchPage.screenModel
                         theme: root.theme
                     }
                 }

@@ -118,8 +118,6 @@ public:
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
-    // The search page's model over this window's search, owned by `page`.
-    Q_INVOKABLE QObject *createSearchModel(QObject *page);
 
     // Quick find over this window's search, router and recent searches; only while signed in, and
     // not over another palette. Answers whether it opened.

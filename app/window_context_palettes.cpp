@@ -7,7 +7,6 @@
 #include "app/palette/nav_destinations.h"
 #include "app/palette/qml/go_to_view_palette_model.h"
 #include "app/palette/qml/quick_find_view_model.h"
-#include "app/search/qml/search_screen_model.h"
 #include "app/search/recent_searches.h"
 #include "app/window_surfaces.h"
 #include "core/time/date_labels.h"
@@ -118,16 +117,6 @@ bool WindowContext::showQuickFind()
     };
     showPalette(QStringLiteral("QuickFind"), model, [overlayId](int id) { *overlayId = id; });
     return true;
-}
-
-QObject *WindowContext::createSearchModel(QObject *page)
-{
-    ProviderContainer *providers = m_providers.get();
-    SearchScreenSeams seams;
-    seams.openResult = [providers](const SearchResult &result) {
-        openItem(*providers, result.entityType, result.id);
-    };
-    return new SearchScreenModel(*providers, searchRowContext(), std::move(seams), page);
 }
 
 bool WindowContext::showGoToViewPalette()

@@ -18,7 +18,6 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("SignInScreen"), PageView::login},
         {QStringLiteral("RegisterScreen"), PageView::registration},
         {QStringLiteral("TodayScreen"), PageView::today},
-        {QStringLiteral("SearchScreen"), PageView::search},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -58,8 +57,6 @@ QString pageViewName(PageView view)
         return QStringLiteral("register");
     case PageView::today:
         return QStringLiteral("today");
-    case PageView::search:
-        return QStringLiteral("search");
     case PageView::placeholder:
         break;
     }

@@ -11,7 +11,6 @@ enum class PageView {
     login,        // "/login"
     registration, // "/register"
     today,        // "/tasks/today"
-    search,       // "/search": the search page
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -26,7 +25,7 @@ struct PageSpec {
 // shell route it was built in (-1: none).
 PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex);
 
-// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "search",
+// The view's name as Main.qml switches on it: "splash", "login", "register", "today",
 // "placeholder".
 QString pageViewName(PageView view);
 

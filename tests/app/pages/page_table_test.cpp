@@ -50,18 +50,10 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
     const std::pair<PageView, const char *> names[] = {
         {PageView::splash, "splash"},   {PageView::login, "login"},
         {PageView::registration, "register"}, {PageView::today, "today"},
-        {PageView::search, "search"},   {PageView::placeholder, "placeholder"},
+        {PageView::placeholder, "placeholder"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);
-}
-
-TEST(PageTableTest, TheSearchScreenGetsTheSearchPageInTheShell)
-{
-    const PageSpec page = pageForScreen(QStringLiteral("SearchScreen"), QStringLiteral("/search"), 1);
-    EXPECT_EQ(page.view, PageView::search);
-    EXPECT_TRUE(page.inShell);
-    EXPECT_EQ(page.title, QStringLiteral("Search"));
 }
 
 } // namespace

@@ -1,11 +1,9 @@
 // The search calls against the stand-in service over loopback HTTP.
 
-#include "app/search/qml/search_screen_model.h"
+#include "app/search/search_providers.h"
 #include "app/search/search_repository.h"
 
 #include "core/api/api_providers.h"
-#include "core/session/auth/auth_state_notifier.h"
-#include "core/session/local_preferences.h"
 #include "platform/async/scheduler.h"
 
 #include "platform/http/network_transport.h"
@@ -112,78 +110,75 @@ TEST_F(SearchServiceTest, BothSearchesAnswerWhatTheirParsersRead)
     EXPECT_EQ(one.results.front()->priority, QStringLiteral("high"));
 }
 
-class SignedOutAuth final : public AuthStateNotifier {
-public:
-    AuthState build(Ref &) override { return AuthState::signedOut(); }
-};
-
-// The search screen's chips against the stand-in: the include switches reach the service and change
-// what it finds; the kind chips narrow what it found.
-class SearchScreenServiceTest : public SearchServiceTest {
+// The search state against the stand-in: the include switches reach the service and change what it
+// finds; the kind filter narrows what it found, and holds across a new search.
+class SearchStateServiceTest : public SearchServiceTest {
 protected:
-    SearchScreenServiceTest()
+    SearchStateServiceTest()
     {
-        QuickFindRowContext context;
-        context.today = QDate(2026, 3, 10);
-        context.formatDueLabel = [](const DateTime &, bool) { return QStringLiteral("Today"); };
-        context.plainTextFromMentionMarkup = [](const QString &markup) { return markup; };
-        m_model = std::make_unique<SearchScreenModel>(m_container, context, SearchScreenSeams{});
-        m_model->opened();
+        // Listened to, as the quick find keeps them, so the debounce runs from each change.
+        m_filtered = m_container.listen(filteredSearchResultsProvider, [](const auto &, const auto &) {});
     }
 
-    // Lets the debounce pass and the service answer.
-    void settle()
+    // Lets the debounce pass and the service answer; answers the ids of the filtered results.
+    QStringList settledIds()
     {
         m_scheduler.advance(kSearchDebounce);
-        runToEnd(awaited(m_container.readFuture(filteredSearchResultsProvider)));
-        m_scheduler.runMicrotasks();
-        QCoreApplication::processEvents();
+        const RecordList<SearchResult> results =
+            runToEnd(awaited(m_container.readFuture(filteredSearchResultsProvider)));
+        QStringList ids;
+        for (const auto &result : results)
+            ids << result->id;
+        return ids;
     }
     static QCoro::Task<RecordList<SearchResult>> awaited(ProviderFuture<RecordList<SearchResult>> future)
     {
         RecordList<SearchResult> value = co_await future;
         co_return value;
     }
-    QStringList shownIds() const
+    template <typename Value>
+    void toggle(const StateProvider<Value> &provider, const Value &on, const Value &off)
     {
-        QStringList ids;
-        for (const auto &row : m_model->rows())
-            ids << row.toMap().value(QStringLiteral("id")).toString();
-        return ids;
+        m_container.notifier(provider).update([&](const Value &current) { return current == on ? off : on; });
     }
 
     VirtualScheduler m_scheduler;
-    ProviderContainer m_container{
-        m_scheduler,
-        {apiClientProvider.overrideWithValue(m_client),
-         authStateProvider.overrideWith([] { return std::make_unique<SignedOutAuth>(); }),
-         sessionPreferencesProvider.overrideWithValue(std::make_shared<InMemoryLocalPreferences>())}};
-    std::unique_ptr<SearchScreenModel> m_model;
+    ProviderContainer m_container{m_scheduler, {apiClientProvider.overrideWithValue(m_client)}};
+    ProviderSubscription<AsyncValue<RecordList<SearchResult>>> m_filtered;
 };
 
-TEST_F(SearchScreenServiceTest, ChipsChangeWhatTheServiceFindsAndWhatIsShown)
+TEST_F(SearchStateServiceTest, SwitchesChangeWhatTheServiceFindsAndTheKindFilterWhatIsKept)
 {
-    m_model->setText(QStringLiteral("bu"));
-    settle();
-    EXPECT_EQ(shownIds(), (QStringList{"t-open", "n-plan"}));
+    m_container.notifier(searchQueryProvider).set(QStringLiteral("bu"));
+    EXPECT_EQ(settledIds(), (QStringList{"t-open", "n-plan"}));
 
+    enum class Change { completed, archived, noteKind };
     const struct {
-        const char *chip;
+        Change change;
         QStringList ids;
-    } taps[] = {
-        {"completed", {"t-open", "t-done", "n-plan"}},
-        {"archived", {"t-open", "t-done", "n-plan", "n-archived"}},
-        {"kind:note", {"n-plan", "n-archived"}},
-        {"completed", {"n-plan", "n-archived"}}, // the filter holds across a new search
-        {"kind:note", {"t-open", "n-plan", "n-archived"}},
-        {"archived", {"t-open", "n-plan"}},
+    } steps[] = {
+        {Change::completed, {"t-open", "t-done", "n-plan"}},
+        {Change::archived, {"t-open", "t-done", "n-plan", "n-archived"}},
+        {Change::noteKind, {"n-plan", "n-archived"}},
+        {Change::completed, {"n-plan", "n-archived"}}, // the filter holds across a new search
+        {Change::noteKind, {"t-open", "n-plan", "n-archived"}},
+        {Change::archived, {"t-open", "n-plan"}},
     };
-    for (const auto &tap : taps) {
-        SCOPED_TRACE(tap.chip);
-        m_model->toggleChip(QString::fromLatin1(tap.chip));
-        settle();
-        EXPECT_EQ(m_model->phase(), QStringLiteral("answered"));
-        EXPECT_EQ(shownIds(), tap.ids);
+    for (const auto &step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.change));
+        switch (step.change) {
+        case Change::completed:
+            toggle(includeCompletedTasksProvider, true, false);
+            break;
+        case Change::archived:
+            toggle(includeArchivedProvider, true, false);
+            break;
+        case Change::noteKind:
+            toggle(searchFilterProvider, std::optional<QString>(QStringLiteral("note")),
+                   std::optional<QString>());
+            break;
+        }
+        EXPECT_EQ(settledIds(), step.ids);
     }
 }
 
