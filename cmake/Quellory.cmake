@@ -54,3 +54,12 @@ function(quellory_benchmark name)
   target_link_libraries(${name} PRIVATE quellory_bench_main ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
+
+# quellory_qml_logo(<target> <uri path>): puts the application logo next to a QML module's files
+# (under /qt/qml/<uri path>), so its QML finds the picture as Qt.resolvedUrl("logo.png").
+function(quellory_qml_logo target uri_path)
+  qt_add_resources(${target} "${target}_logo"
+    PREFIX /qt/qml/${uri_path}
+    BASE ${PROJECT_SOURCE_DIR}/app/assets/images
+    FILES ${PROJECT_SOURCE_DIR}/app/assets/images/logo.png)
+endfunction()

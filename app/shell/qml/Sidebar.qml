@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.App.Shell
+import Quellory.Ui.Widgets
 
 // The wide window's navigation column: collapse button, search entry, then a scrolling list of the
 // task views, favourites, "Views", saved filters, tags and areas, and the footer. Rows, badges and
@@ -75,14 +76,42 @@ Rectangle {
         width: parent.width
         topPadding: 4
 
+        // Logo, word mark and the collapse button; 10 in from either edge, 4 above the search entry.
         Item {
             width: parent.width
-            height: sidebar.theme.rowHeight + 4
+            height: Math.max(sidebar.theme.rowHeight, 32) + 4
+
+            LogoPicture {
+                id: logo
+
+                objectName: "sidebarLogo"
+                x: 10
+                y: (parent.height - 4 - height) / 2
+                width: 32
+                height: 32
+            }
+
+            Text {
+                objectName: "sidebarWordmark"
+                anchors.left: logo.right
+                anchors.leftMargin: 10
+                anchors.right: collapseButton.visible ? collapseButton.left : parent.right
+                anchors.rightMargin: 10
+                anchors.verticalCenter: logo.verticalCenter
+                text: "Quellory"
+                font: sidebar.fonts.titleMedium
+                color: sidebar.theme.ink
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
 
             IconButton {
+                id: collapseButton
+
                 objectName: "collapseButton"
                 anchors.right: parent.right
                 anchors.rightMargin: 10
+                anchors.verticalCenter: logo.verticalCenter
                 visible: sidebar.frame.offersSidebarToggle
                 iconText: ShellMetrics.collapseIcon
                 tooltip: sidebar.model.collapseTooltip

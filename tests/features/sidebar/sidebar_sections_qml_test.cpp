@@ -20,6 +20,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quellory_App_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Quellory_Ui_WidgetsPlugin)
 
 namespace quellory {
 namespace {

@@ -152,6 +152,19 @@ TEST_F(WidgetsQmlTest, EmptyStateShowsIconAndTitleAtOnceUnderReducedMotion)
     EXPECT_EQ(item("emptyStateTitle")->property("text").toString(), QStringLiteral("No tags yet"));
 }
 
+TEST_F(WidgetsQmlTest, EmptyStateWithoutAnIconShowsTheLogoPicture)
+{
+    load(true);
+    empty->setIcon(QString());
+    QCoreApplication::processEvents();
+    auto *logo = item("emptyStateLogo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(logo->isVisible());
+    EXPECT_FALSE(item("emptyStateIcon")->isVisible());
+    // The picture ships with the module: it loads, it is not a broken image.
+    EXPECT_TRUE(QTest::qWaitFor([logo] { return logo->property("status").toInt() == 1 /* Image.Ready */; }));
+}
+
 TEST_F(WidgetsQmlTest, EmptyStateScalesDownInATightSpace)
 {
     load(true);

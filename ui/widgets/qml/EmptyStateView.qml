@@ -13,7 +13,6 @@ Item {
     required property WindowTheme theme
     // Built under the text when set (a button or link row).
     property Component action: null
-    property url logoSource: "qrc:/assets/images/logo.png"
 
     readonly property real fitScale: {
         const w = column.implicitWidth + 2 * model.padding;
@@ -59,16 +58,12 @@ Item {
             color: root.model.effectiveIconColor(root.theme.inkMuted)
         }
 
-        Image {
+        LogoPicture {
             objectName: "emptyStateLogo"
             visible: root.model.showsLogo
             anchors.horizontalCenter: parent.horizontalCenter
             width: root.model.logoSize
             height: root.model.logoSize
-            source: root.model.showsLogo ? root.logoSource : ""
-            sourceSize.width: root.model.logoDecodeSize(Screen.devicePixelRatio)
-            sourceSize.height: root.model.logoDecodeSize(Screen.devicePixelRatio)
-            smooth: true
         }
 
         Item {

@@ -23,6 +23,7 @@
 #include <optional>
 
 Q_IMPORT_QML_PLUGIN(Quellory_App_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Quellory_Ui_WidgetsPlugin)
 
 namespace quellory {
 namespace {
