@@ -1,7 +1,10 @@
 #include "tools/stand-in-service/organisation_routes.h"
 
 #include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/entity_routes.h"
 #include "tools/stand-in-service/entity_store.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -86,6 +89,18 @@ Json projectNode(const Json &project, const std::vector<Json> &subprojects)
                 {"subprojects", subprojects}};
 }
 
+// A text field of a change: empty clears it (null).
+Json clearedWhenEmpty(const Json &value)
+{
+    return value.is_string() && value.get<std::string>().empty() ? Json(nullptr) : value;
+}
+
+void requireName(const Json &body)
+{
+    if (!body.contains("name") || !body.at("name").is_string() || textOf(body, "name").trimmed().isEmpty())
+        throw ServiceError(400, QStringLiteral("name is required"));
+}
+
 Json areaNode(const Json &area, Json projects)
 {
     return Json{{"id", area.at("id")},
@@ -122,6 +137,16 @@ void OrganisationRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return reorderAreas(request); });
     router.add(QStringLiteral("POST"), QStringLiteral("/areas"),
                [this](const ServiceRequest &request) { return createArea(request); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/areas/:id"),
+               [this](const ServiceRequest &request) { return getArea(request); });
+    router.add(QStringLiteral("PATCH"), QStringLiteral("/areas/:id"),
+               [this](const ServiceRequest &request) { return updateArea(request); });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/areas/:id"),
+               [this](const ServiceRequest &request) { return deleteArea(request); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/projects"),
+               [this](const ServiceRequest &request) { return listProjects(request); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/projects"),
+               [this](const ServiceRequest &request) { return createProject(request); });
 }
 
 std::vector<Json> OrganisationRoutes::favoriteRows(const QString &userId) const
@@ -265,6 +290,111 @@ ServiceResponse OrganisationRoutes::createArea(const ServiceRequest &request) co
     if (body.contains("id") && body.at("id").is_string())
         fields["id"] = body.at("id");
     return ServiceResponse::json(m_entities.create(kAreas, userId, fields), 201);
+}
+
+ServiceResponse OrganisationRoutes::getArea(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    return ServiceResponse::json(m_entities.get(kAreas, userId, request.params.value(QStringLiteral("id"))));
+}
+
+ServiceResponse OrganisationRoutes::updateArea(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Json body = request.json();
+    if (!body.is_object())
+        throw ServiceError(400, QStringLiteral("the body must be an object"));
+    Json fields = Json::object();
+    if (body.contains("name")) {
+        requireName(body);
+        fields["name"] = body.at("name");
+    }
+    for (const char *key : {"color", "icon"}) {
+        if (body.contains(key))
+            fields[key] = clearedWhenEmpty(body.at(key));
+    }
+    for (const char *key : {"sort_order", "default_tab"}) {
+        if (body.contains(key))
+            fields[key] = body.at(key);
+    }
+    if (body.contains("archived")) {
+        const bool archived = body.at("archived").is_boolean() && body.at("archived").get<bool>();
+        fields["archived_at"] =
+            archived ? Json(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString())
+                     : Json(nullptr);
+    }
+    return ServiceResponse::json(m_entities.update(kAreas, userId, request.params.value(QStringLiteral("id")),
+                                                   fields, expectedVersionOf(request)));
+}
+
+ServiceResponse OrganisationRoutes::deleteArea(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const QString areaId = request.params.value(QStringLiteral("id"));
+    m_entities.get(kAreas, userId, areaId);
+    std::vector<Json> held;
+    qint64 next = 0;
+    const std::optional<QString> destination = optionalItem(request, QStringLiteral("move_projects_to"));
+    for (const Json &project : m_entities.all(kProjects, userId)) {
+        if (textOf(project, "area_id") == areaId)
+            held.push_back(project);
+        else if (destination && textOf(project, "area_id") == *destination)
+            next = std::max(next, sortOrderOf(project) + 1);
+    }
+    if (!held.empty() && !destination)
+        throw ServiceError(409, QStringLiteral("the area still holds projects"),
+                           Json{{"projects", held.size()}});
+    if (destination) {
+        const auto target = m_entities.current(kAreas, userId, *destination);
+        if (*destination == areaId || !target || !isLive(*target))
+            throw ServiceError(400, QStringLiteral("move_projects_to must name another live area"));
+    }
+    sortBySortOrder(held);
+    for (const Json &project : held) {
+        m_entities.update(kProjects, userId, textOf(project, "id"),
+                          Json{{"area_id", destination->toStdString()}, {"sort_order", next++}});
+    }
+    for (const QString &kind : {QStringLiteral("tasks"), QStringLiteral("notes")}) {
+        for (const Json &item : m_entities.all(kind, userId)) {
+            if (textOf(item, "area_id") == areaId)
+                m_entities.update(kind, userId, textOf(item, "id"), Json{{"area_id", nullptr}});
+        }
+    }
+    m_entities.remove(kAreas, userId, areaId, expectedVersionOf(request));
+    return ServiceResponse::noContent();
+}
+
+ServiceResponse OrganisationRoutes::listProjects(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    Json answer = Json::array();
+    for (const Json &project : m_entities.all(kProjects, userId))
+        answer.push_back(project);
+    return ServiceResponse::json(answer);
+}
+
+ServiceResponse OrganisationRoutes::createProject(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Json body = request.json();
+    if (!body.is_object())
+        throw ServiceError(400, QStringLiteral("the body must be an object"));
+    requireName(body);
+    const Json areaId = valueOr(body, "area_id", nullptr);
+    const Json parentId = valueOr(body, "parent_project_id", nullptr);
+    qint64 last = -1;
+    for (const Json &project : m_entities.all(kProjects, userId)) {
+        if (valueOr(project, "area_id", nullptr) == areaId &&
+            valueOr(project, "parent_project_id", nullptr) == parentId)
+            last = std::max(last, sortOrderOf(project));
+    }
+    Json fields{{"name", body.at("name")}, {"color", valueOr(body, "color", nullptr)},
+                {"area_id", areaId},       {"parent_project_id", parentId},
+                {"view_mode", "list"},     {"sort_order", last + 1},
+                {"default_tab", "tasks"},  {"archived_at", nullptr}};
+    if (body.contains("id") && body.at("id").is_string())
+        fields["id"] = body.at("id");
+    return ServiceResponse::json(m_entities.create(kProjects, userId, fields), 201);
 }
 
 } // namespace quellory

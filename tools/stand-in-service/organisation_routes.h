@@ -25,6 +25,20 @@ class EntityStore;
 //   POST   /areas {"id"?, "name", "color"?, "icon"?}
 //                                          → 201 and the area, placed one behind the last live area;
 //                                            400 for a blank name, 409 when the id is taken
+//   GET    /areas/:id                      → the area; 404 unknown, 410 deleted
+//   PATCH  /areas/:id {"name"?, "color"?, "icon"?, "sort_order"?, "default_tab"?, "archived"?,
+//                      "expected_version"?}
+//                                          → the area; an empty colour or icon clears it; "archived" sets or
+//                                            clears "archived_at"; 400 for a blank name
+//   DELETE /areas/:id?move_projects_to=    → 204; every project of the area (archived and sub-projects
+//                                            too) moves to the destination behind its projects, keeping
+//                                            their order; tasks and notes filed in the area lose it.
+//                                            409 when the area holds projects and no destination is given;
+//                                            400 when the destination is the area itself or not a live area
+//   GET    /projects                       → every project (archived ones too) in creation order
+//   POST   /projects {"id"?, "name", "color"?, "area_id"?, "parent_project_id"?}
+//                                          → 201 and the project, placed behind its siblings; 400 for a
+//                                            blank name, 409 when the id is taken
 // 400 for a body of the wrong shape.
 class OrganisationRoutes final : public EndpointFamily {
 public:
@@ -39,6 +53,11 @@ private:
     ServiceResponse areasWithProjects(const ServiceRequest &request) const;
     ServiceResponse reorderAreas(const ServiceRequest &request) const;
     ServiceResponse createArea(const ServiceRequest &request) const;
+    ServiceResponse getArea(const ServiceRequest &request) const;
+    ServiceResponse updateArea(const ServiceRequest &request) const;
+    ServiceResponse deleteArea(const ServiceRequest &request) const;
+    ServiceResponse listProjects(const ServiceRequest &request) const;
+    ServiceResponse createProject(const ServiceRequest &request) const;
 
     // The user's favourite rows in list order.
     std::vector<nlohmann::ordered_json> favoriteRows(const QString &userId) const;

@@ -1,7 +1,15 @@
 #include "features/organisation/areas/area_mutations.h"
 
+#include "core/api/api_decode.h"
+#include "core/api/api_error.h"
+#include "core/api/api_providers.h"
+#include "core/model/record_json.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/store/entity_cache.h"
 #include "core/sync/outbox/optimistic_runners.h"
 #include "features/organisation/areas/area_tree.h"
+#include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
@@ -82,6 +90,182 @@ Toast areaCreatedToast(const Area &area, const OpenRoute &openRoute)
     return toast;
 }
 
+const QString kAreaKind = QStringLiteral("area");
+const QString kUpdateAreaLabel = QStringLiteral("AreaRepository.updateArea");
+const QString kGetAreaLabel = QStringLiteral("AreaRepository.getArea");
+
+template <typename Item> std::shared_ptr<const Item> shared(Item item)
+{
+    return std::make_shared<const Item>(std::move(item));
+}
+
+std::optional<AreaWithProjects> findArea(const AreaWithProjectsList &tree, const QString &id)
+{
+    for (const auto &area : tree) {
+        if (area->id == id)
+            return *area;
+    }
+    return std::nullopt;
+}
+
+Area readArea(const Json &answer, const QString &label)
+{
+    return decodeApiObject(
+        answer, [](const Json &row) { return fromJson<Area>(row); }, label);
+}
+
+// Runs one request to the service; transport failures become ApiError.
+QCoro::Task<Json> sendRequest(std::shared_ptr<HttpClient> client, RequestOptions options)
+{
+    const bool answersBody = options.method != HttpMethod::del;
+    std::optional<ApiError> mapped;
+    Json answer;
+    try {
+        const Response response = co_await client->request(std::move(options));
+        if (answersBody)
+            answer = response.json();
+    } catch (const HttpError &failure) {
+        mapped = ApiError::fromHttpFailure(failure);
+    }
+    if (mapped)
+        throw *mapped;
+    co_return answer;
+}
+
+RequestOptions requestFor(HttpMethod method, const QString &id)
+{
+    RequestOptions options;
+    options.method = method;
+    options.path = areaRoutePath(id);
+    return options;
+}
+
+// The stored version of the area, when the store has its row.
+QCoro::Task<std::optional<qint64>> storedAreaVersion(QPointer<EntityCache> cache, QString id)
+{
+    if (!cache)
+        co_return std::nullopt;
+    const std::optional<Json> row = co_await cache->readOne(kAreaKind, id);
+    if (!row || !row->contains("version") || !row->at("version").is_number_integer())
+        co_return std::nullopt;
+    co_return row->at("version").get<qint64>();
+}
+
+QCoro::Task<Area> patchArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
+                            UpdateAreaRequest request)
+{
+    if (!request.expectedVersion)
+        request.expectedVersion = co_await storedAreaVersion(cache, id);
+    RequestOptions options = requestFor(HttpMethod::patch, id);
+    options.body = JsonBody{toJson(request)};
+    const Json answer = co_await sendRequest(client, std::move(options));
+    Area updated = readArea(answer, kUpdateAreaLabel);
+    if (cache)
+        cache->putOne(kAreaKind, updated.id, answer);
+    co_return updated;
+}
+
+QCoro::Task<Area> getArea(std::shared_ptr<HttpClient> client, QString id)
+{
+    RequestOptions options = requestFor(HttpMethod::get, id);
+    const Json answer = co_await sendRequest(client, std::move(options));
+    co_return readArea(answer, kGetAreaLabel);
+}
+
+QCoro::Task<bool> sendDeleteArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
+                                 std::optional<QString> destinationId)
+{
+    RequestOptions options = requestFor(HttpMethod::del, id);
+    if (destinationId)
+        options.query.add(QStringLiteral("move_projects_to"), *destinationId);
+    co_await sendRequest(client, std::move(options));
+    if (cache)
+        cache->removeRow(kAreaKind, id);
+    co_return true;
+}
+
+QCoro::Task<std::optional<Area>> noAreaYet()
+{
+    co_return std::nullopt;
+}
+
+// Tasks and notes held in memory lose their reference to the deleted area. Lists that are not loaded
+// are left alone.
+void clearAreaFromLists(ProviderContainer &container, const QString &areaId)
+{
+    if (container.exists(tasksProvider)) {
+        auto &tasks = container.notifier(tasksProvider);
+        if (tasks.state().hasValue()) {
+            DecodedList<Task> list = tasks.state().value();
+            bool changed = false;
+            for (auto &task : list) {
+                if (task->areaId == areaId) {
+                    Task copy = *task;
+                    copy.areaId.reset();
+                    task = shared(std::move(copy));
+                    changed = true;
+                }
+            }
+            if (changed)
+                tasks.setTasks(std::move(list));
+        }
+    }
+    if (container.exists(notesProvider)) {
+        auto &notes = container.notifier(notesProvider);
+        if (notes.state().hasValue()) {
+            DecodedList<Note> list = notes.state().value();
+            bool changed = false;
+            for (auto &note : list) {
+                if (note->areaId == areaId) {
+                    Note copy = *note;
+                    copy.areaId.reset();
+                    note = shared(std::move(copy));
+                    changed = true;
+                }
+            }
+            if (changed)
+                notes.replaceList(std::move(list));
+        }
+    }
+}
+
+// The project list's notifier when it is mounted with a value; the deletion never starts a load.
+ProjectsNotifier *loadedProjects(ProviderContainer &container)
+{
+    if (!container.exists(projectsProvider))
+        return nullptr;
+    auto &projects = container.notifier(projectsProvider);
+    return projects.state().hasValue() ? &projects : nullptr;
+}
+
+QCoro::Task<> refreshAfterMove(ProviderContainer *container)
+{
+    QCoro::Task<bool> tree = treeOf(*container).silentRefresh();
+    std::optional<QCoro::Task<bool>> projects;
+    if (container->exists(projectsProvider))
+        projects.emplace(container->notifier(projectsProvider).silentRefresh());
+    co_await std::move(tree);
+    if (projects)
+        co_await std::move(*projects);
+}
+
+QCoro::Task<> afterAreaDeleted(ProviderContainer *container, ProviderAliveToken alive, QString id,
+                               std::optional<QString> destinationId)
+{
+    if (!alive)
+        co_return;
+    clearAreaFromLists(*container, id);
+    if (destinationId)
+        co_await refreshAfterMove(container);
+}
+
+QCoro::Task<bool> keepDeletionQueued(ProviderContainer *container, ProviderAliveToken alive, QString id)
+{
+    if (alive)
+        clearAreaFromLists(*container, id);
+    co_return true;
+}
+
 } // namespace
 
 AreaWithProjects newAreaTreeEntry(const QString &id, const CreateAreaRequest &request)
@@ -112,6 +296,105 @@ Area newAreaQueuedRow(const QString &id, const CreateAreaRequest &request, const
     row.updatedAt = now;
     row.version = 1;
     return row;
+}
+
+AreaWithProjectsList withAreaReplaced(const AreaWithProjectsList &tree, const AreaWithProjects &entry)
+{
+    AreaWithProjectsList replaced = tree;
+    for (auto &area : replaced) {
+        if (area->id == entry.id)
+            area = shared(entry);
+    }
+    return replaced;
+}
+
+AreaWithProjectsList removeAreaFromTree(const AreaWithProjectsList &tree, const QString &id,
+                                        const std::optional<QString> &destinationId)
+{
+    const std::optional<AreaWithProjects> removed = findArea(tree, id);
+    AreaWithProjectsList kept;
+    for (const auto &area : tree) {
+        if (area->id == id)
+            continue;
+        if (!removed || !destinationId || area->id != *destinationId) {
+            kept.push_back(area);
+            continue;
+        }
+        AreaWithProjects destination = *area;
+        for (const auto &node : removed->projects) {
+            ProjectWithSubprojects moved = *node;
+            moved.areaId = destination.id;
+            destination.projects.push_back(shared(std::move(moved)));
+        }
+        kept.push_back(shared(std::move(destination)));
+    }
+    return kept;
+}
+
+DecodedList<Project> moveAreaProjectsLocally(const DecodedList<Project> &projects, const QString &fromAreaId,
+                                             const QString &toAreaId)
+{
+    qint64 next = 0;
+    std::vector<std::size_t> moving;
+    for (std::size_t i = 0; i < projects.size(); ++i) {
+        if (projects[i]->areaId == toAreaId)
+            next = std::max(next, projects[i]->sortOrder + 1);
+        else if (projects[i]->areaId == fromAreaId)
+            moving.push_back(i);
+    }
+    std::ranges::stable_sort(moving, {}, [&](std::size_t i) { return projects[i]->sortOrder; });
+    DecodedList<Project> moved = projects;
+    for (const std::size_t i : moving) {
+        Project copy = *projects[i];
+        copy.areaId = toAreaId;
+        copy.sortOrder = next++;
+        moved[i] = shared(std::move(copy));
+    }
+    return moved;
+}
+
+AreaWithProjects patchedAreaEntry(const AreaWithProjects &entry, const UpdateAreaRequest &request)
+{
+    AreaWithProjects patched = entry;
+    if (request.name)
+        patched.name = *request.name;
+    if (request.color)
+        patched.color = request.color->isEmpty() ? std::nullopt : request.color;
+    if (request.icon)
+        patched.icon = request.icon->isEmpty() ? std::nullopt : request.icon;
+    if (request.defaultTab)
+        patched.defaultTab = *request.defaultTab;
+    return patched;
+}
+
+// The keys `request` changes, taken back from `before` into `current`; other changes stay.
+static AreaWithProjects revertedAreaEntry(const AreaWithProjects &current, const AreaWithProjects &before,
+                                          const UpdateAreaRequest &request)
+{
+    AreaWithProjects reverted = current;
+    if (request.name)
+        reverted.name = before.name;
+    if (request.color)
+        reverted.color = before.color;
+    if (request.icon)
+        reverted.icon = before.icon;
+    if (request.defaultTab)
+        reverted.defaultTab = before.defaultTab;
+    return reverted;
+}
+
+// The tree entry following the service's copy of the area; its projects stay.
+static AreaWithProjects adoptedAreaEntry(const AreaWithProjects &current, const Area &service)
+{
+    AreaWithProjects adopted = current;
+    adopted.name = service.name;
+    adopted.color = service.color;
+    adopted.icon = service.icon;
+    adopted.sortOrder = service.sortOrder;
+    adopted.defaultTab = service.defaultTab;
+    adopted.isSystem = service.isSystem;
+    adopted.version = service.version;
+    return adopted;
 }
 
 QString areaCreatedMessage(const QString &name)
@@ -195,6 +478,112 @@ QCoro::Task<MaybeArea> AreaMutations::runCreateArea(AreaMutations *self, Provide
         co_return std::nullopt;
     ToastQueue::show(*toasts, areaCreatedToast(*created, openRoute));
     co_return created;
+}
+
+QCoro::Task<MaybeArea> AreaMutations::updateArea(QString id, UpdateAreaRequest request)
+{
+    ProviderContainer *container = &ref().container();
+    auto client = container->read(apiClientProvider);
+    QPointer<EntityCache> cache = container->read(collectionReadContextProvider).cache;
+    const auto alive = aliveToken();
+    if (!findArea(currentTree(treeOf(*container)), id))
+        return updateAreaDirectly(container, alive, client, cache, std::move(id), std::move(request));
+
+    // The copy before the change, remembered by apply for revert.
+    auto before = std::make_shared<std::optional<AreaWithProjects>>();
+    OptimisticUpdateSteps<Area, Area> steps;
+    steps.operationKey = QStringLiteral("areas/") + id;
+    steps.apply = [container, alive, id, request, before] {
+        if (!alive)
+            return;
+        auto &tree = treeOf(*container);
+        const auto areas = currentTree(tree);
+        *before = findArea(areas, id);
+        if (*before)
+            tree.setAll(withAreaReplaced(areas, patchedAreaEntry(**before, request)));
+    };
+    steps.send = [client, cache, id, request] { return patchArea(client, cache, id, request); };
+    // The service's area is not merged: the quiet refetch brings it.
+    steps.commit = [container, alive](Area) { return alive ? refetchTree(container) : noStep(); };
+    steps.keepQueued = noAreaYet;
+    steps.refetch = [client, id] { return getArea(client, id); };
+    steps.adopt = [container, alive, id](Area service) {
+        if (alive) {
+            auto &tree = treeOf(*container);
+            const auto areas = currentTree(tree);
+            if (const auto current = findArea(areas, id))
+                tree.setAll(withAreaReplaced(areas, adoptedAreaEntry(*current, service)));
+        }
+        return noStep();
+    };
+    steps.rollback = [container, alive, id, request, before] {
+        if (!alive || !*before)
+            return;
+        auto &tree = treeOf(*container);
+        const auto areas = currentTree(tree);
+        if (const auto current = findArea(areas, id))
+            tree.setAll(withAreaReplaced(areas, revertedAreaEntry(*current, **before, request)));
+    };
+    steps.shouldSend = [alive] { return alive ? std::nullopt : std::optional<bool>(false); };
+    return runOptimisticUpdate<Area, Area>(std::move(steps));
+}
+
+QCoro::Task<MaybeArea> AreaMutations::updateAreaDirectly(ProviderContainer *container,
+                                                         ProviderAliveToken alive,
+                                                         std::shared_ptr<HttpClient> client,
+                                                         QPointer<EntityCache> cache, QString id,
+                                                         UpdateAreaRequest request)
+{
+    MaybeArea updated = co_await patchArea(client, cache, std::move(id), std::move(request));
+    if (alive)
+        co_await refetchTree(container);
+    co_return updated;
+}
+
+QCoro::Task<> AreaMutations::deleteArea(QString id, std::optional<QString> destinationId)
+{
+    ProviderContainer *container = &ref().container();
+    auto client = container->read(apiClientProvider);
+    QPointer<EntityCache> cache = container->read(collectionReadContextProvider).cache;
+    const auto alive = aliveToken();
+    const auto &treeState = treeOf(*container).state();
+    const std::optional<AreaWithProjectsList> treeBefore =
+        treeState.hasValue() ? std::optional(treeState.value()) : std::nullopt;
+    const ProjectsNotifier *projects = loadedProjects(*container);
+    const std::optional<DecodedList<Project>> projectsBefore =
+        projects ? std::optional(projects->state().value()) : std::nullopt;
+
+    OptimisticCreateSteps<bool> steps;
+    steps.apply = [container, alive, id, destinationId] {
+        if (!alive)
+            return;
+        // A tree still loading is left alone: its first list comes from the service after the delete.
+        if (auto &tree = treeOf(*container); tree.state().hasValue())
+            tree.setAll(removeAreaFromTree(tree.state().value(), id, destinationId));
+        if (ProjectsNotifier *list = loadedProjects(*container); list && destinationId)
+            list->replaceList(moveAreaProjectsLocally(list->state().value(), id, *destinationId));
+    };
+    steps.send = [client, cache, id, destinationId] {
+        return sendDeleteArea(client, cache, id, destinationId);
+    };
+    steps.commit = [container, alive, id, destinationId](bool) {
+        return afterAreaDeleted(container, alive, id, destinationId);
+    };
+    steps.keepQueued = [container, alive, id] { return keepDeletionQueued(container, alive, id); };
+    steps.rollback = [container, alive, treeBefore, projectsBefore] {
+        if (!alive)
+            return;
+        if (treeBefore)
+            treeOf(*container).setAll(*treeBefore);
+        if (ProjectsNotifier *list = loadedProjects(*container); list && projectsBefore)
+            list->replaceList(*projectsBefore);
+    };
+    return finishDelete(runOptimisticCreate<bool>(std::move(steps)));
+}
+
+QCoro::Task<> AreaMutations::finishDelete(QCoro::Task<bool> deleting)
+{
+    co_await std::move(deleting);
 }
 
 const NotifierProvider<AreaMutations> areaMutationsProvider(QStringLiteral("areaMutationsProvider"),

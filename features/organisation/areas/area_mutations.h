@@ -5,18 +5,24 @@
 // with the editor and its toasts.
 
 #include "core/model/organisation.h"
+#include "core/store/collections/collection_descriptor.h"
 #include "core/time/date_time.h"
 #include "features/organisation/editor/area_project_editor.h"
+#include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <variant>
 
 namespace quellory {
 
+class EntityCache;
+class HttpClient;
 class ProviderContainer;
 
 inline constexpr qint64 kNewAreaSortOrder = 999;
@@ -30,6 +36,20 @@ Area newAreaQueuedRow(const QString &id, const CreateAreaRequest &request, const
 QString areaCreatedMessage(const QString &name);
 // "/areas/<id>".
 QString areaRoutePath(const QString &id);
+
+// The tree with `entry` in place of the area with the same id.
+AreaWithProjectsList withAreaReplaced(const AreaWithProjectsList &tree, const AreaWithProjects &entry);
+// The tree without the area `id`; with a destination, the area's project nodes join the destination's
+// after its own, filed under the destination.
+AreaWithProjectsList removeAreaFromTree(const AreaWithProjectsList &tree, const QString &id,
+                                        const std::optional<QString> &destinationId);
+// The project list with every project of `fromAreaId` (top-level, sub-projects and archived alike)
+// filed under `toAreaId`, in their old order, at sort orders after the destination's highest. The
+// list's order stays.
+DecodedList<Project> moveAreaProjectsLocally(const DecodedList<Project> &projects, const QString &fromAreaId,
+                                             const QString &toAreaId);
+// The entry with the request's name, colour, icon and default tab where given; an empty colour clears.
+AreaWithProjects patchedAreaEntry(const AreaWithProjects &entry, const UpdateAreaRequest &request);
 
 // Opens a route of the window ("View" of a toast).
 using OpenRoute = std::function<void(QString)>;
@@ -47,7 +67,27 @@ public:
     // as an error toast).
     QCoro::Task<std::optional<Area>> createArea(ShowAreaProjectEditor showEditor, OpenRoute openRoute);
 
+    // The edit of an area's name, colour, icon or default tab: shown in the tree at once, sent as PATCH
+    // "/areas/<id>", followed by a quiet refetch of the tree. Answers the service's area; none when the
+    // change was kept in the outbox. A refused change puts back exactly the keys it changed and reaches
+    // the caller; on a version conflict the service's copy is adopted. An area the tree does not hold
+    // is sent directly.
+    QCoro::Task<std::optional<Area>> updateArea(QString id, UpdateAreaRequest request);
+
+    // Removes the area from the tree at once (its projects join `destinationId` in the tree and the
+    // loaded project list) and sends DELETE "/areas/<id>" with "move_projects_to" when a destination is
+    // given. Afterwards tasks and notes in memory lose the area, and with a destination the project list
+    // and the tree are refetched quietly. Kept in the outbox: the local change stays. Any other failure
+    // puts the tree and the project list back and reaches the caller.
+    QCoro::Task<> deleteArea(QString id, std::optional<QString> destinationId);
+
 private:
+    static QCoro::Task<std::optional<Area>> updateAreaDirectly(ProviderContainer *container,
+                                                               ProviderAliveToken alive,
+                                                               std::shared_ptr<HttpClient> client,
+                                                               QPointer<EntityCache> cache, QString id,
+                                                               UpdateAreaRequest request);
+    static QCoro::Task<> finishDelete(QCoro::Task<bool> deleting);
     static QCoro::Task<std::optional<Area>> runCreateArea(AreaMutations *self, ProviderAliveToken alive,
                                                           ShowAreaProjectEditor showEditor,
                                                           OpenRoute openRoute);
