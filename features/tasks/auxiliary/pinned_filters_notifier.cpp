@@ -139,6 +139,52 @@ PinnedFiltersNotifier::reread(PinnedFiltersNotifier *self, AliveToken alive,
         self->replaceList(std::move(*rows));
 }
 
+namespace {
+
+PinnedFilterList heldList(const PinnedFiltersNotifier::State &state)
+{
+    return state.hasValue() ? state.value() : PinnedFilterList{};
+}
+
+} // namespace
+
+void PinnedFiltersNotifier::addFilter(PinnedFilter filter)
+{
+    if (!mounted())
+        return;
+    PinnedFilterList filters = heldList(state());
+    filters.push_back(std::make_shared<const PinnedFilter>(std::move(filter)));
+    setState(State::data(std::move(filters)));
+}
+
+void PinnedFiltersNotifier::replaceFilter(PinnedFilter filter)
+{
+    if (!mounted())
+        return;
+    PinnedFilterList filters = heldList(state());
+    auto replacement = std::make_shared<const PinnedFilter>(std::move(filter));
+    for (auto &held : filters) {
+        if (held->id == replacement->id)
+            held = replacement;
+    }
+    setState(State::data(std::move(filters)));
+}
+
+void PinnedFiltersNotifier::removeFilter(const QString &id)
+{
+    if (!mounted())
+        return;
+    PinnedFilterList filters = heldList(state());
+    std::erase_if(filters, [&](const auto &held) { return held->id == id; });
+    setState(State::data(std::move(filters)));
+}
+
+void PinnedFiltersNotifier::setFilters(PinnedFilterList filters)
+{
+    if (mounted())
+        setState(State::data(std::move(filters)));
+}
+
 void registerPinnedFilters(RefreshRegistry &registry)
 {
     registerCacheBackedList(registry, pinnedFiltersProvider, InvalidationGroup::filters,

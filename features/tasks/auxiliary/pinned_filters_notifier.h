@@ -29,6 +29,15 @@ public:
     // Re-reads the cached rows (no request) and passes them to replaceList.
     QCoro::Task<> refreshFromCache();
 
+    // Local edits of the held list (a state without a value counts as an empty list); the filter
+    // mutations use them for their optimistic steps. Nothing once unmounted.
+    // Appends at the end.
+    void addFilter(PinnedFilter filter);
+    // Replaces every held filter with the same id in place; nothing is added when none matches.
+    void replaceFilter(PinnedFilter filter);
+    void removeFilter(const QString &id);
+    void setFilters(PinnedFilterList filters);
+
 private:
     struct LoadOutcome {
         std::optional<State> state;

@@ -1,0 +1,67 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+
+// A wrapping row of choice chips. `chips` are rows of {"value", "label", "selected"} (priorities add
+// "dot", "level" and "dotLabel"); a tap reports the chip's value through `chosen`.
+Flow {
+    id: row
+
+    property var chips: []
+    property var theme: null
+    signal chosen(string value)
+
+    readonly property color inkColor: theme ? theme.ink : "#1F1F1F"
+    readonly property color lineColor: theme ? theme.border : "#D9D9D9"
+    readonly property color accentColor: theme ? theme.accent : "#E2725B"
+    readonly property color tintColor: theme ? theme.accentTint : "#FBE9E4"
+
+    spacing: 8
+
+    function priorityColor(level) {
+        if (row.theme)
+            return level >= 3 ? row.theme.priorityHigh : level === 2 ? row.theme.priorityMedium : row.theme.priorityLow
+        return level >= 3 ? "#D64545" : level === 2 ? "#E0A030" : "#4A90D9"
+    }
+
+    Repeater {
+        model: row.chips
+        delegate: Rectangle {
+            id: chip
+            required property var modelData
+            objectName: "chip_" + modelData.value
+            height: 30
+            width: chipContent.implicitWidth + 24
+            radius: 15
+            color: modelData.selected ? row.tintColor : "transparent"
+            border.width: 1
+            border.color: modelData.selected ? row.accentColor : row.lineColor
+
+            Row {
+                id: chipContent
+                anchors.centerIn: parent
+                spacing: 6
+                Rectangle {
+                    visible: !!chip.modelData.dot
+                    width: 8
+                    height: 8
+                    radius: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: row.priorityColor(chip.modelData.level || 0)
+                    Accessible.name: chip.modelData.dotLabel || ""
+                }
+                Text {
+                    text: chip.modelData.label
+                    font.pixelSize: 13
+                    color: chip.modelData.selected ? row.accentColor : row.inkColor
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: row.chosen(chip.modelData.value)
+            }
+        }
+    }
+}

@@ -1,0 +1,394 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Quellory.Filters.Editor
+
+// The saved-filter editor's layout over its FilterEditorForm: the criteria, the contains text, the
+// task-only conditions, the name and colour, the preview, the footer and the validation line.
+Rectangle {
+    id: editor
+
+    required property FilterEditorForm form
+    // The window's Theme; neutral colours stand in without one.
+    property var theme: null
+    // False inside an overlay panel, which draws the background and the border itself.
+    property bool framed: true
+
+    readonly property color inkColor: theme ? theme.ink : "#1F1F1F"
+    readonly property color softInk: theme ? theme.inkSecondary : "#6B6B6B"
+    readonly property color mutedInk: theme ? theme.inkMuted : "#9A9A9A"
+    readonly property color lineColor: theme ? theme.border : "#D9D9D9"
+    readonly property color accentColor: theme ? theme.accent : "#E2725B"
+    // "" is no colour.
+    readonly property var swatches: ["", "#E2725B", "#D64545", "#E0A030", "#587C5F", "#4A90D9", "#7B61C9", "#8A8A8A"]
+
+    function hexOrMuted(text) {
+        return /^#[0-9A-Fa-f]{6}$/.test(text) ? text : editor.mutedInk
+    }
+
+    implicitWidth: 440
+    implicitHeight: content.implicitHeight + 40
+    width: 440
+    radius: 12
+    color: framed ? (theme ? theme.surfaceRaised : "#FFFFFF") : "transparent"
+    border.width: framed ? 1 : 0
+    border.color: lineColor
+
+    component PlaceGroup: Flow {
+        id: group
+        property var chips: []
+        property string placeholder
+        property string addTooltip
+        signal add()
+        signal remove(string kind, string id)
+        spacing: 8
+
+        Rectangle {
+            objectName: group.objectName + "_add"
+            width: 28
+            height: 28
+            radius: 14
+            border.width: 1
+            border.color: editor.lineColor
+            color: "transparent"
+            Text {
+                anchors.centerIn: parent
+                text: "+"
+                font.pixelSize: 16
+                color: editor.inkColor
+            }
+            ToolTip.visible: addArea.containsMouse
+            ToolTip.text: group.addTooltip
+            MouseArea {
+                id: addArea
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: group.add()
+            }
+        }
+        Text {
+            visible: group.chips.length === 0
+            height: 28
+            verticalAlignment: Text.AlignVCenter
+            text: group.placeholder
+            font.pixelSize: 12
+            color: editor.softInk
+        }
+        Repeater {
+            model: group.chips
+            delegate: Rectangle {
+                id: removable
+                required property var modelData
+                height: 28
+                width: removableRow.implicitWidth + 10
+                radius: 6
+                border.width: 1
+                border.color: editor.lineColor
+                color: "transparent"
+                Row {
+                    id: removableRow
+                    x: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    Text {
+                        text: removable.modelData.label
+                        font.pixelSize: 12
+                        color: editor.inkColor
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Item {
+                        width: 28
+                        height: 28
+                        Accessible.name: "Remove"
+                        ToolTip.visible: removeArea.containsMouse
+                        ToolTip.text: "Remove " + removable.modelData.label
+                        Text {
+                            anchors.centerIn: parent
+                            text: "\u2715"
+                            font.pixelSize: 11
+                            color: editor.softInk
+                        }
+                        MouseArea {
+                            id: removeArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: group.remove(removable.modelData.kind, removable.modelData.id)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        id: content
+        x: 20
+        y: 20
+        width: parent.width - 40
+        spacing: 20
+
+        Column {
+            width: parent.width
+            FilterSectionLabel { text: "Item type"; ink: editor.softInk }
+            FilterChipRow {
+                objectName: "itemTypeChips"
+                width: parent.width
+                theme: editor.theme
+                chips: editor.form.itemTypeChips
+                onChosen: (value) => editor.form.toggleItemType(value)
+            }
+        }
+        Column {
+            width: parent.width
+            FilterSectionLabel { text: "Where"; ink: editor.softInk }
+            Row {
+                objectName: "whereError"
+                visible: editor.form.locationsFailed
+                spacing: 8
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Areas and projects could not be loaded."
+                    font.pixelSize: 12
+                    color: editor.softInk
+                }
+                Button {
+                    flat: true
+                    text: "Retry"
+                    onClicked: editor.form.retryLocations()
+                }
+            }
+            PlaceGroup {
+                objectName: "whereChips"
+                visible: !editor.form.locationsLoading && !editor.form.locationsFailed
+                width: parent.width
+                chips: editor.form.locationChips
+                placeholder: "Anywhere"
+                addTooltip: "Add area or project"
+                onAdd: editor.form.addLocation()
+                onRemove: (kind, id) => editor.form.removeChip(kind, id)
+            }
+        }
+        Column {
+            width: parent.width
+            FilterSectionLabel { text: "Tags"; ink: editor.softInk }
+            PlaceGroup {
+                objectName: "tagChips"
+                width: parent.width
+                chips: editor.form.tagChips
+                placeholder: "Any tag"
+                addTooltip: "Add tag"
+                onAdd: editor.form.addTag()
+                onRemove: (kind, id) => editor.form.removeChip(kind, id)
+            }
+        }
+        Column {
+            width: parent.width
+            FilterSectionLabel { text: "Contains text"; ink: editor.softInk }
+            TextField {
+                objectName: "containsField"
+                width: parent.width
+                placeholderText: "A word or phrase"
+                leftPadding: 30
+                text: editor.form.containsText
+                onTextEdited: editor.form.containsText = text
+                onAccepted: editor.form.save()
+                Text {
+                    x: 9
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "\u2315"
+                    font.pixelSize: 15
+                    color: editor.softInk
+                }
+            }
+        }
+        Column {
+            width: parent.width
+            visible: editor.form.taskConditionsShown
+            spacing: 20
+            Column {
+                width: parent.width
+                FilterSectionLabel { text: "Date"; ink: editor.softInk }
+                FilterChipRow {
+                    objectName: "dateChips"
+                    width: parent.width
+                    theme: editor.theme
+                    chips: editor.form.dateChips
+                    onChosen: (value) => editor.form.setDuePreset(value)
+                }
+            }
+            Column {
+                width: parent.width
+                FilterSectionLabel { text: "Priority"; ink: editor.softInk }
+                FilterChipRow {
+                    objectName: "priorityChips"
+                    width: parent.width
+                    theme: editor.theme
+                    chips: editor.form.priorityChips
+                    onChosen: (value) => editor.form.togglePriority(value)
+                }
+            }
+            Column {
+                width: parent.width
+                FilterSectionLabel { text: "Status"; ink: editor.softInk }
+                FilterChipRow {
+                    objectName: "statusChips"
+                    width: parent.width
+                    theme: editor.theme
+                    chips: editor.form.statusChips
+                    onChosen: (value) => editor.form.setStatus(value)
+                }
+            }
+        }
+        Column {
+            width: parent.width
+            FilterSectionLabel { text: "Name"; ink: editor.softInk }
+            TextField {
+                id: nameField
+                objectName: "nameField"
+                width: parent.width
+                placeholderText: "Filter name"
+                maximumLength: editor.form.nameMaxLength
+                text: editor.form.name
+                focus: editor.form.focusName
+                onTextEdited: editor.form.name = text
+                onAccepted: editor.form.save()
+            }
+        }
+        Column {
+            width: parent.width
+            FilterSectionLabel { text: "Colour"; ink: editor.softInk }
+            Row {
+                objectName: "colorRow"
+                spacing: 8
+                Repeater {
+                    model: editor.swatches
+                    delegate: Rectangle {
+                        id: swatch
+                        required property string modelData
+                        width: 24
+                        height: 24
+                        radius: 12
+                        color: swatch.modelData === "" ? "transparent" : swatch.modelData
+                        border.width: editor.form.color === swatch.modelData ? 2 : 1
+                        border.color: editor.form.color === swatch.modelData ? editor.inkColor : editor.lineColor
+                        Accessible.name: swatch.modelData === "" ? "No colour" : swatch.modelData
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: editor.form.color = swatch.modelData
+                        }
+                    }
+                }
+            }
+        }
+
+        // The column's spacing puts 20 on either side of the line.
+        Rectangle {
+            width: parent.width
+            height: 1
+            color: editor.lineColor
+        }
+
+        Row {
+            objectName: "preview"
+            width: parent.width
+            spacing: 10
+            Rectangle {
+                width: 8
+                height: 8
+                radius: 4
+                anchors.verticalCenter: parent.verticalCenter
+                color: editor.hexOrMuted(editor.form.color)
+            }
+            Column {
+                width: parent.width - 18
+                Text {
+                    width: parent.width
+                    text: editor.form.previewName
+                    elide: Text.ElideRight
+                    font.pixelSize: 14
+                    font.weight: Font.DemiBold
+                    color: editor.form.previewNamed ? editor.inkColor : editor.mutedInk
+                }
+                Text {
+                    objectName: "previewDescription"
+                    width: parent.width
+                    text: editor.form.previewDescription
+                    elide: Text.ElideRight
+                    font.pixelSize: 12
+                    color: editor.softInk
+                }
+            }
+        }
+
+        Column {
+            width: parent.width
+            spacing: 6
+            Item {
+                width: parent.width
+                height: 40
+                Button {
+                    objectName: "clearButton"
+                    visible: editor.form.clearShown
+                    flat: true
+                    text: "Clear"
+                    onClicked: editor.form.clear()
+                }
+                Row {
+                    anchors.right: parent.right
+                    spacing: 8
+                    Button {
+                        objectName: "cancelButton"
+                        flat: true
+                        text: "Cancel"
+                        onClicked: editor.form.cancel()
+                    }
+                    Button {
+                        objectName: "applyButton"
+                        visible: editor.form.applyShown
+                        text: "Apply"
+                        onClicked: editor.form.apply()
+                    }
+                    Button {
+                        id: primary
+                        objectName: "primaryButton"
+                        enabled: editor.form.saveEnabled
+                        text: editor.form.primaryLabel
+                        contentItem: Text {
+                            // Kept in the layout while the spinner shows, so the button keeps its width.
+                            opacity: editor.form.saving ? 0 : 1
+                            text: primary.text
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: 13
+                            font.weight: Font.DemiBold
+                            color: "white"
+                        }
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            visible: editor.form.saving
+                            running: editor.form.saving
+                            width: 20
+                            height: 20
+                        }
+                        background: Rectangle {
+                            implicitWidth: 100
+                            implicitHeight: 40
+                            radius: 6
+                            color: editor.accentColor
+                            opacity: primary.enabled ? 1 : 0.45
+                        }
+                        onClicked: editor.form.save()
+                    }
+                }
+            }
+            Text {
+                objectName: "validationMessage"
+                anchors.right: parent.right
+                visible: text.length > 0
+                text: editor.form.validationMessage
+                font.pixelSize: 11
+                color: editor.softInk
+            }
+        }
+    }
+}
