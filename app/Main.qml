@@ -206,7 +206,8 @@ ApplicationWindow {
             QuickFind: Qt.createComponent("qrc:/qt/qml/Quellory/App/Palette/QuickFind.qml"),
             GoToViewPalette: Qt.createComponent("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml"),
             AreaProjectEditor: Qt.createComponent(
-                "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml")
+                "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml"),
+            SavedFilterEditor: Qt.createComponent("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml")
         })
     }
 

@@ -277,6 +277,8 @@ WindowContext::~WindowContext()
     m_rootApp.reset();
     m_rootWatches.reset();
     m_signInProviders.reset();
+    // The surfaces' contents (editors) hold subscriptions into the container.
+    m_surfaces.reset();
     m_providers.reset();
     // The store's queued work finishes before the store goes; unfinished jobs would be left suspended.
     if (m_boot)

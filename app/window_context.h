@@ -36,6 +36,7 @@ class Router;
 class SessionScopeHost;
 class ShellFrameModel;
 class SidebarModel;
+struct SidebarSeams;
 class SignInPages;
 class SyncStatusBannerViewModel;
 class SyncStatusState;
@@ -191,6 +192,7 @@ private:
     void storeThemeMode(ThemeMode mode);
     // The shell's models over the current container (window_context_shell.cpp).
     void wireShellModels();
+    void addSidebarMenuSeams(SidebarSeams &seams);
     // The subscriptions that feed the shell's models; they go before the container.
     std::shared_ptr<void> watchShellInputs();
     void followLocation(const QString &matchedLocation);

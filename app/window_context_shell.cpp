@@ -40,7 +40,10 @@
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/router/router.h"
+#include "features/organisation/areas/area_menu.h"
 #include "features/organisation/areas/area_mutations.h"
+#include "features/filters/filter_editor_surface.h"
+#include "features/filters/filter_menu.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/toast/failure_toast.h"
@@ -235,6 +238,35 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
         options(QStringLiteral("favorites"))));
 }
 
+
+QCoro::Task<bool> answered(bool value)
+{
+    co_return value;
+}
+
+QCoro::Task<bool> areaDeletedBy(QCoro::Task<AreaMenuOutcome> menu)
+{
+    const AreaMenuOutcome outcome = co_await std::move(menu);
+    co_return outcome.deleted;
+}
+
+QCoro::Task<> editSavedFilter(QPointer<Surfaces> surfaces, FilterEditorServices services, PinnedFilter filter)
+{
+    co_await openFilterEditor(surfaces, std::move(services), std::move(filter));
+}
+
+std::optional<PinnedFilter> pinnedFilterById(ProviderContainer &providers, const QString &filterId)
+{
+    const AsyncValue<PinnedFilterList> state = providers.read(pinnedFiltersProvider);
+    if (state.hasError() || !state.hasValue())
+        return std::nullopt;
+    for (const auto &filter : state.value()) {
+        if (filter && filter->id == filterId)
+            return *filter;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // Once per window: what the frame and the sidebar ask of it.
@@ -317,6 +349,7 @@ void WindowContext::wireShellModels()
         ProviderContainer *providers = liveProviders();
         return providers ? providers->read(globalRefreshProvider)() : nothingToDo();
     };
+    addSidebarMenuSeams(seams);
     m_sidebar->setSidebarSeams(std::move(seams));
 
     m_syncStatus->setSyncRequest([liveProviders](bool invalidateCalendarEvents) {
@@ -450,6 +483,44 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
 QObject *WindowContext::syncBannerObject() const
 {
     return m_syncBanner.get();
+}
+
+// The area and saved-filter menus the sidebar's and drawer's rows open, over this window's surfaces.
+void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    // The window and its container are still there; checked before every step after a wait.
+    const auto live = [self]() -> ProviderContainer * {
+        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
+    };
+    seams.openAreaMenu = [self, surfaces, live](const QString &areaId, const QRectF &anchor) {
+        ProviderContainer *providers = live();
+        if (!providers)
+            return answered(false);
+        AreaMenuSeams menu = surfaceAreaMenuSeams(surfaces);
+        menu.openRoute = [self](const QString &route) {
+            if (self)
+                if (Router *current = self->router())
+                    current->push(route);
+        };
+        menu.contextAlive = [live] { return live() != nullptr; };
+        return areaDeletedBy(openAreaMenu(*providers, std::move(menu), areaId, anchor));
+    };
+    seams.openFilterMenu = [surfaces, live](const QString &filterId, const QRectF &anchor,
+                                            std::function<void()> afterDelete) {
+        ProviderContainer *providers = live();
+        const std::optional<PinnedFilter> filter = providers ? pinnedFilterById(*providers, filterId) : std::nullopt;
+        if (!filter)
+            return;
+        // No area, project or tag pickers exist yet: the editor's add buttons offer nothing.
+        FilterEditorServices editor{providers, {}, {}, {}, {}};
+        FilterMenuSeams menu = windowFilterMenuSeams(
+            surfaces, [surfaces, editor](PinnedFilter edited) { return editSavedFilter(surfaces, editor, std::move(edited)); },
+            [live] { return live() != nullptr; });
+        detach(showFilterActionsMenu(*providers, std::move(menu), *filter, anchor, std::move(afterDelete)),
+               QStringLiteral("Sidebar.filterMenu"));
+    };
 }
 
 } // namespace quellory

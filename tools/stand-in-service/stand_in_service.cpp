@@ -7,6 +7,7 @@
 #include "tools/stand-in-service/entity_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/feed_routes.h"
+#include "tools/stand-in-service/filter_routes.h"
 #include "tools/stand-in-service/health_routes.h"
 #include "tools/stand-in-service/organisation_routes.h"
 #include "tools/stand-in-service/search_routes.h"
@@ -173,6 +174,7 @@ void StandInService::addStandardFamilies()
         std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
     addFamily(std::make_unique<EntityRoutes>(QStringLiteral("notes"), m_entities, m_accounts));
     addFamily(std::make_unique<OrganisationRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<FilterRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SearchRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));

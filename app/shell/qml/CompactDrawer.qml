@@ -35,6 +35,15 @@ Drawer {
         drawer.model.openRoute(route);
     }
 
+    // An area or filter deleted from its menu here closes the drawer.
+    Connections {
+        target: drawer.model
+
+        function onDrawerCloseRequested() {
+            drawer.close();
+        }
+    }
+
     component Divider: Item {
         width: drawer.width
         height: 17
@@ -153,6 +162,8 @@ Drawer {
                                 })
                             theme: drawer.theme
                             onTapped: drawer.openRoute(modelData.route)
+                            // The area menu, anchored to the row.
+                            onContextRequested: drawer.model.openAreaMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
                         }
                     }
 
@@ -187,7 +198,8 @@ Drawer {
                     entry: modelData
                     theme: drawer.theme
                     onTapped: drawer.openRoute(modelData.route)
-                    onContextRequested: drawer.model.hapticFeedback()
+                    // The filter menu, anchored to the row.
+                    onContextRequested: drawer.model.openFilterMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
                 }
             }
 

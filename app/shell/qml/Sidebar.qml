@@ -272,6 +272,11 @@ Rectangle {
                         entry: modelData
                         theme: sidebar.theme
                         onTapped: sidebar.model.openRoute(modelData.route)
+                        // The filter menu at the pointer.
+                        onContextRequested: pointer => {
+                            const at = mapToItem(null, pointer.x, pointer.y);
+                            sidebar.model.openFilterMenu(modelData.id, Qt.rect(at.x, at.y, 0, 0), false);
+                        }
                     }
                 }
             }

@@ -97,9 +97,22 @@ Column {
                 MouseArea {
                     id: areaMouse
 
+                    // The area menu at the pointer: a zero-size rectangle there.
+                    function openMenu(x: real, y: real) {
+                        const at = mapToItem(null, x, y);
+                        list.model.openAreaMenu(areaRow.areaId, Qt.rect(at.x, at.y, 0, 0), false);
+                    }
+
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: list.model.openRoute(areaBlock.modelData.route)
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: mouseEvent => {
+                        if (mouseEvent.button === Qt.RightButton)
+                            openMenu(mouseEvent.x, mouseEvent.y);
+                        else
+                            list.model.openRoute(areaBlock.modelData.route);
+                    }
+                    onPressAndHold: mouseEvent => openMenu(mouseEvent.x, mouseEvent.y)
                 }
 
                 DragHandler {

@@ -14,6 +14,8 @@ Rectangle {
 
     signal tapped
     signal removeRequested
+    // A secondary click or a long press, at `pointer` (row coordinates).
+    signal contextRequested(point pointer)
 
     objectName: "favoriteRow_" + entry.entityId
     height: theme.rowHeight
@@ -57,7 +59,14 @@ Rectangle {
 
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: row.tapped()
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onClicked: mouseEvent => {
+            if (mouseEvent.button === Qt.RightButton)
+                row.contextRequested(Qt.point(mouseEvent.x, mouseEvent.y));
+            else
+                row.tapped();
+        }
+        onPressAndHold: mouseEvent => row.contextRequested(Qt.point(mouseEvent.x, mouseEvent.y))
     }
 
     Text {

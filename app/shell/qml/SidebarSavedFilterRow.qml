@@ -12,7 +12,8 @@ Rectangle {
     readonly property var fonts: theme.fonts
 
     signal tapped
-    signal contextRequested
+    // A secondary click or a long press, at `pointer` (row coordinates).
+    signal contextRequested(point pointer)
 
     objectName: "savedFilterRow_" + entry.id
     height: theme.rowHeight
@@ -55,9 +56,10 @@ Rectangle {
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onClicked: mouseEvent => {
             if (mouseEvent.button === Qt.RightButton)
-                row.contextRequested();
+                row.contextRequested(Qt.point(mouseEvent.x, mouseEvent.y));
             else
                 row.tapped();
         }
+        onPressAndHold: mouseEvent => row.contextRequested(Qt.point(mouseEvent.x, mouseEvent.y))
     }
 }

@@ -605,6 +605,48 @@ void SidebarModel::hapticFeedback()
         m_sidebarSeams.hapticFeedback();
 }
 
+namespace {
+
+QCoro::Task<> closeDrawerOnceDeleted(QPointer<SidebarModel> model, QCoro::Task<bool> menu)
+{
+    const bool deleted = co_await std::move(menu);
+    if (deleted && model)
+        emit model->drawerCloseRequested();
+}
+
+} // namespace
+
+void SidebarModel::openAreaMenu(const QString &areaId, const QRectF &anchor, bool inDrawer)
+{
+    hapticFeedback();
+    if (!m_sidebarSeams.openAreaMenu)
+        return;
+    QCoro::Task<bool> menu = m_sidebarSeams.openAreaMenu(areaId, anchor);
+    if (inDrawer)
+        detach(closeDrawerOnceDeleted(QPointer<SidebarModel>(this), std::move(menu)),
+               QStringLiteral("Sidebar.areaMenu"));
+    else
+        detach(std::move(menu), QStringLiteral("Sidebar.areaMenu"));
+}
+
+void SidebarModel::openFilterMenu(const QString &filterId, const QRectF &anchor, bool inDrawer)
+{
+    hapticFeedback();
+    if (!m_sidebarSeams.openFilterMenu)
+        return;
+    const QPointer<SidebarModel> self(this);
+    const QString route = savedFilterRoute(filterId);
+    m_sidebarSeams.openFilterMenu(filterId, anchor, [self, route, inDrawer] {
+        if (!self)
+            return;
+        const bool wasActive = self->m_location == route;
+        if (inDrawer)
+            emit self->drawerCloseRequested();
+        if (wasActive)
+            self->openRoute(QStringLiteral("/tasks/today"));
+    });
+}
+
 void SidebarModel::openDestination(const QString &destination)
 {
     const auto id = enumFromName<NavDestinationId>(destination);

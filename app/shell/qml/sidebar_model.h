@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QRectF>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
@@ -100,6 +101,12 @@ struct SidebarSeams {
     std::function<void(const QString &section, bool collapsed)> setSectionCollapsed;
     // Refreshes everything; the sidebar's pull indicator shows until it completes.
     std::function<QCoro::Task<>()> refreshAll;
+    // The area's menu anchored at `anchor` (window coordinates); answers whether the area was deleted.
+    std::function<QCoro::Task<bool>(const QString &areaId, const QRectF &anchor)> openAreaMenu;
+    // The saved filter's actions menu anchored at `anchor`; `afterDelete` runs once a deletion is
+    // confirmed, before the filter leaves the list.
+    std::function<void(const QString &filterId, const QRectF &anchor, std::function<void()> afterDelete)>
+        openFilterMenu;
 };
 
 // A leading emoji of a title followed by more text, split off: the mark and the rest of the title.
@@ -242,12 +249,22 @@ public:
     // An item of the account menu by key: profile, settings or signout.
     Q_INVOKABLE void chooseAccountItem(const QString &key);
     Q_INVOKABLE void hapticFeedback();
+    // An area row's context action (a secondary click or a long press): a haptic feedback, then the
+    // area menu at the rectangle (the row in the drawer, the pointer in the sidebar). Deleting the
+    // area from the drawer's menu closes the drawer.
+    Q_INVOKABLE void openAreaMenu(const QString &areaId, const QRectF &anchor, bool inDrawer);
+    // A saved-filter row's context action: the filter's actions menu at the rectangle. Once a deletion
+    // is confirmed the drawer closes (from the drawer), and the shell leaves the filter's page for
+    // Today when that row is the active one.
+    Q_INVOKABLE void openFilterMenu(const QString &filterId, const QRectF &anchor, bool inDrawer);
 
 signals:
     void rowsChanged();
     void sectionsChanged();
     void destinationOpened(quellory::NavDestinationId destination);
     void searchRequested();
+    // The drawer closes (an item it showed was deleted from its menu).
+    void drawerCloseRequested();
 
 private:
     QVariantMap row(NavDestinationId id) const;

@@ -218,5 +218,49 @@ TEST(ShellWiringWindowTest, AddAreaOpensTheAreaEditorAndDismissingItCreatesNothi
     EXPECT_TRUE(!areas.hasValue() || areas.value().empty()) << "nothing was created";
 }
 
+// Right-clicked rows open their menus over the window's surfaces; deleting through them reaches the
+// service, and a deletion from the drawer's menu closes the drawer.
+TEST(ShellWiringWindowTest, AreaAndFilterRowsDeleteThroughTheirMenus)
+{
+    StandInWindow window;
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("areas"), window.adaId, {{"id", "a1"}, {"name", "Work"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("filters"), window.adaId,
+                    {{"id", "f1"},
+                     {"name", "Urgent"},
+                     {"color", nullptr},
+                     {"is_default", false},
+                     {"criteria", {{"entity_types", {"task"}}}},
+                     {"sort_order", 0}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    SidebarModel &sidebar = sidebarOf(window);
+    ASSERT_TRUE(waitUntil([&] { return sidebar.areaRows().size() == 1 && sidebar.savedFilterRows().size() == 1; }));
+    OverlayStack &overlays = window.overlays();
+    int drawerCloses = 0;
+    QObject::connect(&sidebar, &SidebarModel::drawerCloseRequested, [&] { ++drawerCloses; });
+
+    // Each menu is answered with "delete", then its confirmation with yes.
+    const auto deleteThroughMenu = [&](auto open) {
+        const int before = overlays.topId();
+        open();
+        EXPECT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
+        const int menu = overlays.topId();
+        overlays.closeWithValue(menu, QStringLiteral("delete"));
+        EXPECT_TRUE(waitUntil([&] { return overlays.topId() != before && overlays.topId() != menu; }))
+            << "the confirmation shows";
+        overlays.closeWithValue(overlays.topId(), true);
+    };
+    deleteThroughMenu([&] { sidebar.openFilterMenu(QStringLiteral("f1"), QRectF(10, 10, 0, 0), false); });
+    EXPECT_TRUE(waitUntil([&] { return !entities.current(QStringLiteral("filters"), window.adaId, QStringLiteral("f1")); }));
+    EXPECT_TRUE(sidebar.savedFilterRows().isEmpty());
+    EXPECT_EQ(drawerCloses, 0) << "the wide sidebar has no drawer to close";
+
+    deleteThroughMenu([&] { sidebar.openAreaMenu(QStringLiteral("a1"), QRectF(10, 10, 200, 36), true); });
+    EXPECT_TRUE(waitUntil([&] { return !entities.current(QStringLiteral("areas"), window.adaId, QStringLiteral("a1")); }));
+    EXPECT_TRUE(waitUntil([&] { return drawerCloses == 1; })) << "the drawer closes after the area is deleted";
+    EXPECT_TRUE(sidebar.areaRows().isEmpty());
+}
+
 } // namespace
 } // namespace quellory

@@ -6,7 +6,6 @@
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
-#include "tools/stand-in-service/filter_routes.h"
 #include "ui/toast/toast_controller.h"
 
 namespace quellory::testing {
@@ -36,7 +35,6 @@ class FilterServiceTest : public OrganisationServiceTest {
 protected:
     FilterServiceTest()
     {
-        m_service.addFamily(std::make_unique<FilterRoutes>(m_service.entities(), m_service.accounts()));
         m_client->addInterceptor(m_queue);
     }
 
