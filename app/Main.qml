@@ -207,7 +207,8 @@ ApplicationWindow {
             GoToViewPalette: Qt.createComponent("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml"),
             AreaProjectEditor: Qt.createComponent(
                 "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml"),
-            SavedFilterEditor: Qt.createComponent("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml")
+            SavedFilterEditor: Qt.createComponent("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml"),
+            DeleteAreaDialog: Qt.createComponent("qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml")
         })
     }
 

@@ -2,6 +2,7 @@
 
 #include "features/filters/filter_mutations.h"
 #include "ui/surfaces/confirm_dialogs.h"
+#include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
@@ -79,9 +80,9 @@ QCoro::Task<std::optional<QString>> choiceOn(QPointer<Surfaces> surfaces, std::o
 
 QList<FilterMenuEntry> filterMenuEntries(const PinnedFilter &filter)
 {
-    QList<FilterMenuEntry> entries{{kEditKey, QStringLiteral("edit"), QStringLiteral("Edit filter"), false}};
+    QList<FilterMenuEntry> entries{{kEditKey, materialIconText(0xF030F), QStringLiteral("Edit filter"), false}};
     if (!filter.isDefault)
-        entries.push_back({kDeleteKey, QStringLiteral("delete"), QStringLiteral("Delete filter"), true});
+        entries.push_back({kDeleteKey, materialIconText(0xE1BB), QStringLiteral("Delete filter"), true});
     return entries;
 }
 

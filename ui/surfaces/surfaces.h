@@ -48,7 +48,7 @@ struct AnchoredSurfaceOptions {
 struct ChoiceMenuItem {
     QString value; // what the menu answers when the item is chosen
     QString label;
-    QString icon;
+    QString icon; // the glyph as text in the theme's icon font; empty: no icon
     bool destructive = false;
     std::optional<QString> iconColor;
 };

@@ -223,6 +223,12 @@ std::optional<IconGlyph> materialIcon(int codePoint)
     return IconGlyph{kMaterialIconsFamily, found->glyph};
 }
 
+QString materialIconText(int codePoint)
+{
+    const auto icon = materialIcon(codePoint);
+    return icon ? icon->text() : QString();
+}
+
 const KnownIcon *iconForCodePoint(std::optional<qint64> codePoint)
 {
     if (!codePoint)

@@ -46,6 +46,8 @@ std::span<const KnownIcon> knownIcons();
 std::span<const MaterialGlyph> materialGlyphTable();
 // The font glyph for a design code point, or nothing when the table lacks it.
 std::optional<IconGlyph> materialIcon(int codePoint);
+// The glyph of a design code point as text, or empty when the table lacks it.
+QString materialIconText(int codePoint);
 
 // A known icon by its current code point, else by an older one; nothing otherwise.
 const KnownIcon *iconForCodePoint(std::optional<qint64> codePoint);

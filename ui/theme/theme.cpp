@@ -104,8 +104,7 @@ QVariantMap Theme::storedIcon(const QString &value) const
 
 QString Theme::iconText(int codePoint) const
 {
-    const auto icon = materialIcon(codePoint);
-    return icon ? icon->text() : QString();
+    return materialIconText(codePoint);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "platform/async/detach.h"
 #include "ui/surfaces/confirm_dialogs.h"
+#include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
@@ -242,14 +243,16 @@ QCoro::Task<AreaMenuOutcome> runAreaMenu(ProviderContainer *container, AreaMenuS
 
 QList<ChoiceMenuItem> areaMenuEntries(bool favorite)
 {
+    // A filled star while the area is a favourite, an outlined one otherwise.
+    const QString star = favorite ? iconForStoredCodePoint(QStringLiteral("58877")).text() : materialIconText(0xE5F9);
     ChoiceMenuItem toggle{kToggleFavorite,
                           favorite ? QStringLiteral("Remove from favorites")
                                    : QStringLiteral("Add to favorites"),
-                          QString(), false, std::nullopt};
+                          star, false, std::nullopt};
     return {toggle,
-            {kNewProject, QStringLiteral("New project"), QString(), false, std::nullopt},
-            {kEdit, QStringLiteral("Edit area"), QString(), false, std::nullopt},
-            {kDelete, QStringLiteral("Delete area"), QString(), true, std::nullopt}};
+            {kNewProject, QStringLiteral("New project"), materialIconText(0xF537), false, std::nullopt},
+            {kEdit, QStringLiteral("Edit area"), materialIconText(0xF030F), false, std::nullopt},
+            {kDelete, QStringLiteral("Delete area"), materialIconText(0xE1BB), true, std::nullopt}};
 }
 
 DialogTexts deleteAreaTexts(int notes, int projects, int tasks)

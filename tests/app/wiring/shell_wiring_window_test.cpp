@@ -14,8 +14,11 @@
 #include "platform/log/log.h"
 #include "platform/ui/overlay_stack.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QQuickWindow>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -241,22 +244,28 @@ TEST(ShellWiringWindowTest, AreaAndFilterRowsDeleteThroughTheirMenus)
     QObject::connect(&sidebar, &SidebarModel::drawerCloseRequested, [&] { ++drawerCloses; });
 
     // Each menu is answered with "delete", then its confirmation with yes.
-    const auto deleteThroughMenu = [&](auto open) {
+    const auto deleteThroughMenu = [&](auto open, const QString &screenshot) {
         const int before = overlays.topId();
         open();
         EXPECT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
+        QTest::qWait(400);
+        const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+        QDir().mkpath(dir);
+        window.context->window()->grabWindow().save(dir + u'/' + screenshot);
         const int menu = overlays.topId();
         overlays.closeWithValue(menu, QStringLiteral("delete"));
         EXPECT_TRUE(waitUntil([&] { return overlays.topId() != before && overlays.topId() != menu; }))
             << "the confirmation shows";
         overlays.closeWithValue(overlays.topId(), true);
     };
-    deleteThroughMenu([&] { sidebar.openFilterMenu(QStringLiteral("f1"), QRectF(10, 10, 0, 0), false); });
+    deleteThroughMenu([&] { sidebar.openFilterMenu(QStringLiteral("f1"), QRectF(120, 300, 0, 0), false); },
+                      QStringLiteral("filter_menu_window.png"));
     EXPECT_TRUE(waitUntil([&] { return !entities.current(QStringLiteral("filters"), window.adaId, QStringLiteral("f1")); }));
     EXPECT_TRUE(sidebar.savedFilterRows().isEmpty());
     EXPECT_EQ(drawerCloses, 0) << "the wide sidebar has no drawer to close";
 
-    deleteThroughMenu([&] { sidebar.openAreaMenu(QStringLiteral("a1"), QRectF(10, 10, 200, 36), true); });
+    deleteThroughMenu([&] { sidebar.openAreaMenu(QStringLiteral("a1"), QRectF(10, 340, 240, 36), true); },
+                      QStringLiteral("area_menu_window.png"));
     EXPECT_TRUE(waitUntil([&] { return !entities.current(QStringLiteral("areas"), window.adaId, QStringLiteral("a1")); }));
     EXPECT_TRUE(waitUntil([&] { return drawerCloses == 1; })) << "the drawer closes after the area is deleted";
     EXPECT_TRUE(sidebar.areaRows().isEmpty());

@@ -4,6 +4,7 @@
 #include "features/filters/filter_menu.h"
 #include "features/filters/filter_mutations.h"
 #include "tests/features/filters/filter_service_fixture.h"
+#include "ui/theme/material_icons.h"
 
 namespace quellory::testing {
 namespace {
@@ -88,13 +89,13 @@ TEST(FilterMenuEntriesTest, DefaultFiltersCannotBeDeleted)
     filter.isDefault = true;
     EXPECT_EQ(filterMenuEntries(filter),
               (QList<FilterMenuEntry>{
-                  {QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Edit filter"), false}}));
+                  {QStringLiteral("edit"), materialIconText(0xF030F), QStringLiteral("Edit filter"), false}}));
     filter.isDefault = false;
     EXPECT_EQ(
         filterMenuEntries(filter),
         (QList<FilterMenuEntry>{
-            {QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Edit filter"), false},
-            {QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Delete filter"), true}}));
+            {QStringLiteral("edit"), materialIconText(0xF030F), QStringLiteral("Edit filter"), false},
+            {QStringLiteral("delete"), materialIconText(0xE1BB), QStringLiteral("Delete filter"), true}}));
     const auto items = filterMenuItems(filter);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[1].value, QStringLiteral("delete"));

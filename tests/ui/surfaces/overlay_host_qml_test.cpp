@@ -1,5 +1,6 @@
 #include "ui/surfaces/confirm_dialogs.h"
 
+#include "ui/theme/material_icons.h"
 #include "ui/theme/theme.h"
 
 #include <QDir>
@@ -121,6 +122,34 @@ TEST_F(OverlayHostQmlTest, ConfirmDialogShowsItsTextsAndAnswersByHowItCloses)
         QCoreApplication::processEvents();
         EXPECT_EQ(item("dialogTitle"), nullptr);
     }
+}
+
+TEST_F(OverlayHostQmlTest, ChoiceMenuDrawsItsRowsAndAnswersTheClickedOne)
+{
+    ASSERT_TRUE(window);
+    const QList<ChoiceMenuItem> items{
+        {QStringLiteral("edit"), QStringLiteral("Edit"), materialIconText(0xF030F), false, std::nullopt},
+        {QStringLiteral("delete"), QStringLiteral("Delete"), materialIconText(0xE1BB), true, std::nullopt}};
+    for (const char *picked : {"edit", "delete"}) {
+        SCOPED_TRACE(picked);
+        auto answer = surfaces.showChoiceMenu(AnchorRect(100, 100, 0, 0), items, QStringLiteral("edit"));
+        QCoreApplication::processEvents();
+        QQuickItem *edit = item("choiceMenuRow_edit");
+        QQuickItem *remove = item("choiceMenuRow_delete");
+        ASSERT_TRUE(edit && remove) << "both rows are drawn";
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_GT(remove->mapToScene(QPointF()).y(), edit->mapToScene(QPointF()).y()) << "in their order";
+        EXPECT_GE(edit->height(), 44);
+        clickOn(item(("choiceMenuRow_" + std::string(picked)).c_str()));
+        EXPECT_EQ(QCoro::waitFor(answer), std::optional<QString>(QString::fromLatin1(picked)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(item("choiceMenuRow_edit"), nullptr) << "the menu closed";
+    }
+    // Escape answers nothing.
+    auto dismissed = surfaces.showChoiceMenu(AnchorRect(100, 100, 0, 0), items);
+    QCoreApplication::processEvents();
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(QCoro::waitFor(dismissed), std::nullopt);
 }
 
 TEST_F(OverlayHostQmlTest, DestructiveConfirmationFocusesCancelSoEnterCancels)

@@ -11,9 +11,14 @@ Item {
     required property var stack
     required property var surfaces
     required property var theme
-    // Content components by name. Each gets `overlayId` and `content` (the content properties).
-    // "AlertDialog" (confirm and alert dialogs) is built in.
+    // Content components by name. Each gets `overlayId` and `content` (the content properties), and
+    // `stack` and `theme` when it has such properties.
     property var components: ({})
+    // The contents drawn here by name: the confirm and alert dialogs, and the choice menu.
+    readonly property var builtInViews: ({
+            AlertDialog: "AlertDialogView.qml",
+            ChoiceMenu: "ChoiceMenuView.qml"
+        })
 
     Shortcut {
         sequence: "Escape"
@@ -122,17 +127,25 @@ Item {
                     width: parent.width
                     // The newest overlay's loader takes the focus scope, so its content gets the keys.
                     focus: true
+                    readonly property bool builtIn: host.builtInViews[overlay.component] !== undefined
+
                     Component.onCompleted: {
-                        if (overlay.component === "AlertDialog") {
-                            setSource(Qt.resolvedUrl("AlertDialogView.qml"),
+                        if (builtIn) {
+                            setSource(Qt.resolvedUrl(host.builtInViews[overlay.component]),
                                       Object.assign({ stack: host.stack, theme: host.theme }, contentProperties()))
                         } else if (host.components[overlay.component]) {
                             sourceComponent = host.components[overlay.component]
                         }
                     }
                     onLoaded: {
-                        if (overlay.component !== "AlertDialog")
-                            Object.assign(item, contentProperties())
+                        if (builtIn)
+                            return
+                        Object.assign(item, contentProperties())
+                        // The stack and theme go to contents that ask for them.
+                        if ("stack" in item)
+                            item.stack = host.stack
+                        if ("theme" in item)
+                            item.theme = host.theme
                     }
                 }
             }

@@ -1,0 +1,201 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The overlay content "DeleteAreaDialog": what happens to the deleted area's projects and the areas
+// that can take them, one row each with the preselected one selected. "Delete" closes the overlay with
+// the selected area's id; Cancel (and Escape, through the host) closes it without a value.
+// The host gives `overlayId`, `content`, its stack and its theme.
+FocusScope {
+    id: dialog
+
+    property int overlayId: 0
+    property var content: ({})
+    property var stack: null
+    property var theme: null
+    // The row clicked last; until then the preselected area is the selected one.
+    property string pickedId: ""
+
+    readonly property string selectedId: pickedId !== "" ? pickedId : (content.preselectedId ?? "")
+    readonly property color inkColor: theme ? theme.ink : "#1F1F1F"
+    readonly property color softInk: theme ? theme.inkSecondary : "#6B6B6B"
+    readonly property color accentColor: theme ? theme.accent : "#B0432A"
+    readonly property color selectedFill: theme ? theme.selectionFill : "#1FE2725B"
+    readonly property color hoverFill: theme ? theme.hoverOverlay : "#0A000000"
+
+    function cancel() {
+        if (dialog.stack)
+            dialog.stack.dismiss(dialog.overlayId)
+    }
+
+    function confirm() {
+        if (dialog.stack && dialog.selectedId !== "")
+            dialog.stack.closeWithValue(dialog.overlayId, dialog.selectedId)
+    }
+
+    implicitWidth: 400
+    implicitHeight: column.implicitHeight
+    width: parent ? parent.width : implicitWidth
+    height: implicitHeight
+    focus: true
+
+    Column {
+        id: column
+
+        width: dialog.width
+        padding: 24
+        spacing: 16
+
+        Text {
+            objectName: "deleteAreaTitle"
+            width: column.width - 2 * column.padding
+            text: dialog.content.title ?? ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 17
+            font.weight: Font.Bold
+            color: dialog.inkColor
+        }
+
+        Text {
+            objectName: "deleteAreaMessage"
+            width: column.width - 2 * column.padding
+            visible: text !== ""
+            text: dialog.content.message ?? ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            color: dialog.softInk
+        }
+
+        Column {
+            width: column.width - 2 * column.padding
+            spacing: 6
+
+            Text {
+                objectName: "deleteAreaPickLabel"
+                text: dialog.content.pickLabel ?? ""
+                textFormat: Text.PlainText
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: dialog.softInk
+            }
+
+            ListView {
+                id: candidateList
+
+                objectName: "deleteAreaCandidates"
+                width: parent.width
+                // About six rows; longer lists scroll.
+                height: Math.min(contentHeight, 264)
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                interactive: contentHeight > height
+                model: dialog.content.candidates ?? []
+                Accessible.role: Accessible.List
+                Accessible.name: dialog.content.pickLabel ?? ""
+
+                // The host makes this file from its URL, so its inner component cannot be bound to it.
+                // qmllint disable unqualified
+                delegate: Rectangle {
+                    id: row
+
+                    required property var modelData
+                    readonly property bool selected: modelData.id === dialog.selectedId
+                    readonly property var glyph: dialog.theme ? dialog.theme.storedIcon(modelData.icon)
+                                                                   : ({})
+
+                    objectName: "candidate_" + modelData.id
+                    width: candidateList.width
+                    height: 44
+                    radius: 8
+                    color: selected ? dialog.selectedFill : rowMouse.containsMouse ? dialog.hoverFill : "transparent"
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: modelData.name
+                    Accessible.checkable: true
+                    Accessible.checked: selected
+
+                    Text {
+                        id: areaIcon
+
+                        objectName: "candidateIcon"
+                        x: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        font.family: row.glyph.family ?? ""
+                        font.pixelSize: 18
+                        text: row.glyph.text ?? ""
+                        color: row.modelData.color !== "" ? row.modelData.color : dialog.softInk
+                    }
+
+                    Text {
+                        anchors.left: areaIcon.right
+                        anchors.leftMargin: 12
+                        anchors.right: checkMark.left
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.modelData.name
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 14
+                        font.weight: row.selected ? Font.DemiBold : Font.Normal
+                        color: dialog.inkColor
+                    }
+
+                    Text {
+                        id: checkMark
+
+                        anchors.right: parent.right
+                        anchors.rightMargin: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: row.selected
+                        font.family: dialog.theme ? dialog.theme.iconFontFamily : ""
+                        font.pixelSize: 18
+                        text: dialog.theme ? dialog.theme.iconText(0xF636) : ""
+                        color: dialog.accentColor
+                    }
+
+                    MouseArea {
+                        id: rowMouse
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: dialog.pickedId = row.modelData.id
+                    }
+                }
+                // qmllint enable unqualified
+            }
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: column.padding
+            spacing: 8
+
+            // Cancel holds the focus, so Return never deletes by accident.
+            Button {
+                objectName: "deleteAreaCancel"
+                text: dialog.content.cancelLabel ?? ""
+                flat: true
+                focus: true
+                palette.windowText: dialog.softInk
+                palette.buttonText: dialog.softInk
+                onClicked: dialog.cancel()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+
+            Button {
+                objectName: "deleteAreaConfirm"
+                text: dialog.content.confirmLabel ?? ""
+                flat: true
+                enabled: dialog.selectedId !== ""
+                font.weight: Font.DemiBold
+                palette.windowText: dialog.accentColor
+                palette.buttonText: dialog.accentColor
+                onClicked: dialog.confirm()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+        }
+    }
+}

@@ -1,0 +1,105 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+
+// The anchored choice menu's content: an optional title, then one row per item (its icon, its label
+// and a check on the selected one; destructive items in the accent colour). A click closes the
+// overlay with the row's value.
+Column {
+    id: menu
+
+    required property var stack
+    required property var theme
+    property int overlayId: 0
+    property var content: ({})
+    readonly property string title: content.surfaceFrame ? (content.surfaceFrame.title ?? "") : ""
+
+    topPadding: 8
+    bottomPadding: 8
+
+    Text {
+        objectName: "choiceMenuTitle"
+        visible: menu.title !== ""
+        width: menu.width
+        leftPadding: 16
+        rightPadding: 8
+        bottomPadding: 8
+        text: menu.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 2
+        wrapMode: Text.Wrap
+        font: menu.theme.fonts.panelTitle
+        color: menu.theme.ink
+    }
+
+    Repeater {
+        model: menu.content.rows ?? []
+
+        delegate: Rectangle {
+            id: row
+
+            required property var modelData
+            readonly property color ink: modelData.destructive ? menu.theme.accent : menu.theme.ink
+
+            objectName: "choiceMenuRow_" + modelData.value
+            width: menu.width
+            height: Math.max(44, menu.content.rowHeight ?? 44)
+            color: mouse.containsMouse ? menu.theme.hoverOverlay : "transparent"
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.label
+            Accessible.selected: modelData.selected
+
+            Text {
+                id: icon
+
+                x: 16
+                width: visible ? 16 : 0
+                visible: row.modelData.icon !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.modelData.icon
+                font.family: menu.theme.iconFontFamily
+                font.pixelSize: 16
+                color: row.modelData.destructive || row.modelData.iconColor === "" ? row.ink : row.modelData.iconColor
+            }
+
+            Text {
+                anchors.left: icon.visible ? icon.right : parent.left
+                anchors.leftMargin: icon.visible ? 12 : 16
+                anchors.right: check.visible ? check.left : parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.modelData.label
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.family: menu.theme.fonts.rowTitle.family
+                font.pixelSize: menu.theme.fonts.rowTitle.pixelSize
+                font.letterSpacing: menu.theme.fonts.rowTitle.letterSpacing
+                font.weight: row.modelData.selected ? Font.Bold : menu.theme.fonts.rowTitle.weight
+                color: row.ink
+            }
+
+            Text {
+                id: check
+
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                visible: row.modelData.selected
+                text: menu.theme.iconText(0xE156)
+                font.family: menu.theme.iconFontFamily
+                font.pixelSize: 16
+                color: menu.theme.ink
+            }
+
+            MouseArea {
+                id: mouse
+
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: menu.stack.closeWithValue(menu.overlayId, row.modelData.value)
+            }
+        }
+    }
+}
