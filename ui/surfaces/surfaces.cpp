@@ -171,14 +171,13 @@ SharedFuture<OverlayResult> Surfaces::showStyledMenu(QList<StyledMenuEntry> entr
                                 {QStringLiteral("label"), entry.label},
                                 {QStringLiteral("enabled"), entry.enabled}});
     }
-    QVariantMap extra{{QStringLiteral("entries"), rows},
-                      {QStringLiteral("borderless"), borderless},
+    QVariantMap extra{{QStringLiteral("borderless"), borderless},
                       {QStringLiteral("position"), QVariantMap{{QStringLiteral("left"), position.left},
                                                                {QStringLiteral("top"), position.top},
                                                                {QStringLiteral("right"), position.right},
                                                                {QStringLiteral("bottom"), position.bottom}}}};
-    return open(QStringLiteral("menu"), SurfaceContent{QStringLiteral("StyledMenu"), {}}, std::move(extra),
-                true);
+    return open(QStringLiteral("menu"), SurfaceContent{QStringLiteral("StyledMenu"), {{QStringLiteral("entries"), rows}}},
+                std::move(extra), true);
 }
 
 QCoro::Task<std::optional<QString>> Surfaces::showChoiceMenu(std::optional<AnchorRect> anchor,

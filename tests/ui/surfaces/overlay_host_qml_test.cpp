@@ -152,6 +152,26 @@ TEST_F(OverlayHostQmlTest, ChoiceMenuDrawsItsRowsAndAnswersTheClickedOne)
     EXPECT_EQ(QCoro::waitFor(dismissed), std::nullopt);
 }
 
+TEST_F(OverlayHostQmlTest, StyledMenuAnswersAnEnabledEntryOnly)
+{
+    ASSERT_TRUE(window);
+    auto answer = surfaces.showStyledMenu(
+        {{QVariant(1), QStringLiteral("Open"), true}, {QVariant(2), QStringLiteral("Open in a new window"), false}},
+        menuPositionAt(QSizeF(window->width(), window->height()), QPointF(40, 40)));
+    QCoreApplication::processEvents();
+    QQuickItem *open = item("styledMenuEntry_0");
+    QQuickItem *disabled = item("styledMenuEntry_1");
+    ASSERT_TRUE(open && disabled);
+    EXPECT_EQ(open->width(), disabled->width()) << "one width for every row";
+    EXPECT_GE(open->width(), 160);
+    clickOn(disabled);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answer.isReady()) << "a disabled entry takes no click";
+    clickOn(open);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isReady(); }));
+    EXPECT_EQ(answer.value(), std::optional<QVariant>(QVariant(1)));
+}
+
 TEST_F(OverlayHostQmlTest, DestructiveConfirmationFocusesCancelSoEnterCancels)
 {
     ASSERT_TRUE(window);

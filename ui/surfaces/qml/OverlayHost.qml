@@ -14,10 +14,12 @@ Item {
     // Content components by name. Each gets `overlayId` and `content` (the content properties), and
     // `stack` and `theme` when it has such properties.
     property var components: ({})
-    // The contents drawn here by name: the confirm and alert dialogs, and the choice menu.
+    // The contents drawn here by name: the confirm and alert dialogs, the choice menu and the styled
+    // popup menu.
     readonly property var builtInViews: ({
             AlertDialog: "AlertDialogView.qml",
-            ChoiceMenu: "ChoiceMenuView.qml"
+            ChoiceMenu: "ChoiceMenuView.qml",
+            StyledMenu: "StyledMenuView.qml"
         })
 
     Shortcut {
