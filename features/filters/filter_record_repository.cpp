@@ -1,5 +1,6 @@
 #include "features/filters/filter_record_repository.h"
 
+#include "core/api/api_request.h"
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -24,20 +25,11 @@ PinnedFilter readFilter(const Json &answer, const QString &label)
         answer, [](const Json &row) { return fromJson<PinnedFilter>(row); }, label);
 }
 
-// Sends the request; a transport failure becomes the ApiError it stands for.
+// Sends the request; answers the body.
 QCoro::Task<Json> send(std::shared_ptr<HttpClient> client, RequestOptions options)
 {
-    std::optional<ApiError> mapped;
-    Json answer;
-    try {
-        const Response response = co_await client->request(std::move(options));
-        answer = response.json();
-    } catch (const HttpError &failure) {
-        mapped = ApiError::fromHttpFailure(failure);
-    }
-    if (mapped)
-        throw *mapped;
-    co_return answer;
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    co_return response.json();
 }
 
 RequestOptions requestOf(HttpMethod method, QString path, std::optional<Json> body = std::nullopt)

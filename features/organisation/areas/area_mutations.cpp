@@ -1,5 +1,6 @@
 #include "features/organisation/areas/area_mutations.h"
 
+#include "core/api/api_request.h"
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -118,18 +119,8 @@ Area readArea(const Json &answer, const QString &label)
 QCoro::Task<Json> sendRequest(std::shared_ptr<HttpClient> client, RequestOptions options)
 {
     const bool answersBody = options.method != HttpMethod::del;
-    std::optional<ApiError> mapped;
-    Json answer;
-    try {
-        const Response response = co_await client->request(std::move(options));
-        if (answersBody)
-            answer = response.json();
-    } catch (const HttpError &failure) {
-        mapped = ApiError::fromHttpFailure(failure);
-    }
-    if (mapped)
-        throw *mapped;
-    co_return answer;
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    co_return answersBody ? response.json() : Json();
 }
 
 RequestOptions requestFor(HttpMethod method, const QString &id)

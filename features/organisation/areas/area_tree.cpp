@@ -1,5 +1,6 @@
 #include "features/organisation/areas/area_tree.h"
 
+#include "core/api/api_request.h"
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -81,16 +82,11 @@ QCoro::Task<> postReorder(std::shared_ptr<HttpClient> client, QStringList areaId
         ids.push_back(id.toStdString());
     Json object = Json::object();
     object["area_ids"] = std::move(ids);
-    RequestBody body = JsonBody{std::move(object)};
-    QString path = kReorderPath;
-    std::optional<ApiError> mapped;
-    try {
-        co_await client->post(std::move(path), std::move(body));
-    } catch (const HttpError &failure) {
-        mapped = ApiError::fromHttpFailure(failure);
-    }
-    if (mapped)
-        throw *mapped;
+    RequestOptions options;
+    options.method = HttpMethod::post;
+    options.path = kReorderPath;
+    options.body = JsonBody{std::move(object)};
+    co_await sendApiRequest(std::move(client), std::move(options));
 }
 
 QCoro::Task<Area> postArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
@@ -100,16 +96,8 @@ QCoro::Task<Area> postArea(std::shared_ptr<HttpClient> client, QPointer<EntityCa
     options.method = HttpMethod::post;
     options.path = kAreasPath;
     options.body = JsonBody{toJson(request)};
-    std::optional<ApiError> mapped;
-    Json answer;
-    try {
-        const Response response = co_await client->request(std::move(options));
-        answer = response.json();
-    } catch (const HttpError &failure) {
-        mapped = ApiError::fromHttpFailure(failure);
-    }
-    if (mapped)
-        throw *mapped;
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    const Json answer = response.json();
     Area created = readCreatedArea(answer);
     if (cache)
         cache->putOne(kAreaKind, created.id, answer);

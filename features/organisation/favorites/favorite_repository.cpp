@@ -1,5 +1,6 @@
 #include "features/organisation/favorites/favorite_repository.h"
 
+#include "core/api/api_request.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
 #include "core/api/handlers/idempotency_interceptor.h"
@@ -55,18 +56,11 @@ FavoriteList readFavoriteList(const Json &body)
 QCoro::Task<Response> send(std::shared_ptr<HttpClient> client, HttpMethod method, QString path,
                            RequestBody body)
 {
-    std::optional<ApiError> mapped;
     RequestOptions options;
     options.method = method;
     options.path = std::move(path);
     options.body = std::move(body);
-    try {
-        Response response = co_await client->request(std::move(options));
-        co_return response;
-    } catch (const HttpError &failure) {
-        mapped = ApiError::fromHttpFailure(failure);
-    }
-    throw *mapped;
+    return sendApiRequest(std::move(client), std::move(options));
 }
 
 QCoro::Task<FavoriteList> fetchAll(std::shared_ptr<HttpClient> client)

@@ -1,5 +1,6 @@
 #include "features/organisation/projects/project_mutations.h"
 
+#include "core/api/api_request.h"
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -31,16 +32,8 @@ QCoro::Task<Project> postProject(std::shared_ptr<HttpClient> client, QPointer<En
     options.method = HttpMethod::post;
     options.path = kProjectsPath;
     options.body = JsonBody{toJson(request)};
-    std::optional<ApiError> mapped;
-    Json answer;
-    try {
-        const Response response = co_await client->request(std::move(options));
-        answer = response.json();
-    } catch (const HttpError &failure) {
-        mapped = ApiError::fromHttpFailure(failure);
-    }
-    if (mapped)
-        throw *mapped;
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    const Json answer = response.json();
     Project created = decodeApiObject(
         answer, [](const Json &row) { return fromJson<Project>(row); }, kCreateProjectLabel);
     if (cache)

@@ -1,5 +1,6 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 
+#include "core/api/api_request.h"
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -20,15 +21,11 @@ template <typename T> [[noreturn]] T unprovided(const char *name)
 // POSTs `path` and answers the JSON body; a failure of the client becomes an ApiError.
 QCoro::Task<Json> postForJson(std::shared_ptr<HttpClient> client, QString path)
 {
-    std::optional<ApiError> mapped;
-    try {
-        Response response = co_await client->post(std::move(path));
-        Json body = response.json();
-        co_return body;
-    } catch (const HttpError &failure) {
-        mapped = ApiError::fromHttpFailure(failure);
-    }
-    throw *mapped;
+    RequestOptions options;
+    options.method = HttpMethod::post;
+    options.path = std::move(path);
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    co_return response.json();
 }
 
 class ServiceFilterRepository final : public FilterRepository {

@@ -1,5 +1,6 @@
 #include "features/tasks/auxiliary/timezone_sync.h"
 
+#include "core/api/api_request.h"
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -21,15 +22,11 @@ QCoro::Task<Response> patchTimezone(std::shared_ptr<HttpClient> client, QString 
 {
     Json body = Json::object();
     body["timezone"] = zone.toStdString();
-    RequestBody request = JsonBody{std::move(body)};
-    std::optional<ApiError> mapped;
-    try {
-        Response response = co_await client->patch(kMePath, std::move(request));
-        co_return response;
-    } catch (const HttpError &failure) {
-        mapped = ApiError::fromHttpFailure(failure);
-    }
-    throw *mapped;
+    RequestOptions options;
+    options.method = HttpMethod::patch;
+    options.path = kMePath;
+    options.body = JsonBody{std::move(body)};
+    return sendApiRequest(std::move(client), std::move(options));
 }
 
 QCoro::Task<> saveOnCore(std::weak_ptr<AuthStateCore> weak, User user)

@@ -4,6 +4,7 @@
 #include "features/tasks/domain/task_json.h"
 #include "features/tasks/domain/task_update_request.h"
 
+#include "core/api/api_request.h"
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -47,17 +48,9 @@ RequestOptions requestOf(HttpMethod method, QString path, RequestBody body = NoB
     return options;
 }
 
-// Sends through the client; its own failures become the ApiError of the single mapper.
 QCoro::Task<Response> send(std::shared_ptr<HttpClient> client, RequestOptions options)
 {
-    std::optional<ApiError> mapped;
-    try {
-        Response response = co_await client->request(std::move(options));
-        co_return response;
-    } catch (const HttpError &failure) {
-        mapped = ApiError::fromHttpFailure(failure);
-    }
-    throw *mapped;
+    return sendApiRequest(std::move(client), std::move(options));
 }
 
 // The value under `key` of an object answer; null for anything else.
