@@ -163,6 +163,10 @@ const MaterialGlyph kGlyphs[] = {
     {0xF63B, 0xE5CC, "chevron_right"},
     {0xF636, 0xE5CA, "check"},
     {0xE364, 0xE893, "label_outline"},
+    // The sync banner and the sync button.
+    {0xEFD4, 0xE875, "dns"},
+    {0xEF61, 0xE2C1, "cloud_off"},
+    {0xE62F, 0xE627, "sync"},
 };
 
 struct Index {

@@ -1,6 +1,7 @@
 #include "core/sync/banner/sync_button_view_model.h"
 
 #include "core/sync/banner/sync_status_texts.h"
+#include "ui/theme/material_icons.h"
 
 namespace quellory {
 
@@ -23,12 +24,12 @@ QString SyncButtonViewModel::tooltip() const
 
 QString SyncButtonViewModel::icon() const
 {
-    return QString(QChar(syncIconCodePoint));
+    return materialIconText(syncIconCodePoint);
 }
 
 QString SyncButtonViewModel::iconFontFamily() const
 {
-    return QStringLiteral("Material Icons");
+    return kMaterialIconsFamily;
 }
 
 void SyncButtonViewModel::sync()

@@ -1,6 +1,7 @@
 #include "core/sync/banner/sync_status_banner_view_model.h"
 
 #include "core/sync/banner/sync_status_texts.h"
+#include "ui/theme/material_icons.h"
 
 namespace quellory {
 
@@ -49,17 +50,17 @@ QString SyncStatusBannerViewModel::offlineTooltip() const
 
 QString SyncStatusBannerViewModel::customServerIcon() const
 {
-    return QString(QChar(customServerIconCodePoint));
+    return materialIconText(customServerIconCodePoint);
 }
 
 QString SyncStatusBannerViewModel::offlineIcon() const
 {
-    return QString(QChar(offlineIconCodePoint));
+    return materialIconText(offlineIconCodePoint);
 }
 
 QString SyncStatusBannerViewModel::iconFontFamily() const
 {
-    return QStringLiteral("Material Icons");
+    return kMaterialIconsFamily;
 }
 
 // Amber strip with dark text, legible in light and dark windows alike.

@@ -1,3 +1,4 @@
+#include "core/sync/banner/sync_button_view_model.h"
 #include "core/sync/banner/sync_status_banner_view_model.h"
 
 #include "core/time/app_clock.h"
@@ -146,6 +147,36 @@ TEST_F(SyncStatusBannerTest, TopInsetGoesToTheTopRowOrToTheContent)
     EXPECT_EQ(banner.customServerText(), QStringLiteral("Custom server, self.hosted"));
     EXPECT_EQ(banner.customServerTooltip(),
               QStringLiteral("Warning: connected to non-default server self.hosted"));
+}
+
+} // namespace
+} // namespace quellory
+
+namespace quellory {
+namespace {
+
+// The icons are glyphs of the icon font (server, cloud off, sync), not the design code points, which
+// the font does not have and which drew as stray text.
+TEST(SyncIconsTest, BannerAndButtonIconsAreGlyphsOfTheIconFont)
+{
+    SyncStatusState state;
+    VirtualScheduler scheduler;
+    SyncStatusBannerViewModel banner(state, scheduler);
+    SyncButtonViewModel button(state);
+    const struct {
+        const char *name;
+        QString icon;
+        char16_t glyph;
+    } cases[] = {
+        {"custom server", banner.customServerIcon(), 0xE875},
+        {"offline", banner.offlineIcon(), 0xE2C1},
+        {"sync", button.icon(), 0xE627},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.icon, QString(QChar(c.glyph)));
+    }
+    EXPECT_EQ(banner.iconFontFamily(), button.iconFontFamily());
 }
 
 } // namespace
