@@ -42,7 +42,9 @@
 #include "platform/router/router.h"
 #include "features/organisation/areas/area_menu.h"
 #include "features/organisation/areas/area_mutations.h"
+#include "features/filters/filter_editor_form.h"
 #include "features/filters/filter_editor_surface.h"
+#include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_menu.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
 #include "ui/surfaces/surfaces.h"
@@ -513,8 +515,10 @@ void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
         const std::optional<PinnedFilter> filter = providers ? pinnedFilterById(*providers, filterId) : std::nullopt;
         if (!filter)
             return;
-        // No area, project or tag pickers exist yet: the editor's add buttons offer nothing.
-        FilterEditorServices editor{providers, {}, {}, {}, {}};
+        // Places are picked from a menu of the area tree; there is no tag picker yet (no add button).
+        FilterEditorServices editor{providers, {}, [surfaces](FilterEditorForm *form) {
+            detach(pickFilterLocation(surfaces, QPointer<FilterEditorForm>(form)), QStringLiteral("FilterEditor.pickLocation"));
+        }, {}, {}};
         FilterMenuSeams menu = windowFilterMenuSeams(
             surfaces, [surfaces, editor](PinnedFilter edited) { return editSavedFilter(surfaces, editor, std::move(edited)); },
             [live] { return live() != nullptr; });

@@ -54,6 +54,9 @@ class FilterEditorForm : public QObject {
     Q_PROPERTY(QVariantList tagChips READ tagChips NOTIFY chipsChanged)
     Q_PROPERTY(bool locationsLoading READ locationsLoading NOTIFY chipsChanged)
     Q_PROPERTY(bool locationsFailed READ locationsFailed NOTIFY chipsChanged)
+    // Whether "Add area or project" and "Add tag" have a picker to open.
+    Q_PROPERTY(bool locationsPickable READ locationsPickable CONSTANT)
+    Q_PROPERTY(bool tagsPickable READ tagsPickable CONSTANT)
     Q_PROPERTY(bool taskConditionsShown READ taskConditionsShown NOTIFY changed)
     Q_PROPERTY(bool clearShown READ clearShown NOTIFY changed)
     Q_PROPERTY(bool applyShown READ applyShown NOTIFY changed)
@@ -96,6 +99,8 @@ public:
     // an error with a retry.
     bool locationsLoading() const;
     bool locationsFailed() const;
+    bool locationsPickable() const { return bool(m_services.pickLocation); }
+    bool tagsPickable() const { return bool(m_services.pickTags); }
     Q_INVOKABLE void retryLocations();
 
     bool taskConditionsShown() const;
@@ -122,6 +127,10 @@ public:
     Q_INVOKABLE void togglePriority(const QString &word);
     Q_INVOKABLE void setStatus(const QString &word);
     Q_INVOKABLE void setLocation(const QStringList &areaIds, const QStringList &projectIds);
+    QStringList chosenAreaIds() const { return m_areaIds; }
+    QStringList chosenProjectIds() const { return m_projectIds; }
+    // The container the form reads its places from (none in a form made without one).
+    ProviderContainer *container() const { return m_services.container; }
     Q_INVOKABLE void setTags(const QStringList &tagIds);
     Q_INVOKABLE void removeChip(const QString &kind, const QString &id);
     Q_INVOKABLE void addLocation();

@@ -40,12 +40,15 @@ Rectangle {
         property var chips: []
         property string placeholder
         property string addTooltip
+        // False while there is no picker to open: the add button is not shown.
+        property bool addable: true
         signal add()
         signal remove(string kind, string id)
         spacing: 8
 
         Rectangle {
             objectName: group.objectName + "_add"
+            visible: group.addable
             width: 28
             height: 28
             radius: 14
@@ -164,6 +167,7 @@ Rectangle {
                 chips: editor.form.locationChips
                 placeholder: "Anywhere"
                 addTooltip: "Add area or project"
+                addable: editor.form.locationsPickable
                 onAdd: editor.form.addLocation()
                 onRemove: (kind, id) => editor.form.removeChip(kind, id)
             }
@@ -177,6 +181,7 @@ Rectangle {
                 chips: editor.form.tagChips
                 placeholder: "Any tag"
                 addTooltip: "Add tag"
+                addable: editor.form.tagsPickable
                 onAdd: editor.form.addTag()
                 onRemove: (kind, id) => editor.form.removeChip(kind, id)
             }

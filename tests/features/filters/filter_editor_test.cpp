@@ -3,6 +3,7 @@
 
 #include "features/filters/filter_editor_form.h"
 #include "features/filters/filter_editor_surface.h"
+#include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_record_repository.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "tests/features/filters/filter_service_fixture.h"
@@ -417,6 +418,62 @@ TEST_F(FilterEditorTest, TheUnsavedFlowNavigatesByWhereItWasOpened)
         EXPECT_EQ(editingUnsaved, std::vector<bool>{c.location == kUnsavedFilterRoute});
         EXPECT_EQ(drafts().contains(std::nullopt), c.draftKept);
     }
+}
+
+} // namespace
+} // namespace quellory::testing
+
+namespace quellory::testing {
+namespace {
+
+std::shared_ptr<const AreaWithProjects> areaNode(const char *id, const char *name, bool system,
+                                                 RecordList<ProjectWithSubprojects> projects = {})
+{
+    auto area = std::make_shared<AreaWithProjects>();
+    area->id = QString::fromLatin1(id);
+    area->name = QString::fromLatin1(name);
+    area->isSystem = system;
+    area->projects = std::move(projects);
+    return area;
+}
+
+std::shared_ptr<const ProjectWithSubprojects> projectNode(const char *id, const char *name,
+                                                          RecordList<Project> subprojects = {})
+{
+    auto project = std::make_shared<ProjectWithSubprojects>();
+    project->id = QString::fromLatin1(id);
+    project->name = QString::fromLatin1(name);
+    project->subprojects = std::move(subprojects);
+    return project;
+}
+
+TEST(FilterLocationPickerTest, OffersTheUsersPlacesNotChosenYetInTreeOrder)
+{
+    auto sub = std::make_shared<Project>();
+    sub->id = QStringLiteral("p2");
+    sub->name = QStringLiteral("Docs");
+    const AreaWithProjectsList tree{
+        areaNode("a0", "Journal", true),
+        areaNode("a1", "Work", false, {projectNode("p1", "Launch", {sub})}),
+        areaNode("a2", "Home", false)};
+    const struct {
+        const char *name;
+        QStringList areas;
+        QStringList projects;
+        QStringList values;
+    } cases[] = {
+        {"nothing chosen", {}, {}, {"area:a1", "project:p1", "project:p2", "area:a2"}},
+        {"chosen places left out", {"a1"}, {"p2"}, {"project:p1", "area:a2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList values;
+        for (const ChoiceMenuItem &item : locationPickerItems(tree, c.areas, c.projects))
+            values << item.value;
+        EXPECT_EQ(values, c.values);
+    }
+    const QList<ChoiceMenuItem> items = locationPickerItems(tree, {}, {});
+    EXPECT_EQ(items[2].label, QStringLiteral("        Docs")) << "a sub-project stands under its project";
 }
 
 } // namespace

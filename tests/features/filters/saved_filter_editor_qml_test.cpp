@@ -153,6 +153,9 @@ TEST_F(SavedFilterEditorQmlTest, ChipsAndButtonsFollowTheForm)
     EXPECT_FALSE(shown(QStringLiteral("clearButton")));
     EXPECT_EQ(item(QStringLiteral("validationMessage"))->property("text").toString(),
               QStringLiteral("Add a name and at least one condition to save."));
+    // Without pickers to open, neither add button shows.
+    EXPECT_FALSE(shown(QStringLiteral("whereChips_add")));
+    EXPECT_FALSE(shown(QStringLiteral("tagChips_add")));
 
     click(QStringLiteral("chip_task"));
     EXPECT_EQ(form->criteria().entityTypes, QStringList{"task"});
