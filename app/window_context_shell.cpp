@@ -48,6 +48,7 @@
 #include "features/filters/filter_menu.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
 #include "ui/surfaces/surfaces.h"
+#include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
@@ -244,6 +245,18 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
 QCoro::Task<bool> answered(bool value)
 {
     co_return value;
+}
+
+// The favourite row's menu: one entry, a star with "Remove from favorites".
+QCoro::Task<bool> favoriteRowMenu(QPointer<Surfaces> surfaces, QRectF anchor)
+{
+    if (!surfaces)
+        co_return false;
+    const QString remove = QStringLiteral("remove");
+    const QList<ChoiceMenuItem> entries{{remove, QStringLiteral("Remove from favorites"),
+                                         iconForStoredCodePoint(QStringLiteral("58877")).text(), false, std::nullopt}};
+    const std::optional<QString> chosen = co_await surfaces->showChoiceMenu(anchor, entries);
+    co_return chosen == remove;
 }
 
 QCoro::Task<bool> areaDeletedBy(QCoro::Task<AreaMenuOutcome> menu)
@@ -487,7 +500,7 @@ QObject *WindowContext::syncBannerObject() const
     return m_syncBanner.get();
 }
 
-// The area and saved-filter menus the sidebar's and drawer's rows open, over this window's surfaces.
+// The favourite, area and saved-filter menus the sidebar's and drawer's rows open, over this window's surfaces.
 void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
 {
     const QPointer<WindowContext> self(this);
@@ -496,6 +509,7 @@ void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
     const auto live = [self]() -> ProviderContainer * {
         return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
     };
+    seams.favoriteMenu = [surfaces](const QRectF &anchor) { return favoriteRowMenu(surfaces, anchor); };
     seams.openAreaMenu = [self, surfaces, live](const QString &areaId, const QRectF &anchor) {
         ProviderContainer *providers = live();
         if (!providers)

@@ -132,6 +132,7 @@ Drawer {
                 rows: drawer.model.drawerFavoriteRows
                 theme: drawer.theme
                 onOpened: route => drawer.openRoute(route)
+                onMenuRequested: (type, entityId, anchor) => drawer.model.openFavoriteMenu(type, entityId, anchor)
             }
 
             SidebarAreasBody {

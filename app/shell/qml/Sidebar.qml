@@ -229,6 +229,7 @@ Rectangle {
                 removable: true
                 onOpened: route => sidebar.model.openRoute(route)
                 onRemoveRequested: (type, entityId) => sidebar.model.removeFavorite(type, entityId)
+                onMenuRequested: (type, entityId, anchor) => sidebar.model.openFavoriteMenu(type, entityId, anchor)
             }
 
             SidebarSection {

@@ -12,6 +12,8 @@ SidebarSection {
 
     signal opened(string route)
     signal removeRequested(string type, string entityId)
+    // A row's secondary click or long press: its menu at the pointer (window coordinates).
+    signal menuRequested(string type, string entityId, rect anchor)
 
     objectName: "favoritesSection"
     title: "Favorites"
@@ -29,6 +31,10 @@ SidebarSection {
             removable: favorites.removable
             onTapped: favorites.opened(modelData.route)
             onRemoveRequested: favorites.removeRequested(modelData.type, modelData.entityId)
+            onContextRequested: pointer => {
+                const at = mapToItem(null, pointer.x, pointer.y);
+                favorites.menuRequested(modelData.type, modelData.entityId, Qt.rect(at.x, at.y, 0, 0));
+            }
         }
     }
 }

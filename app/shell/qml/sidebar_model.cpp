@@ -614,7 +614,22 @@ QCoro::Task<> closeDrawerOnceDeleted(QPointer<SidebarModel> model, QCoro::Task<b
         emit model->drawerCloseRequested();
 }
 
+QCoro::Task<> removeOnceChosen(QPointer<SidebarModel> model, QCoro::Task<bool> menu, QString type,
+                               QString entityId)
+{
+    const bool chosen = co_await std::move(menu);
+    if (chosen && model)
+        model->removeFavorite(type, entityId);
+}
+
 } // namespace
+
+void SidebarModel::openFavoriteMenu(const QString &type, const QString &entityId, const QRectF &anchor)
+{
+    if (m_sidebarSeams.favoriteMenu)
+        detach(removeOnceChosen(QPointer<SidebarModel>(this), m_sidebarSeams.favoriteMenu(anchor), type, entityId),
+               QStringLiteral("Sidebar.favoriteMenu"));
+}
 
 void SidebarModel::openAreaMenu(const QString &areaId, const QRectF &anchor, bool inDrawer)
 {

@@ -101,6 +101,9 @@ struct SidebarSeams {
     std::function<void(const QString &section, bool collapsed)> setSectionCollapsed;
     // Refreshes everything; the sidebar's pull indicator shows until it completes.
     std::function<QCoro::Task<>()> refreshAll;
+    // A favourite row's one-entry menu ("Remove from favorites") at `anchor`; answers whether the
+    // entry was chosen.
+    std::function<QCoro::Task<bool>(const QRectF &anchor)> favoriteMenu;
     // The area's menu anchored at `anchor` (window coordinates); answers whether the area was deleted.
     std::function<QCoro::Task<bool>(const QString &areaId, const QRectF &anchor)> openAreaMenu;
     // The saved filter's actions menu anchored at `anchor`; `afterDelete` runs once a deletion is
@@ -253,6 +256,8 @@ public:
     // area menu at the rectangle (the row in the drawer, the pointer in the sidebar). Deleting the
     // area from the drawer's menu closes the drawer.
     Q_INVOKABLE void openAreaMenu(const QString &areaId, const QRectF &anchor, bool inDrawer);
+    // A favourite row's context action: its menu at the pointer; "Remove from favorites" removes it.
+    Q_INVOKABLE void openFavoriteMenu(const QString &type, const QString &entityId, const QRectF &anchor);
     // A saved-filter row's context action: the filter's actions menu at the rectangle. Once a deletion
     // is confirmed the drawer closes (from the drawer), and the shell leaves the filter's page for
     // Today when that row is the active one.

@@ -221,9 +221,10 @@ TEST(ShellWiringWindowTest, AddAreaOpensTheAreaEditorAndDismissingItCreatesNothi
     EXPECT_TRUE(!areas.hasValue() || areas.value().empty()) << "nothing was created";
 }
 
-// Right-clicked rows open their menus over the window's surfaces; deleting through them reaches the
-// service, and a deletion from the drawer's menu closes the drawer.
-TEST(ShellWiringWindowTest, AreaAndFilterRowsDeleteThroughTheirMenus)
+// Right-clicked rows open their menus over the window's surfaces: a favourite's removes it; deleting
+// through the area and filter menus reaches the service, and a deletion from the drawer's menu closes
+// the drawer.
+TEST(ShellWiringWindowTest, FavoriteAreaAndFilterRowsActThroughTheirMenus)
 {
     StandInWindow window;
     auto &entities = window.service.entities();
@@ -235,10 +236,15 @@ TEST(ShellWiringWindowTest, AreaAndFilterRowsDeleteThroughTheirMenus)
                      {"is_default", false},
                      {"criteria", {{"entity_types", {"task"}}}},
                      {"sort_order", 0}});
+    entities.create(QStringLiteral("favorites"), window.adaId,
+                    {{"entity_id", "a1"}, {"entity_type", "area"}, {"sort_order", 1000}});
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     SidebarModel &sidebar = sidebarOf(window);
-    ASSERT_TRUE(waitUntil([&] { return sidebar.areaRows().size() == 1 && sidebar.savedFilterRows().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return sidebar.areaRows().size() == 1 && sidebar.savedFilterRows().size() == 1
+               && sidebar.favoriteRows().size() == 1;
+    }));
     OverlayStack &overlays = window.overlays();
     int drawerCloses = 0;
     QObject::connect(&sidebar, &SidebarModel::drawerCloseRequested, [&] { ++drawerCloses; });
@@ -258,6 +264,13 @@ TEST(ShellWiringWindowTest, AreaAndFilterRowsDeleteThroughTheirMenus)
             << "the confirmation shows";
         overlays.closeWithValue(overlays.topId(), true);
     };
+    // The favourite row's one-entry menu removes it.
+    const int beforeFavoriteMenu = overlays.topId();
+    sidebar.openFavoriteMenu(QStringLiteral("area"), QStringLiteral("a1"), QRectF(40, 200, 0, 0));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != beforeFavoriteMenu; })) << "the menu shows";
+    overlays.closeWithValue(overlays.topId(), QStringLiteral("remove"));
+    EXPECT_TRUE(waitUntil([&] { return sidebar.favoriteRows().isEmpty(); }));
+
     deleteThroughMenu([&] { sidebar.openFilterMenu(QStringLiteral("f1"), QRectF(120, 300, 0, 0), false); },
                       QStringLiteral("filter_menu_window.png"));
     EXPECT_TRUE(waitUntil([&] { return !entities.current(QStringLiteral("filters"), window.adaId, QStringLiteral("f1")); }));
