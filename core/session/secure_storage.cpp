@@ -342,9 +342,12 @@ QString SecureStorage::currentKey() const
 QCoro::Task<AuthBlobRead> SecureStorage::readAuthBlob()
 {
     auto context = m_context;
+    const std::weak_ptr<const bool> alive = m_lifetime;
     auto pass = co_await readPass(context, false);
     if (pass)
         co_return *pass;
+    if (alive.expired())
+        co_return AuthBlobRead::unreadable();
     // Corrupt content or an older layout: decide again inside the lock, so a session saved
     // meanwhile is read instead of cleared or overwritten.
     try {

@@ -129,6 +129,8 @@ public:
 private:
     std::shared_ptr<const Context> m_context;
     SerialQueue m_queue{QStringLiteral("SecureStorage")};
+    // Expires with the storage: a read that waited checks it before touching the storage again.
+    std::shared_ptr<const bool> m_lifetime = std::make_shared<const bool>(true);
 };
 
 // Key prefix of the revocations waiting to be sent.

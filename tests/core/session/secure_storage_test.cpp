@@ -364,3 +364,24 @@ TEST_F(SecureStorageTest, lockedOperationsRunOneAtATimeInCallOrder)
 } // namespace
 } // namespace quellory
 
+
+namespace quellory {
+namespace {
+
+// A read of corrupt content decides again under the storage's lock after its first read. When the
+// storage is gone by then, the read ends as unreadable instead of reaching into the freed storage.
+TEST(SecureStorageLifetimeTest, ACorruptReadWhoseStorageIsGoneEndsUnreadable)
+{
+    VirtualScheduler scheduler;
+    auto store = std::make_shared<FaultyKeyStore>(scheduler);
+    store->put(QStringLiteral("auth_data_v1@") + ApiConfig::serverScopeKey(serverA), QStringLiteral("{oops"));
+    store->readDelay = 50ms;
+    auto storage = std::make_unique<SecureStorage>(store, [] { return serverA; }, scheduler);
+    QCoro::Task<AuthBlobRead> reading = storage->readAuthBlob();
+    storage.reset();
+    scheduler.advance(1s);
+    EXPECT_EQ(runToEnd(std::move(reading)).status, Status::unreadable);
+}
+
+} // namespace
+} // namespace quellory
