@@ -52,7 +52,6 @@ const Provider<DecodedList<Habit>>
                              [&](const auto &habit) {
                                  return habit->isExpectedToday.value_or(false) || kept.contains(habit->id);
                              });
-        std::ranges::stable_sort(due, {}, [](const auto &habit) { return habit->sortOrder; });
         return due;
     });
 

@@ -39,6 +39,7 @@ const Provider<DecodedList<Habit>> activeHabitsProvider(QStringLiteral("activeHa
     if (const auto *habits = state.valueOrNull())
         std::ranges::copy_if(*habits, std::back_inserter(active),
                              [](const auto &habit) { return !habit->archivedAt; });
+    std::ranges::stable_sort(active, {}, [](const auto &habit) { return habit->sortOrder; });
     return active;
 });
 
