@@ -130,6 +130,16 @@ Rectangle {
         width: parent.width - 40
         spacing: 20
 
+        Text {
+            objectName: "editorTitle"
+            width: parent.width
+            text: editor.form.title
+            elide: Text.ElideRight
+            font.pixelSize: 17
+            font.weight: Font.Bold
+            color: editor.inkColor
+        }
+
         Column {
             width: parent.width
             FilterSectionLabel { text: "Item type"; ink: editor.softInk }

@@ -271,6 +271,21 @@ TEST(ShellWiringWindowTest, FavoriteAreaAndFilterRowsActThroughTheirMenus)
     overlays.closeWithValue(overlays.topId(), QStringLiteral("remove"));
     EXPECT_TRUE(waitUntil([&] { return sidebar.favoriteRows().isEmpty(); }));
 
+    // "Edit filter" opens the saved-filter editor over the window.
+    const int beforeEdit = overlays.topId();
+    sidebar.openFilterMenu(QStringLiteral("f1"), QRectF(120, 300, 0, 0), false);
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != beforeEdit; }));
+    const int filterMenu = overlays.topId();
+    overlays.closeWithValue(filterMenu, QStringLiteral("edit"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("nameField")) != nullptr; }))
+        << "the editor shows";
+    EXPECT_EQ(window.shownItem(QStringLiteral("editorTitle"))->property("text").toString(), QStringLiteral("Edit filter"));
+    QTest::qWait(400);
+    window.context->window()->grabWindow().save(
+        QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots/filter_editor_window.png"));
+    overlays.dismiss(overlays.topId());
+    EXPECT_TRUE(waitUntil([&] { return overlays.topId() == beforeEdit; }));
+
     deleteThroughMenu([&] { sidebar.openFilterMenu(QStringLiteral("f1"), QRectF(120, 300, 0, 0), false); },
                       QStringLiteral("filter_menu_window.png"));
     EXPECT_TRUE(waitUntil([&] { return !entities.current(QStringLiteral("filters"), window.adaId, QStringLiteral("f1")); }));

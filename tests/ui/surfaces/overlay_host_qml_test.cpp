@@ -37,6 +37,21 @@ Window {
         stack: overlayStack
         surfaces: overlaySurfaces
         theme: overlayTheme
+        components: ({ TallContent: tallContent })
+    }
+
+    // Content taller than the window.
+    Component {
+        id: tallContent
+
+        Rectangle {
+            objectName: "tallContent"
+            property int overlayId: 0
+            property var content: ({})
+            implicitWidth: 400
+            implicitHeight: 1500
+            color: "steelblue"
+        }
     }
 }
 )";
@@ -170,6 +185,22 @@ TEST_F(OverlayHostQmlTest, StyledMenuAnswersAnEnabledEntryOnly)
     clickOn(open);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isReady(); }));
     EXPECT_EQ(answer.value(), std::optional<QVariant>(QVariant(1)));
+}
+
+TEST_F(OverlayHostQmlTest, ADialogTallerThanTheWindowStaysInsideAndScrolls)
+{
+    ASSERT_TRUE(window);
+    auto closing = surfaces.showDialogSurface(500, SurfaceContent{QStringLiteral("TallContent"), {}});
+    QCoreApplication::processEvents();
+    QQuickItem *panel = item("overlayPanel");
+    QQuickItem *scroller = item("overlayScroller");
+    ASSERT_TRUE(panel && scroller && item("tallContent"));
+    const QRectF inWindow = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+    EXPECT_GE(inWindow.top(), 24);
+    EXPECT_LE(inWindow.bottom(), window->height() - 24);
+    EXPECT_TRUE(scroller->property("interactive").toBool()) << "the rest of the content scrolls";
+    EXPECT_EQ(scroller->property("contentHeight").toDouble(), 1500);
+    stack.dismiss(stack.topId());
 }
 
 TEST_F(OverlayHostQmlTest, DestructiveConfirmationFocusesCancelSoEnterCancels)

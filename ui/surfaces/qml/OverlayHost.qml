@@ -82,7 +82,11 @@ Item {
                     default: return Math.max(loader.implicitWidth, 160)
                     }
                 }
-                height: overlay.kind === "popover" ? (panel.popover.height ?? 0) : loader.implicitHeight
+                // Never taller than the window (a dialog keeps 24 free above and below); longer
+                // content scrolls inside.
+                height: overlay.kind === "popover" ? (panel.popover.height ?? 0)
+                                                   : Math.min(loader.implicitHeight,
+                                                              Math.max(0, host.height - (overlay.kind === "dialog" ? 48 : 0)))
                 x: {
                     switch (overlay.kind) {
                     case "popover": return panel.popover.x ?? 0
@@ -114,40 +118,50 @@ Item {
                     anchors.fill: parent
                 }
 
-                Loader {
-                    id: loader
+                Flickable {
+                    objectName: "overlayScroller"
+                    anchors.fill: parent
+                    contentWidth: width
+                    contentHeight: loader.implicitHeight
+                    interactive: contentHeight > height
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
 
-                    // The built-in dialog is loaded by URL with its properties; the caller's
-                    // components get theirs once loaded.
-                    function contentProperties() {
-                        return {
-                            overlayId: overlay.overlayId,
-                            content: overlay.properties.contentProperties
+                    Loader {
+                        id: loader
+
+                        // The built-in dialog is loaded by URL with its properties; the caller's
+                        // components get theirs once loaded.
+                        function contentProperties() {
+                            return {
+                                overlayId: overlay.overlayId,
+                                content: overlay.properties.contentProperties
+                            }
                         }
-                    }
 
-                    width: parent.width
-                    // The newest overlay's loader takes the focus scope, so its content gets the keys.
-                    focus: true
-                    readonly property bool builtIn: host.builtInViews[overlay.component] !== undefined
+                        width: parent.width
+                        // The newest overlay's loader takes the focus scope, so its content gets the keys.
+                        focus: true
+                        readonly property bool builtIn: host.builtInViews[overlay.component] !== undefined
 
-                    Component.onCompleted: {
-                        if (builtIn) {
-                            setSource(Qt.resolvedUrl(host.builtInViews[overlay.component]),
-                                      Object.assign({ stack: host.stack, theme: host.theme }, contentProperties()))
-                        } else if (host.components[overlay.component]) {
-                            sourceComponent = host.components[overlay.component]
+                        Component.onCompleted: {
+                            if (builtIn) {
+                                setSource(Qt.resolvedUrl(host.builtInViews[overlay.component]),
+                                          Object.assign({ stack: host.stack, theme: host.theme }, contentProperties()))
+                            } else if (host.components[overlay.component]) {
+                                sourceComponent = host.components[overlay.component]
+                            }
                         }
-                    }
-                    onLoaded: {
-                        if (builtIn)
-                            return
-                        Object.assign(item, contentProperties())
-                        // The stack and theme go to contents that ask for them.
-                        if ("stack" in item)
-                            item.stack = host.stack
-                        if ("theme" in item)
-                            item.theme = host.theme
+                        onLoaded: {
+                            if (builtIn)
+                                return
+                            Object.assign(item, contentProperties())
+                            // The stack and theme go to contents that ask for them.
+                            if ("stack" in item)
+                                item.stack = host.stack
+                            if ("theme" in item)
+                                item.theme = host.theme
+                        }
                     }
                 }
             }
