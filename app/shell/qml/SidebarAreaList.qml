@@ -151,18 +151,34 @@ Column {
         objectName: "addAreaButton"
         x: 12
         width: list.width - 24
-        height: list.theme.rowHeight + 8
-        color: "transparent"
+        height: Math.max(addGlyph.implicitHeight, addText.implicitHeight) + 16
+        radius: 8
+        color: addMouse.containsMouse ? list.theme.hoverOverlay : "transparent"
         Accessible.role: Accessible.Button
         Accessible.name: addText.text
+
+        // An add glyph, then the label, 12 in from the left.
+        Text {
+            id: addGlyph
+
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: ShellMetrics.iconText(0xF537)
+            font.family: ShellMetrics.iconFontFamily
+            font.pixelSize: 16
+            color: list.theme.inkSecondary
+        }
 
         Text {
             id: addText
 
+            anchors.left: addGlyph.right
+            anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: "Add area"
-            font: list.fonts.rowTitle
-            color: addMouse.containsMouse ? list.theme.ink : list.theme.inkTertiary
+            font.family: list.fonts.rowTitle.family
+            font.pixelSize: 14
+            color: addMouse.containsMouse ? list.theme.ink : list.theme.inkSecondary
         }
 
         MouseArea {
