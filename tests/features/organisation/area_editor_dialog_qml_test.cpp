@@ -1,6 +1,7 @@
 // The editor dialog over its form: typing, Enter, the primary button's state, and a screenshot.
 
 #include "features/organisation/editor/area_project_editor.h"
+#include "tests/support/qml_items.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
 #include "platform/ui/overlay_stack.h"
 #include "tests/support/run_task.h"
@@ -70,17 +71,6 @@ Window {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 class AreaEditorDialogTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // the application registers it (by URL): selection, Delete's answer, Cancel and Escape, a screenshot.
 
 #include "features/organisation/areas/area_menu.h"
+#include "tests/support/qml_items.h"
 #include "platform/ui/overlay_stack.h"
 #include "tests/support/run_task.h"
 #include "ui/surfaces/surfaces.h"
@@ -49,17 +50,6 @@ Window {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 QString storedIconOf(int index)
 {

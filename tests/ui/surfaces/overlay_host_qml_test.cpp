@@ -1,4 +1,5 @@
 #include "ui/surfaces/confirm_dialogs.h"
+#include "tests/support/qml_items.h"
 
 #include "ui/theme/material_icons.h"
 #include "ui/theme/theme.h"
@@ -56,16 +57,7 @@ Window {
 }
 )";
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using testing::findItem;
 
 class OverlayHostQmlTest : public ::testing::Test {
 public:

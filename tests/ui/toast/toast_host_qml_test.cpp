@@ -1,4 +1,5 @@
 #include "ui/toast/bottom_overlay_inset.h"
+#include "tests/support/qml_items.h"
 #include "ui/toast/toast_controller.h"
 #include "ui/toast/toast_presenter.h"
 
@@ -46,16 +47,7 @@ Window {
 }
 )";
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using testing::findItem;
 
 class ToastHostQmlTest : public ::testing::Test {
 public:
@@ -200,7 +192,7 @@ TEST_F(ToastHostQmlTest, IconAndButtonsTakeTheirColoursFromThePaletteOppositeThe
         {true, ToastTone::error, &AppPalette::accent},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "dark " << c.darkWindow << " tone " << int(c.tone));
+        SCOPED_TRACE(::testing::Message() << "dark " << c.darkWindow << " tone " << int(c.tone));
         theme.setDark(c.darkWindow);
         controller().present(
             Toast{.message = QStringLiteral("Done"), .tone = c.tone, .action = ToastRetryAction{[] {}}});

@@ -1,6 +1,8 @@
 // ConditionalListenableBuilder drawn in a window: the child appears and goes with the test at each
 // notice of the listened signal, survives rebuilds while the test holds, and nothing else rebuilds.
 
+#include "tests/support/qml_items.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -64,16 +66,7 @@ Window {
 }
 )";
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using testing::findItem;
 
 class ConditionalListenableBuilderQmlTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // window, with their rules from the C++ side.
 
 #include "ui/theme/app_palette.h"
+#include "tests/support/qml_items.h"
 #include "ui/theme/material_icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/small_widgets.h"
@@ -78,16 +79,7 @@ Window {
 }
 )";
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using testing::findItem;
 
 class SharedControlsQmlTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // C++ rules through WidgetStyle.
 
 #include "ui/theme/app_palette.h"
+#include "tests/support/qml_items.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/small_widgets.h"
 
@@ -63,16 +64,7 @@ Window {
 }
 )";
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using testing::findItem;
 
 QColor colourOf(const QVariant &v) { return v.value<QColor>(); }
 

@@ -1,4 +1,5 @@
 #include "ui/widgets/empty_state_view.h"
+#include "tests/support/qml_items.h"
 #include "ui/widgets/skeleton_loader.h"
 
 #include "ui/theme/theme.h"
@@ -57,16 +58,7 @@ Window {
 }
 )";
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using testing::findItem;
 
 // Source-over of `top` on an opaque `bottom`.
 QColor over(const QColor &top, const QColor &bottom)

@@ -2,6 +2,7 @@
 // transport and virtual time.
 
 #include "app/palette/qml/go_to_view_palette_model.h"
+#include "tests/support/qml_items.h"
 #include "app/palette/qml/quick_find_view_model.h"
 
 #include "app/palette/nav_destinations.h"
@@ -77,16 +78,7 @@ Json answer(Json results, const char *query)
     return Json{{"results", std::move(results)}, {"query", query}};
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using testing::findItem;
 
 QString screenshotDir()
 {

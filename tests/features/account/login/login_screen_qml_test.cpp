@@ -1,4 +1,5 @@
 #include "features/account/login/login_screen_model.h"
+#include "tests/support/qml_items.h"
 #include "features/account/login/register_screen_model.h"
 
 #include "sign_in_fakes.h"
@@ -49,16 +50,7 @@ Window {
 }
 )";
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using testing::findItem;
 
 QString screenshotDir()
 {

@@ -2,6 +2,7 @@
 // flows, the browser notice with "Cancel" shows while a flow waits, errors show on the form they
 // belong to, and one e-mail step dialog opens for a pending step.
 #include "features/account/login/login_screen_model.h"
+#include "tests/support/qml_items.h"
 #include "features/account/login/provider_section_model.h"
 #include "features/account/login/sign_in_notice_models.h"
 #include "features/account/web/browser_web_auth.h"
@@ -44,16 +45,7 @@ Window {
 }
 )";
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using testing::findItem;
 
 class FakeBrowser final : public UrlOpener {
 public:

@@ -1,6 +1,7 @@
 // The day sections drawn offscreen from fixtures: the four sections in order with their rows, a
 // dismissed event with its restore button, nothing at all without data, and a light screenshot.
 #include "tests/features/tasks/daysections/day_sections_fixtures.h"
+#include "tests/support/qml_items.h"
 
 #include "ui/theme/theme.h"
 
@@ -40,17 +41,6 @@ Window {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 Memory sampleMemory()
 {

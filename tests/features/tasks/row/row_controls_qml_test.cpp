@@ -1,4 +1,5 @@
 #include "features/tasks/row/qml/focus_handoff.h"
+#include "tests/support/qml_items.h"
 #include "features/tasks/row/row_glyphs.h"
 #include "ui/theme/theme.h"
 
@@ -20,17 +21,6 @@ Q_IMPORT_QML_PLUGIN(Quellory_Tasks_RowPlugin)
 
 namespace quellory::testing {
 namespace {
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 class RowControlsQmlTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "features/tasks/row/task_row_controller.h"
+#include "tests/support/qml_items.h"
 
 #include "platform/async/scheduler.h"
 #include "row_test_support.h"
@@ -51,17 +52,6 @@ Window {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 class TaskRowQmlTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // group collapsed by its header, the day sections in their places, the options popover, the empty
 // state, and screenshots in light and dark.
 #include "tests/features/tasks/today/today_sections_fixtures.h"
+#include "tests/support/qml_items.h"
 
 #include "tests/features/tasks/row/row_test_support.h"
 
@@ -47,17 +48,6 @@ Window {
     }
 }
 )";
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 class TodayScreenQml : public ::testing::Test {
 protected:

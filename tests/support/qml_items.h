@@ -1,0 +1,22 @@
+#pragma once
+
+// Finding the items of a QML scene in tests.
+
+#include <QQuickItem>
+#include <QString>
+
+namespace quellory::testing {
+
+// The first item named `name` under `root` (itself included, depth first); none when there is none.
+inline QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    for (auto *child : root->childItems()) {
+        if (auto *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace quellory::testing
