@@ -1,9 +1,27 @@
 # Build helpers shared by every folder of the project.
 
 # g++ 12 at -O2 and above reports the std::map and std::set copies that provider states hold in a
-# std::optional as maybe-uninitialized, a known false positive of its inliner; Debug builds keep the check.
+# std::optional as maybe-uninitialized, and std::string concatenations inlined into the tests as
+# overlapping copies (-Wrestrict): known false positives of its inliner; Debug builds keep both checks.
+# clang with libstdc++ 12 reports the library's own std::get_temporary_buffer (inside std::stable_sort)
+# as deprecated wherever a stable sort is instantiated.
+set(QUELLORY_GNU_OPTIMISED $<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release,RelWithDebInfo>>)
 set(QUELLORY_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers
-    $<$<CONFIG:Release,RelWithDebInfo>:-Wno-maybe-uninitialized>)
+    $<${QUELLORY_GNU_OPTIMISED}:-Wno-maybe-uninitialized> $<${QUELLORY_GNU_OPTIMISED}:-Wno-restrict>
+    $<$<CXX_COMPILER_ID:Clang>:-Wno-deprecated-declarations>)
+
+include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+
+# Whether a dependency list names a Qt module of the GUI stack (such targets use the GUI
+# precompiled header).
+function(quellory_uses_gui out)
+  set(${out} FALSE PARENT_SCOPE)
+  foreach(dep ${ARGN})
+    if(dep MATCHES "^Qt6::(Gui|Qml|Quick|QuickControls2)$")
+      set(${out} TRUE PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
 
 # quellory_library(<name> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 # A static library whose headers are included as "<folder>/<file>.h" from the repository root.
@@ -13,6 +31,12 @@ function(quellory_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${QUELLORY_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  quellory_uses_gui(gui ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+  if(gui)
+    quellory_use_pch(${name} GUI)
+  else()
+    quellory_use_pch(${name})
+  endif()
 endfunction()
 
 # Test programs that instantiate the record and enumeration tables take several GB per compiler
@@ -35,6 +59,12 @@ function(quellory_test name)
     target_link_libraries(${name} PRIVATE quellory_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  quellory_uses_gui(gui ${ARG_DEPS})
+  if(ARG_GUI OR gui)
+    quellory_use_pch(${name} GUI TEST)
+  else()
+    quellory_use_pch(${name} TEST)
+  endif()
   if(ARG_HEAVY)
     set_property(TARGET ${name} PROPERTY JOB_POOL_COMPILE quellory_heavy)
   endif()
@@ -52,6 +82,7 @@ function(quellory_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QUELLORY_WARNINGS})
   target_link_libraries(${name} PRIVATE quellory_bench_main ${ARG_DEPS})
+  quellory_use_pch(${name} GUI)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 
@@ -62,4 +93,28 @@ function(quellory_qml_logo target uri_path)
     PREFIX /qt/qml/${uri_path}
     BASE ${PROJECT_SOURCE_DIR}/app/assets/images
     FILES ${PROJECT_SOURCE_DIR}/app/assets/images/logo.png)
+endfunction()
+
+# quellory_finish_qml_modules(): called once, after every folder is added. Every QML module's own
+# C++ (type registrations, moc output) reuses the GUI precompiled header. In the sanitizer build the
+# QML cache is bytecode only: the C++ that the QML compiler otherwise writes for bindings and
+# functions costs minutes of sanitizer compiling and is never what a test checks.
+function(quellory_finish_qml_modules)
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(uri ${target} QT_QML_MODULE_URI)
+      if(NOT uri)
+        continue()
+      endif()
+      quellory_use_pch(${target} GUI)
+      if(QUELLORY_SANITIZE)
+        set_property(TARGET ${target} APPEND PROPERTY QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

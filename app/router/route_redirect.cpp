@@ -80,7 +80,7 @@ std::optional<QString> routeRedirect(const RedirectInputs &inputs, QStringView l
         return signedOutGate(inputs, location);
 
     Progress progress;
-    progress.known = inputs.userId && inputs.onboarding.userId == inputs.userId;
+    progress.known = inputs.userId && inputs.onboarding.forUserId == inputs.userId;
     progress.done = progress.known && inputs.onboarding.completed;
     if (auto decision = signedInGate(progress, location))
         return decision;

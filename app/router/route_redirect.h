@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/statistics_account.h"
 #include "core/types/enums.h"
 
 #include <QString>
@@ -10,15 +11,6 @@
 #include <vector>
 
 namespace quellory {
-
-// The onboarding state as the redirect sees it: the completed flag and the user it was read for
-// (none until it has been read or reconciled for a signed-in user).
-struct OnboardingState {
-    bool completed = false;
-    std::optional<QString> userId;
-
-    bool operator==(const OnboardingState &) const = default;
-};
 
 // One row of the feature-guard table. It applies to its path and, unless exact-only, to every
 // location below it (its path followed by "/"). `allowed` is called only when the row applies.

@@ -224,7 +224,7 @@ template <DescribedEnum E> E enumFromJson(const Json &json)
     if (enumTableOf<E>.fallback) {
         return *enumTableOf<E>.fallback;
     }
-    throw EnumWordError(std::string("not a ") + std::string(enumTypeNameView<E>()) + " word: " + json.dump());
+    throw EnumWordError(std::string("not a ") + std::string(enumTypeNameView<E>()) + " word: " + dumpJsonUtf8(json));
 }
 
 // Reads with the caller's fallback, for fields whose owner gives its own default.

@@ -5,6 +5,7 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
 #include "platform/async/detach.h"
+#include "platform/json/json.h"
 #include "platform/log/log.h"
 
 #include <exception>
@@ -116,7 +117,7 @@ QCoro::Task<> SidebarConfigNotifier::saveCached(Sources sources, SidebarConfig c
     if (!key || !sources.store)
         co_return;
     try {
-        co_await sources.store->set(*key, QString::fromStdString(config.toJson().dump()));
+        co_await sources.store->set(*key, dumpJsonString(config.toJson()));
     } catch (const std::exception &error) {
         logLine(kLabel + QStringLiteral(": cache write failed: ") + describe(error));
     }

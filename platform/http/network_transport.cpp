@@ -2,6 +2,7 @@
 
 #include "platform/http/completion.h"
 #include "platform/http/transfer_watchdog.h"
+#include "platform/json/json.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
@@ -233,7 +234,7 @@ private:
             m_reply = sendPayload(manager, request, m_options.method, m_upload.get());
         } else if (const auto *json = std::get_if<JsonBody>(&m_options.body)) {
             m_reply = sendPayload(manager, request, m_options.method,
-                                  QByteArray::fromStdString(json->value.dump()));
+                                  dumpJson(json->value));
         } else if (const auto *raw = std::get_if<RawBody>(&m_options.body)) {
             m_reply = sendPayload(manager, request, m_options.method, raw->bytes);
         } else {

@@ -10,10 +10,10 @@
 
 namespace quellory {
 
-const nlohmann::ordered_json &Response::json() const
+const Json &Response::json() const
 {
-    static const nlohmann::ordered_json null;
-    const auto *value = std::get_if<nlohmann::ordered_json>(&data);
+    static const Json null;
+    const auto *value = std::get_if<Json>(&data);
     return value ? *value : null;
 }
 
@@ -30,25 +30,25 @@ QString Response::text() const
         return *text;
     if (const auto *raw = std::get_if<QByteArray>(&data))
         return QString::fromUtf8(*raw);
-    if (const auto *value = std::get_if<nlohmann::ordered_json>(&data))
-        return QString::fromStdString(value->dump());
+    if (const auto *value = std::get_if<Json>(&data))
+        return dumpJsonString(*value);
     return {};
 }
 
 namespace {
 
 // The parsed body, or nothing when it is not JSON. An empty body reads as a null value.
-using ParsedJson = std::optional<nlohmann::ordered_json>;
+using ParsedJson = std::optional<Json>;
 
 ParsedJson parseJsonBody(const QByteArray &body)
 {
     if (body.trimmed().isEmpty())
-        return nlohmann::ordered_json();
-    auto decoded =
-        nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
-    if (decoded.is_discarded())
+        return Json();
+    try {
+        return parseJson(body);
+    } catch (const JsonParseError &) {
         return std::nullopt;
-    return decoded;
+    }
 }
 
 void settleJsonBody(Response &response, const QByteArray &body, ParsedJson parsed)

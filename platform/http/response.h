@@ -4,11 +4,11 @@
 #include "platform/http/http_headers.h"
 #include "platform/http/request_extras.h"
 #include "platform/http/request_options.h"
+#include "platform/json/json.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <variant>
@@ -16,7 +16,7 @@
 namespace quellory {
 
 // The decoded body: JSON, bytes or text as the request's response type asked (nothing for streams).
-using ResponseData = std::variant<std::monostate, nlohmann::ordered_json, QByteArray, QString>;
+using ResponseData = std::variant<std::monostate, Json, QByteArray, QString>;
 
 struct Response {
     int statusCode = 0;
@@ -32,15 +32,16 @@ struct Response {
 
     bool isSuccess() const { return statusCode >= 200 && statusCode <= 299; }
     // The JSON data, or a null value when the data is not JSON.
-    const nlohmann::ordered_json &json() const;
+    const Json &json() const;
     // The data as bytes (text and JSON as UTF-8).
     QByteArray bytes() const;
     // The data as text (bytes read as UTF-8, JSON dumped).
     QString text() const;
 };
 
-// Turns a received body into `response.data` for `type` (a stream response keeps no data). A body
-// that should be JSON but is not: a successful answer fails with HttpError (badResponse) carrying the
+// Turns a received body into `response.data` for `type` (a stream response keeps no data). JSON is
+// read strictly (parseJson: a number past a double's range is not JSON). A body that should be JSON
+// but is not: a successful answer fails with HttpError (badResponse) carrying the
 // response with the body as text; a failed answer just keeps the text.
 void decodeResponseBody(Response &response, const QByteArray &body, ResponseType type);
 

@@ -97,10 +97,9 @@ QCoro::Task<QCborValue> WebAuthSessionChannel::authenticate(QCborValue arguments
         return failing(shellError(inProgress, QStringLiteral("A sign-in sheet is already open")));
 
     const qint64 token = ++m_generation;
-    m_session.emplace();
-    m_session->token = token;
-    m_session->callbackScheme = parsed->callbackScheme;
-    m_session->expectedState = stateOf(parsed->url);
+    // Assigned whole: clang cannot default-construct a nested struct with member initialisers
+    // from inside std::optional before its enclosing class is complete.
+    m_session = Session{token, parsed->callbackScheme, stateOf(parsed->url), {}};
     const OnceReply reply = m_session->reply;
     logLine(QStringLiteral("[WebAuth] opening the sign-in page in the browser"));
     if (!m_browser->openUrl(parsed->url)) {

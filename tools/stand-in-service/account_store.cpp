@@ -1,7 +1,7 @@
 #include "tools/stand-in-service/account_store.h"
 
 #include "tools/stand-in-service/service_store.h"
-#include "tools/stand-in-service/sql_statement.h"
+#include "tools/stand-in-service/raw_statement.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -106,7 +106,7 @@ IssuedTokens AccountStore::registerUser(const QString &email, const QString &pas
             422, QStringLiteral("the password needs at least %1 characters").arg(minimumPasswordLength));
     const QString zone = timezone.isEmpty() ? QStringLiteral("UTC") : timezone;
     requireValidTimezone(utf8(zone));
-    SqlStatement taken(m_store.handle(), "SELECT 1 FROM users WHERE email = ?1");
+    RawStatement taken(m_store.handle(), "SELECT 1 FROM users WHERE email = ?1");
     if (taken.bind(1, address).next())
         throw ServiceError(409, QStringLiteral("an account with this email already exists"));
 
@@ -131,7 +131,7 @@ IssuedTokens AccountStore::registerUser(const QString &email, const QString &pas
         {"last_login_at", utf8(now)},
     };
     const QByteArray salt = randomToken(16).toLatin1();
-    SqlStatement(m_store.handle(),
+    RawStatement(m_store.handle(),
                  "INSERT INTO users (id, email, salt, password_digest, profile) VALUES (?1, ?2, ?3, ?4, ?5)")
         .bind(1, id)
         .bind(2, address)
@@ -144,7 +144,7 @@ IssuedTokens AccountStore::registerUser(const QString &email, const QString &pas
 
 IssuedTokens AccountStore::signIn(const QString &email, const QString &password)
 {
-    SqlStatement account(m_store.handle(), "SELECT id, salt, password_digest FROM users WHERE email = ?1");
+    RawStatement account(m_store.handle(), "SELECT id, salt, password_digest FROM users WHERE email = ?1");
     account.bind(1, normalizedEmail(email));
     // The digest is computed for unknown addresses too, so the answer time does not tell which exist.
     const bool known = account.next();
@@ -161,13 +161,13 @@ IssuedTokens AccountStore::signIn(const QString &email, const QString &password)
 
 bool AccountStore::hasAccount(const QString &email) const
 {
-    SqlStatement account(m_store.handle(), "SELECT 1 FROM users WHERE email = ?1");
+    RawStatement account(m_store.handle(), "SELECT 1 FROM users WHERE email = ?1");
     return account.bind(1, normalizedEmail(email)).next();
 }
 
 IssuedTokens AccountStore::signInOrCreate(const QString &email)
 {
-    SqlStatement account(m_store.handle(), "SELECT id FROM users WHERE email = ?1");
+    RawStatement account(m_store.handle(), "SELECT id FROM users WHERE email = ?1");
     if (account.bind(1, normalizedEmail(email)).next())
         return startSession(account.text(0));
     return registerUser(email, randomToken(), QString(), QString());
@@ -176,7 +176,7 @@ IssuedTokens AccountStore::signInOrCreate(const QString &email)
 IssuedTokens AccountStore::startSession(const QString &userId)
 {
     const QString sessionId = newId();
-    SqlStatement(m_store.handle(), "INSERT INTO auth_sessions (id, user_id) VALUES (?1, ?2)")
+    RawStatement(m_store.handle(), "INSERT INTO auth_sessions (id, user_id) VALUES (?1, ?2)")
         .bind(1, sessionId)
         .bind(2, userId)
         .run();
@@ -186,7 +186,7 @@ IssuedTokens AccountStore::startSession(const QString &userId)
 QString AccountStore::storeRefreshToken(const QString &sessionId)
 {
     const QString token = randomToken();
-    SqlStatement(m_store.handle(), "INSERT INTO refresh_tokens (digest, session_id) VALUES (?1, ?2)")
+    RawStatement(m_store.handle(), "INSERT INTO refresh_tokens (digest, session_id) VALUES (?1, ?2)")
         .bind(1, digestOf(token))
         .bind(2, sessionId)
         .run();
@@ -195,7 +195,7 @@ QString AccountStore::storeRefreshToken(const QString &sessionId)
 
 IssuedTokens AccountStore::refresh(const QString &refreshToken)
 {
-    SqlStatement lookup(m_store.handle(), "SELECT t.session_id, t.used, s.user_id FROM refresh_tokens t"
+    RawStatement lookup(m_store.handle(), "SELECT t.session_id, t.used, s.user_id FROM refresh_tokens t"
                                           " JOIN auth_sessions s ON s.id = t.session_id WHERE t.digest = ?1");
     if (!lookup.bind(1, digestOf(refreshToken)).next())
         throw ServiceError(401, QStringLiteral("invalid refresh token"));
@@ -207,7 +207,7 @@ IssuedTokens AccountStore::refresh(const QString &refreshToken)
     }
     if (!sessionIsLive(sessionId))
         throw ServiceError(401, QStringLiteral("session has ended"));
-    SqlStatement(m_store.handle(), "UPDATE refresh_tokens SET used = 1 WHERE digest = ?1")
+    RawStatement(m_store.handle(), "UPDATE refresh_tokens SET used = 1 WHERE digest = ?1")
         .bind(1, digestOf(refreshToken))
         .run();
     return IssuedTokens{m_tokens.issue(userId, sessionId), storeRefreshToken(sessionId), {}};
@@ -215,7 +215,7 @@ IssuedTokens AccountStore::refresh(const QString &refreshToken)
 
 void AccountStore::signOut(const QString &refreshToken)
 {
-    SqlStatement lookup(m_store.handle(), "SELECT session_id FROM refresh_tokens WHERE digest = ?1");
+    RawStatement lookup(m_store.handle(), "SELECT session_id FROM refresh_tokens WHERE digest = ?1");
     if (!lookup.bind(1, digestOf(refreshToken)).next() || !sessionIsLive(lookup.text(0)))
         throw ServiceError(422, QStringLiteral("invalid refresh token"));
     endSession(lookup.text(0));
@@ -223,14 +223,14 @@ void AccountStore::signOut(const QString &refreshToken)
 
 void AccountStore::endSession(const QString &sessionId)
 {
-    SqlStatement(m_store.handle(), "UPDATE auth_sessions SET revoked = 1 WHERE id = ?1")
+    RawStatement(m_store.handle(), "UPDATE auth_sessions SET revoked = 1 WHERE id = ?1")
         .bind(1, sessionId)
         .run();
 }
 
 bool AccountStore::sessionIsLive(const QString &sessionId) const
 {
-    SqlStatement session(m_store.handle(), "SELECT revoked FROM auth_sessions WHERE id = ?1");
+    RawStatement session(m_store.handle(), "SELECT revoked FROM auth_sessions WHERE id = ?1");
     return session.bind(1, sessionId).next() && session.number(0) == 0;
 }
 
@@ -256,7 +256,7 @@ QString AccountStore::requireUser(const ServiceRequest &request) const
 
 ordered_json AccountStore::user(const QString &userId) const
 {
-    SqlStatement profile(m_store.handle(), "SELECT profile FROM users WHERE id = ?1");
+    RawStatement profile(m_store.handle(), "SELECT profile FROM users WHERE id = ?1");
     if (!profile.bind(1, userId).next())
         throw ServiceError(401, QStringLiteral("account no longer exists"));
     return ordered_json::parse(profile.text(0).toStdString());
@@ -264,7 +264,7 @@ ordered_json AccountStore::user(const QString &userId) const
 
 void AccountStore::saveUser(const QString &userId, const ordered_json &user)
 {
-    SqlStatement(m_store.handle(), "UPDATE users SET profile = ?2 WHERE id = ?1")
+    RawStatement(m_store.handle(), "UPDATE users SET profile = ?2 WHERE id = ?1")
         .bind(1, userId)
         .bind(2, QString::fromStdString(user.dump()))
         .run();

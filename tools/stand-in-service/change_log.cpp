@@ -2,7 +2,7 @@
 
 #include "tools/stand-in-service/service_router.h"
 #include "tools/stand-in-service/service_store.h"
-#include "tools/stand-in-service/sql_statement.h"
+#include "tools/stand-in-service/raw_statement.h"
 
 #include <algorithm>
 #include <limits>
@@ -64,7 +64,7 @@ qint64 ChangeLog::append(const QString &userId, const QString &collection, const
 {
     const qint64 sequence = newestSequence() + 1;
     m_store.setMetaValue(counterKey, QString::number(sequence));
-    SqlStatement(m_store.handle(),
+    RawStatement(m_store.handle(),
                  "INSERT INTO change_log (sequence, user_id, collection, entity_id, deleted)"
                  " VALUES (?1, ?2, ?3, ?4, ?5)")
         .bind(1, sequence)
@@ -78,7 +78,7 @@ qint64 ChangeLog::append(const QString &userId, const QString &collection, const
 
 qint64 ChangeLog::horizon(const QString &userId) const
 {
-    SqlStatement query(m_store.handle(), "SELECT horizon FROM change_horizons WHERE user_id = ?1");
+    RawStatement query(m_store.handle(), "SELECT horizon FROM change_horizons WHERE user_id = ?1");
     return query.bind(1, userId).next() ? query.number(0) : 0;
 }
 
@@ -93,7 +93,7 @@ ChangeSlice ChangeLog::read(const QString &userId, qint64 since, int limit,
         return slice;
     }
     const qint64 visible = visibleUpTo();
-    SqlStatement query(m_store.handle(),
+    RawStatement query(m_store.handle(),
                        "SELECT sequence, collection, entity_id, deleted FROM change_log WHERE user_id = ?1"
                        " AND sequence > ?2 AND sequence <= ?3 ORDER BY sequence LIMIT ?4");
     query.bind(1, userId).bind(2, since).bind(3, visible).bind(4, qint64(limit) + 1);
@@ -105,7 +105,7 @@ ChangeSlice ChangeLog::read(const QString &userId, qint64 since, int limit,
         slice.changes.push_back(
             LoggedChange{query.number(0), query.text(1), query.text(2), query.number(3) != 0});
     }
-    SqlStatement held(m_store.handle(),
+    RawStatement held(m_store.handle(),
                       "SELECT 1 FROM change_log WHERE user_id = ?1 AND sequence > ?2 LIMIT 1");
     slice.heldBack = held.bind(1, userId).bind(2, std::max(since, visible)).next();
     // Entries of other accounts between here and the visible end are skipped in one step; held entries
@@ -117,11 +117,11 @@ ChangeSlice ChangeLog::read(const QString &userId, qint64 since, int limit,
 void ChangeLog::prune(const QString &userId, std::optional<qint64> upTo)
 {
     const qint64 limit = std::min(upTo.value_or(visibleUpTo()), newestSequence());
-    SqlStatement(m_store.handle(), "DELETE FROM change_log WHERE user_id = ?1 AND sequence <= ?2")
+    RawStatement(m_store.handle(), "DELETE FROM change_log WHERE user_id = ?1 AND sequence <= ?2")
         .bind(1, userId)
         .bind(2, limit)
         .run();
-    SqlStatement(m_store.handle(),
+    RawStatement(m_store.handle(),
                  "INSERT INTO change_horizons (user_id, horizon) VALUES (?1, ?2)"
                  " ON CONFLICT (user_id) DO UPDATE SET horizon = max(horizon, excluded.horizon)")
         .bind(1, userId)
@@ -131,7 +131,7 @@ void ChangeLog::prune(const QString &userId, std::optional<qint64> upTo)
 
 QStringList ChangeLog::collectionsChangedAfter(const QString &userId, qint64 sequence) const
 {
-    SqlStatement query(m_store.handle(),
+    RawStatement query(m_store.handle(),
                        "SELECT collection FROM change_log WHERE user_id = ?1 AND sequence > ?2"
                        " GROUP BY collection ORDER BY min(sequence)");
     query.bind(1, userId).bind(2, sequence);

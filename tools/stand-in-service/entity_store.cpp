@@ -3,7 +3,7 @@
 #include "tools/stand-in-service/change_log.h"
 #include "tools/stand-in-service/service_router.h"
 #include "tools/stand-in-service/service_store.h"
-#include "tools/stand-in-service/sql_statement.h"
+#include "tools/stand-in-service/raw_statement.h"
 
 #include <QUuid>
 
@@ -69,7 +69,7 @@ qint64 EntityStore::currentRevision() const
 
 qint64 EntityStore::horizon(const QString &kind, const QString &userId) const
 {
-    SqlStatement query(m_store.handle(),
+    RawStatement query(m_store.handle(),
                        "SELECT horizon FROM entity_horizons WHERE kind = ?1 AND user_id = ?2");
     return query.bind(1, kind).bind(2, userId).next() ? query.number(0) : 0;
 }
@@ -77,7 +77,7 @@ qint64 EntityStore::horizon(const QString &kind, const QString &userId) const
 std::optional<EntityStore::StoredRow> EntityStore::find(const QString &kind, const QString &userId,
                                                         const QString &id) const
 {
-    SqlStatement query(m_store.handle(),
+    RawStatement query(m_store.handle(),
                        "SELECT version, data FROM entities WHERE kind = ?1 AND user_id = ?2 AND id = ?3");
     if (!query.bind(1, kind).bind(2, userId).bind(3, id).next())
         return std::nullopt;
@@ -91,7 +91,7 @@ void EntityStore::write(const QString &kind, const QString &userId, const QStrin
     StoreTransaction transaction(m_store);
     // The revision comes from a counter that only grows, so a rewritten row moves to the feed's end.
     const qint64 revision = m_log.append(userId, kind, id, data.is_null());
-    SqlStatement(
+    RawStatement(
         m_store.handle(),
         "INSERT INTO entities (kind, user_id, id, revision, version, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
         " ON CONFLICT (kind, user_id, id) DO UPDATE SET revision = excluded.revision,"
@@ -105,7 +105,7 @@ void EntityStore::write(const QString &kind, const QString &userId, const QStrin
         .run();
     // Every live state is kept, so a delete can be undone and earlier versions shown and restored.
     if (!data.is_null()) {
-        SqlStatement(m_store.handle(),
+        RawStatement(m_store.handle(),
                      "INSERT OR REPLACE INTO entity_versions (kind, user_id, id, version, change_source,"
                      " created_at, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
             .bind(1, kind)
@@ -206,7 +206,7 @@ ordered_json EntityStore::get(const QString &kind, const QString &userId, const 
 ListPage EntityStore::list(const QString &kind, const QString &userId, const std::optional<QString> &cursor,
                            int limit, std::optional<bool> archived) const
 {
-    SqlStatement query(
+    RawStatement query(
         m_store.handle(),
         "SELECT rowid, data FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NOT NULL"
         " AND rowid > ?3 AND (?4 IS NULL OR coalesce(json_extract(data, '$.is_archived'), 0) = ?4)"
@@ -250,7 +250,7 @@ ChangePage EntityStore::changesSince(const QString &kind, const QString &userId,
     // after it may concern rows already delivered and are sent.
     const bool downloadStarts = bootstrap && since == 0;
     const qint64 deletionsKnownUpTo = !bootstrap ? 0 : downloadStarts ? current : readerHorizon;
-    SqlStatement query(
+    RawStatement query(
         m_store.handle(),
         "SELECT revision, id, version, data FROM entities WHERE kind = ?1 AND user_id = ?2"
         " AND revision > ?3 AND (data IS NOT NULL OR revision > ?4) ORDER BY revision LIMIT ?5");
@@ -276,26 +276,26 @@ ChangePage EntityStore::changesSince(const QString &kind, const QString &userId,
 
 void EntityStore::pruneDeleted(const QString &kind, const QString &userId)
 {
-    SqlStatement newest(m_store.handle(),
+    RawStatement newest(m_store.handle(),
                         "SELECT max(revision) FROM entities WHERE kind = ?1 AND user_id = ?2"
                         " AND data IS NULL");
     if (!newest.bind(1, kind).bind(2, userId).next() || newest.isNull(0))
         return;
     StoreTransaction transaction(m_store);
-    SqlStatement(m_store.handle(),
+    RawStatement(m_store.handle(),
                  "INSERT INTO entity_horizons (kind, user_id, horizon) VALUES (?1, ?2, ?3)"
                  " ON CONFLICT (kind, user_id) DO UPDATE SET horizon = max(horizon, excluded.horizon)")
         .bind(1, kind)
         .bind(2, userId)
         .bind(3, newest.number(0))
         .run();
-    SqlStatement(m_store.handle(),
+    RawStatement(m_store.handle(),
                  "DELETE FROM entity_versions WHERE kind = ?1 AND user_id = ?2 AND id IN (SELECT id FROM entities"
                  " WHERE kind = ?1 AND user_id = ?2 AND data IS NULL)")
         .bind(1, kind)
         .bind(2, userId)
         .run();
-    SqlStatement(m_store.handle(), "DELETE FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NULL")
+    RawStatement(m_store.handle(), "DELETE FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NULL")
         .bind(1, kind)
         .bind(2, userId)
         .run();
@@ -304,7 +304,7 @@ void EntityStore::pruneDeleted(const QString &kind, const QString &userId)
 
 std::vector<ordered_json> EntityStore::all(const QString &kind, const QString &userId) const
 {
-    SqlStatement query(m_store.handle(),
+    RawStatement query(m_store.handle(),
                        "SELECT data FROM entities WHERE kind = ?1 AND user_id = ?2 AND data IS NOT NULL"
                        " ORDER BY rowid");
     query.bind(1, kind).bind(2, userId);
@@ -317,7 +317,7 @@ std::vector<ordered_json> EntityStore::all(const QString &kind, const QString &u
 std::vector<ordered_json> EntityStore::versions(const QString &kind, const QString &userId,
                                                 const QString &id) const
 {
-    SqlStatement query(m_store.handle(),
+    RawStatement query(m_store.handle(),
                        "SELECT version, change_source, created_at, data FROM entity_versions"
                        " WHERE kind = ?1 AND user_id = ?2 AND id = ?3 ORDER BY version DESC");
     query.bind(1, kind).bind(2, userId).bind(3, id);

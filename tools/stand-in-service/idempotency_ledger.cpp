@@ -1,7 +1,7 @@
 #include "tools/stand-in-service/idempotency_ledger.h"
 
 #include "tools/stand-in-service/service_store.h"
-#include "tools/stand-in-service/sql_statement.h"
+#include "tools/stand-in-service/raw_statement.h"
 
 #include <QCryptographicHash>
 
@@ -42,7 +42,7 @@ std::optional<ServiceResponse> IdempotencyLedger::replay(const ServiceRequest &r
     const QString key = keyOf(request);
     if (key.isEmpty())
         return std::nullopt;
-    SqlStatement stored(m_store.handle(), "SELECT method, path, body_digest, status, content_type, body"
+    RawStatement stored(m_store.handle(), "SELECT method, path, body_digest, status, content_type, body"
                                           " FROM idempotency_keys WHERE user_scope = ?1 AND key = ?2");
     if (!stored.bind(1, userScope).bind(2, key).next())
         return std::nullopt;
@@ -69,7 +69,7 @@ void IdempotencyLedger::record(const ServiceRequest &request, const QString &use
     const QString key = keyOf(request);
     if (key.isEmpty() || response.status < 200 || response.status > 299)
         return;
-    SqlStatement(m_store.handle(), "INSERT OR REPLACE INTO idempotency_keys"
+    RawStatement(m_store.handle(), "INSERT OR REPLACE INTO idempotency_keys"
                                    " (user_scope, key, method, path, body_digest, status, content_type, body)"
                                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
         .bind(1, userScope)

@@ -3,6 +3,8 @@
 // Sizes of the skeleton shapes screens put inside a SkeletonLoader, and of the small spinner used
 // where a skeleton does not fit.
 
+#include "core/types/enums.h"
+
 #include <QString>
 
 #include <vector>
@@ -17,8 +19,7 @@ inline constexpr double kSkeletonStatCardWidth = 168;
 double skeletonStatCardHeight(int index);
 inline constexpr const char *kSkeletonStatGridLabel = "your statistics";
 
-enum class SkeletonLeading { none, circle, roundedSquare };
-// The gap after the leading shape: 14, or nothing without one.
+// The gap after the leading shape (SkeletonLeading, with the enumerations): 14, or nothing without one.
 double skeletonRowLeadingGap(SkeletonLeading leading);
 
 // 2.5 above 16 px, else 2.

@@ -71,7 +71,12 @@ public:
     // "email_required"; for google only with a non-empty "confirm_email".
     static std::optional<PendingEmailStep> fromFailureBody(OAuthProvider provider, const Json &body);
 
-    bool operator==(const PendingEmailStep &) const = default;
+    // Field by field: a defaulted comparison would be deleted, std::exception has none.
+    bool operator==(const PendingEmailStep &other) const
+    {
+        return provider == other.provider && pendingToken == other.pendingToken &&
+               confirmEmail == other.confirmEmail;
+    }
 
     OAuthProvider provider;
     QString pendingToken;

@@ -7,6 +7,7 @@
 #include "features/account/auth/sign_in_device_key.h"
 #include "features/account/auth/sign_in_notices.h"
 #include "platform/async/detach.h"
+#include "platform/json/json.h"
 #include "platform/log/log.h"
 
 namespace quellory {
@@ -66,7 +67,7 @@ QString EmailStepStore::encode(const StoredEmailStep &record)
         {"email", optionalText(record.sentTo)},
         {"expires_at", record.expiresAt.toUTC().toString(Qt::ISODateWithMs).toStdString()},
     };
-    return QString::fromStdString(json.dump());
+    return dumpJsonString(json);
 }
 
 std::optional<StoredEmailStep> EmailStepStore::decode(const QString &text)

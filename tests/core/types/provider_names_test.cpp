@@ -10,7 +10,8 @@ using namespace quellory;
 
 namespace {
 
-struct FilterCriteria {
+// A data class argument, named apart from the app's FilterCriteria record.
+struct CriteriaArgument {
     QStringList areaIds;
     QString toString() const { return "FilterCriteria(areaIds: " + textOf(areaIds) + ")"; }
 };
@@ -39,7 +40,7 @@ TEST(ProviderNames, FamilyMembersPrintTheirArgument)
     EXPECT_EQ(providerMemberName(u"importControllerProvider", ImportKind::tickTick),
               "importControllerProvider(ImportKind.tickTick)");
     // A data class is an argument of its own and is wrapped like any single value.
-    EXPECT_EQ(providerMemberName(u"filterResultsTasksProvider", FilterCriteria{{"a1"}}),
+    EXPECT_EQ(providerMemberName(u"filterResultsTasksProvider", CriteriaArgument{{"a1"}}),
               "filterResultsTasksProvider(FilterCriteria(areaIds: [a1]))");
 }
 

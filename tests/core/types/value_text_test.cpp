@@ -15,7 +15,8 @@ using namespace quellory;
 
 namespace {
 
-struct Tag {
+// A type with a toString() of its own, named apart from the app's Tag record.
+struct LabelledTag {
     QString id;
     std::optional<QString> color;
     QString toString() const { return QStringLiteral("Tag(id: %1, color: %2)").arg(id, textOf(color)); }
@@ -110,9 +111,9 @@ TEST(ValueText, PrintsCollectionsAndNestedRecords)
     EXPECT_EQ(textOf(std::pair{QuickAddItemType::action, NamedValue{"name", QStringLiteral("x")}}),
               "(QuickAddItemType.action, name: x)");
 
-    const Tag tag{"t1", std::nullopt};
+    const LabelledTag tag{"t1", std::nullopt};
     EXPECT_EQ(textOf(tag), "Tag(id: t1, color: null)");
-    const std::vector<std::shared_ptr<const Tag>> tags{std::make_shared<const Tag>(tag), nullptr};
+    const std::vector<std::shared_ptr<const LabelledTag>> tags{std::make_shared<const LabelledTag>(tag), nullptr};
     EXPECT_EQ(textOf(tags), "[Tag(id: t1, color: null), null]");
     EXPECT_EQ(textOf(std::variant<int, QString>(QStringLiteral("v"))), "v");
 }

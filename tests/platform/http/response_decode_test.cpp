@@ -45,6 +45,11 @@ QByteArray htmlBody(bool large)
 {
     return "<html>" + padding(large);
 }
+// A number past a double's range is not JSON: it must not arrive as infinity.
+QByteArray overflowBody(bool large)
+{
+    return R"({"n":1e400,"pad":")" + padding(large) + R"("})";
+}
 QByteArray blankBody(bool large)
 {
     return QByteArray(padding(large).size(), ' ');
@@ -55,6 +60,8 @@ const std::vector<Case> kCases = {
     {"401 with a reason", 401, reasonBody, ResponseType::json, HttpErrorKind::badResponse, Expect::json},
     {"500 with HTML", 500, htmlBody, ResponseType::json, HttpErrorKind::badResponse, Expect::asSent},
     {"200 that is not JSON", 200, htmlBody, ResponseType::json, HttpErrorKind::badResponse, Expect::asSent},
+    {"200 with a number past a double", 200, overflowBody, ResponseType::json, HttpErrorKind::badResponse,
+     Expect::asSent},
     {"200 with a blank body", 200, blankBody, ResponseType::json, std::nullopt, Expect::null},
     {"200 asked for as bytes", 200, reasonBody, ResponseType::bytes, std::nullopt, Expect::asSent},
 };

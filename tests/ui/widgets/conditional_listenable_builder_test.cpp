@@ -100,9 +100,9 @@ TEST_F(ConditionalListenableBuilderTest, GoneChildOrListenableIsSafe)
 
 TEST_F(ConditionalListenableBuilderTest, RunTimeSignalMustBeOneOfTheListenablesSignals)
 {
-    const QMetaObject &meta = SwitchRowModel::staticMetaObject;
-    const auto methodNamed = [&meta](const char *signature) {
-        return meta.method(meta.indexOfMethod(QMetaObject::normalizedSignature(signature)));
+    const QMetaObject *meta = &SwitchRowModel::staticMetaObject;
+    const auto methodNamed = [meta](const char *signature) {
+        return meta->method(meta->indexOfMethod(QMetaObject::normalizedSignature(signature)));
     };
     QObject stranger;
     const struct {

@@ -210,7 +210,7 @@ TEST(SkeletonLayouts, SizesOfCardsGapsAndSpinnerStrokes)
     EXPECT_EQ(skeletonStatCardHeight(4), 96);
     EXPECT_EQ(skeletonRowLeadingGap(SkeletonLeading::none), 0);
     EXPECT_EQ(skeletonRowLeadingGap(SkeletonLeading::circle), 14);
-    EXPECT_EQ(skeletonRowLeadingGap(SkeletonLeading::roundedSquare), 14);
+    EXPECT_EQ(skeletonRowLeadingGap(SkeletonLeading::square), 14);
 
     const struct {
         double size;

@@ -5,7 +5,7 @@
 // sent again were answered as already applied rather than applied twice.
 #include "tests/core/sync/faults/task_digests.h"
 #include "tools/stand-in-service/fault_injection.h"
-#include "tools/stand-in-service/sql_statement.h"
+#include "tools/stand-in-service/raw_statement.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include "platform/json/json.h"
@@ -305,7 +305,7 @@ protected:
     std::set<QByteArray> ledgerKeys()
     {
         std::set<QByteArray> keys;
-        SqlStatement rows(service.store().handle(), "SELECT key FROM idempotency_keys");
+        RawStatement rows(service.store().handle(), "SELECT key FROM idempotency_keys");
         while (rows.next())
             keys.insert(rows.text(0).toUtf8());
         return keys;

@@ -107,7 +107,7 @@ protected:
     {
         AppLinkTargets targets;
         CallbackAnswer answer;
-        auto target = [&controller, &answer](QString code, QString state) -> QCoro::Task<CallbackAnswer> {
+        auto target = [&controller](QString code, QString state) -> QCoro::Task<CallbackAnswer> {
             return controller.complete(std::move(code), std::move(state));
         };
         targets.googleCallback = target;

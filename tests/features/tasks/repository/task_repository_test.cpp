@@ -317,7 +317,7 @@ TEST_F(TaskRepositoryTest, AdvanceAndSkipCacheTheTaskWithoutItsSubtasks)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.operation);
         Json body = taskRow("t1", c.operation);
-        body["subtasks"] = {taskRow("s1", c.operation)};
+        body["subtasks"] = Json::array({taskRow("s1", c.operation)});
         answer(HttpMethod::post, c.path, body);
         const auto result = runToEnd(c.call(*m_repository));
         EXPECT_EQ(result.task.title, c.operation);

@@ -11,18 +11,18 @@ namespace quellory {
 
 // One prepared statement on a raw connection. Every failure throws std::runtime_error with SQLite's
 // message, so route handlers turn it into a 500 without checking return codes.
-class SqlStatement {
+class RawStatement {
 public:
-    SqlStatement(sqlite3 *db, const char *sql);
-    ~SqlStatement();
-    SqlStatement(const SqlStatement &) = delete;
-    SqlStatement &operator=(const SqlStatement &) = delete;
+    RawStatement(sqlite3 *db, const char *sql);
+    ~RawStatement();
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
 
     // Parameters count from 1, as in SQL ("?1").
-    SqlStatement &bind(int index, const QString &text);
-    SqlStatement &bind(int index, qint64 number);
-    SqlStatement &bindNull(int index);
-    SqlStatement &bind(int index, const std::optional<QString> &text);
+    RawStatement &bind(int index, const QString &text);
+    RawStatement &bind(int index, qint64 number);
+    RawStatement &bindNull(int index);
+    RawStatement &bind(int index, const std::optional<QString> &text);
 
     // Advances to the next row; false when there is none.
     bool next();

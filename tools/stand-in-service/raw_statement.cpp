@@ -1,4 +1,4 @@
-#include "tools/stand-in-service/sql_statement.h"
+#include "tools/stand-in-service/raw_statement.h"
 
 #include <sqlite3.h>
 
@@ -7,23 +7,23 @@
 
 namespace quellory {
 
-SqlStatement::SqlStatement(sqlite3 *db, const char *sql) : m_db(db)
+RawStatement::RawStatement(sqlite3 *db, const char *sql) : m_db(db)
 {
     if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
         fail("cannot prepare statement");
 }
 
-SqlStatement::~SqlStatement()
+RawStatement::~RawStatement()
 {
     sqlite3_finalize(m_statement);
 }
 
-void SqlStatement::fail(const char *what) const
+void RawStatement::fail(const char *what) const
 {
     throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(m_db));
 }
 
-SqlStatement &SqlStatement::bind(int index, const QString &text)
+RawStatement &RawStatement::bind(int index, const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) !=
@@ -32,26 +32,26 @@ SqlStatement &SqlStatement::bind(int index, const QString &text)
     return *this;
 }
 
-SqlStatement &SqlStatement::bind(int index, qint64 number)
+RawStatement &RawStatement::bind(int index, qint64 number)
 {
     if (sqlite3_bind_int64(m_statement, index, number) != SQLITE_OK)
         fail("cannot bind number");
     return *this;
 }
 
-SqlStatement &SqlStatement::bindNull(int index)
+RawStatement &RawStatement::bindNull(int index)
 {
     if (sqlite3_bind_null(m_statement, index) != SQLITE_OK)
         fail("cannot bind null");
     return *this;
 }
 
-SqlStatement &SqlStatement::bind(int index, const std::optional<QString> &text)
+RawStatement &RawStatement::bind(int index, const std::optional<QString> &text)
 {
     return text ? bind(index, *text) : bindNull(index);
 }
 
-bool SqlStatement::next()
+bool RawStatement::next()
 {
     const int step = sqlite3_step(m_statement);
     if (step == SQLITE_ROW)
@@ -61,31 +61,31 @@ bool SqlStatement::next()
     fail("statement failed");
 }
 
-void SqlStatement::run()
+void RawStatement::run()
 {
     while (next()) {
     }
 }
 
-QString SqlStatement::text(int column) const
+QString RawStatement::text(int column) const
 {
     const auto *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     return QString::fromUtf8(utf8, sqlite3_column_bytes(m_statement, column));
 }
 
-std::optional<QString> SqlStatement::optionalText(int column) const
+std::optional<QString> RawStatement::optionalText(int column) const
 {
     if (isNull(column))
         return std::nullopt;
     return text(column);
 }
 
-qint64 SqlStatement::number(int column) const
+qint64 RawStatement::number(int column) const
 {
     return sqlite3_column_int64(m_statement, column);
 }
 
-bool SqlStatement::isNull(int column) const
+bool RawStatement::isNull(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
