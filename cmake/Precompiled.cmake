@@ -87,4 +87,8 @@ function(quellory_use_pch target)
     set(donor ${donor}_test)
   endif()
   target_precompile_headers(${target} REUSE_FROM ${donor})
+  # The shared header declares the JSON type that platform/json compiles once (json.h).
+  if(NOT target STREQUAL "quellory_platform_json")
+    target_link_libraries(${target} PRIVATE quellory_platform_json)
+  endif()
 endfunction()

@@ -25,4 +25,6 @@ GoalCelebration GoalCelebration::withAward(const XpAwardResult &award) const
     });
 }
 
+QUELLORY_HABITS_GOALS_CALENDAR_RECORDS(QUELLORY_INSTANTIATE_RECORD)
+
 } // namespace quellory

@@ -702,4 +702,14 @@ struct AllDayEventSpan {
     };
 };
 
+// Every record of this family; their generated functions are compiled in habits_goals_calendar.cpp.
+#define QUELLORY_HABITS_GOALS_CALENDAR_RECORDS(X) X(HabitReminder) X(Habit) X(HabitCheckin) \
+    X(CheckinResponse) X(HabitCheckinRecordsResponse) X(HabitDaySummary) X(HabitHistoryResponse) \
+    X(CreateHabitRequest) X(UpdateHabitRequest) X(CheckinRequest) X(Goal) X(GoalProgressEntry) \
+    X(CreateGoalRequest) X(UpdateGoalRequest) X(GoalProgressRequest) X(GoalTaskProgress) \
+    X(GoalTasksResponse) X(GoalCelebration) X(GoogleEventDateTime) X(GoogleEventAttendee) \
+    X(GoogleEventOrganizer) X(GoogleCalendarEvent) X(GoogleCalendar) X(GoogleAccount) X(CalendarPreference) \
+    X(GoogleSyncStatus) X(TimedEventSpan) X(AllDayEventSpan)
+QUELLORY_HABITS_GOALS_CALENDAR_RECORDS(QUELLORY_EXTERN_RECORD)
+
 } // namespace quellory

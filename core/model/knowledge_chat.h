@@ -442,4 +442,15 @@ using ChatStreamEvent =
 // Each variant hashes by its own class identity and fields.
 std::size_t hashValue(const ChatStreamEvent &event);
 
+// Every record of this family; their generated functions are compiled in knowledge_chat.cpp.
+#define QUELLORY_KNOWLEDGE_CHAT_RECORDS(X) X(KnowledgeEntity) X(KnowledgePatch) X(PatchStatsResponse) \
+    X(CoreFact) X(ProfileSummaryResponse) X(MemorySourceItem) X(MemoryFeedback) X(Memory) \
+    X(TodayMemoryResponse) X(MemoryHistoryResponse) X(MemoriesHistoryState) X(SuppressedItem) X(HiddenDate) \
+    X(ChatSession) X(ChatMessage) X(ToolCallState) X(ToolApprovalCall) X(chat_stream::MessageSaved) \
+    X(chat_stream::ToolCallStart) X(chat_stream::ToolApprovalsRequired) X(chat_stream::ToolCallResult) \
+    X(chat_stream::ToolLimitReached) X(chat_stream::FairUseThrottled) X(chat_stream::ContentDelta) \
+    X(chat_stream::MessageComplete) X(chat_stream::Error) X(chat_stream::SessionInfo) \
+    X(chat_stream::PersonaDetected)
+QUELLORY_KNOWLEDGE_CHAT_RECORDS(QUELLORY_EXTERN_RECORD)
+
 } // namespace quellory

@@ -23,4 +23,6 @@ QString DeleteConfirmCopy::toString() const
     return QStringLiteral("DeleteConfirmCopy(") + title + QStringLiteral(" / ") + message + QLatin1Char(')');
 }
 
+QUELLORY_ORGANISATION_RECORDS(QUELLORY_INSTANTIATE_RECORD)
+
 } // namespace quellory

@@ -7,6 +7,7 @@
 // missing key leaves the stored value unchanged, where null could be read as "clear".
 
 #include "core/model/record.h"
+#include "core/model/record_json.h"
 #include "core/types/enums.h"
 
 #include <QString>
@@ -658,5 +659,15 @@ struct DeleteConfirmCopy {
 template <> struct ValueText<DeleteConfirmCopy> {
     static void append(QString &out, const DeleteConfirmCopy &copy) { out += copy.toString(); }
 };
+
+// Every record of this family; their generated functions are compiled in organisation.cpp.
+#define QUELLORY_ORGANISATION_RECORDS(X) X(Area) X(Project) X(ProjectWithSubprojects) X(AreaWithProjects) \
+    X(CreateAreaRequest) X(UpdateAreaRequest) X(CreateProjectRequest) X(UpdateProjectRequest) X(Section) \
+    X(CreateSectionRequest) X(UpdateSectionRequest) X(Tag) X(CreateTagRequest) X(UpdateTagRequest) \
+    X(MergeTagsRequest) X(MergeTagsResponse) X(TagContentItem) X(TagContents) X(Favorite) X(FilterCriteria) \
+    X(PinnedFilter) X(CreatePinnedFilterRequest) X(UpdatePinnedFilterRequest) X(ItemLocation) X(Attachment) \
+    X(SearchResult) X(SearchResponse) X(HybridSearchResult) X(HybridSearchResponse) X(ServiceNotice) \
+    X(DeleteConfirmCopy)
+QUELLORY_ORGANISATION_RECORDS(QUELLORY_EXTERN_RECORD)
 
 } // namespace quellory

@@ -416,4 +416,11 @@ template <> struct ValueText<GraphScope> {
     static void append(QString &out, const GraphScope &scope) { out += scope.toString(); }
 };
 
+// Every record of this family; their generated functions are compiled in people_links.cpp.
+#define QUELLORY_PEOPLE_LINKS_RECORDS(X) X(Person) X(PersonWithOrg) X(CreatePersonRequest) \
+    X(UpdatePersonRequest) X(Organization) X(CreateOrganizationRequest) X(UpdateOrganizationRequest) \
+    X(EntityLink) X(CreateLinkRequest) X(LinkedEntity) X(Backlink) X(SuggestionsCount) X(RankedEdge) \
+    X(GraphScope)
+QUELLORY_PEOPLE_LINKS_RECORDS(QUELLORY_EXTERN_RECORD)
+
 } // namespace quellory

@@ -227,3 +227,16 @@ std::optional<DateTime> readCalendarDate(const Json &json);
 Json writeCalendarDate(const DateTime &day);
 
 } // namespace quellory
+
+// The generated functions of a record family are compiled once, in the family's source file, rather
+// than in every unit that reads, writes, prints, compares or hashes one of its records. The family's
+// header lists its records as an X-macro and declares them with QUELLORY_EXTERN_RECORD; its source
+// instantiates them with QUELLORY_INSTANTIATE_RECORD. Both are used inside namespace quellory.
+#define QUELLORY_RECORD_FUNCTIONS(Prefix, R)                                                             \
+    Prefix template R fromJson<R>(const Json &);                                                         \
+    Prefix template Json toJson<R>(const R &);                                                           \
+    Prefix template bool recordEquals<R>(const R &, const R &);                                          \
+    Prefix template std::size_t hashValue<R>(const R &);                                                 \
+    Prefix template void appendRecordText<R>(QString &, const R &);
+#define QUELLORY_EXTERN_RECORD(R) QUELLORY_RECORD_FUNCTIONS(extern, R)
+#define QUELLORY_INSTANTIATE_RECORD(R) QUELLORY_RECORD_FUNCTIONS(, R)

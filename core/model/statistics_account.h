@@ -603,4 +603,14 @@ template <> struct ValueText<TodoistToken> {
     static void append(QString &out, const TodoistToken &token) { out += token.toString(); }
 };
 
+// Every record of this family; their generated functions are compiled in statistics_account.cpp.
+#define QUELLORY_STATISTICS_ACCOUNT_RECORDS(X) X(DateRange) X(TaskStats) X(NoteStats) X(EngagementStats) \
+    X(AnalyticsStats) X(StreakInfo) X(StreaksData) X(TaskHistoryPoint) X(TaskHistoryData) X(HourlyDataPoint) \
+    X(DayOfWeekDataPoint) X(RhythmCell) X(TimePatternsData) X(ProjectAnalyticsSummary) \
+    X(ProjectsAnalyticsData) X(AreaAnalyticsSummary) X(AreasAnalyticsData) X(TopProjectSummary) \
+    X(YearlySummaryData) X(Achievement) X(GamificationStats) X(GamificationProgress) X(XpAwardResult) \
+    X(AnalyticsEvent) X(User) X(SessionSummary) X(AuthResponse) X(FederatedSignInResult) X(TokenResponse) \
+    X(OnboardingState) X(ReleaseNotes) X(AppVersionInfo) X(TodoistToken)
+QUELLORY_STATISTICS_ACCOUNT_RECORDS(QUELLORY_EXTERN_RECORD)
+
 } // namespace quellory

@@ -46,4 +46,6 @@ QString StoreScope::toString() const
     return fieldsText("StoreScope", *this);
 }
 
+QUELLORY_STORE_ROWS_RECORDS(QUELLORY_INSTANTIATE_RECORD)
+
 } // namespace quellory

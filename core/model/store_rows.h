@@ -228,4 +228,9 @@ struct StoreScope {
     QString toString() const;
 };
 
+// Every record of this family; their generated functions are compiled in store_rows.cpp.
+#define QUELLORY_STORE_ROWS_RECORDS(X) X(EntityRow) X(CollectionMetaData) X(OutboxData) X(Conflict) \
+    X(SyncStateData) X(CalendarWindow)
+QUELLORY_STORE_ROWS_RECORDS(QUELLORY_EXTERN_RECORD)
+
 } // namespace quellory

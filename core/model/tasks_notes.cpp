@@ -8,4 +8,6 @@ QString TaskEditConflict::toString() const
            QLatin1Char(')');
 }
 
+QUELLORY_TASKS_NOTES_RECORDS(QUELLORY_INSTANTIATE_RECORD)
+
 } // namespace quellory

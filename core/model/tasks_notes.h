@@ -496,4 +496,11 @@ struct DateEntitiesResponse {
     };
 };
 
+// Every record of this family; their generated functions are compiled in tasks_notes.cpp.
+#define QUELLORY_TASKS_NOTES_RECORDS(X) X(Task) X(SetRecurrenceRequest) X(CreateTaskRequest) \
+    X(UpdateTaskRequest) X(TaskEditConflict) X(EntityVersion) X(TaskVersionDetail) X(NoteVersionDetail) \
+    X(Note) X(CreateNoteRequest) X(UpdateNoteRequest) X(QuickAddDateSlot) X(InScreenFindState) X(DateEntity) \
+    X(DateEntitiesResponse)
+QUELLORY_TASKS_NOTES_RECORDS(QUELLORY_EXTERN_RECORD)
+
 } // namespace quellory

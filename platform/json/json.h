@@ -15,6 +15,14 @@ namespace quellory {
 // visible to the service and to users, so both survive a parse/dump round trip.
 using Json = nlohmann::ordered_json;
 
+} // namespace quellory
+
+// The JSON type and its serializer are compiled once, in json.cpp, rather than in every unit.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+extern template class nlohmann::detail::serializer<quellory::Json>;
+
+namespace quellory {
+
 // Thrown by parseJson. position() is the 1-based index of the byte where parsing stopped (the
 // input length when the text ended early), counted in the UTF-8 form of the text.
 class JsonParseError : public std::runtime_error {
