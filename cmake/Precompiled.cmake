@@ -43,14 +43,19 @@ endif()
 
 function(quellory_pch_donor name)
   cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  # The donor's one source names its headers, so that a change to the list rewrites it; the header
+  # is rebuilt from it (CMake does not rebuild a precompiled header whose list alone changed).
   set(source ${PROJECT_BINARY_DIR}/pch/${name}.cpp)
-  file(CONFIGURE OUTPUT ${source} CONTENT "// The donor of a shared precompiled header.\n")
+  list(JOIN ARG_HEADERS "\n//   " listed)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The donor of a shared precompiled header of:\n//   ${listed}\n")
   add_library(${name} STATIC ${source})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${QUELLORY_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.cxx
+    TARGET_DIRECTORY ${name} PROPERTIES OBJECT_DEPENDS ${source})
   # Without its build time stamped inside, ccache can hash the header by content.
   target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
 endfunction()

@@ -39,15 +39,11 @@ function(quellory_library name)
   endif()
 endfunction()
 
-# Test programs that instantiate the record and enumeration tables take several GB per compiler
-# process; they share a small pool so a full parallel build stays within the machine's memory.
-set_property(GLOBAL APPEND PROPERTY JOB_POOLS quellory_heavy=4)
-
-# quellory_test(<name> LABEL <label> SOURCES ... [DEPS ...] [GUI] [HEAVY])
+# quellory_test(<name> LABEL <label> SOURCES ... [DEPS ...] [GUI])
 # A GoogleTest program run under CTest with the offscreen platform. GUI tests get a QGuiApplication,
 # the others a QCoreApplication; both come from tests/support.
 function(quellory_test name)
-  cmake_parse_arguments(ARG "GUI;HEAVY" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "LABEL" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "quellory_test(${name}) needs a LABEL")
   endif()
@@ -64,9 +60,6 @@ function(quellory_test name)
     quellory_use_pch(${name} GUI TEST)
   else()
     quellory_use_pch(${name} TEST)
-  endif()
-  if(ARG_HEAVY)
-    set_property(TARGET ${name} PROPERTY JOB_POOL_COMPILE quellory_heavy)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
