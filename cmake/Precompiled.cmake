@@ -6,9 +6,9 @@
 # A target reuses the one that matches what it links. Every unit still includes what it uses: the
 # build without precompiled headers (QUELLORY_PCH=OFF, and any g++ build) must compile too.
 #
-# Sharing needs the same code-generation flags and no macro defined differently: compile options
-# are set for the whole tree, never per target, and a per-target macro (QT_TESTCASE_BUILDDIR,
-# QUELLORY_BINARY_DIR) is never defined in a donor.
+# Sharing needs the same optimisation and code-generation flags and no macro defined differently:
+# those options are set for the whole tree, never per target or per file, and a per-target macro
+# (QT_TESTCASE_BUILDDIR, QUELLORY_BINARY_DIR) is never defined in a donor.
 
 # The project's own headers here are the stable ones nearly every unit includes: an edit to one of
 # them rebuilds everything, as it did before.
