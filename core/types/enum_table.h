@@ -234,3 +234,22 @@ template <DescribedEnum E> E enumFromJson(const Json &json, E fallback)
 }
 
 } // namespace quellory
+
+// An enumeration's table functions are compiled once, in enums.cpp, rather than in every unit
+// that names, prints or reads one: enums.h declares them with QUELLORY_EXTERN_ENUM for each
+// enumeration and enums.cpp instantiates them with QUELLORY_INSTANTIATE_ENUM. Both are used
+// inside namespace quellory.
+#define QUELLORY_ENUM_FUNCTIONS(Prefix, E)                                                               \
+    Prefix template QString enumTypeName<E>();                                                           \
+    Prefix template QString enumName<E>(E);                                                              \
+    Prefix template QString enumText<E>(E);                                                              \
+    Prefix template std::optional<E> enumFromName<E>(QStringView);                                       \
+    Prefix template QString enumJsonWord<E>(E);                                                          \
+    Prefix template std::optional<E> enumFromJsonWord<E>(QStringView);                                   \
+    Prefix template E enumFromJsonWord<E>(QStringView, E);                                               \
+    Prefix template Json enumToJson<E>(E);                                                               \
+    Prefix template std::optional<E> tryEnumFromJson<E>(const Json &);                                   \
+    Prefix template E enumFromJson<E>(const Json &);                                                     \
+    Prefix template E enumFromJson<E>(const Json &, E);
+#define QUELLORY_EXTERN_ENUM(E) QUELLORY_ENUM_FUNCTIONS(extern, E)
+#define QUELLORY_INSTANTIATE_ENUM(E) QUELLORY_ENUM_FUNCTIONS(, E)

@@ -2075,37 +2075,55 @@ constexpr auto describeEnum(StatEmphasis)
                                    {{attention, "attention"}, {lead, "lead"}, {positive, "positive"}});
 }
 
-// Every enumeration above, for code (and tests) that walks them all.
-using AllEnumerations = std::tuple<
-    CircuitState, RefreshOutcome, TokenPersistOutcome, AuthStatus, CollectionReset, ConnectivityStatus,
-    internal::ReplayStep, FailureKind, EntityWrite, RefreshCollection, SetAsideResolution, TaskPriority,
-    RecurrenceFrequency, RecurrenceScheduleType, TaskParentKind, ParentCompletionChoice, NavDestinationId,
-    NavCountKind, AnalyticsEventType, PageHeroCompactSlot, internal::ActionsPlace, SkeletonLeading,
-    PopoverSide, PopoverAlignment, SurfaceIntent, SurfacePresentation, ToastTone, CustomTone, SwatchKind,
-    InlineRenameOutside, SearchFieldVariant, DayAccent, WeatherCondition, WeatherUnit, WeatherViewMode,
-    BoardColumnFit, DeadlinePickerAction, MetaChipDensity, ClickModifier, TaskMenuSlot,
-    NaturalLanguageWarning, PriorityHint, NaturalLanguageTokenType, RecurrenceFrequencyHint,
-    RecurrenceScheduleHint, TitleParsingWord, internal::PickerEntryKind, QuickAddRow, TimePreset,
-    DurationPreset, MonthAnchor, EndCondition, DeadlineUrgency, internal::DeadlineUrgency, FavoriteType,
-    DueDatePreset, CompletionStatus, TaggableEntityType, EntityType, FilterBuilderScope, TagSort,
-    ContainerKind, SectionDropEdge, TaskMatchKind, FindMark, ContentTab, NoteExportAction, NoteExportOutcome,
-    MentionForm, AttributeShape, PasteOutcome, SharedCaptureDestination, internal::Outcome, NoteSaveProblem,
-    EditorSaveStatus, DraftRestore, GuideCalloutVariant, MentionTriggerKind, MentionTriggerType,
-    EditorTextBlock, EditorBlockSection, BlockAction, EditorMode, EditorWidth, NoteFilterType, ScratchPadHost,
-    VersionEntityType, BlockDiffStatus, NotificationPermissionStatus, NotificationSettingsRoute,
-    internal::Registration, ReminderDelivery, ReminderKind, ReminderPermission, TrayIconState,
-    SecondaryWindowKind, SparkleChoice, SparkleStage, StoreDestination, UpdatePhase, UpdateMechanism,
-    UpdateStatus, ShareOutcome, OAuthFailure, AppleSignInMode, AuthForm, FederatedProvider,
-    RegistrationOutcome, SignInProvider, SignOutChoice, SidebarConfigSource, SidebarItem, SidebarSection,
-    StartingPoint, StarterAction, StartSurface, TaskViewMode, QuickAddAttribute, QuickAddItemType,
-    TaskSortOption, NoteSortOption, GoalSortOption, TaskPriorityFilter, CalloutType, HabitListRead,
-    CalendarViewMode, GoogleSyncState, CalendarShortcut, internal::CalendarView, RecurringMoveChoice,
-    OrgSortOption, PeopleSortOption, RelationshipVerdict, RelationshipFeedbackReason, ConnectionsTab,
-    DiscoveryRowWeight, GraphEdgeScope, GraphDensity, GraphViewMode, EdgeSourceKind, EdgeTier,
-    EdgeRelationshipState, RelationshipKind, KnowledgeCategory, PatchStatus, ReviewAction, MemoryTier,
-    MemoryFeedbackValue, MemoryFeedbackReason, ChatRole, ToolCallStatus, ChatReportReason, ChatResultShape,
-    ChatResultCard, ChatReferenceChipKind, ToolKind, ChatEntityKind, ActionPermissionLevel, ImportItemOutcome,
-    ImportItemReason, ImportEntityType, TodoistFailure, TodoistBrowserLink, UnreadableReason, TickTickKind,
-    ImportKind, ImportPhase, ComposerUploadStatus, StatsRange, StatEmphasis>;
+// Every enumeration above, as an X-macro: their table functions are compiled once, in enums.cpp,
+// and AllEnumerations lists them for code (and tests) that walks them all.
+#define QUELLORY_ENUMERATIONS(X) X(CircuitState) X(RefreshOutcome) X(TokenPersistOutcome) X(AuthStatus) \
+    X(CollectionReset) X(ConnectivityStatus) X(internal::ReplayStep) X(FailureKind) X(EntityWrite) \
+    X(RefreshCollection) X(SetAsideResolution) X(TaskPriority) X(RecurrenceFrequency) \
+    X(RecurrenceScheduleType) X(TaskParentKind) X(ParentCompletionChoice) X(NavDestinationId) \
+    X(NavCountKind) X(AnalyticsEventType) X(PageHeroCompactSlot) X(internal::ActionsPlace) \
+    X(SkeletonLeading) X(PopoverSide) X(PopoverAlignment) X(SurfaceIntent) X(SurfacePresentation) \
+    X(ToastTone) X(CustomTone) X(SwatchKind) X(InlineRenameOutside) X(SearchFieldVariant) X(DayAccent) \
+    X(WeatherCondition) X(WeatherUnit) X(WeatherViewMode) X(BoardColumnFit) X(DeadlinePickerAction) \
+    X(MetaChipDensity) X(ClickModifier) X(TaskMenuSlot) X(NaturalLanguageWarning) X(PriorityHint) \
+    X(NaturalLanguageTokenType) X(RecurrenceFrequencyHint) X(RecurrenceScheduleHint) X(TitleParsingWord) \
+    X(internal::PickerEntryKind) X(QuickAddRow) X(TimePreset) X(DurationPreset) X(MonthAnchor) \
+    X(EndCondition) X(DeadlineUrgency) X(internal::DeadlineUrgency) X(FavoriteType) X(DueDatePreset) \
+    X(CompletionStatus) X(TaggableEntityType) X(EntityType) X(FilterBuilderScope) X(TagSort) \
+    X(ContainerKind) X(SectionDropEdge) X(TaskMatchKind) X(FindMark) X(ContentTab) X(NoteExportAction) \
+    X(NoteExportOutcome) X(MentionForm) X(AttributeShape) X(PasteOutcome) X(SharedCaptureDestination) \
+    X(internal::Outcome) X(NoteSaveProblem) X(EditorSaveStatus) X(DraftRestore) X(GuideCalloutVariant) \
+    X(MentionTriggerKind) X(MentionTriggerType) X(EditorTextBlock) X(EditorBlockSection) X(BlockAction) \
+    X(EditorMode) X(EditorWidth) X(NoteFilterType) X(ScratchPadHost) X(VersionEntityType) X(BlockDiffStatus) \
+    X(NotificationPermissionStatus) X(NotificationSettingsRoute) X(internal::Registration) \
+    X(ReminderDelivery) X(ReminderKind) X(ReminderPermission) X(TrayIconState) X(SecondaryWindowKind) \
+    X(SparkleChoice) X(SparkleStage) X(StoreDestination) X(UpdatePhase) X(UpdateMechanism) X(UpdateStatus) \
+    X(ShareOutcome) X(OAuthFailure) X(AppleSignInMode) X(AuthForm) X(FederatedProvider) \
+    X(RegistrationOutcome) X(SignInProvider) X(SignOutChoice) X(SidebarConfigSource) X(SidebarItem) \
+    X(SidebarSection) X(StartingPoint) X(StarterAction) X(StartSurface) X(TaskViewMode) X(QuickAddAttribute) \
+    X(QuickAddItemType) X(TaskSortOption) X(NoteSortOption) X(GoalSortOption) X(TaskPriorityFilter) \
+    X(CalloutType) X(HabitListRead) X(CalendarViewMode) X(GoogleSyncState) X(CalendarShortcut) \
+    X(internal::CalendarView) X(RecurringMoveChoice) X(OrgSortOption) X(PeopleSortOption) \
+    X(RelationshipVerdict) X(RelationshipFeedbackReason) X(ConnectionsTab) X(DiscoveryRowWeight) \
+    X(GraphEdgeScope) X(GraphDensity) X(GraphViewMode) X(EdgeSourceKind) X(EdgeTier) \
+    X(EdgeRelationshipState) X(RelationshipKind) X(KnowledgeCategory) X(PatchStatus) X(ReviewAction) \
+    X(MemoryTier) X(MemoryFeedbackValue) X(MemoryFeedbackReason) X(ChatRole) X(ToolCallStatus) \
+    X(ChatReportReason) X(ChatResultShape) X(ChatResultCard) X(ChatReferenceChipKind) X(ToolKind) \
+    X(ChatEntityKind) X(ActionPermissionLevel) X(ImportItemOutcome) X(ImportItemReason) X(ImportEntityType) \
+    X(TodoistFailure) X(TodoistBrowserLink) X(UnreadableReason) X(TickTickKind) X(ImportKind) X(ImportPhase) \
+    X(ComposerUploadStatus) X(StatsRange) X(StatEmphasis)
+QUELLORY_ENUMERATIONS(QUELLORY_EXTERN_ENUM)
+
+namespace detail {
+template <typename List> struct WithoutLeadingVoid;
+template <typename... E> struct WithoutLeadingVoid<std::tuple<void, E...>> {
+    using type = std::tuple<E...>;
+};
+} // namespace detail
+
+#define QUELLORY_ENUM_LIST_ENTRY(E) , E
+using AllEnumerations =
+    detail::WithoutLeadingVoid<std::tuple<void QUELLORY_ENUMERATIONS(QUELLORY_ENUM_LIST_ENTRY)>>::type;
+#undef QUELLORY_ENUM_LIST_ENTRY
 
 } // namespace quellory
