@@ -66,7 +66,7 @@ if(QUELLORY_PCH)
   quellory_pch_donor(quellory_pch_core HEADERS ${QUELLORY_PCH_CORE_HEADERS} DEPS ${core_deps})
   quellory_pch_donor(quellory_pch_gui
     HEADERS ${QUELLORY_PCH_CORE_HEADERS} ${QUELLORY_PCH_GUI_HEADERS} DEPS ${gui_deps})
-  if(QUELLORY_BUILD_TESTS OR QUELLORY_BUILD_BENCH)
+  if(QUELLORY_BUILD_TESTS)
     find_package(GTest REQUIRED)
     quellory_pch_donor(quellory_pch_core_test
       HEADERS ${QUELLORY_PCH_CORE_HEADERS} ${QUELLORY_PCH_TEST_HEADERS}
