@@ -250,4 +250,10 @@ private:
     AliveFlag m_alive;
 };
 
+// Instantiated once, in cache_backed_notifier.cpp, for the app's own lists.
+#define QUELLORY_NOTIFIED_RECORDS(X) X(Task) X(Note) X(Project) X(Habit) X(AreaWithProjects)
+#define QUELLORY_EXTERN_NOTIFIER(T) extern template class CacheBackedNotifier<T>;
+QUELLORY_NOTIFIED_RECORDS(QUELLORY_EXTERN_NOTIFIER)
+#undef QUELLORY_EXTERN_NOTIFIER
+
 } // namespace quellory

@@ -2,6 +2,10 @@
 
 namespace quellory {
 
+#define QUELLORY_DEFINE_COLLECTION(T) QUELLORY_COLLECTION_INSTANCES(, T)
+QUELLORY_COLLECTION_RECORDS(QUELLORY_DEFINE_COLLECTION)
+#undef QUELLORY_DEFINE_COLLECTION
+
 QString failureText(const std::exception_ptr &error)
 {
     try {

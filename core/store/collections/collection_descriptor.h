@@ -6,6 +6,9 @@
 // change is never decoded twice, and an unchanged paged collection is not decoded at all.
 
 #include "core/api/handlers/no_retry_zone_interceptor.h"
+#include "core/model/habits_goals_calendar.h"
+#include "core/model/organisation.h"
+#include "core/model/tasks_notes.h"
 #include "core/store/collection_decode.h"
 #include "core/store/decoded_rows.h"
 #include "core/store/entity_cache.h"
@@ -315,5 +318,19 @@ template <typename T> QCoro::Task<DecodedList<T>> fetchOrCacheRows(DescriptorRef
 }
 
 } // namespace detail
+
+// The app's own collections are instantiated once, in collection_descriptor.cpp, rather than in every
+// unit that reads or overrides one (the typed pipeline is most of a test unit's compile cost).
+#define QUELLORY_COLLECTION_RECORDS(X) X(Task) X(Note) X(Project) X(Habit) X(AreaWithProjects) X(PinnedFilter)
+#define QUELLORY_COLLECTION_INSTANCES(PREFIX, T)                                                       \
+    PREFIX template class CollectionDescriptor<T>;                                                     \
+    PREFIX template QCoro::Task<std::optional<DecodedList<T>>> detail::readCachedRows<T>(              \
+        detail::DescriptorRef<T>);                                                                     \
+    PREFIX template QCoro::Task<std::optional<DecodedList<T>>> detail::refreshRows<T>(                 \
+        detail::DescriptorRef<T>, RequestContext);                                                     \
+    PREFIX template QCoro::Task<DecodedList<T>> detail::fetchOrCacheRows<T>(detail::DescriptorRef<T>);
+#define QUELLORY_EXTERN_COLLECTION(T) QUELLORY_COLLECTION_INSTANCES(extern, T)
+QUELLORY_COLLECTION_RECORDS(QUELLORY_EXTERN_COLLECTION)
+#undef QUELLORY_EXTERN_COLLECTION
 
 } // namespace quellory
