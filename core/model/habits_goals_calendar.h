@@ -29,7 +29,7 @@ struct HabitReminder {
     QString remindAt; // a time of day as the service sends it, "HH:MM:SS"
 
     static constexpr std::string_view typeName = "HabitReminder";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &HabitReminder::id),
         field("habitId", &HabitReminder::habitId),
         field("remindAt", &HabitReminder::remindAt),
@@ -70,7 +70,7 @@ struct Habit {
     std::optional<RecordList<HabitReminder>> reminders;
 
     static constexpr std::string_view typeName = "Habit";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Habit::id),
         field("userId", &Habit::userId),
         field("title", &Habit::title),
@@ -114,7 +114,7 @@ struct HabitCheckin {
     DateTime checkedAt;
 
     static constexpr std::string_view typeName = "HabitCheckin";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &HabitCheckin::id),
         field("habitId", &HabitCheckin::habitId),
         field("value", &HabitCheckin::value).orDefault(1),
@@ -132,7 +132,7 @@ struct CheckinResponse {
     std::optional<XpAwardResult> gamification;
 
     static constexpr std::string_view typeName = "CheckinResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("checkin", &CheckinResponse::checkin),
         field("habit", &CheckinResponse::habit),
         field("gamification", &CheckinResponse::gamification),
@@ -143,7 +143,7 @@ struct HabitCheckinRecordsResponse {
     RecordList<HabitCheckin> checkins;
 
     static constexpr std::string_view typeName = "HabitCheckinRecordsResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("checkins", &HabitCheckinRecordsResponse::checkins).orDefault(),
     };
 };
@@ -154,7 +154,7 @@ struct HabitDaySummary {
     bool complete = false;
 
     static constexpr std::string_view typeName = "HabitDaySummary";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("day", &HabitDaySummary::day).codec(readCalendarDate, writeCalendarDate),
         field("total", &HabitDaySummary::total).orDefault(0),
         field("complete", &HabitDaySummary::complete).orDefault(false),
@@ -165,7 +165,7 @@ struct HabitHistoryResponse {
     RecordList<HabitDaySummary> days;
 
     static constexpr std::string_view typeName = "HabitHistoryResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("days", &HabitHistoryResponse::days).orDefault(),
     };
 };
@@ -188,7 +188,7 @@ struct CreateHabitRequest {
     std::optional<QString> icon;
 
     static constexpr std::string_view typeName = "CreateHabitRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &CreateHabitRequest::id).omitWhenAbsent(),
         field("title", &CreateHabitRequest::title),
         field("description", &CreateHabitRequest::description).omitWhenAbsent(),
@@ -233,7 +233,7 @@ struct UpdateHabitRequest {
     bool clearIcon = false;
 
     static constexpr std::string_view typeName = "UpdateHabitRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("title", &UpdateHabitRequest::title),
         field("description", &UpdateHabitRequest::description).omitWhenAbsent(),
         field("habitKind", &UpdateHabitRequest::habitKind),
@@ -264,7 +264,7 @@ struct CheckinRequest {
     std::optional<QString> note;
 
     static constexpr std::string_view typeName = "CheckinRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("value", &CheckinRequest::value).omitWhenAbsent(),
         field("note", &CheckinRequest::note).omitWhenAbsent(),
     };
@@ -295,7 +295,7 @@ struct Goal {
     DateTime updatedAt;
 
     static constexpr std::string_view typeName = "Goal";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Goal::id),
         field("userId", &Goal::userId),
         field("title", &Goal::title),
@@ -329,7 +329,7 @@ struct GoalProgressEntry {
     DateTime recordedAt;
 
     static constexpr std::string_view typeName = "GoalProgressEntry";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &GoalProgressEntry::id),
         field("goalId", &GoalProgressEntry::goalId),
         field("usrId", &GoalProgressEntry::usrId).key("user_id"),
@@ -355,7 +355,7 @@ struct CreateGoalRequest {
     std::optional<QString> coverImageUrl;
 
     static constexpr std::string_view typeName = "CreateGoalRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &CreateGoalRequest::id).omitWhenAbsent(),
         field("title", &CreateGoalRequest::title),
         field("description", &CreateGoalRequest::description).omitWhenAbsent(),
@@ -398,7 +398,7 @@ struct UpdateGoalRequest {
     std::optional<bool> clearCoverImageUrl;
 
     static constexpr std::string_view typeName = "UpdateGoalRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("title", &UpdateGoalRequest::title).omitWhenAbsent(),
         field("description", &UpdateGoalRequest::description).omitWhenAbsent(),
         field("goalType", &UpdateGoalRequest::goalType).omitWhenAbsent(),
@@ -430,7 +430,7 @@ struct GoalProgressRequest {
     std::optional<QString> note;
 
     static constexpr std::string_view typeName = "GoalProgressRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("value", &GoalProgressRequest::value),
         field("note", &GoalProgressRequest::note).omitWhenAbsent(),
     };
@@ -441,7 +441,7 @@ struct GoalTaskProgress {
     qint64 total = 0;
 
     static constexpr std::string_view typeName = "GoalTaskProgress";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("completed", &GoalTaskProgress::completed).orDefault(0),
         field("total", &GoalTaskProgress::total).orDefault(0),
     };
@@ -453,7 +453,7 @@ struct GoalTasksResponse {
     GoalTaskProgress progress;
 
     static constexpr std::string_view typeName = "GoalTasksResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("tasks", &GoalTasksResponse::tasks).orDefault(),
         field("progress", &GoalTasksResponse::progress),
     };
@@ -479,7 +479,7 @@ struct GoalCelebration {
     GoalCelebration withAward(const XpAwardResult &award) const;
 
     static constexpr std::string_view typeName = "GoalCelebration";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("goalId", &GoalCelebration::goalId),
         field("goalTitle", &GoalCelebration::goalTitle),
         field("goalType", &GoalCelebration::goalType),
@@ -502,7 +502,7 @@ struct GoogleEventDateTime {
     std::optional<QString> timeZone;
 
     static constexpr std::string_view typeName = "GoogleEventDateTime";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("date", &GoogleEventDateTime::date).omitWhenAbsent(),
         field("dateTime", &GoogleEventDateTime::dateTime).key("dateTime").omitWhenAbsent(),
         field("timeZone", &GoogleEventDateTime::timeZone).key("timeZone").omitWhenAbsent(),
@@ -517,7 +517,7 @@ struct GoogleEventAttendee {
     std::optional<bool> isSelf;
 
     static constexpr std::string_view typeName = "GoogleEventAttendee";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("email", &GoogleEventAttendee::email).omitWhenAbsent(),
         field("displayName", &GoogleEventAttendee::displayName).key("displayName").omitWhenAbsent(),
         field("responseStatus", &GoogleEventAttendee::responseStatus).key("responseStatus").omitWhenAbsent(),
@@ -532,7 +532,7 @@ struct GoogleEventOrganizer {
     std::optional<bool> isSelf;
 
     static constexpr std::string_view typeName = "GoogleEventOrganizer";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("email", &GoogleEventOrganizer::email).omitWhenAbsent(),
         field("displayName", &GoogleEventOrganizer::displayName).key("displayName").omitWhenAbsent(),
         field("isSelf", &GoogleEventOrganizer::isSelf).key("self").omitWhenAbsent(),
@@ -566,7 +566,7 @@ struct GoogleCalendarEvent {
     bool canEdit = false;
 
     static constexpr std::string_view typeName = "GoogleCalendarEvent";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &GoogleCalendarEvent::id),
         field("status", &GoogleCalendarEvent::status).omitWhenAbsent(),
         field("htmlLink", &GoogleCalendarEvent::htmlLink).key("htmlLink").omitWhenAbsent(),
@@ -612,7 +612,7 @@ struct GoogleCalendar {
     std::optional<QString> accountEmail;
 
     static constexpr std::string_view typeName = "GoogleCalendar";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &GoogleCalendar::id),
         field("summary", &GoogleCalendar::summary),
         field("description", &GoogleCalendar::description),
@@ -636,7 +636,7 @@ struct GoogleAccount {
     bool needsReauth = false;
 
     static constexpr std::string_view typeName = "GoogleAccount";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &GoogleAccount::id),
         field("email", &GoogleAccount::email),
         field("connectedAt", &GoogleAccount::connectedAt),
@@ -653,7 +653,7 @@ struct CalendarPreference {
     std::optional<QString> color;
 
     static constexpr std::string_view typeName = "CalendarPreference";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("accountId", &CalendarPreference::accountId),
         field("calendarId", &CalendarPreference::calendarId),
         field("visible", &CalendarPreference::visible),
@@ -668,7 +668,7 @@ struct GoogleSyncStatus {
     std::optional<QString> accountEmail;
 
     static constexpr std::string_view typeName = "GoogleSyncStatus";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("state", &GoogleSyncStatus::state).printed(FieldText::unnamed),
         field("accountEmail", &GoogleSyncStatus::accountEmail).printed(FieldText::unnamed),
     };
@@ -682,7 +682,7 @@ struct TimedEventSpan {
     std::optional<QString> timeZone;
 
     static constexpr std::string_view typeName = "TimedEventSpan";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("start", &TimedEventSpan::start).printed(FieldText::unnamed),
         field("end", &TimedEventSpan::end).printed(FieldText::unnamed),
         field("timeZone", &TimedEventSpan::timeZone).printed(FieldText::unnamed),
@@ -696,7 +696,7 @@ struct AllDayEventSpan {
     DateTime end;
 
     static constexpr std::string_view typeName = "AllDayEventSpan";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("firstDay", &AllDayEventSpan::firstDay).printed(FieldText::unnamed),
         field("end", &AllDayEventSpan::end).printed(FieldText::unnamed),
     };

@@ -37,7 +37,7 @@ struct KnowledgeEntity {
     std::optional<DateTime> pinnedAt;
 
     static constexpr std::string_view typeName = "KnowledgeEntity";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &KnowledgeEntity::id),
         field("userId", &KnowledgeEntity::userId),
         field("category", &KnowledgeEntity::category),
@@ -71,7 +71,7 @@ struct KnowledgePatch {
     std::optional<DateTime> reviewedAt;
 
     static constexpr std::string_view typeName = "KnowledgePatch";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &KnowledgePatch::id),
         field("userId", &KnowledgePatch::userId),
         field("entityId", &KnowledgePatch::entityId),
@@ -89,7 +89,7 @@ struct PatchStatsResponse {
     qint64 pendingCount = 0;
 
     static constexpr std::string_view typeName = "PatchStatsResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("pendingCount", &PatchStatsResponse::pendingCount),
     };
 };
@@ -100,7 +100,7 @@ struct CoreFact {
     QString entityId;
 
     static constexpr std::string_view typeName = "CoreFact";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("category", &CoreFact::category),
         field("content", &CoreFact::content),
         field("entityId", &CoreFact::entityId),
@@ -112,7 +112,7 @@ struct ProfileSummaryResponse {
     RecordList<CoreFact> coreFacts;
 
     static constexpr std::string_view typeName = "ProfileSummaryResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("summary", &ProfileSummaryResponse::summary),
         field("coreFacts", &ProfileSummaryResponse::coreFacts),
     };
@@ -130,7 +130,7 @@ struct MemorySourceItem {
     std::optional<qint64> monthsAgo;
 
     static constexpr std::string_view typeName = "MemorySourceItem";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("entityType", &MemorySourceItem::entityType), field("entityId", &MemorySourceItem::entityId),
         field("title", &MemorySourceItem::title),           field("snippet", &MemorySourceItem::snippet),
         field("occurredAt", &MemorySourceItem::occurredAt), field("yearsAgo", &MemorySourceItem::yearsAgo),
@@ -143,7 +143,7 @@ struct MemoryFeedback {
     std::optional<MemoryFeedbackReason> reason;
 
     static constexpr std::string_view typeName = "MemoryFeedback";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("value", &MemoryFeedback::value),
         field("reason", &MemoryFeedback::reason),
     };
@@ -164,7 +164,7 @@ struct Memory {
     std::optional<MemoryFeedback> feedback;
 
     static constexpr std::string_view typeName = "Memory";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Memory::id),
         field("localDate", &Memory::localDate),
         field("tier", &Memory::tier).orDefault(MemoryTier::monthsAgo),
@@ -183,7 +183,7 @@ struct TodayMemoryResponse {
     std::optional<Memory> memory;
 
     static constexpr std::string_view typeName = "TodayMemoryResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("memory", &TodayMemoryResponse::memory),
     };
 };
@@ -193,7 +193,7 @@ struct MemoryHistoryResponse {
     std::optional<QString> nextCursor;
 
     static constexpr std::string_view typeName = "MemoryHistoryResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("memories", &MemoryHistoryResponse::memories).orDefault(),
         field("nextCursor", &MemoryHistoryResponse::nextCursor),
     };
@@ -206,7 +206,7 @@ struct MemoriesHistoryState {
     bool loadingMore = false;
 
     static constexpr std::string_view typeName = "MemoriesHistoryState";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("items", &MemoriesHistoryState::items),
         field("nextCursor", &MemoriesHistoryState::nextCursor),
         field("loadingMore", &MemoriesHistoryState::loadingMore),
@@ -220,7 +220,7 @@ struct SuppressedItem {
     std::optional<QString> title;
 
     static constexpr std::string_view typeName = "SuppressedItem";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("entityType", &SuppressedItem::entityType),
         field("entityId", &SuppressedItem::entityId),
         field("title", &SuppressedItem::title),
@@ -233,7 +233,7 @@ struct HiddenDate {
     qint64 day = 1;
 
     static constexpr std::string_view typeName = "HiddenDate";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("month", &HiddenDate::month),
         field("day", &HiddenDate::day),
     };
@@ -249,7 +249,7 @@ struct ChatSession {
     DateTime updatedAt;
 
     static constexpr std::string_view typeName = "ChatSession";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &ChatSession::id),
         field("userId", &ChatSession::userId),
         field("title", &ChatSession::title),
@@ -269,7 +269,7 @@ struct ChatMessage {
     DateTime createdAt;
 
     static constexpr std::string_view typeName = "ChatMessage";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &ChatMessage::id),
         field("sessionId", &ChatMessage::sessionId),
         field("userId", &ChatMessage::userId),
@@ -292,7 +292,7 @@ struct ToolCallState {
     std::optional<QString> permissionLevel;
 
     static constexpr std::string_view typeName = "ToolCallState";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &ToolCallState::id),
         field("name", &ToolCallState::name).orDefault("unknown"),
         field("isComplete", &ToolCallState::isComplete).orDefault(true),
@@ -310,7 +310,7 @@ struct ToolApprovalCall {
     std::optional<Json> arguments;
 
     static constexpr std::string_view typeName = "ToolApprovalCall";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &ToolApprovalCall::id),
         field("name", &ToolApprovalCall::name),
         field("title", &ToolApprovalCall::title),
@@ -332,7 +332,7 @@ struct MessageSaved {
     QString id;
 
     static constexpr std::string_view typeName = "ChatStreamEvent.messageSaved";
-    static constexpr auto fields = std::tuple{field("id", &MessageSaved::id)};
+    static constexpr auto fields = FieldTable{field("id", &MessageSaved::id)};
 };
 
 struct ToolCallStart {
@@ -341,7 +341,7 @@ struct ToolCallStart {
 
     static constexpr std::string_view typeName = "ChatStreamEvent.toolCallStart";
     static constexpr auto fields =
-        std::tuple{field("id", &ToolCallStart::id), field("name", &ToolCallStart::name)};
+        FieldTable{field("id", &ToolCallStart::id), field("name", &ToolCallStart::name)};
 };
 
 struct ToolApprovalsRequired {
@@ -350,7 +350,7 @@ struct ToolApprovalsRequired {
     RecordList<ToolApprovalCall> calls; // never empty
 
     static constexpr std::string_view typeName = "ChatStreamEvent.toolApprovalsRequired";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &ToolApprovalsRequired::id),
         field("expiresInSeconds", &ToolApprovalsRequired::expiresInSeconds).orDefault(120),
         field("calls", &ToolApprovalsRequired::calls),
@@ -365,7 +365,7 @@ struct ToolCallResult {
     std::optional<QString> permissionLevel;
 
     static constexpr std::string_view typeName = "ChatStreamEvent.toolCallResult";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &ToolCallResult::id),
         field("name", &ToolCallResult::name),
         field("result", &ToolCallResult::result),
@@ -379,7 +379,7 @@ struct ToolLimitReached {
     qint64 maxRounds = 0;
 
     static constexpr std::string_view typeName = "ChatStreamEvent.toolLimitReached";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("roundsUsed", &ToolLimitReached::roundsUsed).orDefault(0),
         field("maxRounds", &ToolLimitReached::maxRounds).orDefault(0),
     };
@@ -387,35 +387,35 @@ struct ToolLimitReached {
 
 struct FairUseThrottled {
     static constexpr std::string_view typeName = "ChatStreamEvent.fairUseThrottled";
-    static constexpr auto fields = std::tuple{};
+    static constexpr auto fields = FieldTable{};
 };
 
 struct ContentDelta {
     QString content;
 
     static constexpr std::string_view typeName = "ChatStreamEvent.contentDelta";
-    static constexpr auto fields = std::tuple{field("content", &ContentDelta::content)};
+    static constexpr auto fields = FieldTable{field("content", &ContentDelta::content)};
 };
 
 struct MessageComplete {
     QString id;
 
     static constexpr std::string_view typeName = "ChatStreamEvent.messageComplete";
-    static constexpr auto fields = std::tuple{field("id", &MessageComplete::id)};
+    static constexpr auto fields = FieldTable{field("id", &MessageComplete::id)};
 };
 
 struct Error {
     QString message;
 
     static constexpr std::string_view typeName = "ChatStreamEvent.error";
-    static constexpr auto fields = std::tuple{field("message", &Error::message)};
+    static constexpr auto fields = FieldTable{field("message", &Error::message)};
 };
 
 struct SessionInfo {
     QString sessionId;
 
     static constexpr std::string_view typeName = "ChatStreamEvent.sessionInfo";
-    static constexpr auto fields = std::tuple{field("sessionId", &SessionInfo::sessionId)};
+    static constexpr auto fields = FieldTable{field("sessionId", &SessionInfo::sessionId)};
 };
 
 struct PersonaDetected {
@@ -424,7 +424,7 @@ struct PersonaDetected {
     double confidence = 0;
 
     static constexpr std::string_view typeName = "ChatStreamEvent.personaDetected";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("name", &PersonaDetected::name),
         field("slug", &PersonaDetected::slug),
         field("confidence", &PersonaDetected::confidence).orDefault(0),

@@ -36,7 +36,7 @@ struct Area {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Area";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Area::id),
         field("name", &Area::name),
         field("color", &Area::color),
@@ -66,7 +66,7 @@ struct Project {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Project";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Project::id),
         field("name", &Project::name),
         field("color", &Project::color),
@@ -93,7 +93,7 @@ struct ProjectWithSubprojects {
     RecordList<Project> subprojects;
 
     static constexpr std::string_view typeName = "ProjectWithSubprojects";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &ProjectWithSubprojects::id),
         field("name", &ProjectWithSubprojects::name),
         field("color", &ProjectWithSubprojects::color),
@@ -118,7 +118,7 @@ struct AreaWithProjects {
     RecordList<ProjectWithSubprojects> projects;
 
     static constexpr std::string_view typeName = "AreaWithProjects";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &AreaWithProjects::id),
         field("name", &AreaWithProjects::name),
         field("color", &AreaWithProjects::color),
@@ -140,7 +140,7 @@ struct CreateAreaRequest {
     std::optional<QString> importExternalId;
 
     static constexpr std::string_view typeName = "CreateAreaRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &CreateAreaRequest::id).omitWhenAbsent(),
         field("name", &CreateAreaRequest::name),
         field("color", &CreateAreaRequest::color).omitWhenAbsent(),
@@ -160,7 +160,7 @@ struct UpdateAreaRequest {
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view typeName = "UpdateAreaRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("name", &UpdateAreaRequest::name).omitWhenAbsent(),
         field("color", &UpdateAreaRequest::color).omitWhenAbsent(),
         field("icon", &UpdateAreaRequest::icon).omitWhenAbsent(),
@@ -182,7 +182,7 @@ struct CreateProjectRequest {
     std::optional<QString> importExternalId;
 
     static constexpr std::string_view typeName = "CreateProjectRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &CreateProjectRequest::id).omitWhenAbsent(),
         field("name", &CreateProjectRequest::name),
         field("color", &CreateProjectRequest::color).omitWhenAbsent(),
@@ -206,7 +206,7 @@ struct UpdateProjectRequest {
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view typeName = "UpdateProjectRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("name", &UpdateProjectRequest::name).omitWhenAbsent(),
         field("color", &UpdateProjectRequest::color).omitWhenAbsent(),
         field("areaId", &UpdateProjectRequest::areaId).omitWhenAbsent(),
@@ -231,7 +231,7 @@ struct Section {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Section";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Section::id),
         field("projectId", &Section::projectId),
         field("name", &Section::name),
@@ -252,7 +252,7 @@ struct CreateSectionRequest {
     std::optional<QString> importExternalId;
 
     static constexpr std::string_view typeName = "CreateSectionRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &CreateSectionRequest::id).omitWhenAbsent(),
         field("name", &CreateSectionRequest::name),
         field("projectId", &CreateSectionRequest::projectId),
@@ -268,7 +268,7 @@ struct UpdateSectionRequest {
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view typeName = "UpdateSectionRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("name", &UpdateSectionRequest::name).omitWhenAbsent(),
         field("isCollapsed", &UpdateSectionRequest::isCollapsed).omitWhenAbsent(),
         field("archived", &UpdateSectionRequest::archived).omitWhenAbsent(),
@@ -288,7 +288,7 @@ struct Tag {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Tag";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Tag::id),
         field("name", &Tag::name),
         field("color", &Tag::color),
@@ -308,7 +308,7 @@ struct CreateTagRequest {
     std::optional<QString> importExternalId;
 
     static constexpr std::string_view typeName = "CreateTagRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("name", &CreateTagRequest::name),
         field("color", &CreateTagRequest::color).omitWhenAbsent(),
         field("importSource", &CreateTagRequest::importSource).omitWhenAbsent(),
@@ -324,7 +324,7 @@ struct UpdateTagRequest {
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view typeName = "UpdateTagRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("name", &UpdateTagRequest::name).omitWhenAbsent(),
         field("color", &UpdateTagRequest::color).omitWhenAbsent(),
         field("sortOrder", &UpdateTagRequest::sortOrder).omitWhenAbsent(),
@@ -337,7 +337,7 @@ struct MergeTagsRequest {
     QStringList sourceTagIds;
 
     static constexpr std::string_view typeName = "MergeTagsRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("sourceTagIds", &MergeTagsRequest::sourceTagIds),
     };
 };
@@ -348,7 +348,7 @@ struct MergeTagsResponse {
     qint64 tagsMerged = 0;
 
     static constexpr std::string_view typeName = "MergeTagsResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("tag", &MergeTagsResponse::tag),
         field("linksMoved", &MergeTagsResponse::linksMoved).orDefault(0),
         field("tagsMerged", &MergeTagsResponse::tagsMerged).orDefault(0),
@@ -361,7 +361,7 @@ struct TagContentItem {
     std::optional<QString> subtitle;
 
     static constexpr std::string_view typeName = "TagContentItem";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &TagContentItem::id),
         field("name", &TagContentItem::name),
         field("subtitle", &TagContentItem::subtitle),
@@ -383,7 +383,7 @@ struct TagContents {
     OrderedMap<QString, qint64> totals; // counts by kind
 
     static constexpr std::string_view typeName = "TagContents";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("tagId", &TagContents::tagId),
         field("tagName", &TagContents::tagName),
         field("tasks", &TagContents::tasks).orDefault(),
@@ -406,7 +406,7 @@ struct Favorite {
     DateTime createdAt;
 
     static constexpr std::string_view typeName = "Favorite";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Favorite::id),
         field("entityId", &Favorite::entityId),
         field("type", &Favorite::type).key("entity_type"),
@@ -426,7 +426,7 @@ struct FilterCriteria {
     std::optional<QString> titleContains;
 
     static constexpr std::string_view typeName = "FilterCriteria";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("entityTypes", &FilterCriteria::entityTypes).orDefault(),
         field("areaIds", &FilterCriteria::areaIds).orDefault(),
         field("projectIds", &FilterCriteria::projectIds).orDefault(),
@@ -451,7 +451,7 @@ struct PinnedFilter {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "PinnedFilter";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &PinnedFilter::id),
         field("name", &PinnedFilter::name),
         field("color", &PinnedFilter::color),
@@ -470,7 +470,7 @@ struct CreatePinnedFilterRequest {
     FilterCriteria criteria;
 
     static constexpr std::string_view typeName = "CreatePinnedFilterRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("name", &CreatePinnedFilterRequest::name),
         field("color", &CreatePinnedFilterRequest::color).omitWhenAbsent(),
         field("criteria", &CreatePinnedFilterRequest::criteria),
@@ -485,7 +485,7 @@ struct UpdatePinnedFilterRequest {
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view typeName = "UpdatePinnedFilterRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("name", &UpdatePinnedFilterRequest::name),
         field("color", &UpdatePinnedFilterRequest::color).omitWhenAbsent(),
         field("criteria", &UpdatePinnedFilterRequest::criteria),
@@ -504,7 +504,7 @@ struct ItemLocation {
     QString toString() const;
 
     static constexpr std::string_view typeName = "ItemLocation";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("areaId", &ItemLocation::areaId),
         field("projectId", &ItemLocation::projectId),
     };
@@ -526,7 +526,7 @@ struct Attachment {
     QString downloadUrl;
 
     static constexpr std::string_view typeName = "Attachment";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Attachment::id),
         field("filename", &Attachment::filename),
         field("originalFilename", &Attachment::originalFilename),
@@ -553,7 +553,7 @@ struct SearchResult {
     std::optional<QString> matchedAlias;
 
     static constexpr std::string_view typeName = "SearchResult";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &SearchResult::id),
         field("entityType", &SearchResult::entityType),
         field("name", &SearchResult::name),
@@ -573,7 +573,7 @@ struct SearchResponse {
     bool degraded = false;
 
     static constexpr std::string_view typeName = "SearchResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("results", &SearchResponse::results),
         field("query", &SearchResponse::query),
         field("degraded", &SearchResponse::degraded).orDefault(false),
@@ -592,7 +592,7 @@ struct HybridSearchResult {
     bool archived = false;
 
     static constexpr std::string_view typeName = "HybridSearchResult";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &HybridSearchResult::id),
         field("entityType", &HybridSearchResult::entityType),
         field("title", &HybridSearchResult::title),
@@ -614,7 +614,7 @@ struct HybridSearchResponse {
     bool degraded = false;
 
     static constexpr std::string_view typeName = "HybridSearchResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("results", &HybridSearchResponse::results),
         field("query", &HybridSearchResponse::query),
         field("strategy", &HybridSearchResponse::strategy),
@@ -633,7 +633,7 @@ struct ServiceNotice {
     DateTime publishedAt;
 
     static constexpr std::string_view typeName = "ServiceNotice";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &ServiceNotice::id),
         field("message", &ServiceNotice::message),
         field("startsAt", &ServiceNotice::startsAt),
@@ -650,7 +650,7 @@ struct DeleteConfirmCopy {
     QString toString() const;
 
     static constexpr std::string_view typeName = "DeleteConfirmCopy";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("title", &DeleteConfirmCopy::title),
         field("message", &DeleteConfirmCopy::message),
     };

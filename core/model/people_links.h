@@ -34,7 +34,7 @@ struct Person {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Person";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Person::id),
         field("name", &Person::name),
         field("email", &Person::email),
@@ -69,7 +69,7 @@ struct PersonWithOrg {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "PersonWithOrg";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &PersonWithOrg::id),
         field("name", &PersonWithOrg::name),
         field("email", &PersonWithOrg::email),
@@ -101,7 +101,7 @@ struct CreatePersonRequest {
     std::optional<QString> notes;
 
     static constexpr std::string_view typeName = "CreatePersonRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &CreatePersonRequest::id).omitWhenAbsent(),
         field("name", &CreatePersonRequest::name),
         field("email", &CreatePersonRequest::email).omitWhenAbsent(),
@@ -132,7 +132,7 @@ struct UpdatePersonRequest {
     std::optional<bool> clearNotes;
 
     static constexpr std::string_view typeName = "UpdatePersonRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("name", &UpdatePersonRequest::name).omitWhenAbsent(),
         field("email", &UpdatePersonRequest::email).omitWhenAbsent(),
         field("additionalEmails", &UpdatePersonRequest::additionalEmails).omitWhenAbsent(),
@@ -164,7 +164,7 @@ struct Organization {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Organization";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Organization::id),
         field("name", &Organization::name),
         field("domain", &Organization::domain),
@@ -191,7 +191,7 @@ struct CreateOrganizationRequest {
     std::optional<QString> parentOrganizationId;
 
     static constexpr std::string_view typeName = "CreateOrganizationRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &CreateOrganizationRequest::id).omitWhenAbsent(),
         field("name", &CreateOrganizationRequest::name),
         field("domain", &CreateOrganizationRequest::domain).omitWhenAbsent(),
@@ -217,7 +217,7 @@ struct UpdateOrganizationRequest {
     std::optional<bool> clearNotes;
 
     static constexpr std::string_view typeName = "UpdateOrganizationRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("name", &UpdateOrganizationRequest::name).omitWhenAbsent(),
         field("domain", &UpdateOrganizationRequest::domain).omitWhenAbsent(),
         field("logoUrl", &UpdateOrganizationRequest::logoUrl).omitWhenAbsent(),
@@ -245,7 +245,7 @@ struct EntityLink {
     DateTime createdAt;
 
     static constexpr std::string_view typeName = "EntityLink";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &EntityLink::id),
         field("sourceType", &EntityLink::sourceType),
         field("sourceId", &EntityLink::sourceId),
@@ -265,7 +265,7 @@ struct CreateLinkRequest {
     std::optional<QString> relationType;
 
     static constexpr std::string_view typeName = "CreateLinkRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("sourceType", &CreateLinkRequest::sourceType),
         field("sourceId", &CreateLinkRequest::sourceId),
         field("targetType", &CreateLinkRequest::targetType),
@@ -295,7 +295,7 @@ struct LinkedEntity {
     std::optional<QString> explanation;
 
     static constexpr std::string_view typeName = "LinkedEntity";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &LinkedEntity::id),
         field("entityType", &LinkedEntity::entityType),
         field("entityId", &LinkedEntity::entityId),
@@ -333,7 +333,7 @@ struct Backlink {
     std::optional<QString> explanation;
 
     static constexpr std::string_view typeName = "Backlink";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("linkId", &Backlink::linkId),
         field("sourceType", &Backlink::sourceType),
         field("sourceId", &Backlink::sourceId),
@@ -357,7 +357,7 @@ struct SuggestionsCount {
     std::optional<qint64> visible;
 
     static constexpr std::string_view typeName = "SuggestionsCount";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("count", &SuggestionsCount::count),
         field("visible", &SuggestionsCount::visible),
     };
@@ -381,7 +381,7 @@ struct RankedEdge {
     QString explanation;
 
     static constexpr std::string_view typeName = "RankedEdge";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("linkId", &RankedEdge::linkId),
         field("sourceType", &RankedEdge::sourceType),
         field("sourceId", &RankedEdge::sourceId),
@@ -406,7 +406,7 @@ struct GraphScope {
     QString toString() const { return QStringLiteral("GraphScope(") + first + QStringLiteral(", ") + second + QLatin1Char(')'); }
 
     static constexpr std::string_view typeName = "GraphScope";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("first", &GraphScope::first),
         field("second", &GraphScope::second),
     };

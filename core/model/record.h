@@ -8,7 +8,7 @@
 //       std::optional<QString> color;
 //       qint64 sortOrder = 0;
 //       static constexpr std::string_view typeName = "Tag";
-//       static constexpr auto fields = std::tuple{
+//       static constexpr auto fields = FieldTable{
 //           field("id", &Tag::id),
 //           field("color", &Tag::color),
 //           field("sortOrder", &Tag::sortOrder).orDefault(0),
@@ -144,9 +144,32 @@ template <typename R, typename M> constexpr Field<R, M> field(std::string_view n
     return Field<R, M>{name, member};
 }
 
+// A record's field table: a flat aggregate of its fields, cheaper for the compiler than a
+// std::tuple, whose constructor constraints every unit would check for every record.
+template <std::size_t I, typename F> struct FieldSlot {
+    F field;
+};
+
+template <typename Indices, typename... Fs> struct FieldSlots;
+template <std::size_t... I, typename... Fs>
+struct FieldSlots<std::index_sequence<I...>, Fs...> : FieldSlot<I, Fs>... {
+    constexpr explicit FieldSlots(Fs... fields) : FieldSlot<I, Fs>{fields}... {}
+};
+
+template <typename... Fs> struct FieldTable : FieldSlots<std::index_sequence_for<Fs...>, Fs...> {
+    using FieldSlots<std::index_sequence_for<Fs...>, Fs...>::FieldSlots;
+    static constexpr std::size_t size = sizeof...(Fs);
+};
+template <typename... Fs> FieldTable(Fs...) -> FieldTable<Fs...>;
+
+template <std::size_t I, typename F> constexpr const F &fieldAt(const FieldSlot<I, F> &slot)
+{
+    return slot.field;
+}
+
 template <Record R> constexpr std::size_t fieldCount()
 {
-    return std::tuple_size_v<std::remove_cvref_t<decltype(R::fields)>>;
+    return std::remove_cvref_t<decltype(R::fields)>::size;
 }
 
 // Calls visit(field, index) for every field in table order.
@@ -154,7 +177,7 @@ template <Record R, typename Visit> constexpr void forEachField(Visit &&visit)
 {
     [&]<std::size_t... I>(std::index_sequence<I...>)
     {
-        (visit(std::get<I>(R::fields), std::integral_constant<std::size_t, I>{}), ...);
+        (visit(fieldAt<I>(R::fields), std::integral_constant<std::size_t, I>{}), ...);
     }
     (std::make_index_sequence<fieldCount<R>()>{});
 }
@@ -164,7 +187,7 @@ template <Record R, typename Visit> constexpr bool allFields(Visit &&visit)
 {
     return [&]<std::size_t... I>(std::index_sequence<I...>)
     {
-        return (visit(std::get<I>(R::fields)) && ...);
+        return (visit(fieldAt<I>(R::fields)) && ...);
     }
     (std::make_index_sequence<fieldCount<R>()>{});
 }

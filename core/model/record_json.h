@@ -41,7 +41,7 @@ template <typename T> std::optional<T> readValue(const Json &json)
         if (const auto member = tryEnumFromJson<T>(json)) {
             return member;
         }
-        return json.is_string() ? enumTableOf<T>.fallback : std::nullopt;
+        return json.is_string() ? enumTableOf<T>.fallbackValue() : std::nullopt;
     } else if constexpr (std::is_same_v<T, DateTime>) {
         return detail::readDateTimeText(json);
     } else if constexpr (std::is_same_v<T, Json>) {

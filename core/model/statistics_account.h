@@ -24,7 +24,7 @@ struct DateRange {
     DateTime end;
 
     static constexpr std::string_view typeName = "DateRange";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("start", &DateRange::start),
         field("end", &DateRange::end),
     };
@@ -38,7 +38,7 @@ struct TaskStats {
     double avgPerDay = 0;
 
     static constexpr std::string_view typeName = "TaskStats";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("created", &TaskStats::created),
         field("completed", &TaskStats::completed),
         field("completionRate", &TaskStats::completionRate),
@@ -52,7 +52,7 @@ struct NoteStats {
     qint64 updated = 0;
 
     static constexpr std::string_view typeName = "NoteStats";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("created", &NoteStats::created),
         field("updated", &NoteStats::updated),
     };
@@ -64,7 +64,7 @@ struct EngagementStats {
     qint64 aiMessagesSent = 0;
 
     static constexpr std::string_view typeName = "EngagementStats";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("activeDays", &EngagementStats::activeDays),
         field("pagesViewed", &EngagementStats::pagesViewed),
         field("aiMessagesSent", &EngagementStats::aiMessagesSent),
@@ -78,7 +78,7 @@ struct AnalyticsStats {
     EngagementStats engagement;
 
     static constexpr std::string_view typeName = "AnalyticsStats";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("period", &AnalyticsStats::period),
         field("tasks", &AnalyticsStats::tasks),
         field("notes", &AnalyticsStats::notes),
@@ -92,7 +92,7 @@ struct StreakInfo {
     std::optional<DateTime> lastActivity;
 
     static constexpr std::string_view typeName = "StreakInfo";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("current", &StreakInfo::current),
         field("longest", &StreakInfo::longest),
         field("lastActivity", &StreakInfo::lastActivity),
@@ -105,7 +105,7 @@ struct StreaksData {
     qint64 bestDayCount = 0;
 
     static constexpr std::string_view typeName = "StreaksData";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("dailyCompletion", &StreaksData::dailyCompletion),
         field("bestDayDate", &StreaksData::bestDayDate),
         field("bestDayCount", &StreaksData::bestDayCount).orDefault(0),
@@ -118,7 +118,7 @@ struct TaskHistoryPoint {
     qint64 completed = 0;
 
     static constexpr std::string_view typeName = "TaskHistoryPoint";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("date", &TaskHistoryPoint::date),
         field("created", &TaskHistoryPoint::created),
         field("completed", &TaskHistoryPoint::completed),
@@ -129,7 +129,7 @@ struct TaskHistoryData {
     RecordList<TaskHistoryPoint> data;
 
     static constexpr std::string_view typeName = "TaskHistoryData";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("data", &TaskHistoryData::data),
     };
 };
@@ -140,7 +140,7 @@ struct HourlyDataPoint {
     qint64 tasksCreated = 0;
 
     static constexpr std::string_view typeName = "HourlyDataPoint";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("hour", &HourlyDataPoint::hour),
         field("tasksCompleted", &HourlyDataPoint::tasksCompleted),
         field("tasksCreated", &HourlyDataPoint::tasksCreated),
@@ -154,7 +154,7 @@ struct DayOfWeekDataPoint {
     qint64 tasksCreated = 0;
 
     static constexpr std::string_view typeName = "DayOfWeekDataPoint";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("dayOfWeek", &DayOfWeekDataPoint::dayOfWeek),
         field("dayName", &DayOfWeekDataPoint::dayName),
         field("tasksCompleted", &DayOfWeekDataPoint::tasksCompleted),
@@ -169,7 +169,7 @@ struct RhythmCell {
     qint64 tasksCompleted = 0;
 
     static constexpr std::string_view typeName = "RhythmCell";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("dayOfWeek", &RhythmCell::dayOfWeek),
         field("hour", &RhythmCell::hour),
         field("tasksCompleted", &RhythmCell::tasksCompleted),
@@ -186,7 +186,7 @@ struct TimePatternsData {
     std::optional<QString> peakProductivityWindow;
 
     static constexpr std::string_view typeName = "TimePatternsData";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("period", &TimePatternsData::period),
         field("hourly", &TimePatternsData::hourly),
         field("daily", &TimePatternsData::daily),
@@ -209,7 +209,7 @@ struct ProjectAnalyticsSummary {
     qint64 daysSinceActivity = 0;
 
     static constexpr std::string_view typeName = "ProjectAnalyticsSummary";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("projectId", &ProjectAnalyticsSummary::projectId),
         field("projectName", &ProjectAnalyticsSummary::projectName),
         field("tasksCreated", &ProjectAnalyticsSummary::tasksCreated),
@@ -231,7 +231,7 @@ struct ProjectsAnalyticsData {
     qint64 activeProjects = 0;
 
     static constexpr std::string_view typeName = "ProjectsAnalyticsData";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("period", &ProjectsAnalyticsData::period),
         field("projects", &ProjectsAnalyticsData::projects),
         field("topByCompletions", &ProjectsAnalyticsData::topByCompletions),
@@ -253,7 +253,7 @@ struct AreaAnalyticsSummary {
     qint64 daysSinceActivity = 0;
 
     static constexpr std::string_view typeName = "AreaAnalyticsSummary";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("areaId", &AreaAnalyticsSummary::areaId),
         field("areaName", &AreaAnalyticsSummary::areaName),
         field("areaColor", &AreaAnalyticsSummary::areaColor),
@@ -272,7 +272,7 @@ struct AreasAnalyticsData {
     qint64 totalAreas = 0;
 
     static constexpr std::string_view typeName = "AreasAnalyticsData";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("period", &AreasAnalyticsData::period),
         field("areas", &AreasAnalyticsData::areas),
         field("totalAreas", &AreasAnalyticsData::totalAreas),
@@ -285,7 +285,7 @@ struct TopProjectSummary {
     qint64 tasksCompleted = 0;
 
     static constexpr std::string_view typeName = "TopProjectSummary";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("projectId", &TopProjectSummary::projectId),
         field("projectName", &TopProjectSummary::projectName),
         field("tasksCompleted", &TopProjectSummary::tasksCompleted),
@@ -313,7 +313,7 @@ struct YearlySummaryData {
     DateTime computedAt;
 
     static constexpr std::string_view typeName = "YearlySummaryData";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("year", &YearlySummaryData::year),
         field("totalTasksCompleted", &YearlySummaryData::totalTasksCompleted),
         field("totalTasksCreated", &YearlySummaryData::totalTasksCreated),
@@ -345,7 +345,7 @@ struct Achievement {
     std::optional<DateTime> earnedAt;
 
     static constexpr std::string_view typeName = "Achievement";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("key", &Achievement::key),
         field("name", &Achievement::name),
         field("description", &Achievement::description),
@@ -364,7 +364,7 @@ struct GamificationStats {
     qint64 achievementsTotal = 0;
 
     static constexpr std::string_view typeName = "GamificationStats";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("currentStreak", &GamificationStats::currentStreak),
         field("tasksCompleted", &GamificationStats::tasksCompleted),
         field("onTimeRate", &GamificationStats::onTimeRate),
@@ -384,7 +384,7 @@ struct GamificationProgress {
     GamificationStats stats;
 
     static constexpr std::string_view typeName = "GamificationProgress";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("totalXp", &GamificationProgress::totalXp),
         field("level", &GamificationProgress::level),
         field("levelName", &GamificationProgress::levelName),
@@ -406,7 +406,7 @@ struct XpAwardResult {
     RecordList<Achievement> newAchievements;
 
     static constexpr std::string_view typeName = "XpAwardResult";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("xpEarned", &XpAwardResult::xpEarned),
         field("totalXp", &XpAwardResult::totalXp),
         field("level", &XpAwardResult::level),
@@ -426,7 +426,7 @@ struct AnalyticsEvent {
     DateTime clientTimestamp;
 
     static constexpr std::string_view typeName = "AnalyticsEvent";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("eventType", &AnalyticsEvent::eventType),
         field("entityType", &AnalyticsEvent::entityType),
         field("entityId", &AnalyticsEvent::entityId),
@@ -457,7 +457,7 @@ struct User {
     std::optional<DateTime> lastLoginAt;
 
     static constexpr std::string_view typeName = "User";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &User::id),
         field("email", &User::email),
         field("displayName", &User::displayName),
@@ -488,7 +488,7 @@ struct SessionSummary {
     bool isCurrent = false;
 
     static constexpr std::string_view typeName = "SessionSummary";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &SessionSummary::id),
         field("userAgent", &SessionSummary::userAgent),
         field("ipAddress", &SessionSummary::ipAddress),
@@ -506,7 +506,7 @@ struct AuthResponse {
     QString refreshToken;
 
     static constexpr std::string_view typeName = "AuthResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("user", &AuthResponse::user),
         field("accessToken", &AuthResponse::accessToken).printed(FieldText::masked),
         field("refreshToken", &AuthResponse::refreshToken).printed(FieldText::masked),
@@ -521,7 +521,7 @@ struct FederatedSignInResult {
     QString outcome = QStringLiteral("signed_in");
 
     static constexpr std::string_view typeName = "FederatedSignInResult";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("user", &FederatedSignInResult::user),
         field("accessToken", &FederatedSignInResult::accessToken).printed(FieldText::masked),
         field("refreshToken", &FederatedSignInResult::refreshToken).printed(FieldText::masked),
@@ -535,7 +535,7 @@ struct TokenResponse {
     QString refreshToken;
 
     static constexpr std::string_view typeName = "TokenResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("accessToken", &TokenResponse::accessToken).printed(FieldText::masked),
         field("refreshToken", &TokenResponse::refreshToken).printed(FieldText::masked),
     };
@@ -547,7 +547,7 @@ struct OnboardingState {
     std::optional<QString> forUserId;
 
     static constexpr std::string_view typeName = "OnboardingState";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("completed", &OnboardingState::completed),
         field("forUserId", &OnboardingState::forUserId),
     };
@@ -560,7 +560,7 @@ struct ReleaseNotes {
     QString notes;
 
     static constexpr std::string_view typeName = "ReleaseNotes";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("version", &ReleaseNotes::version),
         field("notes", &ReleaseNotes::notes),
     };
@@ -576,7 +576,7 @@ struct AppVersionInfo {
     qint64 rolloutPercentage = 100;
 
     static constexpr std::string_view typeName = "AppVersionInfo";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("latestVersion", &AppVersionInfo::latestVersion),
         field("minSupportedVersion", &AppVersionInfo::minSupportedVersion),
         field("downloadUrl", &AppVersionInfo::downloadUrl),
@@ -594,7 +594,7 @@ struct TodoistToken {
     QString toString() const { return QStringLiteral("TodoistToken(hidden)"); }
 
     static constexpr std::string_view typeName = "TodoistToken";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("accessToken", &TodoistToken::accessToken).printed(FieldText::masked),
     };
 };

@@ -36,7 +36,7 @@ struct EntityRow {
     qint64 fill = 0;
 
     static constexpr std::string_view typeName = "EntityRow";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("type", &EntityRow::type),
         field("id", &EntityRow::id),
         field("data", &EntityRow::data),
@@ -67,7 +67,7 @@ struct CollectionMetaData {
     qint64 fill = 0;
 
     static constexpr std::string_view typeName = "CollectionMetaData";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("type", &CollectionMetaData::type),
         field("fetchedAt", &CollectionMetaData::fetchedAt).key("fetchedAt"),
         field("cursor", &CollectionMetaData::cursor),
@@ -95,7 +95,7 @@ struct OutboxData {
     bool versionRestamped = false;
 
     static constexpr std::string_view typeName = "OutboxData";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("seq", &OutboxData::seq),
         field("opId", &OutboxData::opId).key("opId"),
         field("idempotencyKey", &OutboxData::idempotencyKey).key("idempotencyKey"),
@@ -126,7 +126,7 @@ struct Conflict {
     qint64 createdAt = 0;
 
     static constexpr std::string_view typeName = "Conflict";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Conflict::id),
         field("entityRoot", &Conflict::entityRoot).key("entityRoot"),
         field("entityId", &Conflict::entityId).key("entityId"),
@@ -149,7 +149,7 @@ struct SyncStateData {
     QString value;
 
     static constexpr std::string_view typeName = "SyncStateData";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("key", &SyncStateData::key),
         field("value", &SyncStateData::value),
     };
@@ -166,7 +166,7 @@ struct CalendarWindow {
     qint64 seq = 0;    // recency: higher is newer
 
     static constexpr std::string_view typeName = "CalendarWindow";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("windowKey", &CalendarWindow::windowKey).key("windowKey"),
         field("events", &CalendarWindow::events),
         field("seq", &CalendarWindow::seq),

@@ -57,7 +57,7 @@ struct Task {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Task";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Task::id),
         field("title", &Task::title),
         field("description", &Task::description),
@@ -108,7 +108,7 @@ struct SetRecurrenceRequest {
     std::optional<qint64> endCount;
 
     static constexpr std::string_view typeName = "SetRecurrenceRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("frequency", &SetRecurrenceRequest::frequency),
         field("interval", &SetRecurrenceRequest::interval),
         field("scheduleType", &SetRecurrenceRequest::scheduleType),
@@ -149,7 +149,7 @@ struct CreateTaskRequest {
     bool neverQueueOffline = false; // true keeps the request out of the offline queue
 
     static constexpr std::string_view typeName = "CreateTaskRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &CreateTaskRequest::id).omitWhenAbsent(),
         field("title", &CreateTaskRequest::title),
         field("description", &CreateTaskRequest::description).omitWhenAbsent(),
@@ -212,7 +212,7 @@ struct UpdateTaskRequest {
     std::optional<Task> editedFrom;        // the task as it stood before the edit
 
     static constexpr std::string_view typeName = "UpdateTaskRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("title", &UpdateTaskRequest::title).omitWhenAbsent(),
         field("description", &UpdateTaskRequest::description).omitWhenAbsent(),
         field("descriptionDelta", &UpdateTaskRequest::descriptionDelta).omitWhenAbsent(),
@@ -253,7 +253,7 @@ struct TaskEditConflict {
     QString toString() const;
 
     static constexpr std::string_view typeName = "TaskEditConflict";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("serverTask", &TaskEditConflict::serverTask),
     };
 };
@@ -272,7 +272,7 @@ struct EntityVersion {
     DateTime createdAt;
 
     static constexpr std::string_view typeName = "EntityVersion";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &EntityVersion::id),
         field("version", &EntityVersion::version),
         field("title", &EntityVersion::title),
@@ -294,7 +294,7 @@ struct TaskVersionDetail {
     DateTime createdAt;
 
     static constexpr std::string_view typeName = "TaskVersionDetail";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &TaskVersionDetail::id),
         field("version", &TaskVersionDetail::version),
         field("title", &TaskVersionDetail::title),
@@ -316,7 +316,7 @@ struct NoteVersionDetail {
     DateTime createdAt;
 
     static constexpr std::string_view typeName = "NoteVersionDetail";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &NoteVersionDetail::id),
         field("version", &NoteVersionDetail::version),
         field("title", &NoteVersionDetail::title),
@@ -347,7 +347,7 @@ struct Note {
     bool isMeetingNote = false;
 
     static constexpr std::string_view typeName = "Note";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Note::id),
         field("title", &Note::title).orDefault(""),
         field("content", &Note::content),
@@ -386,7 +386,7 @@ struct CreateNoteRequest {
     bool neverQueueOffline = false;
 
     static constexpr std::string_view typeName = "CreateNoteRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &CreateNoteRequest::id).omitWhenAbsent(),
         field("title", &CreateNoteRequest::title),
         field("content", &CreateNoteRequest::content).omitWhenAbsent(),
@@ -418,7 +418,7 @@ struct UpdateNoteRequest {
     std::optional<bool> clearProjectId;
 
     static constexpr std::string_view typeName = "UpdateNoteRequest";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("title", &UpdateNoteRequest::title).omitWhenAbsent(),
         field("contentDelta", &UpdateNoteRequest::contentDelta).omitWhenAbsent(),
         field("areaId", &UpdateNoteRequest::areaId).omitWhenAbsent(),
@@ -443,7 +443,7 @@ struct QuickAddDateSlot {
     bool beforeNlp = false;
 
     static constexpr std::string_view typeName = "QuickAddDateSlot";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("value", &QuickAddDateSlot::value).printed(FieldText::unnamed),
         field("hasTime", &QuickAddDateSlot::hasTime),
         field("isDefault", &QuickAddDateSlot::isDefault),
@@ -459,7 +459,7 @@ struct InScreenFindState {
     qint64 matchCount = 0;
 
     static constexpr std::string_view typeName = "InScreenFindState";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("isOpen", &InScreenFindState::isOpen),
         field("query", &InScreenFindState::query),
         field("currentMatchIndex", &InScreenFindState::currentMatchIndex),
@@ -475,7 +475,7 @@ struct DateEntity {
     DateTime createdAt;
 
     static constexpr std::string_view typeName = "DateEntity";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("entityType", &DateEntity::entityType),
         field("entityId", &DateEntity::entityId),
         field("title", &DateEntity::title),
@@ -489,7 +489,7 @@ struct DateEntitiesResponse {
     qint64 total = 0;
 
     static constexpr std::string_view typeName = "DateEntitiesResponse";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("date", &DateEntitiesResponse::date),
         field("entities", &DateEntitiesResponse::entities),
         field("total", &DateEntitiesResponse::total),

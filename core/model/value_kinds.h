@@ -19,7 +19,7 @@
 namespace quellory {
 
 // A record: a plain struct with `static constexpr std::string_view typeName` and
-// `static constexpr auto fields = std::tuple{field(...), ...}` (see record.h).
+// `static constexpr auto fields = FieldTable{field(...), ...}` (see record.h).
 template <typename T>
 concept Record = requires
 {

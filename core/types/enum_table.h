@@ -36,21 +36,38 @@ template <typename E> struct EnumMember {
     std::string_view jsonWord = {};
 };
 
+// A plain struct rather than an optional fallback: every unit instantiates a table per enumeration,
+// and 170 optionals cost more to compile than the tables themselves.
 template <typename E, std::size_t N> struct EnumTable {
     std::string_view typeName;
     std::array<EnumMember<E>, N> members;
-    // What a JSON word outside the table (or a missing one) reads as. Without it the reader refuses.
-    std::optional<E> fallback;
+    // What a JSON word outside the table (or a missing one) reads as, when `hasFallback`. Without it
+    // the reader refuses.
+    bool hasFallback = false;
+    E fallback{};
+
+    constexpr std::optional<E> fallbackValue() const
+    {
+        return hasFallback ? std::optional<E>(fallback) : std::nullopt;
+    }
 };
 
 template <typename E, std::size_t N>
-constexpr EnumTable<E, N> enumTable(std::string_view typeName, const EnumMember<E> (&members)[N],
-                                    std::optional<E> fallback = std::nullopt)
+constexpr EnumTable<E, N> enumTable(std::string_view typeName, const EnumMember<E> (&members)[N])
 {
-    EnumTable<E, N> table{typeName, {}, fallback};
+    EnumTable<E, N> table{typeName, {}, false, E{}};
     for (std::size_t i = 0; i < N; ++i) {
         table.members[i] = members[i];
     }
+    return table;
+}
+
+template <typename E, std::size_t N>
+constexpr EnumTable<E, N> enumTable(std::string_view typeName, const EnumMember<E> (&members)[N], E fallback)
+{
+    EnumTable<E, N> table = enumTable<E, N>(typeName, members);
+    table.hasFallback = true;
+    table.fallback = fallback;
     return table;
 }
 
@@ -221,8 +238,8 @@ template <DescribedEnum E> E enumFromJson(const Json &json)
     if (const auto value = tryEnumFromJson<E>(json)) {
         return *value;
     }
-    if (enumTableOf<E>.fallback) {
-        return *enumTableOf<E>.fallback;
+    if (enumTableOf<E>.hasFallback) {
+        return enumTableOf<E>.fallback;
     }
     throw EnumWordError(std::string("not a ") + std::string(enumTypeNameView<E>()) + " word: " + dumpJsonUtf8(json));
 }

@@ -17,7 +17,7 @@ struct GamificationNotice {
     QString sourceId; // the task whose completion earned it
 
     static constexpr std::string_view typeName = "GamificationNotice";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("award", &GamificationNotice::award),
         field("sourceId", &GamificationNotice::sourceId),
     };

@@ -18,7 +18,7 @@ struct ComposerSchedule {
     std::optional<QuickAddDateSlot> beforeTitle;
 
     static constexpr std::string_view typeName = "ComposerSchedule";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("value", &ComposerSchedule::value),
         field("beforeTitle", &ComposerSchedule::beforeTitle),
     };
@@ -36,7 +36,7 @@ struct ParsedTitleAttributes {
     QList<DateTime> extraDates; // further dates of the title: one more task each
 
     static constexpr std::string_view typeName = "ParsedTitleAttributes";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("schedule", &ParsedTitleAttributes::schedule),
         field("rule", &ParsedTitleAttributes::rule),
         field("ruleFromTitle", &ParsedTitleAttributes::ruleFromTitle),

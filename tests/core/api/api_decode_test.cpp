@@ -17,7 +17,7 @@ struct Reminder {
     DateTime remindAt;
     std::optional<QString> note;
     static constexpr std::string_view typeName = "Reminder";
-    static constexpr auto fields = std::tuple{
+    static constexpr auto fields = FieldTable{
         field("id", &Reminder::id),
         field("remindAt", &Reminder::remindAt),
         field("note", &Reminder::note),
