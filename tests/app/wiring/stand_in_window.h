@@ -13,11 +13,14 @@
 #include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -108,15 +111,32 @@ struct StandInWindow {
 
     OverlayStack &overlays() const { return *qobject_cast<OverlayStack *>(context->overlaysObject()); }
 
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    // Input goes to the window directly: QTest's key and mouse helpers expect a widgets application
+    // when the widgets module is linked, and this one is a QGuiApplication.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
     {
-        QTest::keyClick(context->window(), Qt::Key(key), modifiers);
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(context->window(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(context->window(), &up);
     }
 
+    // Letters, digits and spaces, as typed.
     void type(const QString &text)
     {
         for (QChar c : text)
-            QTest::keyClick(context->window(), c.toLatin1());
+            press(c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    }
+
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QQuickWindow *shown = context->window();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        const QPointF global = shown->mapToGlobal(centre);
+        QMouseEvent down(QEvent::MouseButtonPress, centre, centre, global, button, button, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, centre, centre, global, button, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown, &up);
     }
 
     // Through the login page's model, as a user would; true once Today shows in the shell.
