@@ -128,6 +128,16 @@ struct StandInWindow {
             press(c.toUpper().unicode(), Qt::NoModifier, QString(c));
     }
 
+    // The pointer moves over the item's centre.
+    void hover(QQuickItem *item)
+    {
+        QQuickWindow *shown = context->window();
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QMouseEvent move(QEvent::MouseMove, centre, centre, shown->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(shown, &move);
+    }
+
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
         QQuickWindow *shown = context->window();

@@ -5,7 +5,8 @@
 
 #include "app/shell/panel_layout_state.h"
 
-#include <QDateTime>
+#include <QDate>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,12 @@ namespace {
 
 using namespace testing;
 using Json = nlohmann::ordered_json;
+
+// An all-day due date as the app writes one: the local day at midnight UTC.
+QString allDay(QDate day)
+{
+    return day.toString(Qt::ISODate) + QStringLiteral("T00:00:00.000Z");
+}
 
 class TodayRowsWindowTest : public ::testing::Test {
 protected:
@@ -35,7 +42,7 @@ protected:
                        {"is_recurring", false},
                        {"parent_id", nullptr}};
         if (dueToday)
-            fields["due_date"] = QDate::currentDate().toString(Qt::ISODate).toStdString();
+            fields["due_date"] = allDay(QDate::currentDate()).toStdString();
         if (parentId)
             fields["parent_id"] = parentId->toStdString();
         window.service.entities().create(QStringLiteral("tasks"), window.adaId, fields);
@@ -106,18 +113,34 @@ TEST_F(TodayRowsWindowTest, TheRowMenuRunsTomorrowAndDeleteOnTheService)
         EXPECT_FALSE(shown(QStringLiteral("choiceMenuRow_") + QLatin1String(key))) << key;
     click(shown(QStringLiteral("choiceMenuRow_tomorrow")));
 
-    const QDate tomorrow = QDate::currentDate().addDays(1);
-    const auto dueDay = [&] {
-        const QDateTime due = QDateTime::fromString(storedText(water, "due_date"), Qt::ISODate);
-        return due.isValid() ? due.toLocalTime().date() : QDate();
-    };
-    ASSERT_TRUE(waitUntil([&] { return dueDay() == tomorrow; })) << storedText(water, "due_date").toStdString();
+    const QString tomorrow = allDay(QDate::currentDate().addDays(1));
+    ASSERT_TRUE(waitUntil([&] { return storedText(water, "due_date") == tomorrow; }))
+        << storedText(water, "due_date").toStdString();
     EXPECT_TRUE(waitUntil([&] { return row(water) == nullptr; })) << "a task due tomorrow leaves Today";
 
     runMenuEntry(draft, QStringLiteral("delete"));
     EXPECT_TRUE(waitUntil([&] { return !stored(draft).has_value(); }));
     EXPECT_TRUE(waitUntil([&] { return row(draft) == nullptr; }));
     EXPECT_TRUE(stored(water).has_value());
+}
+
+TEST_F(TodayRowsWindowTest, TheHoverButtonsOfferThePickersTheWindowHas)
+{
+    seed(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    ASSERT_TRUE(signedInOnToday());
+    window.hover(row(QStringLiteral("water")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("hoverButton_Set priority")) != nullptr; }));
+    EXPECT_TRUE(shown(QStringLiteral("hoverButton_More actions")));
+    // No schedule or location picker in this window yet.
+    EXPECT_FALSE(shown(QStringLiteral("hoverButton_Set due date")));
+    EXPECT_FALSE(shown(QStringLiteral("hoverButton_Move to location")));
+
+    QTest::qWait(300); // the buttons slide in over 150 ms
+    click(shown(QStringLiteral("hoverButton_Set priority")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_high")) != nullptr; }));
+    click(shown(QStringLiteral("choiceMenuRow_high")));
+    EXPECT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "priority") == u"high"; }))
+        << storedText(QStringLiteral("water"), "priority").toStdString();
 }
 
 TEST_F(TodayRowsWindowTest, F2RenamesTheTaskOnTheService)
