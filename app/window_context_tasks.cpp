@@ -26,8 +26,7 @@ QList<ChoiceMenuItem> choiceMenuItems(const std::vector<ChoiceMenuOption> &optio
         item.value = option.name;
         item.label = option.label;
         item.icon = materialIconTextNamed(option.icon);
-        // The only destructive entry a task menu has is its delete.
-        item.destructive = option.name == u"delete";
+        item.destructive = option.destructive;
         if (option.color)
             item.iconColor = option.color->name(QColor::HexArgb);
         items.append(std::move(item));

@@ -364,8 +364,10 @@ TaskRowPorts TodayScreenModel::rowPorts()
             self->showMenu(task, position);
     };
     ports.remove = [self](const Task &task) {
-        if (self)
-            detach(deleteFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
+        if (!self)
+            return;
+        self->m_container.read(taskFeedbackProvider)(HapticKind::confirm, false);
+        detach(deleteFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
     };
     ports.rename = [self](const Task &task, const QString &title) {
         if (self)
@@ -679,7 +681,7 @@ QCoro::Task<> TodayScreenModel::menuRoad(QPointer<TodayScreenModel> self, TaskAc
     const auto entries = offeredMenuEntries(rowMenuEntries(task, today, row && row->canRename(), false),
                                             context.container->read(boundTaskPickersProvider), false);
     for (const auto &entry : entries)
-        options.push_back({entry.key, entry.icon, entry.label, std::nullopt});
+        options.push_back({entry.key, entry.icon, entry.label, std::nullopt, entry.destructive});
     const auto show = context.container->read(showChoiceMenuProvider);
     const std::optional<QString> chosen = co_await show(context.anchor, options, std::nullopt, QString());
     if (!chosen || !self)
