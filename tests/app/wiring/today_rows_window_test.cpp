@@ -186,6 +186,20 @@ TEST_F(TodayRowsWindowTest, CompletingAParentWithOpenSubtasksAsksAndCompleteAllC
     EXPECT_TRUE(storedText(QStringLiteral("water"), "completed_at").isEmpty());
 }
 
+TEST_F(TodayRowsWindowTest, RowsAreTallerOnNarrowWindows)
+{
+    seed(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    ASSERT_TRUE(signedInOnToday());
+    for (const auto &[width, height] : {std::pair{480, 44}, std::pair{1280, 28}}) {
+        SCOPED_TRACE(width);
+        window.context->window()->resize(width, 800);
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem *shownRow = row(QStringLiteral("water"));
+            return shownRow && shownRow->property("rowHeight").toInt() == height;
+        }));
+    }
+}
+
 TEST_F(TodayRowsWindowTest, EnterOpensTheTask)
 {
     seed(QStringLiteral("water"), QStringLiteral("Water the plants"));
