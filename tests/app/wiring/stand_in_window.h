@@ -3,6 +3,11 @@
 // A main window booted offscreen against the stand-in service on 127.0.0.1, with a user Ada who
 // signs in through the login page.
 
+// The window tests run a QGuiApplication: QTest's helpers must not expect a widgets one, which they
+// do whenever the widgets module is linked.
+#undef QT_WIDGETS_LIB
+#include <QTest>
+
 #include "app/window_context.h"
 
 #include "core/session/key_store.h"
@@ -13,18 +18,14 @@
 #include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -111,43 +112,29 @@ struct StandInWindow {
 
     OverlayStack &overlays() const { return *qobject_cast<OverlayStack *>(context->overlaysObject()); }
 
-    // Input goes to the window directly: QTest's key and mouse helpers expect a widgets application
-    // when the widgets module is linked, and this one is a QGuiApplication.
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(context->window(), &down);
-        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
-        QCoreApplication::sendEvent(context->window(), &up);
+        QTest::keyClick(context->window(), Qt::Key(key), modifiers);
     }
 
-    // Letters, digits and spaces, as typed.
     void type(const QString &text)
     {
         for (QChar c : text)
-            press(c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QTest::keyClick(context->window(), c.toLatin1());
     }
 
-    // The pointer moves over the item's centre.
-    void hover(QQuickItem *item)
+    static QPoint centreOf(QQuickItem *item)
     {
-        QQuickWindow *shown = context->window();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QMouseEvent move(QEvent::MouseMove, centre, centre, shown->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(shown, &move);
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
-        QQuickWindow *shown = context->window();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        const QPointF global = shown->mapToGlobal(centre);
-        QMouseEvent down(QEvent::MouseButtonPress, centre, centre, global, button, button, Qt::NoModifier);
-        QCoreApplication::sendEvent(shown, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, centre, centre, global, button, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(shown, &up);
+        QTest::mouseClick(context->window(), button, {}, centreOf(item));
     }
+
+    // The pointer moves over the item's centre.
+    void hover(QQuickItem *item) { QTest::mouseMove(context->window(), centreOf(item)); }
 
     // Through the login page's model, as a user would; true once Today shows in the shell.
     bool signIn()
