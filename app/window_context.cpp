@@ -379,6 +379,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : shellOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : taskSurfaceOverrides())
+        overrides.push_back(std::move(override));
     if (MethodChannelRegistry *channels = m_shell.channels) {
         overrides.push_back(windowShellMirrorProvider.overrideWith([channels](Ref &ref) {
             const auto preferences = ref.read(sessionPreferencesProvider);

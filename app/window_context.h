@@ -202,6 +202,8 @@ private:
     void loadBottomBarOrder(const QString &userId);
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();
+    // The task screens' menus, dialogs and openers over this window (window_context_tasks.cpp).
+    std::vector<Override> taskSurfaceOverrides();
 
     QString m_windowId;
     QUrl m_serviceUrl;

@@ -429,16 +429,8 @@ std::vector<Override> WindowContext::shellOverrides()
         [](Ref &ref) { return ref.watch(showCompletedListsProvider); }));
     overrides.push_back(listPreferenceUserProvider.overrideWith(
         [](Ref &ref) { return signedInUserId(ref.watch(authStateProvider)); }));
-    QPointer<WindowContext> self(this);
-    overrides.push_back(
-        openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer([self](std::optional<QDate> day) {
-            if (!self)
-                return;
-            QuickAddDefaults defaults;
-            if (day)
-                defaults.dueDate = DateTime::local(day->year(), day->month(), day->day());
-            self->openQuickAddComposer(defaults);
-        })));
+    // No quick-add composer in this window yet: the task screens offer no "Add task" until it comes.
+    overrides.push_back(openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer()));
     return overrides;
 }
 

@@ -28,15 +28,20 @@ QList<PaletteCommand> withoutCurrentLocation(QList<PaletteCommand> entries,
 
 } // namespace
 
-QList<PaletteCommand> quickActions(const std::optional<QString> &currentLocation)
+QList<PaletteCommand> quickActions(const std::optional<QString> &currentLocation, PaletteComposers composers)
 {
-    return withoutCurrentLocation(
+    auto actions = withoutCurrentLocation(
         {command("Create task", PaletteCommandIds::createTask, std::nullopt, 0xE05B),
          command("Create note", PaletteCommandIds::createNote, std::nullopt, 0xE44A),
          command("Go to Today", "go_today", "/tasks/today", 0xE66A),
          command("Go to Connections", "go_graph", "/graph", 0xF051D),
          command("Open settings", "go_settings", "/settings", 0xE57F)},
         currentLocation);
+    actions.removeIf([&](const PaletteCommand &entry) {
+        return (entry.identifier == QLatin1String(PaletteCommandIds::createTask) && !composers.task) ||
+               (entry.identifier == QLatin1String(PaletteCommandIds::createNote) && !composers.note);
+    });
+    return actions;
 }
 
 QList<PaletteCommand> visibleCommands(const QString &text, const std::optional<QString> &currentLocation,

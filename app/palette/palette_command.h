@@ -31,7 +31,13 @@ inline constexpr QChar kCommandSign = QLatin1Char('>');
 
 // The quick actions, without the one whose route is the current location (nothing is dropped when
 // the location is unknown).
-QList<PaletteCommand> quickActions(const std::optional<QString> &currentLocation);
+// Which composers the window has: "Create task" and "Create note" are offered only with theirs.
+struct PaletteComposers {
+    bool task = true;
+    bool note = true;
+};
+
+QList<PaletteCommand> quickActions(const std::optional<QString> &currentLocation, PaletteComposers composers = {});
 
 // The commands for the field text `text` (which begins with the command sign): without the one for
 // the current location, without the assistant's unless it is available, then those whose label

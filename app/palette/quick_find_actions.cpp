@@ -34,10 +34,12 @@ void runPaletteCommand(const QuickFindSeams &seams, const PaletteCommand &comman
         id == QLatin1String(PaletteCommandIds::createNote)) {
         const auto defaults =
             seams.quickAddDefaultsForRoute(seams.currentLocation().value_or(kDefaultQuickAddLocation));
-        if (id == QLatin1String(PaletteCommandIds::createTask))
-            seams.openQuickAddComposer(defaults);
-        else
+        if (id == QLatin1String(PaletteCommandIds::createTask)) {
+            if (seams.openQuickAddComposer)
+                seams.openQuickAddComposer(defaults);
+        } else if (seams.openNewNote) {
             seams.openNewNote(defaults.areaId, defaults.projectId);
+        }
     } else if (id == QLatin1String(PaletteCommandIds::toggleDarkMode)) {
         seams.setThemeModeDark(!seams.themeModeIsDark());
     } else if (id == QLatin1String(PaletteCommandIds::toggleAiPanel)) {

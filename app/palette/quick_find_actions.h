@@ -38,6 +38,8 @@ struct QuickFindSeams {
     std::function<void(const QString &location)> go;
     std::function<void(const QString &location)> push;
     std::function<QuickAddDefaults(const QString &location)> quickAddDefaultsForRoute;
+    // Absent while the window has no composer for tasks or no note editor: the palette then offers
+    // no "Create task" or "Create note".
     std::function<void(const QuickAddDefaults &defaults)> openQuickAddComposer;
     std::function<void(std::optional<QString> areaId, std::optional<QString> projectId)> openNewNote;
     // Only a stored "dark" mode counts as dark (the system mode does not).

@@ -46,7 +46,9 @@ std::optional<QString> locationOf(const QuickFindSeams &seams)
 
 QuickFindController::QuickFindController(ProviderContainer &container, QuickFindSeams seams,
                                          bool assistantAvailable)
-    : m_container(container), m_seams(std::move(seams)), m_state(locationOf(m_seams), assistantAvailable)
+    : m_container(container), m_seams(std::move(seams)),
+      m_state(locationOf(m_seams), assistantAvailable,
+              PaletteComposers{bool(m_seams.openQuickAddComposer), bool(m_seams.openNewNote)})
 {
 }
 

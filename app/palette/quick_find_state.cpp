@@ -4,9 +4,10 @@
 
 namespace quellory {
 
-QuickFindState::QuickFindState(std::optional<QString> currentLocation, bool assistantAvailable)
+QuickFindState::QuickFindState(std::optional<QString> currentLocation, bool assistantAvailable,
+                               PaletteComposers composers)
     : m_location(std::move(currentLocation)), m_assistantAvailable(assistantAvailable),
-      m_quickActions(quellory::quickActions(m_location))
+      m_quickActions(quellory::quickActions(m_location, composers))
 {
 }
 

@@ -61,7 +61,7 @@ public:
     inline static const QString includeArchivedLabel = QStringLiteral("Include archived");
 
     // `currentLocation`: the router's location when the palette opened (none when unknown).
-    QuickFindState(std::optional<QString> currentLocation, bool assistantAvailable);
+    QuickFindState(std::optional<QString> currentLocation, bool assistantAvailable, PaletteComposers composers = {});
 
     // The field's text changed: the selection returns to the first row, the query follows the text
     // (empty in command mode, which never searches).

@@ -10,7 +10,7 @@ namespace quellory {
 // confirmation), `secondary` for the secondary ink of Cancel; neither means the theme's text button.
 struct DialogButton {
     QString label;
-    QString role; // "cancel", "confirm" or "ok"
+    QString role; // "cancel", "confirm", "ok", or the answer a button of a choice stands for
     QVariant value;
     bool accent = false;
     bool secondary = false;

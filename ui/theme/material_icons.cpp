@@ -233,6 +233,25 @@ QString materialIconText(int codePoint)
     return icon ? icon->text() : QString();
 }
 
+QString materialIconTextNamed(const QString &name)
+{
+    // Menus name a few glyphs that no design code point stands for.
+    static const QHash<QString, char32_t> extra = {
+        {QStringLiteral("undo"), 0xE166},        {QStringLiteral("wb_sunny"), 0xE430},
+        {QStringLiteral("inventory_2"), 0xE1A1}, {QStringLiteral("edit"), 0xE3C9},
+        {QStringLiteral("drive_file_move"), 0xE675}, {QStringLiteral("content_copy"), 0xE14D},
+        {QStringLiteral("delete"), 0xE872},      {QStringLiteral("north_west"), 0xF1E2},
+        {QStringLiteral("skip_next"), 0xE044},   {QStringLiteral("check_box"), 0xE834},
+    };
+    if (const auto found = extra.constFind(name); found != extra.constEnd())
+        return IconGlyph{kMaterialIconsFamily, *found}.text();
+    for (const MaterialGlyph &glyph : kGlyphs) {
+        if (name == QLatin1String(glyph.glyphName))
+            return IconGlyph{kMaterialIconsFamily, glyph.glyph}.text();
+    }
+    return {};
+}
+
 const KnownIcon *iconForCodePoint(std::optional<qint64> codePoint)
 {
     if (!codePoint)

@@ -49,6 +49,9 @@ std::optional<IconGlyph> materialIcon(int codePoint);
 // The glyph of a design code point as text, or empty when the table lacks it.
 QString materialIconText(int codePoint);
 
+// The font's glyph of that name ("check_circle") as text, or empty when it is not one the screens use.
+QString materialIconTextNamed(const QString &name);
+
 // A known icon by its current code point, else by an older one; nothing otherwise.
 const KnownIcon *iconForCodePoint(std::optional<qint64> codePoint);
 

@@ -28,6 +28,9 @@ const Provider<ShowLocationPicker> showLocationPickerProvider(QStringLiteral("sh
     return ShowLocationPicker([](MenuAnchor, TaskLocation, QString) { return dismissed<TaskLocation>(); });
 });
 
+const Provider<TaskPickers> boundTaskPickersProvider(QStringLiteral("boundTaskPickersProvider"),
+                                                     [](Ref &) { return TaskPickers(); });
+
 const Provider<ShowDeadlinePicker> showDeadlinePickerProvider(QStringLiteral("showDeadlinePickerProvider"), [](Ref &) {
     return ShowDeadlinePicker([](MenuAnchor, std::optional<DateTime>) { return dismissed<DeadlinePick>(); });
 });

@@ -67,6 +67,15 @@ using ShowLocationPicker =
     std::function<QCoro::Task<std::optional<TaskLocation>>(MenuAnchor anchor, TaskLocation current, QString taskId)>;
 extern const Provider<ShowLocationPicker> showLocationPickerProvider;
 
+// Which of the pickers above the window has bound. Controls that would open a missing one are not
+// offered (a control that silently does nothing is worse than none). Unbound: neither.
+struct TaskPickers {
+    bool schedule = false;
+    bool location = false;
+    friend bool operator==(const TaskPickers &, const TaskPickers &) = default;
+};
+extern const Provider<TaskPickers> boundTaskPickersProvider;
+
 // ---- Deadline picker
 
 // A date picked (set) or the deadline cleared (date empty).

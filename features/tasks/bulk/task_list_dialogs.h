@@ -48,6 +48,7 @@ struct ChoiceMenuOption {
     QString icon;
     QString label;
     std::optional<QColor> color;
+    bool destructive = false;
     friend bool operator==(const ChoiceMenuOption &, const ChoiceMenuOption &) = default;
 };
 

@@ -82,7 +82,11 @@ void TaskRowController::setOptions(TaskRowOptions options)
     // The host's hover ending under a press ends the press too.
     if (m_options.hoverOverride == true && options.hoverOverride == false)
         m_pressed = false;
+    const bool pickersChanged = m_options.schedulePicker != options.schedulePicker ||
+                                m_options.locationPicker != options.locationPicker;
     m_options = std::move(options);
+    if (pickersChanged)
+        emit hoverButtonsChanged();
     if (!m_entranceSetUp) {
         m_entranceSetUp = true;
         setUpEntrance();
@@ -173,10 +177,26 @@ bool TaskRowController::showHoverButtons() const
     return rowHovered() && !m_options.completedView && !m_options.selectionMode && !m_renaming;
 }
 
-QVariantList TaskRowController::hoverButtonList()
+bool TaskRowController::offersHoverAction(RowHoverAction action) const
+{
+    switch (action) {
+    case RowHoverAction::setDueDate:
+        return m_options.schedulePicker;
+    case RowHoverAction::moveToLocation:
+        return m_options.locationPicker;
+    case RowHoverAction::setPriority:
+    case RowHoverAction::moreActions:
+        break;
+    }
+    return true;
+}
+
+QVariantList TaskRowController::hoverButtonList() const
 {
     QVariantList list;
     for (const RowHoverButton &button : rowHoverButtons()) {
+        if (!offersHoverAction(button.action))
+            continue;
         list.append(QVariantMap{{QStringLiteral("action"), int(button.action)},
                                 {QStringLiteral("label"), button.label},
                                 {QStringLiteral("glyph"), fontGlyphText(button.glyph)}});
@@ -194,6 +214,8 @@ QString TaskRowController::dueGlyph() const
 void TaskRowController::runHoverAction(int action, QRectF anchor)
 {
     if (action < int(RowHoverAction::setDueDate) || action > int(RowHoverAction::moreActions))
+        return;
+    if (!offersHoverAction(RowHoverAction(action)))
         return;
     if (m_ports.hoverAction)
         m_ports.hoverAction(m_task, RowHoverAction(action), anchor);

@@ -130,7 +130,8 @@ class TaskRowController : public QObject {
     // The hover the row draws with: the host's override when given, else its own.
     Q_PROPERTY(bool rowHovered READ rowHovered NOTIFY changed)
     Q_PROPERTY(bool showHoverButtons READ showHoverButtons NOTIFY changed)
-    Q_PROPERTY(QVariantList hoverButtons READ hoverButtonList CONSTANT)
+    // The hover buttons this row offers: those whose picker the window has.
+    Q_PROPERTY(QVariantList hoverButtons READ hoverButtonList NOTIFY hoverButtonsChanged)
     Q_PROPERTY(bool entered READ entered NOTIFY changed)
     Q_PROPERTY(bool entranceAnimated READ entranceAnimated NOTIFY changed)
     Q_PROPERTY(int entranceMs READ entranceMs CONSTANT)
@@ -167,6 +168,9 @@ public:
     void setToday(QDate today);
 
     const Task &task() const { return m_task; }
+    const TaskRowOptions &options() const { return m_options; }
+    // The feedback port: the confirm tick (with the completion sound when asked) or the soft tick.
+    void feedback(HapticKind kind, bool withSound = false);
     const TaskRowView &view() const { return m_view; }
 
     QString taskId() const { return m_task.id; }
@@ -229,14 +233,18 @@ public:
     void setHovered(bool hovered);
     bool rowHovered() const { return m_options.hoverOverride.value_or(m_hovered); }
     bool showHoverButtons() const;
-    static QVariantList hoverButtonList();
+    QVariantList hoverButtonList() const;
+    bool offersHoverAction(RowHoverAction action) const;
     bool entered() const { return m_entered; }
     bool entranceAnimated() const { return m_options.animateEntrance; }
     static int entranceMs() { return RowTiming::entranceMs; }
     bool hasDeadline() const { return m_view.hasDeadline; }
     bool parentIsNote() const { return m_extras.parentIsNote; }
     QString dueGlyph() const;
-    bool dueGroupTappable() const { return !m_options.completedView && !m_options.selectionMode; }
+    bool dueGroupTappable() const
+    {
+        return !m_options.completedView && !m_options.selectionMode && m_options.schedulePicker;
+    }
     bool pressed() const { return m_pressed; }
     void setPressed(bool pressed);
     bool renaming() const { return m_renaming; }
@@ -292,6 +300,7 @@ signals:
     void changed();
     // After the next frame the view focuses the rename field and selects its text.
     void renameStarted();
+    void hoverButtonsChanged();
 
 private:
     void rebuild();
@@ -300,7 +309,6 @@ private:
     void startCompletion(CompletionRun run);
     void playCompletionPhases();
     void runCompletionNow();
-    void feedback(HapticKind kind, bool withSound);
 
     Scheduler &m_scheduler;
     TaskRowPorts m_ports;

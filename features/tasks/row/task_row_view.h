@@ -45,6 +45,10 @@ struct TaskRowOptions {
     // When given, the host decides whether the row counts as hovered.
     std::optional<bool> hoverOverride;
     bool noLongPressMenu = false;
+    // Whether the window has the schedule and the location pickers: without one, the buttons that
+    // open it (and the due chip's tap, for the schedule) are not offered.
+    bool schedulePicker = true;
+    bool locationPicker = true;
 };
 
 // Where a task is filed, as the row names it.

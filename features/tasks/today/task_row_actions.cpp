@@ -162,6 +162,15 @@ std::vector<TaskMenuEntry> rowMenuEntries(const Task &task, QDate today, bool ca
     return entries;
 }
 
+std::vector<TaskMenuEntry> offeredMenuEntries(std::vector<TaskMenuEntry> entries, const TaskPickers &pickers,
+                                              bool canPromote)
+{
+    std::erase_if(entries, [&](const TaskMenuEntry &entry) {
+        return (entry.key == u"move" && !pickers.location) || (entry.key == u"promote" && !canPromote);
+    });
+    return entries;
+}
+
 QString taskDeepLink(const QString &taskId)
 {
     return QStringLiteral("quellory://tasks/") + taskId;
@@ -357,6 +366,18 @@ QCoro::Task<std::optional<Task>> skipTaskOccurrence(ProviderContainer *container
     co_await mutationsOf(container).settleChangedSubtasks(taskId, std::move(answer.subtasks));
     const Task updated = answer.task;
     co_return updated;
+}
+
+QCoro::Task<> renameFromRow(TaskActionContext context, Task task, QString title)
+{
+    ProviderContainer *container = context.container;
+    UpdateTaskRequest request;
+    request.title = std::move(title);
+    const QString taskId = task.id;
+    const GuardedAction action = [container, taskId, request] {
+        return sendUpdate(container, taskId, request);
+    };
+    co_await ErrorSnackbar::guard(context.snackbar, action);
 }
 
 QCoro::Task<> deleteFromRow(TaskActionContext context, Task task)

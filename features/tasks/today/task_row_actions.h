@@ -30,6 +30,11 @@ struct TaskMenuEntry {
 // The row's menu, in order; `today` is todayAnchorProvider's day when the menu opens.
 std::vector<TaskMenuEntry> rowMenuEntries(const Task &task, QDate today, bool canRename, bool canSelect);
 
+// The entries this window can run: "move" needs the location picker and "promote" the task
+// detail's promote action; either missing drops its entry.
+std::vector<TaskMenuEntry> offeredMenuEntries(std::vector<TaskMenuEntry> entries, const TaskPickers &pickers,
+                                              bool canPromote);
+
 // "quellory://tasks/" + id.
 QString taskDeepLink(const QString &taskId);
 
@@ -93,6 +98,8 @@ QCoro::Task<> applyScheduleResult(TaskActionContext context, Task task, Schedule
 // answer arrives. Answers the updated task; a task that does not repeat comes back unchanged and
 // nothing is sent; none when the task is unknown. Failures are passed on.
 QCoro::Task<std::optional<Task>> skipTaskOccurrence(ProviderContainer *container, QString taskId);
+// An inline rename's new title, inside the error snackbar's guard.
+QCoro::Task<> renameFromRow(TaskActionContext context, Task task, QString title);
 // Deletes; a failure is logged and shown as kDeleteFailedToast, a success offers Undo for 6 s.
 QCoro::Task<> deleteFromRow(TaskActionContext context, Task task);
 

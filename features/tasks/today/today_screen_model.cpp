@@ -3,11 +3,14 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completed/completed_views.h"
+#include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/composer/composer_tags.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 
 namespace quellory {
@@ -75,6 +78,10 @@ const Provider<DrawMessageIndex>
     });
 const Provider<OpenTask> openTaskProvider(QStringLiteral("openTaskProvider"),
                                           [](Ref &) { return OpenTask([](const QString &) {}); });
+const Provider<PushRoute> pushRouteProvider(QStringLiteral("pushRouteProvider"),
+                                            [](Ref &) { return PushRoute([](const QString &) {}); });
+const Provider<TaskFeedback> taskFeedbackProvider(QStringLiteral("taskFeedbackProvider"),
+                                                  [](Ref &) { return TaskFeedback([](HapticKind, bool) {}); });
 const Provider<ScreenOpenRefresh>
     todayOpenRefreshProvider(QStringLiteral("todayOpenRefreshProvider"), [](Ref &ref) {
         ProviderContainer *container = &ref.container();
@@ -310,38 +317,16 @@ void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items) const
 TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool completedList)
 {
     auto &slot = m_rows[task->id];
-    if (!slot) {
-        TaskRowPorts ports;
-        QPointer<TodayScreenModel> self(this);
-        ports.prepareCompletion = [self](const Task &task, CompletionDecision decide) {
-            if (!self) {
-                decide(std::nullopt);
-                return;
-            }
-            detach(planCompletionForRow(self->actionContext(), task, std::move(decide)),
-                   QStringLiteral("TaskItemActions"));
-        };
-        ports.reopen = [self](const Task &task) {
-            if (self)
-                detach(reopenFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
-        };
-        ports.open = [self](const Task &task) {
-            if (self)
-                self->m_container.read(openTaskProvider)(task.id);
-        };
-        ports.contextMenu = [self](const Task &task, QPointF position) {
-            if (self)
-                self->showMenu(task, position);
-        };
-        ports.remove = [self](const Task &task) {
-            if (self)
-                detach(deleteFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
-        };
-        slot = std::make_unique<TaskRowController>(m_container.scheduler(), std::move(ports));
-    }
+    if (!slot)
+        slot = std::make_unique<TaskRowController>(m_container.scheduler(), rowPorts());
+    const TaskPickers pickers = m_container.read(boundTaskPickersProvider);
     TaskRowOptions options;
     options.completedView = completedList;
-    if (slot->completedView() != completedList)
+    options.schedulePicker = pickers.schedule;
+    options.locationPicker = pickers.location;
+    const TaskRowOptions &shown = slot->options();
+    if (shown.completedView != completedList || shown.schedulePicker != pickers.schedule ||
+        shown.locationPicker != pickers.location)
         slot->setOptions(options);
     TaskRowListContext context;
     context.listDay = m_container.read(todayAnchorProvider);
@@ -352,6 +337,80 @@ TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool complet
     if (!(slot->task() == *task))
         slot->setTask(*task);
     return slot.get();
+}
+
+TaskRowPorts TodayScreenModel::rowPorts()
+{
+    TaskRowPorts ports;
+    QPointer<TodayScreenModel> self(this);
+    ports.prepareCompletion = [self](const Task &task, CompletionDecision decide) {
+        if (!self) {
+            decide(std::nullopt);
+            return;
+        }
+        detach(planCompletionForRow(self->actionContext(), task, std::move(decide)),
+               QStringLiteral("TaskItemActions"));
+    };
+    ports.reopen = [self](const Task &task) {
+        if (self)
+            detach(reopenFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
+    };
+    ports.open = [self](const Task &task) {
+        if (self)
+            self->m_container.read(openTaskProvider)(task.id);
+    };
+    ports.contextMenu = [self](const Task &task, QPointF position) {
+        if (self)
+            self->showMenu(task, position);
+    };
+    ports.remove = [self](const Task &task) {
+        if (!self)
+            return;
+        self->m_container.read(taskFeedbackProvider)(HapticKind::confirm, false);
+        detach(deleteFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
+    };
+    ports.rename = [self](const Task &task, const QString &title) {
+        if (self)
+            detach(renameFromRow(self->actionContext(), task, title), QStringLiteral("TaskItemActions"));
+    };
+    ports.navigate = [self](const QString &route) {
+        if (self)
+            self->m_container.read(pushRouteProvider)(route);
+    };
+    ports.feedback = [self](HapticKind kind, bool withSound) {
+        if (self)
+            self->m_container.read(taskFeedbackProvider)(kind, withSound);
+    };
+    ports.hoverAction = [self](const Task &task, RowHoverAction action, QRectF anchor) {
+        if (self)
+            self->runHoverAction(task, action, anchor);
+    };
+    return ports;
+}
+
+void TodayScreenModel::runHoverAction(const Task &task, RowHoverAction action, QRectF anchor)
+{
+    TaskActionContext context = actionContext();
+    context.anchor = anchor;
+    switch (action) {
+    case RowHoverAction::setDueDate:
+        detach(pickScheduleFromRow(context, task), QStringLiteral("TaskItemActions"));
+        return;
+    case RowHoverAction::setPriority:
+        detach(pickTaskPriority(context, task), QStringLiteral("TaskItemActions"));
+        return;
+    case RowHoverAction::moveToLocation:
+        detach(pickTaskLocation(context, task), QStringLiteral("TaskItemActions"));
+        return;
+    case RowHoverAction::moreActions:
+        showMenuAt(task, anchor);
+        return;
+    }
+}
+
+bool TodayScreenModel::canAddTask() const
+{
+    return bool(m_container.read(openQuickAddComposerProvider));
 }
 
 TaskActionContext TodayScreenModel::actionContext() const
@@ -590,13 +649,26 @@ void TodayScreenModel::runMenuEntry(const QString &taskId, const QString &key)
         if (target)
             target->startRename();
     };
+    hooks.copyToClipboard = [](const QString &text) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+    };
+    hooks.confirmTick = [target] {
+        if (target)
+            target->feedback(HapticKind::confirm);
+    };
     detach(runTaskMenuEntry(actionContext(), row->task(), key, hooks), QStringLiteral("TaskItemActions"));
 }
 
 void TodayScreenModel::showMenu(const Task &task, QPointF windowPosition)
 {
+    showMenuAt(task, QRectF(windowPosition, QSizeF(0, 0)));
+}
+
+void TodayScreenModel::showMenuAt(const Task &task, QRectF anchor)
+{
     TaskActionContext context = actionContext();
-    context.anchor = QRectF(windowPosition, QSizeF(0, 0));
+    context.anchor = anchor;
     detach(menuRoad(QPointer<TodayScreenModel>(this), context, task), QStringLiteral("TaskItemActions"));
 }
 
@@ -606,8 +678,10 @@ QCoro::Task<> TodayScreenModel::menuRoad(QPointer<TodayScreenModel> self, TaskAc
     const QDate today = context.container->read(todayAnchorProvider);
     const TaskRowController *row = self ? self->rowFor(task.id) : nullptr;
     std::vector<ChoiceMenuOption> options;
-    for (const auto &entry : rowMenuEntries(task, today, row && row->canRename(), false))
-        options.push_back({entry.key, entry.icon, entry.label, std::nullopt});
+    const auto entries = offeredMenuEntries(rowMenuEntries(task, today, row && row->canRename(), false),
+                                            context.container->read(boundTaskPickersProvider), false);
+    for (const auto &entry : entries)
+        options.push_back({entry.key, entry.icon, entry.label, std::nullopt, entry.destructive});
     const auto show = context.container->read(showChoiceMenuProvider);
     const std::optional<QString> chosen = co_await show(context.anchor, options, std::nullopt, QString());
     if (!chosen || !self)

@@ -26,7 +26,8 @@
 namespace quellory {
 
 // Opens the quick-add composer for a task; the day is the new task's default due day (none: no
-// date). Unbound it does nothing; the window binds it to its composer.
+// date). Unbound it does nothing; the window binds it to its composer, or to an empty function
+// while it has none, and then the screen offers no "Add task".
 using OpenQuickAddComposer = std::function<void(std::optional<QDate> defaultDay)>;
 extern const Provider<OpenQuickAddComposer> openQuickAddComposerProvider;
 
@@ -47,6 +48,15 @@ extern const Provider<DrawMessageIndex> emptyStateIndexDrawProvider;
 // Opens a task (the router's "/tasks/" + id or the side panel); unbound it does nothing.
 using OpenTask = std::function<void(const QString &taskId)>;
 extern const Provider<OpenTask> openTaskProvider;
+
+// Pushes a route on the router, so Back returns (the row's location chip); unbound it does nothing.
+using PushRoute = std::function<void(const QString &route)>;
+extern const Provider<PushRoute> pushRouteProvider;
+
+// The confirm tick (with the completion sound when asked) and the soft tick of the rows. Unbound,
+// and on a desktop without haptics, nothing is felt.
+using TaskFeedback = std::function<void(HapticKind kind, bool withSound)>;
+extern const Provider<TaskFeedback> taskFeedbackProvider;
 
 // The refresh a day screen runs once right after it opens: the task list's refresh (single-flight,
 // at most one per 30 s). Today adds its habit refresh beside it.
@@ -78,6 +88,10 @@ class TodayScreenModel : public QObject {
     // Header list actions.
     Q_PROPERTY(QString viewKey READ viewKey CONSTANT)
     Q_PROPERTY(bool headerAddTask READ headerAddTask NOTIFY changed)
+    // Whether the window has a composer for "Add task" (the header's, the empty state's and Q).
+    Q_PROPERTY(bool canAddTask READ canAddTask CONSTANT)
+    // The rows' height: 44 on narrow windows, 28 otherwise.
+    Q_PROPERTY(int rowHeight READ rowHeight NOTIFY changed)
     Q_PROPERTY(int completedCount READ completedCount NOTIFY changed)
     Q_PROPERTY(bool offersSort READ offersOptions CONSTANT)
     Q_PROPERTY(bool offersPriorityFilter READ offersOptions CONSTANT)
@@ -133,7 +147,7 @@ public:
     QString statusKind() const;
     QString statusTitle() const { return m_view.status.title; }
     QString statusMessage() const { return m_view.status.message; }
-    bool statusAddTask() const { return m_view.status.addTaskButton; }
+    bool statusAddTask() const { return m_view.status.addTaskButton && canAddTask(); }
     bool statusClearFilters() const { return m_view.status.clearFilters; }
     bool statusFillsScreen() const { return m_view.status.fillsScreen; }
     bool refreshing() const { return m_refreshing; }
@@ -150,7 +164,9 @@ public:
 
     static QString viewKey() { return QStringLiteral("today"); }
     // "Add task (Q)" shows on windows at least 600 points wide.
-    bool headerAddTask() const { return !m_narrow; }
+    bool headerAddTask() const { return !m_narrow && canAddTask(); }
+    bool canAddTask() const;
+    int rowHeight() const { return m_narrow ? 44 : 28; }
     // Tasks completed today; -1 while that list has no value.
     int completedCount() const { return m_completedCount; }
     static bool offersOptions() { return true; }
@@ -202,6 +218,8 @@ public:
     Q_INVOKABLE void runMenuEntry(const QString &taskId, const QString &key);
     // Shows the row's action menu at a window position and runs the chosen entry.
     void showMenu(const Task &task, QPointF windowPosition);
+    // The action menu anchored at a rectangle in window coordinates (the "More actions" button).
+    void showMenuAt(const Task &task, QRectF anchor);
 
 signals:
     void changed();
@@ -213,6 +231,8 @@ private:
     void publishItems();
     TaskRowController *ensureRow(const TaskRef &task, bool completedList);
     TaskActionContext actionContext() const;
+    TaskRowPorts rowPorts();
+    void runHoverAction(const Task &task, RowHoverAction action, QRectF anchor);
     TodayHabitsGroup::CollapseStore habitsCollapseStore();
     void appendDaySections(std::vector<KeyedItem> &items) const;
     static QCoro::Task<> awaitGlobalRefresh(QPointer<TodayScreenModel> self, GlobalRefresh refresh);

@@ -47,6 +47,22 @@ TEST(PaletteCommands, QuickActionsDropTheCurrentLocation)
             << c.location.value_or(u"none"_qs).toStdString();
 }
 
+TEST(PaletteCommands, CreateEntriesNeedTheirComposer)
+{
+    const struct {
+        PaletteComposers composers;
+        QStringList labels;
+    } cases[] = {
+        {{true, true}, {u"Create task"_qs, u"Create note"_qs, u"Go to Connections"_qs, u"Open settings"_qs}},
+        {{false, true}, {u"Create note"_qs, u"Go to Connections"_qs, u"Open settings"_qs}},
+        {{true, false}, {u"Create task"_qs, u"Go to Connections"_qs, u"Open settings"_qs}},
+        {{false, false}, {u"Go to Connections"_qs, u"Open settings"_qs}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(commandLabels(quickActions(kToday, c.composers)), c.labels)
+            << c.composers.task << c.composers.note;
+}
+
 TEST(PaletteCommands, CommandModeFiltersByTheRestOfTheText)
 {
     const QStringList all{u"Toggle dark mode"_qs, u"Go to Favorites"_qs, u"Go to Calendar"_qs,

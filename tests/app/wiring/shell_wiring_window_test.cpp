@@ -299,5 +299,32 @@ TEST(ShellWiringWindowTest, FavoriteAreaAndFilterRowsActThroughTheirMenus)
     EXPECT_TRUE(sidebar.areaRows().isEmpty());
 }
 
+// Quick find offers only what this window can do (no composer for tasks, no note editor yet) and
+// takes its height from the window's.
+TEST(ShellWiringWindowTest, QuickFindOffersNoCreateEntriesAndFitsTheWindow)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(900, 360);
+    ASSERT_TRUE(window.context->showQuickFind());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindRow0")) != nullptr; }));
+    QStringList titles;
+    for (int row = 0; QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row)); ++row)
+        titles << StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"))->property("text").toString();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Go to Connections"), QStringLiteral("Open settings")}));
+
+    QQuickItem *palette = window.shownItem(QStringLiteral("quickFindPanel"));
+    while (palette && !palette->property("availableHeight").isValid())
+        palette = palette->parentItem();
+    ASSERT_TRUE(palette);
+    EXPECT_TRUE(waitUntil([&] { return palette->property("availableHeight").toDouble() == 360; }))
+        << palette->property("availableHeight").toDouble();
+    // 360 less 48: under the 460 it may grow to.
+    EXPECT_TRUE(waitUntil([&] { return palette->height() == 312; })) << palette->height();
+    window.context->window()->resize(900, 800);
+    EXPECT_TRUE(waitUntil([&] { return palette->property("availableHeight").toDouble() == 800; }));
+}
+
 } // namespace
 } // namespace quellory

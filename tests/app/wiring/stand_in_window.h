@@ -3,6 +3,11 @@
 // A main window booted offscreen against the stand-in service on 127.0.0.1, with a user Ada who
 // signs in through the login page.
 
+// The window tests run a QGuiApplication: QTest's helpers must not expect a widgets one, which they
+// do whenever the widgets module is linked.
+#undef QT_WIDGETS_LIB
+#include <QTest>
+
 #include "app/window_context.h"
 
 #include "core/session/key_store.h"
@@ -21,7 +26,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -118,6 +122,19 @@ struct StandInWindow {
         for (QChar c : text)
             QTest::keyClick(context->window(), c.toLatin1());
     }
+
+    static QPoint centreOf(QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(context->window(), button, {}, centreOf(item));
+    }
+
+    // The pointer moves over the item's centre.
+    void hover(QQuickItem *item) { QTest::mouseMove(context->window(), centreOf(item)); }
 
     // Through the login page's model, as a user would; true once Today shows in the shell.
     bool signIn()

@@ -1,6 +1,6 @@
 // The Today page's seams as a real main window binds them: the list preferences belong to the
-// signed-in user, Today's "show completed" switch follows them, and its add button reaches the
-// window's quick-add entry.
+// signed-in user, Today's "show completed" switch follows them, and "Add task" stays hidden while
+// the window has no quick-add composer.
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "core/session/auth/auth_state_notifier.h"
@@ -39,18 +39,20 @@ TEST(TodayWiringWindowTest, ListPreferencesBelongToTheSignedInUserAndDriveShowCo
     }
 }
 
-TEST(TodayWiringWindowTest, TheAddButtonReachesTheWindowsQuickAddEntry)
+// The window has no quick-add composer yet: Today offers no "Add task" rather than a button that
+// does nothing.
+TEST(TodayWiringWindowTest, WithoutAComposerTodayOffersNoAddTask)
 {
     StandInWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
+    EXPECT_FALSE(window.context->providers().read(openQuickAddComposerProvider));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("todayStatus")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("headerAddTask")));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("statusAction")));
     LogCapture log;
-    const OpenQuickAddComposer open = window.context->providers().read(openQuickAddComposerProvider);
-    ASSERT_TRUE(open);
-    open(QDate(2026, 3, 14));
-    EXPECT_TRUE(
-        log.lines().join(u'\n').contains(QStringLiteral("[Shell] no quick-add composer in this window yet")))
-        << log.lines().join(u'\n').toStdString();
+    window.press(Qt::Key_Q);
+    EXPECT_FALSE(log.lines().join(u'\n').contains(QStringLiteral("quick-add")));
 }
 
 } // namespace

@@ -30,6 +30,23 @@ TEST(MaterialIcons, EveryMappedGlyphIsInTheInstalledFont)
             << entry.codePoint << " -> " << entry.glyphName << " has no glyph";
 }
 
+TEST(MaterialIcons, MenuIconNamesResolveToGlyphsOfTheFont)
+{
+    const QRawFont font(kInstalledIconFont, 24);
+    ASSERT_TRUE(font.isValid());
+    // The names the task menus give their entries.
+    for (const char *name : {"check_circle", "undo", "today", "wb_sunny", "inventory_2", "flag", "outlined_flag",
+                             "edit", "drive_file_move", "north_west", "content_copy", "link", "check_box",
+                             "skip_next", "delete"}) {
+        SCOPED_TRACE(name);
+        const QString text = materialIconTextNamed(QString::fromLatin1(name));
+        ASSERT_EQ(text.size(), 1);
+        EXPECT_TRUE(font.supportsCharacter(text.front()));
+    }
+    EXPECT_EQ(materialIconTextNamed(QStringLiteral("no_such_icon")), QString());
+    EXPECT_EQ(materialIconTextNamed(QStringLiteral("today")), materialIconText(0xE66A));
+}
+
 TEST(MaterialIcons, KnownIconsAreMappedToDistinctGlyphs)
 {
     std::set<char32_t> glyphs;

@@ -161,6 +161,9 @@ Item {
                                 item.stack = host.stack
                             if ("theme" in item)
                                 item.theme = host.theme
+                            // Contents that size themselves by the room left get the window's height.
+                            if ("availableHeight" in item)
+                                item.availableHeight = Qt.binding(() => host.height)
                         }
                     }
                 }

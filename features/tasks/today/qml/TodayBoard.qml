@@ -12,6 +12,7 @@ Flickable {
     required property var columns
     required property int spaceAbove
     required property int spaceBelow
+    property real rowHeight: 28
 
     readonly property real columnWidth: Math.max(280, Math.min(360, (root.width - 16 * (root.columns.length + 1))
                                                                     / Math.max(1, root.columns.length)))
@@ -77,6 +78,7 @@ Flickable {
                             width: body.width
                             row: modelData as TaskRowController
                             theme: root.theme
+                            rowHeight: root.rowHeight
                         }
                     }
                     Repeater {
@@ -86,6 +88,7 @@ Flickable {
                             width: body.width
                             row: modelData as TaskRowController
                             theme: root.theme
+                            rowHeight: root.rowHeight
                         }
                     }
                 }

@@ -28,7 +28,7 @@ Rectangle {
     // "Add task (Q)": Q opens the composer unless the user is typing in a text field.
     Shortcut {
         sequence: "Q"
-        enabled: root.visible && !(root.Window.activeFocusItem instanceof TextInput
+        enabled: root.visible && root.screen.canAddTask && !(root.Window.activeFocusItem instanceof TextInput
                                    || root.Window.activeFocusItem instanceof TextEdit)
         onActivated: root.screen.addTask()
     }
@@ -286,6 +286,7 @@ Rectangle {
                             width: rowColumn.width
                             row: modelData as TaskRowController
                             theme: root.theme
+                            rowHeight: root.screen.rowHeight
                         }
                     }
                 }
@@ -368,6 +369,7 @@ Rectangle {
             anchors.fill: parent
             anchors.topMargin: header.height
             theme: root.theme
+            rowHeight: root.screen.rowHeight
             columns: root.screen.boardColumns
             spaceAbove: root.screen.boardSpaceAbove
             spaceBelow: root.screen.boardSpaceBelow

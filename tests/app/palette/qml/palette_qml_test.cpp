@@ -109,6 +109,9 @@ protected:
         s.addRecentSearch = [this](const QString &q) { calls.append(u"recent "_qs + q); };
         s.openTask = [this](const QString &id) { calls.append(u"task "_qs + id); };
         s.openNote = [this](const QString &id) { calls.append(u"note "_qs + id); };
+        s.quickAddDefaultsForRoute = [](const QString &) { return QuickAddDefaults(); };
+        s.openQuickAddComposer = [this](const QuickAddDefaults &) { calls.append(u"compose task"_qs); };
+        s.openNewNote = [this](std::optional<QString>, std::optional<QString>) { calls.append(u"compose note"_qs); };
         return s;
     }
 

@@ -84,7 +84,7 @@ TEST_F(RowInteractionTest, HoverButtonsShowOnlyOnAHoveredActiveRow)
 TEST_F(RowInteractionTest, HoverButtonsRunTheirActionAtTheirAnchor)
 {
     auto row = makeRow();
-    const QVariantList buttons = TaskRowController::hoverButtonList();
+    const QVariantList buttons = row->hoverButtonList();
     ASSERT_EQ(buttons.size(), 4);
     QStringList labels;
     for (const QVariant &button : buttons)
@@ -95,6 +95,45 @@ TEST_F(RowInteractionTest, HoverButtonsRunTheirActionAtTheirAnchor)
     row->runHoverAction(7, anchor); // not a button: ignored
     EXPECT_EQ(log.calls, std::vector<QString>{"hover2:t1"});
     EXPECT_EQ(log.anchors.front(), anchor);
+}
+
+// A window without a picker offers none of the controls that would open it.
+TEST_F(RowInteractionTest, ControlsOfAMissingPickerAreNotOffered)
+{
+    struct Case {
+        const char *name;
+        bool schedule;
+        bool location;
+        QStringList labels;
+        bool dueTappable;
+    };
+    const Case cases[] = {
+        {"both", true, true, {"Set due date", "Set priority", "Move to location", "More actions"}, true},
+        {"no schedule", false, true, {"Set priority", "Move to location", "More actions"}, false},
+        {"no location", true, false, {"Set due date", "Set priority", "More actions"}, true},
+        {"neither", false, false, {"Set priority", "More actions"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        log.calls.clear();
+        TaskRowOptions options;
+        options.schedulePicker = c.schedule;
+        options.locationPicker = c.location;
+        auto row = makeRow(options);
+        QStringList labels;
+        for (const QVariant &button : row->hoverButtonList())
+            labels << button.toMap().value("label").toString();
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(row->dueGroupTappable(), c.dueTappable);
+        for (const RowHoverAction action : {RowHoverAction::setDueDate, RowHoverAction::moveToLocation})
+            row->runHoverAction(int(action), QRectF(0, 0, 10, 10));
+        std::vector<QString> expected;
+        if (c.schedule)
+            expected.push_back("hover0:t1");
+        if (c.location)
+            expected.push_back("hover2:t1");
+        EXPECT_EQ(log.calls, expected);
+    }
 }
 
 TEST_F(RowInteractionTest, SecondaryClickAndLongPressOpenTheMenu)

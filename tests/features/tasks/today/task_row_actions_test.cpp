@@ -74,6 +74,30 @@ TEST_F(RowActionsTest, MenuOffersWhatFitsTheTask)
     EXPECT_EQ(rowMenuEntries(plain, today, false, false).back().label, "Delete task");
 }
 
+TEST_F(RowActionsTest, EntriesWhosePickerIsMissingAreDropped)
+{
+    Task subtask = rowTask();
+    subtask.parentId = QStringLiteral("p");
+    const auto full = rowMenuEntries(subtask, today, false, false);
+    ASSERT_EQ(keys(full).join(','), "complete,today,tomorrow,priority,move,promote,duplicate,copy_link,delete");
+    struct Case {
+        const char *name;
+        TaskPickers pickers;
+        bool canPromote;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"everything bound", {true, true}, true, keys(full).join(',')},
+        {"no location picker", {true, false}, true, "complete,today,tomorrow,priority,promote,duplicate,copy_link,delete"},
+        {"no promote", {false, true}, false, "complete,today,tomorrow,priority,move,duplicate,copy_link,delete"},
+        {"neither", {}, false, "complete,today,tomorrow,priority,duplicate,copy_link,delete"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keys(offeredMenuEntries(full, c.pickers, c.canPromote)).join(','), c.expected);
+    }
+}
+
 TEST_F(RowActionsTest, DeadlineNoteAfterADayChange)
 {
     struct Case {
