@@ -219,7 +219,6 @@ void Shell::startDesktop()
         start.createTaskHotkey = hotkeyPresetTexts(HotkeyTarget::createTask).front();
         start.scratchPadHotkey = hotkeyPresetTexts(HotkeyTarget::scratchPad).front();
     }
-    start.startHidden = start.startHidden && QtTrayHost().isAvailable();
     QCoro::waitFor(desktopServicesStep(*m_desktop)(start));
     context.refillQuickCaptureActions();
 
