@@ -1,6 +1,7 @@
 #include "app/window_context.h"
 
 #include "app/boot/fallback_app.h"
+#include "app/desktop/quit/quit_coordinator.h"
 #include "app/desktop/window/desktop_services.h"
 #include "app/navigation/item_opener.h"
 #include "app/window_surfaces.h"
@@ -29,6 +30,8 @@
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
 #include "core/store/entity_cache.h"
+#include "core/sync/outbox/offline_queue_service.h"
+#include "platform/sqlite/connection.h"
 #include "core/session/shell_session_mirror.h"
 #include "core/session/wiring/session_overrides.h"
 #include "features/account/auth/auth_providers.h"
@@ -285,6 +288,28 @@ WindowContext::~WindowContext()
         QCoro::waitFor(m_boot->cache().close());
 }
 
+QCoro::Task<> WindowContext::closeStoreAtQuit(QPointer<WindowContext> self)
+{
+    if (!self || !self->m_boot)
+        co_return;
+    if (self->m_providers && !self->m_providers->isDisposed() &&
+        self->m_providers->exists(offlineQueueServiceProvider)) {
+        if (const auto queue = self->m_providers->read(offlineQueueServiceProvider)) {
+            // A write queued after every earlier one: once it has run, they have all landed.
+            co_await queue->runWrite([](Connection &) {});
+            if (!self || !self->m_boot)
+                co_return;
+        }
+    }
+    co_await self->m_boot->cache().close();
+}
+
+void WindowContext::refillQuickCaptureActions()
+{
+    if (m_rootApp)
+        m_rootApp->fillQuickCaptureCallbacks();
+}
+
 void WindowContext::setShellServices(WindowShellServices services)
 {
     m_shell = std::move(services);
@@ -333,6 +358,8 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
     if (!window.shellChannels)
         window.shellChannels = m_shell.channels;
     m_boot = std::make_unique<MainWindowBoot>(std::move(window));
+    if (m_shell.quit)
+        m_shell.quit->setCloseStore([self = QPointer<WindowContext>(this)] { return closeStoreAtQuit(self); });
     m_scopeHost = std::make_unique<SessionScopeHost>(m_scheduler, [this] { restartRootScope(); });
     MainBootSteps steps = m_boot->steps(*m_scopeHost, [this](std::vector<Override> overrides) {
         installRootContainer(std::move(overrides));
@@ -510,9 +537,9 @@ void WindowContext::startRootApp()
         return current ? current->location() : QString();
     };
     services.seams.dispatchDeepLink = [this](const QUrl &link) { dispatchLink(link); };
-    services.seams.toggleScratchPadWindow = [this] { toggleScratchPad(); };
+    // No scratch pad and no quick-add composer in this window yet: showScratchPad and
+    // openQuickAddComposer stay empty, so the tray greys out their items and their shortcuts stay off.
     services.seams.hideScratchPad = [this] { m_shellFrame->setScratchPadRequested(false); };
-    services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) { openQuickAddComposer(defaults); };
     if (m_busEndpoint) {
         services.channelHost = std::make_shared<WindowBusChannelHost>(*m_busEndpoint);
         // Answers come from whichever auth state the window's container holds at each call.

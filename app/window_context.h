@@ -111,6 +111,8 @@ public:
     // What the boot asked of the desktop start; none until its step has run. The shell starts the
     // desktop services with it once the window exists.
     const std::optional<DesktopStart> &desktopStart() const { return m_desktopStart; }
+    // Quick capture's start empties its slots: the root view fills them again.
+    void refillQuickCaptureActions();
 
     // The page a router row shows: {"view", "inShell", "title"} (see pageForScreen).
     Q_INVOKABLE QVariantMap pageFor(const QString &screen, const QString &location, int shellIndex) const;
@@ -197,6 +199,8 @@ private:
     std::shared_ptr<void> watchShellInputs();
     void followLocation(const QString &matchedLocation);
     void toggleScratchPad();
+    // The quit run's last step: the outbox's queued writes land, then the store closes.
+    static QCoro::Task<> closeStoreAtQuit(QPointer<WindowContext> self);
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     void confirmSignOut();
     void loadBottomBarOrder(const QString &userId);

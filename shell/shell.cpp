@@ -8,6 +8,7 @@
 #include "app/desktop/hotkeys/quick_capture_service.h"
 #include "app/desktop/quit/quit_coordinator.h"
 #include "app/desktop/tray/qt_tray_host.h"
+#include "app/desktop/tray/quick_capture_tray.h"
 #include "app/desktop/tray/tray_service.h"
 #include "app/desktop/window/desktop_services.h"
 #include "platform/async/detach.h"
@@ -51,21 +52,6 @@ private:
 
 namespace {
 
-// Quick capture's view of the tray service.
-class TrayForQuickCapture final : public QuickCaptureTray {
-public:
-    explicit TrayForQuickCapture(std::shared_ptr<TrayService> tray) : m_tray(std::move(tray)) {}
-
-    void initialize(QuickCaptureTrayHandlers handlers) override
-    {
-        m_tray->initialize(TrayHandlers{handlers.quickAddTask, handlers.scratchPad, handlers.showApp, handlers.quit});
-    }
-    void dispose() override { m_tray->dispose(); }
-
-private:
-    std::shared_ptr<TrayService> m_tray;
-};
-
 // The window bounds live in a file of their own: the boot keeps the main preferences file open
 // and rewrites it whole, which would undo writes made through a second handle.
 QString windowStatePath()
@@ -105,7 +91,7 @@ Shell::Shell(ShellOptions options, QObject *parent)
     m_tray = std::make_shared<TrayService>(std::make_shared<QtTrayHost>());
     m_hotkeys = std::make_shared<HotkeyService>(std::shared_ptr<GlobalHotkeyGrabber>(createPlatformHotkeyGrabber()));
     m_windowControl = std::make_shared<LateMainWindowControl>();
-    m_quickCapture = std::make_unique<QuickCaptureService>(m_hotkeys, std::make_shared<TrayForQuickCapture>(m_tray),
+    m_quickCapture = std::make_unique<QuickCaptureService>(m_hotkeys, std::make_shared<TrayServiceForQuickCapture>(m_tray),
                                                            m_windowControl);
     // Links received while running take the same way as the start link.
     connect(this, &Shell::linkReceived, this, [this](const QUrl &link) { routeLink(link); });
@@ -233,8 +219,8 @@ void Shell::startDesktop()
         start.createTaskHotkey = hotkeyPresetTexts(HotkeyTarget::createTask).front();
         start.scratchPadHotkey = hotkeyPresetTexts(HotkeyTarget::scratchPad).front();
     }
-    start.startHidden = start.startHidden && QtTrayHost().isAvailable();
     QCoro::waitFor(desktopServicesStep(*m_desktop)(start));
+    context.refillQuickCaptureActions();
 
     // Until the root view fills them, the tray's show and quit items still work.
     QuickCaptureActions &actions = m_quickCapture->actions();

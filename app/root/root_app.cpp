@@ -1,6 +1,7 @@
 #include "app/root/root_app.h"
 
 #include "app/desktop/hotkeys/quick_capture_service.h"
+#include "app/desktop/hotkeys/scratch_pad_toggle.h"
 #include "app/desktop/quit/quit_coordinator.h"
 #include "app/root/root_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -126,28 +127,48 @@ void RootApp::registerQuitSteps()
 void RootApp::fillQuickCaptureCallbacks()
 {
     QuickCaptureService *quickCapture = m_services.quickCapture;
-    if (!quickCapture)
+    if (!quickCapture || !m_mounted)
         return;
+    const RootAppSeams &seams = m_services.seams;
     QuitCoordinator *quit = m_services.quit;
-    QuickCaptureActions actions;
-    actions.onQuickAddTask = [this] { triggerQuickAdd(); };
-    actions.onCreateTaskHotkey = [this] { triggerQuickAdd(); };
-    actions.onScratchPad = [this] { call(m_services.seams.toggleScratchPadWindow); };
-    actions.onShowApp = [this, quickCapture] {
-        if (m_services.seams.showMainWindow)
-            m_services.seams.showMainWindow();
+    ProviderContainer *providers = m_services.providers;
+
+    ScratchPadToggle toggle;
+    toggle.isSignedIn = [this] { return isSignedIn(); };
+    toggle.mainWindow = quickCapture->mainWindow();
+    toggle.refreshDueCount = [this] { updateBadgeAndTooltip({}); };
+    toggle.showScratchPad = seams.showScratchPad;
+    toggle.requestScratchPadFocus = [providers] { bumpTrigger(providers->notifier(scratchPadFocusRequestProvider)); };
+
+    RootQuickCaptureWiring wiring;
+    wiring.isSignedIn = [this] { return isSignedIn(); };
+    wiring.bumpQuickAddTrigger = [providers] { bumpTrigger(providers->notifier(quickAddTaskTriggerProvider)); };
+    wiring.toggleScratchPad = [toggle] { toggleScratchPadWindow(toggle); };
+    wiring.showMainWindow = [show = seams.showMainWindow, quickCapture] {
+        if (show)
+            show();
         else
             quickCapture->showMainWindow();
-        if (m_services.tray)
-            m_services.tray->applySyncStatus(m_trayState);
     };
-    actions.onQuit = [quit] {
+    // The tray's show item also brings the dock badge and the tooltip up to date.
+    wiring.refreshDueCount = [this] { updateBadgeAndTooltip(m_services.seams.setBadge); };
+    wiring.quitApp = [quit] {
         if (quit)
             quit->requestQuitApp();
     };
+    QuickCaptureActions actions = rootQuickCaptureActions(std::move(wiring));
+    // Nothing would open: the slots stay empty, so their tray items grey out and their shortcuts
+    // are released instead of doing nothing.
+    if (!seams.openQuickAddComposer)
+        actions.onQuickAddTask = actions.onCreateTaskHotkey = {};
+    if (!seams.showScratchPad)
+        actions.onScratchPad = {};
+
     // A later root view replaces these; an old one going away must not clear the new ones, so
     // each callback checks that its root view still lives instead.
-    auto guarded = [alive = std::weak_ptr<bool>(m_alive)](std::function<void()> action) {
+    auto guarded = [alive = std::weak_ptr<bool>(m_alive)](std::function<void()> action) -> std::function<void()> {
+        if (!action)
+            return {};
         return [alive, action = std::move(action)] {
             if (const auto flag = alive.lock(); flag && *flag)
                 action();
@@ -207,18 +228,20 @@ void RootApp::onAuthChanged(const std::optional<AuthState> &previous, const Auth
 
 void RootApp::onTrayEnabledChanged(bool enabled)
 {
+    if (TrayService *tray = m_services.tray; tray && m_services.quickCapture) {
+        // Closing hides the window only when an icon really shows.
+        QuickCaptureService *quickCapture = m_services.quickCapture;
+        applyTraySwitch(*tray, enabled,
+                        {m_services.seams.setCloseHidesWindow, [quickCapture] { quickCapture->setTrayEnabled(true); },
+                         [this] { return m_trayState; }});
+        return;
+    }
     if (m_services.seams.setCloseHidesWindow)
         m_services.seams.setCloseHidesWindow(enabled);
     if (m_services.quickCapture)
         m_services.quickCapture->setTrayEnabled(enabled);
     if (enabled && m_services.tray)
         m_services.tray->applySyncStatus(m_trayState);
-}
-
-void RootApp::triggerQuickAdd()
-{
-    if (isSignedIn())
-        bumpTrigger(m_services.providers->notifier(quickAddTaskTriggerProvider));
 }
 
 void RootApp::onQuickAddTrigger(std::optional<int> previous, int next)

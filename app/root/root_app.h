@@ -39,7 +39,7 @@ struct RootAppSeams {
     std::function<void()> stopReminders;            // notifications
     std::function<void()> flushEditorAutosavers;    // notes' open editors
     std::function<void()> hideScratchPad;           // scratch pad
-    std::function<void()> toggleScratchPadWindow;   // scratch pad
+    std::function<void()> showScratchPad;           // scratch pad: open it in the main window
     std::function<void()> closeSecondaryWindows;    // multi-window facility
     std::function<void()> disposeAudio;             // sound effects
     std::function<void()> checkForUpdates;          // update controller, not forced
@@ -54,8 +54,9 @@ struct RootAppSeams {
     std::function<void(int)> setBadge;              // dock badge (BadgeService.setBadge)
     std::function<void(const QString &)> showInfoToast;
     std::function<void(bool)> setCloseHidesWindow;  // main window's close: hide (true) or quit
-    std::function<void()> showMainWindow;           // tray "show_app"
+    std::function<void()> showMainWindow;           // show, restore and focus the main window
     std::function<QString()> currentLocation;       // the router's location; none: no navigator
+    // Empty while the window has no composer: quick add's tray item and shortcut are then off.
     std::function<void(const QuickAddDefaults &)> openQuickAddComposer;
     std::function<void(const QUrl &)> dispatchDeepLink;
 };
@@ -109,8 +110,10 @@ public:
     const TraySyncState &traySyncState() const { return m_trayState; }
     const std::optional<BridgeHandle> &sessionBridge() const { return m_bridge; }
 
-    // Runs the quick-add trigger: bumps the counter when signed in.
-    void triggerQuickAdd();
+    // Fills quick capture's five slots (tray items and shortcuts). A slot whose action this window
+    // cannot run stays empty. Called at start and again after quick capture has started, which
+    // empties them.
+    void fillQuickCaptureCallbacks();
     // Sends the count to `setter` (when given) and, when it changed, updates the tray tooltip.
     void updateBadgeAndTooltip(const std::function<void(int)> &setter);
 
@@ -120,7 +123,6 @@ public Q_SLOTS:
 
 private:
     void registerQuitSteps();
-    void fillQuickCaptureCallbacks();
     void installSessionBridge();
     void listenToProviders();
     void followSignIn(bool signedIn);

@@ -79,6 +79,11 @@ void HotkeyService::registerHotkey(HotkeyTarget target, const HotkeyPreset &pres
     }
 }
 
+void HotkeyService::release(HotkeyTarget target)
+{
+    releaseCurrent(target);
+}
+
 void HotkeyService::dispose()
 {
     try {

@@ -40,6 +40,9 @@ public:
     void registerCreateTask(const HotkeyPreset &preset, Action onKeyDown = {});
     void registerHotkey(HotkeyTarget target, const HotkeyPreset &preset, Action onKeyDown = {});
 
+    // Releases one shortcut; its action is kept for a later registration.
+    void release(HotkeyTarget target);
+
     // Releases every shortcut and returns to the uninitialised state.
     void dispose();
 

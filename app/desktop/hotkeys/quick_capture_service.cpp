@@ -41,6 +41,9 @@ void QuickCaptureService::initialize(const HotkeyPreset &createTaskPreset, bool 
     if (m_initialized)
         return;
     m_actions = {};
+    m_scratchPadPreset = scratchPadPreset;
+    m_createTaskPreset = createTaskPreset;
+    m_scratchPadHeldBack = m_createTaskHeldBack = false;
     try {
         m_hotkeys->initialize();
         m_hotkeys->registerScratchPad(scratchPadPreset, guarded(m_alive, [this] { scratchPadKeyDown(); }));
@@ -54,14 +57,51 @@ void QuickCaptureService::initialize(const HotkeyPreset &createTaskPreset, bool 
     }
 }
 
+void QuickCaptureService::setActions(QuickCaptureActions actions)
+{
+    m_actions = std::move(actions);
+    applyAvailability();
+}
+
+void QuickCaptureService::applyAvailability()
+{
+    if (m_tray) {
+        try {
+            m_tray->setItemsAvailable(bool(m_actions.onQuickAddTask), bool(m_actions.onScratchPad));
+        } catch (...) {
+            logLine(tagged("setItemsAvailable failed: ") + exceptionMessage(std::current_exception()));
+        }
+    }
+    if (!m_initialized)
+        return;
+    followSlot(HotkeyTarget::scratchPad, bool(m_actions.onScratchPad));
+    followSlot(HotkeyTarget::createTask, bool(m_actions.onCreateTaskHotkey));
+}
+
+void QuickCaptureService::followSlot(HotkeyTarget target, bool filled)
+{
+    const bool scratchPad = target == HotkeyTarget::scratchPad;
+    bool &heldBack = scratchPad ? m_scratchPadHeldBack : m_createTaskHeldBack;
+    const std::optional<HotkeyPreset> &preset = scratchPad ? m_scratchPadPreset : m_createTaskPreset;
+    const bool held = (scratchPad ? m_hotkeys->scratchPadHotkey() : m_hotkeys->createTaskHotkey()).has_value();
+    if (!filled && held) {
+        m_hotkeys->release(target);
+        heldBack = true;
+    } else if (filled && heldBack && preset) {
+        heldBack = false;
+        m_hotkeys->registerHotkey(target, *preset);
+    }
+}
+
 void QuickCaptureService::setTrayEnabled(bool enabled)
 {
     if (!m_tray)
         return;
     try {
-        if (enabled)
+        if (enabled) {
             m_tray->initialize(trayHandlers());
-        else
+            m_tray->setItemsAvailable(bool(m_actions.onQuickAddTask), bool(m_actions.onScratchPad));
+        } else
             m_tray->dispose();
     } catch (...) {
         logLine(tagged("setTrayEnabled failed: ") + exceptionMessage(std::current_exception()));

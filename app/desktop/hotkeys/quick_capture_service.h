@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quellory {
 
@@ -27,6 +28,8 @@ public:
     virtual ~QuickCaptureTray() = default;
     virtual void initialize(QuickCaptureTrayHandlers handlers) = 0;
     virtual void dispose() = 0;
+    // Greys out the quick-add and scratch-pad items while nothing would run for them.
+    virtual void setItemsAvailable(bool quickAdd, bool scratchPad) = 0;
 };
 
 // The five callback slots; each empty one is skipped.
@@ -69,11 +72,15 @@ public:
 
     QuickCaptureActions &actions() { return m_actions; }
     const QuickCaptureActions &actions() const { return m_actions; }
-    void setActions(QuickCaptureActions actions) { m_actions = std::move(actions); }
+    // Installs the root view's callbacks. A shortcut whose slot is empty is released (a system-wide
+    // key that does nothing would only take the combination from other applications) and comes
+    // back once its slot is filled; the tray greys out the matching items.
+    void setActions(QuickCaptureActions actions);
 
     bool initialized() const { return m_initialized; }
     HotkeyService &hotkeys() const { return *m_hotkeys; }
     QuickCaptureTray *tray() const { return m_tray.get(); }
+    const std::shared_ptr<MainWindowControl> &mainWindow() const { return m_mainWindow; }
 
     // The handlers given to the tray: quick add and show application bring the window forward first.
     QuickCaptureTrayHandlers trayHandlers();
@@ -83,12 +90,20 @@ public:
 
 private:
     void runSlot(std::function<void()> QuickCaptureActions::*slot);
+    void applyAvailability();
+    void followSlot(HotkeyTarget target, bool filled);
 
     std::shared_ptr<HotkeyService> m_hotkeys;
     std::shared_ptr<QuickCaptureTray> m_tray;
     std::shared_ptr<MainWindowControl> m_mainWindow;
     QuickCaptureActions m_actions;
     bool m_initialized = false;
+    // The presets given at start, for a shortcut that comes back once its slot is filled.
+    std::optional<HotkeyPreset> m_scratchPadPreset;
+    std::optional<HotkeyPreset> m_createTaskPreset;
+    // Shortcuts released because their slot was empty.
+    bool m_scratchPadHeldBack = false;
+    bool m_createTaskHeldBack = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

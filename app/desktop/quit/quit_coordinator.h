@@ -80,6 +80,10 @@ public:
     QuitCoordinator(const QuitCoordinator &) = delete;
     QuitCoordinator &operator=(const QuitCoordinator &) = delete;
 
+    // The store close of the engine's window, once the window has a store (the coordinator may be
+    // made before it). A run already started keeps the close it began with.
+    void setCloseStore(CloseStore closeStore) { m_closeStore = std::move(closeStore); }
+
     // Replaces the steps as a whole. The removal empties them again, but only while they are still
     // the list this call installed; a later registration is left alone.
     Removal registerSteps(std::vector<QuitStep> steps);

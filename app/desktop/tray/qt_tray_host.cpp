@@ -27,6 +27,14 @@ TrayIconEvent iconEventFor(QSystemTrayIcon::ActivationReason reason)
 
 } // namespace
 
+QString trayIconFile(const QString &assetPath)
+{
+    const QString compiledIn = QStringLiteral(":/quellory/tray/") + assetPath;
+    if (QFile::exists(compiledIn))
+        return compiledIn;
+    return QFile::exists(assetPath) ? assetPath : QString();
+}
+
 QtTrayHost::QtTrayHost() : m_listener(std::make_shared<TrayEventListener>()) {}
 
 QtTrayHost::~QtTrayHost() = default;
@@ -60,9 +68,10 @@ QSystemTrayIcon &QtTrayHost::icon()
 
 void QtTrayHost::setIcon(const QString &assetPath)
 {
-    if (!QFile::exists(assetPath))
+    const QString file = trayIconFile(assetPath);
+    if (file.isEmpty())
         throw std::runtime_error("no icon file at " + assetPath.toStdString());
-    const QIcon image(assetPath);
+    const QIcon image(file);
     if (image.isNull())
         throw std::runtime_error("unreadable icon " + assetPath.toStdString());
     QSystemTrayIcon &trayIcon = icon();

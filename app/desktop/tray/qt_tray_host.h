@@ -13,6 +13,10 @@ class QSystemTrayIcon;
 
 namespace quellory {
 
+// The file an icon asset path names: the compiled-in copy first, then the path as given. Empty when
+// neither exists.
+QString trayIconFile(const QString &assetPath);
+
 class QtTrayHost final : public TrayHost {
 public:
     QtTrayHost();

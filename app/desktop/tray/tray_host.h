@@ -17,8 +17,10 @@ struct TrayMenuItem {
     std::optional<QString> key; // none for separators
     TrayMenuItemType type = TrayMenuItemType::normal;
     QString label;
+    // False while the window has nothing to run for the item: it shows, greyed out.
+    bool available = true;
 
-    bool enabled() const { return type == TrayMenuItemType::normal; }
+    bool enabled() const { return type == TrayMenuItemType::normal && available; }
 };
 
 // A menu item with the identifier the host gave it when the menu was set.

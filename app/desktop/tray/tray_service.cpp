@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quellory {
@@ -133,10 +134,23 @@ void TrayService::initialize(TrayHandlers handlers)
     }
 }
 
+void TrayService::setUnavailableItems(std::vector<QString> keys)
+{
+    if (keys == m_unavailable)
+        return;
+    m_unavailable = std::move(keys);
+    if (m_initialized)
+        setContextMenu();
+}
+
 void TrayService::setContextMenu()
 {
+    std::vector<TrayMenuItem> items = trayMenuItems();
+    for (TrayMenuItem &item : items)
+        item.available = !item.key || std::find(m_unavailable.begin(), m_unavailable.end(), *item.key) ==
+                                          m_unavailable.end();
     try {
-        m_menu = m_host->setContextMenu(trayMenuItems());
+        m_menu = m_host->setContextMenu(items);
     } catch (...) {
         m_menu.clear();
         logTray(QStringLiteral("setContextMenu failed: ") + currentError());
@@ -149,6 +163,7 @@ void TrayService::applyIcon(TrayIconStatus status)
     QString primaryError;
     try {
         m_host->setIcon(primary);
+        m_iconShown = true;
         return;
     } catch (...) {
         primaryError = currentError();
@@ -156,6 +171,7 @@ void TrayService::applyIcon(TrayIconStatus status)
     const QString fallback = trayIconAssetPath(status, true);
     try {
         m_host->setIcon(fallback);
+        m_iconShown = true;
     } catch (...) {
         logTray(QStringLiteral("setIcon failed at both ") + primary + QStringLiteral(" and ") + fallback +
                 QStringLiteral(": primary=") + primaryError + QStringLiteral(" fallback=") + currentError());
@@ -173,6 +189,7 @@ void TrayService::dispose()
         logTray(QStringLiteral("dispose failed: ") + currentError());
     }
     m_initialized = false;
+    m_iconShown = false;
     m_handlers = {};
     m_menu.clear();
 }
@@ -221,7 +238,7 @@ void TrayService::handleMenuItemClicked(int id)
 {
     for (const TrayMenuEntry &entry : m_menu) {
         if (entry.id == id) {
-            if (entry.item.key)
+            if (entry.item.key && entry.item.enabled())
                 dispatch(*entry.item.key);
             return;
         }

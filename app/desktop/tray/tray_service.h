@@ -65,13 +65,18 @@ public:
     // Removes the icon and forgets the handlers; the status is kept for the next icon.
     void dispose();
 
+    // The menu items whose action the window cannot run now show disabled, and a click on them
+    // does nothing; every other item is enabled.
+    void setUnavailableItems(std::vector<QString> keys);
+
     void setStatus(TrayIconStatus status);
     void setTooltip(const QString &text);
     void applySyncStatus(const TraySyncState &state);
 
     bool isInitialized() const { return m_initialized; }
-    // Whether an icon is shown, so closing the main window may hide it instead of quitting.
-    bool hasTray() const { return m_initialized; }
+    // Whether an icon is really shown, so closing the main window may hide it instead of quitting:
+    // a tray whose image could not be set draws nothing the user could click.
+    bool hasTray() const { return m_initialized && m_iconShown; }
     TrayIconStatus status() const { return m_status; }
 
     // Host events; public so a host without a listener mechanism can forward them.
@@ -85,9 +90,11 @@ private:
 
     std::shared_ptr<TrayHost> m_host;
     bool m_initialized = false;
+    bool m_iconShown = false;
     TrayIconStatus m_status = TrayIconStatus::synced;
     TrayHandlers m_handlers;
     std::vector<TrayMenuEntry> m_menu;
+    std::vector<QString> m_unavailable;
     // Host callbacks may outlive a disposed service; they check this first.
     std::shared_ptr<TrayService *> m_self;
 };

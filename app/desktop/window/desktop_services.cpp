@@ -79,8 +79,11 @@ QCoro::Task<> DesktopServices::runReadySteps(bool startHidden)
     if (!alive)
         co_return;
     guarded(QStringLiteral("prevent close"), [&] { window.setPreventClose(true); });
+    // Quick capture has started by now: a start at login stays hidden only when its tray icon
+    // really shows, or nothing would lead to the window.
+    const bool trayShown = m_deps.hasTrayHost && m_deps.hasTrayHost();
     guarded(QStringLiteral("main window show"), [&] {
-        if (startHidden)
+        if (startHidden && trayShown)
             window.hide();
         else
             window.showAndFocus();

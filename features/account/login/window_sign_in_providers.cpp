@@ -171,6 +171,8 @@ WindowSignInProviders::WindowSignInProviders(SignInProviderServices services, Sc
 
     OpenWebAuthFunction open;
     CloseWebAuthFunction close;
+    // The shell's sign-in channel shows the page in the default browser: there is no sheet here.
+    const bool pageInBrowser = state.services.channels != nullptr;
     if (state.services.channels) {
         open = webAuthSheetOpener(*state.services.channels);
         close = webAuthSheetCloser(*state.services.channels);
@@ -187,7 +189,7 @@ WindowSignInProviders::WindowSignInProviders(SignInProviderServices services, Sc
         if (const auto current = step.lock())
             current->start(std::move(pending));
     };
-    const ProviderSignInDeps deps{repository, state.handOff, startEmailStep, open, close};
+    const ProviderSignInDeps deps{repository, state.handOff, startEmailStep, open, close, pageInBrowser};
     state.apple = std::make_shared<AppleSignInController>(providerSignInSeams(OAuthProvider::apple, deps), scheduler);
     state.google = std::make_shared<GoogleSignInController>(providerSignInSeams(OAuthProvider::google, deps), scheduler);
 

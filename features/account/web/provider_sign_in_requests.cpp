@@ -105,6 +105,7 @@ WebSignInSeams providerSignInSeams(OAuthProvider provider, ProviderSignInDeps de
     seams.startEmailStep = emailStepStarter(std::move(deps.startEmailStep));
     seams.open = std::move(deps.open);
     seams.close = std::move(deps.close);
+    seams.pageInBrowser = deps.pageInBrowser;
     return seams;
 }
 

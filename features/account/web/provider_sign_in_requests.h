@@ -40,6 +40,7 @@ struct ProviderSignInDeps {
     std::function<void(PendingEmailStep)> startEmailStep;
     OpenWebAuthFunction open;
     CloseWebAuthFunction close;
+    bool pageInBrowser = false; // see WebSignInSeams::pageInBrowser
 };
 WebSignInSeams providerSignInSeams(OAuthProvider provider, ProviderSignInDeps deps);
 

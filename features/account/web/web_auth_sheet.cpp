@@ -104,6 +104,8 @@ std::shared_ptr<WebAuthSheetHandle> openSheet(OpenWebAuthFunction open, QUrl url
     const std::weak_ptr<WebAuthSheetHandle> weak = handle;
     handle->m_limit = scheduler.singleShot(webAuthSheetLimit, [weak] {
         if (auto sheet = weak.lock()) {
+            if (!sheet->m_result.isCompleted())
+                sheet->m_timedOut = true;
             sheet->close();
             sheet->settle(WebAuthResult::of(WebAuthResult::Kind::failed));
         }

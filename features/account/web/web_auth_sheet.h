@@ -18,6 +18,8 @@ inline constexpr std::chrono::seconds webAuthSheetLimit{900};
 class WebAuthSheetHandle {
 public:
     bool isOpen() const { return m_open; }
+    // The page was closed because its 900 s passed (its result is then `failed`).
+    bool timedOut() const { return m_timedOut; }
     // Closes the page if it is still open (the close function runs once, not awaited).
     void close();
     // Known exactly once; a failure of the open function other than a sheet problem is passed on.
@@ -30,6 +32,7 @@ private:
     void settleError(std::exception_ptr error);
 
     bool m_open = true;
+    bool m_timedOut = false;
     CloseWebAuthFunction m_close;
     Completer<WebAuthResult> m_result;
     Timer m_limit;

@@ -107,7 +107,7 @@ QCoro::Task<bool> WebSignInFlow::start()
     }
 
     m_guard.expect({request.clientNonce, expectedState(*page, request.state), verifier, epoch});
-    setState(busyState(true));
+    setState(m_seams.pageInBrowser ? busyState(false, true) : busyState(true));
     auto sheet = openSheet(m_seams.open, *page, m_seams.close, m_scheduler);
     m_sheet = sheet;
     std::optional<WebAuthResult> result;
@@ -128,7 +128,7 @@ QCoro::Task<bool> WebSignInFlow::start()
 
     switch (result->kind) {
     case WebAuthResult::Kind::failed:
-        finish(m_texts.openFailed);
+        finish(sheet->timedOut() ? m_texts.tookTooLong : m_texts.openFailed);
         co_return false;
     case WebAuthResult::Kind::alreadyOpen:
         finish(text(alreadyOpenMessage));

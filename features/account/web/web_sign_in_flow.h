@@ -74,6 +74,10 @@ struct WebSignInSeams {
     std::function<bool(std::exception_ptr error)> startEmailStep;
     OpenWebAuthFunction open;
     CloseWebAuthFunction close;
+    // The page opens in the user's own browser and `open` answers once its callback arrives (the
+    // shell's sign-in channel on this desktop): while it is open the flow waits in the browser, so
+    // the screens offer "Cancel", which closes it.
+    bool pageInBrowser = false;
 };
 
 // The answer to a callback link: whether a session came back, and the text to show as an error toast.

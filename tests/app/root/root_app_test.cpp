@@ -7,7 +7,12 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/session_scope.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "app/desktop/hotkeys/hotkey_preset.h"
+#include "app/desktop/tray/quick_capture_tray.h"
+#include "app/desktop/tray/tray_service.h"
 #include "tests/app/desktop/hotkeys/hotkey_fakes.h"
+#include "tests/app/desktop/tray/fake_tray_host.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +264,106 @@ TEST_F(RootAppTest, TrayQuitItemRunsTheQuitSteps)
     scheduler.runUntilIdle();
     EXPECT_TRUE(quit.hasRun());
     EXPECT_EQ(exits, QStringList{QStringLiteral("exit")});
+}
+
+TEST_F(RootAppTest, TrayShowItemBringsTheWindowBackAndRefreshesTheBadge)
+{
+    signIn();
+    startRoot();
+    window->visible = window->focused = false;
+    log.clear();
+    tray->handlers.showApp();
+    EXPECT_TRUE(window->visible);
+    EXPECT_TRUE(window->focused);
+    EXPECT_EQ(log, QStringList{QStringLiteral("badge 4")});
+
+    // Signed out the window still comes back; the badge is left alone.
+    static_cast<FakeAuth &>(providers.notifier(authStateProvider)).set(AuthState::signedOut());
+    window->visible = false;
+    log.clear();
+    tray->handlers.showApp();
+    EXPECT_TRUE(window->visible);
+    EXPECT_TRUE(log.isEmpty()) << log.join(u',').toStdString();
+}
+
+TEST_F(RootAppTest, ScratchPadShortcutTogglesTheWindowOnlyWhenSignedIn)
+{
+    auto withScratchPad = services();
+    withScratchPad.seams.showScratchPad = [this] { log << QStringLiteral("scratch pad shown"); };
+    root = std::make_unique<RootApp>(std::move(withScratchPad));
+    root->start();
+    ASSERT_TRUE(tray->scratchPadAvailable);
+    log.clear();
+    quickCapture.scratchPadKeyDown();
+    EXPECT_TRUE(log.isEmpty()) << "signed out: nothing happens";
+    EXPECT_FALSE(window->visible);
+
+    signIn();
+    log.clear();
+    quickCapture.scratchPadKeyDown();
+    EXPECT_TRUE(window->visible && window->focused);
+    EXPECT_EQ(log, QStringList{QStringLiteral("scratch pad shown")});
+    EXPECT_EQ(providers.read(scratchPadFocusRequestProvider), 1);
+
+    // In front and focused: the same shortcut puts the window away.
+    quickCapture.scratchPadKeyDown();
+    EXPECT_FALSE(window->visible);
+    EXPECT_EQ(providers.read(scratchPadFocusRequestProvider), 1);
+}
+
+// Without a scratch pad or a composer in the window, their tray items grey out and their shortcuts
+// are not held: nothing would happen on them.
+TEST_F(RootAppTest, ActionsTheWindowCannotRunLeaveTheirSlotsEmpty)
+{
+    auto bare = services();
+    bare.seams.openQuickAddComposer = {};
+    signIn();
+    root = std::make_unique<RootApp>(std::move(bare));
+    root->start();
+    EXPECT_FALSE(quickCapture.actions().onScratchPad);
+    EXPECT_FALSE(quickCapture.actions().onQuickAddTask);
+    EXPECT_FALSE(quickCapture.actions().onCreateTaskHotkey);
+    EXPECT_TRUE(quickCapture.actions().onShowApp);
+    EXPECT_TRUE(quickCapture.actions().onQuit);
+    EXPECT_FALSE(tray->scratchPadAvailable);
+    EXPECT_FALSE(tray->quickAddAvailable);
+    EXPECT_EQ(quickCapture.hotkeys().status(), (HotkeyRegistrationStatus{false, false}));
+}
+
+// The setting is on, but the icon's image cannot be shown: closing the window must quit, or
+// nothing would lead back to the application.
+TEST_F(RootAppTest, TraySwitchHidesOnCloseOnlyWhileAnIconShows)
+{
+    auto host = std::make_shared<testing::FakeTrayHost>();
+    TrayService trayService(host);
+    QuickCaptureService withTray{std::make_shared<HotkeyService>(grabber),
+                                 std::make_shared<TrayServiceForQuickCapture>(
+                                     std::shared_ptr<TrayService>(&trayService, [](TrayService *) {})),
+                                 window};
+    withTray.initialize(HotkeyPreset{}, false, HotkeyPreset{});
+    auto wired = services();
+    wired.quickCapture = &withTray;
+    wired.tray = &trayService;
+    root = std::make_unique<RootApp>(std::move(wired));
+    root->start();
+
+    providers.notifier(systemTrayEnabledProvider).set(false);
+    EXPECT_EQ(closeHides, false);
+    providers.notifier(systemTrayEnabledProvider).set(true);
+    EXPECT_EQ(closeHides, true);
+    EXPECT_TRUE(host->iconShown);
+    EXPECT_FALSE(host->isEnabled(QStringLiteral("scratch_pad")));
+
+    providers.notifier(systemTrayEnabledProvider).set(false);
+    for (const TrayIconStatus status :
+         {TrayIconStatus::synced, TrayIconStatus::syncing, TrayIconStatus::offline, TrayIconStatus::error}) {
+        host->failingIconPaths.insert(trayIconAssetPath(status));
+        host->failingIconPaths.insert(trayIconAssetPath(status, true));
+    }
+    providers.notifier(systemTrayEnabledProvider).set(true);
+    EXPECT_EQ(closeHides, false);
+    EXPECT_FALSE(trayService.hasTray());
+    root.reset();
 }
 
 TEST(NotificationHandlerTest, SplitActionIdTable)

@@ -72,6 +72,8 @@ struct StandInWindow {
     NamedPortRegistry ports{scheduler};
     WindowBus bus;
     std::unique_ptr<WindowContext> context;
+    // What a shell would lend the window (quit, quick capture, tray); none by default.
+    WindowShellServices shellServices;
     QString adaId = registerAda();
 
     QString registerAda()
@@ -101,6 +103,7 @@ struct StandInWindow {
             file.write(*preferences);
         }
         context = std::make_unique<WindowContext>(serviceUrl, QStringLiteral("main"), &bus);
+        context->setShellServices(shellServices);
         MainWindowBoot::Window window;
         window.preferencesPath = directory.filePath(QStringLiteral("preferences.json"));
         window.storeRoot = directory.filePath(QStringLiteral("store"));

@@ -84,10 +84,17 @@ public:
         handlers = {};
         shown = false;
     }
+    void setItemsAvailable(bool quickAdd, bool scratchPad) override
+    {
+        quickAddAvailable = quickAdd;
+        scratchPadAvailable = scratchPad;
+    }
 
     std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
     QuickCaptureTrayHandlers handlers;
     bool shown = false;
+    bool quickAddAvailable = true;
+    bool scratchPadAvailable = true;
     bool failInitialize = false;
     bool failDispose = false;
 };

@@ -3,6 +3,8 @@
 #include "hotkey_fakes.h"
 #include "platform/log/log.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -104,6 +106,41 @@ TEST_F(QuickCaptureServiceTest, HotkeysAndTrayItemsRouteToTheirSlots)
         c.trigger();
         EXPECT_EQ(*events, c.expected);
     }
+}
+
+// A window without a scratch pad or a quick-add composer: their shortcuts would grab a key from
+// every other application and do nothing, so they are released and the tray greys out the items.
+TEST_F(QuickCaptureServiceTest, AnEmptySlotReleasesItsHotkeyAndGreysItsTrayItemUntilFilled)
+{
+    start();
+    ASSERT_EQ(hotkeys->status(), (HotkeyRegistrationStatus{true, true}));
+    QuickCaptureActions partial;
+    partial.onShowApp = [this] { *events << QStringLiteral("onShowApp"); };
+    partial.onQuit = [this] { *events << QStringLiteral("onQuit"); };
+    service.setActions(partial);
+    EXPECT_EQ(hotkeys->status(), (HotkeyRegistrationStatus{false, false}));
+    EXPECT_TRUE(grabber->held.empty());
+    EXPECT_FALSE(tray->quickAddAvailable);
+    EXPECT_FALSE(tray->scratchPadAvailable);
+    events->clear();
+    EXPECT_FALSE(grabber->press(hidUsage::space));
+
+    // Filled later (a root view that has them): both come back with the presets given at start.
+    fillSlots();
+    EXPECT_EQ(hotkeys->status(), (HotkeyRegistrationStatus{true, true}));
+    EXPECT_TRUE(tray->quickAddAvailable);
+    EXPECT_TRUE(tray->scratchPadAvailable);
+    ASSERT_TRUE(grabber->press(hidUsage::space));
+    ASSERT_TRUE(grabber->press(hidUsage::keyA));
+    EXPECT_EQ(*events, (QStringList{"onScratchPad", "show", "onCreateTaskHotkey"}));
+
+    // A combination another application holds is not asked for again on every refill.
+    grabber->refused.insert(refusalKey(scratchPadHotkeyPresets()[0]));
+    service.setActions(partial);
+    grabber->calls.clear();
+    fillSlots();
+    fillSlots();
+    EXPECT_EQ(grabber->calls.filter(QRegularExpression(QStringLiteral("^register "))).size(), 2) << grabber->calls.join(u',').toStdString();
 }
 
 TEST_F(QuickCaptureServiceTest, BeforeTheSlotsAreFilledOnlyTheWindowComesForward)

@@ -2,8 +2,13 @@
 #include "app/desktop/tray/tray_service.h"
 
 #include "platform/log/log.h"
+#include "tests/app/desktop/tray/fake_tray_host.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
@@ -14,65 +19,7 @@
 namespace quellory {
 namespace {
 
-// Records what the service asks of the tray and fails where a test tells it to.
-class FakeTrayHost final : public TrayHost {
-public:
-    bool available = true;
-    std::set<QString> failingIconPaths;
-    bool failToolTip = false;
-    bool failMenu = false;
-    bool failDestroy = false;
-
-    QStringList iconsSet;
-    QStringList toolTips;
-    int popUps = 0;
-    int destroys = 0;
-    bool iconShown = false;
-    std::vector<TrayMenuEntry> menu;
-    TrayEventListener listener;
-
-    bool isAvailable() const override { return available; }
-    void setEventListener(TrayEventListener l) override { listener = std::move(l); }
-    void setIcon(const QString &path) override
-    {
-        if (failingIconPaths.contains(path))
-            throw std::runtime_error("missing " + path.toStdString());
-        iconsSet << path;
-        iconShown = true;
-    }
-    void setToolTip(const QString &text) override
-    {
-        if (failToolTip)
-            throw std::runtime_error("tooltip refused");
-        toolTips << text;
-    }
-    std::vector<TrayMenuEntry> setContextMenu(const std::vector<TrayMenuItem> &items) override
-    {
-        if (failMenu)
-            throw std::runtime_error("menu refused");
-        menu.clear();
-        int id = 100;
-        for (const TrayMenuItem &item : items)
-            menu.push_back({id++, item});
-        return menu;
-    }
-    void popUpContextMenu() override { ++popUps; }
-    void destroy() override
-    {
-        ++destroys;
-        if (failDestroy)
-            throw std::runtime_error("destroy refused");
-        iconShown = false;
-    }
-
-    int idOf(const QString &key) const
-    {
-        for (const TrayMenuEntry &entry : menu)
-            if (entry.item.key == key)
-                return entry.id;
-        return -1;
-    }
-};
+using testing::FakeTrayHost;
 
 struct TrayFixture : ::testing::Test {
     std::shared_ptr<FakeTrayHost> host = std::make_shared<FakeTrayHost>();
@@ -287,20 +234,30 @@ TEST(TraySwitch, SwitchRecreatesTheTrayAndCloseQuitsWithoutOne)
 {
     struct Case {
         bool available;
+        bool iconLoads;
         bool enabled;
         bool closeHides;
         bool iconShown;
     };
     const Case cases[] = {
-        {true, true, true, true},
-        {true, false, false, false},
-        {false, true, false, false}, // setting on, but no status area: closing must quit
-        {false, false, false, false},
+        {true, true, true, true, true},
+        {true, true, false, false, false},
+        {false, true, true, false, false}, // setting on, but no status area: closing must quit
+        {false, true, false, false, false},
+        {true, false, true, false, false}, // a status area, but no icon image: nothing to click
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "available=" << c.available << " enabled=" << c.enabled);
+        SCOPED_TRACE(::testing::Message() << "available=" << c.available << " iconLoads=" << c.iconLoads
+                                          << " enabled=" << c.enabled);
         auto host = std::make_shared<FakeTrayHost>();
         host->available = c.available;
+        if (!c.iconLoads) {
+            for (const TrayIconStatus status : {TrayIconStatus::synced, TrayIconStatus::syncing,
+                                                TrayIconStatus::offline, TrayIconStatus::error}) {
+                host->failingIconPaths.insert(trayIconAssetPath(status));
+                host->failingIconPaths.insert(trayIconAssetPath(status, true));
+            }
+        }
         TrayService tray(host);
         tray.setStatus(TrayIconStatus::offline);
         std::optional<bool> closeHides;
@@ -314,6 +271,7 @@ TEST(TraySwitch, SwitchRecreatesTheTrayAndCloseQuitsWithoutOne)
         applyTraySwitch(tray, !c.enabled, hooks); // the opposite state first
         applyTraySwitch(tray, c.enabled, hooks);
         EXPECT_EQ(closeHides, c.closeHides);
+        EXPECT_EQ(tray.hasTray(), c.closeHides);
         EXPECT_EQ(host->iconShown, c.iconShown);
         if (c.iconShown) {
             EXPECT_EQ(host->iconsSet.last(), logo("_syncing"));
@@ -337,6 +295,49 @@ TEST(TraySwitch, OnOffOnShowsTheLastStatusAtOnce)
     EXPECT_EQ(host->iconsSet, QStringList{logo("_offline")});
     EXPECT_EQ(host->toolTips,
               (QStringList{QStringLiteral("Quellory"), QStringLiteral("Quellory (offline)")}));
+}
+
+TEST_F(TrayFixture, ItemsWithoutAnActionShowDisabledAndIgnoreClicks)
+{
+    tray.setUnavailableItems({QStringLiteral("scratch_pad")});
+    tray.initialize(handlers());
+    EXPECT_FALSE(host->isEnabled(QStringLiteral("scratch_pad")));
+    EXPECT_TRUE(host->isEnabled(QStringLiteral("quick_add_task")));
+    EXPECT_TRUE(host->isEnabled(QStringLiteral("show_app")));
+    host->listener.onMenuItemClicked(host->idOf(QStringLiteral("scratch_pad")));
+    EXPECT_TRUE(calls.isEmpty());
+
+    // A shown menu is rebuilt when the window gains or loses an action.
+    tray.setUnavailableItems({QStringLiteral("quick_add_task")});
+    EXPECT_TRUE(host->isEnabled(QStringLiteral("scratch_pad")));
+    EXPECT_FALSE(host->isEnabled(QStringLiteral("quick_add_task")));
+    host->listener.onMenuItemClicked(host->idOf(QStringLiteral("quick_add_task")));
+    host->listener.onMenuItemClicked(host->idOf(QStringLiteral("scratch_pad")));
+    EXPECT_EQ(calls, QStringList{QStringLiteral("scratchPad")});
+}
+
+// Installed elsewhere and started from another folder, with no asset folder beside the
+// executable: the icons still load, since they are compiled in.
+TEST(QtTrayHost, IconsResolveWhereverTheApplicationRuns)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    for (const TrayIconStatus status :
+         {TrayIconStatus::synced, TrayIconStatus::syncing, TrayIconStatus::offline, TrayIconStatus::error}) {
+        const QString asset = trayIconAssetPath(status);
+        SCOPED_TRACE(asset.toStdString());
+        EXPECT_FALSE(QFile::exists(asset));
+        EXPECT_FALSE(QFile::exists(trayIconAssetPath(status, true)));
+        const QString file = trayIconFile(asset);
+        ASSERT_FALSE(file.isEmpty());
+        const QImage image(file);
+        EXPECT_FALSE(image.isNull());
+        EXPECT_GE(image.width(), 16);
+    }
+    EXPECT_TRUE(trayIconFile(QStringLiteral("assets/images/no_such_logo.png")).isEmpty());
+    QDir::setCurrent(before);
 }
 
 TEST(QtTrayHost, WithoutAStatusAreaTheServiceReportsNoTray)

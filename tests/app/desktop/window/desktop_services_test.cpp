@@ -17,6 +17,7 @@ struct ServicesFixture {
     FakeMainWindow window;
     FixedDisplayInfo displays;
     bool quickCaptureFails = false;
+    bool trayIconShown = true; // what quick capture's start made of the tray
     int quits = 0;
     std::unique_ptr<DesktopServices> services;
 
@@ -30,7 +31,7 @@ struct ServicesFixture {
         deps.displays = &displays;
         deps.scheduler = &scheduler;
         deps.preferences = preferences;
-        deps.hasTrayHost = [] { return true; };
+        deps.hasTrayHost = [this] { return trayIconShown; };
         deps.quitApp = [this] { ++quits; };
         deps.startQuickCapture = [this](const HotkeyPreset &createTask, bool tray, const HotkeyPreset &scratchPad) {
             window.calls.append(QStringLiteral("quickCapture %1 %2 %3")
@@ -70,6 +71,19 @@ TEST(DesktopServices, StartsInOrderAndRunsTheReadyStepsAfterwards)
         EXPECT_TRUE(f.window.preventClose);
         EXPECT_TRUE(f.services->listener().attached());
     }
+}
+
+// Started at login with the tray on, but no icon came up (no status area, or its image failed):
+// the window shows, since it could not be reached otherwise; and closing it quits.
+TEST(DesktopServices, AStartAtLoginWithoutATrayIconShowsTheWindow)
+{
+    ServicesFixture f;
+    f.trayIconShown = false;
+    f.start(true, true);
+    EXPECT_TRUE(f.window.visible);
+    EXPECT_EQ(f.window.calls.last(), QStringLiteral("showAndFocus"));
+    f.window.fire(MainWindowEvent::closeRequested);
+    EXPECT_EQ(f.quits, 1);
 }
 
 TEST(DesktopServices, NoFailureStopsTheStart)

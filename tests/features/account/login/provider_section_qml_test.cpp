@@ -6,6 +6,9 @@
 #include "features/account/login/provider_section_model.h"
 #include "features/account/login/sign_in_notice_models.h"
 #include "features/account/web/browser_web_auth.h"
+#include "features/account/web/web_auth_sheet.h"
+#include "platform/channels/channel_error.h"
+#include "platform/channels/method_channel.h"
 
 #include "sign_in_fakes.h"
 #include "ui/theme/theme.h"
@@ -96,6 +99,30 @@ WebSignInSeams browserSeams(std::shared_ptr<FakeBrowser> browser, bool fails = f
     return seams;
 }
 
+// The shell's sign-in channel as this desktop has it: "authenticate" opens the browser and answers
+// once the callback arrives; "cancel" ends the pending request with "CANCELED".
+struct FakeSignInChannel {
+    std::vector<QUrl> opened;
+    int cancels = 0;
+    std::optional<Completer<QCborValue>> pending;
+};
+
+QCoro::Task<QCborValue> answerSignInChannel(std::shared_ptr<FakeSignInChannel> channel, QString method,
+                                            QCborValue arguments)
+{
+    if (method == QLatin1String("cancel")) {
+        ++channel->cancels;
+        if (auto pending = std::exchange(channel->pending, std::nullopt))
+            pending->completeError(std::make_exception_ptr(MethodChannelError(QStringLiteral("CANCELED"), {})));
+        co_return QCborValue();
+    }
+    channel->opened.push_back(QUrl(arguments.toMap().value(QStringLiteral("url")).toString()));
+    channel->pending.emplace();
+    const SharedFuture<QCborValue> answer = channel->pending->future();
+    const QCborValue reply = co_await answer;
+    co_return reply;
+}
+
 class ProviderSectionQmlTest : public ::testing::Test {
 protected:
     testing::ScriptedRequests requests;
@@ -118,9 +145,9 @@ protected:
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 
-    void open()
+    void open(ProviderSectionModel *shown = nullptr)
     {
-        loginModel.setProviderSection(&section);
+        loginModel.setProviderSection(shown ? shown : &section);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(windowQml, QUrl(QStringLiteral("qrc:/provider_section_test.qml")));
@@ -200,6 +227,53 @@ TEST_F(ProviderSectionQmlTest, theButtonsShowOnlyForOfferedProvidersAndStartThei
         EXPECT_FALSE(shows(QString::fromLatin1(row.notice)));
         EXPECT_TRUE(item(QString::fromLatin1(row.button))->isEnabled());
     }
+}
+
+// In the running window the page goes through the shell's channel, which shows it in the browser:
+// the notice and "Cancel" show while it waits, Cancel ends the channel's request, and after 900 s
+// the flow ends with its own words.
+TEST_F(ProviderSectionQmlTest, throughTheShellChannelTheBrowserNoticeShowsAndCancelEndsTheRequest)
+{
+    auto channel = std::make_shared<FakeSignInChannel>();
+    MethodChannelRegistry channels;
+    channels.setHandler(QStringLiteral("app.getquellory/web_auth_session"),
+                        [channel](QString method, QCborValue arguments) {
+                            return answerSignInChannel(channel, std::move(method), std::move(arguments));
+                        });
+    WebSignInSeams seams = browserSeams(browser);
+    seams.open = webAuthSheetOpener(channels);
+    seams.close = webAuthSheetCloser(channels);
+    seams.pageInBrowser = true;
+    VirtualScheduler virtualTime;
+    auto throughShell = std::make_shared<GoogleSignInController>(seams, virtualTime);
+    ProviderSectionModel shown{AuthForm::signIn, {nullptr, throughShell, emailStep, dialogSlot}};
+    shown.setGoogleAvailable(true);
+    open(&shown);
+
+    click(QStringLiteral("googleButton"));
+    ASSERT_EQ(channel->opened.size(), 1u);
+    EXPECT_TRUE(browser->opened.empty()) << "the shell opens the browser, not the window";
+    ASSERT_TRUE(shows(QStringLiteral("googleBrowserNotice")));
+    EXPECT_EQ(item(QStringLiteral("googleBrowserNotice"))->property("text").toString(),
+              QStringLiteral("Continue in your browser."));
+    ASSERT_TRUE(shows(QStringLiteral("googleCancelButton")));
+    click(QStringLiteral("googleCancelButton"));
+    EXPECT_EQ(channel->cancels, 1);
+    EXPECT_FALSE(channel->pending.has_value()) << "the pending request is ended";
+    EXPECT_FALSE(throughShell->state().busy);
+    EXPECT_FALSE(shows(QStringLiteral("googleBrowserNotice")));
+    EXPECT_FALSE(shows(QStringLiteral("googleError")));
+    EXPECT_TRUE(item(QStringLiteral("googleButton"))->isEnabled());
+
+    click(QStringLiteral("googleButton"));
+    ASSERT_EQ(channel->opened.size(), 2u);
+    virtualTime.advance(webAuthSheetLimit);
+    settle();
+    EXPECT_FALSE(throughShell->state().busy);
+    ASSERT_TRUE(shows(QStringLiteral("googleError")));
+    EXPECT_EQ(item(QStringLiteral("googleError"))->property("text").toString(),
+              QStringLiteral("That took too long. Try signing in with Google again."));
+    EXPECT_EQ(channel->cancels, 2) << "the timed-out page is closed too";
 }
 
 TEST_F(ProviderSectionQmlTest, anErrorShowsOnlyOnTheFormItsFlowStartedFrom)

@@ -82,6 +82,20 @@ protected:
         flow = std::make_unique<WebSignInFlow>(googleSignInTexts(), seams(open, close), scheduler);
     }
 
+    // The shell's sign-in channel: the page opens in the browser and `open` answers with its callback.
+    void useBrowserChannel()
+    {
+        WebSignInSeams channel = seams(
+            [this](QUrl url) {
+                sheetPages.push_back(url);
+                sheetAnswers.emplace_back();
+                return awaitSheet(sheetAnswers.back().future());
+            },
+            [this] { return countClose(); });
+        channel.pageInBrowser = true;
+        flow = std::make_unique<WebSignInFlow>(googleSignInTexts(), std::move(channel), scheduler);
+    }
+
     QUrl callbackFor(const QString &state, const QString &code = QStringLiteral("code-1")) const
     {
         return QUrl(QStringLiteral("quellory://auth/google/callback?code=%1&state=%2").arg(code, state));
@@ -202,6 +216,39 @@ TEST_F(WebSignInFlowTest, theBrowserFallbackEndsTheFlowAfterFifteenMinutes)
     EXPECT_FALSE(flow->state().busy);
     EXPECT_EQ(flow->state().error, QStringLiteral("That took too long. Try signing in with Google again."));
     EXPECT_FALSE(flow->hasPendingRequest());
+}
+
+// Through the shell's channel the page is the user's browser, not a sheet over the window: the flow
+// waits in the browser (so the screens offer "Cancel"), Cancel closes the page, and the page's 900 s
+// limit ends the flow with its own words rather than "could not open".
+TEST_F(WebSignInFlowTest, aPageInTheBrowserThroughTheChannelWaitsCancelsAndTimesOut)
+{
+    useBrowserChannel();
+    SharedFuture<bool> started(flow->start());
+    ASSERT_EQ(sheetPages.size(), 1u);
+    EXPECT_TRUE(flow->state().busy);
+    EXPECT_TRUE(flow->state().waitingInBrowser);
+    EXPECT_FALSE(flow->state().sheetOpen);
+    EXPECT_EQ(browserNoticeText(flow->state()), QStringLiteral("Continue in your browser."));
+    flow->cancel();
+    EXPECT_EQ(closes, 1) << "the channel's pending request is ended";
+    EXPECT_EQ(flow->state(), ProviderFlowState{});
+    sheetAnswers.back().complete(WebAuthResult::of(Kind::cancelled));
+    ASSERT_TRUE(started.isReady());
+    EXPECT_FALSE(started.value());
+
+    SharedFuture<bool> again(flow->start());
+    scheduler.advance(webAuthSheetLimit - seconds(1));
+    EXPECT_TRUE(flow->state().waitingInBrowser);
+    scheduler.advance(seconds(1));
+    EXPECT_EQ(closes, 2);
+    ASSERT_TRUE(again.isReady());
+    EXPECT_FALSE(again.value());
+    EXPECT_FALSE(flow->state().busy);
+    EXPECT_EQ(flow->state().error, QStringLiteral("That took too long. Try signing in with Google again."));
+    // The shell's late "CANCELED" changes nothing.
+    sheetAnswers.back().complete(WebAuthResult::of(Kind::cancelled));
+    EXPECT_EQ(flow->state().error, QStringLiteral("That took too long. Try signing in with Google again."));
 }
 
 TEST_F(WebSignInFlowTest, startingAgainClosesTheOpenPageAndIgnoresItsLateAnswer)

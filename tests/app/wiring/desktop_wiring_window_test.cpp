@@ -1,0 +1,139 @@
+// The main window with the desktop pieces a shell lends it (quit coordinator, quick capture, tray),
+// over the stand-in service: what the tray offers a signed-in user, and what quitting does to the
+// store.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "app/desktop/hotkeys/hotkey_preset.h"
+#include "app/desktop/hotkeys/hotkey_service.h"
+#include "app/desktop/hotkeys/quick_capture_service.h"
+#include "app/desktop/quit/quit_coordinator.h"
+#include "app/desktop/tray/quick_capture_tray.h"
+#include "app/desktop/tray/tray_service.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "platform/async/detach.h"
+#include "platform/sqlite/connection.h"
+#include "tests/app/desktop/hotkeys/hotkey_fakes.h"
+#include "tests/app/desktop/tray/fake_tray_host.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using testing::StandInWindow;
+using testing::waitUntil;
+
+// The main window as quick capture drives it; none until the boot has made it.
+class LateWindow final : public MainWindowControl {
+public:
+    explicit LateWindow(std::function<QWindow *()> window) : m_window(std::move(window)) {}
+    bool isVisible() const override { return m_window() && m_window()->isVisible(); }
+    bool isFocused() const override { return m_window() && m_window()->isActive(); }
+    void showAndFocus() override
+    {
+        if (QWindow *window = m_window()) {
+            window->show();
+            window->requestActivate();
+        }
+    }
+    void minimize() override
+    {
+        if (QWindow *window = m_window())
+            window->showMinimized();
+    }
+
+private:
+    std::function<QWindow *()> m_window;
+};
+
+QCoro::Task<> keepAnswer(QCoro::Task<bool> writing, std::shared_ptr<std::optional<bool>> answer)
+{
+    *answer = co_await std::move(writing);
+}
+
+QCoro::Task<> quitRun(QuitCoordinator *quit)
+{
+    co_await quit->run();
+}
+
+class DesktopWiringWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.shellServices.quit = &quit;
+        app.shellServices.quickCapture = &quickCapture;
+        app.shellServices.tray = tray.get();
+        ASSERT_TRUE(app.boot());
+        ASSERT_TRUE(app.signIn());
+        // As the shell starts the desktop once the window exists: quick capture's start empties its
+        // slots, and the root view fills them again.
+        quickCapture.initialize(createTaskHotkeyPresets()[0], true, scratchPadHotkeyPresets()[0]);
+        app.context->refillQuickCaptureActions();
+    }
+
+    SystemScheduler scheduler;
+    QStringList exits;
+    QuitCoordinator quit{scheduler, {}, ApplicationExit{[this](AppExitType) { exits << QStringLiteral("exit"); }, {}}};
+    std::shared_ptr<testing::FakeTrayHost> host = std::make_shared<testing::FakeTrayHost>();
+    std::shared_ptr<TrayService> tray = std::make_shared<TrayService>(host);
+    std::shared_ptr<testing::FakeHotkeyGrabber> grabber = std::make_shared<testing::FakeHotkeyGrabber>();
+    QuickCaptureService quickCapture{
+        std::make_shared<HotkeyService>(grabber), std::make_shared<TrayServiceForQuickCapture>(tray),
+        std::make_shared<LateWindow>([this]() -> QWindow * { return app.context ? app.context->window() : nullptr; })};
+    // Last, so that the window goes before what it was lent.
+    StandInWindow app;
+};
+
+TEST_F(DesktopWiringWindowTest, TheTrayOffersWhatTheWindowCanDoAndShowBringsItBack)
+{
+    ASSERT_TRUE(host->iconShown);
+    EXPECT_TRUE(tray->hasTray());
+    // This window has neither a scratch pad nor a quick-add composer yet: their items are greyed out
+    // and their system-wide shortcuts are not held.
+    EXPECT_FALSE(host->isEnabled(QStringLiteral("quick_add_task")));
+    EXPECT_FALSE(host->isEnabled(QStringLiteral("scratch_pad")));
+    EXPECT_TRUE(host->isEnabled(QStringLiteral("show_app")));
+    EXPECT_TRUE(host->isEnabled(QStringLiteral("quit")));
+    EXPECT_EQ(quickCapture.hotkeys().status(), (HotkeyRegistrationStatus{false, false}));
+    EXPECT_TRUE(grabber->held.empty());
+
+    host->listener.onMenuItemClicked(host->idOf(QStringLiteral("scratch_pad")));
+    app.context->window()->hide();
+    host->listener.onMenuItemClicked(host->idOf(QStringLiteral("show_app")));
+    EXPECT_TRUE(waitUntil([&] { return app.context->window()->isVisible(); }));
+    EXPECT_EQ(app.location(), QStringLiteral("/tasks/today"));
+    EXPECT_TRUE(exits.isEmpty());
+}
+
+// The quit run's last step closes the store, and only once the outbox's writes queued before it
+// have landed; a write still waiting its turn would otherwise find the store gone.
+TEST_F(DesktopWiringWindowTest, QuitClosesTheStoreAfterTheQueuedOutboxWrites)
+{
+    ProviderContainer &providers = app.context->providers();
+    const auto queue = providers.read(offlineQueueServiceProvider);
+    EntityCache *cache = providers.read(syncEntityCacheProvider);
+    ASSERT_TRUE(queue);
+    ASSERT_TRUE(cache);
+    ASSERT_TRUE(cache->storeHandle());
+
+    auto slow = std::make_shared<std::optional<bool>>();
+    auto waiting = std::make_shared<std::optional<bool>>();
+    detach(keepAnswer(queue->runWrite([](Connection &) { QThread::msleep(800); }), slow), QStringLiteral("test"));
+    detach(keepAnswer(queue->runWrite([](Connection &) {}), waiting), QStringLiteral("test"));
+    host->listener.onMenuItemClicked(host->idOf(QStringLiteral("quit")));
+    ASSERT_TRUE(waitUntil([&] { return !exits.isEmpty(); }));
+
+    EXPECT_EQ(*slow, true);
+    EXPECT_EQ(*waiting, true) << "the waiting outbox write landed before the store closed";
+    EXPECT_EQ(cache->storeHandle(), nullptr) << "the store is closed";
+    EXPECT_FALSE(host->iconShown) << "the quit steps disposed the tray";
+    EXPECT_EQ(exits, QStringList{QStringLiteral("exit")});
+    QCoro::waitFor(quitRun(&quit));
+}
+
+} // namespace
+} // namespace quellory
