@@ -22,8 +22,8 @@ struct EntityReference {
     QString entityId;
 
     friend bool operator==(const EntityReference &, const EntityReference &) = default;
-    QString toString() const;
 };
+QString providerArgText(const EntityReference &reference);
 std::size_t hashValue(const EntityReference &reference);
 
 extern const Provider<bool> isDraggingProvider;
