@@ -5,6 +5,7 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/types/provider_names.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QHashFunctions>
 

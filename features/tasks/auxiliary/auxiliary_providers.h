@@ -7,6 +7,7 @@
 #include "core/model/selections.h"
 #include "core/model/tasks_notes.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QString>
 

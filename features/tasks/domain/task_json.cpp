@@ -25,21 +25,6 @@ bool titleTooLong(const QString &title)
     return title.size() > maxTaskTitleCodePoints && title.toUcs4().size() > maxTaskTitleCodePoints;
 }
 
-// The generic reader turns an unknown word into a fallback; a task with one is refused instead.
-template <DescribedEnum E> void requireKnownWord(const Json &json, const char *key)
-{
-    const Json *member = findMember(json, key);
-    if (!member || !member->is_string() || tryEnumFromJson<E>(*member)) {
-        return;
-    }
-    std::string supported;
-    for (const auto &word : detail::enumJsonWords<E>()) {
-        supported += (supported.empty() ? "" : ", ") + word;
-    }
-    throw RecordReadError("Task: \"" + std::string(key) + "\" holds the unknown word \"" +
-                          member->get<std::string>() + "\"; supported words: " + supported);
-}
-
 Json textOrNull(const std::optional<QString> &text)
 {
     return writeValue(text);
@@ -64,16 +49,6 @@ std::optional<ContentTooLongError> checkTaskTextSizes(const std::optional<QStrin
 DateTime utcMidnightOf(const DateTime &value)
 {
     return DateTime::utc(value.year(), value.month(), value.day());
-}
-
-Task taskFromJson(const Json &json)
-{
-    if (json.is_object()) {
-        requireKnownWord<TaskPriority>(json, "priority");
-        requireKnownWord<RecurrenceFrequency>(json, "recurrence_frequency");
-        requireKnownWord<RecurrenceScheduleType>(json, "recurrence_schedule_type");
-    }
-    return fromJson<Task>(json);
 }
 
 Json taskToJson(const Task &task)

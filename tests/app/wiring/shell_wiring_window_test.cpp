@@ -14,6 +14,7 @@
 #include "core/sync/banner/sync_status_banner_view_model.h"
 #include "platform/log/log.h"
 #include "platform/ui/overlay_stack.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QDir>
 #include <QJsonArray>
