@@ -25,6 +25,15 @@ bool titleTooLong(const QString &title)
     return title.size() > maxTaskTitleCodePoints && title.toUcs4().size() > maxTaskTitleCodePoints;
 }
 
+// A date-only due date names a calendar day: it is kept and sent as the UTC midnight of the day its
+// fields hold, so a day picked as a local midnight east of UTC is not read back as the day before.
+std::optional<DateTime> createdDueDate(const CreateTaskRequest &request)
+{
+    if (!request.dueDate || request.hasDueTime)
+        return request.dueDate;
+    return DateTime::utc(request.dueDate->year(), request.dueDate->month(), request.dueDate->day());
+}
+
 Json textOrNull(const std::optional<QString> &text)
 {
     return writeValue(text);
@@ -63,7 +72,7 @@ Json createTaskBody(const CreateTaskRequest &request)
     body["title"] = writeValue(request.title);
     body["description"] = textOrNull(request.description);
     body["description_delta"] = textOrNull(request.descriptionDelta);
-    body["due_date"] = writeValue(request.dueDate);
+    body["due_date"] = writeValue(createdDueDate(request));
     body["has_due_time"] = request.hasDueTime;
     body["duration_minutes"] = writeValue(request.durationMinutes);
     body["start_date"] = writeValue(request.startDate);
@@ -105,7 +114,7 @@ Task taskFromCreateRequest(const CreateTaskRequest &request, const QString &id, 
     task.title = request.title;
     task.description = request.description;
     task.descriptionDelta = request.descriptionDelta;
-    task.dueDate = request.dueDate;
+    task.dueDate = createdDueDate(request);
     task.hasDueTime = request.hasDueTime;
     task.durationMinutes = request.durationMinutes;
     task.startDate = request.startDate;
@@ -114,7 +123,7 @@ Task taskFromCreateRequest(const CreateTaskRequest &request, const QString &id, 
     task.projectId = request.projectId;
     task.sectionId = request.sectionId;
     task.reminderOffsets = request.reminderOffsets;
-    task.deadline = request.deadline;
+    task.deadline = request.deadline ? std::optional(utcMidnightOf(*request.deadline)) : std::nullopt;
     task.parentId = request.parentId;
     task.goalId = request.goalId;
     task.noteId = request.noteId;

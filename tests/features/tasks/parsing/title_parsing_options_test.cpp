@@ -177,9 +177,11 @@ TEST(TitleParsingOptionsTest, EachUserKeepsTheirOwnChoicesInTheLocalStore)
         VirtualScheduler scheduler;
         ProviderContainer container(scheduler, {titleParsingPreferenceStoreProvider.overrideWithValue(ada)});
         container.read(weekEndsOnProvider);
+        container.read(titleParsingEnabledProvider);
         scheduler.runUntilIdle();
         runToEnd(container.notifier(weekEndsOnProvider).set(5));
         runToEnd(container.notifier(titleParsingEnabledProvider).set(false));
+        scheduler.runUntilIdle();
     }
     EXPECT_EQ(preferences->values().at("title_parsing_u_u1_week_ends_on"), QVariant("5"));
     EXPECT_EQ(preferences->values().at("title_parsing_u_u1_enabled"), QVariant("false"));
