@@ -327,7 +327,7 @@ TEST_F(ListNotifierTest, TheTaskListReadsRowsAsStrictlyAsTheRepository)
     store("task", {storedTask("t1", "high"), storedTask("t2", "urgent")});
     auto watching = m_container.watch(tasksProvider);
     ASSERT_TRUE(settle([&] { return m_container.read(tasksProvider).hasValue(); }));
-    const auto &tasks = m_container.read(tasksProvider).value();
+    const DecodedList<Task> tasks = m_container.read(tasksProvider).value();
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0]->id, QStringLiteral("t1"));
     EXPECT_EQ(tasks[0]->priority, TaskPriority::high);
