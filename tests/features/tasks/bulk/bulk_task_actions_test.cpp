@@ -325,17 +325,18 @@ TEST_F(BulkActionsTest, SetDueDateMovesEachTaskToThePickedDayByItsKind)
     const Json pickedDay = Json("2027-03-14T00:00:00.000Z");
     const Json pickedDayAtNineThirty =
         Json(DateTime::local(2027, 3, 14, 9, 30).toUtc().toIso8601String().toStdString());
-    const std::map<QString, std::pair<Json, bool>> expected = {
+    const std::map<std::string, std::pair<Json, bool>> expected = {
         {"/tasks/t1", {pickedDay, false}},
         {"/tasks/t2", {pickedDayAtNineThirty, true}},
         {"/tasks/t3", {pickedDay, false}},
     };
-    std::map<QString, std::pair<Json, bool>> sent;
+    std::map<std::string, std::pair<Json, bool>> sent;
     for (const RequestOptions &request : m_transport->requests()) {
         const auto *body = std::get_if<JsonBody>(&request.body);
         if (request.method != HttpMethod::put || !body)
             continue;
-        sent[request.path] = {body->value.value("due_date", Json()), body->value.value("has_due_time", true)};
+        sent[request.path.toStdString()] = {body->value.value("due_date", Json()),
+                                            body->value.value("has_due_time", true)};
     }
     EXPECT_EQ(sent, expected);
     EXPECT_FALSE(toast());
