@@ -35,6 +35,7 @@
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/parsing/title_parsing_providers.h"
 #include "features/tasks/repository/task_repository.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
@@ -51,6 +52,8 @@
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
+#include "features/organisation/areas/organisation_data.h"
+#include "features/filters/filter_repository.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -429,6 +432,16 @@ std::vector<Override> WindowContext::shellOverrides()
         [](Ref &ref) { return ref.watch(showCompletedListsProvider); }));
     overrides.push_back(listPreferenceUserProvider.overrideWith(
         [](Ref &ref) { return signedInUserId(ref.watch(authStateProvider)); }));
+    // The title parsing choices of the signed-in user, in the local preference store; a new store (and
+    // a fresh read of the choices) only when the user changes, not on every token refresh.
+    overrides.push_back(titleParsingPreferenceStoreProvider.overrideWith(
+        [](Ref &ref) -> std::shared_ptr<TitleParsingPreferenceStore> {
+            const auto user = ref.watch(select(authStateProvider, signedInUserId));
+            const auto preferences = ref.read(sessionPreferencesProvider);
+            if (!user || !preferences)
+                return {};
+            return std::make_shared<ScopedTitleParsingStore>(preferences, *user);
+        }));
     // No quick-add composer in this window yet: the task screens offer no "Add task" until it comes.
     overrides.push_back(openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer()));
     return overrides;

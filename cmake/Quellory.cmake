@@ -39,6 +39,13 @@ function(quellory_library name)
   endif()
 endfunction()
 
+# The subsystems whose tests read, write or show dates. Their programs run once more in each zone
+# below (east of UTC, with daylight saving, west of UTC), as "<program>.<suffix>" with the same
+# label: a test that passes only in UTC usually hides a day that moves on the wire or on screen.
+set(QUELLORY_ZONED_LABELS s1 s5 s9 s10)
+set(QUELLORY_TEST_ZONES "tokyo=Asia/Tokyo" "berlin=Europe/Berlin" "los_angeles=America/Los_Angeles")
+set(QUELLORY_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_LOGGING_RULES=*.debug=false")
+
 # quellory_test(<name> LABEL <label> SOURCES ... [DEPS ...] [GUI])
 # A GoogleTest program run under CTest with the offscreen platform. GUI tests get a QGuiApplication,
 # the others a QCoreApplication; both come from tests/support.
@@ -65,8 +72,22 @@ function(quellory_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${ARG_LABEL}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_LOGGING_RULES=*.debug=false"
+               ENVIRONMENT "${QUELLORY_TEST_ENVIRONMENT}"
                TIMEOUT 120)
+  # One entry per zone runs the whole program in one process: a start per case, as the entries
+  # above have, would more than double the suite's run time for the zones alone.
+  if(ARG_LABEL IN_LIST QUELLORY_ZONED_LABELS)
+    foreach(zone ${QUELLORY_TEST_ZONES})
+      string(REPLACE "=" ";" zone_parts "${zone}")
+      list(GET zone_parts 0 suffix)
+      list(GET zone_parts 1 tz)
+      add_test(NAME ${name}.${suffix} COMMAND ${name})
+      set_tests_properties(${name}.${suffix} PROPERTIES
+        LABELS ${ARG_LABEL}
+        ENVIRONMENT "TZ=${tz};${QUELLORY_TEST_ENVIRONMENT}"
+        TIMEOUT 300)
+    endforeach()
+  endif()
 endfunction()
 
 # quellory_benchmark(<name> SOURCES ... [DEPS ...])

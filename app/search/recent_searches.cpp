@@ -3,7 +3,7 @@
 #include "app/router/auth_user_id.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
-#include "core/session/user_markers.h"
+#include "core/store/cache_boot_scope.h"
 #include "core/types/small_helpers.h"
 #include "platform/log/log.h"
 

@@ -32,6 +32,23 @@ template <typename Arg> QString providerMemberName(QStringView family, const Arg
     return name;
 }
 
+// The argument text of a family keyed by several values (a key struct): the values in declaration
+// order, separated by ", ". The member's name gives it its one pair of parentheses, so the member
+// prints like a record argument: "isFavoritedProvider(p1, FavoriteType.project)". A key struct
+// answers it from `QString providerArgText(const Key &)` next to its declaration.
+template <typename... Values> QString recordArgumentText(const Values &...values)
+{
+    QString out;
+    int index = 0;
+    const auto append = [&out, &index](const auto &value) {
+        if (index++ > 0)
+            out += QLatin1String(", ");
+        appendText(out, value);
+    };
+    (append(values), ...);
+    return out;
+}
+
 // A provider family of the application, the shape of its argument and whether its members stay
 // alive once created (all others are released when nothing listens any more).
 struct ProviderFamilyInfo {

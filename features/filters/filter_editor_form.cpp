@@ -5,6 +5,7 @@
 #include "platform/async/detach.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QVariantMap>
 

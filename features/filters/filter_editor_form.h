@@ -7,6 +7,7 @@
 
 #include "features/filters/filter_draft.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QObject>
 #include <QPointer>

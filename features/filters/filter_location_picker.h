@@ -6,6 +6,7 @@
 #include "core/model/organisation.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "ui/surfaces/surfaces.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

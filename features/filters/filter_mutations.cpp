@@ -3,6 +3,7 @@
 #include "core/sync/outbox/optimistic_runners.h"
 #include "features/filters/filter_record_repository.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
+#include "features/filters/filter_repository.h"
 
 #include <QSet>
 

@@ -7,6 +7,7 @@
 #include "core/model/organisation.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "platform/providers/providers.h"
+#include "features/filters/filter_repository.h"
 
 #include <QCoro/QCoroTask>
 

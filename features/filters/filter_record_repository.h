@@ -1,7 +1,7 @@
 #pragma once
 
 // The writes and single reads of saved filters. The list and the service's default set are read
-// through FilterRepository (features/tasks/auxiliary); this one creates, reads, updates and deletes
+// through FilterRepository (filter_repository.h); this one creates, reads, updates and deletes
 // one filter and keeps the store's "filter" rows in step with the answers.
 
 #include "core/model/organisation.h"

@@ -5,6 +5,7 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QRegularExpression>
 

@@ -9,6 +9,7 @@
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "platform/providers/providers.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QString>
 

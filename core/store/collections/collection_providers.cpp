@@ -2,6 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/model/record_json.h"
+#include "core/model/task_reader.h"
 #include "core/store/collections/list_registration.h"
 #include "core/time/app_clock.h"
 
@@ -24,11 +25,12 @@ std::shared_ptr<const CollectionDescriptor<T>> endpointDescriptor(Ref &ref, cons
 
 template <typename T>
 std::shared_ptr<const CollectionDescriptor<T>> sessionDescriptor(Ref &ref, const QString &kind,
-                                                                 const Provider<CollectionFetch> &session)
+                                                                 const Provider<CollectionFetch> &session,
+                                                                 std::function<T(const Json &)> read = fromJson<T>)
 {
     const CollectionEntry &entry = collectionEntry(kind);
     return describeCollection<T>(entry, ref.watch(collectionReadContextProvider),
-                                 mapSessionFailures(ref.watch(session), entry.label), fromJson<T>);
+                                 mapSessionFailures(ref.watch(session), entry.label), std::move(read));
 }
 
 } // namespace
@@ -46,7 +48,9 @@ const Provider<CollectionFetch> noteCollectionSessionProvider(
 const CollectionDescriptorProvider<Task> activeTasksCollection(
     QStringLiteral("activeTasksCollection"),
     [](Ref &ref) {
-        return sessionDescriptor<Task>(ref, QStringLiteral("task"), taskCollectionSessionProvider);
+        // The strict reader, as the repository uses: a row with an unknown word is skipped, not
+        // shown with a made-up priority.
+        return sessionDescriptor<Task>(ref, QStringLiteral("task"), taskCollectionSessionProvider, taskFromJson);
     },
     KeepAlive::yes);
 const CollectionDescriptorProvider<Note> notesCollection(

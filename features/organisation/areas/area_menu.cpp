@@ -12,6 +12,7 @@
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <algorithm>
 

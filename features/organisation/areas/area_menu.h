@@ -9,6 +9,7 @@
 #include "core/model/tasks_notes.h"
 #include "features/organisation/areas/area_mutations.h"
 #include "ui/surfaces/surfaces.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

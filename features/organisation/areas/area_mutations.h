@@ -10,6 +10,7 @@
 #include "features/organisation/editor/area_project_editor.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "platform/providers/providers.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -12,6 +12,7 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <optional>
 

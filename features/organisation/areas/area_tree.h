@@ -8,6 +8,7 @@
 #include "core/store/collections/cache_backed_notifier.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -2,6 +2,7 @@
 
 #include "core/store/collections/collection_descriptor.h"
 #include "core/time/app_clock.h"
+#include "core/types/provider_names.h"
 #include "core/types/value_text.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -242,9 +243,9 @@ QCoro::Task<bool> FavoritesNotifier::refetchQuietly(FavoritesNotifier *self, Ali
 const NotifierProvider<FavoritesNotifier> favoritesProvider(QStringLiteral("favoritesProvider"),
                                                             KeepAlive::yes);
 
-QString FavoriteKey::toString() const
+QString providerArgText(const FavoriteKey &key)
 {
-    return textOf(std::tuple{entityId, type});
+    return recordArgumentText(key.entityId, key.type);
 }
 
 std::size_t hashValue(const FavoriteKey &key)

@@ -80,14 +80,15 @@ private:
 // Kept while the container lives.
 extern const NotifierProvider<FavoritesNotifier> favoritesProvider;
 
-// The member key of isFavoritedProvider; prints "(<entity id>, FavoriteType.<kind>)".
+// The member key of isFavoritedProvider; its member prints "isFavoritedProvider(<entity id>,
+// FavoriteType.<kind>)".
 struct FavoriteKey {
     QString entityId;
     FavoriteType type = FavoriteType::project;
 
     friend bool operator==(const FavoriteKey &, const FavoriteKey &) = default;
-    QString toString() const;
 };
+QString providerArgText(const FavoriteKey &key);
 std::size_t hashValue(const FavoriteKey &key);
 
 // True when the current favourites (none while loading or failed) list the pair.

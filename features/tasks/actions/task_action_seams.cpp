@@ -1,6 +1,9 @@
 #include "features/tasks/actions/task_action_seams.h"
 
+#include "core/types/provider_names.h"
 #include "platform/providers/provider_errors.h"
+
+#include <QHashFunctions>
 
 namespace quellory {
 
@@ -39,9 +42,9 @@ const Provider<ShowTagPicker> showTagPickerProvider(QStringLiteral("showTagPicke
     return ShowTagPicker([](MenuAnchor, QString, TaggableEntityType) { return pickerClosed(); });
 });
 
-QString TaggedEntity::toString() const { return enumName(kind) + QLatin1Char(':') + id; }
+QString providerArgText(const TaggedEntity &entity) { return recordArgumentText(entity.kind, entity.id); }
 
-std::size_t hashValue(const TaggedEntity &entity) { return qHash(entity.toString()); }
+std::size_t hashValue(const TaggedEntity &entity) { return qHashMulti(0, int(entity.kind), entity.id); }
 
 const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider(
     QStringLiteral("cachedEntityTagIdsProvider"), [](Ref &, TaggedEntity) { return QStringList(); });

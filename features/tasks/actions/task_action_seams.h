@@ -98,8 +98,8 @@ struct TaggedEntity {
     TaggableEntityType kind = TaggableEntityType::task;
     QString id;
     friend bool operator==(const TaggedEntity &, const TaggedEntity &) = default;
-    QString toString() const;
 };
+QString providerArgText(const TaggedEntity &entity);
 std::size_t hashValue(const TaggedEntity &entity);
 
 // The entity's tag ids from the local cache; empty until the organisation data provides them.

@@ -4,6 +4,8 @@
 #include "core/services/usage/analytics_logger.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
+#include "core/types/provider_names.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QHashFunctions>
 
@@ -62,9 +64,9 @@ QCoro::Task<int> countSuggestions(Ref ref, EntityReference item)
 
 } // namespace
 
-QString EntityReference::toString() const
+QString providerArgText(const EntityReference &reference)
 {
-    return QStringLiteral("EntityReference(entityType: %1, entityId: %2)").arg(entityType, entityId);
+    return recordArgumentText(reference.entityType, reference.entityId);
 }
 
 std::size_t hashValue(const EntityReference &reference)

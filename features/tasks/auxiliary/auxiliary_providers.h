@@ -7,6 +7,7 @@
 #include "core/model/selections.h"
 #include "core/model/tasks_notes.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QString>
 
@@ -22,8 +23,8 @@ struct EntityReference {
     QString entityId;
 
     friend bool operator==(const EntityReference &, const EntityReference &) = default;
-    QString toString() const;
 };
+QString providerArgText(const EntityReference &reference);
 std::size_t hashValue(const EntityReference &reference);
 
 extern const Provider<bool> isDraggingProvider;

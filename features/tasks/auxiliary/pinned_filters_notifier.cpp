@@ -5,6 +5,7 @@
 #include "core/store/collections/list_registration.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
+#include "features/filters/filter_repository.h"
 
 namespace quellory {
 

@@ -7,6 +7,7 @@
 #include "core/store/collections/refresh_groups.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "platform/async/alive_flag.h"
+#include "features/filters/filter_repository.h"
 
 namespace quellory {
 

@@ -2,6 +2,8 @@
 
 #include "core/store/collections/collection_descriptor.h"
 #include "features/tasks/bulk/task_organizer.h"
+#include "features/tasks/domain/task_update_request.h"
+#include "features/tasks/lists/task_days.h"
 #include "features/tasks/mutations/task_detail_dialogs.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "platform/log/log.h"
@@ -209,10 +211,15 @@ QCoro::Task<> bulkSetDueDateAction(BulkActionContext context, BulkSelection sele
     const std::optional<QDate> picked = co_await pickDueDate(context);
     if (!picked)
         co_return;
-    UpdateTaskRequest request;
-    request.dueDate = DateTime::local(picked->year(), picked->month(), picked->day());
-    const std::set<QString> failed = co_await runEach(selection.ids, [container, request](QString id) {
-        return update(container, request, std::move(id));
+    // Each task moves by its own kind: a date-only one stays on the picked day in every zone, a timed
+    // one keeps its time of day. A task not loaded here is treated as undated.
+    const std::map<QString, Task> loaded = loadedById(*container);
+    const UserTimeZoneSetting zone = taskDayTimeZone();
+    const QDate day = *picked;
+    const std::set<QString> failed = co_await runEach(selection.ids, [container, loaded, zone, day](QString id) {
+        const auto found = loaded.find(id);
+        const Task task = found == loaded.end() ? Task{} : found->second;
+        return update(container, dueDateMovedTo(task, day, zone), std::move(id));
     });
     reportNoteBulkOutcome(*container, QStringLiteral("set the due date on"), failed, selection.ids,
                           QStringLiteral("changed"));

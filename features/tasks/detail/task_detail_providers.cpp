@@ -3,7 +3,10 @@
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "core/types/provider_names.h"
 #include "platform/log/log.h"
+
+#include <QHashFunctions>
 
 #include <algorithm>
 
@@ -235,14 +238,15 @@ const ProviderFamily<TaskCounts, QString>
         return TaskCounts{completed, open + completed};
     });
 
-QString TaskParentKey::toString() const
+QString providerArgText(const TaskParentKey &key)
 {
-    return parentId.value_or(QStringLiteral("-")) + QLatin1Char('/') + noteId.value_or(QStringLiteral("-"));
+    return recordArgumentText(key.parentId, key.noteId);
 }
 
 std::size_t hashValue(const TaskParentKey &key)
 {
-    return qHash(key.toString());
+    return qHashMulti(0, key.parentId.value_or(QString()), key.parentId.has_value(),
+                      key.noteId.value_or(QString()), key.noteId.has_value());
 }
 
 const ProviderFamily<std::optional<TaskParentRef>, TaskParentKey> taskParentProvider(

@@ -55,8 +55,8 @@ struct TaskParentKey {
     std::optional<QString> noteId;
 
     friend bool operator==(const TaskParentKey &, const TaskParentKey &) = default;
-    QString toString() const;
 };
+QString providerArgText(const TaskParentKey &key);
 std::size_t hashValue(const TaskParentKey &key);
 
 struct TaskParentRef {

@@ -1,6 +1,7 @@
 #include "features/tasks/domain/recurrence_rule.h"
 
 #include "core/model/record_json.h"
+#include "features/tasks/domain/task_json.h"
 
 namespace quellory {
 
@@ -18,11 +19,6 @@ template <typename T> void writeWhenSet(Json &body, const char *key, const std::
     if (value) {
         body[key] = writeValue(*value);
     }
-}
-
-DateTime instantInUserZone(const DateTime &value, const UserTimeZoneSetting &zone)
-{
-    return DateTime::fromQDateTime(toUserTimeZone(value.toQDateTime(), zone)).toUtc();
 }
 
 RecurrenceFrequency frequencyOfHint(RecurrenceFrequencyHint hint)
@@ -54,7 +50,7 @@ Json recurrenceNestedJson(const SetRecurrenceRequest &rule)
     return body;
 }
 
-Json recurrenceReplaceJson(const SetRecurrenceRequest &rule, const UserTimeZoneSetting &zone)
+Json recurrenceReplaceJson(const SetRecurrenceRequest &rule)
 {
     Json body = Json::object();
     writeRuleHead(body, rule);
@@ -62,7 +58,7 @@ Json recurrenceReplaceJson(const SetRecurrenceRequest &rule, const UserTimeZoneS
     writeWhenSet(body, "month_day", rule.monthDay);
     writeWhenSet(body, "month_week", rule.monthWeek);
     if (rule.endDate) {
-        body["end_date"] = writeValue(instantInUserZone(*rule.endDate, zone));
+        body["end_date"] = writeValue(utcMidnightOf(*rule.endDate));
     }
     writeWhenSet(body, "end_count", rule.endCount);
     return body;

@@ -4,7 +4,6 @@
 
 #include "core/model/tasks_notes.h"
 #include "features/tasks/parsing/recurrence_hint.h"
-#include "features/tasks/parsing/user_time_zone.h"
 #include "platform/json/json.h"
 
 #include <optional>
@@ -14,9 +13,9 @@ namespace quellory {
 // The rule nested in a create body: "weekdays", "month_day", "end_date" and "end_count" always
 // (null when unset), "month_week" only when set; the end date as held.
 Json recurrenceNestedJson(const SetRecurrenceRequest &rule);
-// The body that replaces a task's rule: optional keys only when set; the end date as a UTC instant
-// of the user's zone.
-Json recurrenceReplaceJson(const SetRecurrenceRequest &rule, const UserTimeZoneSetting &zone);
+// The body that replaces a task's rule: optional keys only when set. The end date is a calendar day:
+// it goes as the UTC midnight of its date, as a date-only due date does, so no zone moves the day.
+Json recurrenceReplaceJson(const SetRecurrenceRequest &rule);
 
 // The rule a task carries, or none unless it repeats and has a frequency. Only a fixed rule keeps
 // weekdays, month day and month week: a relative rule counts from the completion instead.

@@ -25,19 +25,13 @@ bool titleTooLong(const QString &title)
     return title.size() > maxTaskTitleCodePoints && title.toUcs4().size() > maxTaskTitleCodePoints;
 }
 
-// The generic reader turns an unknown word into a fallback; a task with one is refused instead.
-template <DescribedEnum E> void requireKnownWord(const Json &json, const char *key)
+// A date-only due date names a calendar day: it is kept and sent as the UTC midnight of the day its
+// fields hold, so a day picked as a local midnight east of UTC is not read back as the day before.
+std::optional<DateTime> createdDueDate(const CreateTaskRequest &request)
 {
-    const Json *member = findMember(json, key);
-    if (!member || !member->is_string() || tryEnumFromJson<E>(*member)) {
-        return;
-    }
-    std::string supported;
-    for (const auto &word : detail::enumJsonWords<E>()) {
-        supported += (supported.empty() ? "" : ", ") + word;
-    }
-    throw RecordReadError("Task: \"" + std::string(key) + "\" holds the unknown word \"" +
-                          member->get<std::string>() + "\"; supported words: " + supported);
+    if (!request.dueDate || request.hasDueTime)
+        return request.dueDate;
+    return DateTime::utc(request.dueDate->year(), request.dueDate->month(), request.dueDate->day());
 }
 
 Json textOrNull(const std::optional<QString> &text)
@@ -66,16 +60,6 @@ DateTime utcMidnightOf(const DateTime &value)
     return DateTime::utc(value.year(), value.month(), value.day());
 }
 
-Task taskFromJson(const Json &json)
-{
-    if (json.is_object()) {
-        requireKnownWord<TaskPriority>(json, "priority");
-        requireKnownWord<RecurrenceFrequency>(json, "recurrence_frequency");
-        requireKnownWord<RecurrenceScheduleType>(json, "recurrence_schedule_type");
-    }
-    return fromJson<Task>(json);
-}
-
 Json taskToJson(const Task &task)
 {
     return toJson(task);
@@ -88,7 +72,7 @@ Json createTaskBody(const CreateTaskRequest &request)
     body["title"] = writeValue(request.title);
     body["description"] = textOrNull(request.description);
     body["description_delta"] = textOrNull(request.descriptionDelta);
-    body["due_date"] = writeValue(request.dueDate);
+    body["due_date"] = writeValue(createdDueDate(request));
     body["has_due_time"] = request.hasDueTime;
     body["duration_minutes"] = writeValue(request.durationMinutes);
     body["start_date"] = writeValue(request.startDate);
@@ -130,7 +114,7 @@ Task taskFromCreateRequest(const CreateTaskRequest &request, const QString &id, 
     task.title = request.title;
     task.description = request.description;
     task.descriptionDelta = request.descriptionDelta;
-    task.dueDate = request.dueDate;
+    task.dueDate = createdDueDate(request);
     task.hasDueTime = request.hasDueTime;
     task.durationMinutes = request.durationMinutes;
     task.startDate = request.startDate;
@@ -139,7 +123,7 @@ Task taskFromCreateRequest(const CreateTaskRequest &request, const QString &id, 
     task.projectId = request.projectId;
     task.sectionId = request.sectionId;
     task.reminderOffsets = request.reminderOffsets;
-    task.deadline = request.deadline;
+    task.deadline = request.deadline ? std::optional(utcMidnightOf(*request.deadline)) : std::nullopt;
     task.parentId = request.parentId;
     task.goalId = request.goalId;
     task.noteId = request.noteId;

@@ -4,6 +4,7 @@
 // runs before anything is applied locally.
 
 #include "core/model/habits_goals_calendar.h"
+#include "core/model/task_reader.h"
 #include "core/model/tasks_notes.h"
 #include "platform/json/json.h"
 
@@ -35,9 +36,6 @@ std::optional<ContentTooLongError> checkTaskTextSizes(const std::optional<QStrin
 // wire must name the same day whatever zone the device is in.
 DateTime utcMidnightOf(const DateTime &value);
 
-// Throws RecordReadError when a required key is missing or unreadable, or when an enumeration key
-// holds a word outside its enumeration (the message names the word and the supported words).
-Task taskFromJson(const Json &json);
 // All 35 keys in field order, null values included.
 Json taskToJson(const Task &task);
 

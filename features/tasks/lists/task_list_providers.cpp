@@ -1,6 +1,8 @@
 #include "features/tasks/lists/task_list_providers.h"
 
 #include "core/time/app_clock.h"
+#include "core/time/date_time.h"
+#include "core/types/provider_names.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 
 #include <algorithm>
@@ -108,18 +110,18 @@ bool operator==(const TaskSelection &a, const TaskSelection &b)
     return sameRecords<Task>(a.tasks, b.tasks);
 }
 
-QString SectionTasksKey::toString() const
+QString providerArgText(const SectionTasksKey &key)
 {
-    return projectId + QLatin1Char('/') + sectionId;
+    return recordArgumentText(key.projectId, key.sectionId);
 }
 std::size_t hashValue(const SectionTasksKey &key)
 {
     return qHash(key.projectId) ^ (qHash(key.sectionId) * 31U);
 }
 
-QString DateRangeKey::toString() const
+QString providerArgText(const DateRangeKey &key)
 {
-    return start.toString(Qt::ISODate) + QLatin1Char('+') + QString::number(days);
+    return recordArgumentText(DateTime::local(key.start.year(), key.start.month(), key.start.day()), key.days);
 }
 std::size_t hashValue(const DateRangeKey &key)
 {

@@ -44,8 +44,8 @@ struct SectionTasksKey {
     QString sectionId;
 
     friend bool operator==(const SectionTasksKey &, const SectionTasksKey &) = default;
-    QString toString() const;
 };
+QString providerArgText(const SectionTasksKey &key);
 std::size_t hashValue(const SectionTasksKey &key);
 
 struct DateRangeKey {
@@ -53,8 +53,9 @@ struct DateRangeKey {
     int days = 1;
 
     friend bool operator==(const DateRangeKey &, const DateRangeKey &) = default;
-    QString toString() const;
 };
+// The start as a local date-time and the day count.
+QString providerArgText(const DateRangeKey &key);
 std::size_t hashValue(const DateRangeKey &key);
 
 bool compareTaskRefsByPosition(const TaskRef &a, const TaskRef &b);

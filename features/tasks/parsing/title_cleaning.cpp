@@ -59,4 +59,21 @@ CleanedTitle cleanTitleKeepingKinds(const TitleParseResult &result,
                                 result.tokenRanges);
 }
 
+QString composerTitleMarkup(const QString &text, const std::vector<TitleTokenSpan> &tokens,
+                            const std::optional<TitleParseResult> &lastResult,
+                            const std::set<NaturalLanguageTokenType> &dismissedKinds)
+{
+    if (!lastResult || lastResult->title != text) {
+        return replaceInlineTokens(text, tokens).trimmed();
+    }
+    const CleanedTitle cleaned = cleanTitleKeepingKinds(*lastResult, dismissedKinds);
+    std::vector<TitleTokenSpan> moved;
+    moved.reserve(tokens.size());
+    for (const TitleTokenSpan &token : tokens) {
+        const std::optional<TitleTokenSpan> remapped = remapTokenSpan(cleaned, token);
+        moved.push_back(remapped && tokenStandsAtPlace(*remapped, cleaned.text) ? *remapped : token);
+    }
+    return replaceInlineTokens(cleaned.text, moved);
+}
+
 } // namespace quellory

@@ -4,20 +4,6 @@
 
 namespace quellory {
 
-namespace {
-
-QString keyOf(const char *name)
-{
-    return QLatin1String(kTitleParsingPrefix) + QLatin1String(name);
-}
-
-QCoro::Task<> nothingToWrite()
-{
-    co_return;
-}
-
-} // namespace
-
 QCoro::Task<std::optional<QString>>
 readTitleParsingPreference(std::shared_ptr<TitleParsingPreferenceStore> store, QString key, QString label)
 {
@@ -44,73 +30,41 @@ QCoro::Task<> writeTitleParsingPreference(std::shared_ptr<TitleParsingPreference
     }
 }
 
-NaturalLanguageOptions TitleParsingPreferences::options() const
-{
-    return naturalLanguageOptions(dayFirst, times, weekEndsOn);
-}
-
-QCoro::Task<TitleParsingPreferences>
-loadTitleParsingPreferences(std::shared_ptr<TitleParsingPreferenceStore> store, QString localeTag)
-{
-    TitleParsingPreferences preferences;
-    preferences.enabled = readTitleParsingEnabled(co_await readTitleParsingPreference(
-        store, keyOf(kTitleParsingEnabledKey), QLatin1String(kTitleParsingEnabledLabel)));
-    preferences.times = readTitleParsingTimes(co_await readTitleParsingPreference(
-        store, keyOf(kTitleParsingTimesKey), QLatin1String(kTitleParsingTimesLabel)));
-    preferences.dayFirst =
-        readDayFirstDates(co_await readTitleParsingPreference(store, keyOf(kDayFirstDatesKey),
-                                                              QLatin1String(kDayFirstDatesLabel)))
-            .value_or(dayFirstFromLocale(localeTag));
-    preferences.weekEndsOn = readWeekEndsOn(
-        co_await readTitleParsingPreference(store, keyOf(kWeekEndsOnKey), QLatin1String(kWeekEndsOnLabel)));
-    co_return preferences;
-}
-
-TitleParsingSettings::TitleParsingSettings(std::shared_ptr<TitleParsingPreferenceStore> store,
-                                           TitleParsingPreferences initial)
-    : m_store(std::move(store)), m_preferences(std::move(initial))
+ScopedTitleParsingStore::ScopedTitleParsingStore(std::shared_ptr<LocalPreferences> preferences, QString userId)
+    : m_preferences(std::move(preferences)), m_userId(std::move(userId))
 {
 }
 
-QCoro::Task<> TitleParsingSettings::change(TitleParsingPreferences next, const char *key, QString value,
-                                           const char *label)
+QString ScopedTitleParsingStore::scopedKey(const QString &key) const
 {
-    m_preferences = std::move(next);
-    if (m_listener) {
-        m_listener(m_preferences);
+    const QLatin1String prefix(kTitleParsingPrefix);
+    const QString name = key.startsWith(prefix) ? key.mid(prefix.size()) : key;
+    return prefix + QStringLiteral("u_") + m_userId + QLatin1Char('_') + name;
+}
+
+QCoro::Task<std::optional<QString>> ScopedTitleParsingStore::read(QString key, QString label)
+{
+    const auto preferences = m_preferences;
+    try {
+        const std::optional<QVariant> stored = co_await preferences->get(scopedKey(key));
+        if (!stored || stored->typeId() != QMetaType::QString) {
+            co_return std::nullopt;
+        }
+        co_return stored->toString();
+    } catch (...) {
+        logLine(label + QStringLiteral(": cache read failed: ") + exceptionMessage(std::current_exception()));
     }
-    return writeTitleParsingPreference(m_store, keyOf(key), std::move(value), QLatin1String(label));
+    co_return std::nullopt;
 }
 
-QCoro::Task<> TitleParsingSettings::setEnabled(bool enabled)
+QCoro::Task<> ScopedTitleParsingStore::write(QString key, QString value, QString label)
 {
-    TitleParsingPreferences next = m_preferences;
-    next.enabled = enabled;
-    return change(next, kTitleParsingEnabledKey, writeBool(enabled), kTitleParsingEnabledLabel);
-}
-
-QCoro::Task<> TitleParsingSettings::setTime(TitleParsingWord word, QTime time)
-{
-    TitleParsingPreferences next = m_preferences;
-    next.times.setTime(word, time);
-    return change(next, kTitleParsingTimesKey, writeTitleParsingTimes(next.times), kTitleParsingTimesLabel);
-}
-
-QCoro::Task<> TitleParsingSettings::setDayFirst(bool dayFirst)
-{
-    TitleParsingPreferences next = m_preferences;
-    next.dayFirst = dayFirst;
-    return change(next, kDayFirstDatesKey, writeBool(dayFirst), kDayFirstDatesLabel);
-}
-
-QCoro::Task<> TitleParsingSettings::setWeekEndsOn(int weekEndsOn)
-{
-    if (!isWeekEndDay(weekEndsOn)) {
-        return nothingToWrite();
+    const auto preferences = m_preferences;
+    try {
+        co_await preferences->set(scopedKey(key), value);
+    } catch (...) {
+        logLine(label + QStringLiteral(": cache write failed: ") + exceptionMessage(std::current_exception()));
     }
-    TitleParsingPreferences next = m_preferences;
-    next.weekEndsOn = weekEndsOn;
-    return change(next, kWeekEndsOnKey, QString::number(weekEndsOn), kWeekEndsOnLabel);
 }
 
 } // namespace quellory

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/session/local_preferences.h"
 #include "features/tasks/parsing/title_parsing_options.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,47 +28,22 @@ readTitleParsingPreference(std::shared_ptr<TitleParsingPreferenceStore> store, Q
 QCoro::Task<> writeTitleParsingPreference(std::shared_ptr<TitleParsingPreferenceStore> store, QString key,
                                           QString value, QString label);
 
-// The four stored choices as read.
-struct TitleParsingPreferences {
-    bool enabled = true;
-    TitleParsingTimes times;
-    bool dayFirst = true;
-    int weekEndsOn = 7;
-
-    NaturalLanguageOptions options() const;
-
-    bool operator==(const TitleParsingPreferences &other) const = default;
-};
-
-// Reads all four; an unreadable preference takes its default, day-first falls back to the locale tag.
-QCoro::Task<TitleParsingPreferences>
-loadTitleParsingPreferences(std::shared_ptr<TitleParsingPreferenceStore> store, QString localeTag);
-
-// Holds the title parsing choices in memory. A setter changes the value at once (listeners hear it before
-// it returns), then writes it; a failed write leaves the value changed.
-class TitleParsingSettings {
+// The title parsing texts of one user in the local preference store: "title_parsing_enabled" is kept
+// as "title_parsing_u_<user>_enabled", so every account on the device has its own choices. A failed
+// read answers nothing and a failed write is dropped; both are logged under the label given.
+class ScopedTitleParsingStore final : public TitleParsingPreferenceStore {
 public:
-    using Listener = std::function<void(const TitleParsingPreferences &)>;
+    ScopedTitleParsingStore(std::shared_ptr<LocalPreferences> preferences, QString userId);
 
-    explicit TitleParsingSettings(std::shared_ptr<TitleParsingPreferenceStore> store,
-                                  TitleParsingPreferences initial = {});
+    QCoro::Task<std::optional<QString>> read(QString key, QString label) override;
+    QCoro::Task<> write(QString key, QString value, QString label) override;
 
-    const TitleParsingPreferences &preferences() const { return m_preferences; }
-    NaturalLanguageOptions options() const { return m_preferences.options(); }
-    void setListener(Listener listener) { m_listener = std::move(listener); }
-
-    QCoro::Task<> setEnabled(bool enabled);
-    QCoro::Task<> setTime(TitleParsingWord word, QTime time);
-    QCoro::Task<> setDayFirst(bool dayFirst);
-    // Only 7, 6 and 5 are taken; anything else changes nothing.
-    QCoro::Task<> setWeekEndsOn(int weekEndsOn);
+    // The stored key of a title parsing key (the prefix included).
+    QString scopedKey(const QString &key) const;
 
 private:
-    QCoro::Task<> change(TitleParsingPreferences next, const char *key, QString value, const char *label);
-
-    std::shared_ptr<TitleParsingPreferenceStore> m_store;
-    TitleParsingPreferences m_preferences;
-    Listener m_listener;
+    std::shared_ptr<LocalPreferences> m_preferences;
+    QString m_userId;
 };
 
 } // namespace quellory

@@ -392,7 +392,7 @@ TaskJsonCodec TaskJsonCodec::forZone(std::function<UserTimeZoneSetting()> zone)
     codec.writeTask = taskToJson;
     codec.createBody = createTaskBody;
     codec.patchBody = [zone](const UpdateTaskRequest &request) { return updateTaskPatchJson(request, zone()); };
-    codec.recurrenceBody = [zone](const SetRecurrenceRequest &rule) { return recurrenceReplaceJson(rule, zone()); };
+    codec.recurrenceBody = recurrenceReplaceJson;
     codec.queuedBase = queuedBaseJson;
     return codec;
 }

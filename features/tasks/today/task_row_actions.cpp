@@ -4,6 +4,7 @@
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/actions/schedule_actions.h"
 #include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/domain/task_update_request.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/mutations/task_detail_dialogs.h"
@@ -193,15 +194,7 @@ std::optional<QString> deadlineStaysOverdueNote(const Task &task, std::optional<
 
 UpdateTaskRequest moveToDayRequest(const Task &task, QDate day)
 {
-    UpdateTaskRequest request;
-    if (task.hasDueTime && task.dueDate) {
-        const DateTime local = task.dueDate->toLocal();
-        request.dueDate = DateTime::local(day.year(), day.month(), day.day(), local.hour(), local.minute());
-    } else {
-        request.dueDate = taskDayStart(day);
-    }
-    request.hasDueTime = task.hasDueTime && task.dueDate;
-    return request;
+    return dueDateMovedTo(task, day, taskDayTimeZone());
 }
 
 UpdateTaskRequest somedayRequest()

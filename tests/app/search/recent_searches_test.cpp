@@ -5,7 +5,7 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
-#include "core/session/user_markers.h"
+#include "core/store/cache_boot_scope.h"
 #include "platform/async/scheduler.h"
 #include "platform/log/log.h"
 #include "tests/support/run_task.h"

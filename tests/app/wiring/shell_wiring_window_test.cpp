@@ -9,10 +9,12 @@
 #include "app/shell/shell_frame_model.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "features/tasks/parsing/title_parsing_providers.h"
 #include "core/session/local_preferences.h"
 #include "core/sync/banner/sync_status_banner_view_model.h"
 #include "platform/log/log.h"
 #include "platform/ui/overlay_stack.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -135,6 +137,29 @@ TEST(ShellWiringWindowTest, TheBottomBarShowsAndSavesTheSignedInUsersOrder)
         return value &&
                QJsonDocument::fromJson(value->toString().toUtf8()).toVariant().toStringList() == shortened;
     }));
+}
+
+TEST(ShellWiringWindowTest, TitleParsingChoicesAreTheSignedInUsersOwn)
+{
+    StandInWindow window;
+    const QString weekKey = QStringLiteral("title_parsing_u_") + window.adaId + QStringLiteral("_week_ends_on");
+    ASSERT_TRUE(window.boot({{weekKey, QStringLiteral("5")}}));
+    // The container is rebuilt with each session: ask the window for the current one.
+    const auto providers = [&]() -> ProviderContainer & { return window.context->providers(); };
+    EXPECT_FALSE(providers().read(titleParsingPreferenceStoreProvider)) << "signed out there is nobody to keep them for";
+
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(providers().read(titleParsingPreferenceStoreProvider));
+    // Ada's stored week end reaches the parser's options.
+    ASSERT_TRUE(waitUntil([&] { return providers().read(naturalLanguageOptionsProvider).weekEndsOn == 5; }));
+
+    // Turning parsing off is kept under Ada's key.
+    QCoro::waitFor(providers().notifier(titleParsingEnabledProvider).set(false));
+    EXPECT_FALSE(providers().read(titleParsingEnabledProvider));
+    const auto stored = storedPreference(window, QStringLiteral("title_parsing_u_") + window.adaId +
+                                                     QStringLiteral("_enabled"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->toString(), QStringLiteral("false"));
 }
 
 TEST(ShellWiringWindowTest, TheSyncBannerOverTheShellNamesTheCustomServer)

@@ -1,5 +1,4 @@
 #include "core/input/editor_scrollbar_thumb_recognizer.h"
-#include "core/input/main_window_control.h"
 #include "core/input/modifier_click_recognizer.h"
 #include "core/input/selection_modifiers.h"
 
@@ -256,23 +255,4 @@ TEST_F(RecognizerWindow, AThumbDragReportsItsMovesAndAPressOutsideGoesToTheEdito
     QTest::mouseClick(&m_window, Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
     EXPECT_EQ(drag.size(), 3u);
     EXPECT_EQ(editorPresses, 1);
-}
-
-// ---- Main window control
-
-TEST_F(RecognizerWindow, WindowControlRestoresAMinimizedWindow)
-{
-    QWindowControl control(&m_window);
-    m_window.setWindowStates(Qt::WindowMinimized);
-    EXPECT_TRUE(control.isMinimized());
-    control.restore();
-    control.showActive();
-    control.focus();
-    EXPECT_FALSE(control.isMinimized());
-    EXPECT_TRUE(m_window.isVisible());
-
-    QWindowControl gone(nullptr);
-    EXPECT_FALSE(gone.isMinimized());
-    gone.restore();
-    gone.showActive();
 }

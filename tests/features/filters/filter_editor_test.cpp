@@ -7,6 +7,7 @@
 #include "features/filters/filter_record_repository.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "tests/features/filters/filter_service_fixture.h"
+#include "features/organisation/areas/organisation_data.h"
 
 namespace quellory::testing {
 namespace {

@@ -6,6 +6,7 @@
 #include "features/filters/filter_record_repository.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "platform/async/scheduler.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <gtest/gtest.h>
 

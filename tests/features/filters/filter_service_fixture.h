@@ -7,6 +7,7 @@
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
+#include "features/filters/filter_repository.h"
 
 namespace quellory::testing {
 

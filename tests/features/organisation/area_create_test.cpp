@@ -7,6 +7,7 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
+#include "features/organisation/areas/organisation_data.h"
 
 namespace quellory::testing {
 namespace {

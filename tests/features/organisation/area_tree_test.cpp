@@ -5,6 +5,7 @@
 #include "features/organisation/areas/destination_lookups.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
+#include "features/organisation/areas/organisation_data.h"
 
 namespace quellory::testing {
 namespace {

@@ -306,3 +306,32 @@ TEST_F(ListNotifierTest, JoiningWaitsForTheRunningRefreshInsteadOfStartingAnothe
 
 } // namespace
 } // namespace quellory
+
+namespace quellory {
+namespace {
+
+Json storedTask(const char *id, const char *priority)
+{
+    return Json{{"id", id},
+                {"title", id},
+                {"priority", priority},
+                {"created_at", "2026-01-02T03:04:05.000Z"},
+                {"updated_at", "2026-01-02T03:04:05.000Z"},
+                {"version", 1}};
+}
+
+TEST_F(ListNotifierTest, TheTaskListReadsRowsAsStrictlyAsTheRepository)
+{
+    // A priority this version does not know is not shown as no priority: the row is left out.
+    m_status = ConnectivityStatus::offline;
+    store("task", {storedTask("t1", "high"), storedTask("t2", "urgent")});
+    auto watching = m_container.watch(tasksProvider);
+    ASSERT_TRUE(settle([&] { return m_container.read(tasksProvider).hasValue(); }));
+    const DecodedList<Task> tasks = m_container.read(tasksProvider).value();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0]->id, QStringLiteral("t1"));
+    EXPECT_EQ(tasks[0]->priority, TaskPriority::high);
+}
+
+} // namespace
+} // namespace quellory

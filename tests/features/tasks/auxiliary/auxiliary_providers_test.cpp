@@ -1,6 +1,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "tests/core/store/collections/collection_test_support.h"
+#include "features/filters/filter_repository.h"
 
 namespace quellory {
 namespace {

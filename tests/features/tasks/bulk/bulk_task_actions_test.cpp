@@ -304,19 +304,41 @@ TEST_F(BulkActionsTest, SetPriorityReportsOnlyFailures)
     }
 }
 
-TEST_F(BulkActionsTest, SetDueDateSendsThePickedDayDateOnly)
+TEST_F(BulkActionsTest, SetDueDateMovesEachTaskToThePickedDayByItsKind)
 {
     const auto picker = showDatePickerProvider.overrideWithValue([](MenuAnchor, DueDatePickerRange range) {
         EXPECT_EQ(range.first.daysTo(range.initial), 365);
         EXPECT_EQ(range.initial.daysTo(range.last), 1825);
         return answerWith(std::optional<QDate>(QDate(2027, 3, 14)));
     });
-    open({makeTask("t1")}, {picker});
-    answer(HttpMethod::put, "/tasks/t1", taskRow("t1"));
-    runToEnd(bulkSetDueDateAction(context(), selectionOf({"t1"})));
-    const auto *body = std::get_if<JsonBody>(&m_transport->lastRequest().body);
-    ASSERT_TRUE(body);
-    EXPECT_EQ(body->value.value("due_date", Json()), Json("2027-03-14T00:00:00.000Z")) << body->value.dump();
+    Task timed = makeTask("t2");
+    timed.dueDate = DateTime::local(2026, 5, 1, 9, 30);
+    timed.hasDueTime = true;
+    Task dateOnly = makeTask("t3");
+    dateOnly.dueDate = DateTime::utc(2026, 5, 1);
+    open({makeTask("t1"), timed, dateOnly}, {picker});
+    for (const QString id : {"t1", "t2", "t3"})
+        answer(HttpMethod::put, "/tasks/" + id, taskRow(id.toStdString()));
+    runToEnd(bulkSetDueDateAction(context(), selectionOf({"t1", "t2", "t3"})));
+
+    // East of UTC a local midnight is the previous day on the wire; a date-only day never moves.
+    const Json pickedDay = Json("2027-03-14T00:00:00.000Z");
+    const Json pickedDayAtNineThirty =
+        Json(DateTime::local(2027, 3, 14, 9, 30).toUtc().toIso8601String().toStdString());
+    const std::map<std::string, std::pair<Json, bool>> expected = {
+        {"/tasks/t1", {pickedDay, false}},
+        {"/tasks/t2", {pickedDayAtNineThirty, true}},
+        {"/tasks/t3", {pickedDay, false}},
+    };
+    std::map<std::string, std::pair<Json, bool>> sent;
+    for (const RequestOptions &request : m_transport->requests()) {
+        const auto *body = std::get_if<JsonBody>(&request.body);
+        if (request.method != HttpMethod::put || !body)
+            continue;
+        sent[request.path.toStdString()] = {body->value.value("due_date", Json()),
+                                            body->value.value("has_due_time", true)};
+    }
+    EXPECT_EQ(sent, expected);
     EXPECT_FALSE(toast());
 }
 

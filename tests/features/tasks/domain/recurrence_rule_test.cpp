@@ -55,18 +55,31 @@ TEST(RecurrenceRuleJson, NestedAndReplaceForms)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(dumpJsonUtf8(recurrenceNestedJson(c.rule)), c.nested);
-        EXPECT_EQ(dumpJsonUtf8(recurrenceReplaceJson(c.rule, UserTimeZoneSetting{})), c.replace);
+        EXPECT_EQ(dumpJsonUtf8(recurrenceReplaceJson(c.rule)), c.replace);
     }
 }
 
-TEST(RecurrenceRuleJson, ReplaceFormReadsTheEndDateInTheChosenZone)
+TEST(RecurrenceRuleJson, ReplaceFormSendsTheEndDateAsItsCalendarDay)
 {
-    auto bounded = rule(RecurrenceFrequency::daily);
-    bounded.endDate = DateTime::local(2026, 6, 30, 0, 0);
-    const UserTimeZoneSetting tokyo{true, "Asia/Tokyo"};
-    EXPECT_EQ(recurrenceReplaceJson(bounded, tokyo)["end_date"], "2026-06-29T15:00:00.000Z");
-    // The nested form sends the value as held.
-    EXPECT_EQ(recurrenceNestedJson(bounded)["end_date"], bounded.endDate->toIso8601String().toStdString());
+    // The end date is a day: neither the device's zone nor the chosen one may move it (east of UTC
+    // the local midnight of 30 June is still 29 June in UTC).
+    struct Case {
+        const char *name;
+        DateTime endDate;
+    };
+    const Case cases[] = {
+        {"local midnight, as a picked or typed end date", DateTime::local(2026, 6, 30)},
+        {"UTC midnight, as read back from the service", DateTime::utc(2026, 6, 30)},
+        {"late local evening", DateTime::local(2026, 6, 30, 23, 30)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bounded = rule(RecurrenceFrequency::daily);
+        bounded.endDate = c.endDate;
+        EXPECT_EQ(recurrenceReplaceJson(bounded)["end_date"], "2026-06-30T00:00:00.000Z");
+        // The nested form sends the value as held.
+        EXPECT_EQ(recurrenceNestedJson(bounded)["end_date"], c.endDate.toIso8601String().toStdString());
+    }
 }
 
 TEST(RecurrenceRuleOfTask, DerivesTheRuleFromFlattenedFields)

@@ -181,6 +181,7 @@ TEST(CreateTaskBody, KeysAndOrderWithAndWithoutOptionalParts)
     request.attachmentIds = QStringList{"f1"};
     request.neverQueueOffline = true;
     request.dueDate = DateTime::utc(2026, 5, 1, 22, 15);
+    request.hasDueTime = true;
     request.deadline = DateTime::local(2026, 5, 9, 23, 59);
     const Json full = createTaskBody(request);
     const auto keys = keysOf(full);
@@ -230,6 +231,32 @@ TEST(CreateTaskValidation, SizeLimitsAtTheirEdges)
         request.descriptionDelta = c.descriptionDelta;
         const auto failure = validateCreateTaskRequest(request);
         EXPECT_EQ(failure ? failure->userMessage() : QString(), c.failure);
+    }
+}
+
+TEST(CreateTaskBody, ADateOnlyDayIsSentAndShownAsItsCalendarDay)
+{
+    // A day picked as a local midnight is the day before in UTC east of it; a date-only task must
+    // still land on the picked day, on the wire and in the optimistic copy alike.
+    struct Case {
+        const char *name;
+        DateTime due;
+    };
+    const Case cases[] = {
+        {"local midnight", DateTime::local(2026, 5, 1)},
+        {"UTC midnight", DateTime::utc(2026, 5, 1)},
+        {"local late evening", DateTime::local(2026, 5, 1, 23, 30)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CreateTaskRequest request;
+        request.title = "Water plants";
+        request.dueDate = c.due;
+        request.deadline = DateTime::local(2026, 5, 9);
+        EXPECT_EQ(createTaskBody(request)["due_date"], "2026-05-01T00:00:00.000Z");
+        const Task task = taskFromCreateRequest(request, "t1", DateTime::utc(2026, 4, 28), 0);
+        EXPECT_EQ(task.dueDate, DateTime::utc(2026, 5, 1));
+        EXPECT_EQ(task.deadline, DateTime::utc(2026, 5, 9));
     }
 }
 

@@ -166,6 +166,42 @@ TEST(TitleParserPipelineTest, CleaningKeepsTokensEvenInsideRemovedPhrases)
     EXPECT_EQ(cleanTitleKeepingKinds(result).text, QStringLiteral("Review #work"));
 }
 
+TEST(TitleParserPipelineTest, ComposerSavesTheCleanedTitleWithItsTokensAsMarkup)
+{
+    const QString reviewTitle = QStringLiteral("Review #work tomorrow at 5pm");
+    const TitleTokenSpan work = token(QStringLiteral("work"), 7, TokenTrigger::hash);
+    const TitleParseResult reviewed = parseTitle(reviewTitle, {work}, {}, kWednesday);
+    // "Call @ann tomorrow" with Ann recorded where she was before the user typed in front of her.
+    const QString callTitle = QStringLiteral("Please call @ann tomorrow");
+    const TitleTokenSpan staleAnn = token(QStringLiteral("ann"), 5);
+    const TitleParseResult called = parseTitle(callTitle, {staleAnn}, {}, kWednesday);
+
+    struct Case {
+        const char *name;
+        QString text;
+        std::vector<TitleTokenSpan> tokens;
+        std::optional<TitleParseResult> last;
+        std::set<K> dismissed;
+        QString saved;
+    };
+    const Case cases[] = {
+        {"the date is cut, the tag kept as markup", reviewTitle, {work}, reviewed, {},
+         QStringLiteral("Review [#work](note:id-work)")},
+        {"a dismissed date stays in the title", reviewTitle, {work}, reviewed, {K::date},
+         QStringLiteral("Review [#work](note:id-work) tomorrow at 5pm")},
+        {"a token at a stale place is found by its text", callTitle, {staleAnn}, called, {},
+         QStringLiteral("Please call [@ann](note:id-ann)")},
+        {"text changed since the parse: nothing is cut", QStringLiteral("  Review #work tomorrow at 5pm!  "),
+         {token(QStringLiteral("work"), 9, TokenTrigger::hash)}, reviewed, {},
+         QStringLiteral("Review [#work](note:id-work) tomorrow at 5pm!")},
+        {"no parse yet", QStringLiteral("Plan tomorrow "), {}, std::nullopt, {}, QStringLiteral("Plan tomorrow")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(composerTitleMarkup(c.text, c.tokens, c.last, c.dismissed), c.saved);
+    }
+}
+
 TEST(TitleParserPipelineTest, WeekdayAbbreviationsAreDateWords)
 {
     // "sat" and "sun" are date words like "mon" or "fri": a bare one is read as that weekday. Longer words

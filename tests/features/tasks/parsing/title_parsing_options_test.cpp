@@ -2,6 +2,7 @@
 #include "features/tasks/parsing/title_parsing_providers.h"
 #include "features/tasks/parsing/title_parsing_settings.h"
 #include "features/tasks/parsing/user_time_zone.h"
+#include "platform/log/log.h"
 #include "tests/features/tasks/parsing/qt_printers.h"
 #include "tests/support/run_task.h"
 
@@ -42,25 +43,41 @@ public:
     bool failWrites = false;
 };
 
-TitleParsingPreferences load(const std::map<QString, QString> &values, const QString &locale = "en_US")
+// What the providers hold once the stored choices have been read.
+struct LoadedChoices {
+    bool enabled = true;
+    NaturalLanguageOptions options;
+};
+
+LoadedChoices loadFrom(std::shared_ptr<TitleParsingPreferenceStore> store, const QString &locale = "en_US")
+{
+    VirtualScheduler scheduler;
+    ProviderContainer container(scheduler, {titleParsingPreferenceStoreProvider.overrideWithValue(store),
+                                            platformLocaleTagProvider.overrideWithValue(locale)});
+    container.read(titleParsingEnabledProvider);
+    container.read(naturalLanguageOptionsProvider);
+    scheduler.runUntilIdle();
+    return {container.read(titleParsingEnabledProvider), container.read(naturalLanguageOptionsProvider)};
+}
+
+LoadedChoices load(const std::map<QString, QString> &values, const QString &locale = "en_US")
 {
     auto store = std::make_shared<FakePreferenceStore>();
     store->values = values;
-    return runToEnd(loadTitleParsingPreferences(store, locale));
+    return loadFrom(store, locale);
 }
 
 TEST(TitleParsingOptionsTest, NothingStoredGivesDefaultsAndTheLocaleDecidesDayFirst)
 {
-    const TitleParsingPreferences us = load({});
+    const LoadedChoices us = load({});
     EXPECT_TRUE(us.enabled);
-    EXPECT_EQ(us.times, TitleParsingTimes{});
-    EXPECT_EQ(us.times.morning, QTime(9, 0));
-    EXPECT_EQ(us.times.afternoon, QTime(14, 0));
-    EXPECT_EQ(us.times.evening, QTime(18, 0));
-    EXPECT_EQ(us.times.night, QTime(21, 0));
-    EXPECT_EQ(us.times.endOfDay, QTime(17, 0));
-    EXPECT_FALSE(us.dayFirst);
-    EXPECT_EQ(us.weekEndsOn, 7);
+    EXPECT_EQ(us.options.morning, QTime(9, 0));
+    EXPECT_EQ(us.options.afternoon, QTime(14, 0));
+    EXPECT_EQ(us.options.evening, QTime(18, 0));
+    EXPECT_EQ(us.options.night, QTime(21, 0));
+    EXPECT_EQ(us.options.endOfDay, QTime(17, 0));
+    EXPECT_FALSE(us.options.dayFirst);
+    EXPECT_EQ(us.options.weekEndsOn, 7);
 
     struct Case {
         const char *tag;
@@ -71,10 +88,10 @@ TEST(TitleParsingOptionsTest, NothingStoredGivesDefaultsAndTheLocaleDecidesDayFi
           Case{"de", true}, Case{"en", true}, Case{"", true}, Case{"en_", true}}) {
         EXPECT_EQ(dayFirstFromLocale(QString::fromLatin1(c.tag)), c.dayFirst) << c.tag;
     }
-    EXPECT_TRUE(load({}, QStringLiteral("en_GB")).dayFirst);
-    EXPECT_FALSE(load({{"title_parsing_day_first", "false"}}, QStringLiteral("en_GB")).dayFirst);
-    EXPECT_TRUE(load({{"title_parsing_day_first", "true"}}).dayFirst);
-    EXPECT_FALSE(load({{"title_parsing_day_first", "yes"}}).dayFirst); // unreadable: the locale decides
+    EXPECT_TRUE(load({}, QStringLiteral("en_GB")).options.dayFirst);
+    EXPECT_FALSE(load({{"title_parsing_day_first", "false"}}, QStringLiteral("en_GB")).options.dayFirst);
+    EXPECT_TRUE(load({{"title_parsing_day_first", "true"}}).options.dayFirst);
+    EXPECT_FALSE(load({{"title_parsing_day_first", "yes"}}).options.dayFirst); // unreadable: the locale decides
 }
 
 TEST(TitleParsingOptionsTest, StoredTextsAreReadMemberByMember)
@@ -112,37 +129,93 @@ TEST(TitleParsingOptionsTest, StoredTextsAreReadMemberByMember)
 TEST(TitleParsingOptionsTest, SettersChangeAtOnceAndWriteThePreference)
 {
     auto store = std::make_shared<FakePreferenceStore>();
-    TitleParsingSettings settings(store);
+    VirtualScheduler scheduler;
+    ProviderContainer container(scheduler, {titleParsingPreferenceStoreProvider.overrideWithValue(store),
+                                            platformLocaleTagProvider.overrideWithValue(QStringLiteral("en_GB"))});
     int heard = 0;
-    settings.setListener([&](const TitleParsingPreferences &) { ++heard; });
+    auto subscription = container.listen(naturalLanguageOptionsProvider,
+                                         [&](const auto &, const NaturalLanguageOptions &) { ++heard; });
+    container.read(titleParsingEnabledProvider);
+    scheduler.runUntilIdle();
 
-    runToEnd(settings.setTime(TitleParsingWord::morning, QTime(7, 45, 30)));
-    runToEnd(settings.setEnabled(false));
-    runToEnd(settings.setDayFirst(false));
-    runToEnd(settings.setWeekEndsOn(5));
-    runToEnd(settings.setWeekEndsOn(4)); // not a week end: ignored
-    EXPECT_EQ(heard, 4);
+    runToEnd(container.notifier(titleParsingTimesProvider).setTime(TitleParsingWord::morning, QTime(7, 45, 30)));
+    runToEnd(container.notifier(titleParsingEnabledProvider).set(false));
+    runToEnd(container.notifier(dayFirstDatesProvider).set(false));
+    runToEnd(container.notifier(weekEndsOnProvider).set(5));
+    runToEnd(container.notifier(weekEndsOnProvider).set(4)); // not a week end: ignored
+    scheduler.runUntilIdle();
+    EXPECT_FALSE(container.read(titleParsingEnabledProvider));
+    EXPECT_EQ(heard, 3) << "times, day first and week end; the switch is not a parser option";
     EXPECT_EQ(store->values.at("title_parsing_enabled"), "false");
     EXPECT_EQ(store->values.at("title_parsing_day_first"), "false");
     EXPECT_EQ(store->values.at("title_parsing_week_ends_on"), "5");
     EXPECT_EQ(store->values.at("title_parsing_times"),
               R"({"afternoon":840,"end_of_day":1020,"evening":1080,"morning":465,"night":1260})");
 
-    // What was written reads back the same.
-    EXPECT_EQ(load(store->values), settings.preferences());
-
-    const NaturalLanguageOptions options = settings.options();
-    EXPECT_EQ(options.morning, QTime(7, 45));
-    EXPECT_EQ(options.weekEndsOn, 5);
-    EXPECT_FALSE(options.dayFirst);
+    // What was written reads back the same, minus the seconds the store does not keep.
+    const NaturalLanguageOptions options = container.read(naturalLanguageOptionsProvider);
+    const LoadedChoices reread = load(store->values);
+    EXPECT_FALSE(reread.enabled);
+    EXPECT_EQ(reread.options.morning, QTime(7, 45));
+    EXPECT_EQ(reread.options.weekEndsOn, options.weekEndsOn);
+    EXPECT_EQ(reread.options.dayFirst, options.dayFirst);
 
     // A failed write keeps the new value in memory; a failed read gives the defaults.
     store->failWrites = true;
-    runToEnd(settings.setWeekEndsOn(6));
-    EXPECT_EQ(settings.preferences().weekEndsOn, 6);
+    runToEnd(container.notifier(weekEndsOnProvider).set(6));
+    EXPECT_EQ(container.read(weekEndsOnProvider), 6);
     store->failReads = true;
-    EXPECT_EQ(runToEnd(loadTitleParsingPreferences(store, QStringLiteral("en_US"))).times,
-              TitleParsingTimes{});
+    EXPECT_EQ(loadFrom(store).options, naturalLanguageOptions(false, {}, 7));
+}
+
+TEST(TitleParsingOptionsTest, EachUserKeepsTheirOwnChoicesInTheLocalStore)
+{
+    auto preferences = std::make_shared<InMemoryLocalPreferences>();
+    const auto ada = std::make_shared<ScopedTitleParsingStore>(preferences, QStringLiteral("u1"));
+    const auto bob = std::make_shared<ScopedTitleParsingStore>(preferences, QStringLiteral("u2"));
+    {
+        VirtualScheduler scheduler;
+        ProviderContainer container(scheduler, {titleParsingPreferenceStoreProvider.overrideWithValue(ada)});
+        container.read(weekEndsOnProvider);
+        container.read(titleParsingEnabledProvider);
+        scheduler.runUntilIdle();
+        runToEnd(container.notifier(weekEndsOnProvider).set(5));
+        runToEnd(container.notifier(titleParsingEnabledProvider).set(false));
+        scheduler.runUntilIdle();
+    }
+    EXPECT_EQ(preferences->values().at("title_parsing_u_u1_week_ends_on"), QVariant("5"));
+    EXPECT_EQ(preferences->values().at("title_parsing_u_u1_enabled"), QVariant("false"));
+    EXPECT_EQ(preferences->values().size(), 2u);
+
+    const LoadedChoices adaAgain = loadFrom(ada);
+    EXPECT_FALSE(adaAgain.enabled);
+    EXPECT_EQ(adaAgain.options.weekEndsOn, 5);
+    const LoadedChoices bobs = loadFrom(bob);
+    EXPECT_TRUE(bobs.enabled);
+    EXPECT_EQ(bobs.options.weekEndsOn, 7);
+}
+
+class BrokenLocalPreferences final : public LocalPreferences {
+public:
+    QCoro::Task<std::optional<QVariant>> get(QString) override { throw std::runtime_error("locked"); }
+    QCoro::Task<> set(QString, QVariant) override { throw std::runtime_error("read-only"); }
+    QCoro::Task<> remove(QString) override { co_return; }
+    QCoro::Task<QStringList> keys() override { co_return QStringList(); }
+};
+
+TEST(TitleParsingOptionsTest, AStoreThatFailsIsLoggedAndTheChoiceStays)
+{
+    LogCapture log;
+    const auto store = std::make_shared<ScopedTitleParsingStore>(std::make_shared<BrokenLocalPreferences>(),
+                                                                 QStringLiteral("u1"));
+    VirtualScheduler scheduler;
+    ProviderContainer container(scheduler, {titleParsingPreferenceStoreProvider.overrideWithValue(store)});
+    EXPECT_EQ(container.read(weekEndsOnProvider), 7);
+    scheduler.runUntilIdle();
+    runToEnd(container.notifier(weekEndsOnProvider).set(6));
+    EXPECT_EQ(container.read(weekEndsOnProvider), 6);
+    EXPECT_TRUE(log.contains(QStringLiteral("WeekEndsOn: cache read failed: locked")));
+    EXPECT_TRUE(log.contains(QStringLiteral("WeekEndsOn: cache write failed: read-only")));
 }
 
 TEST(TitleParsingOptionsTest, OptionsReachTheParser)

@@ -138,7 +138,8 @@ TEST_F(RowActionsTest, DayChangeKeepsTheTimeOfDayOfATimedTask)
     const auto undated = moveToDayRequest(rowTask(), QDate(2024, 3, 6));
     ASSERT_TRUE(undated.dueDate);
     EXPECT_EQ(undated.hasDueTime, false);
-    EXPECT_EQ(*undated.dueDate, taskDayStart(QDate(2024, 3, 6)));
+    // A date-only day is its UTC midnight, read back as that day in every zone.
+    EXPECT_EQ(*undated.dueDate, DateTime::utc(2024, 3, 6));
 
     const auto someday = somedayRequest();
     EXPECT_EQ(someday.clearDueDate, true);

@@ -1,0 +1,22 @@
+#pragma once
+
+// The organisation data other features read: the areas with their project trees and each project's
+// sections. The area tree (area_tree.h) fills the first through organisationOverrides().
+
+#include "core/model/organisation.h"
+#include "core/store/collections/collection_descriptor.h"
+#include "platform/providers/providers.h"
+
+#include <QString>
+
+namespace quellory {
+
+using AreaWithProjectsList = DecodedList<AreaWithProjects>;
+using SectionList = DecodedList<Section>;
+
+// The areas with their project trees; an empty list until the area tree is wired in.
+extern const Provider<AsyncValue<AreaWithProjectsList>> areasWithProjectsProvider;
+// A project's sections; an empty list until the sections are fetched by their owner.
+extern const ProviderFamily<AsyncValue<SectionList>, QString> projectSectionsProvider;
+
+} // namespace quellory
