@@ -22,6 +22,7 @@
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
+#include "app/shell/session_shell_preferences.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "core/sync/banner/sync_status_banner_view_model.h"
@@ -101,6 +102,7 @@ RootLifecycleState lifecycleOf(Qt::ApplicationState state, bool windowShown)
 QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self, std::shared_ptr<std::optional<QString>> lastActive,
                                   std::shared_ptr<bool> deviceHasSignedIn, std::shared_ptr<ThemeMode> themeMode,
                                   std::function<QCoro::Task<bool>(std::shared_ptr<LocalPreferences>)> restore,
+                                  std::function<void(std::shared_ptr<ShellPreferences>)> adoptPanels,
                                   std::shared_ptr<LocalPreferences> preferences)
 {
     try {
@@ -114,9 +116,12 @@ QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self, std::shared_ptr<
     } catch (...) {
         logTaskFailure(QStringLiteral("WindowContext"), std::current_exception());
     }
+    // The panel switches and widths of the last run, before the shell is first drawn.
+    std::shared_ptr<ShellPreferences> panels = co_await SessionShellPreferences::load(preferences);
     if (!self || !restore)
         co_return false;
     self->setThemeMode(*themeMode);
+    adoptPanels(std::move(panels));
     co_return co_await restore(std::move(preferences));
 }
 
@@ -359,8 +364,12 @@ void WindowContext::wireBootSteps(MainBootSteps &steps)
     steps.restoreCacheScope = [self, lastActive, deviceHasSignedIn = m_deviceHasSignedIn,
                                restore = std::move(steps.restoreCacheScope)](
                                   std::shared_ptr<LocalPreferences> preferences) {
+        auto adoptPanels = [self](std::shared_ptr<ShellPreferences> panels) {
+            if (self)
+                self->m_panels->adoptPreferences(std::move(panels));
+        };
         return readThenRestore(self, lastActive, deviceHasSignedIn, std::make_shared<ThemeMode>(ThemeMode::system),
-                               restore, std::move(preferences));
+                               restore, std::move(adoptPanels), std::move(preferences));
     };
     // The value is read when the root container is made, after the restore step has run.
     m_lastActiveUserReader = [lastActive] { return knownValue(*lastActive); };

@@ -114,7 +114,7 @@ void ShellFrameModel::openDrawer()
 void ShellFrameModel::recompute()
 {
     const bool collapsed = m_panels && m_panels->sidebarCollapsed();
-    const double dockedAi = m_panels && m_panels->aiDocked() ? m_panels->aiWidth() : 0;
+    const double dockedAi = m_panels ? m_panels->aiSlotWidth() : 0;
     const bool aiOpenUndocked = m_panels && m_panels->aiOpen() && !m_panels->aiDocked();
     const ShellFrame next = computeShellFrame({.windowWidth = m_windowWidth,
                                                .sidebarCollapsed = collapsed,
