@@ -9,6 +9,7 @@
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/sidebar_layout.h"
+#include "app/sidebar/nav_providers.h"
 #include "app/sidebar/sidebar_inputs.h"
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
@@ -35,6 +36,7 @@
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/repository/task_repository.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
@@ -162,6 +164,9 @@ struct ShellInputs {
     std::optional<ProviderSubscription<AsyncValue<PinnedFilterList>>> filters;
     std::optional<ProviderSubscription<ResolvedFavoriteList>> favorites;
     std::optional<ProviderSubscription<SidebarConfig>> config;
+    std::optional<ProviderSubscription<std::vector<NavDestinationId>>> shownOrder;
+    std::optional<ProviderSubscription<NavCounts>> navCounts;
+    std::optional<ProviderSubscription<QDate>> todayAnchor;
     std::optional<ProviderSubscription<AuthState>> auth;
     std::optional<ProviderSubscription<HotkeyPreset>> scratchPadBinding;
     std::optional<ProviderSubscription<std::shared_ptr<RefreshRegistry>>> registry;
@@ -221,6 +226,16 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
             sidebar->setCollapsedSections(std::move(collapsed));
         },
         options(QStringLiteral("configuration"))));
+    inputs->shownOrder.emplace(providers.listen(
+        shownViewOrderProvider,
+        [sidebar](const auto &, const std::vector<NavDestinationId> &next) { sidebar->setShownOrder(next); },
+        options(QStringLiteral("shown views"))));
+    inputs->navCounts.emplace(providers.listen(
+        navCountsProvider, [sidebar](const auto &, const NavCounts &next) { sidebar->setCounts(next); },
+        options(QStringLiteral("badges"))));
+    inputs->todayAnchor.emplace(providers.listen(
+        todayAnchorProvider, [sidebar](const auto &, const QDate &next) { sidebar->setTodayAnchor(next); },
+        options(QStringLiteral("today anchor"))));
     const auto pushCounts = [sidebar, inputs](const auto &, const auto &) {
         sidebar->setProjectCounts(inputs->projectCounts());
     };

@@ -132,7 +132,17 @@ void SidebarModel::setShownOrder(std::vector<NavDestinationId> shownOrder)
 
 void SidebarModel::setCounts(const NavCounts &counts)
 {
+    if (counts == m_counts)
+        return;
     m_counts = counts;
+    emit rowsChanged();
+}
+
+void SidebarModel::setTodayAnchor(const QDate &today)
+{
+    if (today == m_todayAnchor)
+        return;
+    m_todayAnchor = today;
     emit rowsChanged();
 }
 
@@ -238,6 +248,7 @@ QVariantMap SidebarModel::row(NavDestinationId id) const
 {
     const auto &info = navDestinationInfo(id);
     const auto badge = navBadgeCount(id, m_counts);
+    const auto drop = m_todayAnchor.isValid() ? navDropTarget(id, m_todayAnchor) : std::nullopt;
     QString tooltip = info.label;
     if (id == NavDestinationId::scratchPad && !m_scratchPadHotkeyLabel.isEmpty())
         tooltip += QStringLiteral(" (%1)").arg(m_scratchPadHotkeyLabel);
@@ -252,6 +263,10 @@ QVariantMap SidebarModel::row(NavDestinationId id) const
         {QStringLiteral("overdueCount"), badge ? badge->overdue : 0},
         {QStringLiteral("badgeText"), badge ? navBadgeAccessibilityText(*badge) : QString()},
         {QStringLiteral("tooltip"), tooltip},
+        {QStringLiteral("dropTarget"), !drop ? QString()
+                                       : drop->kind == NavDropTarget::Kind::inbox
+                                           ? QStringLiteral("inbox")
+                                           : drop->date->toString(Qt::ISODate)},
     };
 }
 
