@@ -1,4 +1,5 @@
 #include "app/shell/qml/sidebar_model.h"
+#include "platform/router/route_location.h"
 
 #include "app/shell/qml/shell_metrics.h"
 #include "app/shell/sidebar_layout.h"
@@ -61,17 +62,17 @@ QString colorText(const std::optional<QString> &stored)
 
 QString areaRoute(const QString &id)
 {
-    return QStringLiteral("/areas/") + id;
+    return itemRoutePath(u"/areas", id);
 }
 
 QString projectRoute(const QString &id)
 {
-    return QStringLiteral("/projects/") + id;
+    return itemRoutePath(u"/projects", id);
 }
 
 QString savedFilterRoute(const QString &id)
 {
-    return QStringLiteral("/filters/") + id;
+    return itemRoutePath(u"/filters", id);
 }
 
 } // namespace
