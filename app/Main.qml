@@ -10,6 +10,7 @@ import Quellory.Sync.Banner
 import Quellory.Tasks.Today
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
+import Quellory.Ui.Widgets
 
 // The root page of the main window: the router's pages, inside the signed-in shell's frame or
 // bare (splash, sign-in, onboarding), with the overlays (quick find, the "Go to…" palette, dialogs)
@@ -178,6 +179,17 @@ ApplicationWindow {
                         screen: todayPage.screenModel
                         theme: root.theme
                     }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "notFound" ? 1 : 0
+
+                delegate: NotFoundPage {
+                    width: routed.width
+                    height: routed.height
+                    windowContext: root.windowContext
+                    theme: root.windowContext.theme as WindowTheme
                 }
             }
 

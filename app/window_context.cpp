@@ -7,6 +7,7 @@
 #include "platform/ui/overlay_stack.h"
 #include "app/navigation/panel_layout_detail_host.h"
 #include "app/pages/app_links.h"
+#include "app/pages/not_found_page.h"
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
 #include "features/account/login/app_logo_model.h"
@@ -689,6 +690,22 @@ void WindowContext::confirmSignOut()
 QObject *WindowContext::createTodayModel(QObject *page)
 {
     return new TodayScreenModel(providers(), page);
+}
+
+QObject *WindowContext::createNotFoundState(QObject *page) const
+{
+    return quellory::createNotFoundState(m_scheduler.clock(), m_theme->reducedMotion(), page);
+}
+
+QString WindowContext::notFoundActionLabel() const
+{
+    return quellory::notFoundActionLabel();
+}
+
+void WindowContext::leaveNotFoundPage()
+{
+    if (Router *current = router())
+        current->go(QString::fromLatin1(kNotFoundActionLocation));
 }
 
 bool WindowContext::palettesAvailable() const

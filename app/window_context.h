@@ -119,6 +119,10 @@ public:
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
+    // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
+    Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
+    Q_INVOKABLE void leaveNotFoundPage();
+    Q_INVOKABLE QString notFoundActionLabel() const;
 
     // Quick find over this window's search, router and recent searches; only while signed in, and
     // not over another palette. Answers whether it opened.

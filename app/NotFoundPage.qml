@@ -1,0 +1,41 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.App
+import Quellory.Ui.Widgets
+
+// The page of a location that matches no route: its empty state and one text button back to Today.
+Rectangle {
+    id: page
+
+    required property WindowContext windowContext
+    required property WindowTheme theme
+    readonly property EmptyStateModel state: page.windowContext.createNotFoundState(page) as EmptyStateModel
+
+    objectName: "notFoundPage"
+    color: page.theme.background
+
+    EmptyStateView {
+        anchors.fill: parent
+        model: page.state
+        theme: page.theme
+        action: Component {
+            Text {
+                objectName: "goToToday"
+                text: page.windowContext.notFoundActionLabel()
+                textFormat: Text.PlainText
+                font: page.theme.fonts.rowTitle
+                color: page.theme.primary
+                padding: 10
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: page.windowContext.leaveNotFoundPage()
+                }
+            }
+        }
+    }
+}
