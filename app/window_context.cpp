@@ -40,6 +40,7 @@
 #include "platform/ui/page_stack.h"
 #include "ui/theme/theme.h"
 #include "ui/toast/failure_toast.h"
+#include "ui/toast/bottom_overlay_inset.h"
 #include "ui/toast/toast_presenter.h"
 #include "core/services/usage/analytics_logger.h"
 #include "core/session/refresh/refresh_providers.h"
@@ -252,6 +253,8 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
         [this] { toggleScratchPad(); },
         [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
     connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { showQuickFind(); });
+    connect(m_shellFrame.get(), &ShellFrameModel::frameChanged, this, &WindowContext::updateBottomInset);
+    connect(this, &WindowContext::currentPageChanged, this, &WindowContext::updateBottomInset);
     wireShellModels();
     m_links = std::make_unique<AppLinkRouter>(AppLinkWindow{
         [this](QString location) {
@@ -277,6 +280,7 @@ WindowContext::~WindowContext()
         disconnect(root, nullptr, this, nullptr);
     m_engine.reset();
     closePalettes();
+    m_bottomInset.reset();
     m_toasts.reset();
     m_pageStack.reset();
     m_signInPages.reset();
@@ -405,6 +409,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
 {
     // A restart: the old root view lets go of everything before its container goes.
     closePalettes();
+    m_bottomInset.reset();
     m_toasts.reset();
     m_pageStack.reset();
     m_signInPages.reset();
@@ -484,6 +489,8 @@ void WindowContext::rebuildPages()
     auto signInPages = std::make_unique<SignInPages>(std::move(deps));
     std::swap(m_pageStack, pageStack);
     std::swap(m_toasts, toasts);
+    m_bottomInset = std::make_unique<BottomInsetReporter>(*m_providers);
+    updateBottomInset();
     std::swap(m_signInPages, signInPages);
     rebuildSignInProviders();
     followLocation(appRouter->matchedLocation());

@@ -24,6 +24,7 @@ class QQuickWindow;
 namespace quellory {
 
 class AppLinkRouter;
+class BottomInsetReporter;
 class BottomBarModel;
 class MethodChannelRegistry;
 class OverlayStack;
@@ -201,6 +202,8 @@ private:
     std::shared_ptr<void> watchShellInputs();
     void followLocation(const QString &matchedLocation);
     void toggleScratchPad();
+    // Registers the bottom bar's height while the compact shell shows it; withdraws it otherwise.
+    void updateBottomInset();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     void confirmSignOut();
     void loadBottomBarOrder(const QString &userId);
@@ -247,6 +250,8 @@ private:
     std::unique_ptr<WindowSignInProviders> m_signInProviders;
     std::unique_ptr<PageStack> m_pageStack;
     std::unique_ptr<ToastPresenter> m_toasts;
+    // The compact layout's bottom bar, so that toasts float above it.
+    std::unique_ptr<BottomInsetReporter> m_bottomInset;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -52,6 +52,7 @@
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
+#include "ui/toast/bottom_overlay_inset.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QJsonArray>
@@ -395,6 +396,17 @@ void WindowContext::followLocation(const QString &matchedLocation)
     m_sidebar->setLocation(matchedLocation);
     m_bottomBar->setLocation(matchedLocation);
     m_shellFrame->setLocation(matchedLocation);
+}
+
+void WindowContext::updateBottomInset()
+{
+    if (!m_bottomInset)
+        return;
+    const double inset = shellShown() && !m_shellFrame->wide() ? m_shellFrame->bottomInset() : 0;
+    if (inset > 0)
+        m_bottomInset->report(inset);
+    else
+        m_bottomInset->withdraw();
 }
 
 void WindowContext::toggleScratchPad()
