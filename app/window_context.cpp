@@ -6,6 +6,8 @@
 #include "app/window_surfaces.h"
 #include "platform/ui/overlay_stack.h"
 #include "app/navigation/panel_layout_detail_host.h"
+#include "app/errors/error_report_uploader.h"
+#include "app/errors/navigation_reporting.h"
 #include "app/pages/app_links.h"
 #include "app/pages/not_found_page.h"
 #include "app/pages/page_table.h"
@@ -36,6 +38,8 @@
 #include "features/account/auth/auth_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
+#include "app/router/app_router_provider.h"
+#include "platform/http/network_transport.h"
 #include "platform/router/router.h"
 #include "platform/ui/page_stack.h"
 #include "ui/theme/theme.h"
@@ -223,6 +227,8 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     if (bus)
         m_busEndpoint = std::make_unique<WindowBusEndpoint>(*bus, m_windowId);
     m_providers = std::make_unique<ProviderContainer>(m_scheduler);
+    if (const QString endpoint = builtInErrorReportingEndpoint(); !endpoint.isEmpty())
+        m_errorReporter = startErrorReporting(endpoint, std::make_shared<NetworkTransport>(m_scheduler));
     m_theme = std::make_unique<Theme>();
     applyThemeMode();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
@@ -391,6 +397,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(lastActiveUserBeforeSessionProvider.overrideWithValue(m_lastActiveUserReader));
     for (auto &override : windowRouterOverrides(m_deviceHasSignedIn))
         overrides.push_back(std::move(override));
+    if (m_errorReporter)
+        overrides.push_back(routerObserversProvider.overrideWithValue(errorReportingObservers(m_errorReporter)));
     for (auto &override : shellOverrides())
         overrides.push_back(std::move(override));
     if (MethodChannelRegistry *channels = m_shell.channels) {

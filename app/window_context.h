@@ -24,6 +24,7 @@ class QQuickWindow;
 namespace quellory {
 
 class AppLinkRouter;
+class ErrorReporter;
 class BottomInsetReporter;
 class BottomBarModel;
 class MethodChannelRegistry;
@@ -224,6 +225,8 @@ private:
     std::shared_ptr<bool> m_deviceHasSignedIn = std::make_shared<bool>(false);
     // The window's own view state, across session scopes.
     std::unique_ptr<Theme> m_theme;
+    // Only when a reporting endpoint is built in; its observer follows the router.
+    std::shared_ptr<ErrorReporter> m_errorReporter;
     ThemeMode m_themeMode = ThemeMode::system;
     std::unique_ptr<OverlayStack> m_overlays;
     std::unique_ptr<QObject> m_surfaces; // a Surfaces (see window_surfaces.h)
