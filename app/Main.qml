@@ -107,12 +107,40 @@ ApplicationWindow {
             required property string screen
             required property string location
             required property int shellIndex
+            required property string transition
+            required property int enterDuration
             readonly property var pageEntry: root.windowContext.pageFor(routed.screen, routed.location, routed.shellIndex)
+            // 0 to 1 while the page comes in; instant pages and reduced motion start at 1.
+            property real entering: 1
 
             parent: routed.pageEntry.inShell ? shellPages : barePages
             width: routed.parent ? routed.parent.width : 0
             height: routed.parent ? routed.parent.height : 0
             visible: routed.key === root.pageStack.currentKey
+            opacity: root.pageStack.enterOpacityAt(routed.transition, routed.entering)
+            transform: Translate {
+                y: routed.height * root.pageStack.enterOffsetAt(routed.transition, routed.entering)
+            }
+
+            // A page made as the current one (pushed, or the target of a go) comes in by its kind.
+            Component.onCompleted: {
+                const duration = root.theme.reducedMotion ? 0
+                               : routed.transition === "standard" ? root.theme.overlayInDuration
+                               : routed.enterDuration;
+                if (routed.visible && duration > 0) {
+                    enterAnimation.duration = duration;
+                    enterAnimation.start();
+                }
+            }
+
+            NumberAnimation {
+                id: enterAnimation
+
+                target: routed
+                property: "entering"
+                from: 0
+                to: 1
+            }
 
             Repeater {
                 model: routed.pageEntry.view === "splash" ? 1 : 0
