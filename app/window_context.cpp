@@ -39,6 +39,7 @@
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "app/router/app_router_provider.h"
+#include "app/router/covering_pages.h"
 #include "platform/http/network_transport.h"
 #include "platform/router/router.h"
 #include "platform/ui/page_stack.h"
@@ -457,9 +458,13 @@ void WindowContext::rebuildPages()
 {
     const std::shared_ptr<Router> appRouter = windowRouter(*m_providers);
     auto pageStack = std::make_unique<PageStack>(appRouter.get());
+    m_coveringPages = std::make_unique<CoveringPageCounter>();
     connect(appRouter.get(), &Router::locationChanged, this, [this] {
-        if (Router *current = router())
+        if (Router *current = router()) {
             followLocation(current->matchedLocation());
+            if (m_coveringPages && m_coveringPages->follow(current->current().page))
+                publishCoveringPages();
+        }
         Q_EMIT currentPageChanged();
         m_links->retry();
     });

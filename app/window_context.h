@@ -26,6 +26,7 @@ namespace quellory {
 class AppLinkRouter;
 class ErrorReporter;
 class BottomInsetReporter;
+class CoveringPageCounter;
 class BottomBarModel;
 class MethodChannelRegistry;
 class OverlayStack;
@@ -205,6 +206,8 @@ private:
     void toggleScratchPad();
     // Registers the bottom bar's height while the compact shell shows it; withdraws it otherwise.
     void updateBottomInset();
+    // After the frame of a change: the count of covering pages to the shell and the container.
+    void publishCoveringPages();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     void confirmSignOut();
     void loadBottomBarOrder(const QString &userId);
@@ -255,6 +258,8 @@ private:
     std::unique_ptr<ToastPresenter> m_toasts;
     // The compact layout's bottom bar, so that toasts float above it.
     std::unique_ptr<BottomInsetReporter> m_bottomInset;
+    // The settings pages that cover the shell, counted over the current router.
+    std::unique_ptr<CoveringPageCounter> m_coveringPages;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -9,6 +9,7 @@
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/sidebar_layout.h"
+#include "app/router/covering_pages.h"
 #include "app/sidebar/nav_providers.h"
 #include "app/sidebar/sidebar_inputs.h"
 #include "core/api/api_config.h"
@@ -407,6 +408,18 @@ void WindowContext::updateBottomInset()
         m_bottomInset->report(inset);
     else
         m_bottomInset->withdraw();
+}
+
+void WindowContext::publishCoveringPages()
+{
+    const QPointer<WindowContext> self(this);
+    m_scheduler.microtask([self] {
+        if (!self || !self->m_coveringPages || !self->m_providers || self->m_providers->isDisposed())
+            return;
+        const int count = self->m_coveringPages->count();
+        self->m_providers->notifier(coveringPageCountProvider).set(count);
+        self->m_shellFrame->setCoveringPages(count);
+    });
 }
 
 void WindowContext::toggleScratchPad()

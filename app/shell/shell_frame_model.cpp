@@ -29,6 +29,14 @@ void ShellFrameModel::setFocusMode(bool on)
     recompute();
 }
 
+void ShellFrameModel::setCoveringPages(int count)
+{
+    if (count == m_coveringPages)
+        return;
+    m_coveringPages = count;
+    emit frameChanged();
+}
+
 void ShellFrameModel::setLocation(const QString &location)
 {
     if (location == m_location)
