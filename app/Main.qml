@@ -26,7 +26,7 @@ ApplicationWindow {
     title: "Quellory"
     width: 1200
     height: 800
-    minimumWidth: 800
+    minimumWidth: 360
     minimumHeight: 560
     visible: true
     color: root.theme.background

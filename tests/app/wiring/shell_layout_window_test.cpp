@@ -12,6 +12,7 @@
 #include "tests/support/run_task.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QMouseEvent>
 #include <QQuickWindow>
 #include <QTest>
@@ -157,6 +158,45 @@ TEST(ShellLayoutWindowTest, AnUnknownLocationShowsTheNotFoundPageAndItsButtonGoe
     click(window.context->window(), window.shownItem(QStringLiteral("goToToday")));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
     EXPECT_FALSE(window.context->router()->canPop()) << "the button replaces the stack";
+}
+
+// A narrow window swaps to the bottom bar and registers its inset with the toasts; a wide one
+// withdraws it. Each layout is saved as a picture, light and dark, with the not-found page beside it.
+TEST(ShellLayoutWindowTest, TheCompactBarLiftsTheToastsAndBothLayoutsAreDrawn)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickWindow *view = window.context->window();
+    auto *toasts = window.context->toastsObject();
+    ASSERT_TRUE(toasts);
+    const QString folder = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(folder);
+    const auto save = [&](const QString &name) {
+        QTest::qWait(450); // past the page and empty-state entrances
+        view->grabWindow().save(folder + QStringLiteral("/") + name + QStringLiteral(".png"));
+    };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        window.context->setThemeMode(mode);
+        const QString theme = mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const int width : {1280, 480}) {
+            SCOPED_TRACE(width);
+            view->resize(width, 800);
+            const bool compact = width < 600;
+            ASSERT_TRUE(waitUntil([&] { return frameOf(window).wide() == !compact; }));
+            ASSERT_TRUE(waitUntil([&] {
+                return toasts->property("bottomOverlayInset").toDouble() == (compact ? 56.0 : 0.0);
+            })) << toasts->property("bottomOverlayInset").toDouble();
+            const QString size = QString::number(width) + QStringLiteral("x800_") + theme;
+            save(QStringLiteral("shell_") + size);
+            window.context->router()->push(QStringLiteral("/no/such/page"));
+            ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notFoundPage")) != nullptr; }));
+            EXPECT_EQ(toasts->property("bottomOverlayInset").toDouble(), 0.0) << "no bar outside the shell";
+            save(QStringLiteral("not_found_") + size);
+            window.context->router()->go(QStringLiteral("/tasks/today"));
+            ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }));
+        }
+    }
 }
 
 } // namespace
