@@ -1,10 +1,9 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quellory.App
 import Quellory.Ui.Widgets
 
 // The page of a location that matches no route: its empty state and one text button back to Today.
+// Not bound: the empty state loads the action component in its own context.
 Rectangle {
     id: page
 
