@@ -11,6 +11,7 @@
 #include "features/tasks/detail/task_count_providers.h"
 #include "tests/support/run_task.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QMouseEvent>
@@ -57,10 +58,17 @@ int badgeOf(const SidebarModel &sidebar, const QString &destination)
     return row ? row->value(QStringLiteral("badgeCount")).toInt() : -1;
 }
 
+// Sent straight to the window: QTest's mouse helpers take this GUI-only application for a widgets one.
 void click(QQuickWindow *window, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    const QPointF global = window->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
 }
 
 TEST(ShellLayoutWindowTest, AWideWindowKeepsNoColumnForAPanelWithoutAView)
