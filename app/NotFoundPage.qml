@@ -3,7 +3,7 @@ import Quellory.App
 import Quellory.Ui.Widgets
 
 // The page of a location that matches no route: its empty state and one text button back to Today.
-// Not bound: the empty state loads the action component in its own context.
+// Not bound: the empty state loads the action component from its own file.
 Rectangle {
     id: page
 
@@ -18,6 +18,7 @@ Rectangle {
         anchors.fill: parent
         model: page.state
         theme: page.theme
+        // qmllint disable unqualified
         action: Component {
             Text {
                 objectName: "goToToday"
@@ -36,5 +37,6 @@ Rectangle {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }
