@@ -10,6 +10,7 @@ import Quellory.Sync.Banner
 import Quellory.Tasks.Today
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
+import Quellory.Ui.Widgets
 
 // The root page of the main window: the router's pages, inside the signed-in shell's frame or
 // bare (splash, sign-in, onboarding), with the overlays (quick find, the "Go to…" palette, dialogs)
@@ -25,7 +26,7 @@ ApplicationWindow {
     title: "Quellory"
     width: 1200
     height: 800
-    minimumWidth: 800
+    minimumWidth: 360
     minimumHeight: 560
     visible: true
     color: root.theme.background
@@ -106,12 +107,40 @@ ApplicationWindow {
             required property string screen
             required property string location
             required property int shellIndex
+            required property string transition
+            required property int enterDuration
             readonly property var pageEntry: root.windowContext.pageFor(routed.screen, routed.location, routed.shellIndex)
+            // 0 to 1 while the page comes in; instant pages and reduced motion start at 1.
+            property real entering: 1
 
             parent: routed.pageEntry.inShell ? shellPages : barePages
             width: routed.parent ? routed.parent.width : 0
             height: routed.parent ? routed.parent.height : 0
             visible: routed.key === root.pageStack.currentKey
+            opacity: root.pageStack.enterOpacityAt(routed.transition, routed.entering)
+            transform: Translate {
+                y: routed.height * root.pageStack.enterOffsetAt(routed.transition, routed.entering)
+            }
+
+            // A page made as the current one (pushed, or the target of a go) comes in by its kind.
+            Component.onCompleted: {
+                const duration = root.theme.reducedMotion ? 0
+                               : routed.transition === "standard" ? root.theme.overlayInDuration
+                               : routed.enterDuration;
+                if (routed.visible && duration > 0) {
+                    enterAnimation.duration = duration;
+                    enterAnimation.start();
+                }
+            }
+
+            NumberAnimation {
+                id: enterAnimation
+
+                target: routed
+                property: "entering"
+                from: 0
+                to: 1
+            }
 
             Repeater {
                 model: routed.pageEntry.view === "splash" ? 1 : 0
@@ -178,6 +207,17 @@ ApplicationWindow {
                         screen: todayPage.screenModel
                         theme: root.theme
                     }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "notFound" ? 1 : 0
+
+                delegate: NotFoundPage {
+                    width: routed.width
+                    height: routed.height
+                    windowContext: root.windowContext
+                    theme: root.windowContext.theme as WindowTheme
                 }
             }
 

@@ -7,7 +7,10 @@
 #include "app/window_surfaces.h"
 #include "platform/ui/overlay_stack.h"
 #include "app/navigation/panel_layout_detail_host.h"
+#include "app/errors/error_report_uploader.h"
+#include "app/errors/navigation_reporting.h"
 #include "app/pages/app_links.h"
+#include "app/pages/not_found_page.h"
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
 #include "features/account/login/app_logo_model.h"
@@ -23,6 +26,7 @@
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
+#include "app/shell/session_shell_preferences.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "core/sync/banner/sync_status_banner_view_model.h"
@@ -37,10 +41,14 @@
 #include "features/account/auth/auth_providers.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
+#include "app/router/app_router_provider.h"
+#include "app/router/covering_pages.h"
+#include "platform/http/network_transport.h"
 #include "platform/router/router.h"
 #include "platform/ui/page_stack.h"
 #include "ui/theme/theme.h"
 #include "ui/toast/failure_toast.h"
+#include "ui/toast/bottom_overlay_inset.h"
 #include "ui/toast/toast_presenter.h"
 #include "core/services/usage/analytics_logger.h"
 #include "core/session/refresh/refresh_providers.h"
@@ -104,6 +112,7 @@ RootLifecycleState lifecycleOf(Qt::ApplicationState state, bool windowShown)
 QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self, std::shared_ptr<std::optional<QString>> lastActive,
                                   std::shared_ptr<bool> deviceHasSignedIn, std::shared_ptr<ThemeMode> themeMode,
                                   std::function<QCoro::Task<bool>(std::shared_ptr<LocalPreferences>)> restore,
+                                  std::function<void(std::shared_ptr<ShellPreferences>)> adoptPanels,
                                   std::shared_ptr<LocalPreferences> preferences)
 {
     try {
@@ -117,9 +126,12 @@ QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self, std::shared_ptr<
     } catch (...) {
         logTaskFailure(QStringLiteral("WindowContext"), std::current_exception());
     }
+    // The panel switches and widths of the last run, before the shell is first drawn.
+    std::shared_ptr<ShellPreferences> panels = co_await SessionShellPreferences::load(preferences);
     if (!self || !restore)
         co_return false;
     self->setThemeMode(*themeMode);
+    adoptPanels(std::move(panels));
     co_return co_await restore(std::move(preferences));
 }
 
@@ -219,6 +231,8 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     if (bus)
         m_busEndpoint = std::make_unique<WindowBusEndpoint>(*bus, m_windowId);
     m_providers = std::make_unique<ProviderContainer>(m_scheduler);
+    if (const QString endpoint = builtInErrorReportingEndpoint(); !endpoint.isEmpty())
+        m_errorReporter = startErrorReporting(endpoint, std::make_shared<NetworkTransport>(m_scheduler));
     m_theme = std::make_unique<Theme>();
     applyThemeMode();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
@@ -249,6 +263,8 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
         [this] { toggleScratchPad(); },
         [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); }});
     connect(m_sidebar.get(), &SidebarModel::searchRequested, this, [this] { showQuickFind(); });
+    connect(m_shellFrame.get(), &ShellFrameModel::frameChanged, this, &WindowContext::updateBottomInset);
+    connect(this, &WindowContext::currentPageChanged, this, &WindowContext::updateBottomInset);
     wireShellModels();
     m_links = std::make_unique<AppLinkRouter>(AppLinkWindow{
         [this](QString location) {
@@ -274,6 +290,7 @@ WindowContext::~WindowContext()
         disconnect(root, nullptr, this, nullptr);
     m_engine.reset();
     closePalettes();
+    m_bottomInset.reset();
     m_toasts.reset();
     m_pageStack.reset();
     m_signInPages.reset();
@@ -386,8 +403,12 @@ void WindowContext::wireBootSteps(MainBootSteps &steps)
     steps.restoreCacheScope = [self, lastActive, deviceHasSignedIn = m_deviceHasSignedIn,
                                restore = std::move(steps.restoreCacheScope)](
                                   std::shared_ptr<LocalPreferences> preferences) {
+        auto adoptPanels = [self](std::shared_ptr<ShellPreferences> panels) {
+            if (self)
+                self->m_panels->adoptPreferences(std::move(panels));
+        };
         return readThenRestore(self, lastActive, deviceHasSignedIn, std::make_shared<ThemeMode>(ThemeMode::system),
-                               restore, std::move(preferences));
+                               restore, std::move(adoptPanels), std::move(preferences));
     };
     // The value is read when the root container is made, after the restore step has run.
     m_lastActiveUserReader = [lastActive] { return knownValue(*lastActive); };
@@ -404,6 +425,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(lastActiveUserBeforeSessionProvider.overrideWithValue(m_lastActiveUserReader));
     for (auto &override : windowRouterOverrides(m_deviceHasSignedIn))
         overrides.push_back(std::move(override));
+    if (m_errorReporter)
+        overrides.push_back(routerObserversProvider.overrideWithValue(errorReportingObservers(m_errorReporter)));
     for (auto &override : shellOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : taskSurfaceOverrides())
@@ -424,6 +447,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
 {
     // A restart: the old root view lets go of everything before its container goes.
     closePalettes();
+    m_bottomInset.reset();
     m_toasts.reset();
     m_pageStack.reset();
     m_signInPages.reset();
@@ -463,9 +487,13 @@ void WindowContext::rebuildPages()
 {
     const std::shared_ptr<Router> appRouter = windowRouter(*m_providers);
     auto pageStack = std::make_unique<PageStack>(appRouter.get());
+    m_coveringPages = std::make_unique<CoveringPageCounter>();
     connect(appRouter.get(), &Router::locationChanged, this, [this] {
-        if (Router *current = router())
+        if (Router *current = router()) {
             followLocation(current->matchedLocation());
+            if (m_coveringPages && m_coveringPages->follow(current->current().page))
+                publishCoveringPages();
+        }
         Q_EMIT currentPageChanged();
         m_links->retry();
     });
@@ -503,6 +531,8 @@ void WindowContext::rebuildPages()
     auto signInPages = std::make_unique<SignInPages>(std::move(deps));
     std::swap(m_pageStack, pageStack);
     std::swap(m_toasts, toasts);
+    m_bottomInset = std::make_unique<BottomInsetReporter>(*m_providers);
+    updateBottomInset();
     std::swap(m_signInPages, signInPages);
     rebuildSignInProviders();
     followLocation(appRouter->matchedLocation());
@@ -709,6 +739,22 @@ void WindowContext::confirmSignOut()
 QObject *WindowContext::createTodayModel(QObject *page)
 {
     return new TodayScreenModel(providers(), page);
+}
+
+QObject *WindowContext::createNotFoundState(QObject *page) const
+{
+    return quellory::createNotFoundState(m_scheduler.clock(), m_theme->reducedMotion(), page);
+}
+
+QString WindowContext::notFoundActionLabel() const
+{
+    return quellory::notFoundActionLabel();
+}
+
+void WindowContext::leaveNotFoundPage()
+{
+    if (Router *current = router())
+        current->go(QString::fromLatin1(kNotFoundActionLocation));
 }
 
 bool WindowContext::palettesAvailable() const

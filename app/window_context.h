@@ -24,6 +24,9 @@ class QQuickWindow;
 namespace quellory {
 
 class AppLinkRouter;
+class ErrorReporter;
+class BottomInsetReporter;
+class CoveringPageCounter;
 class BottomBarModel;
 class MethodChannelRegistry;
 class OverlayStack;
@@ -121,6 +124,10 @@ public:
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
+    // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
+    Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
+    Q_INVOKABLE void leaveNotFoundPage();
+    Q_INVOKABLE QString notFoundActionLabel() const;
 
     // Quick find over this window's search, router and recent searches; only while signed in, and
     // not over another palette. Answers whether it opened.
@@ -201,6 +208,10 @@ private:
     void toggleScratchPad();
     // The quit run's last step: the outbox's queued writes land, then the store closes.
     static QCoro::Task<> closeStoreAtQuit(QPointer<WindowContext> self);
+    // Registers the bottom bar's height while the compact shell shows it; withdraws it otherwise.
+    void updateBottomInset();
+    // After the frame of a change: the count of covering pages to the shell and the container.
+    void publishCoveringPages();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     void confirmSignOut();
     void loadBottomBarOrder(const QString &userId);
@@ -223,6 +234,8 @@ private:
     std::shared_ptr<bool> m_deviceHasSignedIn = std::make_shared<bool>(false);
     // The window's own view state, across session scopes.
     std::unique_ptr<Theme> m_theme;
+    // Only when a reporting endpoint is built in; its observer follows the router.
+    std::shared_ptr<ErrorReporter> m_errorReporter;
     ThemeMode m_themeMode = ThemeMode::system;
     std::unique_ptr<OverlayStack> m_overlays;
     std::unique_ptr<QObject> m_surfaces; // a Surfaces (see window_surfaces.h)
@@ -249,6 +262,10 @@ private:
     std::unique_ptr<WindowSignInProviders> m_signInProviders;
     std::unique_ptr<PageStack> m_pageStack;
     std::unique_ptr<ToastPresenter> m_toasts;
+    // The compact layout's bottom bar, so that toasts float above it.
+    std::unique_ptr<BottomInsetReporter> m_bottomInset;
+    // The settings pages that cover the shell, counted over the current router.
+    std::unique_ptr<CoveringPageCounter> m_coveringPages;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };
 

@@ -9,6 +9,8 @@
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/sidebar_layout.h"
+#include "app/router/covering_pages.h"
+#include "app/sidebar/nav_providers.h"
 #include "app/sidebar/sidebar_inputs.h"
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
@@ -36,6 +38,7 @@
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
+#include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/repository/task_repository.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
@@ -51,6 +54,7 @@
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
+#include "ui/toast/bottom_overlay_inset.h"
 #include "ui/toast/toast_controller.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/filters/filter_repository.h"
@@ -165,6 +169,9 @@ struct ShellInputs {
     std::optional<ProviderSubscription<AsyncValue<PinnedFilterList>>> filters;
     std::optional<ProviderSubscription<ResolvedFavoriteList>> favorites;
     std::optional<ProviderSubscription<SidebarConfig>> config;
+    std::optional<ProviderSubscription<std::vector<NavDestinationId>>> shownOrder;
+    std::optional<ProviderSubscription<NavCounts>> navCounts;
+    std::optional<ProviderSubscription<QDate>> todayAnchor;
     std::optional<ProviderSubscription<AuthState>> auth;
     std::optional<ProviderSubscription<HotkeyPreset>> scratchPadBinding;
     std::optional<ProviderSubscription<std::shared_ptr<RefreshRegistry>>> registry;
@@ -224,6 +231,16 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
             sidebar->setCollapsedSections(std::move(collapsed));
         },
         options(QStringLiteral("configuration"))));
+    inputs->shownOrder.emplace(providers.listen(
+        shownViewOrderProvider,
+        [sidebar](const auto &, const std::vector<NavDestinationId> &next) { sidebar->setShownOrder(next); },
+        options(QStringLiteral("shown views"))));
+    inputs->navCounts.emplace(providers.listen(
+        navCountsProvider, [sidebar](const auto &, const NavCounts &next) { sidebar->setCounts(next); },
+        options(QStringLiteral("badges"))));
+    inputs->todayAnchor.emplace(providers.listen(
+        todayAnchorProvider, [sidebar](const auto &, const QDate &next) { sidebar->setTodayAnchor(next); },
+        options(QStringLiteral("today anchor"))));
     const auto pushCounts = [sidebar, inputs](const auto &, const auto &) {
         sidebar->setProjectCounts(inputs->projectCounts());
     };
@@ -383,6 +400,29 @@ void WindowContext::followLocation(const QString &matchedLocation)
     m_sidebar->setLocation(matchedLocation);
     m_bottomBar->setLocation(matchedLocation);
     m_shellFrame->setLocation(matchedLocation);
+}
+
+void WindowContext::updateBottomInset()
+{
+    if (!m_bottomInset)
+        return;
+    const double inset = shellShown() && !m_shellFrame->wide() ? m_shellFrame->bottomInset() : 0;
+    if (inset > 0)
+        m_bottomInset->report(inset);
+    else
+        m_bottomInset->withdraw();
+}
+
+void WindowContext::publishCoveringPages()
+{
+    const QPointer<WindowContext> self(this);
+    m_scheduler.microtask([self] {
+        if (!self || !self->m_coveringPages || !self->m_providers || self->m_providers->isDisposed())
+            return;
+        const int count = self->m_coveringPages->count();
+        self->m_providers->notifier(coveringPageCountProvider).set(count);
+        self->m_shellFrame->setCoveringPages(count);
+    });
 }
 
 void WindowContext::toggleScratchPad()

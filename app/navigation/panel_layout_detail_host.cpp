@@ -8,7 +8,7 @@ PanelLayoutDetailHost::PanelLayoutDetailHost(PanelLayoutState *state) : m_state(
 
 bool PanelLayoutDetailHost::canDockDetail() const
 {
-    return m_state && m_state->canDockDetail();
+    return m_state && m_state->canShowDetailInPanel();
 }
 
 void PanelLayoutDetailHost::prepareForDetail()

@@ -1,4 +1,5 @@
 #include "app/pages/app_links.h"
+#include "features/tasks/row/task_row_controller.h"
 
 #include "features/account/web/app_link.h"
 #include "features/account/web/app_link_dispatch.h"
@@ -17,7 +18,7 @@ namespace {
 QCoro::Task<> pushTask(std::weak_ptr<AppLinkRouter::State> weak, QString taskId)
 {
     if (const auto state = weak.lock(); state && state->window.push)
-        state->window.push(QStringLiteral("/tasks/") + taskId);
+        state->window.push(taskRoutePath(taskId));
     co_return;
 }
 

@@ -18,6 +18,7 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("SignInScreen"), PageView::login},
         {QStringLiteral("RegisterScreen"), PageView::registration},
         {QStringLiteral("TodayScreen"), PageView::today},
+        {QStringLiteral("NotFoundPage"), PageView::notFound},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -57,6 +58,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("register");
     case PageView::today:
         return QStringLiteral("today");
+    case PageView::notFound:
+        return QStringLiteral("notFound");
     case PageView::placeholder:
         break;
     }

@@ -11,6 +11,7 @@ enum class PageView {
     login,        // "/login"
     registration, // "/register"
     today,        // "/tasks/today"
+    notFound,     // the router's error page, outside both shells
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -25,7 +26,7 @@ struct PageSpec {
 // shell route it was built in (-1: none).
 PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex);
 
-// The view's name as Main.qml switches on it: "splash", "login", "register", "today",
+// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "notFound",
 // "placeholder".
 QString pageViewName(PageView view);
 

@@ -72,6 +72,8 @@ struct NavCounts {
     int next7Days = 0;
     int notes = 0;
     int people = 0;
+
+    bool operator==(const NavCounts &) const = default;
 };
 
 struct NavBadgeCount {

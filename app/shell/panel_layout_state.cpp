@@ -135,6 +135,41 @@ void PanelLayoutState::toggleSidebarCollapsed()
     recompute();
 }
 
+void PanelLayoutState::adoptPreferences(std::shared_ptr<ShellPreferences> preferences)
+{
+    if (!preferences)
+        return;
+    m_preferences = std::move(preferences);
+    readStoredState(m_windowWidth);
+    recompute();
+}
+
+void PanelLayoutState::setDetailPanelBuilt(bool built)
+{
+    if (built == m_detailPanelBuilt)
+        return;
+    m_detailPanelBuilt = built;
+    emit layoutChanged();
+}
+
+void PanelLayoutState::setAiPanelBuilt(bool built)
+{
+    if (built == m_aiPanelBuilt)
+        return;
+    m_aiPanelBuilt = built;
+    emit layoutChanged();
+}
+
+double PanelLayoutState::detailSlotWidth() const
+{
+    return m_detailPanelBuilt && m_layout.detailDocked ? m_layout.detailWidth : 0;
+}
+
+double PanelLayoutState::aiSlotWidth() const
+{
+    return m_aiPanelBuilt && m_layout.aiDocked ? m_layout.aiWidth : 0;
+}
+
 void PanelLayoutState::setAiAvailable(bool available)
 {
     if (available == m_aiAvailable)

@@ -45,6 +45,13 @@ class PanelLayoutState : public QObject {
     Q_PROPERTY(double detailWidth READ detailWidth NOTIFY layoutChanged)
     Q_PROPERTY(double maxDetailWidth READ maxDetailWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool aiEvicted READ aiEvicted NOTIFY layoutChanged)
+    // Whether the frame has a view for each panel; a panel without one takes no width and the
+    // detail panel is never docked (items then open as full pages).
+    Q_PROPERTY(bool detailPanelBuilt READ detailPanelBuilt WRITE setDetailPanelBuilt NOTIFY layoutChanged)
+    Q_PROPERTY(bool aiPanelBuilt READ aiPanelBuilt WRITE setAiPanelBuilt NOTIFY layoutChanged)
+    // The widths the frame reserves at the right of the page: 0 unless the panel is docked and built.
+    Q_PROPERTY(double detailSlotWidth READ detailSlotWidth NOTIFY layoutChanged)
+    Q_PROPERTY(double aiSlotWidth READ aiSlotWidth NOTIFY layoutChanged)
     Q_PROPERTY(int detailContentKind READ detailContentKind NOTIFY detailContentChanged)
     Q_PROPERTY(QString detailContentId READ detailContentId NOTIFY detailContentChanged)
 
@@ -78,6 +85,19 @@ public:
     double maxDetailWidth() const { return m_layout.maxDetailWidth; }
     // The assistant was closed to make room for the detail panel (kept in memory only).
     bool aiEvicted() const { return m_evictionMemory; }
+
+    bool detailPanelBuilt() const { return m_detailPanelBuilt; }
+    void setDetailPanelBuilt(bool built);
+    bool aiPanelBuilt() const { return m_aiPanelBuilt; }
+    void setAiPanelBuilt(bool built);
+    double detailSlotWidth() const;
+    double aiSlotWidth() const;
+    // An item may go into the docked detail panel (else it opens as a page).
+    bool canShowDetailInPanel() const { return m_detailPanelBuilt && m_layout.canDockDetail; }
+
+    // Reads the switches and widths again from `preferences` (the session's, once loaded) and keeps
+    // them there from now on; the window width stays.
+    void adoptPreferences(std::shared_ptr<ShellPreferences> preferences);
 
     // Before the detail panel is shown: closes a docked assistant when that alone makes room for
     // the detail panel (remembering it), then marks the detail panel visible (stored).
@@ -129,6 +149,8 @@ private:
     bool m_aiPanelOpen = false;
     bool m_detailVisible = true;
     bool m_evictionMemory = false;
+    bool m_detailPanelBuilt = false;
+    bool m_aiPanelBuilt = false;
     double m_aiWidth = kDefaultAiWidth;
     double m_detailWidth = kDefaultDetailWidth;
     PanelLayout m_layout;

@@ -29,6 +29,14 @@ void ShellFrameModel::setFocusMode(bool on)
     recompute();
 }
 
+void ShellFrameModel::setCoveringPages(int count)
+{
+    if (count == m_coveringPages)
+        return;
+    m_coveringPages = count;
+    emit frameChanged();
+}
+
 void ShellFrameModel::setLocation(const QString &location)
 {
     if (location == m_location)
@@ -114,7 +122,7 @@ void ShellFrameModel::openDrawer()
 void ShellFrameModel::recompute()
 {
     const bool collapsed = m_panels && m_panels->sidebarCollapsed();
-    const double dockedAi = m_panels && m_panels->aiDocked() ? m_panels->aiWidth() : 0;
+    const double dockedAi = m_panels ? m_panels->aiSlotWidth() : 0;
     const bool aiOpenUndocked = m_panels && m_panels->aiOpen() && !m_panels->aiDocked();
     const ShellFrame next = computeShellFrame({.windowWidth = m_windowWidth,
                                                .sidebarCollapsed = collapsed,

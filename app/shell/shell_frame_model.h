@@ -37,6 +37,9 @@ class ShellFrameModel : public QObject {
                    scratchPadRequestedChanged)
     Q_PROPERTY(bool scratchPadFloating READ scratchPadFloating NOTIFY frameChanged)
     Q_PROPERTY(bool scratchPadPlaceholder READ scratchPadPlaceholder NOTIFY frameChanged)
+    // Covering pages (the settings pages) current now; the compact floating add button hides
+    // while there is one.
+    Q_PROPERTY(int coveringPages READ coveringPages NOTIFY frameChanged)
 
 public:
     explicit ShellFrameModel(PanelLayoutState *panels, QObject *parent = nullptr);
@@ -58,6 +61,9 @@ public:
     double bottomInset() const { return m_frame.bottomInset; }
     bool aiOverlayShown() const { return m_frame.aiOverlayShown; }
     double aiOverlayWidth() const { return m_frame.aiOverlayWidth; }
+
+    int coveringPages() const { return m_coveringPages; }
+    void setCoveringPages(int count);
 
     QString location() const { return m_location; }
     void setLocation(const QString &location);
@@ -101,6 +107,7 @@ private:
     bool m_focusMode = false;
     QString m_location;
     bool m_scratchPadRequested = false;
+    int m_coveringPages = 0;
     QPointer<QWindow> m_window;
     std::optional<WindowControls> m_injectedControls;
     ShellFrame m_frame;

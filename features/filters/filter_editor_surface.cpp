@@ -1,4 +1,5 @@
 #include "features/filters/filter_editor_surface.h"
+#include "platform/router/route_location.h"
 
 #include "ui/surfaces/surfaces.h"
 
@@ -16,7 +17,7 @@ SurfaceContent editorContent(FilterEditorForm *form)
 
 QString filterRoutePath(const QString &id)
 {
-    return QStringLiteral("/filters/") + id;
+    return itemRoutePath(u"/filters", id);
 }
 
 QCoro::Task<std::optional<FilterEditorResult>> openFilterEditor(QPointer<Surfaces> surfaces,

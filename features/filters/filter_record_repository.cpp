@@ -110,7 +110,7 @@ QCoro::Task<> postReorder(std::shared_ptr<HttpClient> client, QStringList ids)
 
 QString filterPath(const QString &id)
 {
-    return kFiltersPath + QLatin1Char('/') + id;
+    return kFiltersPath + QLatin1Char('/') + encodePathSegment(id);
 }
 
 Json createFilterBody(const CreatePinnedFilterRequest &request)

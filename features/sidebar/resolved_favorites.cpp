@@ -1,4 +1,6 @@
 #include "features/sidebar/resolved_favorites.h"
+#include "platform/router/route_location.h"
+#include "features/tasks/row/task_row_controller.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "features/organisation/favorites/favorites_notifier.h"
@@ -88,12 +90,12 @@ std::optional<Found> findItem(const FavoriteItemSources &sources, FavoriteType t
 
 QString projectRoutePath(const QString &projectId)
 {
-    return QStringLiteral("/projects/") + projectId;
+    return itemRoutePath(u"/projects", projectId);
 }
 
 QString savedFilterRoutePath(const QString &filterId)
 {
-    return QStringLiteral("/filters/") + filterId;
+    return itemRoutePath(u"/filters", filterId);
 }
 
 QString favoriteRoutePath(FavoriteType type, const QString &entityId)
@@ -104,15 +106,15 @@ QString favoriteRoutePath(FavoriteType type, const QString &entityId)
     case FavoriteType::area:
         return areaRoutePath(entityId);
     case FavoriteType::person:
-        return QStringLiteral("/people/") + entityId;
+        return itemRoutePath(u"/people", entityId);
     case FavoriteType::organization:
-        return QStringLiteral("/organizations/") + entityId;
+        return itemRoutePath(u"/organizations", entityId);
     case FavoriteType::filter:
         return savedFilterRoutePath(entityId);
     case FavoriteType::task:
-        return QStringLiteral("/tasks/") + entityId;
+        return taskRoutePath(entityId);
     case FavoriteType::note:
-        return QStringLiteral("/notes/") + entityId;
+        return itemRoutePath(u"/notes", entityId);
     }
     return {};
 }

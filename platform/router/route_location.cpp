@@ -59,6 +59,17 @@ QString decodePathSegment(QStringView segment)
     return QUrl::fromPercentEncoding(segment.toUtf8());
 }
 
+QString itemRoutePath(QStringView collection, QStringView id, const QStringList &fixedSiblings)
+{
+    QString segment = encodePathSegment(id);
+    if (!id.isEmpty() && fixedSiblings.contains(id.toString())) {
+        // Only ASCII letters, digits, "_" and "-" are left unencoded, so the first one is a byte.
+        segment = QStringLiteral("%%1").arg(segment.at(0).unicode(), 2, 16, QLatin1Char('0')).toUpper()
+                  + segment.mid(1);
+    }
+    return collection.toString() + QLatin1Char('/') + segment;
+}
+
 std::optional<RouteLocation> RouteLocation::parse(QStringView location)
 {
     const qsizetype hash = location.indexOf(u'#');

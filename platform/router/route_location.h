@@ -22,6 +22,11 @@ std::optional<QString> safeRouteId(const QString &id);
 QString encodePathSegment(QStringView segment);
 // Undoes encodePathSegment (and any other percent-encoding) for one segment.
 QString decodePathSegment(QStringView segment);
+// The location of one item under `collection` ("/areas"): its id encoded as one segment. An id
+// equal to one of `fixedSiblings` (literal routes beside the item's, such as "today" under "/tasks")
+// has its first character percent-encoded as well: routes match literals on the encoded text, so
+// the location still reaches the item and not the fixed page.
+QString itemRoutePath(QStringView collection, QStringView id, const QStringList &fixedSiblings = {});
 
 using QueryItems = QList<QPair<QString, QString>>;
 

@@ -1,5 +1,10 @@
 #include "platform/ui/page_stack.h"
 
+#include <QEasingCurve>
+#include <QPointF>
+
+#include <algorithm>
+
 namespace quellory {
 
 namespace {
@@ -15,6 +20,15 @@ QHash<int, QByteArray> pageRoles()
             {PageStack::ExitDurationRole, "exitDuration"},
             {PageStack::ShellIndexRole, "shellIndex"},
             {PageStack::TransitionRole, "transition"}};
+}
+
+PageKind kindOfTransition(const QString &name)
+{
+    if (name == QLatin1String("riseIn"))
+        return PageKind::riseIn;
+    if (name == QLatin1String("standard"))
+        return PageKind::standard;
+    return PageKind::instant;
 }
 
 QString transitionName(PageKind kind)
@@ -73,6 +87,30 @@ void PageStack::sync()
     setItems(std::move(items));
     if (currentKey() != before)
         emit currentChanged();
+}
+
+double PageStack::enterOffsetAt(const QString &transition, double t) const
+{
+    const PageTransition motion = transitionFor(kindOfTransition(transition));
+    if (motion.slideFromY == 0.0)
+        return 0.0;
+    return motion.slideFromY * (1.0 - motion.slideCurve.transform(std::clamp(t, 0.0, 1.0)));
+}
+
+double PageStack::enterOpacityAt(const QString &transition, double t) const
+{
+    const PageKind kind = kindOfTransition(transition);
+    t = std::clamp(t, 0.0, 1.0);
+    if (kind == PageKind::standard)
+        return t;
+    const PageTransition motion = transitionFor(kind);
+    if (motion.fadeEnd <= motion.fadeStart)
+        return 1.0;
+    const double within = std::clamp((t - motion.fadeStart) / (motion.fadeEnd - motion.fadeStart), 0.0, 1.0);
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(motion.fadeCurve.x1, motion.fadeCurve.y1),
+                                QPointF(motion.fadeCurve.x2, motion.fadeCurve.y2), QPointF(1, 1));
+    return curve.valueForProgress(within);
 }
 
 } // namespace quellory

@@ -35,6 +35,13 @@ public:
     // Back from the view: pops the router; false when only one page is left.
     Q_INVOKABLE bool pop();
 
+    // A page entering by `transition` (a row's transition name) at progress t in [0, 1]: its
+    // downward offset as a fraction of its own height, and its opacity. A rise-in slides up from
+    // 0.12 along its spring and fades in over the first 60 % on the ease-out cubic; a standard page
+    // fades in evenly; an instant page is in place at once.
+    Q_INVOKABLE double enterOffsetAt(const QString &transition, double t) const;
+    Q_INVOKABLE double enterOpacityAt(const QString &transition, double t) const;
+
 signals:
     void currentChanged();
 

@@ -121,7 +121,8 @@ TEST(WindowContextTest, RootPageShowsTheAppAndTheServiceItTalksTo)
     QQuickWindow *window = context.window();
     EXPECT_EQ(window->title(), QStringLiteral("Quellory"));
     EXPECT_EQ(window->size(), QSize(1200, 800));
-    EXPECT_EQ(window->minimumSize(), QSize(800, 560));
+    // Narrow enough for the compact layout (below 600) with its bottom bar.
+    EXPECT_EQ(window->minimumSize(), QSize(360, 560));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(textOf(window, "appName"), QStringLiteral("Quellory"));
     EXPECT_EQ(textOf(window, "serviceUrl"), service.toString());

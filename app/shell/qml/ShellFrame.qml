@@ -44,6 +44,19 @@ Rectangle {
         value: root.width
     }
 
+    // A panel without a view takes no width.
+    Binding {
+        target: root.panels
+        property: "detailPanelBuilt"
+        value: root.detailPanel !== null
+    }
+
+    Binding {
+        target: root.panels
+        property: "aiPanelBuilt"
+        value: root.aiPanel !== null
+    }
+
     // The title strip moves and maximises the window the frame is shown in.
     function attachWindow() {
         if (root.frame)
@@ -251,9 +264,9 @@ Rectangle {
 
             objectName: "detailSlot"
             anchors.right: parent.right
-            width: root.panels.detailDocked ? root.panels.detailWidth : 0
+            width: root.panels.detailSlotWidth
             height: parent.height
-            active: width > 0 && root.detailPanel !== null
+            active: width > 0
             sourceComponent: root.detailPanel
         }
     }
@@ -264,9 +277,9 @@ Rectangle {
         objectName: "aiSlot"
         x: root.width - width
         y: titleStrip.height
-        width: root.panels.aiDocked ? root.panels.aiWidth : 0
+        width: root.panels.aiSlotWidth
         height: root.height - y
-        active: width > 0 && root.aiPanel !== null
+        active: width > 0
         sourceComponent: root.aiPanel
     }
 

@@ -2,9 +2,10 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Widgets
 
-// The areas section's content by the area tree's state: a loading placeholder that shows only after
-// a short delay, an error with retry, or the list placed inside.
+// The areas section's content by the area tree's state: a loading placeholder of the shared skeleton
+// boxes that shows only after a short delay, an error with retry, or the list placed inside.
 Column {
     id: body
 
@@ -45,14 +46,14 @@ Column {
         Repeater {
             model: body.placeholderWidths
 
-            Rectangle {
+            SkeletonBox {
                 required property int modelData
 
                 x: 12
                 width: modelData
                 height: 36
-                radius: 6
-                color: body.theme.hoverOverlay
+                cornerRadius: 6
+                theme: body.theme
             }
         }
     }

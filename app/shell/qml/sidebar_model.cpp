@@ -1,4 +1,5 @@
 #include "app/shell/qml/sidebar_model.h"
+#include "platform/router/route_location.h"
 
 #include "app/shell/qml/shell_metrics.h"
 #include "app/shell/sidebar_layout.h"
@@ -61,17 +62,17 @@ QString colorText(const std::optional<QString> &stored)
 
 QString areaRoute(const QString &id)
 {
-    return QStringLiteral("/areas/") + id;
+    return itemRoutePath(u"/areas", id);
 }
 
 QString projectRoute(const QString &id)
 {
-    return QStringLiteral("/projects/") + id;
+    return itemRoutePath(u"/projects", id);
 }
 
 QString savedFilterRoute(const QString &id)
 {
-    return QStringLiteral("/filters/") + id;
+    return itemRoutePath(u"/filters", id);
 }
 
 } // namespace
@@ -132,7 +133,17 @@ void SidebarModel::setShownOrder(std::vector<NavDestinationId> shownOrder)
 
 void SidebarModel::setCounts(const NavCounts &counts)
 {
+    if (counts == m_counts)
+        return;
     m_counts = counts;
+    emit rowsChanged();
+}
+
+void SidebarModel::setTodayAnchor(const QDate &today)
+{
+    if (today == m_todayAnchor)
+        return;
+    m_todayAnchor = today;
     emit rowsChanged();
 }
 
@@ -238,6 +249,7 @@ QVariantMap SidebarModel::row(NavDestinationId id) const
 {
     const auto &info = navDestinationInfo(id);
     const auto badge = navBadgeCount(id, m_counts);
+    const auto drop = m_todayAnchor.isValid() ? navDropTarget(id, m_todayAnchor) : std::nullopt;
     QString tooltip = info.label;
     if (id == NavDestinationId::scratchPad && !m_scratchPadHotkeyLabel.isEmpty())
         tooltip += QStringLiteral(" (%1)").arg(m_scratchPadHotkeyLabel);
@@ -252,6 +264,10 @@ QVariantMap SidebarModel::row(NavDestinationId id) const
         {QStringLiteral("overdueCount"), badge ? badge->overdue : 0},
         {QStringLiteral("badgeText"), badge ? navBadgeAccessibilityText(*badge) : QString()},
         {QStringLiteral("tooltip"), tooltip},
+        {QStringLiteral("dropTarget"), !drop ? QString()
+                                       : drop->kind == NavDropTarget::Kind::inbox
+                                           ? QStringLiteral("inbox")
+                                           : drop->date->toString(Qt::ISODate)},
     };
 }
 

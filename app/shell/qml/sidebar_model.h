@@ -7,6 +7,7 @@
 #include "core/types/enums.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QObject>
 #include <QRectF>
 #include <QVariantList>
@@ -131,7 +132,8 @@ class SidebarModel : public QObject {
     Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY rowsChanged)
     Q_PROPERTY(bool aiAvailable READ aiAvailable WRITE setAiAvailable NOTIFY rowsChanged)
     // Each row as a map: destination (member name), label, iconText, selectedIconText, mirrored,
-    // active, badgeCount, overdueCount, badgeText, tooltip.
+    // active, badgeCount, overdueCount, badgeText, tooltip, dropTarget ("inbox", the ISO day a
+    // dropped task is scheduled on, or empty where the row takes no drop).
     // The wide sidebar: Inbox, Today, Tomorrow and Next 7 Days above the divider, the other shown
     // destinations under "Views", and the footer's Scratch Pad and Settings buttons.
     Q_PROPERTY(QVariantList topRows READ topRows NOTIFY rowsChanged)
@@ -188,6 +190,8 @@ public:
     // From shownViewOrderProvider.
     void setShownOrder(std::vector<NavDestinationId> shownOrder);
     void setCounts(const NavCounts &counts);
+    // The day the Today and Tomorrow rows' drop targets count from.
+    void setTodayAnchor(const QDate &today);
     void setScratchPadHotkey(const HotkeyBinding &binding);
     // What a tap needs of the window (router, scratch pad, assistant); until all five are given,
     // a tap only emits destinationOpened.
@@ -282,6 +286,7 @@ private:
     bool m_aiAvailable = false;
     std::vector<NavDestinationId> m_shownOrder;
     NavCounts m_counts;
+    QDate m_todayAnchor;
     // The scratch-pad hotkey in symbols, empty without one.
     QString m_scratchPadHotkeyLabel;
     NavTapSeams m_seams;

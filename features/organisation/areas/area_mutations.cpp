@@ -1,4 +1,5 @@
 #include "features/organisation/areas/area_mutations.h"
+#include "platform/router/route_location.h"
 
 #include "core/api/api_request.h"
 #include "core/api/api_decode.h"
@@ -396,7 +397,7 @@ QString areaCreatedMessage(const QString &name)
 
 QString areaRoutePath(const QString &id)
 {
-    return QStringLiteral("/areas/") + id;
+    return itemRoutePath(u"/areas", id);
 }
 
 std::monostate AreaMutations::build(Ref &)

@@ -1,4 +1,5 @@
 #include "features/organisation/projects/project_mutations.h"
+#include "platform/router/route_location.h"
 
 #include "core/api/api_request.h"
 #include "core/api/api_decode.h"
@@ -121,7 +122,7 @@ QCoro::Task<Project> answerCopy(Project copy)
 // The project's page; the same route the sidebar's project rows open.
 QString projectPagePath(const QString &id)
 {
-    return QStringLiteral("/projects/") + id;
+    return itemRoutePath(u"/projects", id);
 }
 
 Toast projectAddedToast(const Project &project, const QString &areaName, const OpenRoute &openRoute)

@@ -1,4 +1,5 @@
 #include "features/tasks/row/task_row_controller.h"
+#include "platform/router/route_location.h"
 
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/row/row_glyphs.h"
@@ -307,12 +308,21 @@ void TaskRowController::tap()
     open();
 }
 
+QString taskRoutePath(const QString &taskId)
+{
+    // The fixed task views stand beside "/tasks/:id" in the route table.
+    static const QStringList views{QStringLiteral("today"),    QStringLiteral("inbox"),
+                                   QStringLiteral("tomorrow"), QStringLiteral("next7days"),
+                                   QStringLiteral("someday"),  QStringLiteral("completed")};
+    return itemRoutePath(u"/tasks", taskId, views);
+}
+
 void TaskRowController::open()
 {
     if (m_ports.open)
         m_ports.open(m_task);
     else if (m_ports.navigate)
-        m_ports.navigate(QStringLiteral("/tasks/") + m_task.id);
+        m_ports.navigate(taskRoutePath(m_task.id));
 }
 
 void TaskRowController::toggleCompletion()

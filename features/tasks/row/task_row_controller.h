@@ -71,6 +71,9 @@ inline constexpr int collapseMs = 180;
 inline constexpr int checkGuardMs = 1500;
 } // namespace RowTiming
 
+// "/tasks/" and the id as one segment; an id named like one of the fixed task views still opens the task.
+QString taskRoutePath(const QString &taskId);
+
 class TaskRowController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString taskId READ taskId NOTIFY changed)

@@ -3,6 +3,7 @@
 #include "core/time/date_labels.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "platform/router/route_location.h"
 
 namespace quellory {
 namespace {
@@ -79,9 +80,8 @@ std::optional<TaskRowLocationChip> locationChipFor(const Task &task, const TaskR
         chip.route = QStringLiteral("/tasks/inbox");
     } else {
         chip.text = location->name;
-        chip.route = (location->kind == TaskRowLocation::Kind::project ? QStringLiteral("/projects/")
-                                                                        : QStringLiteral("/areas/")) +
-                     location->id;
+        chip.route = itemRoutePath(location->kind == TaskRowLocation::Kind::project ? u"/projects" : u"/areas",
+                                   location->id);
         const bool startsWithEmoji = !location->name.isEmpty() && location->name.at(0).isSurrogate();
         if (location->color && !startsWithEmoji)
             chip.dotColor = location->color;

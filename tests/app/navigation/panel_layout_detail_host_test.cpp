@@ -11,21 +11,25 @@
 namespace quellory {
 namespace {
 
-// With the sidebar shown the page and panel get the window width less 261.
+// With the sidebar shown the page and panel get the window width less 261. A frame without a
+// detail view never docks one: the note opens as a page however wide the window.
 TEST(PanelLayoutDetailHostTest, NotesFromLinksDockFromAContentWidthOf1100)
 {
     const struct {
         double windowWidth;
+        bool panelBuilt;
         OpenedIn opened;
         QString location;
     } cases[] = {
-        {1360, OpenedIn::page, "/notes/n1"},  // 1099 left
-        {1361, OpenedIn::panel, "/calendar"}, // 1100 left
+        {1360, true, OpenedIn::page, "/notes/n1"},  // 1099 left
+        {1361, true, OpenedIn::panel, "/calendar"}, // 1100 left
+        {1600, false, OpenedIn::page, "/notes/n1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.windowWidth);
         VirtualScheduler scheduler;
         PanelLayoutState state(std::make_shared<InMemoryShellPreferences>(), scheduler, c.windowWidth, false);
+        state.setDetailPanelBuilt(c.panelBuilt);
         PanelLayoutDetailHost panel(&state);
         auto router = testing::makeAppRouter(QStringLiteral("/calendar"));
         EXPECT_EQ(openNoteFromLink(&panel, *router, QStringLiteral("n1")), c.opened);
@@ -45,6 +49,7 @@ TEST(PanelLayoutDetailHostTest, ExplicitOpenEvictsADockedAssistantThatAloneBlock
     PanelLayoutState state(preferences, scheduler, 1500, true);
     ASSERT_TRUE(state.aiDocked());
     ASSERT_FALSE(state.canDockDetail());
+    state.setDetailPanelBuilt(true);
     PanelLayoutDetailHost panel(&state);
 
     openInDetailPanel(panel, QStringLiteral("n1"));

@@ -165,11 +165,24 @@ TEST_F(ShellFrameModelTest, SidebarToggleIsStoredAndRefusedInFocusMode)
 
 TEST_F(ShellFrameModelTest, DockedAssistantTakesItsWidthFromThePage)
 {
+    panels.setAiPanelBuilt(true);
     panels.openAiPanel();
     EXPECT_DOUBLE_EQ(model.pageWidth(), 1200 - 261 - 420);
     EXPECT_FALSE(model.aiOverlayShown());
     panels.closeAiPanel();
     EXPECT_DOUBLE_EQ(model.pageWidth(), 1200 - 261);
+}
+
+// A frame without an assistant view keeps no column for it, even while the panel counts as docked.
+TEST_F(ShellFrameModelTest, AnAssistantWithoutAViewTakesNothingFromThePage)
+{
+    panels.openAiPanel();
+    ASSERT_TRUE(panels.aiDocked());
+    EXPECT_DOUBLE_EQ(panels.aiSlotWidth(), 0);
+    EXPECT_DOUBLE_EQ(model.pageWidth(), 1200 - 261);
+    panels.setAiPanelBuilt(true);
+    EXPECT_DOUBLE_EQ(panels.aiSlotWidth(), 420);
+    EXPECT_DOUBLE_EQ(model.pageWidth(), 1200 - 261 - 420);
 }
 
 TEST_F(ShellFrameModelTest, AssistantFloatsWhenTheWindowNarrowsBelowItsDock)

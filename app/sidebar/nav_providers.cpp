@@ -1,0 +1,24 @@
+#include "app/sidebar/nav_providers.h"
+
+#include "features/sidebar/sidebar_config.h"
+#include "features/sidebar/sidebar_config_notifier.h"
+#include "features/tasks/detail/task_count_providers.h"
+#include "platform/providers/providers.h"
+
+namespace quellory {
+
+const Provider<std::vector<NavDestinationId>> shownViewOrderProvider(
+    QStringLiteral("shownViewOrderProvider"), [](Ref &ref) {
+        const SidebarConfig config = ref.watch(sidebarConfigProvider);
+        return shownViewOrder(visibleViewOrder(),
+                              [&config](SidebarItem item) { return isSidebarItemVisible(config, item); });
+    });
+
+const Provider<NavCounts> navCountsProvider(QStringLiteral("navCountsProvider"), [](Ref &ref) {
+    return NavCounts{ref.watch(todayCountProvider),    ref.watch(overdueCountProvider),
+                     ref.watch(inboxCountProvider),    ref.watch(tomorrowCountProvider),
+                     ref.watch(next7DaysCountProvider), ref.watch(notesCountProvider),
+                     ref.watch(peopleCountProvider)};
+});
+
+} // namespace quellory

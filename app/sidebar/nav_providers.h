@@ -1,0 +1,19 @@
+#pragma once
+
+// The navigation surfaces' shared inputs: which destinations are shown, in which order, and the
+// counts their badges read.
+
+#include "app/palette/nav_destinations.h"
+#include "platform/providers/provider_kinds.h"
+
+#include <vector>
+
+namespace quellory {
+
+// The fixed view order less the views hidden in the sidebar configuration (today, inbox, scratch
+// pad, assistant and settings always stay).
+extern const Provider<std::vector<NavDestinationId>> shownViewOrderProvider;
+// The task, inbox, note and people counts behind the badges.
+extern const Provider<NavCounts> navCountsProvider;
+
+} // namespace quellory
