@@ -6,7 +6,7 @@ import Quellory.Account.Login
 import Quellory.App
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
-import Quellory.Sync.Banner
+import Quellory.Ui.Sync
 import Quellory.Tasks.Today
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast

@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Sync.Banner
+import Quellory.Ui.Sync
 
 // The sync banner as a component the shell's frame can make: the root page's own components are
 // bound to it and cannot be made by the frame.

@@ -10,7 +10,7 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "core/session/local_preferences.h"
-#include "core/sync/banner/sync_status_banner_view_model.h"
+#include "ui/sync/sync_status_banner_view_model.h"
 #include "platform/log/log.h"
 #include "platform/ui/overlay_stack.h"
 
