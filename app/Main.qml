@@ -54,6 +54,7 @@ ApplicationWindow {
         id: syncBanner
 
         viewModel: root.windowContext.syncBanner as SyncStatusBannerViewModel
+        buttonModel: root.windowContext.syncButton as SyncButtonViewModel
     }
 
     // Until the boot has made the router.
@@ -87,6 +88,7 @@ ApplicationWindow {
         bottomBarModel: root.windowContext.bottomBar as BottomBarModel
         theme: root.windowContext.theme as ShellTheme
         statusBanner: syncBanner.banner
+        syncButton: syncBanner.button
 
         Item {
             id: shellPages

@@ -11,6 +11,8 @@ Item {
 
     required property SidebarModel model
     required property ShellTheme theme
+    // The sync button with its queued count, made by the window.
+    property Component syncButton: null
 
     objectName: "sidebarFooter"
     implicitHeight: theme.rowHeight + 16
@@ -81,13 +83,12 @@ Item {
             }
         }
 
-        IconButton {
+        Loader {
             objectName: "footerButton_sync"
-            accessibleName: "Sync"
-            iconSize: 20
-            // The font's sync glyph.
-            iconText: "\ue627"
-            onTapped: footer.model.requestSync()
+            width: buttons.buttonWidth
+            height: width
+            active: footer.syncButton !== null
+            sourceComponent: footer.syncButton
         }
 
         Repeater {
