@@ -6,6 +6,7 @@
 #include "app/window_realtime_effects.h"
 #include "core/sync/refresh/pending_entity_ids.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/integration/task_conflict_copies.h"
 #include "features/tasks/tokens/title_tokens.h"
@@ -44,6 +45,11 @@ Toast actionToast(ActionToast shown)
 std::vector<Override> WindowContext::syncViewOverrides()
 {
     std::vector<Override> overrides;
+    // The queued count of the sync button and the task screens.
+    overrides.push_back(outboxQueueSourceProvider.overrideWith([](Ref &ref) -> std::shared_ptr<OutboxQueueSource> {
+        const auto queue = ref.watch(offlineQueueServiceProvider);
+        return queue ? outboxQueueSourceOf(queue) : nullptr;
+    }));
     overrides.push_back(realtimeEffectsProvider.overrideWith([](Ref &ref) -> std::shared_ptr<RealtimeEffects> {
         return std::make_shared<WindowRealtimeEffects>(ref.container());
     }));

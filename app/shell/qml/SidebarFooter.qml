@@ -83,12 +83,17 @@ Item {
             }
         }
 
-        Loader {
+        // The button keeps its own padding and badge; it is centred on its place in the row.
+        Item {
             objectName: "footerButton_sync"
             width: buttons.buttonWidth
             height: width
-            active: footer.syncButton !== null
-            sourceComponent: footer.syncButton
+
+            Loader {
+                anchors.centerIn: parent
+                active: footer.syncButton !== null
+                sourceComponent: footer.syncButton
+            }
         }
 
         Repeater {

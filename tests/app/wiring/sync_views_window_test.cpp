@@ -5,12 +5,15 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "core/api/api_providers.h"
+#include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "ui/sync/sync_button_view_model.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -82,6 +85,8 @@ protected:
     // Offline: the edit goes to the outbox and the footer's button counts it.
     void editOffline(const QString &id, const QString &title)
     {
+        // The window's own start-up writes land first, so the edit is the only one queued.
+        window.settleRequests();
         ASSERT_TRUE(setOnline(false));
         const int before = button().queuedCount();
         UpdateTaskRequest edit;
@@ -98,7 +103,11 @@ protected:
         QQuickItem *item = window.shownItem(QStringLiteral("syncButton"));
         ASSERT_NE(item, nullptr) << "the footer shows the sync button";
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, centre.toPoint());
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, centre, item->window()->mapToGlobal(centre), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QGuiApplication::sendEvent(window.context->window(), &event);
+        }
     }
 
     void screenshot(const QString &name)
