@@ -4,7 +4,9 @@
 // announces with a way to open it.
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/window_realtime_effects.h"
 #include "core/api/api_providers.h"
+#include "core/store/collections/refresh_groups.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/tasks/mutations/task_mutations.h"
@@ -155,6 +157,9 @@ TEST_F(SyncViewsWindow, AnEditSetAsideAfterAConflictBecomesACopyTheWindowAnnounc
 
 TEST_F(SyncViewsWindow, AQueuedEditTheServiceRefusesOnReplayIsShown)
 {
+    EXPECT_TRUE(std::dynamic_pointer_cast<WindowRealtimeEffects>(providers().read(realtimeEffectsProvider)))
+        << "the window's realtime client reaches the window's effects";
+
     const QString id = createTask(QStringLiteral("Water the plants"));
     editOffline(id, QStringLiteral("Water the plants twice"));
     // Another device deletes the task before the edit gets there.
@@ -167,6 +172,30 @@ TEST_F(SyncViewsWindow, AQueuedEditTheServiceRefusesOnReplayIsShown)
     EXPECT_EQ(toast()->tone, ToastTone::error);
     EXPECT_TRUE(waitUntil([&] { return button().queuedCount() == 0; })) << "the refused edit left the queue";
     EXPECT_FALSE(serviceTask(id)) << "the refused edit did not bring the task back";
+}
+
+// The link providers are read again after a reopened stream: the dropped one may have carried their
+// changes. Providers that are not links stay as they were.
+TEST(WindowRealtimeEffectsTest, AReopenedStreamRebuildsTheLinkProvidersOnly)
+{
+    SystemScheduler scheduler;
+    ProviderContainer container(scheduler);
+    int linkBuilds = 0;
+    int otherBuilds = 0;
+    const Provider<int> links(QStringLiteral("entityLinksProvider"), [&linkBuilds](Ref &) { return ++linkBuilds; });
+    const Provider<int> other(QStringLiteral("todayTasksProvider"), [&otherBuilds](Ref &) { return ++otherBuilds; });
+    const auto watchedLinks = container.watch(links);
+    const auto watchedOther = container.watch(other);
+    // As the features that own them register them.
+    const auto registry = container.read(refreshRegistryProvider);
+    registry->setInvalidator(QStringLiteral("entityLinksProvider"),
+                             [&links](ProviderContainer &owner) { owner.invalidate(links); });
+    registry->setInvalidator(QStringLiteral("todayTasksProvider"),
+                             [&other](ProviderContainer &owner) { owner.invalidate(other); });
+    WindowRealtimeEffects effects(container);
+    effects.onStreamReopened();
+    EXPECT_EQ(container.read(links), 2);
+    EXPECT_EQ(container.read(other), 1);
 }
 
 } // namespace
