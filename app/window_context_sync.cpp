@@ -4,7 +4,6 @@
 
 #include "app/router/entity_routes.h"
 #include "app/window_realtime_effects.h"
-#include "core/sync/refresh/pending_entity_ids.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
@@ -22,8 +21,6 @@ namespace quellory {
 namespace {
 
 struct SyncViews {
-    // Keeps pendingOperationsProvider in step with the offline queue.
-    std::shared_ptr<void> pendingOperations;
     std::optional<ProviderSubscription<int>> queuedCount;
     std::unique_ptr<ConflictNoticeListener> notices;
     std::optional<ProviderSubscription<std::optional<ConflictNotice>>> taskNotices;
@@ -61,8 +58,6 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
     auto views = std::make_shared<SyncViews>();
     ProviderContainer &providers = *m_providers;
     SyncStatusState *status = m_syncStatus.get();
-    if (const auto queue = providers.read(offlineQueueServiceProvider))
-        views->pendingOperations = followOutboxQueue(providers, queue->queueStream());
     views->queuedCount.emplace(providers.listen(
         queuedOperationCountProvider,
         [status](const std::optional<int> &, int count) { status->setQueuedOperationCount(count); },
