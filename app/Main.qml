@@ -6,7 +6,7 @@ import Quellory.Account.Login
 import Quellory.App
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
-import Quellory.Sync.Banner
+import Quellory.Ui.Sync
 import Quellory.Tasks.Today
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
@@ -55,6 +55,7 @@ ApplicationWindow {
         id: syncBanner
 
         viewModel: root.windowContext.syncBanner as SyncStatusBannerViewModel
+        buttonModel: root.windowContext.syncButton as SyncButtonViewModel
     }
 
     // Until the boot has made the router.
@@ -88,6 +89,7 @@ ApplicationWindow {
         bottomBarModel: root.windowContext.bottomBar as BottomBarModel
         theme: root.windowContext.theme as ShellTheme
         statusBanner: syncBanner.banner
+        syncButton: syncBanner.button
 
         Item {
             id: shellPages

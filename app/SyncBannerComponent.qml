@@ -1,16 +1,23 @@
 import QtQuick
-import Quellory.Sync.Banner
+import Quellory.Ui.Sync
 
-// The sync banner as a component the shell's frame can make: the root page's own components are
+// The sync banner and the sync button as components the shell's frame can make: the root page's own components are
 // bound to it and cannot be made by the frame.
 QtObject {
     id: holder
 
     required property SyncStatusBannerViewModel viewModel
+    required property SyncButtonViewModel buttonModel
     readonly property Component banner: Component {
         SyncStatusBanner {
             objectName: "syncStatusBanner"
             viewModel: holder.viewModel // qmllint disable unqualified
+        }
+    }
+    readonly property Component button: Component {
+        SyncButton {
+            objectName: "syncButton"
+            viewModel: holder.buttonModel // qmllint disable unqualified
         }
     }
 }

@@ -29,8 +29,9 @@
 #include "app/shell/session_shell_preferences.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
-#include "core/sync/banner/sync_status_banner_view_model.h"
-#include "core/sync/banner/sync_status_state.h"
+#include "ui/sync/sync_button_view_model.h"
+#include "ui/sync/sync_status_banner_view_model.h"
+#include "ui/sync/sync_status_state.h"
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
 #include "core/store/entity_cache.h"
@@ -59,6 +60,7 @@
 #include "core/session/auth/session_scope.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "core/types/named_port.h"
+#include "features/tasks/integration/task_conflict_copies.h"
 #include "platform/channels/window_bus.h"
 
 #include <optional>
@@ -223,6 +225,11 @@ struct WindowContext::RootWatches {
     std::optional<ProviderSubscription<AuthState>> signInProviders;
     // Feeds the shell's models (see watchShellInputs).
     std::shared_ptr<void> shellInputs;
+    // The queued count and the conflict notices (see watchSyncViews).
+    std::shared_ptr<void> syncViews;
+    // Turns set-aside edits into conflict copies and shows lost queued changes; attached after the
+    // first frame.
+    std::unique_ptr<WindowConflictListener> conflicts;
 };
 
 WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, QObject *parent)
@@ -431,6 +438,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : taskSurfaceOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : syncViewOverrides())
+        overrides.push_back(std::move(override));
     if (MethodChannelRegistry *channels = m_shell.channels) {
         overrides.push_back(windowShellMirrorProvider.overrideWith([channels](Ref &ref) {
             const auto preferences = ref.read(sessionPreferencesProvider);
@@ -479,6 +488,8 @@ void WindowContext::watchRoot()
     m_rootWatches->sync.emplace(m_providers->watch(syncSessionProvider));
     rebuildPages();
     m_rootWatches->shellInputs = watchShellInputs();
+    m_rootWatches->syncViews = watchSyncViews();
+    m_rootWatches->conflicts = std::make_unique<WindowConflictListener>(*m_providers);
     startRootApp();
 }
 
@@ -606,8 +617,16 @@ void WindowContext::startRootApp()
     m_rootApp->start();
     // A root view of a later session scope comes after the first frame: it runs its steps now.
     if (m_firstFrameShown)
-        m_rootApp->runFirstFrameSteps();
+        runFirstFrameSteps();
     followApplicationState();
+}
+
+void WindowContext::runFirstFrameSteps()
+{
+    if (m_rootApp)
+        m_rootApp->runFirstFrameSteps();
+    if (m_rootWatches && m_rootWatches->conflicts)
+        m_rootWatches->conflicts->attach();
 }
 
 // The platform's application state and the window's visibility make the root view's lifecycle.
@@ -650,8 +669,7 @@ bool WindowContext::loadRootPage()
         *firstFrame = connect(root, &QQuickWindow::frameSwapped, this, [this, firstFrame] {
             disconnect(*firstFrame);
             m_firstFrameShown = true;
-            if (m_rootApp)
-                m_rootApp->runFirstFrameSteps();
+            runFirstFrameSteps();
         });
     }
     for (const QQmlError &error : errors)

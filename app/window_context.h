@@ -41,6 +41,7 @@ class ShellFrameModel;
 class SidebarModel;
 struct SidebarSeams;
 class SignInPages;
+class SyncButtonViewModel;
 class SyncStatusBannerViewModel;
 class SyncStatusState;
 class Theme;
@@ -93,6 +94,8 @@ class WindowContext : public QObject {
     Q_PROPERTY(QObject *bottomBar READ bottomBarObject CONSTANT)
     // The sync status banner above the shell's pages.
     Q_PROPERTY(QObject *syncBanner READ syncBannerObject CONSTANT)
+    // The sidebar footer's sync button: the queued count, a turning icon while a cycle runs.
+    Q_PROPERTY(QObject *syncButton READ syncButtonObject CONSTANT)
     // The window's overlays (quick find, the "Go to…" palette, dialogs) and what opens them.
     Q_PROPERTY(QObject *overlays READ overlaysObject CONSTANT)
     Q_PROPERTY(QObject *surfaces READ surfacesObject CONSTANT)
@@ -170,6 +173,7 @@ public:
     QObject *sidebarObject() const;
     QObject *bottomBarObject() const;
     QObject *syncBannerObject() const;
+    QObject *syncButtonObject() const;
     QObject *overlaysObject() const;
     QObject *surfacesObject() const;
 
@@ -182,6 +186,8 @@ private:
     void installRootContainer(std::vector<Override> overrides);
     void restartRootScope();
     void startRootApp();
+    // The root view's steps after its first frame, and the conflict listener's attach.
+    void runFirstFrameSteps();
     void followApplicationState();
     void reportLifecycle();
     void wireBootSteps(MainBootSteps &steps);
@@ -204,6 +210,9 @@ private:
     void addSidebarMenuSeams(SidebarSeams &seams);
     // The subscriptions that feed the shell's models; they go before the container.
     std::shared_ptr<void> watchShellInputs();
+    // The sync views' inputs (window_context_sync.cpp): the queued count, the conflict notices.
+    std::shared_ptr<void> watchSyncViews();
+    std::vector<Override> syncViewOverrides();
     void followLocation(const QString &matchedLocation);
     void toggleScratchPad();
     // The quit run's last step: the outbox's queued writes land, then the store closes.
@@ -247,6 +256,7 @@ private:
     std::unique_ptr<BottomBarModel> m_bottomBar;
     std::unique_ptr<SyncStatusState> m_syncStatus;
     std::unique_ptr<SyncStatusBannerViewModel> m_syncBanner;
+    std::unique_ptr<SyncButtonViewModel> m_syncButton;
     // The signed-in user whose bottom-bar order is shown; none while signed out.
     std::optional<QString> m_bottomBarUser;
     std::unique_ptr<AppLinkRouter> m_links;

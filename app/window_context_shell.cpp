@@ -19,8 +19,9 @@
 #include "core/store/catchup/collection_session.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/collections/refresh_groups.h"
-#include "core/sync/banner/sync_status_banner_view_model.h"
-#include "core/sync/banner/sync_status_state.h"
+#include "ui/sync/sync_button_view_model.h"
+#include "ui/sync/sync_status_banner_view_model.h"
+#include "ui/sync/sync_status_state.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/connectivity/connectivity_service.h"
 #include "core/sync/service/sync_service.h"
@@ -310,6 +311,7 @@ void WindowContext::wireShellModels()
     m_syncStatus = std::make_unique<SyncStatusState>();
     m_syncStatus->setServer(m_serviceUrl.toString(), ApiConfig::builtInBaseUrl());
     m_syncBanner = std::make_unique<SyncStatusBannerViewModel>(*m_syncStatus, m_scheduler);
+    m_syncButton = std::make_unique<SyncButtonViewModel>(*m_syncStatus);
 
     connect(m_shellFrame.get(), &ShellFrameModel::openLocationRequested, this,
             [this](const QString &location) {
@@ -363,12 +365,6 @@ void WindowContext::wireShellModels()
         detach(createAreaFlow(*providers, areaProjectEditorOpener(qobject_cast<Surfaces *>(m_surfaces.get())),
                               std::move(openRoute)),
                QStringLiteral("Sidebar.createArea"));
-    };
-    seams.requestSync = [liveProviders] {
-        if (ProviderContainer *providers = liveProviders()) {
-            if (const auto sync = providers->read(syncServiceProvider))
-                sync->requestSync();
-        }
     };
     seams.openPalette = [this](const QString &) { showGoToViewPalette(); };
     seams.confirmSignOut = [this] { confirmSignOut(); };
@@ -543,6 +539,11 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
 QObject *WindowContext::syncBannerObject() const
 {
     return m_syncBanner.get();
+}
+
+QObject *WindowContext::syncButtonObject() const
+{
+    return m_syncButton.get();
 }
 
 // The favourite, area and saved-filter menus the sidebar's and drawer's rows open, over this window's surfaces.

@@ -34,6 +34,15 @@ int main(int argc, char **argv)
         break;
     }
 
+    // Only a message to the running instance: no display, no window.
+    if (commandLine.options.syncNow) {
+        QCoreApplication core(argc, argv);
+        if (quellory::SingleInstance().handOffSyncNow())
+            return 0;
+        std::fputs("quellory: no running instance to sync\n", stderr);
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quellory"));
     QApplication::setApplicationVersion(QStringLiteral(QUELLORY_VERSION));
@@ -50,6 +59,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     quellory::Shell shell(commandLine.options);
     QObject::connect(&instance, &quellory::SingleInstance::activationRequested, &shell, &quellory::Shell::activate);
+    QObject::connect(&instance, &quellory::SingleInstance::syncNowRequested, &shell, &quellory::Shell::syncNow);
     if (!shell.openMainWindow()) {
         std::fprintf(stderr, "quellory: the main window could not be loaded\n");
         return 1;

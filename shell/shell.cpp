@@ -11,6 +11,8 @@
 #include "app/desktop/tray/quick_capture_tray.h"
 #include "app/desktop/tray/tray_service.h"
 #include "app/desktop/window/desktop_services.h"
+#include "core/sync/bridge/headless_sync.h"
+#include "core/types/named_port.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "shell/channels/shell_channels.h"
@@ -240,6 +242,12 @@ void Shell::showMainWindow()
         window->raise();
         window->requestActivate();
     }
+}
+
+void Shell::syncNow()
+{
+    logLine(QStringLiteral("[Shell] sync now requested"));
+    detach(HeadlessSync::wakeRunningSync(NamedPortRegistry::instance()), QStringLiteral("Shell.syncNow"));
 }
 
 void Shell::activate(const QUrl &link)

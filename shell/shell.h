@@ -64,6 +64,8 @@ public Q_SLOTS:
     // Another start asked for the application: show and raise the main window, then pass its
     // link, if any, on.
     void activate(const QUrl &link);
+    // Another start asked for a sync: "sync now" goes to the running sync service's wake port.
+    void syncNow();
 
 Q_SIGNALS:
     // Every "quellory:" link received while running, for the root view's link stream.

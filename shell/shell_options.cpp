@@ -38,9 +38,13 @@ ShellCommandLine parseShellCommandLine(const QStringList &arguments)
     // Read by the main window's boot: started by the system at login, stay in the tray when it is on.
     const QCommandLineOption autostartOption(QStringLiteral("autostart"),
                                              QStringLiteral("Started at login: start hidden in the tray."));
+    const QCommandLineOption syncNowOption(
+        QStringLiteral("sync-now"),
+        QStringLiteral("Ask the running Quellory to sync now, then exit (exit status 1 when none runs)."));
     parser.addOption(helpOption);
     parser.addOption(serverOption);
     parser.addOption(autostartOption);
+    parser.addOption(syncNowOption);
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A quellory: link to open."),
                                  QStringLiteral("[link]"));
 
@@ -68,6 +72,12 @@ ShellCommandLine parseShellCommandLine(const QStringList &arguments)
         result.options.link = link;
     }
     result.options.autostart = parser.isSet(autostartOption);
+    result.options.syncNow = parser.isSet(syncNowOption);
+    if (result.options.syncNow && result.options.link) {
+        result.action = ShellCommandLine::Action::Fail;
+        result.text = QStringLiteral("--sync-now takes no link");
+        return result;
+    }
     const QString server =
         parser.isSet(serverOption) ? parser.value(serverOption) : QString::fromLatin1(defaultServerUrl);
     const auto url = parseServerUrl(server);

@@ -19,6 +19,8 @@ struct ShellOptions {
     // A "quellory:" link the application was started with (the desktop's URL handler).
     std::optional<QUrl> link;
     bool autostart = false;
+    // Ask the running instance to sync now, then exit.
+    bool syncNow = false;
 };
 
 // What the command line asks for: run with options, print help (exit 0), or stop with a usage

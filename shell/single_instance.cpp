@@ -12,6 +12,7 @@ namespace quellory {
 
 namespace {
 constexpr auto activateWord = "activate";
+constexpr auto syncNowWord = "sync-now";
 constexpr auto acknowledgement = "ok\n";
 constexpr qint64 maxRequestBytes = 64 * 1024;
 } // namespace
@@ -52,13 +53,33 @@ std::optional<std::optional<QUrl>> SingleInstance::decodeRequest(const QByteArra
     return std::optional<QUrl>(link);
 }
 
+QByteArray SingleInstance::syncNowRequest()
+{
+    return QByteArray(syncNowWord) + '\n';
+}
+
+bool SingleInstance::isSyncNowRequest(const QByteArray &line)
+{
+    return line.trimmed() == syncNowWord;
+}
+
 bool SingleInstance::handOff(const std::optional<QUrl> &link, int timeoutMs)
+{
+    return sendRequest(encodeRequest(link), timeoutMs);
+}
+
+bool SingleInstance::handOffSyncNow(int timeoutMs)
+{
+    return sendRequest(syncNowRequest(), timeoutMs);
+}
+
+bool SingleInstance::sendRequest(const QByteArray &line, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(encodeRequest(link));
+    socket.write(line);
     // Connected means an instance runs: even when it is too busy to confirm, starting a second
     // one would be worse.
     if (!socket.waitForBytesWritten(timeoutMs))
@@ -101,7 +122,14 @@ void SingleInstance::acceptConnections()
                     socket->abort();
                 return;
             }
-            const auto request = decodeRequest(socket->readLine(maxRequestBytes));
+            const QByteArray line = socket->readLine(maxRequestBytes);
+            if (isSyncNowRequest(line)) {
+                socket->write(acknowledgement);
+                socket->flush();
+                Q_EMIT syncNowRequested();
+                return;
+            }
+            const auto request = decodeRequest(line);
             if (!request) {
                 socket->abort();
                 return;

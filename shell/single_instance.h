@@ -1,8 +1,8 @@
 #pragma once
 
 // One running application per user: a second start hands its request ("activate", with a
-// "quellory:" link when it was started with one) to the running instance over a local socket that
-// only the user can open, and exits.
+// "quellory:" link when it was started with one, or "sync-now") to the running instance over a local
+// socket that only the user can open, and exits.
 
 #include <QObject>
 #include <QString>
@@ -27,6 +27,8 @@ public:
 
     // Hands "activate" and the link to a running instance; true when one answered the connection.
     bool handOff(const std::optional<QUrl> &link, int timeoutMs = 2000);
+    // Asks a running instance to sync now; true when one answered the connection.
+    bool handOffSyncNow(int timeoutMs = 2000);
     // Becomes the running instance; a socket left behind by a crashed instance is replaced.
     // False when the socket cannot be created.
     bool listen();
@@ -36,12 +38,18 @@ public:
     // The request line: "activate" or "activate <url>"; and back.
     static QByteArray encodeRequest(const std::optional<QUrl> &link);
     static std::optional<std::optional<QUrl>> decodeRequest(const QByteArray &line);
+    // The request line "sync-now".
+    static QByteArray syncNowRequest();
+    static bool isSyncNowRequest(const QByteArray &line);
 
 Q_SIGNALS:
     // A later start asked to show the application, with its link if it had one.
     void activationRequested(const QUrl &link);
+    // A later start asked the running application to sync now.
+    void syncNowRequested();
 
 private:
+    bool sendRequest(const QByteArray &line, int timeoutMs);
     void acceptConnections();
 
     QString m_socketPath;

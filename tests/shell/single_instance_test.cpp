@@ -25,6 +25,12 @@ TEST(SingleInstanceTest, RequestLinesRoundTripAndJunkIsRefused)
     }
     for (const char *junk : {"", "quit", "activatex", "activate ::not a url::"})
         EXPECT_FALSE(SingleInstance::decodeRequest(junk).has_value()) << junk;
+
+    // "sync-now" is its own request: never an activation, and nothing after it.
+    EXPECT_TRUE(SingleInstance::isSyncNowRequest(SingleInstance::syncNowRequest()));
+    EXPECT_FALSE(SingleInstance::decodeRequest(SingleInstance::syncNowRequest()).has_value());
+    for (const char *other : {"activate", "sync-now quellory://tasks", "sync", ""})
+        EXPECT_FALSE(SingleInstance::isSyncNowRequest(other)) << other;
 }
 
 TEST(SingleInstanceTest, CommandLineTakesOneAppLinkAndTheAutostartFlag)
@@ -37,8 +43,11 @@ TEST(SingleInstanceTest, CommandLineTakesOneAppLinkAndTheAutostartFlag)
     EXPECT_TRUE(parsed.options.autostart);
     EXPECT_FALSE(parseShellCommandLine({QStringLiteral("quellory")}).options.autostart);
 
+    EXPECT_TRUE(parseShellCommandLine({QStringLiteral("quellory"), QStringLiteral("--sync-now")}).options.syncNow);
+    EXPECT_FALSE(parseShellCommandLine({QStringLiteral("quellory")}).options.syncNow);
+
     for (const QStringList &bad : {QStringList{QStringLiteral("https://example.org/x")},
-                                   QStringList{link, link}}) {
+                                   QStringList{link, link}, QStringList{QStringLiteral("--sync-now"), link}}) {
         const ShellCommandLine refused = parseShellCommandLine(QStringList{QStringLiteral("quellory")} + bad);
         EXPECT_EQ(refused.action, ShellCommandLine::Action::Fail) << bad.join(u' ').toStdString();
     }
@@ -130,6 +139,24 @@ TEST_F(QuelloryInstances, SecondStartHandsItsLinkToTheRunningInstance)
     QString output;
     EXPECT_TRUE(waitForOutput(first, &output, QStringLiteral("[Shell] link received: ") + link))
         << output.toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+}
+
+TEST_F(QuelloryInstances, SyncNowGoesToTheRunningInstanceAndFailsWithoutOne)
+{
+    QProcess *alone = start({QStringLiteral("--sync-now")});
+    ASSERT_TRUE(alone->waitForFinished(30000));
+    EXPECT_EQ(alone->exitCode(), 1) << "nobody to sync";
+    EXPECT_TRUE(alone->readAllStandardError().contains("no running instance"));
+    EXPECT_FALSE(QFile::exists(socketPath())) << "a sync request never becomes the instance";
+
+    QProcess *first = start({});
+    ASSERT_TRUE(waitForSocket(first)) << first->readAllStandardError().toStdString();
+    QProcess *second = start({QStringLiteral("--sync-now")});
+    ASSERT_TRUE(second->waitForFinished(30000));
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    QString output;
+    EXPECT_TRUE(waitForOutput(first, &output, QStringLiteral("[Shell] sync now requested"))) << output.toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 

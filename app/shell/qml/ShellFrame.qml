@@ -26,6 +26,8 @@ Rectangle {
     property Component aiPanel: null
     // The connection status banner above the layout (zero height while it shows nothing).
     property Component statusBanner: null
+    // The sync button in the sidebar's footer.
+    property Component syncButton: null
     // The floating scratch pad of a wide window, built over every other layer while it is asked for.
     property Component scratchPad: null
     readonly property alias drawer: drawer
@@ -222,6 +224,7 @@ Rectangle {
             model: root.sidebarModel
             frame: root.frame
             theme: root.theme
+            syncButton: root.syncButton
             collapsedSections: root.sidebarModel.collapsedSections
             refreshing: root.sidebarModel.refreshing
             onSectionCollapseRequested: (section, collapsed) => root.sidebarModel.setSectionCollapsed(section, collapsed)

@@ -21,6 +21,8 @@ Rectangle {
     property var collapsedSections: ({})
     // True while the refresh a pull asked for runs; a pull meanwhile asks for nothing.
     property bool refreshing: false
+    // The footer's sync button (none: the footer shows no sync button).
+    property Component syncButton: null
     // How far past the top the list has to be pulled before letting go refreshes.
     readonly property real pullThreshold: 64
 
@@ -352,5 +354,6 @@ Rectangle {
         height: implicitHeight
         model: sidebar.model
         theme: sidebar.theme
+        syncButton: sidebar.syncButton
     }
 }

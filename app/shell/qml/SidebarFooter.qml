@@ -11,6 +11,8 @@ Item {
 
     required property SidebarModel model
     required property ShellTheme theme
+    // The sync button with its queued count, made by the window.
+    property Component syncButton: null
 
     objectName: "sidebarFooter"
     implicitHeight: theme.rowHeight + 16
@@ -81,13 +83,17 @@ Item {
             }
         }
 
-        IconButton {
+        // The button keeps its own padding and badge; it is centred on its place in the row.
+        Item {
             objectName: "footerButton_sync"
-            accessibleName: "Sync"
-            iconSize: 20
-            // The font's sync glyph.
-            iconText: "\ue627"
-            onTapped: footer.model.requestSync()
+            width: buttons.buttonWidth
+            height: width
+
+            Loader {
+                anchors.centerIn: parent
+                active: footer.syncButton !== null
+                sourceComponent: footer.syncButton
+            }
         }
 
         Repeater {

@@ -593,12 +593,6 @@ void SidebarModel::createArea()
         m_sidebarSeams.createArea();
 }
 
-void SidebarModel::requestSync()
-{
-    if (m_sidebarSeams.requestSync)
-        m_sidebarSeams.requestSync();
-}
-
 void SidebarModel::openPalette()
 {
     if (m_sidebarSeams.openPalette)

@@ -92,7 +92,6 @@ struct SidebarSeams {
     std::function<void(const QStringList &areaIds)> reorderAreas;
     std::function<void()> reloadAreas;
     std::function<void()> createArea;
-    std::function<void()> requestSync;
     // The "Go to…" palette, given the current location.
     std::function<void(const QString &location)> openPalette;
     // Asks for confirmation, then signs out.
@@ -248,7 +247,6 @@ public:
     Q_INVOKABLE void dropArea(const QString &areaId, int slot);
     Q_INVOKABLE void reloadAreas();
     Q_INVOKABLE void createArea();
-    Q_INVOKABLE void requestSync();
     Q_INVOKABLE void setSectionCollapsed(const QString &section, bool collapsed);
     // The pull to refresh; nothing while one runs.
     Q_INVOKABLE void refreshAll();

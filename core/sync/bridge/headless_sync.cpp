@@ -70,17 +70,6 @@ QCoro::Task<bool> waitBefore(Scheduler *scheduler, TimePoint deadline, Duration 
     co_return scheduler->now() < deadline;
 }
 
-QCoro::Task<bool> wake(NamedPortRegistry *ports)
-{
-    try {
-        const bool acknowledged = co_await NamedPortEndpoint::syncWake().call({}, *ports);
-        co_return acknowledged;
-    } catch (const std::exception &error) {
-        logLine(kWakeFailed + QString::fromUtf8(error.what()));
-    }
-    co_return false;
-}
-
 QString landedLine(const FeedPull &pull)
 {
     QString line = QStringLiteral("[HeadlessSync] landed ") + pull.typesLanded.join(QLatin1Char(','));
@@ -172,6 +161,17 @@ QCoro::Task<> HeadlessSync::standaloneSync(TimePoint deadline)
     return Shared::standalone(m_shared, deadline);
 }
 
+QCoro::Task<bool> HeadlessSync::wakeRunningSync(NamedPortRegistry &ports)
+{
+    try {
+        const bool acknowledged = co_await NamedPortEndpoint::syncWake().call({}, ports);
+        co_return acknowledged;
+    } catch (const std::exception &error) {
+        logLine(kWakeFailed + QString::fromUtf8(error.what()));
+    }
+    co_return false;
+}
+
 QCoro::Task<> HeadlessSync::Shared::run(std::shared_ptr<Shared> self, Duration budget)
 {
     Scheduler &scheduler = *self->options.scheduler;
@@ -186,7 +186,7 @@ QCoro::Task<> HeadlessSync::Shared::run(std::shared_ptr<Shared> self, Duration b
         co_await waitAtMost(scheduler, SharedFuture<>(host.syncNowForced()), budget);
         co_return;
     }
-    const bool woken = co_await wake(self->options.ports);
+    const bool woken = co_await wakeRunningSync(*self->options.ports);
     if (woken)
         co_return;
     const TimePoint deadline = scheduler.now() + budget;

@@ -84,6 +84,11 @@ public:
     // applied at `deadline`. Logs every failure instead of failing.
     QCoro::Task<> standaloneSync(TimePoint deadline);
 
+    // "Sync now" to the running main engine over its wake port: true when a running sync service
+    // acknowledged it (the sync then runs there; the caller does not wait for it). A failed or
+    // unanswered call is logged and answers false.
+    static QCoro::Task<bool> wakeRunningSync(NamedPortRegistry &ports);
+
 private:
     struct Shared;
     std::shared_ptr<Shared> m_shared;

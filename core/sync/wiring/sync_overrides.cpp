@@ -200,7 +200,9 @@ std::vector<Override> syncOverrides(SyncWiring wiring)
     std::vector<Override> overrides;
     overrides.push_back(syncEntityCacheProvider.overrideWithValue(wiring.cache));
     overrides.push_back(syncPreferencesProvider.overrideWithValue(wiring.preferences));
-    overrides.push_back(realtimeEffectsProvider.overrideWithValue(wiring.realtimeEffects));
+    // A window that brings no effects may bind its own over its container.
+    if (wiring.realtimeEffects)
+        overrides.push_back(realtimeEffectsProvider.overrideWithValue(wiring.realtimeEffects));
     overrides.push_back(syncWindowLinksProvider.overrideWithValue(
         SyncWindowLinks{wiring.endpoint, wiring.secondaryWindows, wiring.wakePorts}));
     if (!wiring.realtime)

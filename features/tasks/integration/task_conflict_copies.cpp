@@ -42,6 +42,9 @@ Json savedBodyJson(const QString &taskId, const SavedTaskBody &body)
 
 } // namespace
 
+const StateProvider<std::optional<ConflictNotice>> taskConflictNoticesProvider(
+    QStringLiteral("taskConflictNoticesProvider"), [](Ref &) { return std::optional<ConflictNotice>(); });
+
 QCoro::Task<bool> TaskConflictCopies::createTaskCopy(TaskConflictCopyRequest request)
 {
     CreateTaskRequest create;
@@ -54,8 +57,14 @@ QCoro::Task<bool> TaskConflictCopies::createTaskCopy(TaskConflictCopyRequest req
     create.parentId = placement(request.parentId);
     create.neverQueueOffline = true;
     auto &mutations = m_container.notifier(taskMutationsProvider);
+    const AliveToken alive = m_alive.token();
     const Task created = co_await mutations.createTaskOptimistically(std::move(create));
-    co_return !created.id.isEmpty();
+    if (created.id.isEmpty())
+        co_return false;
+    // The window may have gone meanwhile; the copy stands, unannounced.
+    if (alive && !m_container.isDisposed())
+        m_container.notifier(taskConflictNoticesProvider).set(ConflictNotice{created.id, created.title});
+    co_return true;
 }
 
 QCoro::Task<bool> TaskConflictCopies::createNoteCopy(NoteConflictCopyRequest)

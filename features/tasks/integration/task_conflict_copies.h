@@ -6,6 +6,7 @@
 #include "core/sync/conflicts/sync_conflict_listener.h"
 #include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
+#include "ui/sync/conflict_notice_listener.h"
 
 #include <memory>
 
@@ -13,9 +14,13 @@ namespace quellory {
 
 class OfflineQueueService;
 
+// The latest task conflict copy made in this container (none before the first); the window's
+// conflict notice listener announces each one.
+extern const StateProvider<std::optional<ConflictNotice>> taskConflictNoticesProvider;
+
 // Creates a task conflict copy through the task mutations: never queued offline, so a copy that
-// cannot reach the service fails (and the listener tries again later). Notes answer false until the
-// notes domain makes their copies.
+// cannot reach the service fails (and the listener tries again later). A copy made is announced on
+// taskConflictNoticesProvider. Notes answer false until the notes domain makes their copies.
 class TaskConflictCopies final : public ConflictCopyMutations {
 public:
     explicit TaskConflictCopies(ProviderContainer &container) : m_container(container) {}
@@ -24,6 +29,7 @@ public:
 
 private:
     ProviderContainer &m_container;
+    AliveFlag m_alive;
 };
 
 // The main window's conflict listener: the window's offline queue, the task copies above, the

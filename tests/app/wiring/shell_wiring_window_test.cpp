@@ -11,7 +11,7 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
 #include "core/session/local_preferences.h"
-#include "core/sync/banner/sync_status_banner_view_model.h"
+#include "ui/sync/sync_status_banner_view_model.h"
 #include "platform/log/log.h"
 #include "platform/ui/overlay_stack.h"
 #include "features/organisation/areas/organisation_data.h"

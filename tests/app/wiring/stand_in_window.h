@@ -52,15 +52,23 @@ inline bool waitUntil(const std::function<bool()> &done, std::chrono::millisecon
     return true;
 }
 
+// Online until a test takes the device offline; the window hears of every switch at once.
 class OnlineNetwork final : public ConnectivityProbe {
 public:
     Stream<ConnectivityResults> changes() const override { return m_changes; }
-    QCoro::Task<ConnectivityResults> check() override
+    QCoro::Task<ConnectivityResults> check() override { co_return results(); }
+    void setOnline(bool online)
     {
-        co_return ConnectivityResults{ConnectivityResult::wifi};
+        m_online = online;
+        m_changes.add(results());
     }
 
 private:
+    ConnectivityResults results() const
+    {
+        return {m_online ? ConnectivityResult::wifi : ConnectivityResult::none};
+    }
+    bool m_online = true;
     Stream<ConnectivityResults> m_changes;
 };
 
@@ -70,6 +78,7 @@ struct StandInWindow {
     QTemporaryDir directory;
     SystemScheduler scheduler;
     NamedPortRegistry ports{scheduler};
+    std::shared_ptr<OnlineNetwork> network = std::make_shared<OnlineNetwork>();
     WindowBus bus;
     std::unique_ptr<WindowContext> context;
     // What a shell would lend the window (quit, quick capture, tray); none by default.
@@ -108,7 +117,7 @@ struct StandInWindow {
         window.preferencesPath = directory.filePath(QStringLiteral("preferences.json"));
         window.storeRoot = directory.filePath(QStringLiteral("store"));
         window.keyStore = std::make_shared<InMemoryKeyStore>();
-        window.network = std::make_shared<OnlineNetwork>();
+        window.network = network;
         window.wakePorts = &ports;
         return QCoro::waitFor(context->bootMainWindow({}, std::move(window)));
     }

@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Sync.Banner
+import Quellory.Ui.Sync
 import QtQuick.Controls.Basic
 
 // The warning rows above the window's content; zero height when nothing shows.

@@ -1,5 +1,5 @@
-#include "core/sync/banner/sync_button_view_model.h"
-#include "core/sync/banner/sync_status_banner_view_model.h"
+#include "ui/sync/sync_button_view_model.h"
+#include "ui/sync/sync_status_banner_view_model.h"
 
 #include "core/time/app_clock.h"
 

@@ -1,5 +1,5 @@
-#include "core/sync/banner/sync_button_view_model.h"
-#include "core/sync/banner/sync_status_banner_view_model.h"
+#include "ui/sync/sync_button_view_model.h"
+#include "ui/sync/sync_status_banner_view_model.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Quellory_Sync_BannerPlugin)
+Q_IMPORT_QML_PLUGIN(Quellory_Ui_SyncPlugin)
 
 namespace quellory {
 namespace {
@@ -25,7 +25,7 @@ const QString defaultServer = QStringLiteral("https://api.quellory.app");
 // A window with the banner wrapper over some content, and the sync button in the content.
 const char *const windowQml = R"(
 import QtQuick
-import Quellory.Sync.Banner
+import Quellory.Ui.Sync
 
 Window {
     required property SyncStatusBannerViewModel bannerModel

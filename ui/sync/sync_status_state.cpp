@@ -1,4 +1,4 @@
-#include "core/sync/banner/sync_status_state.h"
+#include "ui/sync/sync_status_state.h"
 
 #include <algorithm>
 

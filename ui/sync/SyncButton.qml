@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Sync.Banner
+import Quellory.Ui.Sync
 import QtQuick.Controls.Basic
 
 // Queued changes on a badge, a turning icon while a sync runs; a tap asks for a sync.

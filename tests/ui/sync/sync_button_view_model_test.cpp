@@ -1,4 +1,4 @@
-#include "core/sync/banner/sync_button_view_model.h"
+#include "ui/sync/sync_button_view_model.h"
 
 #include <QSignalSpy>
 

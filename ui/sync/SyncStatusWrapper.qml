@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Sync.Banner
+import Quellory.Ui.Sync
 
 // The root content below the sync banner; the content keeps the top inset only without a banner.
 Item {

@@ -1,4 +1,4 @@
-#include "core/sync/banner/sync_status_texts.h"
+#include "ui/sync/sync_status_texts.h"
 
 #include "core/time/app_clock.h"
 

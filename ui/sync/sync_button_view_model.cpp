@@ -1,6 +1,6 @@
-#include "core/sync/banner/sync_button_view_model.h"
+#include "ui/sync/sync_button_view_model.h"
 
-#include "core/sync/banner/sync_status_texts.h"
+#include "ui/sync/sync_status_texts.h"
 #include "ui/theme/material_icons.h"
 
 namespace quellory {

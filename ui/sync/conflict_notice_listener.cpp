@@ -1,6 +1,6 @@
-#include "core/sync/banner/conflict_notice_listener.h"
+#include "ui/sync/conflict_notice_listener.h"
 
-#include "core/sync/banner/sync_status_texts.h"
+#include "ui/sync/sync_status_texts.h"
 
 namespace quellory {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sync/banner/sync_status_state.h"
+#include "ui/sync/sync_status_state.h"
 
 #include <QObject>
 #include <QString>

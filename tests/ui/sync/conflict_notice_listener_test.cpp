@@ -1,4 +1,4 @@
-#include "core/sync/banner/conflict_notice_listener.h"
+#include "ui/sync/conflict_notice_listener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,90 @@
+// The main window's sync views: the sync button's queued count, the notices of conflict copies and
+// what realtime events do in this window.
+#include "app/window_context.h"
+
+#include "app/router/entity_routes.h"
+#include "app/window_realtime_effects.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/detail/task_count_providers.h"
+#include "features/tasks/integration/task_conflict_copies.h"
+#include "features/tasks/tokens/title_tokens.h"
+#include "platform/router/router.h"
+#include "ui/sync/conflict_notice_listener.h"
+#include "ui/sync/sync_status_state.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QPointer>
+
+namespace quellory {
+
+namespace {
+
+struct SyncViews {
+    std::optional<ProviderSubscription<int>> queuedCount;
+    std::unique_ptr<ConflictNoticeListener> notices;
+    std::optional<ProviderSubscription<std::optional<ConflictNotice>>> taskNotices;
+};
+
+Toast actionToast(ActionToast shown)
+{
+    Toast toast;
+    toast.message = std::move(shown.text);
+    toast.tone = shown.tone;
+    toast.duration = shown.duration;
+    if (shown.action)
+        toast.action = ToastLabelledAction{std::move(shown.actionLabel), std::move(shown.action)};
+    return toast;
+}
+
+} // namespace
+
+std::vector<Override> WindowContext::syncViewOverrides()
+{
+    std::vector<Override> overrides;
+    // The queued count of the sync button and the task screens.
+    overrides.push_back(outboxQueueSourceProvider.overrideWith([](Ref &ref) -> std::shared_ptr<OutboxQueueSource> {
+        const auto queue = ref.watch(offlineQueueServiceProvider);
+        return queue ? outboxQueueSourceOf(queue) : nullptr;
+    }));
+    overrides.push_back(realtimeEffectsProvider.overrideWith([](Ref &ref) -> std::shared_ptr<RealtimeEffects> {
+        return std::make_shared<WindowRealtimeEffects>(ref.container());
+    }));
+    return overrides;
+}
+
+std::shared_ptr<void> WindowContext::watchSyncViews()
+{
+    auto views = std::make_shared<SyncViews>();
+    ProviderContainer &providers = *m_providers;
+    SyncStatusState *status = m_syncStatus.get();
+    views->queuedCount.emplace(providers.listen(
+        queuedOperationCountProvider,
+        [status](const std::optional<int> &, int count) { status->setQueuedOperationCount(count); },
+        ListenOptions{true, {}}));
+
+    const QPointer<WindowContext> self(this);
+    ProviderContainer *container = &providers;
+    ConflictNoticeOutlets outlets;
+    outlets.showToast = [container](ActionToast toast) {
+        if (!container->isDisposed())
+            container->notifier(toastControllerProvider).present(actionToast(std::move(toast)));
+    };
+    outlets.pushRoute = [self](const QString &route) {
+        if (self)
+            if (Router *current = self->router())
+                current->push(route);
+    };
+    outlets.entityRoutePath = [](const QString &kind, const QString &id) { return entityRoutePathOrRoot(kind, id); };
+    outlets.stripMentionMarkup = [](const QString &title) { return mentionTokensToPlainText(title); };
+    views->notices = std::make_unique<ConflictNoticeListener>(std::move(outlets));
+    ConflictNoticeListener *notices = views->notices.get();
+    // Only copies made from now on are news: the value held at the start was announced before.
+    views->taskNotices.emplace(providers.listen(
+        taskConflictNoticesProvider,
+        [notices](const auto &, const std::optional<ConflictNotice> &next) { notices->onTaskNotice(next); },
+        ListenOptions{false, {}}));
+    return views;
+}
+
+} // namespace quellory
