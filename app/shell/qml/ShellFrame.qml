@@ -92,6 +92,7 @@ Rectangle {
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 18
             text: ShellMetrics.expandIcon
+            textFormat: Text.PlainText
             color: root.theme.inkSecondary
             Accessible.role: Accessible.Button
 
@@ -132,6 +133,7 @@ Rectangle {
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 24
             text: ShellMetrics.menuIcon
+            textFormat: Text.PlainText
             color: root.theme.ink
             Accessible.role: Accessible.Button
 
@@ -149,6 +151,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             text: root.sidebarModel.currentTitle
+            textFormat: Text.PlainText
             font: root.fonts.titleLarge
             color: root.theme.ink
         }

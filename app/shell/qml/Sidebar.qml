@@ -55,6 +55,7 @@ Rectangle {
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 18
             text: button.iconText
+            textFormat: Text.PlainText
             color: button.iconColor
         }
 
@@ -138,6 +139,7 @@ Rectangle {
                 font.family: ShellMetrics.iconFontFamily
                 font.pixelSize: 16
                 text: ShellMetrics.searchIcon
+                textFormat: Text.PlainText
                 color: sidebar.theme.inkTertiary
             }
 
@@ -146,6 +148,7 @@ Rectangle {
                 anchors.leftMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
                 text: sidebar.model.searchText
+                textFormat: Text.PlainText
                 font: sidebar.fonts.bodyMedium
                 color: sidebar.theme.inkTertiary
             }

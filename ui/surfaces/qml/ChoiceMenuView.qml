@@ -58,6 +58,7 @@ Column {
                 visible: row.modelData.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.modelData.icon
+                textFormat: Text.PlainText
                 font.family: menu.theme.iconFontFamily
                 font.pixelSize: 16
                 color: row.modelData.destructive || row.modelData.iconColor === "" ? row.ink : row.modelData.iconColor
@@ -88,6 +89,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: row.modelData.selected
                 text: menu.theme.iconText(0xE156)
+                textFormat: Text.PlainText
                 font.family: menu.theme.iconFontFamily
                 font.pixelSize: 16
                 color: menu.theme.ink

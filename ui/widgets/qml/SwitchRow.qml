@@ -32,6 +32,7 @@ Item {
         Text {
             width: parent.width
             text: root.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 14
             font.weight: Font.Medium
@@ -41,6 +42,7 @@ Item {
             width: parent.width
             visible: root.subtitle.length > 0
             text: root.subtitle
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 12
             color: root.theme.inkSecondary

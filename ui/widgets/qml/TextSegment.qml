@@ -34,6 +34,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, root.width - 4)
         text: root.label
+        textFormat: Text.PlainText
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 8
         font.pixelSize: 11

@@ -39,6 +39,7 @@ Pressable {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: RowIcons.refresh
+            textFormat: Text.PlainText
             font.family: RowIcons.family
             font.pixelSize: 16
             color: root.theme.ink
@@ -49,6 +50,7 @@ Pressable {
             visible: !root.iconOnly
             anchors.verticalCenter: parent.verticalCenter
             text: retryState.label
+            textFormat: Text.PlainText
             font.pixelSize: 14
             font.weight: Font.Medium
             color: root.theme.ink

@@ -50,6 +50,7 @@ Rectangle {
             Text {
                 objectName: "todayTitle"
                 text: root.screen.title
+                textFormat: Text.PlainText
                 color: root.theme.ink
                 font.pixelSize: 24
                 font.weight: Font.Bold
@@ -59,6 +60,7 @@ Rectangle {
                 topPadding: 9
                 visible: text.length > 0
                 text: root.screen.progressText
+                textFormat: Text.PlainText
                 color: root.theme.inkTertiary
                 font.pixelSize: 13
             }
@@ -67,6 +69,7 @@ Rectangle {
             x: 20
             objectName: "todaySubtitle"
             text: root.screen.subtitle
+            textFormat: Text.PlainText
             color: root.theme.inkSecondary
             font.pixelSize: 13
         }
@@ -312,6 +315,7 @@ Rectangle {
                                 visible: text.length > 0
                                 horizontalAlignment: Text.AlignHCenter
                                 text: root.screen.statusTitle
+                                textFormat: Text.PlainText
                                 color: root.theme.ink
                                 font.pixelSize: 18
                                 font.weight: Font.DemiBold
@@ -323,6 +327,7 @@ Rectangle {
                                                                                             : Text.AlignHCenter
                                 wrapMode: Text.WordWrap
                                 text: root.screen.statusMessage
+                                textFormat: Text.PlainText
                                 color: root.theme.inkSecondary
                                 font.pixelSize: 14
                                 font.weight: Font.Medium
@@ -339,6 +344,7 @@ Rectangle {
                                     id: actionLabel
                                     anchors.centerIn: parent
                                     text: root.screen.statusClearFilters ? "Clear filters" : "+ Add task"
+                                    textFormat: Text.PlainText
                                     color: root.theme.background
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold
