@@ -36,6 +36,7 @@
 #include "platform/log/log.h"
 #include "platform/router/router.h"
 #include "platform/ui/page_stack.h"
+#include "ui/theme/desktop_motion.h"
 #include "ui/theme/theme.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_presenter.h"
@@ -216,7 +217,9 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     if (bus)
         m_busEndpoint = std::make_unique<WindowBusEndpoint>(*bus, m_windowId);
     m_providers = std::make_unique<ProviderContainer>(m_scheduler);
+    applyUiFontToApplication();
     m_theme = std::make_unique<Theme>();
+    m_theme->setAccessibilitySettings(readDesktopAccessibilitySettings());
     applyThemeMode();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

@@ -64,6 +64,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor focusColor READ focusColor CONSTANT)
     Q_PROPERTY(QColor primary READ primary CONSTANT)
     Q_PROPERTY(QColor strongFill READ strongFill CONSTANT)
+    // The colour scheme's error roles: error states' icons and the inline error row.
+    Q_PROPERTY(QColor error READ error NOTIFY paletteChanged)
+    Q_PROPERTY(QColor errorContainer READ errorContainer NOTIFY paletteChanged)
+    Q_PROPERTY(QColor onErrorContainer READ onErrorContainer NOTIFY paletteChanged)
     // Text styles by name (the 15 text-theme roles and the application's styles): QFont values and
     // line boxes in pixels, for `lineHeightMode: Text.FixedHeight`.
     Q_PROPERTY(QVariantMap fonts READ fonts CONSTANT)
@@ -126,6 +130,9 @@ public:
     QColor focusColor() const { return m_lightTheme.focusColor; }
     QColor primary() const { return ThemeColors::primary; }
     QColor strongFill() const { return ThemeColors::strongFill; }
+    QColor error() const { return data().colorScheme.error; }
+    QColor errorContainer() const { return data().colorScheme.errorContainer; }
+    QColor onErrorContainer() const { return data().colorScheme.onErrorContainer; }
 
     QVariantList shadowSmall() const;
     QVariantList shadowLarge() const;
@@ -161,6 +168,11 @@ private:
     QVariantMap m_fonts;
     QVariantMap m_lineHeights;
 };
+
+// Makes the UI font the application's default, so every text and control that names no family of
+// its own is set in it; sizes stay the platform's until a text style is applied. Needs the
+// application object.
+void applyUiFontToApplication();
 
 // The named text styles the theme offers to QML, in the theme's colours where a role has one.
 std::vector<std::pair<QString, TextStyle>> namedTextStyles(const ThemeData &theme);
