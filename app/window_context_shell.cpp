@@ -47,6 +47,7 @@
 #include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_menu.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
+#include "ui/theme/theme.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
@@ -290,6 +291,9 @@ void WindowContext::wireShellModels()
     m_syncStatus = std::make_unique<SyncStatusState>();
     m_syncStatus->setServer(m_serviceUrl.toString(), ApiConfig::builtInBaseUrl());
     m_syncBanner = std::make_unique<SyncStatusBannerViewModel>(*m_syncStatus, m_scheduler);
+    m_syncBanner->setWarningForeground(m_theme->warning());
+    connect(m_theme.get(), &Theme::paletteChanged, m_syncBanner.get(),
+            [this] { m_syncBanner->setWarningForeground(m_theme->warning()); });
 
     connect(m_shellFrame.get(), &ShellFrameModel::openLocationRequested, this,
             [this](const QString &location) {
