@@ -4,6 +4,7 @@ import QtQuick
 import Quellory.Tasks.DaySections
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
+import Quellory.Ui.Widgets
 
 // The Today screen: the page header with the day's progress and its list actions (layout switch,
 // "Add task (Q)"), then the body by the task list's state: placeholder rows while loading, the
@@ -154,43 +155,38 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.screen.contentMaxWidth < 0 ? parent.width : Math.min(parent.width, root.screen.contentMaxWidth)
 
-        Column {
+        Loader {
             objectName: "todayLoading"
+            active: root.screen.loadingSkeleton !== null
             visible: root.screen.bodyState === "loading"
             y: header.height + 8
-            x: 20
-            spacing: 14
-            Repeater {
-                model: 5
-                Rectangle {
-                    required property int index
-                    width: content.width - 40 - (index % 2) * 120
-                    height: 14
-                    radius: 7
-                    color: root.theme.surfaceSunken
+            width: content.width
+
+            sourceComponent: SkeletonList {
+                model: root.screen.loadingSkeleton
+                theme: root.theme
+                count: 6
+                leading: "circle"
+                leadingSize: 18
+                titleWidth: Math.min(content.width * 0.5, 320)
+                subtitleWidth: -1
+
+                Binding {
+                    target: root.screen.loadingSkeleton
+                    property: "reducedMotion"
+                    value: root.theme.reducedMotion
+                    when: root.screen.loadingSkeleton !== null
                 }
             }
         }
 
-        Column {
+        ErrorStateView {
             objectName: "todayError"
             visible: root.screen.bodyState === "error"
-            anchors.centerIn: parent
-            spacing: 12
-            Text {
-                text: "Something went wrong."
-                color: root.theme.ink
-                font.pixelSize: 15
-            }
-            Text {
-                text: "Retry"
-                color: root.theme.accent
-                font.pixelSize: 14
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.screen.retry()
-                }
-            }
+            anchors.fill: parent
+            anchors.topMargin: header.height
+            model: root.screen.errorState
+            theme: root.theme
         }
 
         ListView {
