@@ -12,7 +12,9 @@ Column {
     required property var theme
     property int overlayId: 0
     property var content: ({})
-    readonly property string title: content.surfaceFrame ? (content.surfaceFrame.title ?? "") : ""
+    // As a popover the menu draws its own title bar; in a dialog or sheet the frame shows the title.
+    readonly property string title: content.surfaceFrame && content.surfaceFrame.frame === "titleBar"
+                                    ? (content.surfaceFrame.title ?? "") : ""
 
     topPadding: 8
     bottomPadding: 8

@@ -229,7 +229,7 @@ Item {
                                 }
                                 Text {
                                     anchors.centerIn: parent
-                                    text: host.theme.iconText(0xE5CD)
+                                    text: host.theme.iconText(0xF647)
                                     textFormat: Text.PlainText
                                     font.family: host.theme.iconFontFamily
                                     font.pixelSize: 18

@@ -59,7 +59,7 @@ Item {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: root.theme.iconText(0xE5D5)
+            text: root.theme.iconText(0xE514)
             textFormat: Text.PlainText
             font.family: root.theme.iconFontFamily
             font.pixelSize: 16
