@@ -73,6 +73,13 @@ class Theme : public QObject {
     Q_PROPERTY(QVariantMap fonts READ fonts CONSTANT)
     Q_PROPERTY(QVariantMap lineHeights READ lineHeights CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+    // The component themes, as maps of colours, sizes and fonts (see theme_components.cpp).
+    Q_PROPERTY(QVariantMap textField READ textField NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantMap textButton READ textButton NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantMap outlinedButton READ outlinedButton NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantMap filledButton READ filledButton NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantMap switchColors READ switchColors NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantMap snackBar READ snackBar NOTIFY paletteChanged)
 
 public:
     explicit Theme(QObject *parent = nullptr);
@@ -141,6 +148,18 @@ public:
     QVariantMap fonts() const { return m_fonts; }
     QVariantMap lineHeights() const { return m_lineHeights; }
     QString iconFontFamily() const;
+
+    QVariantMap textField() const;
+    QVariantMap textButton() const;
+    QVariantMap outlinedButton() const;
+    QVariantMap filledButton() const;
+    QVariantMap switchColors() const;
+    QVariantMap snackBar() const;
+    // The scroll bar in a state: {thickness, trackVisible, thumbColor, trackColor, thumbRadius,
+    // crossAxisMargin, mainAxisMargin, minThumbLength}.
+    Q_INVOKABLE QVariantMap scrollbar(bool hovered, bool dragged) const;
+    // A button's state overlay ("accent" or "onFill"); transparent when the state has none.
+    Q_INVOKABLE QColor buttonOverlay(const QString &kind, bool pressed, bool focused, bool hovered) const;
 
     Q_INVOKABLE QColor priorityColor(int priority) const;
     // Step 0..3 of the intensity scale (clamped).

@@ -32,6 +32,7 @@ using namespace std::chrono_literals;
 
 const char *const windowQml = R"(
 import QtQuick
+import QtQuick.Controls.Basic
 import Quellory.Ui.Widgets
 
 Window {
@@ -76,6 +77,16 @@ Window {
         width: 600
         theme: window.appTheme
         lineCount: 7
+    }
+    ListView {
+        x: 960
+        y: 420
+        width: 300
+        height: 300
+        clip: true
+        model: 200
+        delegate: Text { required property int index; text: "Row " + index; textFormat: Text.PlainText }
+        ScrollBar.vertical: AppScrollBar { objectName: "scrollBar"; theme: window.appTheme }
     }
     AppSpinner { objectName: "spinner16"; x: 660; y: 420; size: 16; theme: window.appTheme }
     AppSpinner { objectName: "spinner20"; x: 700; y: 420; size: 20; value: 0.6; label: "Saving"; theme: window.appTheme }
@@ -173,6 +184,20 @@ TEST_F(SharedViewsQml, ErrorStateOffersRetryByKindAndANewErrorRestartsTheCooldow
     EXPECT_FALSE(fresh->property("coolingDown").toBool());
     click(fresh);
     EXPECT_EQ(retries, 2);
+}
+
+TEST_F(SharedViewsQml, ScrollBarWidensWithItsTrackUnderThePointer)
+{
+    QQuickItem *bar = item(QStringLiteral("scrollBar"));
+    QQuickItem *thumb = item(QStringLiteral("appScrollBarThumb"));
+    QQuickItem *track = item(QStringLiteral("appScrollBarTrack"));
+    ASSERT_TRUE(bar && thumb && track);
+    EXPECT_EQ(thumb->width(), 6);
+    EXPECT_FALSE(track->isVisible());
+    QTest::mouseMove(window.get(), bar->mapToScene(QPointF(bar->width() / 2, 20)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return thumb->width() == 11; }, 1000));
+    EXPECT_TRUE(track->isVisible());
+    EXPECT_GE(thumb->height(), 40);
 }
 
 TEST_F(SharedViewsQml, SkeletonShowsAfterItsDelayAndSpinnerStrokesFollowTheSize)

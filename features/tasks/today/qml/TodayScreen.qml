@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls.Basic
 import Quellory.Tasks.DaySections
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
@@ -200,6 +201,7 @@ Rectangle {
             model: root.screen.itemModel
             boundsBehavior: Flickable.DragAndOvershootBounds
             reuseItems: false
+            ScrollBar.vertical: AppScrollBar { theme: root.theme }
 
             onDragEnded: if (list.contentY < -64) root.screen.pullToRefresh()
 
