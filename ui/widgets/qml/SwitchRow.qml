@@ -34,8 +34,7 @@ Item {
             text: root.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 14
-            font.weight: Font.Medium
+            font: root.theme.fonts.rowTitle
             color: root.theme.ink
         }
         Text {
@@ -44,7 +43,7 @@ Item {
             text: root.subtitle
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font: root.theme.fonts.caption
             color: root.theme.inkSecondary
         }
     }

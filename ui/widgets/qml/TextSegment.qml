@@ -37,8 +37,7 @@ Item {
         textFormat: Text.PlainText
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 8
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: root.theme.fonts.micro
         color: root.contentColor
     }
     MouseArea {

@@ -55,8 +55,7 @@ Rectangle {
             text: root.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 11
-            font.weight: Font.Medium
+            font: root.theme.fonts.micro
             color: root.chipStyle.foreground
         }
     }

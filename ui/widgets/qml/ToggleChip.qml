@@ -44,7 +44,8 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             textFormat: Text.PlainText
-            font.pixelSize: 11
+            font.family: root.theme.fonts.micro.family
+            font.pixelSize: root.theme.fonts.micro.pixelSize
             font.weight: root.chipStyle.labelWeight
             color: root.theme.ink
         }
