@@ -712,6 +712,56 @@ void WindowContext::storeThemeMode(ThemeMode mode)
                QStringLiteral("WindowContext.storeThemeMode"));
 }
 
+PageStack *WindowContext::pageStack() const
+{
+    return m_pageStack.get();
+}
+
+ToastPresenter *WindowContext::toasts() const
+{
+    return m_toasts.get();
+}
+
+Theme *WindowContext::theme() const
+{
+    return m_theme.get();
+}
+
+PanelLayoutState *WindowContext::panels() const
+{
+    return m_panels.get();
+}
+
+ShellFrameModel *WindowContext::shellFrame() const
+{
+    return m_shellFrame.get();
+}
+
+SidebarModel *WindowContext::sidebar() const
+{
+    return m_sidebar.get();
+}
+
+BottomBarModel *WindowContext::bottomBar() const
+{
+    return m_bottomBar.get();
+}
+
+SyncStatusBannerViewModel *WindowContext::syncBanner() const
+{
+    return m_syncBanner.get();
+}
+
+OverlayStack *WindowContext::overlays() const
+{
+    return m_overlays.get();
+}
+
+Surfaces *WindowContext::surfaces() const
+{
+    return qobject_cast<Surfaces *>(m_surfaces.get());
+}
+
 QObject *WindowContext::overlaysObject() const
 {
     return m_overlays.get();
