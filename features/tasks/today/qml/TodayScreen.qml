@@ -156,27 +156,33 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.screen.contentMaxWidth < 0 ? parent.width : Math.min(parent.width, root.screen.contentMaxWidth)
 
-        Loader {
+        // A new skeleton each time loading starts (its reveal delay starts then).
+        Column {
             objectName: "todayLoading"
-            active: root.screen.loadingSkeleton !== null
             visible: root.screen.bodyState === "loading"
             y: header.height + 8
             width: content.width
 
-            sourceComponent: SkeletonList {
-                model: root.screen.loadingSkeleton
-                theme: root.theme
-                count: 6
-                leading: "circle"
-                leadingSize: 18
-                titleWidth: Math.min(content.width * 0.5, 320)
-                subtitleWidth: -1
+            Repeater {
+                model: root.screen.loadingSkeleton !== null ? [root.screen.loadingSkeleton] : []
 
-                Binding {
-                    target: root.screen.loadingSkeleton
-                    property: "reducedMotion"
-                    value: root.theme.reducedMotion
-                    when: root.screen.loadingSkeleton !== null
+                SkeletonList {
+                    id: placeholder
+
+                    required property SkeletonLoaderModel modelData
+
+                    model: placeholder.modelData
+                    theme: root.theme
+                    count: 6
+                    leading: "circle"
+                    leadingSize: 18
+                    titleWidth: Math.min(content.width * 0.5, 320)
+
+                    Binding {
+                        target: placeholder.modelData
+                        property: "reducedMotion"
+                        value: root.theme.reducedMotion
+                    }
                 }
             }
         }
