@@ -47,6 +47,7 @@
 #include "platform/http/network_transport.h"
 #include "platform/router/router.h"
 #include "platform/ui/page_stack.h"
+#include "ui/theme/desktop_motion.h"
 #include "ui/theme/theme.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/bottom_overlay_inset.h"
@@ -240,7 +241,9 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     m_providers = std::make_unique<ProviderContainer>(m_scheduler);
     if (const QString endpoint = builtInErrorReportingEndpoint(); !endpoint.isEmpty())
         m_errorReporter = startErrorReporting(endpoint, std::make_shared<NetworkTransport>(m_scheduler));
+    applyUiFontToApplication();
     m_theme = std::make_unique<Theme>();
+    m_theme->setAccessibilitySettings(readDesktopAccessibilitySettings());
     applyThemeMode();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -800,6 +803,56 @@ void WindowContext::storeThemeMode(ThemeMode mode)
     if (auto preferences = m_providers->read(sessionPreferencesProvider))
         detach(storePreference(std::move(preferences), QStringLiteral("theme_mode"), themeModePreference(mode)),
                QStringLiteral("WindowContext.storeThemeMode"));
+}
+
+PageStack *WindowContext::pageStack() const
+{
+    return m_pageStack.get();
+}
+
+ToastPresenter *WindowContext::toasts() const
+{
+    return m_toasts.get();
+}
+
+Theme *WindowContext::theme() const
+{
+    return m_theme.get();
+}
+
+PanelLayoutState *WindowContext::panels() const
+{
+    return m_panels.get();
+}
+
+ShellFrameModel *WindowContext::shellFrame() const
+{
+    return m_shellFrame.get();
+}
+
+SidebarModel *WindowContext::sidebar() const
+{
+    return m_sidebar.get();
+}
+
+BottomBarModel *WindowContext::bottomBar() const
+{
+    return m_bottomBar.get();
+}
+
+SyncStatusBannerViewModel *WindowContext::syncBanner() const
+{
+    return m_syncBanner.get();
+}
+
+OverlayStack *WindowContext::overlays() const
+{
+    return m_overlays.get();
+}
+
+Surfaces *WindowContext::surfaces() const
+{
+    return qobject_cast<Surfaces *>(m_surfaces.get());
 }
 
 QObject *WindowContext::overlaysObject() const

@@ -41,6 +41,7 @@ class ShellFrameModel;
 class SidebarModel;
 struct SidebarSeams;
 class SignInPages;
+class Surfaces;
 class SyncButtonViewModel;
 class SyncStatusBannerViewModel;
 class SyncStatusState;
@@ -86,19 +87,29 @@ class WindowContext : public QObject {
     Q_PROPERTY(QObject *toasts READ toastsObject NOTIFY pagesChanged)
     // Whether the current page sits inside the signed-in shell's frame.
     Q_PROPERTY(bool shellShown READ shellShown NOTIFY currentPageChanged)
-    Q_PROPERTY(QObject *theme READ themeObject CONSTANT)
+    Q_PROPERTY(quellory::Theme *theme READ theme CONSTANT)
     // The signed-in shell's frame and its models.
-    Q_PROPERTY(QObject *panels READ panelsObject CONSTANT)
-    Q_PROPERTY(QObject *shellFrame READ shellFrameObject CONSTANT)
-    Q_PROPERTY(QObject *sidebar READ sidebarObject CONSTANT)
-    Q_PROPERTY(QObject *bottomBar READ bottomBarObject CONSTANT)
+    Q_PROPERTY(quellory::PanelLayoutState *panels READ panels CONSTANT)
+    Q_PROPERTY(quellory::ShellFrameModel *shellFrame READ shellFrame CONSTANT)
+    Q_PROPERTY(quellory::SidebarModel *sidebar READ sidebar CONSTANT)
+    Q_PROPERTY(quellory::BottomBarModel *bottomBar READ bottomBar CONSTANT)
     // The sync status banner above the shell's pages.
-    Q_PROPERTY(QObject *syncBanner READ syncBannerObject CONSTANT)
+    Q_PROPERTY(quellory::SyncStatusBannerViewModel *syncBanner READ syncBanner CONSTANT)
     // The sidebar footer's sync button: the queued count, a turning icon while a cycle runs.
-    Q_PROPERTY(QObject *syncButton READ syncButtonObject CONSTANT)
+    Q_PROPERTY(quellory::SyncButtonViewModel *syncButton READ syncButton CONSTANT)
     // The window's overlays (quick find, the "Go to…" palette, dialogs) and what opens them.
     Q_PROPERTY(QObject *overlays READ overlaysObject CONSTANT)
     Q_PROPERTY(QObject *surfaces READ surfacesObject CONSTANT)
+    // The models QML knows by type are typed here, so qmllint and the QML compiler check what binds
+    // to them; only the generated code needs their full types. The page stack, toasts, overlays and
+    // surfaces have no QML type yet.
+    Q_MOC_INCLUDE("app/shell/bottom_bar_model.h")
+    Q_MOC_INCLUDE("app/shell/panel_layout_state.h")
+    Q_MOC_INCLUDE("app/shell/qml/sidebar_model.h")
+    Q_MOC_INCLUDE("app/shell/shell_frame_model.h")
+    Q_MOC_INCLUDE("ui/sync/sync_button_view_model.h")
+    Q_MOC_INCLUDE("ui/sync/sync_status_banner_view_model.h")
+    Q_MOC_INCLUDE("ui/theme/theme.h")
 
 public:
     // `bus` may be null (a window that talks to no other window, as in tests); otherwise the window
@@ -172,10 +183,19 @@ public:
     QObject *shellFrameObject() const;
     QObject *sidebarObject() const;
     QObject *bottomBarObject() const;
-    QObject *syncBannerObject() const;
-    QObject *syncButtonObject() const;
     QObject *overlaysObject() const;
     QObject *surfacesObject() const;
+    PageStack *pageStack() const;
+    ToastPresenter *toasts() const;
+    Theme *theme() const;
+    PanelLayoutState *panels() const;
+    ShellFrameModel *shellFrame() const;
+    SidebarModel *sidebar() const;
+    BottomBarModel *bottomBar() const;
+    SyncStatusBannerViewModel *syncBanner() const;
+    SyncButtonViewModel *syncButton() const;
+    OverlayStack *overlays() const;
+    Surfaces *surfaces() const;
 
 signals:
     void pagesChanged();

@@ -52,6 +52,7 @@
 #include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_menu.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
+#include "ui/theme/theme.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
@@ -312,6 +313,9 @@ void WindowContext::wireShellModels()
     m_syncStatus->setServer(m_serviceUrl.toString(), ApiConfig::builtInBaseUrl());
     m_syncBanner = std::make_unique<SyncStatusBannerViewModel>(*m_syncStatus, m_scheduler);
     m_syncButton = std::make_unique<SyncButtonViewModel>(*m_syncStatus);
+    m_syncBanner->setWarningForeground(m_theme->warning());
+    connect(m_theme.get(), &Theme::paletteChanged, m_syncBanner.get(),
+            [this] { m_syncBanner->setWarningForeground(m_theme->warning()); });
 
     connect(m_shellFrame.get(), &ShellFrameModel::openLocationRequested, this,
             [this](const QString &location) {
@@ -536,12 +540,8 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
     return inputs;
 }
 
-QObject *WindowContext::syncBannerObject() const
-{
-    return m_syncBanner.get();
-}
 
-QObject *WindowContext::syncButtonObject() const
+SyncButtonViewModel *WindowContext::syncButton() const
 {
     return m_syncButton.get();
 }

@@ -1,10 +1,116 @@
 #include "platform/ui/keyed_list_model.h"
 
-#include <QSet>
+#include "platform/log/log.h"
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace quellory {
+
+// The rows while setItems reshapes them. Every position a row holds during one call (its old row,
+// and the place it is moved or inserted to) is a slot in one order fixed in advance; a Fenwick tree
+// over which slots are occupied turns a slot into its current row and a row into its slot in
+// O(log n). No row is shifted in memory until the final arrangement is written once.
+class KeyedListModel::Placement {
+public:
+    Placement(int slotCount, const std::vector<int> &occupied, const std::vector<KeyedItem> &items)
+        : m_tree(std::size_t(slotCount) + 1, 0), m_items(std::size_t(slotCount), nullptr)
+    {
+        for (std::size_t row = 0; row < occupied.size(); ++row) {
+            m_items[std::size_t(occupied[row])] = &items[row];
+            m_tree[std::size_t(occupied[row]) + 1] = 1;
+        }
+        // Linear construction: each node hands its sum to its parent.
+        for (std::size_t i = 1; i < m_tree.size(); ++i) {
+            const std::size_t parent = i + (i & (~i + 1));
+            if (parent < m_tree.size())
+                m_tree[parent] += m_tree[i];
+        }
+        m_count = int(occupied.size());
+    }
+
+    void occupy(int slot, const KeyedItem *item)
+    {
+        m_items[std::size_t(slot)] = item;
+        add(slot, 1);
+    }
+
+    void vacate(int slot)
+    {
+        m_items[std::size_t(slot)] = nullptr;
+        add(slot, -1);
+    }
+
+    int count() const { return m_count; }
+
+    // The number of occupied slots before `slot`.
+    int rowOf(int slot) const
+    {
+        int row = 0;
+        for (std::size_t i = std::size_t(slot); i > 0; i -= i & (~i + 1))
+            row += m_tree[i];
+        return row;
+    }
+
+    const KeyedItem &at(int row) const
+    {
+        // Descend to the last slot with at most `row` occupied slots before it.
+        std::size_t position = 0;
+        int remaining = row + 1;
+        std::size_t step = 1;
+        while (step * 2 < m_tree.size())
+            step *= 2;
+        for (; step > 0; step /= 2) {
+            if (position + step < m_tree.size() && m_tree[position + step] < remaining) {
+                position += step;
+                remaining -= m_tree[position];
+            }
+        }
+        return *m_items[position];
+    }
+
+private:
+    void add(int slot, int delta)
+    {
+        for (std::size_t i = std::size_t(slot) + 1; i < m_tree.size(); i += i & (~i + 1))
+            m_tree[i] += delta;
+        m_count += delta;
+    }
+
+    std::vector<int> m_tree;
+    std::vector<const KeyedItem *> m_items;
+    int m_count = 0;
+};
+
+namespace {
+
+// For each target position, whether its row stays where it is: the rows of the longest run whose
+// old order already matches the target, so every other row moves exactly once. `oldRowOf` holds the
+// old row of each target position, -1 for a new item.
+std::vector<char> rowsKeptInPlace(const std::vector<int> &oldRowOf)
+{
+    const std::size_t n = oldRowOf.size();
+    std::vector<int> tails; // tails[k]: the position ending the best run of length k + 1
+    std::vector<int> previous(n, -1);
+    for (std::size_t t = 0; t < n; ++t) {
+        const int row = oldRowOf[t];
+        if (row < 0)
+            continue;
+        const auto it = std::lower_bound(tails.begin(), tails.end(), row,
+                                         [&](int position, int value) { return oldRowOf[std::size_t(position)] < value; });
+        if (it != tails.begin())
+            previous[t] = *(it - 1);
+        if (it == tails.end())
+            tails.push_back(int(t));
+        else
+            *it = int(t);
+    }
+    std::vector<char> kept(n, 0);
+    for (int t = tails.empty() ? -1 : tails.back(); t >= 0; t = previous[std::size_t(t)])
+        kept[std::size_t(t)] = 1;
+    return kept;
+}
+
+} // namespace
 
 KeyedListModel::KeyedListModel(QHash<int, QByteArray> roles, QObject *parent)
     : QAbstractListModel(parent), m_roles(std::move(roles))
@@ -12,68 +118,161 @@ KeyedListModel::KeyedListModel(QHash<int, QByteArray> roles, QObject *parent)
     m_roles.insert(KeyRole, QByteArrayLiteral("key"));
 }
 
-void KeyedListModel::setItems(std::vector<KeyedItem> items)
+KeyedListModel::~KeyedListModel() = default;
+
+std::vector<KeyedItem> KeyedListModel::withoutDuplicates(std::vector<KeyedItem> items)
 {
     QSet<QString> seen;
+    seen.reserve(qsizetype(items.size()));
+    bool duplicates = false;
     for (const auto &item : items) {
-        if (seen.contains(item.key))
-            throw std::invalid_argument("KeyedListModel: duplicate key " + item.key.toStdString());
+        if (seen.contains(item.key)) {
+            duplicates = true;
+            break;
+        }
         seen.insert(item.key);
     }
-    const int before = count();
-    removeMissing(items);
-    // Every remaining row's key is in the target; walk the target and bring each row into place.
-    for (int i = 0; i < int(items.size()); ++i) {
-        const int row = i < count() && m_items[i].key == items[i].key ? i : rowOf(items[i].key);
-        if (row < 0) {
-            beginInsertRows({}, i, i);
-            m_items.insert(m_items.begin() + i, std::move(items[i]));
-            endInsertRows();
+    if (!duplicates)
+        return items;
+
+    seen.clear();
+    std::vector<KeyedItem> unique;
+    unique.reserve(items.size());
+    for (auto &item : items) {
+        if (!seen.contains(item.key)) {
+            seen.insert(item.key);
+            unique.push_back(std::move(item));
             continue;
         }
-        if (row != i)
-            moveRow(row, i);
-        updateRow(i, std::move(items[i]));
+        if (m_reportedDuplicates.contains(item.key))
+            continue;
+        m_reportedDuplicates.insert(item.key);
+        const QString list = objectName().isEmpty() ? QString::fromLatin1(metaObject()->className()) : objectName();
+        logLine(QStringLiteral("[List] %1 was given the key \"%2\" twice; it shows the first row with that key")
+                    .arg(list, item.key));
+    }
+    return unique;
+}
+
+void KeyedListModel::setItems(std::vector<KeyedItem> items)
+{
+    items = withoutDuplicates(std::move(items));
+    const int before = count();
+    const int n = int(items.size());
+
+    QHash<QString, int> positionByKey;
+    positionByKey.reserve(n);
+    for (int t = 0; t < n; ++t)
+        positionByKey.insert(items[std::size_t(t)].key, t);
+    std::vector<int> positionOfOld(std::size_t(before), -1);
+    std::vector<int> oldRowOf(std::size_t(n), -1);
+    for (int row = 0; row < before; ++row) {
+        const int t = positionByKey.value(m_items[std::size_t(row)].key, -1);
+        positionOfOld[std::size_t(row)] = t;
+        if (t >= 0)
+            oldRowOf[std::size_t(t)] = row;
+    }
+    const auto kept = rowsKeptInPlace(oldRowOf);
+
+    // Slots, in row order: each old row's own slot; and for every item that moves or is new, a slot
+    // just before the next kept row that follows it in the target (or at the end).
+    std::vector<int> oldSlot(static_cast<std::size_t>(before));
+    std::vector<int> newSlot(std::size_t(n), -1);
+    int slotCount = 0;
+    int lastKept = -1;
+    const auto slotsBefore = [&](int end) {
+        for (int t = lastKept + 1; t < end; ++t)
+            newSlot[std::size_t(t)] = slotCount++;
+    };
+    for (int row = 0; row < before; ++row) {
+        const int t = positionOfOld[std::size_t(row)];
+        if (t >= 0 && kept[std::size_t(t)]) {
+            slotsBefore(t);
+            lastKept = t;
+        }
+        oldSlot[std::size_t(row)] = slotCount++;
+    }
+    slotsBefore(n);
+
+    m_placement = std::make_unique<Placement>(slotCount, oldSlot, m_items);
+    auto &placement = *m_placement;
+
+    // Removals from the bottom, one contiguous run at a time, so the rows above keep their numbers.
+    for (int row = before - 1; row >= 0;) {
+        if (positionOfOld[std::size_t(row)] >= 0) {
+            --row;
+            continue;
+        }
+        int first = row;
+        while (first > 0 && positionOfOld[std::size_t(first) - 1] < 0)
+            --first;
+        beginRemoveRows({}, first, row);
+        for (int gone = first; gone <= row; ++gone)
+            placement.vacate(oldSlot[std::size_t(gone)]);
+        endRemoveRows();
+        row = first - 1;
+    }
+
+    // From the end of the target: each moved or new item goes just before its successor, which is
+    // already where it belongs relative to everything placed so far.
+    const auto slotOf = [&](int t) {
+        const int row = oldRowOf[std::size_t(t)];
+        return row >= 0 && kept[std::size_t(t)] ? oldSlot[std::size_t(row)] : newSlot[std::size_t(t)];
+    };
+    for (int t = n - 1; t >= 0; --t) {
+        const int anchor = t + 1 < n ? placement.rowOf(slotOf(t + 1)) : placement.count();
+        const int row = oldRowOf[std::size_t(t)];
+        if (row < 0) {
+            // A run of new items goes in with one signal.
+            int first = t;
+            while (first > 0 && oldRowOf[std::size_t(first) - 1] < 0)
+                --first;
+            beginInsertRows({}, anchor, anchor + (t - first));
+            for (int added = first; added <= t; ++added)
+                placement.occupy(newSlot[std::size_t(added)], &items[std::size_t(added)]);
+            endInsertRows();
+            t = first;
+            continue;
+        }
+        if (kept[std::size_t(t)])
+            continue;
+        const int from = placement.rowOf(oldSlot[std::size_t(row)]);
+        // A row that already stands just before its successor keeps its place without a signal.
+        const bool moves = from + 1 != anchor;
+        if (moves)
+            beginMoveRows({}, from, from, {}, anchor);
+        placement.vacate(oldSlot[std::size_t(row)]);
+        placement.occupy(newSlot[std::size_t(t)], &m_items[std::size_t(row)]);
+        if (moves)
+            endMoveRows();
+    }
+
+    std::vector<KeyedItem> arranged;
+    arranged.reserve(std::size_t(n));
+    for (int t = 0; t < n; ++t) {
+        const int row = oldRowOf[std::size_t(t)];
+        arranged.push_back(row >= 0 ? std::move(m_items[std::size_t(row)]) : std::move(items[std::size_t(t)]));
+    }
+    m_placement.reset();
+    m_items = std::move(arranged);
+    m_rowByKey = std::move(positionByKey);
+
+    for (int t = 0; t < n; ++t) {
+        if (oldRowOf[std::size_t(t)] >= 0)
+            updateRow(t, std::move(items[std::size_t(t)]));
     }
     if (count() != before)
         emit countChanged();
 }
 
-void KeyedListModel::removeMissing(const std::vector<KeyedItem> &target)
+const KeyedItem &KeyedListModel::itemAt(int row) const
 {
-    QSet<QString> keep;
-    for (const auto &item : target)
-        keep.insert(item.key);
-    // From the bottom, one contiguous run at a time, so earlier row numbers stay valid.
-    int row = count() - 1;
-    while (row >= 0) {
-        if (keep.contains(m_items[row].key)) {
-            --row;
-            continue;
-        }
-        int first = row;
-        while (first > 0 && !keep.contains(m_items[first - 1].key))
-            --first;
-        beginRemoveRows({}, first, row);
-        m_items.erase(m_items.begin() + first, m_items.begin() + row + 1);
-        endRemoveRows();
-        row = first - 1;
-    }
-}
-
-void KeyedListModel::moveRow(int from, int to)
-{
-    // Rows before `to` are already in place, so the row only ever moves up (from > to).
-    beginMoveRows({}, from, from, {}, to);
-    auto item = std::move(m_items[from]);
-    m_items.erase(m_items.begin() + from);
-    m_items.insert(m_items.begin() + to, std::move(item));
-    endMoveRows();
+    return m_placement ? m_placement->at(row) : m_items[std::size_t(row)];
 }
 
 void KeyedListModel::updateRow(int row, KeyedItem item)
 {
-    auto &current = m_items[row];
+    auto &current = m_items[std::size_t(row)];
     QList<int> changed;
     for (auto it = item.values.cbegin(); it != item.values.cend(); ++it) {
         if (current.values.value(it.key()) != it.value())
@@ -90,10 +289,18 @@ void KeyedListModel::updateRow(int row, KeyedItem item)
     emit dataChanged(index, index, changed);
 }
 
+int KeyedListModel::count() const
+{
+    return m_placement ? m_placement->count() : int(m_items.size());
+}
+
 int KeyedListModel::rowOf(const QString &key) const
 {
+    if (!m_placement)
+        return m_rowByKey.value(key, -1);
+    // Asked by a view while setItems is signalling: rare, so a scan of the rows in their current order.
     for (int row = 0; row < count(); ++row) {
-        if (m_items[row].key == key)
+        if (itemAt(row).key == key)
             return row;
     }
     return -1;
@@ -101,7 +308,7 @@ int KeyedListModel::rowOf(const QString &key) const
 
 QString KeyedListModel::keyAt(int row) const
 {
-    return row >= 0 && row < count() ? m_items[row].key : QString();
+    return row >= 0 && row < count() ? itemAt(row).key : QString();
 }
 
 int KeyedListModel::rowCount(const QModelIndex &parent) const
@@ -113,7 +320,7 @@ QVariant KeyedListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const auto &item = m_items[index.row()];
+    const auto &item = itemAt(index.row());
     if (role == KeyRole)
         return item.key;
     return item.values.value(role);

@@ -3,8 +3,10 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QString>
+#include <QSet>
 #include <QVariant>
 
+#include <memory>
 #include <vector>
 
 namespace quellory {
@@ -19,7 +21,8 @@ struct KeyedItem {
 
 // A list model whose rows are identified by key. setItems turns the current rows into the target
 // by removals, moves, inserts and dataChanged, never a reset, so views keep each row's state
-// (delegates, selection, running animations) across reorders and updates.
+// (delegates, selection, running animations) across reorders and updates. A reorder moves only
+// the rows outside the longest run that kept its order, and costs O(n log n) however far rows go.
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -30,11 +33,18 @@ public:
     // `roles` names the caller's roles for QML; "key" is added for KeyRole.
     explicit KeyedListModel(QHash<int, QByteArray> roles, QObject *parent = nullptr);
 
-    // Throws std::invalid_argument when two target items share a key (rows would be ambiguous).
+    KeyedListModel(const KeyedListModel &) = delete;
+    KeyedListModel &operator=(const KeyedListModel &) = delete;
+    ~KeyedListModel() override;
+
+    // A key that appears twice keeps its first item; the later ones are dropped and the key is
+    // logged once for the life of the model, so a faulty source neither freezes the list nor
+    // floods the log.
     void setItems(std::vector<KeyedItem> items);
 
+    // The rows as they stand between setItems calls.
     const std::vector<KeyedItem> &items() const { return m_items; }
-    int count() const { return int(m_items.size()); }
+    int count() const;
     // -1 when no row has the key.
     Q_INVOKABLE int rowOf(const QString &key) const;
     Q_INVOKABLE QString keyAt(int row) const;
@@ -47,12 +57,18 @@ signals:
     void countChanged();
 
 private:
-    void removeMissing(const std::vector<KeyedItem> &target);
-    void moveRow(int from, int to);
+    class Placement;
+
+    std::vector<KeyedItem> withoutDuplicates(std::vector<KeyedItem> items);
+    const KeyedItem &itemAt(int row) const;
     void updateRow(int row, KeyedItem item);
 
     QHash<int, QByteArray> m_roles;
     std::vector<KeyedItem> m_items;
+    QHash<QString, int> m_rowByKey;
+    QSet<QString> m_reportedDuplicates;
+    // Set only while setItems emits its row signals: views read the rows through it meanwhile.
+    std::unique_ptr<Placement> m_placement;
 };
 
 } // namespace quellory

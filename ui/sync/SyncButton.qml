@@ -41,6 +41,7 @@ AbstractButton {
             objectName: "syncIcon"
             anchors.centerIn: parent
             text: button.viewModel.icon
+            textFormat: Text.PlainText
             font.family: button.viewModel.iconFontFamily
             font.pixelSize: button.viewModel.iconSize
             rotation: button.viewModel.syncing ? button.spinAngle : 0
@@ -54,6 +55,7 @@ AbstractButton {
             leftPadding: 4
             rightPadding: 4
             text: button.viewModel.badgeText
+            textFormat: Text.PlainText
             font.pixelSize: 10
             font.bold: true
             color: "white"

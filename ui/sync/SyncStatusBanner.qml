@@ -21,6 +21,15 @@ Column {
         implicitHeight: rowContent.implicitHeight + inset + 12
         color: model.warningBackground
 
+        // The full-width strip draws its border along the bottom edge only.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: row.model.warningBorder
+        }
+
         HoverHandler {
             id: hover
         }
@@ -29,23 +38,26 @@ Column {
 
         Row {
             id: rowContent
-            x: 12
+            x: Math.max(12, (row.width - width) / 2)
             y: row.inset + 6
-            width: row.width - 24
+            width: Math.min(implicitWidth, row.width - 24)
             spacing: 8
 
             Text {
                 text: row.iconText
+                textFormat: Text.PlainText
                 font.family: row.model.iconFontFamily
-                font.pixelSize: 16
+                font.pixelSize: 14
                 color: row.model.warningForeground
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
                 objectName: "bannerText"
-                width: rowContent.width - 24
+                width: Math.min(implicitWidth, row.width - 24 - 22)
                 text: row.text
                 textFormat: Text.PlainText
+                font.pixelSize: 12
+                font.weight: Font.Bold
                 wrapMode: Text.Wrap
                 maximumLineCount: row.model.textMaximumLines
                 elide: Text.ElideRight

@@ -63,15 +63,33 @@ QString SyncStatusBannerViewModel::iconFontFamily() const
     return kMaterialIconsFamily;
 }
 
-// Amber strip with dark text, legible in light and dark windows alike.
-QColor SyncStatusBannerViewModel::warningBackground() const
+namespace {
+
+QColor amberAt(double opacity)
 {
-    return QColor(0xFF, 0xF3, 0xCD);
+    QColor amber(0xD9, 0x9C, 0x3B);
+    amber.setAlphaF(float(opacity));
+    return amber;
 }
 
-QColor SyncStatusBannerViewModel::warningForeground() const
+} // namespace
+
+QColor SyncStatusBannerViewModel::warningBackground() const
 {
-    return QColor(0x66, 0x4D, 0x03);
+    return amberAt(0.14);
+}
+
+QColor SyncStatusBannerViewModel::warningBorder() const
+{
+    return amberAt(0.35);
+}
+
+void SyncStatusBannerViewModel::setWarningForeground(QColor color)
+{
+    if (color == m_warningForeground)
+        return;
+    m_warningForeground = color;
+    emit warningForegroundChanged();
 }
 
 void SyncStatusBannerViewModel::onStateChange(SyncStatusField field)

@@ -46,8 +46,11 @@ class SyncStatusBannerViewModel : public QObject {
     Q_PROPERTY(QString offlineIcon READ offlineIcon CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(int textMaximumLines READ textMaximumLines CONSTANT)
+    // Fixed amber at 14 % and 35 % over whatever page lies below, so the strip is a light band in
+    // a light window and a dark one in a dark window; the ink is the palette's warning colour.
     Q_PROPERTY(QColor warningBackground READ warningBackground CONSTANT)
-    Q_PROPERTY(QColor warningForeground READ warningForeground CONSTANT)
+    Q_PROPERTY(QColor warningBorder READ warningBorder CONSTANT)
+    Q_PROPERTY(QColor warningForeground READ warningForeground NOTIFY warningForegroundChanged)
 
 public:
     SyncStatusBannerViewModel(SyncStatusState &state, Scheduler &scheduler, QObject *parent = nullptr);
@@ -78,10 +81,14 @@ public:
     QString iconFontFamily() const;
     int textMaximumLines() const { return 2; }
     QColor warningBackground() const;
-    QColor warningForeground() const;
+    QColor warningBorder() const;
+    QColor warningForeground() const { return m_warningForeground; }
+    // The window feeds its palette's warning colour and feeds it again when the palette changes.
+    void setWarningForeground(QColor color);
 
 signals:
     void changed();
+    void warningForegroundChanged();
 
 private:
     void onStateChange(SyncStatusField field);
@@ -94,6 +101,7 @@ private:
     Timer m_refreshTimer;
     SyncBannerRows m_rows;
     qreal m_topInset = 0;
+    QColor m_warningForeground{0x89, 0x5E, 0x1B};
 };
 
 } // namespace quellory

@@ -2,6 +2,9 @@
 
 #include "ui/theme/material_icons.h"
 
+#include <QFont>
+#include <QGuiApplication>
+
 #include <algorithm>
 
 namespace quellory {
@@ -34,6 +37,17 @@ std::vector<std::pair<QString, TextStyle>> namedTextStyles(const ThemeData &them
         {QStringLiteral("heroTitle"), AppTextStyles::heroTitle()},
         {QStringLiteral("badgeLabel"), AppTextStyles::badgeLabel()},
     };
+}
+
+void applyUiFontToApplication()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    QFont font = QGuiApplication::font();
+    if (font.families() == QStringList{kUiFontFamily})
+        return;
+    font.setFamilies({kUiFontFamily});
+    QGuiApplication::setFont(font);
 }
 
 Theme::Theme(QObject *parent)

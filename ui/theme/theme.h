@@ -64,11 +64,22 @@ class Theme : public QObject {
     Q_PROPERTY(QColor focusColor READ focusColor CONSTANT)
     Q_PROPERTY(QColor primary READ primary CONSTANT)
     Q_PROPERTY(QColor strongFill READ strongFill CONSTANT)
+    // The colour scheme's error roles: error states' icons and the inline error row.
+    Q_PROPERTY(QColor error READ error NOTIFY paletteChanged)
+    Q_PROPERTY(QColor errorContainer READ errorContainer NOTIFY paletteChanged)
+    Q_PROPERTY(QColor onErrorContainer READ onErrorContainer NOTIFY paletteChanged)
     // Text styles by name (the 15 text-theme roles and the application's styles): QFont values and
     // line boxes in pixels, for `lineHeightMode: Text.FixedHeight`.
     Q_PROPERTY(QVariantMap fonts READ fonts CONSTANT)
     Q_PROPERTY(QVariantMap lineHeights READ lineHeights CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+    // The component themes, as maps of colours, sizes and fonts (see theme_components.cpp).
+    Q_PROPERTY(QVariantMap textField READ textField NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantMap textButton READ textButton NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantMap outlinedButton READ outlinedButton NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantMap filledButton READ filledButton NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantMap switchColors READ switchColors NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantMap snackBar READ snackBar NOTIFY paletteChanged)
 
 public:
     explicit Theme(QObject *parent = nullptr);
@@ -126,6 +137,9 @@ public:
     QColor focusColor() const { return m_lightTheme.focusColor; }
     QColor primary() const { return ThemeColors::primary; }
     QColor strongFill() const { return ThemeColors::strongFill; }
+    QColor error() const { return data().colorScheme.error; }
+    QColor errorContainer() const { return data().colorScheme.errorContainer; }
+    QColor onErrorContainer() const { return data().colorScheme.onErrorContainer; }
 
     QVariantList shadowSmall() const;
     QVariantList shadowLarge() const;
@@ -134,6 +148,18 @@ public:
     QVariantMap fonts() const { return m_fonts; }
     QVariantMap lineHeights() const { return m_lineHeights; }
     QString iconFontFamily() const;
+
+    QVariantMap textField() const;
+    QVariantMap textButton() const;
+    QVariantMap outlinedButton() const;
+    QVariantMap filledButton() const;
+    QVariantMap switchColors() const;
+    QVariantMap snackBar() const;
+    // The scroll bar in a state: {thickness, trackVisible, thumbColor, trackColor, thumbRadius,
+    // crossAxisMargin, mainAxisMargin, minThumbLength}.
+    Q_INVOKABLE QVariantMap scrollbar(bool hovered, bool dragged) const;
+    // A button's state overlay ("accent" or "onFill"); transparent when the state has none.
+    Q_INVOKABLE QColor buttonOverlay(const QString &kind, bool pressed, bool focused, bool hovered) const;
 
     Q_INVOKABLE QColor priorityColor(int priority) const;
     // Step 0..3 of the intensity scale (clamped).
@@ -161,6 +187,11 @@ private:
     QVariantMap m_fonts;
     QVariantMap m_lineHeights;
 };
+
+// Makes the UI font the application's default, so every text and control that names no family of
+// its own is set in it; sizes stay the platform's until a text style is applied. Needs the
+// application object.
+void applyUiFontToApplication();
 
 // The named text styles the theme offers to QML, in the theme's colours where a role has one.
 std::vector<std::pair<QString, TextStyle>> namedTextStyles(const ThemeData &theme);

@@ -77,6 +77,7 @@ FocusScope {
                     x: 16
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.ready ? root.theme.iconText(0xE402) : ""
+                    textFormat: Text.PlainText
                     font.family: root.ready ? root.theme.iconFontFamily : ""
                     font.pixelSize: 18
                     color: root.ready ? root.theme.inkSecondary : "transparent"
@@ -86,6 +87,7 @@ FocusScope {
                     anchors.leftMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.ready ? root.model.title : ""
+                    textFormat: Text.PlainText
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     color: root.ready ? root.theme.ink : "transparent"
@@ -96,6 +98,7 @@ FocusScope {
                     anchors.rightMargin: 16
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.ready ? root.theme.iconText(0xF647) : ""
+                    textFormat: Text.PlainText
                     font.family: root.ready ? root.theme.iconFontFamily : ""
                     font.pixelSize: 18
                     color: root.ready ? root.theme.inkSecondary : "transparent"
@@ -141,6 +144,7 @@ FocusScope {
                         horizontalAlignment: Text.AlignHCenter
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.modelData.icon
+                        textFormat: Text.PlainText
                         font.family: root.theme.iconFontFamily
                         font.pixelSize: 20
                         color: row.modelData.current ? root.currentIconColor : root.theme.inkSecondary
@@ -154,6 +158,7 @@ FocusScope {
                         Text {
                             width: parent.width
                             text: row.modelData.label
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.pixelSize: 14
                             font.weight: row.modelData.current ? Font.Bold : Font.Medium
@@ -162,6 +167,7 @@ FocusScope {
                         Text {
                             width: parent.width
                             text: row.modelData.description
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.pixelSize: 12
                             color: root.theme.inkSecondary
@@ -175,6 +181,7 @@ FocusScope {
                         visible: row.modelData.current
                         width: visible ? implicitWidth : 0
                         text: root.theme.iconText(0xE156)
+                        textFormat: Text.PlainText
                         font.family: root.theme.iconFontFamily
                         font.pixelSize: 18
                         color: root.theme.accent
@@ -201,6 +208,7 @@ FocusScope {
                         required property var modelData
                         anchors.verticalCenter: parent.verticalCenter
                         text: "<b>" + modelData[0] + "</b> " + modelData[1]
+                        // escaped markup: the hints are this file's own literals
                         textFormat: Text.StyledText
                         font.pixelSize: 11
                         color: root.ready ? root.theme.inkTertiary : "transparent"

@@ -78,6 +78,7 @@ FocusScope {
                     anchors.leftMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.ready ? root.model.leadingIcon : ""
+                    textFormat: Text.PlainText
                     font.family: root.ready ? root.theme.iconFontFamily : ""
                     font.pixelSize: 18
                     color: root.ready ? (root.model.mode === "command" ? root.theme.ink : root.theme.inkSecondary)
@@ -102,6 +103,7 @@ FocusScope {
                         anchors.fill: parent
                         visible: field.text.length === 0
                         text: root.ready ? root.model.hint : ""
+                        textFormat: Text.PlainText
                         font: field.font
                         color: root.ready ? root.theme.inkTertiary : "transparent"
                         elide: Text.ElideRight
@@ -129,6 +131,7 @@ FocusScope {
                     anchors.centerIn: parent
                     visible: field.text.length > 0
                     text: root.ready ? root.theme.iconText(0xF647) : ""
+                    textFormat: Text.PlainText
                     font.family: root.ready ? root.theme.iconFontFamily : ""
                     font.pixelSize: 16
                     color: root.ready ? root.theme.inkTertiary : "transparent"
@@ -180,6 +183,7 @@ FocusScope {
                                 id: chipIcon
                                 visible: text.length > 0
                                 text: chip.modelData.icon
+                                textFormat: Text.PlainText
                                 font.family: root.theme.iconFontFamily
                                 font.pixelSize: 14
                                 color: root.theme.ink
@@ -187,6 +191,7 @@ FocusScope {
                             Text {
                                 id: chipLabel
                                 text: chip.modelData.label
+                                textFormat: Text.PlainText
                                 font.pixelSize: 11
                                 font.weight: chip.modelData.selected ? Font.Bold : Font.Medium
                                 color: root.theme.ink
@@ -247,6 +252,7 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: text.length > 0
                         text: root.ready ? root.model.messageIcon : ""
+                        textFormat: Text.PlainText
                         font.family: root.ready ? root.theme.iconFontFamily : ""
                         font.pixelSize: 24
                         color: root.ready ? root.theme.inkTertiary : "transparent"
@@ -255,6 +261,7 @@ FocusScope {
                         objectName: "quickFindMessageText"
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: root.ready ? root.model.message : ""
+                        textFormat: Text.PlainText
                         font.pixelSize: 13
                         color: root.ready ? root.theme.inkSecondary : "transparent"
                     }
@@ -340,6 +347,7 @@ FocusScope {
                         required property var modelData
                         anchors.verticalCenter: parent.verticalCenter
                         text: "<b>" + modelData[0] + "</b> " + modelData[1]
+                        // escaped markup: the hints are this file's own literals
                         textFormat: Text.StyledText
                         font.pixelSize: 11
                         color: root.ready ? root.theme.inkTertiary : "transparent"
@@ -355,6 +363,7 @@ FocusScope {
             height: 31
             verticalAlignment: Text.AlignVCenter
             text: "<b>esc</b> close"
+            // escaped markup: the hints are this file's own literals
             textFormat: Text.StyledText
             font.pixelSize: 11
             color: root.ready ? root.theme.inkTertiary : "transparent"

@@ -15,6 +15,7 @@ Item {
         x: 8
         anchors.verticalCenter: parent.verticalCenter
         text: root.entry.label ?? ""
+        textFormat: Text.PlainText
         font.pixelSize: 11
         font.weight: Font.DemiBold
         color: root.theme ? root.theme.inkTertiary : "transparent"
@@ -26,6 +27,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         visible: (root.entry.action ?? "").length > 0
         text: root.entry.action ?? ""
+        textFormat: Text.PlainText
         font.pixelSize: 11
         color: root.theme ? root.theme.inkSecondary : "transparent"
         Accessible.role: Accessible.Button

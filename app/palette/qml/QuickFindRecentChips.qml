@@ -32,12 +32,14 @@ Flow {
                 spacing: 4
                 Text {
                     text: root.theme ? root.theme.iconText(0xF7EF) : ""
+                    textFormat: Text.PlainText
                     font.family: root.theme ? root.theme.iconFontFamily : ""
                     font.pixelSize: 13
                     color: root.theme ? root.theme.inkSecondary : "transparent"
                 }
                 Text {
                     text: chip.modelData
+                    textFormat: Text.PlainText
                     font.pixelSize: 12
                     color: root.theme ? root.theme.ink : "transparent"
                 }

@@ -33,6 +33,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         anchors.verticalCenter: parent.verticalCenter
         text: row.entry.icon ?? ""
+        textFormat: Text.PlainText
         font.family: row.theme ? row.theme.iconFontFamily : ""
         font.pixelSize: 18
         color: (row.entry.iconColor ?? "") !== "" ? row.entry.iconColor
@@ -51,6 +52,7 @@ Rectangle {
             objectName: "quickFindRowTitle"
             width: parent.width
             text: row.markup(row.entry.runs ?? [])
+            // escaped markup: markup() escapes every run
             textFormat: Text.StyledText
             elide: Text.ElideRight
             font.pixelSize: 14
@@ -62,6 +64,7 @@ Rectangle {
             width: parent.width
             visible: text.length > 0
             text: row.entry.secondLine ?? ""
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 12
             color: !row.theme ? "transparent"
@@ -76,6 +79,7 @@ Rectangle {
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         text: (row.entry.archived ? "Archived  " : "") + (row.entry.kindLabel ?? "")
+        textFormat: Text.PlainText
         font.pixelSize: 11
         color: row.theme ? row.theme.inkTertiary : "transparent"
     }

@@ -42,6 +42,7 @@ Item {
                 objectName: "accountInitial"
                 anchors.centerIn: parent
                 text: header.model.accountInitial
+                textFormat: Text.PlainText
                 font.pixelSize: 14
                 font.bold: true
                 color: header.theme.inkSecondary
@@ -62,6 +63,7 @@ Item {
                 objectName: "accountTitle"
                 width: parent.width
                 text: header.model.accountTitle
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 lineHeight: 1.2
@@ -75,6 +77,7 @@ Item {
                 width: parent.width
                 visible: header.model.accountEmail !== ""
                 text: header.model.accountEmail
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: 12
@@ -92,6 +95,7 @@ Item {
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 20
             text: ShellMetrics.iconText(0xE15F)
+            textFormat: Text.PlainText
             color: header.theme.inkTertiary
             transform: Scale {
                 origin.x: chevron.width / 2

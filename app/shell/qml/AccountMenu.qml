@@ -35,6 +35,7 @@ Popup {
             topPadding: 6
             bottomPadding: 6
             text: menu.model.accountMenuTitle
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font: menu.fonts.caption
             color: menu.theme.inkTertiary
@@ -64,6 +65,7 @@ Popup {
                     font.family: ShellMetrics.iconFontFamily
                     font.pixelSize: 18
                     text: item.modelData.iconText
+                    textFormat: Text.PlainText
                     color: menu.theme.inkSecondary
                 }
 
@@ -72,6 +74,7 @@ Popup {
                     anchors.leftMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
                     text: item.modelData.label
+                    textFormat: Text.PlainText
                     font: menu.fonts.rowTitle
                     color: menu.theme.ink
                 }

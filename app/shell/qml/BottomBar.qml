@@ -44,6 +44,7 @@ Rectangle {
             font.pixelSize: 22
             text: ShellMetrics.iconText(slotContent.highlighted ? slotContent.item.selectedIcon
                                                                 : slotContent.item.icon)
+            textFormat: Text.PlainText
             color: slotContent.highlighted ? slotContent.theme.primary : slotContent.theme.inkTertiary
 
             Rectangle {
@@ -61,6 +62,7 @@ Rectangle {
 
                     anchors.centerIn: parent
                     text: slotContent.item.badgeCount
+                    textFormat: Text.PlainText
                     font: slotContent.fonts.badgeLabel
                     color: slotContent.theme.surface
                 }
@@ -73,6 +75,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: slotContent.item.shortLabel
+            textFormat: Text.PlainText
             font.pixelSize: 11
             font.weight: slotContent.highlighted ? Font.Bold : Font.Medium
             font.letterSpacing: -0.055
@@ -269,6 +272,7 @@ Rectangle {
                         font.family: ShellMetrics.iconFontFamily
                         font.pixelSize: 11
                         text: ShellMetrics.closeIcon
+                        textFormat: Text.PlainText
                         color: bar.theme.background
                     }
 
@@ -302,6 +306,7 @@ Rectangle {
 
             anchors.centerIn: parent
             text: ShellMetrics.doneText
+            textFormat: Text.PlainText
             font.pixelSize: 13
             font.bold: true
             color: bar.theme.primary

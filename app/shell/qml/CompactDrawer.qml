@@ -115,6 +115,7 @@ Drawer {
                 topPadding: 4
                 bottomPadding: 4
                 text: drawer.model.viewsTitle
+                textFormat: Text.PlainText
                 font: drawer.fonts.sectionCaps
                 color: drawer.theme.inkTertiary
             }

@@ -14,6 +14,7 @@ Text {
 
     visible: count > 0
     text: count
+    textFormat: Text.PlainText
     font: badge.fonts.caption
     color: overdueCount > 0 ? theme.warning : theme.inkTertiary
     Accessible.name: accessibleText

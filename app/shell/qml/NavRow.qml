@@ -30,6 +30,7 @@ Rectangle {
         font.family: ShellMetrics.iconFontFamily
         font.pixelSize: 18
         text: row.active ? row.entry.selectedIconText : row.entry.iconText
+        textFormat: Text.PlainText
         color: row.active ? row.theme.primary : row.theme.inkTertiary
         transform: Scale {
             origin.x: icon.width / 2
@@ -44,6 +45,7 @@ Rectangle {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: row.entry.label
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         font: row.fonts.rowTitle
         color: row.active ? row.theme.ink : row.theme.inkSecondary

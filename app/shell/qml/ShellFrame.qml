@@ -107,6 +107,7 @@ Rectangle {
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 18
             text: ShellMetrics.expandIcon
+            textFormat: Text.PlainText
             color: root.theme.inkSecondary
             Accessible.role: Accessible.Button
 
@@ -147,6 +148,7 @@ Rectangle {
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 24
             text: ShellMetrics.menuIcon
+            textFormat: Text.PlainText
             color: root.theme.ink
             Accessible.role: Accessible.Button
 
@@ -164,6 +166,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             text: root.sidebarModel.currentTitle
+            textFormat: Text.PlainText
             font: root.fonts.titleLarge
             color: root.theme.ink
         }

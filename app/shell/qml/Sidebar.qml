@@ -57,6 +57,7 @@ Rectangle {
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 18
             text: button.iconText
+            textFormat: Text.PlainText
             color: button.iconColor
         }
 
@@ -140,6 +141,7 @@ Rectangle {
                 font.family: ShellMetrics.iconFontFamily
                 font.pixelSize: 16
                 text: ShellMetrics.searchIcon
+                textFormat: Text.PlainText
                 color: sidebar.theme.inkTertiary
             }
 
@@ -148,6 +150,7 @@ Rectangle {
                 anchors.leftMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
                 text: sidebar.model.searchText
+                textFormat: Text.PlainText
                 font: sidebar.fonts.bodyMedium
                 color: sidebar.theme.inkTertiary
             }

@@ -79,6 +79,7 @@ Column {
                     font.family: areaBlock.modelData.iconFont
                     font.pixelSize: 18
                     text: areaBlock.modelData.iconText
+                    textFormat: Text.PlainText
                     color: areaBlock.modelData.color !== "" ? areaBlock.modelData.color : list.theme.inkSecondary
                 }
 
@@ -89,6 +90,7 @@ Column {
                     anchors.rightMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
                     text: areaBlock.modelData.name
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: list.fonts.rowTitle
                     color: list.theme.ink
@@ -164,6 +166,7 @@ Column {
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             text: ShellMetrics.iconText(0xF537)
+            textFormat: Text.PlainText
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 16
             color: list.theme.inkSecondary

@@ -68,6 +68,7 @@ Column {
         Text {
             width: body.width - 24
             text: body.model.areasError !== "" ? body.model.areasError : "Could not load your areas."
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: body.fonts.caption
             color: body.theme.inkSecondary

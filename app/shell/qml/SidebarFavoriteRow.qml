@@ -35,6 +35,7 @@ Rectangle {
         font.family: row.entry.markFont !== "" ? row.entry.markFont : row.fonts.rowTitle.family
         font.pixelSize: row.entry.markFont !== "" ? 18 : 15
         text: row.entry.markText
+        textFormat: Text.PlainText
         color: row.entry.markColor !== "" ? row.entry.markColor : row.theme.inkSecondary
         transform: Scale {
             origin.x: mark.width / 2
@@ -49,6 +50,7 @@ Rectangle {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: row.entry.label
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         font: row.fonts.rowTitle
         color: row.entry.active ? row.theme.ink : row.theme.inkSecondary
@@ -80,6 +82,7 @@ Rectangle {
         font.family: ShellMetrics.iconFontFamily
         font.pixelSize: 16
         text: ShellMetrics.closeIcon
+        textFormat: Text.PlainText
         color: row.theme.inkTertiary
         Accessible.role: Accessible.Button
         Accessible.name: "Remove from favorites"

@@ -40,6 +40,7 @@ Item {
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: button.iconSize
             text: button.iconText
+            textFormat: Text.PlainText
             color: button.selected ? footer.theme.primary : footer.theme.inkSecondary
         }
 

@@ -58,6 +58,7 @@ Rectangle {
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         text: row.entry.name
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         font: row.fonts.rowTitle
         color: row.entry.active ? row.theme.ink : row.theme.inkSecondary
@@ -72,6 +73,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         visible: row.entry.openCount > 0
         text: row.entry.openCount
+        textFormat: Text.PlainText
         font: row.fonts.caption
         color: row.theme.inkTertiary
     }

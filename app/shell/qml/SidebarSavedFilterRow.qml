@@ -43,6 +43,7 @@ Rectangle {
         width: parent.width - x - 10
         anchors.verticalCenter: parent.verticalCenter
         text: row.entry.name
+        textFormat: Text.PlainText
         elide: Text.ElideRight
         font: row.fonts.rowTitle
         color: row.entry.active ? row.theme.ink : row.theme.inkSecondary

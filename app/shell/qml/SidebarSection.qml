@@ -33,6 +33,7 @@ Column {
             x: 10
             anchors.verticalCenter: parent.verticalCenter
             text: section.title
+            textFormat: Text.PlainText
             font: section.fonts.sectionCaps
             color: section.theme.inkTertiary
         }
@@ -45,6 +46,7 @@ Column {
             font.pixelSize: 16
             // The font's chevron_right and expand_more glyphs.
             text: section.shownCollapsed ? "\ue5cc" : "\ue5cf"
+            textFormat: Text.PlainText
             color: section.theme.inkTertiary
             visible: heading.containsMouse
         }

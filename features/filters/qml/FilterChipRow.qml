@@ -52,6 +52,7 @@ Flow {
                 }
                 Text {
                     text: chip.modelData.label
+                    textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: chip.modelData.selected ? row.accentColor : row.inkColor
                     anchors.verticalCenter: parent.verticalCenter

@@ -75,6 +75,7 @@ Rectangle {
             height: 28
             verticalAlignment: Text.AlignVCenter
             text: group.placeholder
+            textFormat: Text.PlainText
             font.pixelSize: 12
             color: editor.softInk
         }
@@ -95,6 +96,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
                         text: removable.modelData.label
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: editor.inkColor
                         anchors.verticalCenter: parent.verticalCenter
@@ -134,6 +136,7 @@ Rectangle {
             objectName: "editorTitle"
             width: parent.width
             text: editor.form.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 17
             font.weight: Font.Bold
@@ -319,6 +322,7 @@ Rectangle {
                 Text {
                     width: parent.width
                     text: editor.form.previewName
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
@@ -328,6 +332,7 @@ Rectangle {
                     objectName: "previewDescription"
                     width: parent.width
                     text: editor.form.previewDescription
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 12
                     color: editor.softInk
@@ -372,6 +377,7 @@ Rectangle {
                             // Kept in the layout while the spinner shows, so the button keeps its width.
                             opacity: editor.form.saving ? 0 : 1
                             text: primary.text
+                            textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             font.pixelSize: 13
@@ -401,6 +407,7 @@ Rectangle {
                 anchors.right: parent.right
                 visible: text.length > 0
                 text: editor.form.validationMessage
+                textFormat: Text.PlainText
                 font.pixelSize: 11
                 color: editor.softInk
             }

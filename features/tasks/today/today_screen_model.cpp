@@ -108,6 +108,7 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
     : QObject(parent), m_container(container), m_screen(std::make_shared<Screen>(container)),
       m_items(kItemRoles)
 {
+    m_errorState.setRetry([this] { retry(); });
     m_sections = std::make_unique<TodaySectionsModel>(container, habitsCollapseStore());
     // The sections decide only whether their own items show; the habits feed the view itself.
     connect(m_sections.get(), &TodaySectionsModel::changed, this, &TodayScreenModel::publishItems);
@@ -172,6 +173,9 @@ void TodayScreenModel::rebuild()
         m_bodyState = QStringLiteral("data");
     else
         m_bodyState = tasks.hasError() ? QStringLiteral("error") : QStringLiteral("loading");
+    if (tasks.hasError() && !tasks.hasValue() && m_errorState.error() != tasks.error())
+        m_errorState.setError(tasks.error());
+    showLoadingSkeleton(m_bodyState == u"loading");
 
     TodayInputs inputs;
     inputs.today = m_container.read(todayAnchorProvider);
@@ -600,6 +604,20 @@ void TodayScreenModel::setDaySectionItems(std::vector<KeyedItem> items)
         item = withDefaults(std::move(item));
     m_daySectionItems = std::move(items);
     publishItems();
+}
+
+void TodayScreenModel::showLoadingSkeleton(bool shown)
+{
+    if (shown == bool(m_loadingSkeleton))
+        return;
+    if (shown) {
+        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("today's tasks"));
+        emit loadingSkeletonChanged();
+        return;
+    }
+    // The view lets go of it before it goes.
+    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
+    emit loadingSkeletonChanged();
 }
 
 void TodayScreenModel::retry()

@@ -14,6 +14,8 @@
 #include "features/tasks/today/today_view.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
+#include "ui/errors/error_state_view_model.h"
+#include "ui/widgets/skeleton_loader.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -116,6 +118,10 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(int boardSpaceBelow READ boardSpaceBelow CONSTANT)
     Q_PROPERTY(QDateTime calendarStartTime READ calendarStartTime NOTIFY changed)
     Q_PROPERTY(int calendarDayCount READ calendarDayCount NOTIFY changed)
+    // The shared error state while the list failed, with Retry; the shared skeleton while it
+    // loads (a new one each time loading starts, so its 150 ms reveal starts then; null otherwise).
+    Q_PROPERTY(quellory::ErrorStateViewModel *errorState READ errorState CONSTANT)
+    Q_PROPERTY(quellory::SkeletonLoader *loadingSkeleton READ loadingSkeleton NOTIFY loadingSkeletonChanged)
 
 public:
     enum Role {
@@ -134,6 +140,9 @@ public:
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr);
     ~TodayScreenModel() override;
+
+    ErrorStateViewModel *errorState() { return &m_errorState; }
+    SkeletonLoader *loadingSkeleton() const { return m_loadingSkeleton.get(); }
 
     const TodayView &view() const { return m_view; }
     QString title() const { return m_view.title; }
@@ -224,10 +233,12 @@ public:
 signals:
     void changed();
     void refreshFinished();
+    void loadingSkeletonChanged();
 
 private:
     class Screen;
     void rebuild();
+    void showLoadingSkeleton(bool shown);
     void publishItems();
     TaskRowController *ensureRow(const TaskRef &task, bool completedList);
     TaskActionContext actionContext() const;
@@ -243,6 +254,8 @@ private:
     KeyedListModel m_items;
     TodayView m_view;
     QString m_bodyState = QStringLiteral("loading");
+    ErrorStateViewModel m_errorState;
+    std::unique_ptr<SkeletonLoader> m_loadingSkeleton;
     bool m_refreshing = false;
     bool m_narrow = false;
     bool m_emptyShown = false;

@@ -167,7 +167,7 @@ TEST(ShellWiringWindowTest, TheSyncBannerOverTheShellNamesTheCustomServer)
     StandInWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
-    auto *banner = qobject_cast<SyncStatusBannerViewModel *>(window.context->syncBannerObject());
+    auto *banner = window.context->syncBanner();
     ASSERT_NE(banner, nullptr);
     EXPECT_TRUE(banner->customServerRowVisible());
     EXPECT_TRUE(banner->customServerText().contains(window.serviceUrl.host()))

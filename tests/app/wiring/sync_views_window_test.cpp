@@ -41,7 +41,7 @@ protected:
     ProviderContainer &providers() { return window.context->providers(); }
     SyncButtonViewModel &button()
     {
-        return *qobject_cast<SyncButtonViewModel *>(window.context->syncButtonObject());
+        return *window.context->syncButton();
     }
 
     std::optional<Toast> toast() { return providers().notifier(toastControllerProvider).current(); }

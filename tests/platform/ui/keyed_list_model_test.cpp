@@ -1,5 +1,7 @@
 #include "platform/ui/keyed_list_model.h"
 
+#include "platform/log/log.h"
+
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
 #include <QRandomGenerator>
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 
 namespace quellory {
 namespace {
@@ -68,9 +69,13 @@ TEST(KeyedListModel, EmitsTheNarrowestChangeForEachKindOfEdit)
         {"remove a run", "abcde", "ae", 0, 1, 0},
         {"remove two runs", "abcde", "ac", 0, 2, 0},
         {"move last to front", "abcd", "dabc", 0, 0, 1},
+        {"move first to last", "abcd", "bcda", 0, 0, 1},
+        {"move two apart", "abcdef", "bcdafe", 0, 0, 2},
         {"swap neighbours", "abcd", "bacd", 0, 0, 1},
         {"reverse", "abcd", "dcba", 0, 0, 3},
-        {"replace all", "abc", "xyz", 3, 1, 0},
+        {"replace all", "abc", "xyz", 1, 1, 0},
+        {"fill empty", "", "abc", 1, 0, 0},
+        {"two new runs around a move", "abc", "xycazb", 2, 0, 1},
         {"clear", "abc", "", 0, 1, 0},
         {"unchanged", "abc", "abc", 0, 0, 0},
     };
@@ -122,7 +127,7 @@ TEST(KeyedListModel, RandomEditsReachTheTargetAndKeepRowIdentity)
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         Fixture f;
-        const QString pool = QStringLiteral("abcdefghijklmnop");
+        const QString pool = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGH");
         auto randomList = [&] {
             QString keys = pool;
             std::shuffle(keys.begin(), keys.end(), *random);
@@ -141,8 +146,41 @@ TEST(KeyedListModel, RandomEditsReachTheTargetAndKeepRowIdentity)
         for (int row = 0; row < f.model.count(); ++row)
             tracked[f.model.keyAt(row)] = QPersistentModelIndex(f.model.index(row));
 
+        // Replays every row signal on a plain list: the model must read the same after each one,
+        // which is what a view relies on while it follows the signals.
+        QStringList mirror;
+        for (int row = 0; row < f.model.count(); ++row)
+            mirror.append(f.model.keyAt(row));
+        const auto check = [&] {
+            QStringList keys;
+            for (int row = 0; row < f.model.rowCount(); ++row)
+                keys.append(f.model.keyAt(row));
+            ASSERT_EQ(keys, mirror);
+        };
+        QObject context;
+        QObject::connect(&f.model, &QAbstractItemModel::rowsAboutToBeInserted, &context, [&] { check(); });
+        QObject::connect(&f.model, &QAbstractItemModel::rowsInserted, &context,
+                         [&](const QModelIndex &, int first, int last) {
+                             for (int row = first; row <= last; ++row)
+                                 mirror.insert(row, f.model.keyAt(row));
+                             check();
+                         });
+        QObject::connect(&f.model, &QAbstractItemModel::rowsRemoved, &context,
+                         [&](const QModelIndex &, int first, int last) {
+                             mirror.remove(first, last - first + 1);
+                             check();
+                         });
+        QObject::connect(&f.model, &QAbstractItemModel::rowsAboutToBeMoved, &context, [&] { check(); });
+        QObject::connect(&f.model, &QAbstractItemModel::rowsMoved, &context,
+                         [&](const QModelIndex &, int from, int, const QModelIndex &, int to) {
+                             const QString key = mirror.takeAt(from);
+                             mirror.insert(to > from ? to - 1 : to, key);
+                             check();
+                         });
+
         const auto target = randomList();
         f.model.setItems(target);
+        QObject::disconnect(&f.model, nullptr, &context, nullptr);
 
         EXPECT_EQ(f.model.items(), target);
         EXPECT_EQ(f.resets.count(), 0);
@@ -158,12 +196,52 @@ TEST(KeyedListModel, RandomEditsReachTheTargetAndKeepRowIdentity)
     }
 }
 
-TEST(KeyedListModel, RefusesDuplicateKeysAndLeavesRowsAsTheyWere)
+TEST(KeyedListModel, DuplicateKeyKeepsTheFirstRowAndTheListLive)
 {
     Fixture f;
+    LogCapture log;
     f.model.setItems(itemsOf("abc"));
-    EXPECT_THROW(f.model.setItems(itemsOf("xax")), std::invalid_argument);
-    EXPECT_EQ(keysOf(f.model), "abc");
+    f.model.setItems({item("x", "first"), item("a", "A"), item("x", "second")});
+    EXPECT_EQ(keysOf(f.model), "xa");
+    EXPECT_EQ(f.model.data(f.model.index(0), TitleRole).toString(), "first");
+
+    // Later updates still reach the view; the same fault is not logged again.
+    f.model.setItems({item("a", "A"), item("x", "again"), item("x", "again"), item("d", "D")});
+    EXPECT_EQ(keysOf(f.model), "axd");
+    f.model.setItems({item("a", "A"), item("a", "A"), item("x", "x")});
+    EXPECT_EQ(keysOf(f.model), "ax");
+
+    QStringList reports;
+    for (const auto &line : log.lines()) {
+        if (line.contains("twice"))
+            reports.append(line);
+    }
+    ASSERT_EQ(reports.size(), 2) << reports.join('\n').toStdString();
+    EXPECT_TRUE(reports.at(0).contains("\"x\""));
+    EXPECT_TRUE(reports.at(1).contains("\"a\""));
+}
+
+TEST(KeyedListModel, LongListReorderMovesOnlyTheRowsThatLeftTheirRun)
+{
+    constexpr int rows = 10'000;
+    std::vector<KeyedItem> items;
+    for (int n = 0; n < rows; ++n)
+        items.push_back(item(QString::number(n), QString::number(n)));
+    Fixture f;
+    f.model.setItems(items);
+
+    // The first row goes to the end and a row from the middle to the front: two moves, not
+    // one per row in between.
+    std::vector<KeyedItem> target(items.begin() + 1, items.end());
+    target.push_back(items.front());
+    std::rotate(target.begin(), target.begin() + rows / 2, target.begin() + rows / 2 + 1);
+    f.clearSpies();
+    f.model.setItems(target);
+
+    EXPECT_EQ(f.moves.count(), 2);
+    EXPECT_EQ(f.model.items(), target);
+    EXPECT_EQ(f.model.rowOf(QString::number(0)), rows - 1);
+    EXPECT_EQ(f.model.rowOf(QString::number(rows / 2 + 1)), 0);
 }
 
 TEST(KeyedListModel, ExposesKeyAndCallerRolesByName)

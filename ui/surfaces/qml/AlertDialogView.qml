@@ -5,62 +5,80 @@ import QtQuick.Controls.Basic
 
 // The confirm and alert dialogs' content: title, message and the buttons in their order, with the
 // focused button and colours as the dialog content says. A button closes its overlay with its value.
-Column {
-    id: dialog
+// The plain dialog helper adds no frame, so the dialog draws its own box (the dialog theme's).
+Rectangle {
+    id: box
 
     required property var stack
     required property var theme
     property int overlayId: 0
     property var content: ({})
 
-    padding: 24
-    spacing: 16
+    objectName: "alertDialogBox"
+    implicitWidth: dialog.implicitWidth
+    implicitHeight: dialog.implicitHeight
+    color: box.theme.surface
+    radius: 16
+    border.width: 1
+    border.color: box.theme.divider
 
-    Text {
-        objectName: "dialogTitle"
-        width: dialog.width - 2 * dialog.padding
-        text: dialog.content.title ?? ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font.pixelSize: 17
-        font.weight: Font.Bold
-        color: dialog.theme.ink
-    }
+    Column {
+        id: dialog
 
-    Text {
-        objectName: "dialogMessage"
-        width: dialog.width - 2 * dialog.padding
-        text: dialog.content.message ?? ""
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font.pixelSize: 14
-        color: dialog.theme.inkSecondary
-    }
+        readonly property var stack: box.stack
+        readonly property var theme: box.theme
+        readonly property int overlayId: box.overlayId
+        readonly property var content: box.content
 
-    Row {
-        anchors.right: parent.right
-        anchors.rightMargin: dialog.padding
-        spacing: 8
+        width: box.width
+        padding: 24
+        spacing: 16
 
-        Repeater {
-            model: dialog.content.buttons ?? []
+        Text {
+            objectName: "dialogTitle"
+            width: dialog.width - 2 * dialog.padding
+            text: dialog.content.title ?? ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: dialog.theme.fonts.dialogTitle
+            color: dialog.theme.ink
+        }
 
-            delegate: Button {
-                required property var modelData
-                required property int index
-                readonly property color labelColor: modelData.accent ? dialog.theme.accent
-                                                    : modelData.secondary ? dialog.theme.inkSecondary
-                                                                          : dialog.theme.ink
+        Text {
+            objectName: "dialogMessage"
+            width: dialog.width - 2 * dialog.padding
+            text: dialog.content.message ?? ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: dialog.theme.fonts.rowTitle
+            color: dialog.theme.inkSecondary
+        }
 
-                objectName: "dialogButton_" + modelData.role
-                text: modelData.label
-                flat: true
-                focus: index === dialog.content.focusedButton
-                palette.windowText: labelColor
-                palette.buttonText: labelColor
-                onClicked: dialog.stack.closeWithValue(dialog.overlayId, modelData.value)
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: dialog.padding
+            spacing: 8
+
+            Repeater {
+                model: dialog.content.buttons ?? []
+
+                delegate: Button {
+                    required property var modelData
+                    required property int index
+                    readonly property color labelColor: modelData.accent ? dialog.theme.accent
+                                                        : modelData.secondary ? dialog.theme.inkSecondary
+                                                                              : dialog.theme.ink
+
+                    objectName: "dialogButton_" + modelData.role
+                    text: modelData.label
+                    flat: true
+                    focus: index === dialog.content.focusedButton
+                    palette.windowText: labelColor
+                    palette.buttonText: labelColor
+                    onClicked: dialog.stack.closeWithValue(dialog.overlayId, modelData.value)
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                }
             }
         }
     }

@@ -12,7 +12,9 @@ Column {
     required property var theme
     property int overlayId: 0
     property var content: ({})
-    readonly property string title: content.surfaceFrame ? (content.surfaceFrame.title ?? "") : ""
+    // As a popover the menu draws its own title bar; in a dialog or sheet the frame shows the title.
+    readonly property string title: content.surfaceFrame && content.surfaceFrame.frame === "titleBar"
+                                    ? (content.surfaceFrame.title ?? "") : ""
 
     topPadding: 8
     bottomPadding: 8
@@ -58,6 +60,7 @@ Column {
                 visible: row.modelData.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.modelData.icon
+                textFormat: Text.PlainText
                 font.family: menu.theme.iconFontFamily
                 font.pixelSize: 16
                 color: row.modelData.destructive || row.modelData.iconColor === "" ? row.ink : row.modelData.iconColor
@@ -88,6 +91,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: row.modelData.selected
                 text: menu.theme.iconText(0xE156)
+                textFormat: Text.PlainText
                 font.family: menu.theme.iconFontFamily
                 font.pixelSize: 16
                 color: menu.theme.ink

@@ -58,19 +58,43 @@ Item {
                 }
             }
 
+            // The panel's shadow (shadowLarge) drawn as soft layers behind it; a frameless dialog's
+            // content draws its own box and shadow.
+            Repeater {
+                model: panel.framed ? (host.theme.shadowLarge ?? []) : []
+
+                Rectangle {
+                    required property var modelData
+
+                    x: panel.x + modelData.offsetX - modelData.spreadRadius - modelData.blurRadius / 4
+                    y: panel.y + modelData.offsetY - modelData.spreadRadius - modelData.blurRadius / 4
+                    width: panel.width + 2 * modelData.spreadRadius + modelData.blurRadius / 2
+                    height: panel.height + 2 * modelData.spreadRadius + modelData.blurRadius / 2
+                    radius: panel.radius + modelData.blurRadius / 4
+                    color: Qt.alpha(modelData.color, modelData.color.a * 0.6)
+                    opacity: panel.opacity
+                    scale: panel.scale
+                    transformOrigin: Item.Center
+                }
+            }
+
             Rectangle {
                 id: panel
 
+                // Dialogs shown through the plain dialog helper bring their own look.
+                readonly property bool framed: overlay.properties.framed !== false
+                readonly property var surfaceFrame: (overlay.properties.contentProperties ?? ({})).surfaceFrame ?? ({})
+                readonly property bool drawsFrame: surfaceFrame.frame === "surfaceFrame"
                 readonly property var popover: overlay.kind === "popover"
                     ? host.surfaces.popoverFrame(overlay.overlayId, Qt.size(host.width, host.height),
-                                                 Qt.size(overlay.properties.width, loader.implicitHeight))
+                                                 Qt.size(overlay.properties.width, body.implicitHeight))
                     : ({})
                 readonly property var menuPosition: overlay.properties.position ?? ({})
 
                 objectName: "overlayPanel"
-                color: host.theme.surface
+                color: panel.framed && !overlay.properties.borderless ? host.theme.surface : "transparent"
                 border.color: host.theme.divider
-                border.width: overlay.properties.borderless ? 0 : 1
+                border.width: panel.framed && !overlay.properties.borderless ? 1 : 0
                 radius: overlay.kind === "dialog" ? 16 : 12
                 clip: true
                 width: {
@@ -85,7 +109,7 @@ Item {
                 // Never taller than the window (a dialog keeps 24 free above and below); longer
                 // content scrolls inside.
                 height: overlay.kind === "popover" ? (panel.popover.height ?? 0)
-                                                   : Math.min(loader.implicitHeight,
+                                                   : Math.min(body.implicitHeight,
                                                               Math.max(0, host.height - (overlay.kind === "dialog" ? 48 : 0)))
                 x: {
                     switch (overlay.kind) {
@@ -104,9 +128,27 @@ Item {
                     }
                 }
 
-                // Entrance on the overlay curve; zero durations under reduced motion.
+                // Entrance on the overlay curve; zero durations under reduced motion. A popover also
+                // grows from 0.96 out of its anchor (the placement's origin).
                 NumberAnimation on opacity {
                     from: 0
+                    to: 1
+                    duration: overlay.properties.enterDuration ?? 0
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
+                }
+                transform: Scale {
+                    id: grow
+
+                    origin.x: panel.width * ((panel.popover.originX ?? 0) + 1) / 2
+                    origin.y: panel.height * ((panel.popover.originY ?? 0) + 1) / 2
+                    xScale: overlay.kind === "popover" ? panel.growth : 1
+                    yScale: overlay.kind === "popover" ? panel.growth : 1
+                }
+                property real growth
+                NumberAnimation on growth {
+                    running: overlay.kind === "popover"
+                    from: (overlay.properties.enterDuration ?? 0) > 0 ? 0.96 : 1
                     to: 1
                     duration: overlay.properties.enterDuration ?? 0
                     easing.type: Easing.BezierSpline
@@ -118,9 +160,110 @@ Item {
                     anchors.fill: parent
                 }
 
+                // The dialog and sheet frame: the sheet's handle, the title row with "Close", then
+                // the content with its padding.
+                Column {
+                    id: frameHead
+
+                    visible: panel.drawsFrame
+                    width: parent.width
+                    height: visible ? implicitHeight : 0
+
+                    Item {
+                        visible: overlay.kind === "sheet"
+                        width: parent.width
+                        height: visible ? 20 : 0
+
+                        Rectangle {
+                            objectName: "sheetDragHandle"
+                            y: 12
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: 36
+                            height: 4
+                            radius: 2
+                            color: host.theme.border
+                        }
+                    }
+                    Item {
+                        width: parent.width
+                        height: titleRow.height + (overlay.kind === "sheet" ? 8 : 16) + 8
+
+                        Row {
+                            id: titleRow
+
+                            x: 20
+                            y: overlay.kind === "sheet" ? 8 : 16
+                            width: parent.width - 28
+
+                            Text {
+                                objectName: "surfaceTitle"
+                                width: parent.width - closeButton.width
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: panel.surfaceFrame.title ?? ""
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                font: host.theme.fonts.dialogTitle
+                                color: host.theme.ink
+                            }
+                            Item {
+                                id: closeButton
+
+                                objectName: "surfaceCloseButton"
+                                width: 44
+                                height: 44
+                                activeFocusOnTab: true
+                                Accessible.role: Accessible.Button
+                                Accessible.name: "Close"
+                                Accessible.onPressAction: host.surfaces.requestClose(overlay.overlayId)
+                                Keys.onReturnPressed: host.surfaces.requestClose(overlay.overlayId)
+                                Keys.onSpacePressed: host.surfaces.requestClose(overlay.overlayId)
+
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 22
+                                    color: closeMouse.pressed ? host.theme.pressedOverlay
+                                         : closeMouse.containsMouse ? host.theme.hoverOverlay : "transparent"
+                                    border.width: closeButton.activeFocus ? 2 : 0
+                                    border.color: host.theme.accent
+                                }
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: host.theme.iconText(0xF647)
+                                    textFormat: Text.PlainText
+                                    font.family: host.theme.iconFontFamily
+                                    font.pixelSize: 18
+                                    color: host.theme.inkSecondary
+                                }
+                                MouseArea {
+                                    id: closeMouse
+
+                                    anchors.fill: parent
+                                    hoverEnabled: true
+                                    cursorShape: Qt.PointingHandCursor
+                                    onClicked: host.surfaces.requestClose(overlay.overlayId)
+                                }
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    id: body
+
+                    readonly property var padding: panel.drawsFrame ? (panel.surfaceFrame.contentPadding ?? ({})) : ({})
+                    implicitHeight: frameHead.height + loader.implicitHeight + (padding.top ?? 0) + (padding.bottom ?? 0)
+                    width: parent.width
+                    height: parent.height
+                }
+
                 Flickable {
                     objectName: "overlayScroller"
                     anchors.fill: parent
+                    anchors.topMargin: frameHead.height + (body.padding.top ?? 0)
+                    anchors.bottomMargin: body.padding.bottom ?? 0
+                    anchors.leftMargin: body.padding.left ?? 0
+                    anchors.rightMargin: body.padding.right ?? 0
                     contentWidth: width
                     contentHeight: loader.implicitHeight
                     interactive: contentHeight > height

@@ -150,6 +150,7 @@ Item {
                 objectName: "toastToneIcon"
                 Layout.alignment: Qt.AlignVCenter
                 text: view.presenter.toneIcon
+                textFormat: Text.PlainText
                 font.family: style.iconFontFamily
                 font.pixelSize: style.iconSize
                 color: style.toneColor

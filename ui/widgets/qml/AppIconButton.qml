@@ -13,6 +13,7 @@ CompactButton {
     Text {
         objectName: "appIconButtonGlyph"
         text: root.glyph
+        textFormat: Text.PlainText
         font.family: root.theme.iconFontFamily
         font.pixelSize: 18
         color: root.glyphColor

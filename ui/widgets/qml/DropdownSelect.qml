@@ -62,6 +62,7 @@ Rectangle {
         anchors.rightMargin: root.decoration.paddingHorizontal
         anchors.verticalCenter: parent.verticalCenter
         text: root.decoration.chevron
+        textFormat: Text.PlainText
         font.family: root.theme.iconFontFamily
         font.pixelSize: root.decoration.chevronSize
         color: root.decoration.chevronColor
@@ -78,6 +79,7 @@ Rectangle {
             required property var value
             required property color textColor
             text: root.textOf(value)
+            textFormat: Text.PlainText
             font: root.textFont
             color: textColor
             elide: Text.ElideRight

@@ -11,6 +11,8 @@ Item {
     // An EmptyStateView view model and the window's Theme.
     required property EmptyStateModel model
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: root.theme.fonts
     // Built under the text when set (a button or link row).
     property Component action: null
 
@@ -79,8 +81,7 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            font.pixelSize: 22
-            font.weight: Font.Medium
+            font: root.fonts.titleLarge
             color: root.theme.ink
         }
 
@@ -98,8 +99,7 @@ Item {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            font.pixelSize: 14
-            font.letterSpacing: 0.25
+            font: root.fonts.bodyMedium
             color: root.theme.inkSecondary
         }
 

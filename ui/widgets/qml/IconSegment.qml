@@ -35,6 +35,7 @@ Item {
         objectName: "segmentGlyph"
         anchors.centerIn: parent
         text: root.glyph
+        textFormat: Text.PlainText
         font.family: root.theme.iconFontFamily
         font.pixelSize: WidgetStyle.iconSegmentGlyphSize()
         color: root.contentColor

@@ -33,6 +33,7 @@ Rectangle {
         anchors.centerIn: parent
         visible: !root.hasCustomChild
         text: root.label
+        textFormat: Text.PlainText
         font: root.labelFont
         color: root.labelColor
         scale: WidgetStyle.scaleDownToFit(implicitWidth, implicitHeight, root.side, root.side)

@@ -32,17 +32,18 @@ Item {
         Text {
             width: parent.width
             text: root.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 14
-            font.weight: Font.Medium
+            font: root.theme.fonts.rowTitle
             color: root.theme.ink
         }
         Text {
             width: parent.width
             visible: root.subtitle.length > 0
             text: root.subtitle
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 12
+            font: root.theme.fonts.caption
             color: root.theme.inkSecondary
         }
     }

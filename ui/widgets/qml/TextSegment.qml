@@ -34,10 +34,10 @@ Item {
         anchors.centerIn: parent
         width: Math.min(implicitWidth, root.width - 4)
         text: root.label
+        textFormat: Text.PlainText
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 8
-        font.pixelSize: 11
-        font.weight: Font.Medium
+        font: root.theme.fonts.micro
         color: root.contentColor
     }
     MouseArea {

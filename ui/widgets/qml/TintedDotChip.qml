@@ -35,6 +35,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             visible: root.chipStyle.leading === "glyph"
             text: root.glyph
+            textFormat: Text.PlainText
             font.family: root.theme.iconFontFamily
             font.pixelSize: root.chipStyle.glyphSize
             color: root.chipStyle.foreground
@@ -52,9 +53,9 @@ Rectangle {
             objectName: "chipLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
+            textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 11
-            font.weight: Font.Medium
+            font: root.theme.fonts.micro
             color: root.chipStyle.foreground
         }
     }

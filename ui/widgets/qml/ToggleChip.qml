@@ -34,6 +34,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             visible: root.glyph.length > 0
             text: root.glyph
+            textFormat: Text.PlainText
             font.family: root.theme.iconFontFamily
             font.pixelSize: 16
             color: root.theme.ink
@@ -42,7 +43,9 @@ Rectangle {
             objectName: "toggleChipLabel"
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
-            font.pixelSize: 11
+            textFormat: Text.PlainText
+            font.family: root.theme.fonts.micro.family
+            font.pixelSize: root.theme.fonts.micro.pixelSize
             font.weight: root.chipStyle.labelWeight
             color: root.theme.ink
         }

@@ -3,6 +3,7 @@
 #include "ui/theme/app_palette.h"
 #include "ui/theme/material_icons.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/skeleton_layouts.h"
 #include "ui/widgets/small_widgets.h"
 
 #include <chrono>
@@ -55,6 +56,24 @@ QString leadingName(ChipLeadingMark mark)
 QVariantMap WidgetStyle::cardDecoration(QObject *theme) const
 {
     return boxMap(quellory::cardDecoration(paletteOf(theme)));
+}
+
+double WidgetStyle::spinnerStrokeWidth(double size) const
+{
+    return appSpinnerStrokeWidth(size);
+}
+
+QVariantList WidgetStyle::skeletonParagraphLines(int lineCount) const
+{
+    QVariantList factors;
+    for (const double factor : skeletonParagraphLineFactors(lineCount))
+        factors.append(factor);
+    return factors;
+}
+
+double WidgetStyle::skeletonStatCardHeight(int index) const
+{
+    return quellory::skeletonStatCardHeight(index);
 }
 
 QString WidgetStyle::compactButtonTooltip(const QString &accessibilityLabel, const QString &tooltip) const

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
 
@@ -21,6 +22,11 @@ public:
 
     // {fill, borderColor, borderWidth, radius}; borderColor is transparent without an outline.
     Q_INVOKABLE QVariantMap cardDecoration(QObject *theme) const;
+    // AppSpinner's stroke for its size.
+    Q_INVOKABLE double spinnerStrokeWidth(double size) const;
+    // Skeleton layouts: each paragraph line's share of the width, and a stat card's height.
+    Q_INVOKABLE QVariantList skeletonParagraphLines(int lineCount) const;
+    Q_INVOKABLE double skeletonStatCardHeight(int index) const;
     Q_INVOKABLE QString compactButtonTooltip(const QString &accessibilityLabel, const QString &tooltip) const;
     // `colour`: a color, or undefined/null for none. `size`: "badge" or "chip". Answers {background,
     // foreground, leading ("none", "glyph", "dot"), glyphSize, dotSize, leadingGap, paddingHorizontal,

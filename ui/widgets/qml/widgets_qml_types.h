@@ -3,7 +3,9 @@
 // Makes the view models of the shared views and the window's Theme known to QML by type, so the
 // views bind to their properties with checked names.
 
+#include "ui/errors/error_state_view_model.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/cooldown_retry.h"
 #include "ui/widgets/empty_state_view.h"
 #include "ui/widgets/skeleton_loader.h"
 
@@ -19,11 +21,24 @@ struct EmptyStateModelForeign {
     QML_UNCREATABLE("Made by the screen that shows the empty state")
 };
 
+struct ErrorStateModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ErrorStateViewModel)
+    QML_NAMED_ELEMENT(ErrorStateModel)
+    QML_UNCREATABLE("Made by the screen that shows the failure")
+};
+
 struct SkeletonLoaderModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::SkeletonLoader)
     QML_NAMED_ELEMENT(SkeletonLoaderModel)
     QML_UNCREATABLE("Made by the screen that waits for its data")
+};
+
+struct CooldownRetryControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CooldownRetryController)
+    QML_NAMED_ELEMENT(CooldownRetryController)
 };
 
 struct WindowThemeForeign {

@@ -13,6 +13,7 @@ Text {
 
     horizontalAlignment: Text.AlignHCenter
     wrapMode: Text.Wrap
+    // escaped markup: the link texts are the application's own
     textFormat: Text.StyledText
     color: theme.inkSecondary
     linkColor: theme.accent

@@ -66,6 +66,7 @@ Column {
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             text: field.icon !== SignInField.None ? field.glyph(field.icon) : ""
+            textFormat: Text.PlainText
             font.family: field.theme.iconFontFamily
             font.pixelSize: 18
             color: input.activeFocus ? field.theme.accent : field.theme.inkSecondary

@@ -38,6 +38,7 @@ Rectangle {
         Text {
             objectName: "editorTitle"
             text: dialog.form.title
+            textFormat: Text.PlainText
             font.pixelSize: 17
             font.weight: Font.DemiBold
             color: dialog.inkColor
@@ -59,6 +60,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: dialog.form.isArea && dialog.form.icon.length > 0
+                    textFormat: Text.PlainText
                           ? dialog.form.icon.charAt(0).toUpperCase() : ""
                     font.pixelSize: 15
                     font.weight: Font.Bold
@@ -136,6 +138,7 @@ Rectangle {
                         id: label
                         anchors.centerIn: parent
                         text: parent.modelData
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         color: parent.chosen ? "#FFFFFF" : dialog.inkColor
                     }

@@ -123,6 +123,7 @@ FocusScope {
                         font.family: row.glyph.family ?? ""
                         font.pixelSize: 18
                         text: row.glyph.text ?? ""
+                        textFormat: Text.PlainText
                         color: row.modelData.color !== "" ? row.modelData.color : dialog.softInk
                     }
 
@@ -150,6 +151,7 @@ FocusScope {
                         font.family: dialog.theme ? dialog.theme.iconFontFamily : ""
                         font.pixelSize: 18
                         text: dialog.theme ? dialog.theme.iconText(0xF636) : ""
+                        textFormat: Text.PlainText
                         color: dialog.accentColor
                     }
 

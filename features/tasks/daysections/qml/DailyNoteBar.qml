@@ -25,6 +25,7 @@ Item {
             objectName: "journalStreak"
             visible: root.sections.streakText !== ""
             text: root.sections.streakText
+            textFormat: Text.PlainText
             font.pixelSize: root.sections.narrowWindow ? 12 : 13
             font.weight: Font.Medium
             color: root.theme.inkSecondary

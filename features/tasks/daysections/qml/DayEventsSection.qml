@@ -46,6 +46,7 @@ Item {
                 height: visible ? 36 : 0
                 verticalAlignment: Text.AlignVCenter
                 text: root.section.emptyText
+                textFormat: Text.PlainText
                 font.italic: true
                 font.pixelSize: 13
                 color: root.theme.inkTertiary
@@ -90,6 +91,7 @@ Item {
                         width: 52
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.timeText
+                        textFormat: Text.PlainText
                         font.pixelSize: row.allDay ? 10 : 11.5
                         font.bold: true
                         color: row.muted ? root.theme.inkMuted
@@ -102,6 +104,7 @@ Item {
                         width: parent.width - 62 - 44
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.title
+                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         font.pixelSize: 13

@@ -41,6 +41,7 @@ Item {
                 objectName: "lookingBackHeadline"
                 width: parent.width
                 text: root.sections.memoryHeadline
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 13
                 font.weight: Font.Medium

@@ -52,6 +52,7 @@ Item {
             visible: root.iconText !== ""
             anchors.verticalCenter: parent.verticalCenter
             text: root.iconText
+            textFormat: Text.PlainText
             font.family: root.iconFont
             font.pixelSize: 16
             color: root.theme.inkSecondary
@@ -60,6 +61,7 @@ Item {
             objectName: "habitTitle_" + root.habitId
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
+            textFormat: Text.PlainText
             font.pixelSize: 14
             color: root.theme.ink
         }

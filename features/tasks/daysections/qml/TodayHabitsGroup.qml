@@ -43,6 +43,7 @@ Item {
                     objectName: "groupTitle_Habits"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.group.title.toUpperCase()
+                    textFormat: Text.PlainText
                     color: root.theme.inkSecondary
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
@@ -52,6 +53,7 @@ Item {
                     objectName: "habitsCount"
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.group.count
+                    textFormat: Text.PlainText
                     color: root.theme.inkTertiary
                     font.pixelSize: 12
                 }

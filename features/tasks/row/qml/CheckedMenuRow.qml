@@ -33,6 +33,7 @@ Pressable {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.glyph
+            textFormat: Text.PlainText
             font.family: RowIcons.family
             font.pixelSize: 16
             color: root.destructive ? root.theme.priorityHigh
@@ -45,6 +46,7 @@ Pressable {
             anchors.verticalCenter: parent.verticalCenter
             width: root.rowWidth - 24 - 28 - (root.selected ? 28 : 0)
             text: root.text
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
             font.pixelSize: 14
@@ -58,6 +60,7 @@ Pressable {
             visible: root.selected
             anchors.verticalCenter: parent.verticalCenter
             text: RowIcons.check
+            textFormat: Text.PlainText
             font.family: RowIcons.family
             font.pixelSize: 16
             color: root.theme.ink

@@ -36,6 +36,7 @@ Item {
 
             anchors.centerIn: parent
             text: badge.count < 10 ? String(badge.count) : "9+"
+            textFormat: Text.PlainText
             color: "white"
             font.bold: true
             // 8.5 px: pixel sizes are whole, so a 9-px face is scaled down.

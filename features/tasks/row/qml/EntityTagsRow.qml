@@ -44,6 +44,7 @@ Item {
 
         Text {
             text: RowIcons.tag
+            textFormat: Text.PlainText
             font.family: RowIcons.family
             font.pixelSize: 18
             color: root.theme.inkMuted
@@ -53,6 +54,7 @@ Item {
             visible: root.tags.length === 0
             anchors.verticalCenter: parent.verticalCenter
             text: root.placeholder
+            textFormat: Text.PlainText
             font.pixelSize: 14
             font.weight: Font.Medium
             font.letterSpacing: -0.07
@@ -82,6 +84,7 @@ Item {
 
                         anchors.centerIn: parent
                         text: "#" + chip.modelData
+                        textFormat: Text.PlainText
                         font.pixelSize: 12
                         font.weight: Font.Medium
                         color: root.theme.inkSecondary

@@ -18,6 +18,7 @@ Pressable {
     Text {
         padding: 6
         text: root.glyph
+        textFormat: Text.PlainText
         font.family: RowIcons.family
         font.pixelSize: root.glyphSize
         color: root.theme.inkMuted

@@ -57,6 +57,7 @@ Row {
         objectName: "progressText"
         anchors.verticalCenter: parent.verticalCenter
         text: root.done + "/" + root.total
+        textFormat: Text.PlainText
         font.pixelSize: 12
         font.weight: Font.Medium
         color: root.theme.inkSecondary

@@ -62,6 +62,7 @@ Pressable {
                 Text {
                     width: parent.width
                     text: root.title
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 14
                     font.weight: Font.Bold
@@ -70,6 +71,7 @@ Pressable {
                 Text {
                     width: parent.width
                     text: root.subtitle
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 12
                     color: root.theme.inkSecondary
@@ -88,6 +90,7 @@ Pressable {
 
                 anchors.verticalCenter: parent.verticalCenter
                 text: RowIcons.chevron
+                textFormat: Text.PlainText
                 font.family: RowIcons.family
                 font.pixelSize: 18
                 color: root.theme.inkMuted

@@ -50,6 +50,7 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: RowIcons.panel
+                textFormat: Text.PlainText
                 font.family: RowIcons.family
                 font.pixelSize: root.highlighted ? 16 : 14
                 color: root.highlighted ? root.theme.inkSecondary : root.theme.inkMuted

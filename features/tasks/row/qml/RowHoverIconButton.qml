@@ -33,6 +33,7 @@ Item {
     Text {
         anchors.centerIn: parent
         text: root.glyph
+        textFormat: Text.PlainText
         font.family: RowIcons.family
         font.pixelSize: 14
         color: root.hovered ? root.theme.ink : root.iconColor

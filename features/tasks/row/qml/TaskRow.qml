@@ -205,6 +205,7 @@ FocusScope {
                     width: parent.width
                     visible: !(root.row?.renaming ?? false)
                     text: (root.row?.hasHighlight ?? false) ? (root.row?.titleMarkup ?? "") : (root.row?.title ?? "")
+                    // escaped markup: TaskRowController::titleMarkup escapes the title
                     textFormat: (root.row?.hasHighlight ?? false) ? Text.StyledText : Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
@@ -317,6 +318,7 @@ FocusScope {
                             visible: (root.row?.locationInbox ?? false)
                             anchors.verticalCenter: parent.verticalCenter
                             text: RowIcons.inbox
+                            textFormat: Text.PlainText
                             font.family: RowIcons.family
                             font.pixelSize: 10
                             color: root.theme.inkSecondary
@@ -335,6 +337,7 @@ FocusScope {
                         Text {
                             width: Math.min(implicitWidth, root.width >= 600 ? 140 : 100)
                             text: (root.row?.locationText ?? "")
+                            textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font.pixelSize: 11
                             font.weight: Font.Medium

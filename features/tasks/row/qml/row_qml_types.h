@@ -37,10 +37,4 @@ struct HeaderProgressBurstForeign {
     QML_NAMED_ELEMENT(HeaderProgressBurst)
 };
 
-struct CooldownRetryControllerForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::CooldownRetryController)
-    QML_NAMED_ELEMENT(CooldownRetryController)
-};
-
 } // namespace quellory

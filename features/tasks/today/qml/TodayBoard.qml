@@ -59,6 +59,7 @@ Flickable {
                         }
                         Text {
                             text: column.modelData.title.toUpperCase()
+                            textFormat: Text.PlainText
                             color: root.theme.inkSecondary
                             font.pixelSize: 12
                             font.weight: Font.Bold
@@ -67,6 +68,7 @@ Flickable {
                         Text {
                             visible: column.modelData.rows.length > 0
                             text: column.modelData.rows.length
+                            textFormat: Text.PlainText
                             color: root.theme.inkTertiary
                             font.pixelSize: 12
                         }

@@ -26,6 +26,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Qt.formatDate(root.startDay, "dddd, MMM d") + (root.dayCount > 1 ? " + " + (root.dayCount - 1) : "")
+            textFormat: Text.PlainText
             color: root.theme.inkSecondary
             font.pixelSize: 13
         }

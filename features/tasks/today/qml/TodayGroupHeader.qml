@@ -44,6 +44,7 @@ Item {
             objectName: "groupTitle_" + root.title
             anchors.verticalCenter: parent.verticalCenter
             text: root.title.toUpperCase()
+            textFormat: Text.PlainText
             color: root.theme.inkSecondary
             font.pixelSize: 12
             font.weight: Font.DemiBold
@@ -53,6 +54,7 @@ Item {
             visible: root.count >= 1
             anchors.verticalCenter: parent.verticalCenter
             text: root.count
+            textFormat: Text.PlainText
             color: root.theme.inkTertiary
             font.pixelSize: 12
         }

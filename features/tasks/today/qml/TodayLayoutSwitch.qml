@@ -41,6 +41,7 @@ Rectangle {
                     id: label
                     anchors.centerIn: parent
                     text: root.labels[segment.index]
+                    textFormat: Text.PlainText
                     color: segment.selected ? root.theme.ink : root.theme.inkSecondary
                     font.pixelSize: 12
                     font.weight: segment.selected ? Font.DemiBold : Font.Normal

@@ -55,6 +55,7 @@ Rectangle {
             x: 14
             anchors.verticalCenter: parent.verticalCenter
             text: valueRow.title
+            textFormat: Text.PlainText
             color: root.theme.ink
             font.pixelSize: 13
             font.weight: Font.Medium
@@ -66,6 +67,7 @@ Rectangle {
             width: Math.min(implicitWidth, valueRow.width - 110)
             elide: Text.ElideRight
             text: valueRow.value
+            textFormat: Text.PlainText
             color: root.theme.inkSecondary
             font.pixelSize: 12
         }
@@ -118,6 +120,7 @@ Rectangle {
                 width: Math.min(implicitWidth, choiceRow.width - 40)
                 elide: Text.ElideRight
                 text: choiceRow.label
+                textFormat: Text.PlainText
                 color: root.theme.ink
                 font.pixelSize: 12
                 font.weight: choiceRow.selected ? Font.DemiBold : Font.Normal
@@ -221,6 +224,7 @@ Rectangle {
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: root.screen.showCompleted ? "\u25C9" : "\u25CB"
+                        textFormat: Text.PlainText
                         color: root.theme.inkSecondary
                         font.pixelSize: 13
                     }
@@ -236,6 +240,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.screen.completedCount > 0
                         text: root.screen.completedCount
+                        textFormat: Text.PlainText
                         color: root.theme.inkTertiary
                         font.pixelSize: 12
                     }

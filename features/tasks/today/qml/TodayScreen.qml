@@ -1,9 +1,11 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls.Basic
 import Quellory.Tasks.DaySections
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
+import Quellory.Ui.Widgets
 
 // The Today screen: the page header with the day's progress and its list actions (layout switch,
 // "Add task (Q)"), then the body by the task list's state: placeholder rows while loading, the
@@ -50,6 +52,7 @@ Rectangle {
             Text {
                 objectName: "todayTitle"
                 text: root.screen.title
+                textFormat: Text.PlainText
                 color: root.theme.ink
                 font.pixelSize: 24
                 font.weight: Font.Bold
@@ -59,6 +62,7 @@ Rectangle {
                 topPadding: 9
                 visible: text.length > 0
                 text: root.screen.progressText
+                textFormat: Text.PlainText
                 color: root.theme.inkTertiary
                 font.pixelSize: 13
             }
@@ -67,6 +71,7 @@ Rectangle {
             x: 20
             objectName: "todaySubtitle"
             text: root.screen.subtitle
+            textFormat: Text.PlainText
             color: root.theme.inkSecondary
             font.pixelSize: 13
         }
@@ -151,43 +156,44 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         width: root.screen.contentMaxWidth < 0 ? parent.width : Math.min(parent.width, root.screen.contentMaxWidth)
 
+        // A new skeleton each time loading starts (its reveal delay starts then).
         Column {
             objectName: "todayLoading"
             visible: root.screen.bodyState === "loading"
             y: header.height + 8
-            x: 20
-            spacing: 14
+            width: content.width
+
             Repeater {
-                model: 5
-                Rectangle {
-                    required property int index
-                    width: content.width - 40 - (index % 2) * 120
-                    height: 14
-                    radius: 7
-                    color: root.theme.surfaceSunken
+                model: root.screen.loadingSkeleton !== null ? [root.screen.loadingSkeleton] : []
+
+                SkeletonList {
+                    id: placeholder
+
+                    required property SkeletonLoaderModel modelData
+
+                    model: placeholder.modelData
+                    theme: root.theme
+                    count: 6
+                    leading: "circle"
+                    leadingSize: 18
+                    titleWidth: Math.min(content.width * 0.5, 320)
+
+                    Binding {
+                        target: placeholder.modelData
+                        property: "reducedMotion"
+                        value: root.theme.reducedMotion
+                    }
                 }
             }
         }
 
-        Column {
+        ErrorStateView {
             objectName: "todayError"
             visible: root.screen.bodyState === "error"
-            anchors.centerIn: parent
-            spacing: 12
-            Text {
-                text: "Something went wrong."
-                color: root.theme.ink
-                font.pixelSize: 15
-            }
-            Text {
-                text: "Retry"
-                color: root.theme.accent
-                font.pixelSize: 14
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: root.screen.retry()
-                }
-            }
+            anchors.fill: parent
+            anchors.topMargin: header.height
+            model: root.screen.errorState
+            theme: root.theme
         }
 
         ListView {
@@ -201,6 +207,7 @@ Rectangle {
             model: root.screen.itemModel
             boundsBehavior: Flickable.DragAndOvershootBounds
             reuseItems: false
+            ScrollBar.vertical: AppScrollBar { theme: root.theme }
 
             onDragEnded: if (list.contentY < -64) root.screen.pullToRefresh()
 
@@ -313,6 +320,7 @@ Rectangle {
                                 visible: text.length > 0
                                 horizontalAlignment: Text.AlignHCenter
                                 text: root.screen.statusTitle
+                                textFormat: Text.PlainText
                                 color: root.theme.ink
                                 font.pixelSize: 18
                                 font.weight: Font.DemiBold
@@ -324,6 +332,7 @@ Rectangle {
                                                                                             : Text.AlignHCenter
                                 wrapMode: Text.WordWrap
                                 text: root.screen.statusMessage
+                                textFormat: Text.PlainText
                                 color: root.theme.inkSecondary
                                 font.pixelSize: 14
                                 font.weight: Font.Medium
@@ -340,6 +349,7 @@ Rectangle {
                                     id: actionLabel
                                     anchors.centerIn: parent
                                     text: root.screen.statusClearFilters ? "Clear filters" : "+ Add task"
+                                    textFormat: Text.PlainText
                                     color: root.theme.background
                                     font.pixelSize: 13
                                     font.weight: Font.DemiBold

@@ -37,6 +37,7 @@ Column {
                 Text {
                     width: parent.width
                     text: card.modelData.title
+                    textFormat: Text.PlainText
                     color: root.theme.ink
                     font.pixelSize: 14
                     font.weight: Font.DemiBold
@@ -45,6 +46,7 @@ Column {
                     width: parent.width
                     wrapMode: Text.WordWrap
                     text: card.modelData.description
+                    textFormat: Text.PlainText
                     color: root.theme.inkSecondary
                     font.pixelSize: 12
                 }

@@ -6,6 +6,8 @@
 #include "ui/theme/theme.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -160,6 +162,25 @@ TEST_F(DaySectionsQml, SectionsAreDrawnInOrderAndADismissedEventOffersRestore)
     QCoreApplication::processEvents();
     EXPECT_FALSE(item("habitRow_read"));
     EXPECT_EQ(item("habitsCount")->property("text").toString(), "2");
+}
+
+TEST_F(DaySectionsQml, AnEventTitledWithMarkupShowsItAsText)
+{
+    // An invitation's title is the sender's text: markup in it must neither load nor format.
+    const QString title = QStringLiteral("<img src=\"http://127.0.0.1:9/pixel.png\"> <b>Board</b>");
+    DaySectionsFixture fixture(
+        {futureOverride(googleCalendarConnectedProvider, Load::data, true),
+         futureOverride(todayEventsProvider, Load::data,
+                        EventList{fixtureEvent("e1", title, QStringLiteral("2024-03-06T14:00:00"))})});
+    ASSERT_NO_FATAL_FAILURE(show(fixture));
+
+    QQuickItem *shown = item(QStringLiteral("eventTitle_e1"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("textFormat").toInt(), 0) << "Text.PlainText";
+    EXPECT_EQ(shown->property("text").toString(), title);
+    // As plain text the whole title takes its width; as markup only "Board" would.
+    const QFontMetricsF metrics(shown->property("font").value<QFont>());
+    EXPECT_GT(shown->property("contentWidth").toDouble(), metrics.horizontalAdvance(QStringLiteral("<img src=")));
 }
 
 TEST_F(DaySectionsQml, NothingIsDrawnWithoutData)

@@ -1,5 +1,4 @@
 #include "features/tasks/row/completion_controls.h"
-#include "features/tasks/row/small_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -112,35 +111,6 @@ TEST(HeaderProgressBurst, FiresOnlyWhenTheCountFirstReachesTheTotal)
     progress.update(false, 2, 2);
     progress.update(false, 2, 2);
     EXPECT_EQ(requested, 1);
-}
-
-TEST(CooldownRetryButton, WaitsItsCooldownFromWhenShown)
-{
-    VirtualScheduler scheduler;
-    CooldownRetryController button(scheduler);
-    int retries = 0;
-    QObject::connect(&button, &CooldownRetryController::retry, [&retries] { ++retries; });
-    button.setCooldownMs(30000);
-    EXPECT_FALSE(button.coolingDown()) << "the wait starts when shown";
-    button.setShown(true);
-    EXPECT_TRUE(button.coolingDown());
-    EXPECT_EQ(button.label(), "Please wait");
-    EXPECT_EQ(button.tooltip(), "Please wait before trying again");
-    EXPECT_FALSE(button.press());
-    scheduler.advance(20s);
-    button.setCooldownMs(10000); // restarts at 10 s
-    scheduler.advance(9s);
-    EXPECT_TRUE(button.coolingDown());
-    scheduler.advance(1s);
-    EXPECT_FALSE(button.coolingDown());
-    EXPECT_EQ(button.label(), "Try again");
-    EXPECT_TRUE(button.press());
-    EXPECT_EQ(retries, 1);
-
-    button.setShown(false);
-    button.setCooldownMs(0);
-    button.setShown(true);
-    EXPECT_FALSE(button.coolingDown()) << "no cooldown: enabled at once";
 }
 
 } // namespace

@@ -174,7 +174,6 @@ Window {
             HeaderIconButton { theme: window.rowTheme; glyph: RowIcons.panel; tooltip: "Close panel" }
             HeaderProgressCheck { objectName: "progress"; theme: window.rowTheme; done: 2; total: 3 }
         }
-        CooldownRetryButton { objectName: "retry"; theme: window.rowTheme; cooldownMs: 60000 }
         NavigationCard { theme: window.rowTheme; cardWidth: 380; title: "Notifications"; subtitle: "Reminders and digests" }
         CheckedMenuRow { theme: window.rowTheme; glyph: RowIcons.check; text: "Due date"; selected: true }
         EntityTagsRow { theme: window.rowTheme; width: 380; tags: ["work", "phone"] }
@@ -198,7 +197,7 @@ TEST_F(RowControlsQmlTest, HoverRowShowsItsTrailingOnHoverAndAsksForTheMenu)
     EXPECT_EQ(window->property("asked").toStringList(), (QStringList{"menu", "tap"}));
 }
 
-TEST_F(RowControlsQmlTest, MarkCompleteTogglesThroughItsOwnerAndTheRetryWaits)
+TEST_F(RowControlsQmlTest, MarkCompleteTogglesThroughItsOwner)
 {
     load(controlsQml);
     auto *button = item("markComplete");
@@ -207,8 +206,6 @@ TEST_F(RowControlsQmlTest, MarkCompleteTogglesThroughItsOwnerAndTheRetryWaits)
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
     auto *controller = button->property("controller").value<QObject *>();
     EXPECT_TRUE(controller->property("value").toBool());
-    EXPECT_TRUE(item("retry")->property("coolingDown").toBool());
-    EXPECT_FALSE(item("retry")->isEnabled());
 
     QTest::qWait(600); // the row's entrance and the check's motion settle
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");

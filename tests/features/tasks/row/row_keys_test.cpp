@@ -77,45 +77,6 @@ TEST(FocusableListRowKeys, FocusGoesToANeighbouringRowFirst)
     }
 }
 
-TEST(SmallControls, CooldownRetryWaitsAndRestartsOnlyWhenTheCooldownChanges)
-{
-    VirtualScheduler scheduler;
-    CooldownRetryState retry(scheduler);
-    int retries = 0;
-    retry.onRetry = [&retries] { ++retries; };
-
-    for (const std::optional<Duration> none : {std::optional<Duration>{}, std::optional<Duration>{0s}}) {
-        retry.show(none);
-        EXPECT_FALSE(retry.coolingDown());
-        EXPECT_EQ(retry.label(), "Try again");
-    }
-    EXPECT_TRUE(retry.press());
-    EXPECT_EQ(retries, 1);
-
-    retry.show(30s);
-    EXPECT_EQ(retry.label(), "Please wait");
-    EXPECT_EQ(retry.tooltip(), "Please wait before trying again");
-    EXPECT_FALSE(retry.press());
-    scheduler.advance(20s);
-    retry.setCooldown(30s);
-    scheduler.advance(10s);
-    EXPECT_FALSE(retry.coolingDown()) << "the same cooldown does not restart the wait";
-
-    retry.show(30s);
-    scheduler.advance(5s);
-    retry.setCooldown(10s);
-    scheduler.advance(9s);
-    EXPECT_TRUE(retry.coolingDown()) << "a new cooldown restarts the wait";
-    scheduler.advance(1s);
-    EXPECT_FALSE(retry.coolingDown());
-    EXPECT_TRUE(retry.press());
-    EXPECT_EQ(retries, 2);
-
-    retry.show(30s);
-    retry.hide();
-    EXPECT_EQ(scheduler.pendingTimers(), 0u) << "leaving the screen cancels the wait";
-}
-
 TEST(SmallControls, CountBadgeStaggerAndLabels)
 {
     const struct {

@@ -4,6 +4,8 @@
 #include "tests/features/tasks/today/today_sections_fixtures.h"
 #include "tests/support/qml_items.h"
 
+#include "core/api/api_error.h"
+
 #include "tests/features/tasks/row/row_test_support.h"
 
 #include "ui/theme/theme.h"
@@ -234,6 +236,38 @@ TEST_F(TodayScreenQml, QOpensTheComposerForTodayUnlessATextFieldHasFocus)
     field->setFocus(false);
     QTest::keyClick(window.get(), Qt::Key_Q);
     EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(TodayScreenQml, LoadingShowsTheSharedSkeletonAndAFailureTheSharedErrorState)
+{
+    {
+        TodayFixture fixture(
+            {}, {}, true, {tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::loading())});
+        ASSERT_NO_FATAL_FAILURE(show(fixture));
+        ASSERT_TRUE(item(QStringLiteral("todayLoading"))->isVisible());
+        QQuickItem *content = findItem(item(QStringLiteral("todayLoading")), QStringLiteral("skeletonContent"));
+        ASSERT_TRUE(content);
+        EXPECT_TRUE(item(QStringLiteral("skeletonRow0")));
+        EXPECT_EQ(content->opacity(), 0.0) << "a fast load never flashes a placeholder";
+        fixture.scheduler.advance(std::chrono::milliseconds(150));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(content->opacity(), 1.0);
+        EXPECT_FALSE(item(QStringLiteral("todayError"))->isVisible());
+        window.reset();
+        model.reset();
+    }
+    ApiError failure{QStringLiteral("The server had a problem.")};
+    failure.statusCode = 503;
+    TodayFixture fixture({}, {}, true,
+                         {tasksProvider.overrideWithValue(
+                             AsyncValue<DecodedList<Task>>::fromError(std::make_exception_ptr(failure)))});
+    ASSERT_NO_FATAL_FAILURE(show(fixture));
+    ASSERT_TRUE(item(QStringLiteral("todayError"))->isVisible());
+    EXPECT_EQ(item(QStringLiteral("errorStateMessage"))->property("text").toString(), "The server had a problem.");
+    EXPECT_TRUE(item(QStringLiteral("cooldownRetryButton"))) << "a server error may be tried again";
+    EXPECT_FALSE(item(QStringLiteral("todayLoading"))->isVisible());
+    EXPECT_EQ(model->loadingSkeleton(), nullptr);
+    saveScreenshot(QStringLiteral("today_error_state_light.png"));
 }
 
 TEST_F(TodayScreenQml, NothingDueShowsTheEmptyStateFillingTheScreen)
