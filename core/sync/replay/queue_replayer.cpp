@@ -239,10 +239,22 @@ QCoro::Task<ReplayStep> QueueReplayer::replayOne(QueuedOperation operation)
     }
 
     const auto alive = m_alive.token();
+    // The outbox holds what goes out under the operation's key: when the answer is lost (a dropped
+    // connection, a crash), the repeat carries the same body, or the service refuses the key as reused.
+    if (auto body = stampExpectedVersion(operation); body != operation.body) {
+        OfflineQueueService::QueuedChange stamp = [body](QueuedOperation queued) {
+            queued.body = body;
+            return queued;
+        };
+        co_await queue->updateQueued(operation.opId, std::move(stamp));
+        if (!alive)
+            co_return ReplayStep::Stop;
+        operation.body = std::move(body);
+    }
     std::optional<HttpError> httpFailure;
     std::exception_ptr otherFailure;
     try {
-        const Response answer = co_await send(operation, stampExpectedVersion(operation));
+        const Response answer = co_await send(operation, operation.body);
         if (!alive)
             co_return ReplayStep::Stop;
         co_await acknowledge(operation, objectOf(answer));

@@ -424,6 +424,34 @@ TEST_F(QueueReplayerTest, ASettledEditCarriesItsVersionIntoLaterStoredGuards)
     }
 }
 
+// An edit whose guard this run re-stamps goes out as its outbox row holds it: when its answer is lost
+// (the connection drops, the process dies), the repeat under the same key carries the same body,
+// which the service answers as already applied instead of refusing the key as reused.
+TEST_F(QueueReplayerTest, AReStampedWriteIsStoredAsItWasSent)
+{
+    enqueue("PUT", "/tasks/t1", Json{{"title", "a"}, {"expected_version", 4}});
+    enqueue("POST", "/tasks/t2/complete");
+    // Made from an older copy: its guard is not the one the first edit replaces, so nothing carries it.
+    enqueue("PUT", "/tasks/t1", Json{{"title", "c"}, {"expected_version", 3}});
+    m_transport->once(HttpMethod::put, "tasks/t1", Answer::json(taskRow("t1", 5, "a")));
+    m_transport->once(HttpMethod::post, "tasks/t2/complete", Answer::json(Json{{"task", taskRow("t2", 2, "second")}}));
+    m_transport->once(HttpMethod::put, "tasks/t1", Answer::fail(HttpErrorKind::connectionError));
+
+    replay(m_client);
+
+    ASSERT_EQ(sent(), (std::vector<std::string>{"PUT /tasks/t1 4", "POST /tasks/t2/complete", "PUT /tasks/t1 5"}));
+    const RequestOptions &last = m_transport->requests().back();
+    std::vector<QueuedOperation> stored;
+    runToEnd(m_queue->runWrite([&stored](Connection &connection) { stored = readOutbox(connection); }));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(last.headers.value(QStringLiteral("Idempotency-Key")), stored.front().idempotencyKey);
+    const auto *sentBody = std::get_if<JsonBody>(&last.body);
+    ASSERT_TRUE(sentBody);
+    EXPECT_EQ(stored.front().body, sentBody->value);
+    EXPECT_FALSE(stored.front().versionRestamped) << "not the once-only conflict re-stamp";
+    EXPECT_EQ(m_queue->queue(), stored);
+}
+
 TEST_F(QueueReplayerTest, FourServerErrorsAcrossCyclesGiveTheOperationUp)
 {
     enqueue("PUT", "/tasks/t1", Json{{"title", "mine"}, {"expected_version", 4}});
