@@ -1,6 +1,7 @@
 #include "core/sync/replay/queue_replayer.h"
 
 #include "core/api/api_error.h"
+#include "platform/http/retry_after.h"
 #include "platform/log/log.h"
 
 #include <QRegularExpression>
