@@ -427,8 +427,8 @@ QCoro::Task<> OfflineQueueService::loadOutboxNow()
 {
     const auto alive = m_alive.token();
     const quint64 generation = m_options.cache->generation();
-    auto stored = std::make_shared<std::vector<QueuedOperation>>();
-    OutboxWrite read = [stored](Connection &connection) { *stored = readOutbox(connection); };
+    auto stored = std::make_shared<OutboxRows>();
+    OutboxWrite read = [stored](Connection &connection) { *stored = readOutboxRows(connection); };
     // What memory holds ahead of the table when the read runs, and what changes after it, is memory's.
     auto startWatching = [this, alive] {
         if (!alive)
@@ -439,7 +439,7 @@ QCoro::Task<> OfflineQueueService::loadOutboxNow()
         m_reloadKeeps = std::move(ahead);
     };
     bool loaded = false;
-    bool unreadable = false;
+    bool readFailed = false;
     std::vector<QueuedOperation> kept;
     try {
         co_await migrateLegacyQueue();
@@ -453,9 +453,9 @@ QCoro::Task<> OfflineQueueService::loadOutboxNow()
             m_reloadKeeps.reset();
             co_return;
         }
-        kept = co_await expireOld(withMemoryChanges(std::move(*stored)));
+        kept = co_await expireOld(withMemoryChanges(std::move(stored->operations)));
     } catch (...) {
-        unreadable = true;
+        readFailed = true;
         logLine(QStringLiteral("[OfflineQueue] Could not read the outbox: ") +
                 errorText(std::current_exception()));
     }
@@ -465,17 +465,34 @@ QCoro::Task<> OfflineQueueService::loadOutboxNow()
         m_reloadKeeps.reset();
         co_return;
     }
-    if (!m_reloadKeeps) // the read never ran: memory is all there is
-        startWatching();
-    m_queue = withMemoryChanges(unreadable ? std::vector<QueuedOperation>{} : std::move(kept));
+    if (readFailed) {
+        // Nothing is lost: the rows stay where they are, memory as it was, and the next cycle's load
+        // (the generation is not marked loaded) reads them again.
+        m_reloadKeeps.reset();
+        co_return;
+    }
+    m_queue = withMemoryChanges(std::move(kept));
     m_reloadKeeps.reset();
-    if (unreadable)
-        reportLost();
-    else if (loaded)
+    setAsideUnreadable(stored->unreadable);
+    if (loaded)
         m_loadedGeneration = generation;
-    if (!unreadable && queueTouchesAreaTree())
+    if (queueTouchesAreaTree())
         detach(rebuildAreaTreeAndNotify(), kQueueName);
     publishQueue();
+}
+
+void OfflineQueueService::setAsideUnreadable(const std::vector<UnreadableOutboxRow> &rows)
+{
+    bool fresh = false;
+    for (const UnreadableOutboxRow &row : rows) {
+        if (m_setAside.contains(row.seq))
+            continue;
+        m_setAside.insert(row.seq);
+        fresh = true;
+        logLine(QStringLiteral("[OfflineQueue] Outbox row %1 is unreadable, set aside: %2").arg(row.seq).arg(row.error));
+    }
+    if (fresh)
+        reportLost();
 }
 
 void OfflineQueueService::noteChange(const QString &opId)
@@ -527,6 +544,7 @@ void OfflineQueueService::onCacheReset()
     m_queue.clear();
     m_unwritten.clear();
     m_reloadKeeps.reset();
+    m_setAside.clear();
     m_inFlight.reset();
     m_loadedGeneration.reset();
     publishQueue();

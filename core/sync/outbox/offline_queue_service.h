@@ -210,6 +210,9 @@ private:
     QDateTime now() const;
 
     QCoro::Task<> loadOutboxNow();
+    // Logs each unreadable row the first time a load meets it, and tells the user once per load that
+    // met new ones. The rows stay in the table.
+    void setAsideUnreadable(const std::vector<UnreadableOutboxRow> &rows);
     // Book-keeping of memory changes not yet in the table (see m_unwritten).
     void noteChange(const QString &opId);
     void noteWritten(const QString &opId);
@@ -236,6 +239,8 @@ private:
     // While a reload runs: the operations memory was ahead on when its read ran, and those changed
     // since. The reload keeps them as memory holds them instead of as the read found them.
     std::optional<QSet<QString>> m_reloadKeeps;
+    // Outbox rows (seq) of this store generation that do not decode and were reported.
+    QSet<qint64> m_setAside;
     std::shared_ptr<SerialTaskQueue> m_writer;
     std::shared_ptr<SerialTaskQueue> m_loader;
     std::optional<quint64> m_loadedGeneration;

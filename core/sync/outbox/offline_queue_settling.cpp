@@ -356,7 +356,9 @@ QCoro::Task<std::vector<QueuedOperation>> OfflineQueueService::expireOld(std::ve
             settled->emplace_back(*target,
                                   settleLocalRows(connection, *target, isDelete, std::nullopt, false));
         }
-        deleteOutboxRowsBefore(connection, cutoff);
+        // By id: a row that cannot be read is never deleted with them.
+        for (const QueuedOperation &operation : expired)
+            deleteOutboxRow(connection, operation.opId);
     };
     const auto alive = m_alive.token();
     co_await runWrite(std::move(rollBack));
