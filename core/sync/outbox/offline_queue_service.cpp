@@ -489,7 +489,9 @@ void OfflineQueueService::setAsideUnreadable(const std::vector<UnreadableOutboxR
             continue;
         m_setAside.insert(row.seq);
         fresh = true;
-        logLine(QStringLiteral("[OfflineQueue] Outbox row %1 is unreadable, set aside: %2").arg(row.seq).arg(row.error));
+        logLine(QStringLiteral("[OfflineQueue] Outbox row %1 is unreadable, set aside: %2")
+                    .arg(row.seq)
+                    .arg(row.error));
     }
     if (fresh)
         reportLost();

@@ -334,7 +334,8 @@ TEST_F(ChangePullTest, APageTheStoreCannotTakeHoldsTheCursor)
     queuePage(page);
     const ChangedCollectionsRefresh refresh = [](PullResult) -> QCoro::Task<bool> { co_return true; };
     const auto pullAndSave = [&] {
-        return runToEnd(pullRefreshAndSave(client, cache.get(), cursors.get(), moves, [] { return true; }, refresh));
+        return runToEnd(pullRefreshAndSave(
+            client, cache.get(), cursors.get(), moves, [] { return true; }, refresh));
     };
     EXPECT_ANY_THROW(pullAndSave());
     EXPECT_EQ(storedCursor(), (FeedCursor{"c1", std::nullopt}));

@@ -544,7 +544,8 @@ TEST_F(OfflineQueueServiceTest, AnUnreadableOutboxRowIsSetAsideAndReportedOnce)
 TEST_F(OfflineQueueServiceTest, AFailedReadOfTheOutboxIsTriedAgain)
 {
     enqueue("PUT", "/tasks/t1", Json{{"title", "edited"}});
-    runToEnd(m_service->runWrite([](Connection &connection) { connection.execute("ALTER TABLE outbox RENAME TO outbox_away"); }));
+    runToEnd(m_service->runWrite(
+        [](Connection &connection) { connection.execute("ALTER TABLE outbox RENAME TO outbox_away"); }));
     m_service.reset();
     m_service = makeService(*m_cache);
     int lost = 0;
@@ -552,7 +553,8 @@ TEST_F(OfflineQueueServiceTest, AFailedReadOfTheOutboxIsTriedAgain)
     EXPECT_EQ(lost, 0);
     EXPECT_FALSE(m_service->isLoaded());
 
-    runToEnd(m_service->runWrite([](Connection &connection) { connection.execute("ALTER TABLE outbox_away RENAME TO outbox"); }));
+    runToEnd(m_service->runWrite(
+        [](Connection &connection) { connection.execute("ALTER TABLE outbox_away RENAME TO outbox"); }));
     runToEnd(m_service->ensureLoaded());
     EXPECT_TRUE(m_service->isLoaded());
     EXPECT_EQ(m_service->queue().size(), 1u);
@@ -578,7 +580,9 @@ TEST_F(OfflineQueueServiceTest, AReloadDuringAChangeKeepsWhatMemoryMovedOnTo)
          [](OfflineQueueService &service, const QString &opId) {
              return service.fail(opId, QueuedChangeFailureReason::Refused, QStringLiteral("400"));
          },
-         [](const std::vector<QueuedOperation> &queue, const QueuedOperation &) { EXPECT_TRUE(queue.empty()); }},
+         [](const std::vector<QueuedOperation> &queue, const QueuedOperation &) {
+             EXPECT_TRUE(queue.empty());
+         }},
         {"re-keyed",
          [](OfflineQueueService &service, const QString &opId) { return service.renewIdempotencyKey(opId); },
          [](const std::vector<QueuedOperation> &queue, const QueuedOperation &before) {
@@ -614,7 +618,8 @@ TEST_F(OfflineQueueServiceTest, AReloadDuringAChangeKeepsWhatMemoryMovedOnTo)
     written.endpoint = QStringLiteral("/tasks/t2");
     written.body = Json{{"notes", "more"}};
     written.createdAt = QDateTime::currentDateTimeUtc();
-    runToEnd(m_service->runWrite([written](Connection &connection) { insertOutboxRow(connection, written); }));
+    runToEnd(
+        m_service->runWrite([written](Connection &connection) { insertOutboxRow(connection, written); }));
     runToEnd(m_service->loadOutbox());
     ASSERT_EQ(m_service->queue().size(), 1u);
     EXPECT_EQ(m_service->queue().front().opId, written.opId);

@@ -434,12 +434,14 @@ TEST_F(QueueReplayerTest, AReStampedWriteIsStoredAsItWasSent)
     // Made from an older copy: its guard is not the one the first edit replaces, so nothing carries it.
     enqueue("PUT", "/tasks/t1", Json{{"title", "c"}, {"expected_version", 3}});
     m_transport->once(HttpMethod::put, "tasks/t1", Answer::json(taskRow("t1", 5, "a")));
-    m_transport->once(HttpMethod::post, "tasks/t2/complete", Answer::json(Json{{"task", taskRow("t2", 2, "second")}}));
+    m_transport->once(HttpMethod::post, "tasks/t2/complete",
+                      Answer::json(Json{{"task", taskRow("t2", 2, "second")}}));
     m_transport->once(HttpMethod::put, "tasks/t1", Answer::fail(HttpErrorKind::connectionError));
 
     replay(m_client);
 
-    ASSERT_EQ(sent(), (std::vector<std::string>{"PUT /tasks/t1 4", "POST /tasks/t2/complete", "PUT /tasks/t1 5"}));
+    ASSERT_EQ(sent(),
+              (std::vector<std::string>{"PUT /tasks/t1 4", "POST /tasks/t2/complete", "PUT /tasks/t1 5"}));
     const RequestOptions &last = m_transport->requests().back();
     std::vector<QueuedOperation> stored;
     runToEnd(m_queue->runWrite([&stored](Connection &connection) { stored = readOutbox(connection); }));
@@ -512,7 +514,8 @@ TEST_F(QueueReplayerTest, OnlyRealServerFailuresCountTowardsGivingAWriteUp)
             ASSERT_EQ(m_queue->queue().size(), 2u);
             EXPECT_EQ(m_queue->queue().front().retryCount, 0);
             EXPECT_EQ(storedRow("t1")->data["title"], "mine");
-            EXPECT_EQ(sent(), std::vector<std::string>(OfflineQueueService::kRetryBudget + 1, "PUT /tasks/t1 4"))
+            EXPECT_EQ(sent(),
+                      std::vector<std::string>(OfflineQueueService::kRetryBudget + 1, "PUT /tasks/t1 4"))
                 << "each run stops at the write";
         }
         m_transport->clearRequests();
