@@ -2,8 +2,6 @@
 
 #include "core/api/handlers/circuit_breaker.h"
 
-#include <QRegularExpression>
-
 #include <array>
 
 namespace quellory {
@@ -174,19 +172,6 @@ const char *ApiError::what() const noexcept
 {
     m_what = toString().toUtf8();
     return m_what.constData();
-}
-
-std::optional<std::chrono::seconds> parseRetryAfterSeconds(const QString &value)
-{
-    static const QRegularExpression wholeSeconds(QStringLiteral("^\\+?[0-9]+$"));
-    const auto trimmed = value.trimmed();
-    if (!wholeSeconds.match(trimmed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const auto seconds = trimmed.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return std::chrono::seconds(seconds);
 }
 
 } // namespace quellory

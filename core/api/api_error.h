@@ -3,6 +3,7 @@
 #include "core/api/handlers/offline_queue_interceptor.h"
 
 #include "platform/http/http_error.h"
+#include "platform/http/retry_after.h"
 #include "platform/json/json.h"
 
 #include <QByteArray>
@@ -69,8 +70,5 @@ public:
     using ApiError::ApiError;
     explicit FeatureUnavailableError(const ApiError &error) : ApiError(error) {}
 };
-
-// The integer seconds of a "retry-after" value; none for an HTTP date, a negative or other text.
-std::optional<std::chrono::seconds> parseRetryAfterSeconds(const QString &value);
 
 } // namespace quellory

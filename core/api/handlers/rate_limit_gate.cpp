@@ -1,6 +1,7 @@
 #include "core/api/handlers/rate_limit_gate.h"
 
 #include "core/api/handlers/path_group.h"
+#include "platform/http/retry_after.h"
 #include "platform/log/log.h"
 
 #include <QCryptographicHash>
@@ -136,13 +137,11 @@ QString sha256Hex(const QString &text)
 // Retry-After as a whole number of seconds; absent, unreadable, zero or negative gives the default.
 Duration holdTimeOf(const Response &response)
 {
-    bool ok = false;
-    const auto seconds =
-        response.headers.value(QStringLiteral("retry-after")).value_or(QString()).trimmed().toLongLong(&ok);
-    if (!ok || seconds <= 0)
+    const auto header = response.headers.value(QStringLiteral("retry-after"));
+    const auto seconds = header ? parseRetryAfterSeconds(*header) : std::nullopt;
+    if (!seconds || seconds->count() <= 0)
         return RateLimitGate::kDefaultHold;
-    const auto maxSeconds = std::chrono::duration_cast<std::chrono::seconds>(RateLimitGate::kMaxHold).count();
-    return std::chrono::seconds(std::min<long long>(seconds, maxSeconds));
+    return std::min<Duration>(*seconds, RateLimitGate::kMaxHold);
 }
 
 } // namespace

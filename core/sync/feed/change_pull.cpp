@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <stdexcept>
+
 namespace quellory {
 namespace {
 
@@ -99,9 +101,13 @@ QCoro::Task<bool> applyToKind(EntityCache *cache, QString kind, std::vector<Page
     const bool loaded = co_await cache->loadRows(kind);
     if (!loaded || generation != cache->generation())
         co_return false;
-    co_await cache->applyPage(kind, std::move(entries), PageMergeMode::None);
+    const bool written = co_await cache->applyPage(kind, std::move(entries), PageMergeMode::None);
     if (generation != cache->generation())
         co_return false;
+    // The store refused the page (a full disk): the pull fails and its cursor is not saved, so the
+    // next cycle brings the same changes again.
+    if (!written)
+        throw std::runtime_error("the store could not take the changes of " + kind.toStdString());
     co_await cache->touchFetched(kind);
     co_return generation == cache->generation();
 }

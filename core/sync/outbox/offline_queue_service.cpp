@@ -25,10 +25,14 @@ QCoro::Task<bool> writeOnStore(EntityCache *cache, quint64 generation, OfflineQu
 }
 
 // The queue is held by the frame, so a write handed over before the service ends still finishes.
+// `onTurn` runs on the caller's thread when the write's turn comes: every write handed over before it
+// has finished, none handed over after it has started.
 QCoro::Task<bool> writeInTurn(std::shared_ptr<SerialTaskQueue> writer, EntityCache *cache, quint64 generation,
-                              OfflineQueueService::OutboxWrite write)
+                              OfflineQueueService::OutboxWrite write, std::function<void()> onTurn = {})
 {
-    auto job = [cache, generation, write = std::move(write)] {
+    auto job = [cache, generation, write = std::move(write), onTurn = std::move(onTurn)] {
+        if (onTurn)
+            onTurn();
         return writeOnStore(cache, generation, write);
     };
     const bool written = co_await writer->run(std::move(job));
@@ -187,7 +191,7 @@ QCoro::Task<> OfflineQueueService::enqueue(QueuedOperation operation, std::optio
     const MemoryRows before = memoryRows(target);
     const QString opId = operation.opId;
     m_queue.push_back(operation);
-    m_beingWritten.insert(opId);
+    noteChange(opId);
     if (target) {
         const QueuedEffectKind memoryKind =
             target->actionPatch ? QueuedEffectKind::Action : effectKindOf(target->kind);
@@ -241,7 +245,7 @@ QCoro::Task<> OfflineQueueService::enqueue(QueuedOperation operation, std::optio
     } else {
         scheduleAreaRebuild(result.changedTypes);
     }
-    m_beingWritten.remove(opId);
+    noteWritten(opId);
     publishQueue();
     if (failure)
         std::rethrow_exception(failure);
@@ -280,6 +284,7 @@ QCoro::Task<> OfflineQueueService::mergeIntoQueued(std::size_t index, QueuedOper
 
     const MemoryRows before = memoryRows(target);
     m_queue[index] = merged;
+    noteChange(merged.opId);
     m_options.cache->applyQueuedEffect(target->rowTypes, target->entityId, effect.patch, false,
                                        QueuedEffectKind::Edit);
     publishQueue();
@@ -293,6 +298,7 @@ QCoro::Task<> OfflineQueueService::mergeIntoQueued(std::size_t index, QueuedOper
     }
     if (!alive)
         co_return;
+    noteWritten(merged.opId);
     if (failure) {
         // The queued operation stays as it was; only the new change is lost.
         const auto stored = std::find_if(m_queue.begin(), m_queue.end(), [&](const QueuedOperation &queued) {
@@ -421,43 +427,113 @@ QCoro::Task<> OfflineQueueService::loadOutboxNow()
 {
     const auto alive = m_alive.token();
     const quint64 generation = m_options.cache->generation();
-    auto stored = std::make_shared<std::vector<QueuedOperation>>();
-    OutboxWrite read = [stored](Connection &connection) { *stored = readOutbox(connection); };
+    auto stored = std::make_shared<OutboxRows>();
+    OutboxWrite read = [stored](Connection &connection) { *stored = readOutboxRows(connection); };
+    // What memory holds ahead of the table when the read runs, and what changes after it, is memory's.
+    auto startWatching = [this, alive] {
+        if (!alive)
+            return;
+        QSet<QString> ahead;
+        for (const auto &entry : m_unwritten)
+            ahead.insert(entry.first);
+        m_reloadKeeps = std::move(ahead);
+    };
     bool loaded = false;
-    bool unreadable = false;
+    bool readFailed = false;
     std::vector<QueuedOperation> kept;
     try {
         co_await migrateLegacyQueue();
         if (!alive)
             co_return;
-        loaded = co_await runWrite(std::move(read));
-        if (!alive || generation != m_options.cache->generation())
+        loaded = co_await writeInTurn(m_writer, m_options.cache, generation, std::move(read),
+                                      std::move(startWatching));
+        if (!alive)
             co_return;
-        kept = co_await expireOld(*stored);
+        if (generation != m_options.cache->generation()) {
+            m_reloadKeeps.reset();
+            co_return;
+        }
+        kept = co_await expireOld(withMemoryChanges(std::move(stored->operations)));
     } catch (...) {
-        unreadable = true;
+        readFailed = true;
         logLine(QStringLiteral("[OfflineQueue] Could not read the outbox: ") +
                 errorText(std::current_exception()));
     }
-    if (!alive || generation != m_options.cache->generation())
+    if (!alive)
         co_return;
-    std::vector<QueuedOperation> queue = unreadable ? std::vector<QueuedOperation>{} : std::move(kept);
-    // Operations still being written are not in the table yet.
-    for (const QueuedOperation &operation : m_queue) {
-        const bool isStored = std::any_of(queue.begin(), queue.end(), [&](const QueuedOperation &other) {
-            return other.opId == operation.opId;
-        });
-        if (m_beingWritten.contains(operation.opId) && !isStored)
-            queue.push_back(operation);
+    if (generation != m_options.cache->generation()) {
+        m_reloadKeeps.reset();
+        co_return;
     }
-    m_queue = std::move(queue);
-    if (unreadable)
-        reportLost();
-    else if (loaded)
+    if (readFailed) {
+        // Nothing is lost: the rows stay where they are, memory as it was, and the next cycle's load
+        // (the generation is not marked loaded) reads them again.
+        m_reloadKeeps.reset();
+        co_return;
+    }
+    m_queue = withMemoryChanges(std::move(kept));
+    m_reloadKeeps.reset();
+    setAsideUnreadable(stored->unreadable);
+    if (loaded)
         m_loadedGeneration = generation;
-    if (!unreadable && queueTouchesAreaTree())
+    if (queueTouchesAreaTree())
         detach(rebuildAreaTreeAndNotify(), kQueueName);
     publishQueue();
+}
+
+void OfflineQueueService::setAsideUnreadable(const std::vector<UnreadableOutboxRow> &rows)
+{
+    bool fresh = false;
+    for (const UnreadableOutboxRow &row : rows) {
+        if (m_setAside.contains(row.seq))
+            continue;
+        m_setAside.insert(row.seq);
+        fresh = true;
+        logLine(QStringLiteral("[OfflineQueue] Outbox row %1 is unreadable, set aside: %2")
+                    .arg(row.seq)
+                    .arg(row.error));
+    }
+    if (fresh)
+        reportLost();
+}
+
+void OfflineQueueService::noteChange(const QString &opId)
+{
+    ++m_unwritten[opId];
+    if (m_reloadKeeps)
+        m_reloadKeeps->insert(opId);
+}
+
+void OfflineQueueService::noteWritten(const QString &opId)
+{
+    const auto found = m_unwritten.find(opId);
+    if (found != m_unwritten.end() && --found->second <= 0)
+        m_unwritten.erase(found);
+}
+
+std::vector<QueuedOperation> OfflineQueueService::withMemoryChanges(std::vector<QueuedOperation> stored) const
+{
+    const auto inMemory = [this](const QString &opId) {
+        return std::find_if(m_queue.begin(), m_queue.end(),
+                            [&](const QueuedOperation &queued) { return queued.opId == opId; });
+    };
+    std::vector<QueuedOperation> merged;
+    for (QueuedOperation &operation : stored) {
+        if (!m_reloadKeeps || !m_reloadKeeps->contains(operation.opId)) {
+            merged.push_back(std::move(operation));
+        } else if (const auto held = inMemory(operation.opId); held != m_queue.end()) {
+            merged.push_back(*held);
+        } // else taken out of memory, its row not deleted yet
+    }
+    // Queued in memory, not in the table yet.
+    for (const QueuedOperation &operation : m_queue) {
+        const bool listed = std::any_of(merged.begin(), merged.end(), [&](const QueuedOperation &other) {
+            return other.opId == operation.opId;
+        });
+        if (!listed && m_reloadKeeps && m_reloadKeeps->contains(operation.opId))
+            merged.push_back(operation);
+    }
+    return merged;
 }
 
 bool OfflineQueueService::isLoaded() const
@@ -468,7 +544,9 @@ bool OfflineQueueService::isLoaded() const
 void OfflineQueueService::onCacheReset()
 {
     m_queue.clear();
-    m_beingWritten.clear();
+    m_unwritten.clear();
+    m_reloadKeeps.reset();
+    m_setAside.clear();
     m_inFlight.reset();
     m_loadedGeneration.reset();
     publishQueue();

@@ -210,6 +210,16 @@ private:
     QDateTime now() const;
 
     QCoro::Task<> loadOutboxNow();
+    // Logs each unreadable row the first time a load meets it, and tells the user once per load that
+    // met new ones. The rows stay in the table.
+    void setAsideUnreadable(const std::vector<UnreadableOutboxRow> &rows);
+    // Book-keeping of memory changes not yet in the table (see m_unwritten).
+    void noteChange(const QString &opId);
+    void noteWritten(const QString &opId);
+    // Writes a noted change of the operation.
+    QCoro::Task<> writeChange(QString opId, OutboxWrite write);
+    // The read rows, with memory's copy (or absence) for the operations the running reload keeps.
+    std::vector<QueuedOperation> withMemoryChanges(std::vector<QueuedOperation> stored) const;
     std::optional<QueuedOperation> takeQueued(const QString &opId);
     // Deletes the outbox row, runs `extra` and settles the rows in one write; emits the changed types.
     QCoro::Task<> finishOperation(QueuedOperation operation, std::optional<Json> serverCopy, bool success,
@@ -223,7 +233,14 @@ private:
     OfflineQueueOptions m_options;
     std::vector<QueuedOperation> m_queue;
     std::optional<QString> m_inFlight;
-    QSet<QString> m_beingWritten;
+    // Operations whose change in memory (queued, rewritten or taken out) has not reached the table,
+    // with how many such changes are waiting.
+    std::map<QString, int> m_unwritten;
+    // While a reload runs: the operations memory was ahead on when its read ran, and those changed
+    // since. The reload keeps them as memory holds them instead of as the read found them.
+    std::optional<QSet<QString>> m_reloadKeeps;
+    // Outbox rows (seq) of this store generation that do not decode and were reported.
+    QSet<qint64> m_setAside;
     std::shared_ptr<SerialTaskQueue> m_writer;
     std::shared_ptr<SerialTaskQueue> m_loader;
     std::optional<quint64> m_loadedGeneration;

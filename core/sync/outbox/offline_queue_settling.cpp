@@ -86,6 +86,7 @@ std::optional<QueuedOperation> OfflineQueueService::takeQueued(const QString &op
         return std::nullopt;
     QueuedOperation operation = *stored;
     m_queue.erase(stored);
+    noteChange(opId); // written by finishOperation
     if (m_inFlight == opId)
         m_inFlight.reset();
     publishQueue();
@@ -107,7 +108,7 @@ QCoro::Task<> OfflineQueueService::finishOperation(QueuedOperation operation, st
             *settled = settleLocalRows(connection, *target, isDelete, serverCopy, success);
     };
     const auto alive = m_alive.token();
-    co_await runWrite(std::move(write));
+    co_await writeChange(operation.opId, std::move(write));
     if (!alive || !target)
         co_return;
     applySettlements(*target, *settled, success);
@@ -206,10 +207,27 @@ QCoro::Task<bool> OfflineQueueService::dropQueuedDelete(QString root, QString id
     co_return false;
 }
 
+QCoro::Task<> OfflineQueueService::writeChange(QString opId, OutboxWrite write)
+{
+    const auto alive = m_alive.token();
+    std::exception_ptr failure;
+    try {
+        co_await runWrite(std::move(write));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive)
+        noteWritten(opId);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 QCoro::Task<> OfflineQueueService::discardUnsynced()
 {
     const bool touchedAreaTree = queueTouchesAreaTree();
-    m_queue.clear();
+    for (const QueuedOperation &operation : m_queue)
+        noteChange(operation.opId);
+    const std::vector<QueuedOperation> discarded = std::exchange(m_queue, {});
     m_inFlight.reset();
     publishQueue();
     const auto alive = m_alive.token();
@@ -231,6 +249,8 @@ QCoro::Task<> OfflineQueueService::discardUnsynced()
     co_await runWrite(std::move(discard));
     if (!alive)
         co_return;
+    for (const QueuedOperation &operation : discarded)
+        noteWritten(operation.opId);
     co_await m_options.cache->discardPending();
     if (alive && touchedAreaTree)
         co_await rebuildAreaTreeAndNotify();
@@ -244,9 +264,10 @@ QCoro::Task<> OfflineQueueService::updateQueued(QString opId, QueuedChange chang
         co_return;
     *stored = change(*stored);
     const QueuedOperation updated = *stored;
+    noteChange(opId);
     publishQueue();
     OutboxWrite write = [updated](Connection &connection) { updateOutboxRow(connection, updated); };
-    co_await runWrite(std::move(write));
+    co_await writeChange(opId, std::move(write));
 }
 
 QCoro::Task<> OfflineQueueService::stampVersion(QString opId, qint64 version)
@@ -335,7 +356,9 @@ QCoro::Task<std::vector<QueuedOperation>> OfflineQueueService::expireOld(std::ve
             settled->emplace_back(*target,
                                   settleLocalRows(connection, *target, isDelete, std::nullopt, false));
         }
-        deleteOutboxRowsBefore(connection, cutoff);
+        // By id: a row that cannot be read is never deleted with them.
+        for (const QueuedOperation &operation : expired)
+            deleteOutboxRow(connection, operation.opId);
     };
     const auto alive = m_alive.token();
     co_await runWrite(std::move(rollBack));

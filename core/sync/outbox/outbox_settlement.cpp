@@ -194,9 +194,4 @@ std::optional<Json> readBaseCopy(Connection &connection, const QueuedTarget &tar
     return best;
 }
 
-void deleteOutboxRowsBefore(Connection &connection, const QDateTime &cutoff)
-{
-    runSql(connection, "DELETE FROM outbox WHERE created_at < ?", {cutoff.toMSecsSinceEpoch()});
-}
-
 } // namespace quellory

@@ -43,7 +43,4 @@ void deleteConflictRow(Connection &connection, qint64 id);
 // The decodable stored base with the most keys among the target's row types.
 std::optional<Json> readBaseCopy(Connection &connection, const QueuedTarget &target);
 
-// Operations created before `cutoff` leave the outbox.
-void deleteOutboxRowsBefore(Connection &connection, const QDateTime &cutoff);
-
 } // namespace quellory

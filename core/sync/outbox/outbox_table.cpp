@@ -194,12 +194,23 @@ void deleteOutboxRow(Connection &connection, const QString &opId)
     runSql(connection, "DELETE FROM outbox WHERE op_id = ?", {opId});
 }
 
+OutboxRows readOutboxRows(Connection &connection)
+{
+    OutboxRows rows;
+    for (const SqlRow &row : queryRows(connection, "SELECT * FROM outbox ORDER BY seq", {})) {
+        try {
+            rows.operations.push_back(queuedOperationFromRow(row));
+        } catch (const std::exception &error) {
+            rows.unreadable.push_back(
+                {row.value(QStringLiteral("seq")).toLongLong(), QString::fromUtf8(error.what())});
+        }
+    }
+    return rows;
+}
+
 std::vector<QueuedOperation> readOutbox(Connection &connection)
 {
-    std::vector<QueuedOperation> operations;
-    for (const SqlRow &row : queryRows(connection, "SELECT * FROM outbox ORDER BY seq", {}))
-        operations.push_back(queuedOperationFromRow(row));
-    return operations;
+    return readOutboxRows(connection).operations;
 }
 
 LocalEffectResult applyLocalEffect(Connection &connection, const LocalEffect &effect)

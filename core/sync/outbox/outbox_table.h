@@ -16,7 +16,20 @@ void insertOutboxRow(Connection &connection, const QueuedOperation &operation);
 // Rewrites every column of the row selected by op_id.
 void updateOutboxRow(Connection &connection, const QueuedOperation &operation);
 void deleteOutboxRow(Connection &connection, const QString &opId);
-// In replay order (seq).
+// A stored row that does not decode: it stays in the table, outside the queue.
+struct UnreadableOutboxRow {
+    qint64 seq = 0;
+    QString error;
+};
+
+struct OutboxRows {
+    std::vector<QueuedOperation> operations; // in replay order (seq)
+    std::vector<UnreadableOutboxRow> unreadable;
+};
+
+// Each row decoded on its own, so one bad row does not hide the others.
+OutboxRows readOutboxRows(Connection &connection);
+// The rows that decode, in replay order (seq).
 std::vector<QueuedOperation> readOutbox(Connection &connection);
 
 struct LocalEffect {

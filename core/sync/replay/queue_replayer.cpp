@@ -1,6 +1,7 @@
 #include "core/sync/replay/queue_replayer.h"
 
 #include "core/api/api_error.h"
+#include "platform/http/retry_after.h"
 #include "platform/log/log.h"
 
 #include <QRegularExpression>
@@ -239,10 +240,22 @@ QCoro::Task<ReplayStep> QueueReplayer::replayOne(QueuedOperation operation)
     }
 
     const auto alive = m_alive.token();
+    // The outbox holds what goes out under the operation's key: when the answer is lost (a dropped
+    // connection, a crash), the repeat carries the same body, or the service refuses the key as reused.
+    if (auto body = stampExpectedVersion(operation); body != operation.body) {
+        OfflineQueueService::QueuedChange stamp = [body](QueuedOperation queued) {
+            queued.body = body;
+            return queued;
+        };
+        co_await queue->updateQueued(operation.opId, std::move(stamp));
+        if (!alive)
+            co_return ReplayStep::Stop;
+        operation.body = std::move(body);
+    }
     std::optional<HttpError> httpFailure;
     std::exception_ptr otherFailure;
     try {
-        const Response answer = co_await send(operation, stampExpectedVersion(operation));
+        const Response answer = co_await send(operation, operation.body);
         if (!alive)
             co_return ReplayStep::Stop;
         co_await acknowledge(operation, objectOf(answer));
@@ -382,7 +395,9 @@ QCoro::Task<ReplayStep> QueueReplayer::handleHttpError(QueuedOperation operation
         co_return co_await onPreconditionRequired(operation);
     if (status == 429)
         co_return pauseOn429(operation, error);
-    if (status >= 400 && status <= 499) {
+    // A time-out, a locked resource or a too-early request may pass on a later try, like a 5xx.
+    const bool notNow = status == 408 || status == 423 || status == 425;
+    if (status >= 400 && status <= 499 && !notNow) {
         const QString message = QStringLiteral("server rejected (%1)").arg(status);
         syncLog(QStringLiteral("%1 %2 → %3: %4")
                     .arg(operation.method, operation.endpoint)
@@ -390,6 +405,15 @@ QCoro::Task<ReplayStep> QueueReplayer::handleHttpError(QueuedOperation operation
                     .arg(message));
         co_await queue->fail(operation.opId, QueuedChangeFailureReason::Refused, message);
         co_return ReplayStep::Next;
+    }
+    // No real answer of the service (a certificate error, a redirect, an unreadable success, a transport
+    // failure): as with a lost connection, the write waits and nothing counts towards giving it up, or
+    // a captive portal or a wrong clock would roll queued writes back one by one.
+    if (!notNow && (status < 500 || status > 599)) {
+        syncLog(QStringLiteral("No answer from the service for %1 %2 (%3), stopping")
+                    .arg(operation.method, operation.endpoint,
+                         status ? QString::number(status) : kindName(error.kind())));
+        co_return ReplayStep::Stop;
     }
     const auto alive = m_alive.token();
     const bool kept = co_await queue->retryOrFail(operation.opId,

@@ -109,6 +109,11 @@ TEST(ApiErrorFromHttpFailure, RetryAfterAndRateLimitScope)
         {{{"retry-after", "Wed, 21 Oct 2015 07:28:00 GMT"}}, std::nullopt, true},
         {{{"retry-after", "-5"}}, std::nullopt, true},
         {{{"retry-after", "1.5"}}, std::nullopt, true},
+        // A longer wait is cut to an hour, also past what seconds or milliseconds can hold.
+        {{{"retry-after", "3600"}}, 1h, true},
+        {{{"retry-after", "31536000"}}, 1h, true},
+        {{{"retry-after", "9223372036854775807"}}, 1h, true},
+        {{{"retry-after", "99999999999999999999999999"}}, 1h, true},
         {{{"retry-after", "10"}, {"retry-after", "20"}}, std::nullopt, true},
         {{}, std::nullopt, true},
     };

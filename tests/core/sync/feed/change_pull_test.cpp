@@ -318,6 +318,37 @@ TEST_F(ChangePullTest, CursorIsSavedOnlyAfterASuccessfulRefresh)
     }
 }
 
+// A page the store cannot take (a full disk) holds the cursor and fails the pull, so the next cycle
+// pulls the same changes again instead of the store silently missing them.
+TEST_F(ChangePullTest, APageTheStoreCannotTakeHoldsTheCursor)
+{
+    seedTasks({taskRow("a", 1)});
+    saveCursor({"c1", std::nullopt});
+    const auto database = cache->scopedDatabase(cache->generation());
+    for (const char *event : {"INSERT", "UPDATE", "DELETE"}) {
+        runToEnd(database->execute(QStringLiteral("CREATE TRIGGER full_%1 BEFORE %1 ON entity_rows BEGIN"
+                                                  " SELECT RAISE(ABORT, 'database or disk is full'); END")
+                                       .arg(QString::fromLatin1(event))));
+    }
+    const Json page = pageOf("tasks", {{"upserts", {"a"}}, {"rows", {taskRow("a", 2, "edited")}}}, "c2");
+    queuePage(page);
+    const ChangedCollectionsRefresh refresh = [](PullResult) -> QCoro::Task<bool> { co_return true; };
+    const auto pullAndSave = [&] {
+        return runToEnd(pullRefreshAndSave(
+            client, cache.get(), cursors.get(), moves, [] { return true; }, refresh));
+    };
+    EXPECT_ANY_THROW(pullAndSave());
+    EXPECT_EQ(storedCursor(), (FeedCursor{"c1", std::nullopt}));
+
+    for (const char *event : {"INSERT", "UPDATE", "DELETE"})
+        runToEnd(database->execute(QStringLiteral("DROP TRIGGER full_%1").arg(QString::fromLatin1(event))));
+    queuePage(page);
+    EXPECT_TRUE(pullAndSave());
+    EXPECT_EQ(storedCursor(), (FeedCursor{"c2", std::nullopt}));
+    EXPECT_EQ((*rowOf("task", "a"))["title"], "edited");
+    EXPECT_EQ(positionsSent(), (QStringList{"c1", "c1"}));
+}
+
 TEST_F(ChangePullTest, AreaTreeIsRebuiltWithProjectsOfAreasBeingDeleted)
 {
     runToEnd(cache->replaceCollection("area", {{{"id", "a1"}, {"version", 1}}}));

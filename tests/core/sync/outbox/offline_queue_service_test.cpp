@@ -500,6 +500,131 @@ TEST_F(OfflineQueueServiceTest, ARolledBackRowThatCannotBeReadIsKeptAsStoredAndL
     EXPECT_TRUE(log.contains("[EntityCache] Settled task/t1 undecodable: "));
 }
 
+// One outbox row that does not decode is set aside: the others load and replay, the row stays in the
+// table (where it still counts as unsynced) and the user is told once, not at every load. Expiry
+// takes only the operations it expires.
+TEST_F(OfflineQueueServiceTest, AnUnreadableOutboxRowIsSetAsideAndReportedOnce)
+{
+    enqueue("PUT", "/tasks/t1", Json{{"title", "edited"}});
+    enqueue("PATCH", "/tasks/t2", Json{{"notes", "more"}});
+    const QString readable = m_service->queue().back().opId;
+    runToEnd(m_service->runWrite([](Connection &connection) {
+        connection.execute("UPDATE outbox SET body = '{broken' WHERE endpoint = '/tasks/t1'");
+    }));
+    const auto storedRows = [this] {
+        runToEnd(m_cache->pendingWrites());
+        return Connection(file()).queryValue<qint64>("SELECT COUNT(*) FROM outbox");
+    };
+    LogCapture log;
+    m_service.reset();
+    m_service = makeService(*m_cache); // the next start, on the same store
+    int lost = 0;
+    m_service->outboxLost().listen([&lost](bool) { ++lost; });
+
+    ASSERT_EQ(m_service->queue().size(), 1u);
+    EXPECT_EQ(m_service->queue().front().opId, readable);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(log.contains("[OfflineQueue] Outbox row "));
+    runToEnd(m_service->loadOutbox());
+    runToEnd(m_service->loadOutbox());
+    EXPECT_EQ(lost, 1) << "told once";
+    EXPECT_EQ(m_service->queue().size(), 1u);
+    EXPECT_EQ(storedRows(), 2);
+
+    m_clock.advance(std::chrono::hours(24 * 8));
+    runToEnd(m_service->loadOutbox());
+    EXPECT_TRUE(m_service->queue().empty());
+    ASSERT_EQ(m_failures.size(), 1u);
+    EXPECT_EQ(m_failures.front().reason, QueuedChangeFailureReason::Expired);
+    EXPECT_EQ(storedRows(), 1) << "the unreadable row is never deleted";
+}
+
+// A read of the outbox that fails as a whole (a locked or unavailable store) loses nothing: memory
+// stays as it is, the user is not told of lost changes, and the next load reads the rows.
+TEST_F(OfflineQueueServiceTest, AFailedReadOfTheOutboxIsTriedAgain)
+{
+    enqueue("PUT", "/tasks/t1", Json{{"title", "edited"}});
+    runToEnd(m_service->runWrite(
+        [](Connection &connection) { connection.execute("ALTER TABLE outbox RENAME TO outbox_away"); }));
+    m_service.reset();
+    m_service = makeService(*m_cache);
+    int lost = 0;
+    m_service->outboxLost().listen([&lost](bool) { ++lost; });
+    EXPECT_EQ(lost, 0);
+    EXPECT_FALSE(m_service->isLoaded());
+
+    runToEnd(m_service->runWrite(
+        [](Connection &connection) { connection.execute("ALTER TABLE outbox_away RENAME TO outbox"); }));
+    runToEnd(m_service->ensureLoaded());
+    EXPECT_TRUE(m_service->isLoaded());
+    EXPECT_EQ(m_service->queue().size(), 1u);
+    EXPECT_EQ(lost, 0);
+}
+// The window reads the outbox again while the replay settles, re-keys or re-stamps an operation
+// (another window wrote to it): the read may come before that change reaches the table, and must not
+// bring back the state memory has moved on from. A row another writer added is still picked up.
+TEST_F(OfflineQueueServiceTest, AReloadDuringAChangeKeepsWhatMemoryMovedOnTo)
+{
+    struct Case {
+        const char *name;
+        std::function<QCoro::Task<>(OfflineQueueService &, const QString &opId)> change;
+        std::function<void(const std::vector<QueuedOperation> &queue, const QueuedOperation &before)> check;
+    };
+    const std::vector<Case> cases{
+        {"settled",
+         [](OfflineQueueService &service, const QString &opId) { return service.settle(opId, std::nullopt); },
+         [](const std::vector<QueuedOperation> &queue, const QueuedOperation &) {
+             EXPECT_TRUE(queue.empty()) << "a settled operation is not replayed again";
+         }},
+        {"given up",
+         [](OfflineQueueService &service, const QString &opId) {
+             return service.fail(opId, QueuedChangeFailureReason::Refused, QStringLiteral("400"));
+         },
+         [](const std::vector<QueuedOperation> &queue, const QueuedOperation &) {
+             EXPECT_TRUE(queue.empty());
+         }},
+        {"re-keyed",
+         [](OfflineQueueService &service, const QString &opId) { return service.renewIdempotencyKey(opId); },
+         [](const std::vector<QueuedOperation> &queue, const QueuedOperation &before) {
+             ASSERT_EQ(queue.size(), 1u);
+             EXPECT_NE(queue.front().idempotencyKey, before.idempotencyKey) << "the new key is kept";
+         }},
+        {"re-stamped",
+         [](OfflineQueueService &service, const QString &opId) { return service.stampVersion(opId, 9); },
+         [](const std::vector<QueuedOperation> &queue, const QueuedOperation &) {
+             ASSERT_EQ(queue.size(), 1u);
+             EXPECT_EQ(queue.front().body->value("expected_version", Json()), Json(9));
+             EXPECT_TRUE(queue.front().versionRestamped);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        enqueue("PUT", "/tasks/t1", Json{{"title", "edited"}, {"expected_version", 4}});
+        const QueuedOperation before = m_service->queue().front();
+        auto reload = m_service->loadOutbox();
+        runToEnd(c.change(*m_service, before.opId));
+        runToEnd(std::move(reload));
+        c.check(m_service->queue(), before);
+        runToEnd(m_service->loadOutbox());
+        c.check(m_service->queue(), before);
+        EXPECT_EQ(storedOutbox(), m_service->queue()) << "memory and the table agree";
+        while (!m_service->queue().empty())
+            runToEnd(m_service->settle(m_service->queue().front().opId, std::nullopt));
+    }
+
+    QueuedOperation written;
+    written.opId = written.idempotencyKey = QStringLiteral("from-another-window");
+    written.method = QStringLiteral("PATCH");
+    written.endpoint = QStringLiteral("/tasks/t2");
+    written.body = Json{{"notes", "more"}};
+    written.createdAt = QDateTime::currentDateTimeUtc();
+    runToEnd(
+        m_service->runWrite([written](Connection &connection) { insertOutboxRow(connection, written); }));
+    runToEnd(m_service->loadOutbox());
+    ASSERT_EQ(m_service->queue().size(), 1u);
+    EXPECT_EQ(m_service->queue().front().opId, written.opId);
+}
+
 TEST_F(OfflineQueueServiceTest, AreaChangesRebuildTheAreaTreeWithTheQueuedMoves)
 {
     runToEnd(m_cache->replaceCollection("area", {Json{{"id", "a1"}, {"title", "home"}, {"version", 1}}}));

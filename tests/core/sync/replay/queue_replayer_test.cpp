@@ -424,6 +424,36 @@ TEST_F(QueueReplayerTest, ASettledEditCarriesItsVersionIntoLaterStoredGuards)
     }
 }
 
+// An edit whose guard this run re-stamps goes out as its outbox row holds it: when its answer is lost
+// (the connection drops, the process dies), the repeat under the same key carries the same body,
+// which the service answers as already applied instead of refusing the key as reused.
+TEST_F(QueueReplayerTest, AReStampedWriteIsStoredAsItWasSent)
+{
+    enqueue("PUT", "/tasks/t1", Json{{"title", "a"}, {"expected_version", 4}});
+    enqueue("POST", "/tasks/t2/complete");
+    // Made from an older copy: its guard is not the one the first edit replaces, so nothing carries it.
+    enqueue("PUT", "/tasks/t1", Json{{"title", "c"}, {"expected_version", 3}});
+    m_transport->once(HttpMethod::put, "tasks/t1", Answer::json(taskRow("t1", 5, "a")));
+    m_transport->once(HttpMethod::post, "tasks/t2/complete",
+                      Answer::json(Json{{"task", taskRow("t2", 2, "second")}}));
+    m_transport->once(HttpMethod::put, "tasks/t1", Answer::fail(HttpErrorKind::connectionError));
+
+    replay(m_client);
+
+    ASSERT_EQ(sent(),
+              (std::vector<std::string>{"PUT /tasks/t1 4", "POST /tasks/t2/complete", "PUT /tasks/t1 5"}));
+    const RequestOptions &last = m_transport->requests().back();
+    std::vector<QueuedOperation> stored;
+    runToEnd(m_queue->runWrite([&stored](Connection &connection) { stored = readOutbox(connection); }));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(last.headers.value(QStringLiteral("Idempotency-Key")), stored.front().idempotencyKey);
+    const auto *sentBody = std::get_if<JsonBody>(&last.body);
+    ASSERT_TRUE(sentBody);
+    EXPECT_EQ(stored.front().body, sentBody->value);
+    EXPECT_FALSE(stored.front().versionRestamped) << "not the once-only conflict re-stamp";
+    EXPECT_EQ(m_queue->queue(), stored);
+}
+
 TEST_F(QueueReplayerTest, FourServerErrorsAcrossCyclesGiveTheOperationUp)
 {
     enqueue("PUT", "/tasks/t1", Json{{"title", "mine"}, {"expected_version", 4}});
@@ -442,6 +472,56 @@ TEST_F(QueueReplayerTest, FourServerErrorsAcrossCyclesGiveTheOperationUp)
     EXPECT_EQ(m_failures.front().message, "server error (503)");
     EXPECT_TRUE(m_queue->queue().empty()); // the run went on with the next operation
     EXPECT_EQ(storedRow("t1")->data["title"], "first");
+}
+
+// Only the service's own failures, and the answers that say "not now", count towards giving a write
+// up. Without a real status (a certificate error behind a captive portal, a redirect, an unknown
+// transport failure) the run stops as for a lost connection and the write waits, however often.
+TEST_F(QueueReplayerTest, OnlyRealServerFailuresCountTowardsGivingAWriteUp)
+{
+    struct Case {
+        const char *name;
+        Answer answer;
+        bool counts;
+    };
+    const std::vector<Case> cases{
+        {"500", Answer::json(Json{{"error", "broken"}}, 500), true},
+        {"408", Answer::json(Json{{"error", "too slow"}}, 408), true},
+        {"423", Answer::json(Json{{"error", "locked"}}, 423), true},
+        {"425", Answer::json(Json{{"error", "too early"}}, 425), true},
+        {"certificate", Answer::fail(HttpErrorKind::badCertificate), false},
+        {"unknown transport failure", Answer::fail(HttpErrorKind::unknown), false},
+        {"redirect", Answer::empty(302), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runToEnd(m_cache->replaceCollection("task", {taskRow("t1", 4, "first"), taskRow("t2", 1, "second")}));
+        enqueue("PUT", "/tasks/t1", Json{{"title", "mine"}, {"expected_version", 4}});
+        enqueue("PUT", "/tasks/t2", Json{{"title", "other"}, {"expected_version", 1}});
+        m_transport->on(HttpMethod::put, "tasks/t1", c.answer);
+        m_transport->on(HttpMethod::put, "tasks/t2", Answer::json(taskRow("t2", 2, "other")));
+        m_failures.clear();
+        for (int cycle = 1; cycle <= OfflineQueueService::kRetryBudget + 1; ++cycle)
+            replay(m_client);
+
+        if (c.counts) {
+            ASSERT_EQ(m_failures.size(), 1u);
+            EXPECT_EQ(m_failures.front().reason, QueuedChangeFailureReason::ServerError);
+            EXPECT_EQ(m_failures.front().message, QStringLiteral("server error (%1)").arg(c.name));
+            EXPECT_TRUE(m_queue->queue().empty());
+        } else {
+            EXPECT_TRUE(m_failures.empty());
+            ASSERT_EQ(m_queue->queue().size(), 2u);
+            EXPECT_EQ(m_queue->queue().front().retryCount, 0);
+            EXPECT_EQ(storedRow("t1")->data["title"], "mine");
+            EXPECT_EQ(sent(),
+                      std::vector<std::string>(OfflineQueueService::kRetryBudget + 1, "PUT /tasks/t1 4"))
+                << "each run stops at the write";
+        }
+        m_transport->clearRequests();
+        for (const QueuedOperation &operation : std::vector<QueuedOperation>(m_queue->queue()))
+            runToEnd(m_queue->dropQueued(operation.opId, std::nullopt));
+    }
 }
 
 TEST_F(QueueReplayerTest, A429HoldsEveryRunUntilItsRetryAfterHasPassed)
