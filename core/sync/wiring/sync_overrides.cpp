@@ -1,4 +1,5 @@
 #include "core/sync/wiring/sync_overrides.h"
+#include "platform/providers/seams.h"
 
 #include "core/api/api_providers.h"
 #include "core/model/statistics_account.h"
@@ -218,5 +219,8 @@ std::vector<Override> syncOverrides(SyncWiring wiring)
         overrides.push_back(std::move(override));
     return overrides;
 }
+
+// Seams the running window is to bind; until then their defaults do nothing.
+const SeamRegistration realtimeEffectsSeam(realtimeEffectsProvider, "s4");
 
 } // namespace quellory

@@ -1,4 +1,5 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "platform/providers/seams.h"
 
 #include "core/api/api_request.h"
 #include "core/api/api_decode.h"
@@ -99,5 +100,10 @@ std::shared_ptr<FilterRepository> makeServiceFilterRepository(std::shared_ptr<Ht
 {
     return std::make_shared<ServiceFilterRepository>(std::move(client), std::move(context));
 }
+
+// Seams the running window is to bind; until then their defaults do nothing.
+const SeamRegistration areasWithProjectsSeam(areasWithProjectsProvider, "s13");
+const SeamRegistration linkRepositorySeam(linkRepositoryProvider, "s30");
+const SeamRegistration gamificationRepositorySeam(gamificationRepositoryProvider, "s36");
 
 } // namespace quellory

@@ -8,6 +8,7 @@
 #include "core/session/key_store.h"
 #include "core/sync/connectivity/connectivity_probe.h"
 #include "core/types/named_port.h"
+#include "platform/channels/method_channel.h"
 #include "platform/channels/window_bus.h"
 #include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"
@@ -68,6 +69,8 @@ struct StandInWindow {
     NamedPortRegistry ports{scheduler};
     WindowBus bus;
     std::unique_ptr<WindowContext> context;
+    // The shell's method channels as the shell lends them; none: a window without a shell.
+    MethodChannelRegistry *shellChannels = nullptr;
     QString adaId = registerAda();
 
     QString registerAda()
@@ -97,6 +100,11 @@ struct StandInWindow {
             file.write(*preferences);
         }
         context = std::make_unique<WindowContext>(serviceUrl, QStringLiteral("main"), &bus);
+        if (shellChannels) {
+            WindowShellServices services;
+            services.channels = shellChannels;
+            context->setShellServices(std::move(services));
+        }
         MainWindowBoot::Window window;
         window.preferencesPath = directory.filePath(QStringLiteral("preferences.json"));
         window.storeRoot = directory.filePath(QStringLiteral("store"));
