@@ -201,7 +201,9 @@ std::vector<Override> syncOverrides(SyncWiring wiring)
     std::vector<Override> overrides;
     overrides.push_back(syncEntityCacheProvider.overrideWithValue(wiring.cache));
     overrides.push_back(syncPreferencesProvider.overrideWithValue(wiring.preferences));
-    overrides.push_back(realtimeEffectsProvider.overrideWithValue(wiring.realtimeEffects));
+    // Left at its default without effects, so that the window's unbound seams show it.
+    if (wiring.realtimeEffects)
+        overrides.push_back(realtimeEffectsProvider.overrideWithValue(wiring.realtimeEffects));
     overrides.push_back(syncWindowLinksProvider.overrideWithValue(
         SyncWindowLinks{wiring.endpoint, wiring.secondaryWindows, wiring.wakePorts}));
     if (!wiring.realtime)

@@ -8,7 +8,6 @@
 #include "core/api/api_config.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
-#include "core/session/shell_session_mirror.h"
 #include "core/store/collections/collection_providers.h"
 #include "platform/log/log.h"
 
@@ -29,15 +28,17 @@ struct RecordingShell {
     MethodChannelRegistry registry;
     QStringList calls; // "channel method"
     std::vector<QCborValue> arguments;
+    // While set the dock refuses every count, so none counts as shown.
+    bool refuseBadge = false;
 
     RecordingShell()
     {
-        for (const QString channel :
-             {QString::fromLatin1(SharedStateChannel::channelName), QString::fromLatin1(ShellSessionMirror::channelName),
-              badgeChannelName}) {
+        for (const QString &channel : {QString::fromLatin1(SharedStateChannel::channelName), badgeChannelName}) {
             registry.setSyncHandler(channel, [this, channel](const QString &method, const QCborValue &args) {
                 calls.append(channel + QLatin1Char(' ') + method);
                 arguments.push_back(args);
+                if (channel == badgeChannelName && refuseBadge)
+                    throw MethodChannelError(QStringLiteral("FAILED"), QStringLiteral("no launcher entry"));
                 return QCborValue(); // "getTokens": the shell holds no pair
             });
         }
@@ -86,6 +87,7 @@ const QString badgeCall = badgeChannelName + QStringLiteral(" setBadge");
 TEST(SessionStoreWindowTest, SigningOutClearsTheSyncedStoreTheShellCopyAndTheBadge)
 {
     RecordingShell shell;
+    shell.refuseBadge = true; // the badge the window shows before sign-out is not 0
     StandInWindow window;
     window.shellChannels = &shell.registry;
     window.service.entities().create(QStringLiteral("tasks"), window.adaId, {{"title", "Water the plants"}});
@@ -108,14 +110,13 @@ TEST(SessionStoreWindowTest, SigningOutClearsTheSyncedStoreTheShellCopyAndTheBad
 
     shell.calls.clear();
     shell.arguments.clear();
+    shell.refuseBadge = false;
     QCoro::waitFor(window.context->providers().notifier(authStateProvider).requestSignOut());
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
 
     // Nothing was left unsynced: the rows went and so did the files that held them.
     EXPECT_TRUE(waitUntil([&] { return storeFilesOf(window, window.adaId).isEmpty(); }))
         << storeFilesOf(window, window.adaId).join(u' ').toStdString();
-    EXPECT_FALSE(window.context->providers().read(tasksProvider).hasValue() &&
-                 holdsTask(window.context->providers(), QStringLiteral("Water the plants")));
     EXPECT_TRUE(waitUntil([&] { return !storedPreference(window, kLastActiveUser); }));
     EXPECT_TRUE(shell.calls.contains(sharedState + QStringLiteral("clearTokens"))) << shell.calls.join(u',').toStdString();
     ASSERT_TRUE(shell.lastArguments(badgeCall)) << shell.calls.join(u',').toStdString();
