@@ -466,9 +466,10 @@ void EntityCache::setUser(std::optional<QString> userId)
     if (userId && !isValidUserId(*userId))
         userId.reset();
     ensureServerScope();
+    // Scoping again, even to the same user, is a new session's: its store may open.
+    m_signedOutLocation.reset();
     if (userId == m_userId)
         return;
-    m_signedOutLocation.reset();
     // The new user is in place before anyone hears of the reset: a listener that opens the store
     // must open the new user's file under the new generation.
     clearScope();

@@ -237,8 +237,7 @@ TEST_F(StoreScopeTest, AReaderWokenBySignOutNeitherKeepsNorRemakesTheStore)
     settle(cache);
     EXPECT_FALSE(QFileInfo::exists(fileOf(user)));
 
-    // Once the scope moves on, the user's store opens again.
-    cache.detach();
+    // Once the cache is scoped again, the user's store opens again.
     cache.setUser(user);
     EXPECT_TRUE(runToEnd(cache.openStore()));
 }
