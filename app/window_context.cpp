@@ -147,9 +147,9 @@ QCoro::Task<std::optional<QString>> knownValue(std::optional<QString> value)
 }
 
 // Sign-out's badge step on the window's dock badge.
-class DockBadge final : public SignOutBadge {
+class DockBadgeStep final : public SignOutBadge {
 public:
-    explicit DockBadge(std::shared_ptr<BadgeService> badge) : m_badge(std::move(badge)) {}
+    explicit DockBadgeStep(std::shared_ptr<BadgeService> badge) : m_badge(std::move(badge)) {}
     QCoro::Task<> setBadge(int count) override { return m_badge->setBadge(count); }
 
 private:
@@ -392,7 +392,7 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     if (m_badge) {
         overrides.push_back(signOutBadgeProvider.overrideWithValue(
-            std::shared_ptr<SignOutBadge>(std::make_shared<DockBadge>(m_badge))));
+            std::shared_ptr<SignOutBadge>(std::make_shared<DockBadgeStep>(m_badge))));
     }
     return overrides;
 }
