@@ -34,10 +34,10 @@
 #include "ui/sync/sync_status_state.h"
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
+#include "core/api/error_presentation.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/offline_queue_service.h"
 #include "platform/sqlite/connection.h"
-#include "core/session/shell_session_mirror.h"
 #include "core/session/wiring/session_overrides.h"
 #include "features/account/auth/auth_providers.h"
 #include "platform/async/detach.h"
@@ -163,6 +163,16 @@ QCoro::Task<std::optional<QString>> knownValue(std::optional<QString> value)
 {
     co_return value;
 }
+
+// Sign-out's badge step on the window's dock badge.
+class DockBadgeStep final : public SignOutBadge {
+public:
+    explicit DockBadgeStep(std::shared_ptr<BadgeService> badge) : m_badge(std::move(badge)) {}
+    QCoro::Task<> setBadge(int count) override { return m_badge->setBadge(count); }
+
+private:
+    std::shared_ptr<BadgeService> m_badge;
+};
 
 } // namespace
 
@@ -340,6 +350,7 @@ void WindowContext::refillQuickCaptureActions()
 void WindowContext::setShellServices(WindowShellServices services)
 {
     m_shell = std::move(services);
+    m_badge = m_shell.channels ? std::make_shared<BadgeService>(*m_shell.channels) : nullptr;
 }
 
 Router *WindowContext::router() const
@@ -443,14 +454,9 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : syncViewOverrides())
         overrides.push_back(std::move(override));
-    if (MethodChannelRegistry *channels = m_shell.channels) {
-        overrides.push_back(windowShellMirrorProvider.overrideWith([channels](Ref &ref) {
-            const auto preferences = ref.read(sessionPreferencesProvider);
-            const auto config = ref.read(apiConfigProvider);
-            return preferences ? std::make_shared<ShellSessionMirror>(
-                                     channels, preferences, [config] { return config ? config->baseUrl() : QString(); })
-                               : std::shared_ptr<ShellSessionMirror>();
-        }));
+    if (m_badge) {
+        overrides.push_back(signOutBadgeProvider.overrideWithValue(
+            std::shared_ptr<SignOutBadge>(std::make_shared<DockBadgeStep>(m_badge))));
     }
     return overrides;
 }
@@ -469,6 +475,8 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
     for (auto &override : windowOverrides())
         overrides.push_back(std::move(override));
     m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
+    // Failing service reads are tried again on the service's own terms (Retry-After, back-off).
+    m_providers->setRetryPolicy(&providerRetryDelay);
     watchRoot();
 }
 
@@ -574,8 +582,8 @@ void WindowContext::startRootApp()
     services.tray = m_shell.tray;
     services.seams.setCloseHidesWindow = m_shell.setCloseHidesWindow;
     services.seams.showMainWindow = m_shell.showMainWindow;
-    if (MethodChannelRegistry *channels = m_shell.channels)
-        services.seams.setBadge = [channels](int count) { BadgeService(*channels).setBadge(count); };
+    if (const auto badge = m_badge)
+        services.seams.setBadge = [badge](int count) { badge->postBadge(count); };
     services.seams.currentLocation = [this] {
         Router *current = router();
         return current ? current->location() : QString();

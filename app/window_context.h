@@ -27,6 +27,7 @@ class AppLinkRouter;
 class ErrorReporter;
 class BottomInsetReporter;
 class CoveringPageCounter;
+class BadgeService;
 class BottomBarModel;
 class MethodChannelRegistry;
 class OverlayStack;
@@ -257,6 +258,8 @@ private:
     // The services that outlive every session scope, then the scope's host: both outlive the container.
     std::unique_ptr<MainWindowBoot> m_boot;
     WindowShellServices m_shell;
+    // The dock badge, one for the window's whole run; none without a shell.
+    std::shared_ptr<BadgeService> m_badge;
     std::optional<DesktopStart> m_desktopStart;
     // Who used the device last, as read at boot before the cache scope rewrote it.
     std::function<QCoro::Task<std::optional<QString>>()> m_lastActiveUserReader;

@@ -1,6 +1,7 @@
 // The window's palettes: quick find and the "Go to…" palette, each made per opening over this
 // window's container and shown as an app dialog on its overlay stack.
 #include "app/window_context.h"
+#include "platform/providers/seams.h"
 
 #include "app/navigation/item_opener.h"
 #include "app/pages/window_router.h"
@@ -137,5 +138,11 @@ bool WindowContext::showGoToViewPalette()
     showPalette(QStringLiteral("GoToViewPalette"), model, [overlayId](int id) { *overlayId = id; });
     return true;
 }
+
+// The window's own ports that only log until their screens exist (see the seams above).
+const SeamRegistration windowNoteEditorSeam(QStringLiteral("window.openNewNote"), QStringLiteral("s19"),
+                                            [](const ProviderContainer &) { return false; });
+const SeamRegistration windowAssistantPanelSeam(QStringLiteral("window.toggleAiPanel"), QStringLiteral("s33"),
+                                                [](const ProviderContainer &) { return false; });
 
 } // namespace quellory

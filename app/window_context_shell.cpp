@@ -2,6 +2,7 @@
 // the scratch-pad toggle, the sidebar follows the organisation and task providers, the bottom bar
 // keeps its order per user, and the sync banner follows connectivity and the sync service.
 #include "app/window_context.h"
+#include "platform/providers/seams.h"
 
 #include "app/desktop/hotkeys/hotkey_bindings.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
@@ -586,5 +587,10 @@ void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
                QStringLiteral("Sidebar.filterMenu"));
     };
 }
+
+// openQuickAddComposer only logs until the composer is placed in the window.
+const SeamRegistration windowQuickAddComposerSeam(QStringLiteral("window.openQuickAddComposer"),
+                                                  QStringLiteral("s11"),
+                                                  [](const ProviderContainer &) { return false; });
 
 } // namespace quellory

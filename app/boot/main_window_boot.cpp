@@ -1,6 +1,7 @@
 #include "app/boot/main_window_boot.h"
 
 #include "app/boot/boot_preferences.h"
+#include "app/boot/entity_store_scope.h"
 #include "app/boot/file_preferences.h"
 #include "app/boot/key_state_error_filter.h"
 #include "app/desktop/launch/launch_at_startup.h"
@@ -22,6 +23,7 @@
 #include "core/sync/wiring/sync_overrides.h"
 #include "core/time/timezone_service.h"
 #include "features/tasks/integration/tasks_domain_overrides.h"
+#include "platform/async/shared_future.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,6 +38,25 @@ QCoro::Task<std::shared_ptr<LocalPreferences>> openPreferences(QString path)
 {
     std::shared_ptr<LocalPreferences> preferences = co_await FilePreferences::open(path);
     co_return preferences;
+}
+
+QCoro::Task<std::shared_ptr<LocalPreferences>> awaitPreferences(SharedFuture<std::shared_ptr<LocalPreferences>> opening)
+{
+    std::shared_ptr<LocalPreferences> preferences = co_await opening;
+    co_return preferences;
+}
+
+// A failure to open or read is the preferences step's to report; the configuration goes on.
+QCoro::Task<std::optional<QString>> savedServerUrl(SharedFuture<std::shared_ptr<LocalPreferences>> opening)
+{
+    std::optional<QString> url;
+    try {
+        const std::shared_ptr<LocalPreferences> preferences = co_await opening;
+        if (const auto value = co_await preferences->get(QStringLiteral("server_url")))
+            url = value->toString();
+    } catch (...) {
+    }
+    co_return url;
 }
 
 QCoro::Task<bool> restoreScope(CacheBootScope *scope, std::shared_ptr<LocalPreferences> preferences)
@@ -62,13 +83,36 @@ EntityCacheOptions cacheOptions(const MainWindowBoot::Window &window,
 
 } // namespace
 
+// The preferences file, opened once by whichever asks first: the service configuration reads the
+// saved server URL before the boot's own step loads the preferences.
+class MainWindowBoot::PreferencesOpening {
+public:
+    explicit PreferencesOpening(QString path) : m_path(std::move(path)) {}
+
+    SharedFuture<std::shared_ptr<LocalPreferences>> get()
+    {
+        if (!m_opening.isValid())
+            m_opening = SharedFuture<std::shared_ptr<LocalPreferences>>(openPreferences(m_path));
+        return m_opening;
+    }
+
+private:
+    QString m_path;
+    SharedFuture<std::shared_ptr<LocalPreferences>> m_opening;
+};
+
 MainWindowBoot::MainWindowBoot(Window window) : m_window(std::move(window))
 {
     if (!m_window.scheduler)
         throw std::invalid_argument("the main window boot needs a scheduler");
     if (m_window.preferencesPath.isEmpty())
         m_window.preferencesPath = FilePreferences::defaultPath();
-    m_config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, m_window.serviceUrl.toString());
+    m_preferences = std::make_shared<PreferencesOpening>(m_window.preferencesPath);
+    ApiConfig::Dependencies configDependencies;
+    configDependencies.readSavedServerUrl = [opening = m_preferences] { return savedServerUrl(opening->get()); };
+    if (m_window.shellChannels)
+        configDependencies.sharedState.emplace(*m_window.shellChannels);
+    m_config = std::make_shared<ApiConfig>(std::move(configDependencies), m_window.serviceUrl.toString());
     m_cache = std::make_unique<EntityCache>(cacheOptions(m_window, m_config));
     m_bootScope = std::make_unique<CacheBootScope>(*m_cache, *m_window.scheduler);
     auto network = m_window.network ? m_window.network : std::make_shared<NetworkInformationSource>();
@@ -99,7 +143,7 @@ MainBootSteps MainWindowBoot::steps(SessionScopeHost &host,
 {
     MainBootSteps steps;
     steps.initializeApiConfig = [config = m_config] { return config->initialize(); };
-    steps.loadPreferences = [path = m_window.preferencesPath] { return openPreferences(path); };
+    steps.loadPreferences = [opening = m_preferences] { return awaitPreferences(opening->get()); };
     steps.initConnectivity = [connectivity = m_connectivity] { return connectivity->init(); };
     steps.cacheReady = [cache = m_cache.get()] { return cache->ready(); };
     steps.initTimezone = [] { return TimezoneService::instance().init(); };
@@ -129,6 +173,7 @@ MainBootSteps MainWindowBoot::steps(SessionScopeHost &host,
 std::vector<Override> MainWindowBoot::rootOverrides(const RootValues &values, SessionScopeHost &host) const
 {
     SessionWiring session;
+    session.channels = m_window.shellChannels;
     session.preferences = values.preferences;
     session.revocations = values.revocations;
     std::vector<Override> overrides = sessionOverrides(std::move(session));
@@ -147,6 +192,8 @@ std::vector<Override> MainWindowBoot::rootOverrides(const RootValues &values, Se
     overrides.push_back(apiConfigProvider.overrideWithValue(m_config));
     overrides.push_back(secureStorageProvider.overrideWithValue(m_keyStore));
     overrides.push_back(connectivityServiceProvider.overrideWithValue(m_connectivity));
+    overrides.push_back(entityCacheScopeProvider.overrideWithValue(
+        std::shared_ptr<EntityCacheScope>(std::make_shared<EntityStoreScope>(*m_cache, *m_bootScope))));
     overrides.push_back(overrideSessionScope(host));
     overrides.push_back(freshInstallVerdictProvider.overrideWithValue(
         std::make_shared<FreshInstallVerdict>(values.bootSession, values.preferences)));

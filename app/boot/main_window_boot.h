@@ -43,7 +43,8 @@ public:
         QString storeRoot;                          // empty: the cache's own default
         std::shared_ptr<KeyStore> keyStore;         // none: the system key store
         std::shared_ptr<ConnectivityProbe> network; // none: the system's network information
-        // The shell's method channels (launch at login); none: the installer's marker is left alone.
+        // The shell's method channels (launch at login, the session's shell copy, the server URL
+        // mirror); none: the installer's marker is left alone and nothing is mirrored.
         MethodChannelRegistry *shellChannels = nullptr;
     };
 
@@ -66,7 +67,10 @@ private:
     // The installer's launch-at-login marker, over the shell's "launch_at_startup" channel.
     void addInstallerMarkerSteps(MainBootSteps &steps) const;
 
+    class PreferencesOpening;
+
     Window m_window;
+    std::shared_ptr<PreferencesOpening> m_preferences;
     std::shared_ptr<ApiConfig> m_config;
     std::unique_ptr<EntityCache> m_cache;
     std::unique_ptr<CacheBootScope> m_bootScope;

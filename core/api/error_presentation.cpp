@@ -1,5 +1,7 @@
 #include "core/api/error_presentation.h"
 
+#include "platform/providers/provider_errors.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
@@ -72,6 +74,9 @@ bool isProgrammingFault(const std::exception_ptr &error)
     } catch (const std::logic_error &) {
         return true;
     } catch (const std::bad_cast &) {
+        return true;
+    } catch (const ProviderError &) {
+        // A provider nobody provided, a cycle, a disposed container: building again cannot help.
         return true;
     } catch (...) {
     }

@@ -316,7 +316,7 @@ bool isSuccess(TokenPersistOutcome outcome)
 }
 
 SessionStoreError::SessionStoreError(const QString &message, std::exception_ptr cause)
-    : std::runtime_error(message.toStdString()), m_message(message), m_cause(std::move(cause))
+    : TokenPersistException(message), m_cause(std::move(cause))
 {
 }
 

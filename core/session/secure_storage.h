@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/failures.h"
 #include "core/model/statistics_account.h"
 #include "core/session/key_store.h"
 #include "core/types/enums.h"
@@ -62,15 +63,15 @@ QString toString(AuthBlobRead::Status status);
 bool isSuccess(TokenPersistOutcome outcome);
 
 // Thrown by SecureStorage::updateTokens.
-class SessionStoreError : public std::runtime_error {
+// The session could not be stored: a token-persistence failure, which prints as
+// "TokenPersistException: " + message.
+class SessionStoreError : public TokenPersistException {
 public:
     explicit SessionStoreError(const QString &message, std::exception_ptr cause = nullptr);
 
-    const QString &message() const { return m_message; }
     const std::exception_ptr &cause() const { return m_cause; }
 
 private:
-    QString m_message;
     std::exception_ptr m_cause;
 };
 

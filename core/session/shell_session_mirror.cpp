@@ -33,7 +33,11 @@ std::optional<QString> sessionIdClaim(const QString &accessToken)
     const auto sid = claims->find("sid");
     if (sid == claims->end() || !sid->is_string())
         return std::nullopt;
-    return QString::fromStdString(sid->template get<std::string>());
+    // An empty identifier names no session: every such token would share one owner record.
+    QString id = QString::fromStdString(sid->template get<std::string>());
+    if (id.isEmpty())
+        return std::nullopt;
+    return id;
 }
 
 ShellSessionMirror::ShellSessionMirror(MethodChannelRegistry *registry, std::shared_ptr<LocalPreferences> preferences,

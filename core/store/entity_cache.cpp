@@ -466,6 +466,8 @@ void EntityCache::setUser(std::optional<QString> userId)
     if (userId && !isValidUserId(*userId))
         userId.reset();
     ensureServerScope();
+    // Scoping again, even to the same user, is a new session's: its store may open.
+    m_signedOutLocation.reset();
     if (userId == m_userId)
         return;
     // The new user is in place before anyone hears of the reset: a listener that opens the store
@@ -532,7 +534,7 @@ std::shared_ptr<StoreHandle> EntityCache::storeHandle()
     if (m_handle)
         return m_handle;
     const auto location = currentLocation();
-    if (!location)
+    if (!location || location == m_signedOutLocation)
         return nullptr;
     Completer<> opened;
     m_handle = std::make_shared<StoreHandle>(
@@ -622,6 +624,9 @@ QCoro::Task<> EntityCache::signOutClear()
     // A scope taken since belongs to a later sign-in: neither its memory nor its files are ours.
     if (!alive || generation != m_generation)
         co_return;
+    // Until the scope moves on, nothing reopens the signed-out store: a reader woken by the reset
+    // would keep its files from being deleted, or make them again afterwards.
+    m_signedOutLocation = location;
     reset();
     if (!left)
         co_await deleteStoreFiles(location, m_generation);

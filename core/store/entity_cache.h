@@ -289,6 +289,8 @@ private:
     std::optional<QString> m_rootFailure;
     std::optional<QString> m_serverScopeKey;
     std::optional<QString> m_userId;
+    // The store a sign-out cleared, kept closed until the cache is scoped again.
+    std::optional<StoreLocation> m_signedOutLocation;
     quint64 m_generation = 0;
     quint64 m_revision = 0;
     std::map<QString, quint64> m_changeCounters;

@@ -107,6 +107,9 @@ struct BuildScope {
 void ElementBase::rebuild()
 {
     const auto self = shared_from_this();
+    m_retryTimer.cancel();
+    if (!std::exchange(m_rebuildIsRetry, false))
+        m_retryAttempt = 0;
     endGeneration();
     for (auto &dependency : m_dependencies) {
         dependency.used = false;
@@ -131,6 +134,28 @@ void ElementBase::rebuild()
         m_mountOrder = m_container.m_nextMountOrder++;
     }
     publishStaged();
+}
+
+void ElementBase::retryAfterFailure(const std::exception_ptr &error)
+{
+    const auto &policy = m_container.retryPolicy();
+    if (!policy || m_disposed)
+        return;
+    const auto delay = policy(m_retryAttempt, error);
+    if (!delay)
+        return;
+    ++m_retryAttempt;
+    const std::weak_ptr<ElementBase> weak = weak_from_this();
+    const std::uint64_t generation = m_generation;
+    m_retryTimer = m_container.scheduler().singleShot(*delay, [weak, generation] {
+        const auto self = weak.lock();
+        // A rebuild meanwhile (a dependency, an invalidation) already tried again.
+        if (!self || self->m_disposed || self->m_generation != generation)
+            return;
+        ProviderContainer::Batch batch(self->m_container);
+        self->m_rebuildIsRetry = true;
+        self->invalidate();
+    });
 }
 
 void ElementBase::endGeneration()

@@ -197,6 +197,10 @@ protected:
     // resulting rebuilds and notifications.
     void publishNow();
     void forEachListener(const std::function<void(const std::shared_ptr<ListenerBase> &)> &visit) const;
+    // Asynchronous results: a failure asks the container's retry policy for a later rebuild, and
+    // data makes the next failure count from the first attempt again.
+    void retryAfterFailure(const std::exception_ptr &error);
+    void resetRetries() { m_retryAttempt = 0; }
 
 private:
     friend class quellory::ProviderContainer;
@@ -228,6 +232,10 @@ private:
     std::vector<std::function<void()>> m_onDispose;
     std::vector<std::unique_ptr<SubscriptionBase>> m_ownedSubscriptions;
     std::optional<CancelSource> m_cancel; // made on first use: most builds never ask for it
+    // Failures retried since the last data or the last rebuild that the retry did not ask for.
+    int m_retryAttempt = 0;
+    bool m_rebuildIsRetry = false;
+    Timer m_retryTimer;
     Timer m_disposeTimer;
 };
 

@@ -64,6 +64,11 @@ ProviderContainer::effectiveDef(const std::shared_ptr<const detail::ProviderDefB
     return def;
 }
 
+bool ProviderContainer::hasOverride(const detail::ProviderKey &key) const
+{
+    return m_overrides.contains(key);
+}
+
 void ProviderContainer::invalidateKey(const detail::ProviderKey &key)
 {
     const auto it = m_elements.find(key);

@@ -5,9 +5,11 @@
 
 #include <QString>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +54,11 @@ public:
     template <class P> typename P::Value refresh(const P &provider);
     // Whether the provider is mounted, without creating it.
     template <class P> bool exists(const P &provider) const;
+    // Whether this container was made with an override of the provider itself.
+    template <class P> bool isOverridden(const P &provider) const
+    {
+        return hasOverride(provider.def()->meta().key);
+    }
 
     // Rebuilds the root scope whole (sign-out): every provider is disposed in reverse creation
     // order (the order providers finished their first build, so dependents go before what they
@@ -61,6 +68,15 @@ public:
     // Disposes everything like reset(); afterwards reading throws ProviderDisposedError.
     void dispose();
     bool isDisposed() const { return m_disposed; }
+
+    // When an asynchronous provider fails, how long to wait before it is built again: given the
+    // attempt (0 for the first failure since the provider last had data or was rebuilt for another
+    // reason) and the error; none stops retrying. Without a policy failures stay until something
+    // rebuilds the provider.
+    using RetryPolicy =
+        std::function<std::optional<std::chrono::milliseconds>(int attempt, const std::exception_ptr &error)>;
+    void setRetryPolicy(RetryPolicy policy) { m_retryPolicy = std::move(policy); }
+    const RetryPolicy &retryPolicy() const { return m_retryPolicy; }
 
     Scheduler &scheduler() const { return m_scheduler; }
     std::size_t mountedCount() const { return m_elements.size(); }
@@ -103,6 +119,7 @@ private:
     std::shared_ptr<const detail::ProviderDefBase>
     effectiveDef(const std::shared_ptr<const detail::ProviderDefBase> &def) const;
     void invalidateKey(const detail::ProviderKey &key);
+    bool hasOverride(const detail::ProviderKey &key) const;
     void invalidateFamily(std::uint64_t familyId);
     void disposeAll();
     void disposeIfUnused(detail::ElementBase &element);
@@ -119,6 +136,7 @@ private:
                    ListenOptions options);
 
     Scheduler &m_scheduler;
+    RetryPolicy m_retryPolicy;
     std::unordered_map<detail::ProviderKey, Override, detail::ProviderKeyHash> m_overrides;
     std::unordered_map<std::uint64_t, Override> m_familyOverrides;
     std::unordered_map<detail::ProviderKey, std::shared_ptr<detail::ElementBase>, detail::ProviderKeyHash>

@@ -99,6 +99,10 @@ public:
     {
         if (this->isDisposed() || generation != this->generation())
             return;
+        if (result.hasError())
+            this->retryAfterFailure(result.error());
+        else if (result.hasValue())
+            this->resetRetries();
         if (this->isBuilding()) {
             m_resultDuringBuild = std::move(result);
             return;
@@ -125,6 +129,7 @@ protected:
     }
     void stageError(std::exception_ptr error) override
     {
+        this->retryAfterFailure(error);
         const auto failed = AsyncValue<T>::fromError(std::move(error));
         this->stageValue(this->m_value ? failed.withPrevious(*this->m_value) : failed);
     }

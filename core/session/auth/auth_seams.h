@@ -24,6 +24,9 @@ public:
     // Ids outside ^[A-Za-z0-9_-]+$ drop the scope instead (the store's own rule).
     virtual void setScopeUser(QString /*userId*/) {}
     virtual void clearScope() {}
+    // Sign-out: deletes the synced rows, keeps unsynced work and editor drafts, and deletes the
+    // store's files when nothing is left. Never fails.
+    virtual QCoro::Task<> signOutClear() { co_return; }
     // Bounds itself (400 ms) and never fails.
     virtual QCoro::Task<> bootWarmUp() { co_return; }
     virtual void startDeferredWarmUp() {}

@@ -1,4 +1,5 @@
 #include "core/session/auth/auth_state_notifier.h"
+#include "platform/providers/seams.h"
 
 #include "core/api/api_providers.h"
 #include "core/api/handlers/circuit_breaker.h"
@@ -163,5 +164,10 @@ const Provider<std::shared_ptr<SignOutTeardown>> signOutTeardownProvider =
     noneProvider<SignOutTeardown>("signOutTeardownProvider");
 const Provider<std::shared_ptr<SignOutRunner>> signOutRunnerProvider =
     noneProvider<SignOutRunner>("signOutRunnerProvider");
+
+// Seams the running window is to bind; until then their defaults do nothing.
+const SeamRegistration sessionNotificationsSeam(sessionNotificationsProvider, "s20");
+const SeamRegistration desktopWidgetsSeam(desktopWidgetsProvider, "s21");
+const SeamRegistration entityCacheScopeSeam(entityCacheScopeProvider, "s3");
 
 } // namespace quellory

@@ -1,4 +1,5 @@
 #include "core/session/wiring/session_overrides.h"
+#include "platform/providers/seams.h"
 
 #include "core/session/teardown/user_preference_cleanup.h"
 
@@ -48,10 +49,11 @@ private:
     std::shared_ptr<SessionNotifications> m_notifications;
 };
 
-// Only the scope: the entity store's own sign-out clear belongs to the store's subsystem.
-class EntityScopeClear final : public SignOutEntityStore {
+// The sign-out's "entity cache" and "cache scope" steps on the window's store.
+class EntityStoreClear final : public SignOutEntityStore {
 public:
-    explicit EntityScopeClear(std::shared_ptr<EntityCacheScope> scope) : m_scope(std::move(scope)) {}
+    explicit EntityStoreClear(std::shared_ptr<EntityCacheScope> scope) : m_scope(std::move(scope)) {}
+    QCoro::Task<> signOutClear() override { return m_scope->signOutClear(); }
     void clearScope() override { m_scope->clearScope(); }
 
 private:
@@ -77,7 +79,9 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
     if (auto notifications = ref.read(sessionNotificationsProvider))
         services.notifications = std::make_shared<NotificationsClear>(std::move(notifications));
     if (auto scope = ref.read(entityCacheScopeProvider))
-        services.entityStore = std::make_shared<EntityScopeClear>(std::move(scope));
+        services.entityStore = std::make_shared<EntityStoreClear>(std::move(scope));
+    if (auto badge = ref.read(signOutBadgeProvider))
+        services.badge = std::move(badge);
     if (auto preferences = ref.read(sessionPreferencesProvider)) {
         services.recentSearches = std::make_shared<PreferenceRecentSearches>(preferences);
         services.overdueAlerts = std::make_shared<PreferenceOverdueAlerts>(std::move(preferences));
@@ -97,6 +101,9 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
 }
 
 } // namespace
+
+const Provider<std::shared_ptr<SignOutBadge>> signOutBadgeProvider(
+    QStringLiteral("signOutBadgeProvider"), [](Ref &) { return std::shared_ptr<SignOutBadge>(); }, KeepAlive::yes);
 
 const Provider<std::shared_ptr<ShellSessionMirror>> windowShellMirrorProvider(
     QStringLiteral("windowShellMirrorProvider"), [](Ref &) { return std::shared_ptr<ShellSessionMirror>(); },
@@ -155,5 +162,9 @@ std::vector<Override> sessionOverrides(SessionWiring wiring)
         overrides.push_back(std::move(override));
     return overrides;
 }
+
+// Seams the running window is to bind; until then their defaults do nothing.
+const SeamRegistration windowShellMirrorSeam(windowShellMirrorProvider, "s2");
+const SeamRegistration signOutBadgeSeam(signOutBadgeProvider, "s21");
 
 } // namespace quellory

@@ -48,6 +48,9 @@ std::shared_ptr<SessionRevocations> startWindowRevocations(std::shared_ptr<ApiCo
 // preferences for its owner record).
 extern const Provider<std::shared_ptr<ShellSessionMirror>> windowShellMirrorProvider;
 
+// The dock badge that sign-out sets to 0; none leaves the badge alone (a window without a shell).
+extern const Provider<std::shared_ptr<SignOutBadge>> signOutBadgeProvider;
+
 // Installed by a main window's root container:
 //   authSessionProvider          -> the authentication state (authStateSessionProvider)
 //   the coordinator's inputs     -> authRefreshClientProvider, secureStorageServiceProvider,

@@ -1,4 +1,5 @@
 #include "core/sync/wiring/sync_overrides.h"
+#include "platform/providers/seams.h"
 
 #include "core/api/api_providers.h"
 #include "core/model/statistics_account.h"
@@ -200,7 +201,7 @@ std::vector<Override> syncOverrides(SyncWiring wiring)
     std::vector<Override> overrides;
     overrides.push_back(syncEntityCacheProvider.overrideWithValue(wiring.cache));
     overrides.push_back(syncPreferencesProvider.overrideWithValue(wiring.preferences));
-    // A window that brings no effects may bind its own over its container.
+    // Left at its default without effects, so that the window's unbound seams show it.
     if (wiring.realtimeEffects)
         overrides.push_back(realtimeEffectsProvider.overrideWithValue(wiring.realtimeEffects));
     overrides.push_back(syncWindowLinksProvider.overrideWithValue(
@@ -220,5 +221,8 @@ std::vector<Override> syncOverrides(SyncWiring wiring)
         overrides.push_back(std::move(override));
     return overrides;
 }
+
+// Seams the running window is to bind; until then their defaults do nothing.
+const SeamRegistration realtimeEffectsSeam(realtimeEffectsProvider, "s4");
 
 } // namespace quellory

@@ -1,4 +1,5 @@
 #include "features/organisation/areas/organisation_data.h"
+#include "platform/providers/seams.h"
 
 namespace quellory {
 
@@ -9,5 +10,8 @@ const Provider<AsyncValue<AreaWithProjectsList>>
 const ProviderFamily<AsyncValue<SectionList>, QString>
     projectSectionsProvider(QStringLiteral("projectSectionsProvider"),
                             [](Ref &, QString) { return AsyncValue<SectionList>::data({}); });
+
+// Bound by every main window; registered so that the window test holds it bound.
+const SeamRegistration areasWithProjectsSeam(areasWithProjectsProvider, "s13");
 
 } // namespace quellory

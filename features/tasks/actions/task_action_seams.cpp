@@ -1,4 +1,5 @@
 #include "features/tasks/actions/task_action_seams.h"
+#include "platform/providers/seams.h"
 
 #include "core/types/provider_names.h"
 #include "platform/providers/provider_errors.h"
@@ -63,5 +64,15 @@ const Provider<PresentVersionHistory> presentVersionHistoryProvider(
     QStringLiteral("presentVersionHistoryProvider"), [](Ref &) {
         return PresentVersionHistory([](SheetHeights, TaggableEntityType, QString) { return sheetDismissed(); });
     });
+
+// Seams the running window is to bind; until then their defaults do nothing.
+const SeamRegistration showSchedulePickerSeam(showSchedulePickerProvider, "s8");
+const SeamRegistration showLocationPickerSeam(showLocationPickerProvider, "s11");
+const SeamRegistration showDeadlinePickerSeam(showDeadlinePickerProvider, "s8");
+const SeamRegistration showTagPickerSeam(showTagPickerProvider, "s11");
+const SeamRegistration setEntityTagsSeam(setEntityTagsProvider, "s13");
+const SeamRegistration createTagForScreenSeam(createTagForScreenProvider, "s13");
+const SeamRegistration activeGoalsSeam(activeGoalsProvider, "s27");
+const SeamRegistration presentVersionHistorySeam(presentVersionHistoryProvider, "s12");
 
 } // namespace quellory

@@ -1,4 +1,5 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "platform/providers/seams.h"
 
 #include "platform/providers/provider_errors.h"
 
@@ -31,5 +32,9 @@ const Provider<std::shared_ptr<GamificationRepository>>
     gamificationRepositoryProvider(QStringLiteral("gamificationRepositoryProvider"), [](Ref &) {
         return unprovided<std::shared_ptr<GamificationRepository>>("gamificationRepositoryProvider");
     });
+
+// Seams the running window is to bind; until then their defaults do nothing.
+const SeamRegistration linkRepositorySeam(linkRepositoryProvider, "s30");
+const SeamRegistration gamificationRepositorySeam(gamificationRepositoryProvider, "s36");
 
 } // namespace quellory

@@ -1,4 +1,5 @@
 #include "features/tasks/bulk/task_list_dialogs.h"
+#include "platform/providers/seams.h"
 
 namespace quellory {
 
@@ -60,5 +61,11 @@ const Provider<PickMoveDestination> pickMoveDestinationProvider(
         return [](std::set<QString>) { return dismissed<MoveDestination>(); };
     },
     KeepAlive::yes);
+
+// Seams the running window is to bind; until then their defaults do nothing.
+const SeamRegistration confirmCompleteSubtasksSeam(confirmCompleteSubtasksProvider, "s9");
+const SeamRegistration showChoiceMenuSeam(showChoiceMenuProvider, "s9");
+const SeamRegistration showDatePickerSeam(showDatePickerProvider, "s8");
+const SeamRegistration pickMoveDestinationSeam(pickMoveDestinationProvider, "s11");
 
 } // namespace quellory

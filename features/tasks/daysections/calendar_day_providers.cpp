@@ -1,4 +1,5 @@
 #include "features/tasks/daysections/calendar_day_providers.h"
+#include "platform/providers/seams.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/lists/task_list_providers.h"
@@ -193,5 +194,16 @@ EventList orderedEvents(EventList events)
     });
     return events;
 }
+
+// Seams the running window is to bind; until then their defaults do nothing.
+const SeamRegistration googleCalendarConnectedSeam(googleCalendarConnectedProvider, "s28");
+const SeamRegistration todayEventsSeam(todayEventsProvider, "s28");
+const SeamRegistration tomorrowEventsSeam(tomorrowEventsProvider, "s28");
+const SeamRegistration devicePreferencesSeam(devicePreferencesProvider, "s24");
+const SeamRegistration createMeetingNoteFromEventSeam(createMeetingNoteFromEventProvider, "s19");
+const SeamRegistration openNoteByIdSeam(openNoteByIdProvider, "s19");
+const SeamRegistration openLinkInBrowserSeam(openLinkInBrowserProvider, "s21");
+const SeamRegistration calendarOpenDaySeam(calendarOpenDayProvider, "s28");
+const SeamRegistration navigateSeam(navigateProvider, "s6");
 
 } // namespace quellory

@@ -1,4 +1,5 @@
 #include "features/tasks/detail/detail_seams.h"
+#include "platform/providers/seams.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/offline_queue_service.h"
@@ -85,5 +86,10 @@ std::shared_ptr<OutboxQueueSource> outboxQueueSourceOf(std::shared_ptr<OfflineQu
     source->start(source);
     return source;
 }
+
+// Seams the running window is to bind; until then their defaults do nothing.
+const SeamRegistration journalDaysSeam(journalDaysProvider, "s19");
+const SeamRegistration activePeopleSeam(activePeopleProvider, "s29");
+const SeamRegistration outboxQueueSourceSeam(outboxQueueSourceProvider, "s4");
 
 } // namespace quellory

@@ -13,6 +13,7 @@
 #include "core/session/key_store.h"
 #include "core/sync/connectivity/connectivity_probe.h"
 #include "core/types/named_port.h"
+#include "platform/channels/method_channel.h"
 #include "platform/channels/window_bus.h"
 #include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"
@@ -83,6 +84,8 @@ struct StandInWindow {
     std::unique_ptr<WindowContext> context;
     // What a shell would lend the window (quit, quick capture, tray); none by default.
     WindowShellServices shellServices;
+    // The shell's method channels as the shell lends them; none: a window without a shell.
+    MethodChannelRegistry *shellChannels = nullptr;
     QString adaId = registerAda();
 
     QString registerAda()
@@ -112,7 +115,10 @@ struct StandInWindow {
             file.write(*preferences);
         }
         context = std::make_unique<WindowContext>(serviceUrl, QStringLiteral("main"), &bus);
-        context->setShellServices(shellServices);
+        WindowShellServices services = shellServices;
+        if (shellChannels)
+            services.channels = shellChannels;
+        context->setShellServices(std::move(services));
         MainWindowBoot::Window window;
         window.preferencesPath = directory.filePath(QStringLiteral("preferences.json"));
         window.storeRoot = directory.filePath(QStringLiteral("store"));

@@ -1,4 +1,5 @@
 #include "core/api/error_presentation.h"
+#include "platform/providers/provider_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,10 @@ TEST(ProviderRetryDelay, OtherErrorsFollowTheStandardPolicy)
         EXPECT_EQ(providerRetryDelay(attempt, plain), delay) << attempt;
     EXPECT_EQ(providerRetryDelay(0, std::make_exception_ptr(std::logic_error("bug"))), std::nullopt);
     EXPECT_EQ(providerRetryDelay(0, std::make_exception_ptr(std::out_of_range("index"))), std::nullopt);
+    // The container's own failures (a provider nobody provided, a cycle) are wiring faults too.
+    EXPECT_EQ(providerRetryDelay(0, std::make_exception_ptr(ProviderError("xProvider was not provided"))),
+              std::nullopt);
+    EXPECT_EQ(providerRetryDelay(0, std::make_exception_ptr(CircularDependencyError("cycle"))), std::nullopt);
 }
 
 TEST(IsRetryableProviderError, OnlySettledRetryableErrors)

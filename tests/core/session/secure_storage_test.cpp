@@ -267,6 +267,10 @@ TEST_F(SecureStorageTest, updateTokensWriteFailureCarriesTheCause)
         FAIL() << "no SessionStoreError";
     } catch (const SessionStoreError &error) {
         EXPECT_EQ(error.message(), "auth blob write failed");
+        // A token-persistence failure prints under that name in logs and reports.
+        EXPECT_STREQ(error.what(), "TokenPersistException: auth blob write failed");
+        EXPECT_EQ(exceptionMessage(std::make_exception_ptr(error)),
+                  QStringLiteral("TokenPersistException: auth blob write failed"));
         ASSERT_TRUE(error.cause());
         EXPECT_THROW(std::rethrow_exception(error.cause()), KeyStoreError);
     }

@@ -186,6 +186,36 @@ TEST_F(ShellSessionMirrorTest, ownershipQuestions)
     EXPECT_FALSE(runToEnd(other.isOwner(token)));
 }
 
+TEST(SessionIdClaim, readsOnlyANonEmptyTextSid)
+{
+    const struct {
+        const char *label;
+        QString token;
+        std::optional<QString> sid;
+    } cases[] = {
+        {"text sid", jwt(R"({"sid":"s1","sub":"u1"})"), QStringLiteral("s1")},
+        {"empty sid", jwt(R"({"sid":"","sub":"u1"})"), std::nullopt},
+        {"numeric sid", jwt(R"({"sid":5})"), std::nullopt},
+        {"null sid", jwt(R"({"sid":null})"), std::nullopt},
+        {"no sid", jwt(R"({"sub":"u1"})"), std::nullopt},
+        {"not a JWT", QStringLiteral("opaque"), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(sessionIdClaim(c.token), c.sid);
+    }
+}
+
+TEST_F(ShellSessionMirrorTest, tokensWithAnEmptySidOwnNothing)
+{
+    const QString empty = jwt(R"({"sid":""})");
+    runToEnd(mirror.recordOwner(empty));
+    EXPECT_FALSE(owner());
+    // A record made for one empty-sid token would otherwise claim every other one.
+    runToEnd(preferences->set(ownerKey, QVariant(ownerOf(QString()))));
+    EXPECT_FALSE(runToEnd(mirror.isOwner(jwt(R"({"sid":"","sub":"other"})"))));
+}
+
 TEST_F(ShellSessionMirrorTest, failingPreferencesNeverStopTheCaller)
 {
     ShellSessionMirror failing{&registry, std::make_shared<testing::FailingPreferences>(), [] { return server; }};

@@ -2,6 +2,7 @@
 #include "core/store/entity_cache.h"
 #include "core/store/store_row_readers.h"
 #include "platform/log/log.h"
+#include "platform/async/detach.h"
 #include "tests/core/store/store_test_support.h"
 
 #include <QDir>
@@ -213,6 +214,32 @@ TEST_F(StoreScopeTest, AQuickSignInAgainKeepsTheStoreItReopened)
     settle(main);
     ASSERT_TRUE(QFileInfo::exists(fileOf(user)));
     EXPECT_EQ(count(fileOf(user), "SELECT COUNT(*) FROM entity_rows WHERE id = 'n1'"), 1);
+}
+
+TEST_F(StoreScopeTest, AReaderWokenBySignOutNeitherKeepsNorRemakesTheStore)
+{
+    EntityCache &cache = makeCache();
+    const QString user = QStringLiteral("carol");
+    cache.setUser(user);
+    runToEnd(cache.replaceCollection(QStringLiteral("task"), {row("s1", 1)}));
+    settle(cache);
+    // What the window's cache-backed lists do on a reset: read the kind again at once.
+    int reads = 0;
+    QObject::connect(&cache, &EntityCache::resetHappened, &cache, [&] {
+        ++reads;
+        detach(cache.readRowList(QStringLiteral("task")), QStringLiteral("test"));
+    });
+    runToEnd(cache.signOutClear());
+    settle(cache);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(QFileInfo::exists(fileOf(user)));
+    EXPECT_FALSE(runToEnd(cache.openStore())) << "the signed-out store stays closed";
+    settle(cache);
+    EXPECT_FALSE(QFileInfo::exists(fileOf(user)));
+
+    // Once the cache is scoped again, the user's store opens again.
+    cache.setUser(user);
+    EXPECT_TRUE(runToEnd(cache.openStore()));
 }
 
 TEST_F(StoreScopeTest, DeletingAStoreFirstClosesItInTheOtherWindows)

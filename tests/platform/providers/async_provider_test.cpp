@@ -222,3 +222,140 @@ TEST_F(AsyncProviders, FutureFamilyAndOverrideWithValue)
     EXPECT_EQ(page(3).name(), "pageProvider(3)");
     EXPECT_EQ(backend.calls, 0);
 }
+
+namespace {
+
+// The shape of the window's policy: three retries, 2 s doubled up to 6.4 s; errors saying "fatal"
+// are never retried.
+std::optional<std::chrono::milliseconds> threeRetries(int attempt, const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        if (std::string(e.what()) == "fatal")
+            return std::nullopt;
+    }
+    if (attempt >= 3)
+        return std::nullopt;
+    const std::chrono::milliseconds delays[] = {2000ms, 4000ms, 6400ms};
+    return delays[attempt];
+}
+
+// Fetches that fail until told otherwise, each answered at once, recording when they started.
+class RetriedProviders : public ::testing::Test {
+protected:
+    RetriedProviders()
+        : remote("retriedProvider", [this](Ref &) { return fetch(); }),
+          streamed("retriedStreamProvider", [this](Ref &) { return openStream(); })
+    {
+        container.setRetryPolicy(&threeRetries);
+    }
+    ~RetriedProviders() override { scheduler.runUntilIdle(); }
+
+    QCoro::Task<int> fetch()
+    {
+        callTimes.push_back(elapsed());
+        return answer(failWith);
+    }
+    Stream<int> openStream()
+    {
+        callTimes.push_back(elapsed());
+        streams.emplace_back();
+        return streams.back();
+    }
+    static QCoro::Task<int> answer(std::string failure)
+    {
+        if (!failure.empty())
+            throw std::runtime_error(failure);
+        co_return 7;
+    }
+    std::chrono::milliseconds elapsed() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(scheduler.now() - start);
+    }
+
+    VirtualScheduler scheduler;
+    TimePoint start = scheduler.now();
+    std::string failWith = "offline";
+    std::vector<std::chrono::milliseconds> callTimes;
+    std::vector<Stream<int>> streams;
+    FutureProvider<int> remote;
+    StreamProvider<int> streamed;
+    ProviderContainer container{scheduler};
+};
+
+} // namespace
+
+TEST_F(RetriedProviders, AFailingProviderIsBuiltAgainAsThePolicySaysThenLeftFailed)
+{
+    const struct {
+        const char *label;
+        std::string failure;
+        std::vector<std::chrono::milliseconds> calls;
+    } cases[] = {
+        {"transient", "offline", {0ms, 2000ms, 6000ms, 12400ms}},
+        {"never retried", "fatal", {0ms}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ProviderContainer fresh(scheduler);
+        fresh.setRetryPolicy(&threeRetries);
+        callTimes.clear();
+        start = scheduler.now();
+        failWith = c.failure;
+        auto subscription = fresh.watch(remote);
+        scheduler.advance(60s);
+        EXPECT_EQ(callTimes, c.calls);
+        EXPECT_TRUE(fresh.read(remote).hasError());
+    }
+}
+
+TEST_F(RetriedProviders, DataOrAnOutsideRebuildStartsTheCountAgain)
+{
+    auto subscription = container.watch(remote);
+    scheduler.advance(2s); // the first retry
+    failWith.clear();
+    scheduler.advance(4s); // the second retry succeeds
+    ASSERT_EQ(callTimes, (std::vector{0ms, 2000ms, 6000ms}));
+    EXPECT_EQ(container.read(remote).value(), 7);
+
+    // A later failure is again retried after 2 s, not 6.4 s.
+    failWith = "offline";
+    container.invalidate(remote);
+    scheduler.advance(2s);
+    EXPECT_EQ(callTimes.size(), 5u);
+    EXPECT_EQ(callTimes.back(), 8000ms);
+
+    // An invalidation between retries also starts again from the first delay.
+    container.invalidate(remote);
+    EXPECT_EQ(callTimes.back(), 8000ms);
+    EXPECT_EQ(callTimes.size(), 6u);
+    scheduler.advance(2s);
+    EXPECT_EQ(callTimes.size(), 7u);
+    EXPECT_EQ(callTimes.back(), 10000ms);
+}
+
+TEST_F(RetriedProviders, StreamsAreRetriedAndUnwatchedProvidersAreNot)
+{
+    const auto lost = std::make_exception_ptr(std::runtime_error("lost"));
+    {
+        auto subscription = container.watch(streamed);
+        streams.back().addError(lost);
+        scheduler.advance(2s);
+        EXPECT_EQ(callTimes, (std::vector{0ms, 2000ms}));
+        streams.back().addError(lost);
+    }
+    // Nobody watches it any more: it is disposed and its retry never runs.
+    scheduler.advance(60s);
+    EXPECT_EQ(callTimes.size(), 2u);
+    EXPECT_FALSE(container.exists(streamed));
+}
+
+TEST_F(AsyncProviders, WithoutARetryPolicyAFailureStays)
+{
+    backend.failNext = true;
+    auto subscription = container.watch(remote);
+    scheduler.advance(60s);
+    EXPECT_EQ(backend.calls, 1);
+    EXPECT_TRUE(container.read(remote).hasError());
+}
