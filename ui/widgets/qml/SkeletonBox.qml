@@ -12,7 +12,8 @@ Rectangle {
     property bool circle: false
     property real cornerRadius: 4
 
-    readonly property bool sweeping: loader !== null && loader.sweeping
+    // A loader being torn down (its delegate leaving a Repeater) has no model any more.
+    readonly property bool sweeping: loader !== null && loader.model !== null && loader.sweeping
     readonly property var stops: sweeping
                                  ? loader.model.boxGradient(loader.baseColor, loader.highlightColor,
                                                             loader.shimmerValue,
