@@ -67,7 +67,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QPointer>
 #include <QLoggingCategory>
 #include <QQuickStyle>
@@ -253,7 +255,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
         m_errorReporter = startErrorReporting(endpoint, std::make_shared<NetworkTransport>(m_scheduler));
     applyUiFontToApplication();
     m_theme = std::make_unique<Theme>();
-    m_theme->setAccessibilitySettings(readDesktopAccessibilitySettings());
+    followDesktopMotion();
     applyThemeMode();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -300,6 +302,22 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     useBasicStyle();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+// The desktop's motion setting is asked of gsettings (or the settings portal) off the GUI thread, so a
+// window never waits on a desktop service to start; the override applies at once.
+void WindowContext::followDesktopMotion()
+{
+    if (const auto forced = forcedAccessibilitySettings()) {
+        m_theme->setAccessibilitySettings(*forced);
+        return;
+    }
+    auto *asked = new QFutureWatcher<AccessibilitySettings>(this);
+    connect(asked, &QFutureWatcherBase::finished, this, [this, asked] {
+        m_theme->setAccessibilitySettings(asked->result());
+        asked->deleteLater();
+    });
+    asked->setFuture(QtConcurrent::run(readDesktopAccessibilitySettings));
 }
 
 WindowContext::~WindowContext()

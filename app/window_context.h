@@ -225,6 +225,7 @@ private:
     // A link for the window: the provider sign-in callbacks first, then the application's links.
     void dispatchLink(const QUrl &link);
     void applyThemeMode();
+    void followDesktopMotion();
     void storeThemeMode(ThemeMode mode);
     // The shell's models over the current container (window_context_shell.cpp).
     void wireShellModels();

@@ -45,11 +45,18 @@ AccessibilitySettings accessibilitySettingsFrom(const std::optional<QString> &ov
     return settings;
 }
 
-AccessibilitySettings readDesktopAccessibilitySettings()
+std::optional<AccessibilitySettings> forcedAccessibilitySettings()
 {
     const QString forced = qEnvironmentVariable(kReducedMotionVariable).trimmed();
     if (forced == QLatin1String("1") || forced == QLatin1String("0"))
         return accessibilitySettingsFrom(forced, std::nullopt);
+    return std::nullopt;
+}
+
+AccessibilitySettings readDesktopAccessibilitySettings()
+{
+    if (const auto forced = forcedAccessibilitySettings())
+        return *forced;
 
     auto answer = outputOf(QStringLiteral("gsettings"),
                            {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"),

@@ -20,8 +20,12 @@ inline constexpr char kReducedMotionVariable[] = "QUELLORY_REDUCED_MOTION";
 AccessibilitySettings accessibilitySettingsFrom(const std::optional<QString> &override,
                                                 const std::optional<QString> &enableAnimations);
 
+// The settings that QUELLORY_REDUCED_MOTION forces ("1" or "0"), if it is set.
+std::optional<AccessibilitySettings> forcedAccessibilitySettings();
+
 // Reads the override and the desktop setting (gsettings, else the settings portal), each asked at
-// most once and for at most a short while, so a missing desktop service never holds up a window.
+// most once and for at most a short while. It waits on other programs: windows call it off the GUI
+// thread.
 AccessibilitySettings readDesktopAccessibilitySettings();
 
 } // namespace quellory
