@@ -195,7 +195,7 @@ void X11HotkeyGrabber::unregisterHotkey(const QString &identifier)
         return;
     ungrab(found->second);
     m_grabs.erase(found);
-    xcb_flush(m_connection);
+    waitUntilReleased();
 }
 
 void X11HotkeyGrabber::unregisterAll()
@@ -203,7 +203,14 @@ void X11HotkeyGrabber::unregisterAll()
     for (const auto &entry : m_grabs)
         ungrab(entry.second);
     m_grabs.clear();
-    xcb_flush(m_connection);
+    waitUntilReleased();
+}
+
+// A flush only sends the ungrabs: another client's grab can still reach the server first and be
+// refused. A round trip returns once the server has released them.
+void X11HotkeyGrabber::waitUntilReleased()
+{
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 bool X11HotkeyGrabber::handleEvent(const xcb_generic_event_t *event)

@@ -49,6 +49,7 @@ private:
 
     std::vector<std::uint16_t> lockVariants(std::uint16_t modifiers) const;
     void ungrab(const Grab &grab);
+    void waitUntilReleased();
 
     xcb_connection_t *m_connection;
     xcb_window_t m_root = 0;
