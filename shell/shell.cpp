@@ -1,5 +1,7 @@
 #include "shell/shell.h"
 
+#include "platform/http/url_safety.h"
+
 #include "app/boot/file_preferences.h"
 #include "app/desktop/hotkeys/hotkey_bindings.h"
 #include "app/desktop/hotkeys/hotkey_grabber.h"
@@ -255,7 +257,7 @@ void Shell::activate(const QUrl &link)
     showMainWindow();
     if (link.isEmpty())
         return;
-    logLine(QStringLiteral("[Shell] link received: ") + link.toString());
+    logLine(QStringLiteral("[Shell] link received: ") + linkForLog(link));
     Q_EMIT linkReceived(link);
 }
 

@@ -1,4 +1,5 @@
 #include "app/pages/app_links.h"
+#include "platform/http/url_safety.h"
 #include "features/tasks/row/task_row_controller.h"
 
 #include "features/account/web/app_link.h"
@@ -59,7 +60,7 @@ void AppLinkRouter::open(const QUrl &url)
 {
     const std::optional<AppLink> link = DeepLinkService::parse(url);
     if (!link) {
-        logLine(QStringLiteral("[AppLink] not an application link: ") + url.toString());
+        logLine(QStringLiteral("[AppLink] not an application link: ") + linkForLog(url));
         return;
     }
     detach(dispatchAppLink(*link, targetsOf(m_state)), QStringLiteral("AppLink"));

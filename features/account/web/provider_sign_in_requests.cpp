@@ -1,4 +1,5 @@
 #include "features/account/web/provider_sign_in_requests.h"
+#include "platform/http/url_safety.h"
 
 #include "core/api/api_error.h"
 #include "features/account/auth/account_auth_repository.h"
@@ -58,7 +59,11 @@ QCoro::Task<QUrl> requestProviderPage(std::shared_ptr<AccountAuthRepository> rep
     const Json &answer = response.json();
     if (!answer.is_object() || !answer.contains("authorization_url") || !answer["authorization_url"].is_string())
         throw std::runtime_error("the sign-in page's address is missing");
-    co_return QUrl(QString::fromStdString(answer["authorization_url"].get<std::string>()));
+    QUrl page(QString::fromStdString(answer["authorization_url"].get<std::string>()));
+    // The browser opens whatever it is given: only a secure page, or one on this machine.
+    if (!isSecureOrLoopback(page))
+        throw std::runtime_error("the sign-in page's address is not a secure web address");
+    co_return page;
 }
 
 QCoro::Task<FederatedSignInResult> completeProviderPage(std::shared_ptr<AccountAuthRepository> repository,

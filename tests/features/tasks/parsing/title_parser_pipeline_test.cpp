@@ -5,6 +5,9 @@
 #include <QRandomGenerator>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <limits>
+
 #include "tests/features/tasks/parsing/qt_printers.h"
 
 #include <gtest/gtest.h>
@@ -268,13 +271,18 @@ TEST(TitleParserPipelineTest, LongTitlesParseInLinearTime)
     // 10 kB of a repeated piece must not cost much more than ten times 1 kB of it.
     for (const QString &piece : {QStringLiteral(" "), QStringLiteral("7"), QStringLiteral(" by 9"),
                                  QStringLiteral(" every day from 5 until 6")}) {
+        // The fastest of a few runs: on a busy machine one run can lose its core for a while.
         const auto timeFor = [&](qsizetype length) {
             const QString title = QStringLiteral("Plan") + piece.repeated(length / piece.size());
-            QElapsedTimer timer;
-            timer.start();
-            const TitleParseResult result = parseTitle(title, {}, {}, kWednesday);
-            EXPECT_EQ(result.title, title);
-            return std::max<qint64>(timer.nsecsElapsed(), 1);
+            qint64 fastest = std::numeric_limits<qint64>::max();
+            for (int run = 0; run < 5; ++run) {
+                QElapsedTimer timer;
+                timer.start();
+                const TitleParseResult result = parseTitle(title, {}, {}, kWednesday);
+                fastest = std::min(fastest, timer.nsecsElapsed());
+                EXPECT_EQ(result.title, title);
+            }
+            return std::max<qint64>(fastest, 1);
         };
         const qint64 small = timeFor(1000);
         const qint64 large = timeFor(10000);
