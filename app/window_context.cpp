@@ -47,6 +47,7 @@
 #include "platform/http/network_transport.h"
 #include "platform/router/router.h"
 #include "platform/ui/page_stack.h"
+#include "ui/appearance/icon_catalog.h"
 #include "ui/theme/desktop_motion.h"
 #include "ui/theme/theme.h"
 #include "ui/toast/failure_toast.h"
@@ -254,6 +255,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     if (const QString endpoint = builtInErrorReportingEndpoint(); !endpoint.isEmpty())
         m_errorReporter = startErrorReporting(endpoint, std::make_shared<NetworkTransport>(m_scheduler));
     applyUiFontToApplication();
+    installIconCatalogue();
     m_theme = std::make_unique<Theme>();
     followDesktopMotion();
     applyThemeMode();

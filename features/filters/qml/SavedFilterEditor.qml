@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Filters.Editor
+import Quellory.Ui.Appearance
 
 // The saved-filter editor's layout over its FilterEditorForm: the criteria, the contains text, the
 // task-only conditions, the name and colour, the preview, the footer and the validation line.
@@ -20,8 +21,6 @@ Rectangle {
     readonly property color mutedInk: theme ? theme.inkMuted : "#9A9A9A"
     readonly property color lineColor: theme ? theme.border : "#D9D9D9"
     readonly property color accentColor: theme ? theme.accent : "#E2725B"
-    // "" is no colour.
-    readonly property var swatches: ["", "#E2725B", "#D64545", "#E0A030", "#587C5F", "#4A90D9", "#7B61C9", "#8A8A8A"]
 
     function hexOrMuted(text) {
         return /^#[0-9A-Fa-f]{6}$/.test(text) ? text : editor.mutedInk
@@ -272,31 +271,12 @@ Rectangle {
                 onAccepted: editor.form.save()
             }
         }
-        Column {
+        ColorField {
+            objectName: "colorRow"
             width: parent.width
-            FilterSectionLabel { text: "Colour"; ink: editor.softInk }
-            Row {
-                objectName: "colorRow"
-                spacing: 8
-                Repeater {
-                    model: editor.swatches
-                    delegate: Rectangle {
-                        id: swatch
-                        required property string modelData
-                        width: 24
-                        height: 24
-                        radius: 12
-                        color: swatch.modelData === "" ? "transparent" : swatch.modelData
-                        border.width: editor.form.color === swatch.modelData ? 2 : 1
-                        border.color: editor.form.color === swatch.modelData ? editor.inkColor : editor.lineColor
-                        Accessible.name: swatch.modelData === "" ? "No colour" : swatch.modelData
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: editor.form.color = swatch.modelData
-                        }
-                    }
-                }
-            }
+            theme: editor.theme
+            value: editor.form.color
+            onChosen: color => editor.form.color = color
         }
 
         // The column's spacing puts 20 on either side of the line.

@@ -1,40 +1,13 @@
 #include "features/organisation/editor/area_project_editor.h"
 
+#include "ui/appearance/item_colors.h"
+#include "ui/theme/material_icons.h"
+
 #include <QRegularExpression>
-#include <QVariantMap>
 
 #include <algorithm>
 
 namespace quellory {
-
-const std::array<NamedColor, 18> namedPalette = {{
-    {"Berry", "#995C74"},
-    {"Rose", "#BC8391"},
-    {"Brick", "#AE5F4D"},
-    {"Clay", "#C79472"},
-    {"Amber", "#D99C3B"},
-    {"Gold", "#C9AB52"},
-    {"Olive", "#7A8560"},
-    {"Sage", "#8CA381"},
-    {"Forest", "#587C5F"},
-    {"Teal", "#5E8B86"},
-    {"Sky", "#6B9DAE"},
-    {"Ocean", "#497490"},
-    {"Slate", "#6B7DA3"},
-    {"Indigo", "#7B77A0"},
-    {"Lavender", "#9D91B6"},
-    {"Plum", "#8E6B8E"},
-    {"Grey", "#8A9199"},
-    {"Stone", "#716A65"},
-}};
-
-QStringList areaIconChoices()
-{
-    return {QStringLiteral("folder"), QStringLiteral("work"),   QStringLiteral("home"),
-            QStringLiteral("heart"),  QStringLiteral("school"), QStringLiteral("fitness"),
-            QStringLiteral("money"),  QStringLiteral("travel"), QStringLiteral("palette"),
-            QStringLiteral("star")};
-}
 
 QString editorTitle(const AreaProjectEditorRequest &request)
 {
@@ -48,19 +21,19 @@ QString editorTitle(const AreaProjectEditorRequest &request)
 QString leastUsedPaletteColor(const QStringList &siblingColors)
 {
     static const QRegularExpression hexColor(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    std::array<int, namedPalette.size()> uses{};
+    std::array<int, kNamedColors.size()> uses{};
     for (const QString &color : siblingColors) {
         if (!hexColor.match(color).hasMatch())
             continue;
-        const auto found = std::ranges::find_if(namedPalette, [&](const NamedColor &named) {
+        const auto found = std::ranges::find_if(kNamedColors, [&](const NamedColor &named) {
             return color.compare(QLatin1String(named.hex), Qt::CaseInsensitive) == 0;
         });
-        if (found != namedPalette.end())
-            ++uses[std::size_t(found - namedPalette.begin())];
+        if (found != kNamedColors.end())
+            ++uses[std::size_t(found - kNamedColors.begin())];
     }
     // min_element keeps the first of equal counts: the earliest in palette order.
     const auto least = std::ranges::min_element(uses);
-    return QLatin1String(namedPalette[std::size_t(least - uses.begin())].hex);
+    return QLatin1String(kNamedColors[std::size_t(least - uses.begin())].hex);
 }
 
 AreaProjectEditorForm::AreaProjectEditorForm(AreaProjectEditorRequest request, QObject *parent)
@@ -110,13 +83,14 @@ bool AreaProjectEditorForm::canSave() const
     return !m_name.trimmed().isEmpty();
 }
 
-QVariantList AreaProjectEditorForm::colorChoices() const
+QString AreaProjectEditorForm::iconGlyph() const
 {
-    QVariantList choices;
-    for (const NamedColor &named : namedPalette)
-        choices.append(QVariantMap{{QStringLiteral("name"), QLatin1String(named.name)},
-                                   {QStringLiteral("hex"), QLatin1String(named.hex)}});
-    return choices;
+    return m_icon.isEmpty() ? QString() : iconForStoredCodePoint(m_icon).text();
+}
+
+QString AreaProjectEditorForm::iconFontFamily() const
+{
+    return iconForStoredCodePoint(m_icon).fontFamily;
 }
 
 std::optional<AreaProjectEditorResult> AreaProjectEditorForm::result() const

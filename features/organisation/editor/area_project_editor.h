@@ -1,18 +1,16 @@
 #pragma once
 
-// The editor that names an area or a project: what its caller asks for, what the user chose, the
-// named colour palette, and the form state the dialog is drawn from.
+// The editor that names an area or a project: what its caller asks for, what the user chose, and
+// the form state the dialog is drawn from.
 
 #include "core/types/enums.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <QCoro/QCoroTask>
 
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -43,17 +41,6 @@ struct AreaProjectEditorResult {
 using ShowAreaProjectEditor =
     std::function<QCoro::Task<std::optional<AreaProjectEditorResult>>(AreaProjectEditorRequest)>;
 
-struct NamedColor {
-    const char *name;
-    const char *hex;
-};
-
-// The 18 named colours, in the order pickers show them.
-extern const std::array<NamedColor, 18> namedPalette;
-
-// The icons an area can take, by name, in the order the editor offers them.
-QStringList areaIconChoices();
-
 // "New area", "Edit area", "New project", "New subproject" or "Edit project".
 QString editorTitle(const AreaProjectEditorRequest &request);
 
@@ -76,8 +63,9 @@ class AreaProjectEditorForm : public QObject {
     Q_PROPERTY(QString color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY iconChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY nameChanged)
-    Q_PROPERTY(QVariantList colorChoices READ colorChoices CONSTANT)
-    Q_PROPERTY(QStringList iconChoices READ iconChoices CONSTANT)
+    // The chosen icon as a glyph of `iconFontFamily`, or "" for no icon.
+    Q_PROPERTY(QString iconGlyph READ iconGlyph NOTIFY iconChanged)
+    Q_PROPERTY(QString iconFontFamily READ iconFontFamily NOTIFY iconChanged)
 
 public:
     explicit AreaProjectEditorForm(AreaProjectEditorRequest request, QObject *parent = nullptr);
@@ -96,9 +84,8 @@ public:
     QString icon() const { return m_icon; }
     void setIcon(const QString &icon);
     bool canSave() const;
-    // Each {"name", "hex"}.
-    QVariantList colorChoices() const;
-    QStringList iconChoices() const { return areaIconChoices(); }
+    QString iconGlyph() const;
+    QString iconFontFamily() const;
 
     // The result Save closes with; none while the name is blank.
     std::optional<AreaProjectEditorResult> result() const;

@@ -23,6 +23,8 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quellory_Filters_EditorPlugin)
+Q_IMPORT_QML_PLUGIN(Quellory_Ui_AppearancePlugin)
+Q_IMPORT_QML_PLUGIN(Quellory_Ui_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Quellory_Ui_SurfacesPlugin)
 
 namespace quellory::testing {

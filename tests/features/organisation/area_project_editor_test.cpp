@@ -1,6 +1,7 @@
 // The editor's form: what Save may close with, the titles, and the default colour of new projects.
 
 #include "features/organisation/editor/area_project_editor.h"
+#include "ui/appearance/item_colors.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
 #include "platform/ui/overlay_stack.h"
 #include "tests/support/run_task.h"
@@ -141,8 +142,8 @@ TEST(AreaProjectEditorTest, TitlesFollowKindIdAndSubproject)
 TEST(AreaProjectEditorTest, LeastUsedPaletteColor)
 {
     QStringList allButBerryOnce;
-    for (std::size_t i = 1; i < namedPalette.size(); ++i)
-        allButBerryOnce << QLatin1String(namedPalette[i].hex);
+    for (std::size_t i = 1; i < kNamedColors.size(); ++i)
+        allButBerryOnce << QLatin1String(kNamedColors[i].hex);
     const struct {
         const char *name;
         QStringList siblings;

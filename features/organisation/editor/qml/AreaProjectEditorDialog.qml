@@ -3,9 +3,10 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Organisation.Editor
+import Quellory.Ui.Appearance
 
-// The editor's content: name with a preview, colour and (areas) icon choices, Cancel and the primary
-// button. The colour and icon choices are fixed lists: the named palette and a short set of icons.
+// The editor's content: name with a preview, the colour row and (areas) the icon picker, Cancel and
+// the primary button.
 Rectangle {
     id: dialog
 
@@ -37,6 +38,8 @@ Rectangle {
 
         Text {
             objectName: "editorTitle"
+            // Inside a surface the frame's title row names the editor.
+            visible: dialog.framed
             text: dialog.form.title
             textFormat: Text.PlainText
             font.pixelSize: 17
@@ -58,12 +61,12 @@ Rectangle {
                 border.width: 2
                 border.color: dialog.previewColor
                 Text {
+                    objectName: "previewIcon"
                     anchors.centerIn: parent
-                    text: dialog.form.isArea && dialog.form.icon.length > 0
+                    text: dialog.form.isArea ? dialog.form.iconGlyph : ""
                     textFormat: Text.PlainText
-                          ? dialog.form.icon.charAt(0).toUpperCase() : ""
-                    font.pixelSize: 15
-                    font.weight: Font.Bold
+                    font.family: dialog.form.iconFontFamily
+                    font.pixelSize: 20
                     color: dialog.previewColor
                 }
             }
@@ -82,72 +85,21 @@ Rectangle {
             }
         }
 
-        Text {
-            text: qsTr("Color")
-            font.pixelSize: 12
-            color: dialog.softInk
-        }
-
-        Flow {
-            objectName: "colorChoices"
+        ColorField {
             width: parent.width
-            spacing: 8
-            Repeater {
-                model: dialog.form.colorChoices
-                delegate: Rectangle {
-                    required property var modelData
-                    width: 24
-                    height: 24
-                    radius: 12
-                    color: modelData.hex
-                    border.width: dialog.form.color === modelData.hex ? 3 : 0
-                    border.color: dialog.inkColor
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: dialog.form.color = dialog.form.color === parent.modelData.hex
-                                   ? "" : parent.modelData.hex
-                    }
-                }
-            }
+            theme: dialog.theme
+            value: dialog.form.color
+            onChosen: color => dialog.form.color = color
         }
 
-        Text {
-            visible: dialog.form.isArea
-            text: qsTr("Icon")
-            font.pixelSize: 12
-            color: dialog.softInk
-        }
-
-        Flow {
-            objectName: "iconChoices"
+        IconPicker {
             visible: dialog.form.isArea
             width: parent.width
-            spacing: 6
-            Repeater {
-                model: dialog.form.iconChoices
-                delegate: Rectangle {
-                    required property string modelData
-                    readonly property bool chosen: dialog.form.icon === modelData
-                    width: label.implicitWidth + 16
-                    height: 26
-                    radius: 13
-                    color: chosen ? dialog.previewColor : "transparent"
-                    border.width: 1
-                    border.color: chosen ? dialog.previewColor : dialog.lineColor
-                    Text {
-                        id: label
-                        anchors.centerIn: parent
-                        text: parent.modelData
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        color: parent.chosen ? "#FFFFFF" : dialog.inkColor
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: dialog.form.icon = parent.chosen ? "" : parent.modelData
-                    }
-                }
-            }
+            theme: dialog.theme
+            value: dialog.form.icon
+            name: dialog.form.name
+            accentColor: /^#[0-9A-Fa-f]{6}$/.test(dialog.form.color) ? dialog.form.color : dialog.inkColor
+            onChosen: icon => dialog.form.icon = icon
         }
 
         Row {
