@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Layout
 
 // The frame around every signed-in page. Wide (from 600): title strip, the sidebar in its
 // collapsing box with its divider, the content area and the docked panels. Compact: title strip,
@@ -265,28 +266,46 @@ Rectangle {
             height: parent.height
         }
 
-        Loader {
+        ResizablePanel {
             id: detailSlot
 
-            objectName: "detailSlot"
             anchors.right: parent.right
-            width: root.panels.detailSlotWidth
             height: parent.height
-            active: width > 0
-            sourceComponent: root.detailPanel
+            theme: root.theme
+            label: "Resize detail panel"
+            panelWidth: root.panels.detailWidth
+            open: root.panels.detailSlotWidth > 0
+            onWidthRequested: width => root.panels.resizeDetailPanel(width)
+
+            Loader {
+                objectName: "detailSlot"
+                width: parent.width
+                height: parent.height
+                active: detailSlot.open
+                sourceComponent: root.detailPanel
+            }
         }
     }
 
-    Loader {
+    ResizablePanel {
         id: aiSlot
 
-        objectName: "aiSlot"
         x: root.width - width
         y: titleStrip.height
-        width: root.panels.aiSlotWidth
         height: root.height - y
-        active: width > 0
-        sourceComponent: root.aiPanel
+        theme: root.theme
+        label: "Resize chat panel"
+        panelWidth: root.panels.aiWidth
+        open: root.panels.aiSlotWidth > 0
+        onWidthRequested: width => root.panels.resizeAiPanel(width)
+
+        Loader {
+            objectName: "aiSlot"
+            width: parent.width
+            height: parent.height
+            active: aiSlot.open
+            sourceComponent: root.aiPanel
+        }
     }
 
     BottomBar {

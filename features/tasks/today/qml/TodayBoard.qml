@@ -2,96 +2,83 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Tasks.Row
+import Quellory.Ui.Layout
 
 // The board layout: its columns side by side (Overdue first when there is one), each with its
-// title, its open rows and the day's completed rows. Drop targets come with drag and drop.
-Flickable {
+// title, its open rows and the day's completed rows, in snapping columns that page on narrow
+// windows. Drop targets come with drag and drop.
+SnappingColumns {
     id: root
 
-    required property var theme
     required property var columns
-    required property int spaceAbove
-    required property int spaceBelow
     property real rowHeight: 28
 
-    readonly property real columnWidth: Math.max(280, Math.min(360, (root.width - 16 * (root.columns.length + 1))
-                                                                    / Math.max(1, root.columns.length)))
+    count: root.columns.length
+    density: "comfortable"
 
-    clip: true
-    contentWidth: columnRow.width + 32
-    contentHeight: columnRow.height + root.spaceAbove + root.spaceBelow
-    flickableDirection: Flickable.HorizontalAndVerticalFlick
-    boundsBehavior: Flickable.StopAtBounds
+    Repeater {
+        model: root.columns
+        Rectangle {
+            id: column
+            required property var modelData
+            objectName: "boardColumn_" + column.modelData.title
+            width: root.columnWidth
+            height: Math.max(body.implicitHeight + 16, 160)
+            radius: 12
+            color: root.theme.surfaceSunken
 
-    Row {
-        id: columnRow
-        x: 16
-        y: root.spaceAbove
-        spacing: 16
-        Repeater {
-            model: root.columns
-            Rectangle {
-                id: column
-                required property var modelData
-                objectName: "boardColumn_" + column.modelData.title
-                width: root.columnWidth
-                height: Math.max(body.implicitHeight + 16, 160)
-                radius: 12
-                color: root.theme.surfaceSunken
-
-                Column {
-                    id: body
-                    x: 8
-                    y: 8
-                    width: parent.width - 16
-                    spacing: 4
-                    Row {
-                        spacing: 8
-                        leftPadding: 8
-                        bottomPadding: 4
-                        Rectangle {
-                            visible: column.modelData.kind === "overdue"
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 8
-                            height: 8
-                            radius: 4
-                            color: root.theme.warning
-                        }
-                        Text {
-                            text: column.modelData.title.toUpperCase()
-                            textFormat: Text.PlainText
-                            color: root.theme.inkSecondary
-                            font.pixelSize: 12
-                            font.weight: Font.Bold
-                            font.letterSpacing: 0.6
-                        }
-                        Text {
-                            visible: column.modelData.rows.length > 0
-                            text: column.modelData.rows.length
-                            textFormat: Text.PlainText
-                            color: root.theme.inkTertiary
-                            font.pixelSize: 12
-                        }
+            Column {
+                id: body
+                x: 8
+                y: 8
+                width: parent.width - 16
+                spacing: 4
+                Row {
+                    spacing: 8
+                    leftPadding: 8
+                    bottomPadding: 4
+                    Rectangle {
+                        visible: column.modelData.kind === "overdue"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: root.theme.warning
                     }
-                    Repeater {
-                        model: column.modelData.rows
-                        TaskRow {
-                            required property QtObject modelData
-                            width: body.width
-                            row: modelData as TaskRowController
-                            theme: root.theme
-                            rowHeight: root.rowHeight
-                        }
+                    Text {
+                        text: column.modelData.title.toUpperCase()
+                        textFormat: Text.PlainText
+                        color: root.theme.inkSecondary
+                        font.pixelSize: 12
+                        font.weight: Font.Bold
+                        font.letterSpacing: 0.6
                     }
-                    Repeater {
-                        model: column.modelData.completedRows
-                        TaskRow {
-                            required property QtObject modelData
-                            width: body.width
-                            row: modelData as TaskRowController
-                            theme: root.theme
-                            rowHeight: root.rowHeight
-                        }
+                    Text {
+                        visible: column.modelData.rows.length > 0
+                        text: column.modelData.rows.length
+                        textFormat: Text.PlainText
+                        color: root.theme.inkTertiary
+                        font.pixelSize: 12
+                    }
+                }
+                Repeater {
+                    model: column.modelData.rows
+                    TaskRow {
+                        required property QtObject modelData
+                        width: body.width
+                        row: modelData as TaskRowController
+                        theme: root.theme
+                        rowHeight: root.rowHeight
+                    }
+                }
+                Repeater {
+                    model: column.modelData.completedRows
+                    TaskRow {
+                        required property QtObject modelData
+                        width: body.width
+                        row: modelData as TaskRowController
+                        theme: root.theme
+                        rowHeight: root.rowHeight
                     }
                 }
             }

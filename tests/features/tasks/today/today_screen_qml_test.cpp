@@ -296,7 +296,7 @@ TEST_F(TodayScreenQml, ScreenshotsInLightAndDark)
     saveScreenshot(QStringLiteral("today_dark.png"));
 }
 
-TEST_F(TodayScreenQml, TheLayoutSwitchShowsTheBoardColumnsSideBySideAtFullWidth)
+TEST_F(TodayScreenQml, TheLayoutSwitchShowsTheBoardColumnsSideBySide)
 {
     TodayFixture fixture(
         fixtureOpenTasks(), fixtureCompletedToday(), true,
@@ -320,7 +320,9 @@ TEST_F(TodayScreenQml, TheLayoutSwitchShowsTheBoardColumnsSideBySideAtFullWidth)
     const double overdueX = overdue->mapToScene(QPointF(0, 0)).x();
     const double todayX = today->mapToScene(QPointF(0, 0)).x();
     EXPECT_LT(overdueX, todayX) << "Overdue first";
-    EXPECT_GT(todayX + today->width(), 720) << "the board is not held to the list's width";
+    // Two comfortable columns on a board under 1100 px: (1000 - 32) / 2 - 12, held to 280.
+    EXPECT_DOUBLE_EQ(today->width(), 280);
+    EXPECT_DOUBLE_EQ(todayX - overdueX, 280 + 12);
     for (const char *row : {"taskRow_o1", "taskRow_t2", "taskRow_c1"}) {
         QQuickItem *found = item(QString::fromLatin1(row));
         ASSERT_TRUE(found) << row;
