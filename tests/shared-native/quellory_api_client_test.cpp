@@ -247,7 +247,7 @@ TEST_F(QuelloryAPIClientTest, SnoozePostsTheMinutesWithTheBearerToken)
     EXPECT_EQ(logged.method, QStringLiteral("POST"));
     EXPECT_EQ(logged.path, QStringLiteral("/tasks/T1/reminders/snooze"));
     EXPECT_EQ(QJsonDocument::fromJson(logged.body).object(), (QJsonObject{{"minutes", 15}}));
-    EXPECT_EQ(logged.header("Authorization"), "Bearer " + accessToken().toUtf8());
+    EXPECT_EQ(logged.header("Authorization"), LoggedRequest::redacted("Bearer " + accessToken().toUtf8()));
     EXPECT_EQ(logged.header("User-Agent"), QuelloryAPIClient::userAgent().toUtf8());
     EXPECT_EQ(routes->snoozed, QStringList{QStringLiteral("T1")});
 }
