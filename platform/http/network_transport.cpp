@@ -344,7 +344,8 @@ private:
     bool announcesTooMuch()
     {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!length.isValid())
+        // A HEAD answer announces the length of a body it does not send.
+        if (!length.isValid() || m_options.method == HttpMethod::head)
             return false;
         const bool streamed = wantsStream() && statusCode() >= 200 && statusCode() <= 299;
         const qint64 cap = streamed ? m_limits.maxBodyBytes : wholeBodyCap();

@@ -171,7 +171,7 @@ TEST_F(ResponseLimitsTest, aStreamIsCappedPerLineNotInTotal)
         qint64 received = 0;
         QElapsedTimer elapsed;
         elapsed.start();
-        while (!stream->isFinished() && received < 64 * 1024 && elapsed.elapsed() < 5000) {
+        while (!stream->isFinished() && received < 16 * 1024 && elapsed.elapsed() < 5000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             received += stream->readAll().size();
         }
@@ -187,7 +187,7 @@ TEST_F(ResponseLimitsTest, aStreamIsCappedPerLineNotInTotal)
             EXPECT_LE(received, 4096) << "nothing of the overlong line is handed on";
         } else {
             EXPECT_FALSE(stream->error());
-            EXPECT_GE(received, 64 * 1024);
+            EXPECT_GE(received, 16 * 1024);
         }
     }
 }

@@ -113,7 +113,7 @@ TEST(JsonParse, NestingDeeperThan256LevelsIsRefused)
         std::optional<qsizetype> refusedAt; // the byte of the first bracket past the limit
     };
     // A bracket inside a string is text, not nesting.
-    const std::string quoted = R"("[[[[{{{{"[[")";
+    const std::string quoted = R"("[[[[{{{{\"[[")";
     const std::vector<Case> cases = {
         {"256 arrays", nested(256, "[", "1", "]"), std::nullopt},
         {"256 objects", nested(255, "{\"k\":", "{}", "}"), std::nullopt},

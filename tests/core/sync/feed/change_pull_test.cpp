@@ -356,29 +356,30 @@ TEST_F(ChangePullTest, AnAnswerThatIsNotAPageLeavesTheCursorAndTheStoreAsTheyWer
 {
     struct Case {
         const char *name;
+        const char *id;
         FakeTransport::Answer answer;
     };
     const std::vector<Case> cases = {
-        {"a sign-in page with status 200",
+        {"a sign-in page with status 200", "a",
          FakeTransport::Answer::bytes("<html><form>Accept the terms</form></html>", QStringLiteral("text/html"))},
-        {"a page past its size cap", FakeTransport::Answer::fail(HttpErrorKind::tooLarge)},
+        {"a page past its size cap", "b", FakeTransport::Answer::fail(HttpErrorKind::tooLarge)},
     };
     const ChangedCollectionsRefresh refresh = [](PullResult) -> QCoro::Task<bool> { co_return true; };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        seedTasks({taskRow("a", 1, "mine")});
+        seedTasks({taskRow(c.id, 1, "mine")});
         saveCursor({"c1", std::nullopt});
         transport->once(HttpMethod::get, QStringLiteral("/sync/changes"), c.answer);
         EXPECT_ANY_THROW(runToEnd(pullRefreshAndSave(
             client, cache.get(), cursors.get(), moves, [] { return true; }, refresh)));
         EXPECT_EQ(storedCursor(), (FeedCursor{"c1", std::nullopt}));
-        EXPECT_EQ((*rowOf("task", "a"))["title"], "mine");
+        EXPECT_EQ((*rowOf("task", c.id))["title"], "mine");
 
-        queuePage(pageOf("tasks", {{"upserts", {"a"}}, {"rows", {taskRow("a", 2, "theirs")}}}, "c2"));
+        queuePage(pageOf("tasks", {{"upserts", {c.id}}, {"rows", {taskRow(c.id, 2, "theirs")}}}, "c2"));
         EXPECT_TRUE(runToEnd(pullRefreshAndSave(
             client, cache.get(), cursors.get(), moves, [] { return true; }, refresh)));
         EXPECT_EQ(storedCursor(), (FeedCursor{"c2", std::nullopt}));
-        EXPECT_EQ((*rowOf("task", "a"))["title"], "theirs");
+        EXPECT_EQ((*rowOf("task", c.id))["title"], "theirs");
     }
 }
 
