@@ -2,6 +2,7 @@
 // no credential and stays bounded.
 
 #include "tests/tools/stand-in-service/service_api_fixture.h"
+#include "tools/stand-in-service/fault_injection.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
