@@ -1,5 +1,6 @@
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include "tools/stand-in-service/access_tokens.h"
 #include "tools/stand-in-service/account_routes.h"
 #include "tools/stand-in-service/apple_link_routes.h"
 #include "tools/stand-in-service/provider_sign_ins.h"
@@ -21,7 +22,6 @@
 #include <QHttpServerResponse>
 #include <QMetaEnum>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -60,24 +60,6 @@ QByteArray rawResponse(const ServiceResponse &answer)
         head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
     return head + answer.body;
-}
-
-QByteArray newControlSecret()
-{
-    QByteArray bytes(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-    return bytes.toHex();
-}
-
-// Compares in time independent of where the texts differ.
-bool sameSecret(const QByteArray &given, const QByteArray &expected)
-{
-    if (given.size() != expected.size())
-        return false;
-    unsigned char difference = 0;
-    for (qsizetype i = 0; i < given.size(); ++i)
-        difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
-    return difference == 0;
 }
 
 bool isCredentialHeader(const QByteArray &name)
@@ -247,7 +229,7 @@ QByteArray LoggedRequest::header(const QByteArray &name) const
 StandInService::StandInService(const QString &databasePath, QObject *parent)
     : QObject(parent), m_store(databasePath), m_accounts(m_store), m_changeLog(m_store),
       m_entities(m_store, m_changeLog, [this] { return m_accounts.tokens().now(); }), m_ledger(m_store),
-      m_faults(std::make_unique<FaultInjection>()), m_realtime(m_accounts), m_controlSecret(newControlSecret())
+      m_faults(std::make_unique<FaultInjection>()), m_realtime(m_accounts), m_controlSecret(randomToken(24).toLatin1())
 {
     addStandardFamilies();
 }
@@ -363,7 +345,7 @@ void StandInService::announceChanges(const ServiceRequest &request, const QStrin
 ServiceResponse StandInService::answer(const ServiceRequest &request)
 {
     if (needsControlSecret(request.path) &&
-        !sameSecret(request.header(kControlSecretHeader).trimmed(), m_controlSecret))
+        !equalInConstantTime(request.header(kControlSecretHeader).trimmed(), m_controlSecret))
         return ServiceResponse::error(403, QStringLiteral("test controls need this run's secret"));
     if (auto limited = m_rateLimits.intercept(request))
         return *limited;

@@ -35,13 +35,7 @@ void keepSending(QTcpSocket &socket, QByteArray piece, std::chrono::milliseconds
     timer->start(every);
 }
 
-class ResponseLimitsTest : public ::testing::Test {
-protected:
-    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    std::shared_ptr<NetworkTransport> transport = std::make_shared<NetworkTransport>();
-    HttpClient client{transport};
-};
+class ResponseLimitsTest : public NetworkClientFixture {};
 
 // An ordinary request needs no limits of its own: the table caps an answer that never ends.
 TEST_F(ResponseLimitsTest, anEndlessBodyFailsAtTheOrdinaryCap)
