@@ -72,29 +72,31 @@ bool isCredentialHeader(const QByteArray &name)
     return false;
 }
 
-bool isPasswordName(QStringView name)
+// Passwords and tokens ("password", "new_password", "refresh_token", "pending_token", ...).
+bool isSecretName(QStringView name)
 {
-    return name.contains(QLatin1String("password"), Qt::CaseInsensitive);
+    return name.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String("token"), Qt::CaseInsensitive);
 }
 
 const char *const kRedactedText = "[redacted]";
 
-// Replaces every text held under a password name, at any depth. True when something was replaced.
-bool redactPasswords(nlohmann::ordered_json &value)
+// Replaces every text held under a secret's name, at any depth. True when something was replaced.
+bool redactSecrets(nlohmann::ordered_json &value)
 {
     bool replaced = false;
     if (value.is_object()) {
         for (auto &[key, member] : value.items()) {
-            if (member.is_string() && isPasswordName(QString::fromStdString(key))) {
+            if (member.is_string() && isSecretName(QString::fromStdString(key))) {
                 member = kRedactedText;
                 replaced = true;
             } else {
-                replaced = redactPasswords(member) || replaced;
+                replaced = redactSecrets(member) || replaced;
             }
         }
     } else if (value.is_array()) {
         for (auto &member : value)
-            replaced = redactPasswords(member) || replaced;
+            replaced = redactSecrets(member) || replaced;
     }
     return replaced;
 }
@@ -102,10 +104,11 @@ bool redactPasswords(nlohmann::ordered_json &value)
 QByteArray loggedBody(const QByteArray &body)
 {
     QByteArray kept = body;
-    if (body.contains("assword")) { // cheap test before parsing: most bodies hold no password
+    // A cheap test before parsing: most bodies hold no secret.
+    if (body.contains("assword") || body.contains("oken")) {
         auto json = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr,
                                                   false);
-        if (!json.is_discarded() && redactPasswords(json))
+        if (!json.is_discarded() && redactSecrets(json))
             kept = QByteArray::fromStdString(json.dump());
     }
     return kept.left(StandInService::kLoggedBodyBytes);
@@ -114,11 +117,11 @@ QByteArray loggedBody(const QByteArray &body)
 QString loggedQuery(const QUrlQuery &query)
 {
     const auto items = query.queryItems(QUrl::FullyEncoded);
-    if (std::none_of(items.begin(), items.end(), [](const auto &item) { return isPasswordName(item.first); }))
+    if (std::none_of(items.begin(), items.end(), [](const auto &item) { return isSecretName(item.first); }))
         return query.query(QUrl::FullyEncoded);
     QStringList pairs;
     for (const auto &[name, value] : items)
-        pairs.append(name + u'=' + (isPasswordName(name) ? QString::fromLatin1(kRedactedText) : value));
+        pairs.append(name + u'=' + (isSecretName(name) ? QString::fromLatin1(kRedactedText) : value));
     return pairs.join(u'&');
 }
 

@@ -30,7 +30,8 @@ class AppleLinkRoutes;
 
 // One request as the service saw it, for tests to assert on. Credentials are never kept: the
 // Authorization, Proxy-Authorization and Cookie headers and the control secret hold redacted(value),
-// and password fields of a JSON body and of the query hold "[redacted]".
+// and the passwords and tokens of a JSON body and of the query (a name holding "password" or ending
+// in "token") hold "[redacted]".
 struct LoggedRequest {
     QString method;
     QString path;

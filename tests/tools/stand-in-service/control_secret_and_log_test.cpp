@@ -70,13 +70,15 @@ TEST_F(ControlSecretAndLogTest, TheLogKeepsNoPasswordOrCredential)
     const Session ada = signUp("ada@example.com", password);
     ASSERT_EQ(call("POST", QStringLiteral("/auth/login"), {{"email", "ada@example.com"}, {"password", password}}).status,
               200);
+    ASSERT_EQ(call("POST", QStringLiteral("/auth/refresh"), {{"refresh_token", ada.refreshToken}}).status, 200);
     Headers headers = ada.bearer({{"Cookie", "session=cookie-value"}, {"Proxy-Authorization", "Basic cHJveHk6cHc="}});
     ASSERT_EQ(call("GET", QStringLiteral("/users/me?new_password=query-secret&keep=1"), {}, headers).status, 200);
     ASSERT_EQ(call("PUT", QStringLiteral("/test-control/version-guard"), {{"required", false}}).status, 204);
 
     const QList<LoggedRequest> log = service.requestLog();
-    ASSERT_EQ(log.size(), 4);
+    ASSERT_EQ(log.size(), 5);
     const QList<QByteArray> secrets = {QByteArray::fromStdString(password), QByteArray::fromStdString(ada.accessToken),
+                                       QByteArray::fromStdString(ada.refreshToken),
                                        "cookie-value", "cHJveHk6cHc=", "query-secret", service.controlSecret()};
     for (const LoggedRequest &entry : log) {
         QByteArray everything = entry.method.toUtf8() + entry.path.toUtf8() + entry.query.toUtf8() + entry.body;
@@ -90,11 +92,12 @@ TEST_F(ControlSecretAndLogTest, TheLogKeepsNoPasswordOrCredential)
         EXPECT_EQ(body["password"], "[redacted]");
         EXPECT_EQ(body["email"], "ada@example.com") << "the rest of the body is kept";
     }
-    EXPECT_EQ(log[2].header("Authorization"), LoggedRequest::redacted("Bearer " + QByteArray::fromStdString(ada.accessToken)))
+    EXPECT_EQ(json::parse(log[2].body.toStdString()), (json{{"refresh_token", "[redacted]"}}));
+    EXPECT_EQ(log[3].header("Authorization"), LoggedRequest::redacted("Bearer " + QByteArray::fromStdString(ada.accessToken)))
         << "a test can still tell which token was sent";
     EXPECT_NE(LoggedRequest::redacted("Bearer a"), LoggedRequest::redacted("Bearer b"));
-    EXPECT_EQ(log[2].query, QStringLiteral("new_password=[redacted]&keep=1"));
-    EXPECT_EQ(log[3].header(StandInService::kControlSecretHeader), LoggedRequest::redacted(service.controlSecret()));
+    EXPECT_EQ(log[3].query, QStringLiteral("new_password=[redacted]&keep=1"));
+    EXPECT_EQ(log[4].header(StandInService::kControlSecretHeader), LoggedRequest::redacted(service.controlSecret()));
 }
 
 TEST_F(ControlSecretAndLogTest, TheLogIsARingOfTheLatestRequests)
