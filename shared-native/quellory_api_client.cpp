@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -52,11 +53,32 @@ void send(const QNetworkRequest &request, const QByteArray &method, const QByteA
           std::function<void(Exchange)> done)
 {
     QNetworkReply *reply = QuelloryAPIClient::network().sendCustomRequest(request, method, body);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+    // Why the client gave up on the exchange itself; an answer cut short is never read as one.
+    auto gaveUp = std::make_shared<QString>();
+    const auto giveUp = [reply, gaveUp](QString reason) {
+        if (!gaveUp->isEmpty() || reply->isFinished())
+            return;
+        *gaveUp = std::move(reason);
+        reply->abort();
+    };
+    QTimer::singleShot(QuelloryAPIClient::deadline, reply, [giveUp] {
+        giveUp(QStringLiteral("the exchange took longer than %1 s in all")
+                   .arg(std::chrono::seconds(QuelloryAPIClient::deadline).count()));
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, giveUp] {
+        if (reply->bytesAvailable() > QuelloryAPIClient::maxAnswerBytes)
+            giveUp(QStringLiteral("the answer is larger than %1 bytes").arg(QuelloryAPIClient::maxAnswerBytes));
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, gaveUp, done = std::move(done)] {
         reply->deleteLater();
+        if (gaveUp->isEmpty() && reply->bytesAvailable() > QuelloryAPIClient::maxAnswerBytes)
+            *gaveUp = QStringLiteral("the answer is larger than %1 bytes").arg(QuelloryAPIClient::maxAnswerBytes);
         Exchange exchange;
         const auto status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid() && reply->error() != QNetworkReply::NoError) {
+        if (!gaveUp->isEmpty()) {
+            exchange.transportFailed = true;
+            exchange.failure = *gaveUp;
+        } else if (!status.isValid() && reply->error() != QNetworkReply::NoError) {
             exchange.transportFailed = true;
             exchange.failure = reply->errorString();
         } else {

@@ -55,7 +55,12 @@ public:
     using SnoozeDone = std::function<void(std::optional<APIError>)>;
 
     static constexpr std::chrono::seconds expiryMargin{60};
+    // Idle time-out of every exchange.
     static constexpr std::chrono::seconds timeout{10};
+    // Whole exchange, however steadily bytes arrive (a server trickling a byte at a time).
+    static constexpr std::chrono::seconds deadline{30};
+    // Its answers are tokens and acknowledgements; anything larger is not the service's.
+    static constexpr qint64 maxAnswerBytes = 1024 * 1024;
 
     // POST "/tasks/<id>/reminders/snooze" {"minutes": minutes} with the stored session.
     static void snoozeTaskReminder(const QString &id, int minutes, SnoozeDone done);

@@ -49,6 +49,7 @@ QString sentenceForKind(const HttpError &failure, HandlerFailure handlerFailure,
         return failure.message().isEmpty() ? QStringLiteral("Request was cancelled.") : failure.message();
     case HttpErrorKind::connectionError:
         return QStringLiteral("Could not reach the server. Check your connection.");
+    case HttpErrorKind::tooLarge:
     case HttpErrorKind::unknown:
         break;
     }

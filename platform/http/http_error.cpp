@@ -19,6 +19,8 @@ QString kindName(HttpErrorKind kind)
         return QStringLiteral("cancelled");
     case HttpErrorKind::connectionError:
         return QStringLiteral("connectionError");
+    case HttpErrorKind::tooLarge:
+        return QStringLiteral("tooLarge");
     case HttpErrorKind::unknown:
         break;
     }

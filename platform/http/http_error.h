@@ -19,6 +19,7 @@ enum class HttpErrorKind {
     badResponse, // includes every answer with a status outside 200-299 (the response is attached)
     cancelled,
     connectionError,
+    tooLarge, // the answer (or one line of a stream) passed its size cap; no response is attached
     unknown,
     other = unknown,
 };

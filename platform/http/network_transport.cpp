@@ -66,6 +66,21 @@ QString timeoutMessage(HttpErrorKind kind, const RequestOptions &options)
     }
 }
 
+QString deadlineMessage(std::chrono::milliseconds deadline)
+{
+    return QStringLiteral("The transfer took longer than %1 ms in all.").arg(deadline.count());
+}
+
+QString tooLargeMessage(qint64 cap)
+{
+    return QStringLiteral("The answer is larger than %1 bytes.").arg(cap);
+}
+
+QString lineTooLongMessage(qint64 cap)
+{
+    return QStringLiteral("The stream sent a line longer than %1 bytes.").arg(cap);
+}
+
 QString quotedParameter(QString value)
 {
     value.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
@@ -179,11 +194,13 @@ struct Received {
 };
 
 // One request on the wire: owns the watchdog and feeds the answer or the body stream. It lives as
-// long as its reply (the reply's connections hold it).
+// long as its reply (the reply's connections hold it). It also holds the answer to the request
+// kind's limits: the size of a body read whole, the total and the line length of a stream, and
+// the overall deadline.
 class Exchange : public std::enable_shared_from_this<Exchange> {
 public:
     Exchange(RequestOptions options, Scheduler &scheduler)
-        : m_options(std::move(options)),
+        : m_options(std::move(options)), m_limits(m_options.effectiveLimits()), m_scheduler(scheduler),
           m_watchdog(scheduler,
                      {m_options.connectTimeout.value_or(std::chrono::milliseconds(0)),
                       m_options.sendTimeout.value_or(std::chrono::milliseconds(0)),
@@ -215,6 +232,12 @@ public:
         connectReply();
         m_watchdog.start(!std::holds_alternative<NoBody>(m_options.body));
         std::weak_ptr<Exchange> weak = weak_from_this();
+        if (m_limits.deadline.count() > 0) {
+            m_deadline = m_scheduler.singleShot(m_limits.deadline, [weak] {
+                if (auto self = weak.lock())
+                    self->abort(HttpErrorKind::receiveTimeout, deadlineMessage(self->m_limits.deadline));
+            });
+        }
         m_cancelRegistration = m_options.cancelToken.onCancel([weak] {
             if (auto self = weak.lock())
                 self->abort(HttpErrorKind::cancelled);
@@ -310,9 +333,33 @@ private:
 
     bool wantsStream() const { return m_options.effectiveResponseType() == ResponseType::stream; }
 
+    // A body read whole (every answer but a streamed success) is always capped.
+    qint64 wholeBodyCap() const
+    {
+        return m_limits.maxBodyBytes > 0 ? m_limits.maxBodyBytes
+                                         : responseLimitsFor(ResponseKind::ordinary).maxBodyBytes;
+    }
+
+    // Refuses an answer that announces more than it may send, before any of it is read.
+    bool announcesTooMuch()
+    {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        // A HEAD answer announces the length of a body it does not send.
+        if (!length.isValid() || m_options.method == HttpMethod::head)
+            return false;
+        const bool streamed = wantsStream() && statusCode() >= 200 && statusCode() <= 299;
+        const qint64 cap = streamed ? m_limits.maxBodyBytes : wholeBodyCap();
+        if (cap <= 0 || length.toLongLong() <= cap)
+            return false;
+        abort(HttpErrorKind::tooLarge, tooLargeMessage(cap));
+        return true;
+    }
+
     void onMetaData()
     {
         responseProgressed();
+        if (announcesTooMuch())
+            return;
         const int status = statusCode();
         // Redirects in progress and failed answers are read whole.
         if (!wantsStream() || m_answer.isDone() || status < 200 || status > 299)
@@ -337,8 +384,40 @@ private:
     void onReadyRead()
     {
         responseProgressed();
-        if (m_stream && m_reply)
-            m_stream->append(m_reply->readAll());
+        if (!m_reply || m_abortReason)
+            return;
+        if (!m_stream) {
+            // Read whole: the reply keeps the bytes until the end, so its buffer is the count.
+            if (m_reply->bytesAvailable() > wholeBodyCap())
+                abort(HttpErrorKind::tooLarge, tooLargeMessage(wholeBodyCap()));
+            return;
+        }
+        QByteArray chunk = m_reply->readAll();
+        if (const auto passed = streamLimitPassed(chunk)) {
+            abort(HttpErrorKind::tooLarge, *passed);
+            return;
+        }
+        m_stream->append(std::move(chunk));
+    }
+
+    // Counts a streamed chunk against the stream's total and line caps: why it may not be passed
+    // on, or nothing.
+    std::optional<QString> streamLimitPassed(const QByteArray &chunk)
+    {
+        m_streamedBytes += chunk.size();
+        if (m_limits.maxBodyBytes > 0 && m_streamedBytes > m_limits.maxBodyBytes)
+            return tooLargeMessage(m_limits.maxBodyBytes);
+        if (m_limits.maxLineBytes <= 0)
+            return std::nullopt;
+        for (const char byte : chunk) {
+            if (byte == '\n' || byte == '\r')
+                m_lineBytes = 0;
+            else if (++m_lineBytes > m_limits.maxLineBytes)
+                break;
+        }
+        if (m_lineBytes <= m_limits.maxLineBytes)
+            return std::nullopt;
+        return lineTooLongMessage(m_limits.maxLineBytes);
     }
 
     void onFinished()
@@ -347,8 +426,9 @@ private:
         m_cancelRegistration.reset();
         QNetworkReply *reply = m_reply;
         reply->deleteLater();
+        m_deadline.cancel();
         if (m_abortReason) {
-            fail(*m_abortReason, timeoutMessage(*m_abortReason, m_options));
+            fail(m_abortReason->kind, m_abortReason->message);
             return;
         }
         const auto error = reply->error();
@@ -369,7 +449,12 @@ private:
             onFinishedStream(reply->readAll());
             return;
         }
-        m_answer.resolve(Received{responseHead(), reply->readAll(),
+        QByteArray body = reply->readAll();
+        if (body.size() > wholeBodyCap()) {
+            fail(HttpErrorKind::tooLarge, tooLargeMessage(wholeBodyCap()));
+            return;
+        }
+        m_answer.resolve(Received{responseHead(), std::move(body),
                                   wantsStream() ? ResponseType::json : m_options.effectiveResponseType()});
     }
 
@@ -377,6 +462,10 @@ private:
     {
         if (!m_stream)
             return;
+        if (const auto passed = streamLimitPassed(rest)) {
+            fail(HttpErrorKind::tooLarge, *passed);
+            return;
+        }
         m_stream->append(std::move(rest));
         if (m_stream)
             m_stream->finish();
@@ -391,11 +480,13 @@ private:
         fail(kindForNetworkError(error, m_connected), text);
     }
 
-    void abort(HttpErrorKind reason)
+    void abort(HttpErrorKind reason) { abort(reason, timeoutMessage(reason, m_options)); }
+
+    void abort(HttpErrorKind reason, QString message)
     {
         if (m_abortReason || !m_reply || m_reply->isFinished())
             return;
-        m_abortReason = reason;
+        m_abortReason = AbortReason{reason, std::move(message)};
         m_reply->abort(); // emits finished at once
     }
 
@@ -409,13 +500,22 @@ private:
     }
 
     RequestOptions m_options;
+    ResponseLimits m_limits;
+    Scheduler &m_scheduler;
     TransferWatchdog m_watchdog;
     detail::Completion<Received> m_answer;
     QPointer<QNetworkReply> m_reply;
     QPointer<BodyStream> m_stream;
     std::shared_ptr<QIODevice> m_upload;
     CancelRegistration m_cancelRegistration;
-    std::optional<HttpErrorKind> m_abortReason;
+    struct AbortReason {
+        HttpErrorKind kind;
+        QString message;
+    };
+    std::optional<AbortReason> m_abortReason;
+    Timer m_deadline;
+    qint64 m_streamedBytes = 0;
+    qint64 m_lineBytes = 0; // bytes since the last line break of a stream
     bool m_connected = false;
     QStringList m_sslErrors;
 };

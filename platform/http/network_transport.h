@@ -10,7 +10,11 @@ class QNetworkAccessManager;
 namespace quellory {
 
 // The production transport over QNetworkAccessManager.
-// - Time-outs come from a TransferWatchdog on the given scheduler, fed by the reply's progress signals.
+// - Time-outs come from a TransferWatchdog on the given scheduler, fed by the reply's progress signals;
+//   the request kind's overall deadline (responseLimitsFor) ends even a transfer that keeps trickling,
+//   as a receiveTimeout.
+// - A body larger than its kind's cap, or a stream line longer than its cap, fails the request as
+//   tooLarge as soon as it passes the cap (at once when Content-Length announces it).
 // - Redirects are followed only within the same origin, so credentials never reach another host; a
 //   refused redirect comes back as its 3xx answer.
 // - SSL errors are never ignored: they fail the request as badCertificate.

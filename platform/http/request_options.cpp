@@ -80,6 +80,11 @@ QUrl RequestOptions::url() const
     return result;
 }
 
+ResponseLimits RequestOptions::effectiveLimits() const
+{
+    return limits.value_or(responseLimitsFor(responseKind));
+}
+
 RequestOptions RequestOptions::copyForResend() const
 {
     if (std::holds_alternative<StreamBody>(body))

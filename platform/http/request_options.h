@@ -4,6 +4,7 @@
 #include "platform/http/http_headers.h"
 #include "platform/http/request_body.h"
 #include "platform/http/request_extras.h"
+#include "platform/http/response_limits.h"
 
 #include <QString>
 #include <QUrl>
@@ -41,6 +42,10 @@ struct RequestOptions {
     std::optional<std::chrono::milliseconds> connectTimeout;
     std::optional<std::chrono::milliseconds> sendTimeout;
     std::optional<std::chrono::milliseconds> receiveTimeout;
+    // Picks the size caps and the overall deadline from the table (responseLimitsFor); `limits`
+    // replaces the table's entry for this one request.
+    ResponseKind responseKind = ResponseKind::ordinary;
+    std::optional<ResponseLimits> limits;
     CancelToken cancelToken;
     RequestExtras extras;
     // Cleared by the client once it has merged its base options, so a re-sent copy goes out as it is
@@ -48,6 +53,7 @@ struct RequestOptions {
     bool useClientDefaults = true;
 
     ResponseType effectiveResponseType() const { return responseType.value_or(ResponseType::json); }
+    ResponseLimits effectiveLimits() const;
 
     // The full URL: base URL, path and query (parameters percent-encoded, '+' included). Throws
     // HttpError (unknown) when the result is not a valid URL or its path holds a "." or ".." segment,

@@ -9,6 +9,12 @@ namespace quellory {
 
 namespace {
 
+// Arrays and objects nested deeper than this are refused by parseJson: every walk over a value
+// (dumping, comparing, copying) recurses once per level, so text from outside could otherwise
+// overflow the stack. No record of the app comes near it. (json.h is in the shared precompiled
+// header, so the limit is documented here rather than there.)
+constexpr int kMaxJsonDepth = 256;
+
 // The library's DOM builder with error reporting that keeps the byte position instead of
 // throwing nlohmann's own exception types.
 class PositionedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
@@ -23,6 +29,22 @@ public:
         return false;
     }
 
+    // The library's parser keeps its own stack on the heap; the depth is counted here so that no
+    // value deeper than the limit is ever built.
+    bool start_object(std::size_t elements) { return enter() && json_sax_dom_parser::start_object(elements); }
+    bool start_array(std::size_t elements) { return enter() && json_sax_dom_parser::start_array(elements); }
+    bool end_object()
+    {
+        --m_depth;
+        return json_sax_dom_parser::end_object();
+    }
+    bool end_array()
+    {
+        --m_depth;
+        return json_sax_dom_parser::end_array();
+    }
+
+    bool tooDeep() const { return m_tooDeep; }
     std::size_t errorPosition() const { return m_position; }
     const std::string &errorMessage() const { return m_message; }
 
@@ -38,9 +60,44 @@ private:
         return std::string(what);
     }
 
+    bool enter()
+    {
+        if (++m_depth <= kMaxJsonDepth)
+            return true;
+        m_tooDeep = true;
+        return false;
+    }
+
+    int m_depth = 0;
+    bool m_tooDeep = false;
     std::size_t m_position = 0;
     std::string m_message;
 };
+
+// The 1-based position of the bracket that opens level kMaxJsonDepth + 1. Only called once the
+// parser has refused the text for its depth, so such a bracket is there.
+std::size_t positionPastDepthLimit(std::string_view utf8)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                return i + 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return utf8.size();
+}
 
 bool containsNonFinite(const Json &value)
 {
@@ -88,6 +145,10 @@ Json parseJson(std::string_view utf8)
     Json result;
     PositionedDomParser handler(result);
     if (!Json::sax_parse(utf8.begin(), utf8.end(), &handler)) {
+        if (handler.tooDeep()) {
+            throw JsonParseError(qsizetype(positionPastDepthLimit(utf8)),
+                                 QStringLiteral("nesting deeper than %1 levels").arg(kMaxJsonDepth));
+        }
         const auto position = std::min(handler.errorPosition(), utf8.size());
         throw JsonParseError(qsizetype(position), QString::fromStdString(handler.errorMessage()));
     }

@@ -247,7 +247,7 @@ TEST_F(QuelloryAPIClientTest, SnoozePostsTheMinutesWithTheBearerToken)
     EXPECT_EQ(logged.method, QStringLiteral("POST"));
     EXPECT_EQ(logged.path, QStringLiteral("/tasks/T1/reminders/snooze"));
     EXPECT_EQ(QJsonDocument::fromJson(logged.body).object(), (QJsonObject{{"minutes", 15}}));
-    EXPECT_EQ(logged.header("Authorization"), "Bearer " + accessToken().toUtf8());
+    EXPECT_EQ(logged.header("Authorization"), LoggedRequest::redacted("Bearer " + accessToken().toUtf8()));
     EXPECT_EQ(logged.header("User-Agent"), QuelloryAPIClient::userAgent().toUtf8());
     EXPECT_EQ(routes->snoozed, QStringList{QStringLiteral("T1")});
 }
@@ -284,6 +284,9 @@ TEST_F(QuelloryAPIClientTest, BadRefreshAnswersAreLoggedAndFail)
         QString logPrefix;
     };
     const QByteArray noRefresh = R"({"access_token":"a"})";
+    // Well-formed tokens, but more than any answer of the service: not read.
+    const QByteArray oversized = R"({"access_token":"a","refresh_token":"r","pad":")" +
+                                 QByteArray(QuelloryAPIClient::maxAnswerBytes, 'x') + R"("})";
     const Case cases[] = {
         {"200 without refresh_token",
          "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
@@ -292,6 +295,10 @@ TEST_F(QuelloryAPIClientTest, BadRefreshAnswersAreLoggedAndFail)
         {"503", "HTTP/1.1 503 Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
          QStringLiteral("[QuelloryAPI] Token refresh returned 503")},
         {"connection dropped", QByteArray(), QStringLiteral("[QuelloryAPI] Token refresh failed: ")},
+        {"past the size cap",
+         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+             QByteArray::number(oversized.size()) + "\r\nConnection: close\r\n\r\n" + oversized,
+         QStringLiteral("[QuelloryAPI] Token refresh failed: the answer is larger than 1048576 bytes")},
     };
     for (const auto &c : cases) {
         CannedServer server(c.reply);

@@ -37,7 +37,8 @@ std::optional<nlohmann::json> decodeJson(const QByteArray &part)
     return value;
 }
 
-// Compares without an early exit, so timing does not reveal how much of a forged signature matched.
+} // namespace
+
 bool equalInConstantTime(const QByteArray &a, const QByteArray &b)
 {
     if (a.size() != b.size())
@@ -47,8 +48,6 @@ bool equalInConstantTime(const QByteArray &a, const QByteArray &b)
         difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     return difference == 0;
 }
-
-} // namespace
 
 QString randomToken(int bytes)
 {

@@ -47,4 +47,8 @@ private:
 // Random text for tokens and ids: `bytes` random bytes, base64url without padding.
 QString randomToken(int bytes = 32);
 
+// Compares without an early exit, so timing does not reveal how much of a forged signature or
+// secret matched.
+bool equalInConstantTime(const QByteArray &a, const QByteArray &b);
+
 } // namespace quellory

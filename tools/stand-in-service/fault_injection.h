@@ -43,7 +43,8 @@ private:
     std::vector<FaultRule> m_rules;
 };
 
-// Hooks for tests that make the service misbehave (127.0.0.1 only, like every control):
+// Hooks for tests that make the service misbehave (127.0.0.1 only and the run's secret, like every
+// control):
 //   POST   /test-control/fault {"kind", "count"?, "method"?, "path"?, "retry_after"?, "delay_ms"?} → 204
 //          kind: "drop_before_apply", "drop_after_apply", "unavailable" or "delay" (needs "delay_ms")
 //   DELETE /test-control/fault → 204, disarms every fault

@@ -111,7 +111,9 @@ int main(int argc, char **argv)
         const QString url = service.start(quint16(port)).toString();
         if (parser.isSet(urlFileOption) && !writeUrlFile(parser.value(urlFileOption), url))
             return fail(QStringLiteral("cannot write %1").arg(parser.value(urlFileOption)));
-        std::printf("stand-in service listening on %s\n", qPrintable(url));
+        // The second line: the secret the test controls ask for (see StandInService::controlSecret).
+        std::printf("stand-in service listening on %s\ntest-control secret: %s\n", qPrintable(url),
+                    service.controlSecret().constData());
         std::fflush(stdout);
         quitOnSignals(app);
         return app.exec();

@@ -1,5 +1,6 @@
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include "tools/stand-in-service/access_tokens.h"
 #include "tools/stand-in-service/account_routes.h"
 #include "tools/stand-in-service/apple_link_routes.h"
 #include "tools/stand-in-service/provider_sign_ins.h"
@@ -16,13 +17,16 @@
 #include "tools/stand-in-service/user_routes.h"
 
 #include <QAbstractHttpServer>
+#include <QCryptographicHash>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrlQuery>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quellory {
@@ -56,6 +60,77 @@ QByteArray rawResponse(const ServiceResponse &answer)
         head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
     return head + answer.body;
+}
+
+bool isCredentialHeader(const QByteArray &name)
+{
+    for (const char *credential :
+         {"authorization", "proxy-authorization", "cookie", StandInService::kControlSecretHeader}) {
+        if (name.compare(credential, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Passwords and tokens ("password", "new_password", "refresh_token", "pending_token", ...).
+bool isSecretName(QStringView name)
+{
+    return name.contains(QLatin1String("password"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String("token"), Qt::CaseInsensitive);
+}
+
+const char *const kRedactedText = "[redacted]";
+
+// Replaces every text held under a secret's name, at any depth. True when something was replaced.
+bool redactSecrets(nlohmann::ordered_json &value)
+{
+    bool replaced = false;
+    if (value.is_object()) {
+        for (auto &[key, member] : value.items()) {
+            if (member.is_string() && isSecretName(QString::fromStdString(key))) {
+                member = kRedactedText;
+                replaced = true;
+            } else {
+                replaced = redactSecrets(member) || replaced;
+            }
+        }
+    } else if (value.is_array()) {
+        for (auto &member : value)
+            replaced = redactSecrets(member) || replaced;
+    }
+    return replaced;
+}
+
+QByteArray loggedBody(const QByteArray &body)
+{
+    QByteArray kept = body;
+    // A cheap test before parsing: most bodies hold no secret.
+    if (body.contains("assword") || body.contains("oken")) {
+        auto json = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr,
+                                                  false);
+        if (!json.is_discarded() && redactSecrets(json))
+            kept = QByteArray::fromStdString(json.dump());
+    }
+    return kept.left(StandInService::kLoggedBodyBytes);
+}
+
+QString loggedQuery(const QUrlQuery &query)
+{
+    const auto items = query.queryItems(QUrl::FullyEncoded);
+    if (std::none_of(items.begin(), items.end(), [](const auto &item) { return isSecretName(item.first); }))
+        return query.query(QUrl::FullyEncoded);
+    QStringList pairs;
+    for (const auto &[name, value] : items)
+        pairs.append(name + u'=' + (isSecretName(name) ? QString::fromLatin1(kRedactedText) : value));
+    return pairs.join(u'&');
+}
+
+HeaderList loggedHeaders(const HeaderList &headers)
+{
+    HeaderList kept;
+    for (const auto &[name, value] : headers)
+        kept.append({name, isCredentialHeader(name) ? LoggedRequest::redacted(value) : value});
+    return kept;
 }
 
 } // namespace
@@ -139,6 +214,12 @@ private:
     StandInService &m_service;
 };
 
+QByteArray LoggedRequest::redacted(const QByteArray &credential)
+{
+    const QByteArray digest = QCryptographicHash::hash(credential, QCryptographicHash::Sha256).toHex();
+    return "[redacted " + digest.left(12) + "]";
+}
+
 QByteArray LoggedRequest::header(const QByteArray &name) const
 {
     for (const auto &[key, value] : headers) {
@@ -151,7 +232,7 @@ QByteArray LoggedRequest::header(const QByteArray &name) const
 StandInService::StandInService(const QString &databasePath, QObject *parent)
     : QObject(parent), m_store(databasePath), m_accounts(m_store), m_changeLog(m_store),
       m_entities(m_store, m_changeLog, [this] { return m_accounts.tokens().now(); }), m_ledger(m_store),
-      m_faults(std::make_unique<FaultInjection>()), m_realtime(m_accounts)
+      m_faults(std::make_unique<FaultInjection>()), m_realtime(m_accounts), m_controlSecret(randomToken(24).toLatin1())
 {
     addStandardFamilies();
 }
@@ -238,10 +319,18 @@ std::optional<ServiceResponse> StandInService::openStream(const ServiceRequest &
     return refusal;
 }
 
+bool StandInService::needsControlSecret(const QString &path)
+{
+    return path == QLatin1String("/test-control") || path.startsWith(QLatin1String("/test-control/"));
+}
+
 void StandInService::log(const ServiceRequest &request, int status)
 {
-    m_log.append(LoggedRequest{request.method, request.path, request.query.query(QUrl::FullyEncoded),
-                               request.headers, request.body, status});
+    m_log.append(LoggedRequest{request.method, request.path, loggedQuery(request.query),
+                               loggedHeaders(request.headers), loggedBody(request.body), status});
+    if (m_log.size() > kRequestLogCapacity)
+        m_log.removeFirst();
+    ++m_requestsLogged;
     emit requestLogged();
 }
 
@@ -258,6 +347,9 @@ void StandInService::announceChanges(const ServiceRequest &request, const QStrin
 
 ServiceResponse StandInService::answer(const ServiceRequest &request)
 {
+    if (needsControlSecret(request.path) &&
+        !equalInConstantTime(request.header(kControlSecretHeader).trimmed(), m_controlSecret))
+        return ServiceResponse::error(403, QStringLiteral("test controls need this run's secret"));
     if (auto limited = m_rateLimits.intercept(request))
         return *limited;
     try {

@@ -28,7 +28,10 @@ class LoopbackHttpServer;
 class ProviderSignIns;
 class AppleLinkRoutes;
 
-// One request as the service saw it, for tests to assert on.
+// One request as the service saw it, for tests to assert on. Credentials are never kept: the
+// Authorization, Proxy-Authorization and Cookie headers and the control secret hold redacted(value),
+// and the passwords and tokens of a JSON body and of the query (a name holding "password" or ending
+// in "token") hold "[redacted]".
 struct LoggedRequest {
     QString method;
     QString path;
@@ -38,6 +41,10 @@ struct LoggedRequest {
     int status = 0;
 
     QByteArray header(const QByteArray &name) const; // case-insensitive, first match
+
+    // What the log keeps of a credential: "[redacted <fingerprint>]", the same for the same value,
+    // so a test can tell which token was sent without the log holding it.
+    static QByteArray redacted(const QByteArray &credential);
 };
 
 // A group of endpoints (health, auth, tasks, ...) that plugs its routes into the service.
@@ -93,10 +100,24 @@ public:
     // The service keeps the family for as long as it lives.
     void addFamily(std::unique_ptr<EndpointFamily> family);
 
+    // The latest requests, oldest first: at most kRequestLogCapacity, each body cut to
+    // kLoggedBodyBytes, so a long run cannot grow the log without bound.
     QList<LoggedRequest> requestLog() const { return m_log; }
     void clearRequestLog() { m_log.clear(); }
+    // Every request logged since the service was made, including those the log no longer holds.
+    quint64 requestsLogged() const { return m_requestsLogged; }
     // Status 0: the service dropped the connection without answering.
     void log(const ServiceRequest &request, int status);
+
+    static constexpr qsizetype kRequestLogCapacity = 10000;
+    static constexpr qsizetype kLoggedBodyBytes = 64 * 1024;
+
+    // Requests to "/test-control/..." (the test controls and the faults) must carry this run's
+    // secret in kControlSecretHeader, or they are refused with 403: another program on this machine
+    // cannot rearm the service. A new secret is made for every service.
+    const QByteArray &controlSecret() const { return m_controlSecret; }
+    static constexpr const char *kControlSecretHeader = "X-Test-Control-Secret";
+    static bool needsControlSecret(const QString &path);
 
     // Answers one request; the HTTP server calls it, and tests may too.
     ServiceResponse handle(const ServiceRequest &request);
@@ -128,6 +149,8 @@ private:
     std::unique_ptr<LoopbackHttpServer> m_server;
     quint16 m_port = 0;
     QList<LoggedRequest> m_log;
+    quint64 m_requestsLogged = 0;
+    QByteArray m_controlSecret;
 };
 
 } // namespace quellory

@@ -9,7 +9,8 @@ class ChangeLog;
 class EntityStore;
 class RateLimitControl;
 
-// Hooks for integration tests (the service listens on 127.0.0.1 only):
+// Hooks for integration tests (the service listens on 127.0.0.1 only; every request carries the
+// run's secret, StandInService::kControlSecretHeader, or is refused with 403):
 //   POST   /test-control/rate-limit {"scope", "retry_after", "count", "method", "path"} → 204, arms 429s
 //   DELETE /test-control/rate-limit → 204, disarms them
 //   POST   /test-control/prune-deleted/:kind (signed in) → 204, drops the user's tombstones of the kind

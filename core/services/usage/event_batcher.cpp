@@ -162,6 +162,7 @@ bool isTransientUploadError(const std::exception_ptr &error)
         case HttpErrorKind::badCertificate:
         case HttpErrorKind::badResponse:
         case HttpErrorKind::cancelled:
+        case HttpErrorKind::tooLarge:
             return false;
         }
         return false;

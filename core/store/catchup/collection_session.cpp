@@ -116,6 +116,7 @@ QCoro::Task<Json> fetchThrough(std::shared_ptr<HttpClient> client, QString endpo
                                RequestContext context)
 {
     RequestOptions options = context.apply(RequestOptions());
+    options.responseKind = ResponseKind::feedPage;
     const Response response = co_await client->get(std::move(endpoint), std::move(query), std::move(options));
     Json body = response.json();
     co_return body;

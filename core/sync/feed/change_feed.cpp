@@ -47,6 +47,13 @@ RequestOptions withoutRetry()
     return options;
 }
 
+RequestOptions pageRequest()
+{
+    RequestOptions options = withoutRetry();
+    options.responseKind = ResponseKind::feedPage;
+    return options;
+}
+
 Json bodyAsObject(Json body)
 {
     return body.is_null() ? Json::object() : std::move(body);
@@ -123,7 +130,7 @@ QCoro::Task<ChangesPage> fetchChangesPage(std::shared_ptr<HttpClient> client, QS
     if (horizon)
         query.add(QString::fromLatin1("horizon"), *horizon);
     query.add(QString::fromLatin1("include"), QString::fromLatin1("rows"));
-    Response response = co_await client->get(QString::fromLatin1("/sync/changes"), query, withoutRetry());
+    Response response = co_await client->get(QString::fromLatin1("/sync/changes"), query, pageRequest());
     // The rows are moved out of the decoded body: a page is a quarter of a megabyte of JSON, and
     // copying it (and freeing the copy) would hold up the event loop.
     Json body;

@@ -185,6 +185,8 @@ QCoro::Task<> RealtimeClient::connect()
     options.headers.set(QStringLiteral("Accept"), QStringLiteral("text/event-stream"));
     options.headers.set(QStringLiteral("Cache-Control"), QStringLiteral("no-cache"));
     options.responseType = ResponseType::stream;
+    // No overall deadline and no total: only each line is capped.
+    options.responseKind = ResponseKind::eventStream;
     // The idle watchdog takes the place of a receive time-out.
     options.receiveTimeout = std::chrono::milliseconds(0);
     options.cancelToken = cancel;

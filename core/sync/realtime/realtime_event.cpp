@@ -1,5 +1,6 @@
 #include "core/sync/realtime/realtime_event.h"
 
+#include "platform/json/json.h"
 #include "platform/log/log.h"
 
 #include <QDate>
@@ -11,8 +12,6 @@
 namespace quellory {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::optional<QString> stringField(const Json &object, const char *key)
 {
@@ -120,7 +119,7 @@ std::optional<RealtimeEvent> parseSseChunk(const QString &block)
     if (joined.isEmpty())
         return std::nullopt;
     try {
-        const auto object = Json::parse(joined.toStdString());
+        const Json object = parseJson(joined);
         if (!object.is_object())
             throw std::invalid_argument("the event is not a JSON object");
         return parseRealtimeEvent(object);

@@ -6,6 +6,11 @@
 
 namespace quellory {
 
+qsizetype SseEventCutter::defaultLimit()
+{
+    return qsizetype(responseLimitsFor(ResponseKind::eventStream).maxLineBytes);
+}
+
 QStringList SseEventCutter::push(QStringView chunk)
 {
     QStringList events;

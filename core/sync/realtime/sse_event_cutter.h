@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/http/response_limits.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -12,9 +14,10 @@ namespace quellory {
 // stream without blank lines cannot grow the carry-over without bound.
 class SseEventCutter {
 public:
-    static constexpr qsizetype defaultLimit = 1024 * 1024; // characters
+    // Characters; as many as the bytes the transport lets one line of the stream have.
+    static qsizetype defaultLimit();
 
-    explicit SseEventCutter(qsizetype limit = defaultLimit) : m_limit(limit) {}
+    explicit SseEventCutter(qsizetype limit = defaultLimit()) : m_limit(limit) {}
 
     // The events completed by `chunk`, in order.
     QStringList push(QStringView chunk);

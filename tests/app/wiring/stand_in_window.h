@@ -199,11 +199,11 @@ struct StandInWindow {
     // flight at the end would leave its coroutine suspended for good.
     void settleRequests()
     {
-        qsizetype seen = -1;
+        std::optional<quint64> seen;
         QElapsedTimer quiet;
         quiet.start();
         waitUntil([&] {
-            const qsizetype now = service.requestLog().size();
+            const quint64 now = service.requestsLogged();
             if (now != seen) {
                 seen = now;
                 quiet.restart();

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "platform/http/http_client.h"
+#include "platform/http/network_transport.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QMap>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quellory::testing {
@@ -87,6 +94,16 @@ private:
     Handler m_handler;
     std::vector<ReceivedRequest> m_requests;
     QMap<QTcpSocket *, QByteArray> m_buffers;
+};
+
+// A client over the real network transport, for tests against a LocalServer.
+class NetworkClientFixture : public ::testing::Test {
+protected:
+    // Replies are released with deleteLater.
+    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::shared_ptr<NetworkTransport> transport = std::make_shared<NetworkTransport>();
+    HttpClient client{transport};
 };
 
 } // namespace quellory::testing

@@ -25,14 +25,7 @@ namespace {
 
 void neverAnswer(const ReceivedRequest &, QTcpSocket &) {}
 
-class NetworkTransportTest : public ::testing::Test {
-protected:
-    // Replies are released with deleteLater.
-    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    std::shared_ptr<NetworkTransport> transport = std::make_shared<NetworkTransport>();
-    HttpClient client{transport};
-};
+class NetworkTransportTest : public NetworkClientFixture {};
 
 TEST_F(NetworkTransportTest, jsonRoundTripKeepsOrderNumbersAndHeaders)
 {

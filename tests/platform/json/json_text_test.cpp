@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quellory {
 namespace {
@@ -87,6 +90,55 @@ TEST(JsonParse, RefusesInvalidTextWithPositionAndMessage)
             EXPECT_TRUE(error.message().contains(QLatin1String(c.messageFragment))) << error.what();
             EXPECT_FALSE(error.message().startsWith('[')) << "nlohmann's tag should be stripped";
             EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QString::number(c.position)));
+        }
+    }
+}
+
+// Nesting is capped at 256 levels: every walk over a value recurses per level, so a deeper text from
+// outside could overflow the stack (100,000 levels would, without the cap, once dumped or compared).
+TEST(JsonParse, NestingDeeperThan256LevelsIsRefused)
+{
+    const auto nested = [](int depth, const char *open, const char *inner, const char *close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += open;
+        text += inner;
+        for (int i = 0; i < depth; ++i)
+            text += close;
+        return text;
+    };
+    struct Case {
+        const char *name;
+        std::string text;
+        std::optional<qsizetype> refusedAt; // the byte of the first bracket past the limit
+    };
+    // A bracket inside a string is text, not nesting.
+    const std::string quoted = R"("[[[[{{{{\"[[")";
+    const std::vector<Case> cases = {
+        {"256 arrays", nested(256, "[", "1", "]"), std::nullopt},
+        {"256 objects", nested(255, "{\"k\":", "{}", "}"), std::nullopt},
+        {"256 levels with brackets in strings", nested(256, "[", quoted.c_str(), "]"), std::nullopt},
+        {"257 after a string of brackets", "[" + quoted + "," + nested(256, "[", "", "]") + "]",
+         qsizetype(1 + quoted.size() + 1 + 256)},
+        {"257 arrays", nested(257, "[", "1", "]"), 257},
+        {"257 mixed", nested(128, "{\"k\":[", "{\"k\":1}", "]}"), 128 * 6 + 1},
+        {"100,000 arrays", nested(100000, "[", "", "]"), 257},
+        {"100,000 unclosed objects", nested(100000, "{\"a\":", "", ""), 256 * 5 + 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.refusedAt) {
+            const Json value = parseJson(c.text);
+            EXPECT_EQ(dumpJsonUtf8(value), c.text);
+            continue;
+        }
+        try {
+            parseJson(c.text);
+            ADD_FAILURE() << "parsed";
+        } catch (const JsonParseError &error) {
+            EXPECT_EQ(error.position(), *c.refusedAt);
+            EXPECT_TRUE(error.message().contains(QStringLiteral("deeper than 256")))
+                << error.message().toStdString();
         }
     }
 }

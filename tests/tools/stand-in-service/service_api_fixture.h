@@ -54,6 +54,9 @@ protected:
         const QByteArray payload = body.is_null() ? QByteArray() : QByteArray::fromStdString(body.dump());
         if (!payload.isEmpty())
             headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+        // The test controls ask for this run's secret, as a test of the real program reads it.
+        if (StandInService::needsControlSecret(url.path()))
+            headers.append(qMakePair(QByteArray(StandInService::kControlSecretHeader), service.controlSecret()));
         return QCoro::waitFor(testing::fetch(&network, verb, url, payload, std::move(headers)));
     }
 

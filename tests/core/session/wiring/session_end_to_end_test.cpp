@@ -289,7 +289,7 @@ TEST_F(SessionEndToEnd, bearerRequestsSurviveAnExpiredAccessTokenWithOneRefresh)
         EXPECT_EQ(window->get(kMePath).statusCode, 200);
         ASSERT_EQ(service.requestLog().size(), 1);
         EXPECT_EQ(service.requestLog().first().header("Authorization"),
-                  "Bearer " + first.accessToken->toUtf8());
+                  LoggedRequest::redacted("Bearer " + first.accessToken->toUtf8()));
 
         // Only the service's clock moves: the client still believes its token, the service does not.
         serviceNow = serviceNow.addSecs(kAccessLifetime.count() + 60);
@@ -305,7 +305,7 @@ TEST_F(SessionEndToEnd, bearerRequestsSurviveAnExpiredAccessTokenWithOneRefresh)
         ASSERT_NE(rotated.refreshToken, first.refreshToken);
         EXPECT_EQ(rotated.epoch, first.epoch) << "a refresh is the same session";
         EXPECT_EQ(service.requestLog().last().header("Authorization"),
-                  "Bearer " + rotated.accessToken->toUtf8())
+                  LoggedRequest::redacted("Bearer " + rotated.accessToken->toUtf8()))
             << "the replay carries the new token";
         EXPECT_TRUE(waitUntil([&] { return storedAnywhere(*rotated.refreshToken); }))
             << "the rotated refresh token is persisted";

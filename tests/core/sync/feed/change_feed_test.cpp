@@ -110,6 +110,7 @@ TEST_F(FeedRequestTest, PageRequestSendsPositionWithoutRetry)
         EXPECT_EQ(sent.query.value("horizon"), horizon);
         EXPECT_EQ(sent.query.value("include"), QString("rows"));
         EXPECT_TRUE(sent.extras.flag("skipRetry"));
+        EXPECT_EQ(sent.responseKind, ResponseKind::feedPage) << "a page may be larger than an ordinary answer";
     }
 }
 

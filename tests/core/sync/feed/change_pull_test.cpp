@@ -349,6 +349,40 @@ TEST_F(ChangePullTest, APageTheStoreCannotTakeHoldsTheCursor)
     EXPECT_EQ(positionsSent(), (QStringList{"c1", "c1"}));
 }
 
+// Behind a captive portal the "page" is the portal's sign-in page, and a page past its size cap never
+// arrives whole: neither is the service's answer, so the pull fails with the cursor and the store as
+// they were, and the next cycle takes up from the same place.
+TEST_F(ChangePullTest, AnAnswerThatIsNotAPageLeavesTheCursorAndTheStoreAsTheyWere)
+{
+    struct Case {
+        const char *name;
+        const char *id;
+        FakeTransport::Answer answer;
+    };
+    const std::vector<Case> cases = {
+        {"a sign-in page with status 200", "a",
+         FakeTransport::Answer::bytes("<html><form>Accept the terms</form></html>", QStringLiteral("text/html"))},
+        {"a page past its size cap", "b", FakeTransport::Answer::fail(HttpErrorKind::tooLarge)},
+    };
+    const ChangedCollectionsRefresh refresh = [](PullResult) -> QCoro::Task<bool> { co_return true; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        seedTasks({taskRow(c.id, 1, "mine")});
+        saveCursor({"c1", std::nullopt});
+        transport->once(HttpMethod::get, QStringLiteral("/sync/changes"), c.answer);
+        EXPECT_ANY_THROW(runToEnd(pullRefreshAndSave(
+            client, cache.get(), cursors.get(), moves, [] { return true; }, refresh)));
+        EXPECT_EQ(storedCursor(), (FeedCursor{"c1", std::nullopt}));
+        EXPECT_EQ((*rowOf("task", c.id))["title"], "mine");
+
+        queuePage(pageOf("tasks", {{"upserts", {c.id}}, {"rows", {taskRow(c.id, 2, "theirs")}}}, "c2"));
+        EXPECT_TRUE(runToEnd(pullRefreshAndSave(
+            client, cache.get(), cursors.get(), moves, [] { return true; }, refresh)));
+        EXPECT_EQ(storedCursor(), (FeedCursor{"c2", std::nullopt}));
+        EXPECT_EQ((*rowOf("task", c.id))["title"], "theirs");
+    }
+}
+
 TEST_F(ChangePullTest, AreaTreeIsRebuiltWithProjectsOfAreasBeingDeleted)
 {
     runToEnd(cache->replaceCollection("area", {{{"id", "a1"}, {"version", 1}}}));

@@ -83,6 +83,11 @@ TEST(RealtimeClientTest, opensOneEventStreamWithItsHeaders)
     EXPECT_EQ(request.headers.value(QStringLiteral("Accept")), QStringLiteral("text/event-stream"));
     EXPECT_EQ(request.headers.value(QStringLiteral("Cache-Control")), QStringLiteral("no-cache"));
     EXPECT_EQ(request.receiveTimeout, std::chrono::milliseconds(0));
+    // Open for hours: no overall deadline and no total, only each line is capped.
+    const ResponseLimits limits = request.effectiveLimits();
+    EXPECT_EQ(limits.deadline, std::chrono::milliseconds(0));
+    EXPECT_EQ(limits.maxBodyBytes, 0);
+    EXPECT_GT(limits.maxLineBytes, 0);
 }
 
 TEST(RealtimeClientTest, invalidationsArriveWhateverTheFraming)

@@ -77,6 +77,10 @@ TEST(RealtimeEventTest, eventBlocksJoinDataLinesAndSkipEverythingElse)
         {"not JSON", "data: {oops", std::nullopt, true},
         {"not an object", "data: [1,2]", std::nullopt, true},
         {"unknown type", R"(data: {"type":"x"})", std::nullopt, false},
+        {"nested past the JSON depth limit",
+         QStringLiteral("data: {\"type\":\"sync_invalidate\",\"entities\":") + QString(100000, u'[') +
+             QString(100000, u']') + u'}',
+         std::nullopt, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

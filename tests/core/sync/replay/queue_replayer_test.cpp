@@ -492,6 +492,11 @@ TEST_F(QueueReplayerTest, OnlyRealServerFailuresCountTowardsGivingAWriteUp)
         {"certificate", Answer::fail(HttpErrorKind::badCertificate), false},
         {"unknown transport failure", Answer::fail(HttpErrorKind::unknown), false},
         {"redirect", Answer::empty(302), false},
+        // A captive portal answers every request with its own sign-in page.
+        {"success that is not JSON",
+         Answer::bytes("<html><body>Sign in to the hotel network</body></html>", QStringLiteral("text/html")),
+         false},
+        {"answer past its size cap", Answer::fail(HttpErrorKind::tooLarge), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
