@@ -4,6 +4,7 @@
 
 #include "app/router/entity_routes.h"
 #include "app/window_realtime_effects.h"
+#include "core/store/entity_cache.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
@@ -16,6 +17,8 @@
 
 #include <QPointer>
 
+#include <chrono>
+
 namespace quellory {
 
 namespace {
@@ -24,7 +27,24 @@ struct SyncViews {
     std::optional<ProviderSubscription<int>> queuedCount;
     std::unique_ptr<ConflictNoticeListener> notices;
     std::optional<ProviderSubscription<std::optional<ConflictNotice>>> taskNotices;
+    // Receives the store's set-aside news while the views live.
+    std::unique_ptr<QObject> storeNotices;
 };
+
+constexpr auto kStoreSetAsideNotice =
+    "Your offline copy couldn't be read, so it was set aside and a fresh one is syncing. "
+    "Changes that weren't synced yet are kept in the set-aside file.";
+constexpr Duration kSetAsideNoticeDuration = std::chrono::seconds(10);
+
+// The store's files could not be read and were moved aside: the user hears it once, whenever it
+// happened (the boot may have opened the store before this window listened).
+void tellSetAsideStores(EntityCache *cache, ProviderContainer *container)
+{
+    if (cache->takeSetAsideStores().isEmpty() || container->isDisposed())
+        return;
+    showErrorToast(container->notifier(toastControllerProvider), QString::fromLatin1(kStoreSetAsideNotice),
+                   std::nullopt, kSetAsideNoticeDuration);
+}
 
 Toast actionToast(ActionToast shown)
 {
@@ -84,6 +104,12 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
         taskConflictNoticesProvider,
         [notices](const auto &, const std::optional<ConflictNotice> &next) { notices->onTaskNotice(next); },
         ListenOptions{false, {}}));
+    if (EntityCache *cache = providers.read(syncEntityCacheProvider)) {
+        views->storeNotices = std::make_unique<QObject>();
+        QObject::connect(cache, &EntityCache::storeSetAside, views->storeNotices.get(),
+                         [cache, container] { tellSetAsideStores(cache, container); });
+        tellSetAsideStores(cache, container);
+    }
     return views;
 }
 

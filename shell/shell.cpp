@@ -64,16 +64,6 @@ QString windowStatePath()
         .filePath(QStringLiteral("window-state.json"));
 }
 
-QCoro::Task<std::shared_ptr<LocalPreferences>> openPreferences(QString path)
-{
-    try {
-        co_return co_await FilePreferences::open(std::move(path));
-    } catch (...) {
-        logTaskFailure(QStringLiteral("Shell"), std::current_exception());
-        co_return std::make_shared<InMemoryLocalPreferences>();
-    }
-}
-
 QCoro::Task<> answerSystemQuit(QuitCoordinator *quit)
 {
     if (co_await quit->answerExitRequest() == AppExitResponse::Exit)
@@ -210,7 +200,7 @@ void Shell::startDesktop()
     deps.window = m_windowManager.get();
     deps.displays = m_displays.get();
     deps.scheduler = &SystemScheduler::instance();
-    deps.preferences = QCoro::waitFor(openPreferences(windowStatePath()));
+    deps.preferences = QCoro::waitFor(FilePreferences::openOrStartFresh(windowStatePath(), QStringLiteral("Shell")));
     deps.hasTrayHost = [tray = m_tray] { return tray->hasTray(); };
     deps.quitApp = [quit = m_quit.get()] { quit->requestQuitApp(); };
     deps.startQuickCapture = quickCaptureStarter(*m_quickCapture);

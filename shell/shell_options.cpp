@@ -1,6 +1,7 @@
 #include "shell/shell_options.h"
 
 #include "core/api/api_config.h"
+#include "platform/http/url_safety.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -32,7 +33,7 @@ ShellCommandLine parseShellCommandLine(const QStringList &arguments)
                                         QStringLiteral("Show this help and exit."));
     const QCommandLineOption serverOption(
         QStringLiteral("server"),
-        QStringLiteral("The service to talk to, an http or https URL (default: %1).")
+        QStringLiteral("The service to talk to, an https URL, or http on this machine (default: %1).")
             .arg(QString::fromLatin1(defaultServerUrl)),
         QStringLiteral("url"));
     // Read by the main window's boot: started by the system at login, stay in the tray when it is on.
@@ -86,6 +87,14 @@ ShellCommandLine parseShellCommandLine(const QStringList &arguments)
         result.text =
             QStringLiteral("--server needs an http or https URL such as http://127.0.0.1:8080, got '%1'")
                 .arg(server);
+        return result;
+    }
+    // The sign-in password and every token would cross the network in the clear.
+    if (url->scheme() == QStringLiteral("http") && !isLoopbackHost(url->host())) {
+        result.action = ShellCommandLine::Action::Fail;
+        result.text = QStringLiteral("--server takes plain http only for this machine (localhost, 127.0.0.1 "
+                                     "or ::1); use https for '%1'")
+                          .arg(server);
         return result;
     }
     result.options.serverUrl = *url;

@@ -1,13 +1,17 @@
 #include "app/boot/file_preferences.h"
 
-#include <QDir>
+#include "platform/async/detach.h"
+#include "platform/files/private_files.h"
+#include "platform/log/log.h"
+
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
+#include <exception>
 #include <stdexcept>
 
 namespace quellory {
@@ -17,6 +21,15 @@ QString FilePreferences::defaultPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
            QStringLiteral("/preferences.json");
 }
+
+namespace {
+
+class MalformedPreferences : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace
 
 QCoro::Task<std::shared_ptr<FilePreferences>> FilePreferences::open(QString path)
 {
@@ -28,11 +41,34 @@ QCoro::Task<std::shared_ptr<FilePreferences>> FilePreferences::open(QString path
         QJsonParseError error{};
         const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
         if (error.error != QJsonParseError::NoError || !document.isObject())
-            throw std::runtime_error(qPrintable(QString::fromLatin1("malformed preferences in ") + path));
+            throw MalformedPreferences(qPrintable(QString::fromLatin1("malformed preferences in ") + path));
         const QVariantMap values = document.object().toVariantMap();
         for (auto it = values.begin(); it != values.end(); ++it)
             preferences->m_values[it.key()] = it.value();
     }
+    co_return preferences;
+}
+
+QCoro::Task<std::shared_ptr<LocalPreferences>> FilePreferences::openOrStartFresh(QString path, QString logTag)
+{
+    std::shared_ptr<LocalPreferences> preferences;
+    try {
+        preferences = co_await open(path);
+    } catch (const MalformedPreferences &) {
+        // Kept, not deleted: whoever looks into the damage finds the bytes as they were.
+        try {
+            const QString aside = setFileAside(path, {}, QDateTime::currentDateTimeUtc());
+            logLine(QLatin1Char('[') + logTag + QStringLiteral("] malformed preferences moved aside to ") +
+                    QFileInfo(aside).fileName() + QStringLiteral("; starting fresh"));
+            preferences = std::shared_ptr<FilePreferences>(new FilePreferences(path));
+        } catch (...) {
+            logTaskFailure(logTag, std::current_exception());
+        }
+    } catch (...) {
+        logTaskFailure(logTag, std::current_exception());
+    }
+    if (!preferences)
+        preferences = std::make_shared<InMemoryLocalPreferences>();
     co_return preferences;
 }
 
@@ -71,11 +107,8 @@ void FilePreferences::save() const
     QVariantMap values;
     for (const auto &[key, value] : m_values)
         values.insert(key, value);
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(QJsonDocument(QJsonObject::fromVariantMap(values)).toJson()) < 0 || !file.commit())
-        throw std::runtime_error(qPrintable(QString::fromLatin1("cannot write ") + m_path));
+    // Sign-in history, the last user and the server live here: readable by the user alone.
+    writePrivateFile(m_path, QJsonDocument(QJsonObject::fromVariantMap(values)).toJson());
 }
 
 } // namespace quellory

@@ -19,6 +19,11 @@ public:
 
     // Reads the file; a missing file is an empty store, an unreadable or malformed one throws.
     static QCoro::Task<std::shared_ptr<FilePreferences>> open(QString path);
+    // What a window starts with: the file's store, never a failure. A malformed file (not a JSON
+    // object) is moved aside beside it ("unreadable-<time>-<name>") and the store starts empty on
+    // the same path; a file that cannot be read at all is left alone and this run keeps its
+    // preferences in memory. Either is logged under `logTag`.
+    static QCoro::Task<std::shared_ptr<LocalPreferences>> openOrStartFresh(QString path, QString logTag);
 
     QCoro::Task<std::optional<QVariant>> get(QString key) override;
     QCoro::Task<> set(QString key, QVariant value) override;

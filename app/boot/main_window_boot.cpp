@@ -34,9 +34,11 @@ namespace quellory {
 
 namespace {
 
+// A damaged file never keeps the window from starting.
 QCoro::Task<std::shared_ptr<LocalPreferences>> openPreferences(QString path)
 {
-    std::shared_ptr<LocalPreferences> preferences = co_await FilePreferences::open(path);
+    std::shared_ptr<LocalPreferences> preferences =
+        co_await FilePreferences::openOrStartFresh(path, QStringLiteral("Boot"));
     co_return preferences;
 }
 

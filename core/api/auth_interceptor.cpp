@@ -3,6 +3,7 @@
 #include "core/api/handlers/replay.h"
 #include "core/api/handlers/write_endpoints.h"
 #include "core/api/token_expiry.h"
+#include "platform/http/url_safety.h"
 #include "platform/log/log.h"
 
 #include <variant>
@@ -95,12 +96,23 @@ QCoro::Task<Interceptor::RequestResult> AuthInterceptor::onRequest(RequestOption
             // After a failed refresh this is the old token; the service's 401 takes the error path.
             state = m_session->current();
         }
-        if (state.accessToken)
+        if (state.accessToken && isServiceOrigin(options))
             options.headers.set(kAuthorization, bearer(*state.accessToken));
     } catch (...) {
         // Without a readable session the request goes out as it is; a 401 then takes the error path.
     }
     co_return Next<RequestOptions>{std::move(options)};
+}
+
+// The token is the service's: an absolute address (an image, a link from an answer) on any other
+// scheme, host or port never sees it.
+bool AuthInterceptor::isServiceOrigin(const RequestOptions &options) const
+{
+    try {
+        return isSameOrigin(options.url(), QUrl(m_client.options().baseUrl));
+    } catch (const HttpError &) {
+        return false; // the client refuses the address itself
+    }
 }
 
 QCoro::Task<bool> AuthInterceptor::refreshBeforeExpiry(std::optional<QString> refreshToken)
@@ -140,7 +152,9 @@ void AuthInterceptor::signOutIfStill(std::int64_t epoch)
 
 QCoro::Task<Interceptor::ErrorResult> AuthInterceptor::onError(HttpError error)
 {
-    if (!isSessionRejection(error) || error.request().extras.flag(kAuthReplayed))
+    // Another origin's 401 says nothing about our session, and a replay would hand it the token.
+    if (!isSessionRejection(error) || error.request().extras.flag(kAuthReplayed) ||
+        !isServiceOrigin(error.request()))
         co_return Next<HttpError>{std::move(error)};
 
     const auto alive = m_alive.token();

@@ -35,6 +35,7 @@ public:
     static bool isSessionRejection(const HttpError &error);
 
 private:
+    bool isServiceOrigin(const RequestOptions &options) const;
     QCoro::Task<bool> refreshBeforeExpiry(std::optional<QString> refreshToken);
     // The answer of the failed request sent again with the session's token, or none when the request
     // already went out with that token.

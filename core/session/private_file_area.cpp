@@ -1,9 +1,12 @@
 #include "core/session/private_file_area.h"
 
+#include "platform/files/private_files.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <exception>
 
 namespace quellory {
 
@@ -42,7 +45,7 @@ void PrivateFileArea::ensureDirectory() const
         throw PrivateFileError(QStringLiteral("private directory is a link: ") + m_directory);
     if (info.exists() && !info.isDir())
         throw PrivateFileError(QStringLiteral("private directory is not a directory: ") + m_directory);
-    if (!info.exists() && !QDir().mkpath(m_directory))
+    if (!info.exists() && !makePrivateDirectory(m_directory))
         throw PrivateFileError(QStringLiteral("cannot create private directory: ") + m_directory);
     if (!QFile::setPermissions(m_directory, ownerOnlyDirectory))
         throw PrivateFileError(QStringLiteral("cannot restrict private directory: ") + m_directory);
@@ -54,10 +57,11 @@ QString PrivateFileArea::writeFile(const QString &name, const QByteArray &bytes)
         throw PrivateFileError(QStringLiteral("not a plain file name: ") + name);
     ensureDirectory();
     const QString path = m_directory + QLatin1Char('/') + name;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(ownerOnlyFile) || file.write(bytes) != bytes.size() ||
-        !file.commit())
-        throw PrivateFileError(QStringLiteral("cannot write private file %1: %2").arg(path, file.errorString()));
+    try {
+        writePrivateFile(path, bytes);
+    } catch (const std::exception &error) {
+        throw PrivateFileError(QStringLiteral("cannot write private file: ") + QString::fromStdString(error.what()));
+    }
     return path;
 }
 

@@ -327,7 +327,7 @@ const QString kOpenProbe = QString::fromLatin1("SELECT 1");
 // scopes have closed, so two connections never write at once and a file about to be deleted is
 // never reopened underneath its deletion.
 QCoro::Task<> openStoreFiles(SharedFuture<> earlierClosings, std::shared_ptr<LocalDatabase> database,
-                             StoreLocation location, Completer<> opened)
+                             StoreLocation location, Completer<> opened, std::function<void(QString)> setAside)
 {
     co_await earlierClosings;
     try {
@@ -336,6 +336,8 @@ QCoro::Task<> openStoreFiles(SharedFuture<> earlierClosings, std::shared_ptr<Loc
         opened.completeError(std::current_exception());
         co_return;
     }
+    if (auto aside = database->takeSetAsideFile())
+        setAside(std::move(*aside));
     co_await importLegacyFiles(database, location);
     co_await discardOthersInBackground(location);
     opened.complete();
@@ -540,11 +542,22 @@ std::shared_ptr<StoreHandle> EntityCache::storeHandle()
     m_handle = std::make_shared<StoreHandle>(
         StoreHandle{*location, m_options.openDatabase(databaseFile(*location)),
                     std::make_shared<SerialTaskQueue>("EntityCache"), opened.future()});
-    auto openJob = [closings = m_closeChain, database = m_handle->database, location = *location, opened] {
-        return openStoreFiles(closings, database, location, opened);
+    auto setAside = [self = QPointer<EntityCache>(this)](QString path) {
+        if (self)
+            self->noteSetAside(path);
     };
+    auto openJob = [closings = m_closeChain, database = m_handle->database, location = *location, opened,
+                    setAside] { return openStoreFiles(closings, database, location, opened, setAside); };
     quellory::detach(m_handle->writer->run(std::move(openJob)), QString::fromLatin1("EntityCache"));
     return m_handle;
+}
+
+void EntityCache::noteSetAside(const QString &path)
+{
+    logLine(QString::fromLatin1("[EntityCache] unreadable store moved aside to ") + QFileInfo(path).fileName() +
+            QString::fromLatin1("; a fresh store took its place"));
+    m_setAsideStores.append(path);
+    emit storeSetAside();
 }
 
 QCoro::Task<> EntityCache::close()

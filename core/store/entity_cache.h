@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace quellory {
@@ -166,6 +167,9 @@ public:
     QCoro::Task<> forgetAccount(QString userId);
     // Another window is about to delete the store at `location`: let go of it.
     QCoro::Task<> releaseStore(StoreLocation location);
+    // Where store files that could not be read were moved when their store opened (a fresh store
+    // took their place), since the last call: each is handed out once, for the user to be told.
+    QStringList takeSetAsideStores() { return std::exchange(m_setAsideStores, {}); }
 
     // Reading.
     QCoro::Task<> prepare();
@@ -269,6 +273,8 @@ public:
 signals:
     // One per reset.
     void resetHappened();
+    // A store file could not be read and was moved aside (see takeSetAsideStores).
+    void storeSetAside();
 
 private:
     QCoro::Task<bool> loadType(QString kind, std::shared_ptr<StoreHandle> handle);
@@ -283,6 +289,7 @@ private:
     QCoro::Task<> deleteStoreFiles(StoreLocation location, quint64 generation);
     void releaseFirstSyncGate();
     QDateTime now() const;
+    void noteSetAside(const QString &path);
 
     EntityCacheOptions m_options;
     std::optional<QString> m_root;
@@ -307,6 +314,7 @@ private:
     QSet<QString> m_syncedKinds;
     std::optional<Completer<>> m_firstSyncGate;
     bool m_firstSyncReleased = false;
+    QStringList m_setAsideStores;
     AliveFlag m_alive;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/store/store_location.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -171,8 +172,21 @@ qint64 runSql(Connection &connection, std::string_view sql, const SqlParams &par
 LocalDatabase::LocalDatabase(QString file, LocalDatabaseOptions options)
     : m_file(std::move(file)), m_database(std::make_unique<Database>()),
       m_gate(std::make_shared<detail::SchemaGate>(detail::SchemaGate{std::move(options.beforeSchemaStep)})),
-      m_openFailure(std::make_shared<std::exception_ptr>())
+      m_openFailure(std::make_shared<std::exception_ptr>()),
+      m_setAside(std::make_shared<detail::SetAsideRecord>())
 {
+}
+
+void detail::SetAsideRecord::set(QString path)
+{
+    std::lock_guard lock(m_mutex);
+    m_path = std::move(path);
+}
+
+std::optional<QString> detail::SetAsideRecord::take()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_path, std::nullopt);
 }
 
 LocalDatabase::~LocalDatabase() = default;
@@ -201,7 +215,14 @@ void LocalDatabase::startOpening()
     settings.synchronous = std::nullopt;
     settings.foreignKeys = false;
     // Runs on its own; the failure it records is what every statement then reports.
-    rememberOpenFailure(m_database->open(m_file, settings), m_openFailure);
+    // An unreadable file would fail every open and every offline edit for good: it is moved
+    // aside before the connection opens, so the store starts fresh and the old bytes stay on disk.
+    auto vet = [record = m_setAside](const QString &path) {
+        if (auto aside = setAsideUnreadableStore(path, QDateTime::currentDateTimeUtc()))
+            record->set(std::move(*aside));
+    };
+    rememberOpenFailure(m_database->open(m_file, settings, Connection::defaultOpenFlags, std::move(vet)),
+                        m_openFailure);
 }
 
 QCoro::Task<qint64> LocalDatabase::execute(QString sql, SqlParams params)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -107,11 +108,24 @@ QCoro::Task<T> reportingOpenFailure(QCoro::Task<T> task, std::shared_ptr<std::ex
     }
 }
 
+// Where the open moved an unreadable file; written on the worker, read on the caller's thread.
+class SetAsideRecord {
+public:
+    void set(QString path);
+    std::optional<QString> take();
+
+private:
+    std::mutex m_mutex;
+    std::optional<QString> m_path;
+};
+
 } // namespace detail
 
 // One user's store file, with its connection owned by a worker thread. The file is opened,
 // configured and brought to the current schema when the first statement arrives; statements run
-// one at a time in the order they were made and answer as tasks on the caller's thread.
+// one at a time in the order they were made and answer as tasks on the caller's thread. A file
+// that is not a database or fails the quick check is moved aside before the open
+// (setAsideUnreadableStore) and a fresh store is made in its place.
 class LocalDatabase {
 public:
     explicit LocalDatabase(QString file, LocalDatabaseOptions options = {});
@@ -120,6 +134,9 @@ public:
     LocalDatabase &operator=(const LocalDatabase &) = delete;
 
     const QString &file() const { return m_file; }
+    // Where the open moved an unreadable file, once; nothing when it did not (or not yet: ask after
+    // a statement has answered).
+    std::optional<QString> takeSetAsideFile() { return m_setAside->take(); }
 
     // Runs one statement; resolves to the number of rows it changed.
     QCoro::Task<qint64> execute(QString sql, SqlParams params = {});
@@ -167,6 +184,7 @@ private:
     std::unique_ptr<Database> m_database;
     std::shared_ptr<detail::SchemaGate> m_gate;
     std::shared_ptr<std::exception_ptr> m_openFailure;
+    std::shared_ptr<detail::SetAsideRecord> m_setAside;
     bool m_openingStarted = false;
 };
 

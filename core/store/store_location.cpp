@@ -2,13 +2,16 @@
 
 #include "platform/log/log.h"
 #include "platform/sqlite/connection.h"
+#include "platform/sqlite/sqlite_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <map>
+#include <string>
 
 namespace quellory {
 
@@ -106,23 +109,32 @@ QStringList databaseFiles(const StoreLocation &location)
     return files;
 }
 
-bool makePrivateDirectory(const QString &path)
+namespace {
+
+bool failsQuickCheck(const QString &file)
 {
-    QStringList missing;
-    QString current = QDir::cleanPath(QDir(path).absolutePath());
-    while (!QFileInfo::exists(current)) {
-        missing.prepend(current);
-        const QString parent = QFileInfo(current).path();
-        if (parent == current)
-            break;
-        current = parent;
+    try {
+        // Read-only: closing a writing connection would fold the write-ahead log into the damaged
+        // file and delete it, and the log may hold the last unsynced changes.
+        Connection probe(file, SQLITE_OPEN_READONLY);
+        probe.setBusyTimeout(std::chrono::seconds(5));
+        // One problem is enough to know; the check walks every page but skips index contents.
+        Statement check = probe.prepareUncached("PRAGMA quick_check(1)");
+        return !check.step() || check.column<std::string>(0) != "ok";
+    } catch (const SqliteError &error) {
+        // Anything else (busy, a journal only a writer can roll back, I/O) is for the real open
+        // to meet: it fails and is tried again, and the file stays where it is.
+        return error.code() == SQLITE_NOTADB || error.code() == SQLITE_CORRUPT;
     }
-    for (const auto &created : std::as_const(missing)) {
-        if (!QDir().mkdir(created) && !QFileInfo(created).isDir())
-            return false;
-        QFile::setPermissions(created, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    return QFileInfo(path).isDir();
+}
+
+} // namespace
+
+std::optional<QString> setAsideUnreadableStore(const QString &file, const QDateTime &now)
+{
+    if (!QFileInfo::exists(file) || !failsQuickCheck(file))
+        return std::nullopt;
+    return setFileAside(file, kCompanionSuffixes, now);
 }
 
 void deleteDatabaseFiles(const StoreLocation &location)

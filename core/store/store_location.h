@@ -3,7 +3,9 @@
 // Where one user's store of one service lives on disk, and the file housekeeping around it.
 
 #include "core/model/store_rows.h"
+#include "platform/files/private_files.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -30,10 +32,6 @@ QString legacyCacheDirectory(const StoreLocation &location);
 // The database file and its "-wal", "-shm" and "-journal" companions, in that order.
 QStringList databaseFiles(const StoreLocation &location);
 
-// Creates `path` with every missing ancestor; each directory it creates is made private to the
-// user (mode 0700). Returns whether the directory exists afterwards.
-bool makePrivateDirectory(const QString &path);
-
 // Deletes the location's database file and its companions. A file that cannot be deleted is logged
 // ("[StoreScope] could not delete <name>: <error>") and the others are still tried.
 void deleteDatabaseFiles(const StoreLocation &location);
@@ -44,6 +42,13 @@ void deleteDatabaseFiles(const StoreLocation &location);
 // that cannot be inspected is kept as well. Failures are logged and otherwise ignored.
 // Blocking file and SQLite work: run it off the event loop.
 void discardOthers(const StoreLocation &location);
+
+// When `file` is not a database or fails SQLite's quick check, moves it aside with its companions
+// (setFileAside: never deleted, it may hold unsynced changes) and answers where it went, so a fresh
+// store can take its place; nothing when the file is sound or absent, or when the check cannot
+// tell (busy, I/O: the open itself then fails and is tried again). Throws when the file cannot be
+// moved. Blocking: run it on the store's worker.
+std::optional<QString> setAsideUnreadableStore(const QString &file, const QDateTime &now);
 
 // Whether the database at `file` holds anything not yet settled with the service. Throws when the
 // file cannot be opened or read.

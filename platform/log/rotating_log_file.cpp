@@ -1,5 +1,7 @@
 #include "platform/log/rotating_log_file.h"
 
+#include "platform/files/private_files.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -85,7 +87,8 @@ bool RotatingLogFile::ensureOpen()
 {
     if (m_fd >= 0)
         return true;
-    if (!QDir().mkpath(m_directory)) {
+    // The folder (and the application's data folder above it) holds what the user wrote: theirs alone.
+    if (!makePrivateDirectory(m_directory)) {
         fail(QStringLiteral("cannot create the directory for"), QStringLiteral("mkpath failed"));
         return false;
     }

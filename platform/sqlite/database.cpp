@@ -196,14 +196,16 @@ namespace {
 class OpenJob final : public Job {
 public:
     OpenJob(std::shared_ptr<ReplyBase> reply, WorkerState *state, QString path, ConnectionSettings settings,
-            int openFlags)
+            int openFlags, Database::BeforeOpen beforeOpen)
         : Job(std::move(reply)), m_state(state), m_path(std::move(path)), m_settings(settings),
-          m_openFlags(openFlags)
+          m_openFlags(openFlags), m_beforeOpen(std::move(beforeOpen))
     {
     }
     void execute(Connection *) override
     {
         try {
+            if (m_beforeOpen)
+                m_beforeOpen(m_path);
             m_state->openConnection(m_path, m_settings, m_openFlags);
         } catch (...) {
             return fail(std::current_exception());
@@ -216,6 +218,7 @@ private:
     QString m_path;
     ConnectionSettings m_settings;
     int m_openFlags;
+    Database::BeforeOpen m_beforeOpen;
 };
 
 class CloseJob final : public Job {
@@ -274,11 +277,11 @@ Database::~Database()
     m_thread->wait();
 }
 
-QCoro::Task<> Database::open(QString path, ConnectionSettings settings, int openFlags)
+QCoro::Task<> Database::open(QString path, ConnectionSettings settings, int openFlags, BeforeOpen beforeOpen)
 {
     auto reply = std::make_shared<detail::Reply<void>>();
-    std::unique_ptr<detail::Job> job =
-        std::make_unique<detail::OpenJob>(reply, m_state.get(), std::move(path), settings, openFlags);
+    std::unique_ptr<detail::Job> job = std::make_unique<detail::OpenJob>(reply, m_state.get(), std::move(path),
+                                                                         settings, openFlags, std::move(beforeOpen));
     if (m_thread) {
         job->fail(detail::alreadyOpenedError());
     } else {

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <concepts>
 #include <coroutine>
 #include <exception>
@@ -183,10 +184,14 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // Called on the worker with the path before the connection opens (to vet or replace the
+    // file); a throw fails the open.
+    using BeforeOpen = std::function<void(const QString &path)>;
+
     // Starts the worker and opens `path` on it. Requests made after open() queue behind it; if
     // opening fails they fail with "database is not open". A database opens once.
     QCoro::Task<> open(QString path, ConnectionSettings settings = {},
-                       int openFlags = Connection::defaultOpenFlags);
+                       int openFlags = Connection::defaultOpenFlags, BeforeOpen beforeOpen = {});
 
     // Runs `function(Connection &)` on the worker and resolves to what it returns.
     template <typename F>

@@ -1,5 +1,6 @@
 #include "shell/channels/desktop_backends.h"
 
+#include "platform/files/private_files.h"
 #include "platform/log/log.h"
 
 #include <QDir>
@@ -7,8 +8,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <exception>
 
 namespace quellory {
 
@@ -27,14 +29,11 @@ bool readAutomaticallyDownloads(const QString &path)
 
 std::optional<QString> writeSettings(const QString &path, const QJsonObject &settings)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QStringLiteral("could not create its folder");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.write(QJsonDocument(settings).toJson(QJsonDocument::Compact));
-    if (!file.commit())
-        return file.errorString();
+    try {
+        writePrivateFile(path, QJsonDocument(settings).toJson(QJsonDocument::Compact));
+    } catch (const std::exception &error) {
+        return QString::fromStdString(error.what());
+    }
     return std::nullopt;
 }
 

@@ -1,9 +1,11 @@
 #include "core/session/teardown/private_image_caches.h"
 
 #include "core/api/api_config.h"
+#include "core/session/private_file_area.h"
 #include "core/session/teardown/teardown_failure.h"
 #include "platform/async/when_all.h"
 #include "platform/json/json.h"
+#include "platform/log/log.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -11,6 +13,9 @@
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quellory {
 
@@ -53,6 +58,11 @@ PrivateImageCaches::PrivateImageCaches(QString ownerLabel, QString directory, Se
 }
 
 PrivateImageCaches::~PrivateImageCaches() = default;
+
+QString PrivateImageCaches::defaultDirectory()
+{
+    return PrivateFileArea::forCurrentUser().directory() + QStringLiteral("/images");
+}
 
 QString PrivateImageCaches::primaryOwner()
 {
@@ -144,10 +154,15 @@ void deleteUserImageFiles(const QString &directory, const QString &serverUrl, co
 QCoro::Task<> deleteLegacyImageCache(QString temporaryDirectory)
 {
     const fs::path folder = fs::path(temporaryDirectory.toStdString()) / "libCachedImageData";
-    std::error_code error;
-    if (fs::exists(fs::symlink_status(folder, error)))
-        removeRecursively(folder);
-    co_return;
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0)
+        co_return;
+    const bool ours = S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (!ours) {
+        logLine(QStringLiteral("[SessionTeardown] legacy image folder left alone: not this user's own"));
+        co_return;
+    }
+    removeRecursively(folder);
 }
 
 } // namespace quellory

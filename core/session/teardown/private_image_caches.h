@@ -1,7 +1,7 @@
 #pragma once
 
 // The private image caches of one window: the sessions that keep a user's private images, and
-// the files they leave in the window's temporary directory.
+// the files they leave in the user's private folder.
 
 #include "platform/async/shared_future.h"
 
@@ -40,9 +40,13 @@ public:
     // Empties the UI toolkit's in-memory image cache, images on screen included.
     using ToolkitCacheClear = std::function<void()>;
 
-    // `directory` is the window's temporary directory for private images.
+    // `directory` holds the private images' files (defaultDirectory() in a real window).
     PrivateImageCaches(QString ownerLabel, QString directory, SessionFactory factory,
                        ToolkitCacheClear clearToolkitCache = {});
+
+    // "images" in the user's private folder (PrivateFileArea), never the shared temporary folder:
+    // there another user could create the entries a sign-out deletes, or read the images.
+    static QString defaultDirectory();
     ~PrivateImageCaches();
     PrivateImageCaches(const PrivateImageCaches &) = delete;
     PrivateImageCaches &operator=(const PrivateImageCaches &) = delete;
@@ -93,8 +97,9 @@ private:
 // Synchronous core of PrivateImageCaches::deleteUserFiles, for callers off the event loop.
 void deleteUserImageFiles(const QString &directory, const QString &serverUrl, const QString &userId);
 
-// Deletes the folder "libCachedImageData" in `temporaryDirectory` recursively when it exists.
-// Throws FileSystemError.
+// Deletes the folder "libCachedImageData" in `temporaryDirectory` recursively when it is this
+// user's own: a real folder (not a link) that the user owns and no one else may write to. In a
+// shared folder anyone can make that name; such a folder is left alone. Throws FileSystemError.
 QCoro::Task<> deleteLegacyImageCache(QString temporaryDirectory);
 
 } // namespace quellory

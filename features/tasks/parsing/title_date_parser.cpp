@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace quellory {
 
@@ -189,27 +192,78 @@ struct Candidate {
     std::optional<QDateTime> endDate;
 };
 
-bool isDropped(TextRange range, const TitleDateContext &context)
+// Spans sorted by start with the furthest end reached so far: a question about a range costs a
+// binary search, not a walk over every span (a long title can hold thousands of them).
+class SpanLookup {
+public:
+    explicit SpanLookup(std::vector<TextRange> spans) : m_spans(std::move(spans))
+    {
+        std::sort(m_spans.begin(), m_spans.end(),
+                  [](const TextRange &a, const TextRange &b) { return a.start < b.start; });
+        m_furthestEnd.reserve(m_spans.size());
+        qsizetype furthest = std::numeric_limits<qsizetype>::min();
+        for (const TextRange &span : m_spans) {
+            furthest = std::max(furthest, span.end);
+            m_furthestEnd.push_back(furthest);
+        }
+    }
+
+    // Whether a span overlaps `range`.
+    bool overlaps(TextRange range) const
+    {
+        const auto reach = furthestEndOfSpansStartingBefore(range.end, false);
+        return reach && *reach > range.start;
+    }
+    // Whether a span covers `range` whole.
+    bool covers(TextRange range) const
+    {
+        const auto reach = furthestEndOfSpansStartingBefore(range.start, true);
+        return reach && *reach >= range.end;
+    }
+
+private:
+    std::optional<qsizetype> furthestEndOfSpansStartingBefore(qsizetype position, bool orAt) const
+    {
+        const auto after = orAt ? std::upper_bound(m_spans.begin(), m_spans.end(), position,
+                                                   [](qsizetype at, const TextRange &s) { return at < s.start; })
+                                : std::lower_bound(m_spans.begin(), m_spans.end(), position,
+                                                   [](const TextRange &s, qsizetype at) { return s.start < at; });
+        if (after == m_spans.begin())
+            return std::nullopt;
+        return m_furthestEnd[std::size_t(after - m_spans.begin()) - 1];
+    }
+
+    std::vector<TextRange> m_spans;
+    std::vector<qsizetype> m_furthestEnd;
+};
+
+// What the date phrases must keep out of: the range phrases (any overlap) and the repeat phrases
+// with the unreadable range (a phrase inside them), and everything past the cutoff.
+struct DropRules {
+    explicit DropRules(const TitleDateContext &context)
+        : cutoff(context.cutoff), rangeSpans(context.rangeSpans), occupied(context.occupied)
+    {
+    }
+    std::optional<qsizetype> cutoff;
+    SpanLookup rangeSpans;
+    SpanLookup occupied;
+};
+
+bool isDropped(TextRange range, const DropRules &rules)
 {
-    if (context.cutoff && *context.cutoff < range.end) {
+    if (rules.cutoff && *rules.cutoff < range.end) {
         return true;
     }
-    const auto overlaps = [&](const TextRange &span) {
-        return span.end > range.start && span.start < range.end;
-    };
-    const auto contains = [&](const TextRange &span) {
-        return span.start <= range.start && span.end >= range.end;
-    };
-    return std::any_of(context.rangeSpans.begin(), context.rangeSpans.end(), overlaps) ||
-           std::any_of(context.occupied.begin(), context.occupied.end(), contains);
+    return rules.rangeSpans.overlaps(range) || rules.occupied.covers(range);
 }
 
 std::optional<Candidate> candidateOf(const ParsedResult &result, const QString &text, const QDateTime &now,
-                                     const NaturalLanguageOptions &options, const TitleDateContext &context)
+                                     const NaturalLanguageOptions &options, const TitleDateContext &context,
+                                     const DropRules &rules)
 {
     const qsizetype start = std::clamp<qsizetype>(result.index, 0, text.size());
     const qsizetype end = std::clamp<qsizetype>(result.index + result.text.size(), 0, text.size());
-    if (isDropped({start, end}, context)) {
+    if (isDropped({start, end}, rules)) {
         return std::nullopt;
     }
     const QDateTime startDate = toLocalDateTime(result.start);
@@ -266,15 +320,14 @@ QDate weekendDay(bool next, QDate today)
     return today.dayOfWeek() >= saturday ? today : nextOnOrAfter(today, saturday);
 }
 
-std::optional<Candidate> weekendCandidate(const QString &text, const QDateTime &now,
-                                          const TitleDateContext &context)
+std::optional<Candidate> weekendCandidate(const QString &text, const QDateTime &now, const DropRules &rules)
 {
     static const QRegularExpression weekend =
         caseInsensitive(QStringLiteral("\\b(?:this\\s+|next\\s+)?weekends?\\b"));
     for (auto it = weekend.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const TextRange range{match.capturedStart(), match.capturedEnd()};
-        if (isDropped(range, context)) {
+        if (isDropped(range, rules)) {
             continue;
         }
         const bool next = match.captured(0).contains(QLatin1String("next"), Qt::CaseInsensitive);
@@ -491,8 +544,9 @@ TitleDates parseDatesInTitle(const QString &text, const QDateTime &nowAnyZone,
 {
     const QDateTime now = nowAnyZone.toLocalTime();
     std::vector<Candidate> candidates;
+    const DropRules rules(context);
     for (const ParsedResult &result : runTitleDateParser(text, now, options)) {
-        if (auto candidate = candidateOf(result, text, now, options, context)) {
+        if (auto candidate = candidateOf(result, text, now, options, context, rules)) {
             candidates.push_back(std::move(*candidate));
         }
     }
@@ -500,7 +554,7 @@ TitleDates parseDatesInTitle(const QString &text, const QDateTime &nowAnyZone,
                                         [](const Candidate &candidate) { return candidate.isDate; });
     std::optional<Candidate> weekend;
     if (firstDate == candidates.end()) {
-        weekend = weekendCandidate(text, now, context);
+        weekend = weekendCandidate(text, now, rules);
     }
 
     TitleDates found;

@@ -19,6 +19,40 @@ qsizetype endWithoutTrailingBlanks(const QString &text)
     return end;
 }
 
+// A title is read on every keystroke: a pasted page is read on its first 2,000 characters only,
+// so typing stays instant however long the text grows.
+constexpr qsizetype kParsedLength = 2000;
+
+// The part of the masked title the phrase families read: all of it when short, else its first
+// kParsedLength characters, ended at a blank when there is one so that the last phrase is never
+// read cut in half ("at 10pm" as "at 1").
+QString parsedPart(const QString &text)
+{
+    if (text.size() <= kParsedLength) {
+        return text;
+    }
+    qsizetype end = kParsedLength;
+    while (end > 0 && !text.at(end).isSpace()) {
+        --end;
+    }
+    if (end == 0) {
+        end = text.at(kParsedLength - 1).isHighSurrogate() ? kParsedLength - 1 : kParsedLength;
+    }
+    return text.left(end);
+}
+
+// "p1", "!2" and the like: one of "!pP" and a digit 1 to 3, starting at `at`.
+bool isMarkerAt(const QString &text, qsizetype at)
+{
+    if (at < 0 || at + 2 > text.size()) {
+        return false;
+    }
+    const QChar sign = text.at(at);
+    const QChar digit = text.at(at + 1);
+    return (sign == QLatin1Char('!') || sign.toLower() == QLatin1Char('p')) && digit >= QLatin1Char('1') &&
+           digit <= QLatin1Char('3');
+}
+
 QDateTime atTimeOfDay(QDate day, QTime time)
 {
     return QDateTime(day, QTime(time.hour(), time.minute()));
@@ -92,27 +126,26 @@ std::optional<qsizetype> relativeOffsetStart(const QString &text)
 
 std::optional<PriorityMarker> parsePriorityMarker(const QString &text)
 {
-    static const QRegularExpression marker(QStringLiteral("(?:^|\\s)([!p][1-3])(?=\\s|$)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    // Only the two places a marker counts are looked at: the start (a marker there wins) and the
+    // end with trailing blanks ignored; each stands alone between blanks or the title's ends.
+    const auto standsAlone = [&text](qsizetype start) {
+        return isMarkerAt(text, start) && (start == 0 || text.at(start - 1).isSpace()) &&
+               (start + 2 == text.size() || text.at(start + 2).isSpace());
+    };
     const qsizetype end = endWithoutTrailingBlanks(text);
-    std::optional<PriorityMarker> found;
-    for (auto it = marker.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const qsizetype start = match.capturedStart(1);
-        if (start != 0 && match.capturedEnd(1) != end) {
-            continue;
-        }
-        static constexpr PriorityHint byDigit[] = {PriorityHint::high, PriorityHint::medium,
-                                                   PriorityHint::low};
-        const int digit = match.captured(1).at(1).digitValue();
-        found = PriorityMarker{
-            byDigit[digit - 1],
-            {start, match.capturedEnd(1), NaturalLanguageTokenType::priority, std::nullopt, false}};
-        if (start == 0) {
-            break; // a marker at the start wins
-        }
+    std::optional<qsizetype> start;
+    if (standsAlone(0)) {
+        start = 0;
+    } else if (standsAlone(end - 2)) {
+        start = end - 2;
     }
-    return found;
+    if (!start) {
+        return std::nullopt;
+    }
+    static constexpr PriorityHint byDigit[] = {PriorityHint::high, PriorityHint::medium, PriorityHint::low};
+    const int digit = text.at(*start + 1).digitValue();
+    return PriorityMarker{byDigit[digit - 1],
+                          {*start, *start + 2, NaturalLanguageTokenType::priority, std::nullopt, false}};
 }
 
 TitleParseResult parseTitle(const QString &title, const NaturalLanguageOptions &options, const QDateTime &now)
@@ -130,7 +163,9 @@ TitleParseResult parseTitle(const QString &title, const std::vector<TitleTokenSp
     }
     const QDateTime now = nowAnyZone.toLocalTime();
     result.tokenRanges = inlineTokenSpans(title, tokens);
-    const QString text = maskInlineTokens(title, result.tokenRanges);
+    const QString masked = maskInlineTokens(title, result.tokenRanges);
+    // Positions in the part are positions in the title: it is a prefix.
+    const QString text = parsedPart(masked);
 
     TitleDateContext context;
     context.cutoff = relativeOffsetStart(text);
@@ -170,7 +205,7 @@ TitleParseResult parseTitle(const QString &title, const std::vector<TitleTokenSp
     result.spans.insert(result.spans.end(), ranges.spans.begin(), ranges.spans.end());
     result.warnings = std::move(dates.warnings);
     result.warnings.insert(result.warnings.end(), repeat.warnings.begin(), repeat.warnings.end());
-    if (const auto marker = parsePriorityMarker(text)) {
+    if (const auto marker = parsePriorityMarker(masked)) {
         result.priority = marker->priority;
         result.spans.push_back(marker->span);
     }

@@ -9,10 +9,18 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
 #include "core/store/collections/collection_providers.h"
+#include "core/store/store_location.h"
+#include "core/sync/connectivity/device_id.h"
+#include "ui/toast/toast_controller.h"
 #include "platform/log/log.h"
 
 #include <QCborMap>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +142,87 @@ TEST(SessionStoreWindowTest, AStartWithoutASessionDropsTheLastActiveUsersScope)
     EXPECT_TRUE(waitUntil([&] { return !storedPreference(window, kLastActiveUser); }));
     EXPECT_TRUE(log.contains(QStringLiteral("[AuthStateNotifier] dropping unproven cache scope")))
         << log.lines().join(u'\n').toStdString();
+}
+
+// The files of `folder` whose names start with "unreadable-": what was set aside there.
+QStringList setAsideIn(const QString &folder)
+{
+    QStringList found;
+    for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files))
+        if (entry.fileName().startsWith(QStringLiteral("unreadable-")))
+            found.append(entry.filePath());
+    return found;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(SessionStoreWindowTest, AMalformedPreferencesFileIsSetAsideAndTheWindowStartsFresh)
+{
+    const QByteArray damaged("{\"device_has_signed_in\": true, \"server_url\": ");
+    StandInWindow window;
+    ASSERT_TRUE(window.bootWith(damaged));
+    // Started as a device nobody signed in on yet, with its pages up.
+    EXPECT_TRUE(waitUntil([&] { return !window.location().isEmpty(); }));
+
+    const QStringList aside = setAsideIn(window.directory.path());
+    ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+    EXPECT_TRUE(aside.front().endsWith(QStringLiteral("-preferences.json")));
+    EXPECT_EQ(bytesOf(aside.front()), damaged);
+    // The fresh file takes the window's writes again (the boot stores the device's identifier),
+    // readable by the user alone.
+    const QString fresh = window.directory.filePath(QStringLiteral("preferences.json"));
+    const QString deviceKey = QString::fromLatin1(deviceIdPreferenceKey);
+    ASSERT_TRUE(waitUntil([&] { return bytesOf(fresh).contains(deviceKey.toUtf8()); })) << bytesOf(fresh).toStdString();
+    EXPECT_EQ(storedPreference(window, deviceKey),
+              QJsonDocument::fromJson(bytesOf(fresh)).object().value(deviceKey).toVariant());
+    EXPECT_EQ(QFile::permissions(fresh) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+}
+
+TEST(SessionStoreWindowTest, AnUnreadableStoreIsSetAsideTheUserIsToldOnceAndSyncFillsAFreshOne)
+{
+    StandInWindow window;
+    window.service.entities().create(QStringLiteral("tasks"), window.adaId, {{"title", "Water the plants"}});
+    const auto where = makeStoreLocation(window.directory.filePath(QStringLiteral("store")),
+                                         ApiConfig::serverScopeKey(window.serviceUrl.toString()), window.adaId);
+    ASSERT_TRUE(where);
+    const QString file = databaseFile(*where);
+    ASSERT_TRUE(QDir().mkpath(storeDirectory(*where)));
+    const QByteArray garbage = QByteArray("not a store at all ").repeated(300);
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(garbage);
+    }
+
+    // The last active user's store opens during the boot, before anything in the window listens.
+    QJsonObject stored;
+    stored.insert(kLastActiveUser, window.adaId);
+    ASSERT_TRUE(window.boot(stored));
+    QStringList notices;
+    auto toasts = window.context->providers().listen(
+        toastControllerProvider,
+        [&](const auto &, const std::optional<Toast> &shown) {
+            if (shown && shown->message.contains(QStringLiteral("set aside")))
+                notices.append(shown->message);
+        },
+        ListenOptions{true, {}});
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &signedIn = window.context->providers();
+    auto tasks = signedIn.watch(tasksProvider);
+    ASSERT_TRUE(waitUntil([&] { return holdsTask(signedIn, QStringLiteral("Water the plants")); }));
+    ASSERT_TRUE(waitUntil([&] { return storeFilesOf(window, window.adaId).contains(file); }));
+    window.settleRequests();
+
+    const QStringList aside = setAsideIn(storeDirectory(*where));
+    ASSERT_EQ(aside.size(), 1) << aside.join(u' ').toStdString();
+    EXPECT_EQ(bytesOf(aside.front()), garbage);
+    EXPECT_EQ(notices.size(), 1) << notices.join(u'\n').toStdString();
+    tasks.close();
 }
 
 } // namespace

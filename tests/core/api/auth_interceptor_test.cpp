@@ -80,6 +80,13 @@ TEST(AuthInterceptorRequest, bearerGoesOnlyWhereASessionTokenBelongs)
         {"replay keeps its own header", "/tasks", true, true, false, false},
         {"signed out", "/tasks", false, false, false, false},
         {"unreadable session", "/tasks", false, true, true, false},
+        // The token belongs to the service's origin (scheme, host, port) alone.
+        {"absolute on the service", "https://api.test/tasks", false, true, false, true},
+        {"service with its own port written", "https://API.test:443/tasks", false, true, false, true},
+        {"another host", "https://images.example.org/a.png", false, true, false, false},
+        {"a host that only starts like it", "https://api.test.example.org/tasks", false, true, false, false},
+        {"the service host over http", "http://api.test/tasks", false, true, false, false},
+        {"the service host on another port", "https://api.test:8443/tasks", false, true, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +215,19 @@ TEST(AuthInterceptorError, answersA401ByItsRefreshVerdict)
             EXPECT_EQ(chain.sentAuthorization(1), QStringLiteral("Bearer B"));
         }
     }
+}
+
+TEST(AuthInterceptorError, AnotherOriginsRefusalNeitherRefreshesNorGetsTheToken)
+{
+    AuthChain chain;
+    chain.serve(Service::acceptsB);
+    const auto outcome = await(chain.client.get(QStringLiteral("https://files.example.org/report.pdf")));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->statusCode(), 401);
+    EXPECT_EQ(chain.session->exchanges, 0);
+    EXPECT_EQ(chain.session->signOuts, 0);
+    ASSERT_EQ(chain.fake->requests().size(), 1u);
+    EXPECT_FALSE(chain.sentAuthorization(0));
 }
 
 TEST(AuthInterceptorError, a401ForAnOlderTokenIsReplayedWithTheCurrentOneWithoutRefreshing)

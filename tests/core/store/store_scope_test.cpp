@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,101 @@ TEST_F(StoreScopeTest, SignOutDeletesTheStoreOnlyWhenNothingUnsyncedIsLeft)
             EXPECT_EQ(count(fileOf(user), "SELECT COUNT(*) FROM collection_meta"), 0);
         }
     }
+}
+
+// The bytes a damaged store file is made of; `sound` is a real store with rows in several pages.
+QByteArray damaged(const QByteArray &sound, const std::string &how)
+{
+    if (how == "garbage")
+        return QByteArray("this was never a store ").repeated(200);
+    if (how == "truncated")
+        return sound.left(sound.size() / 2);
+    return sound.left(100); // a header and nothing after it
+}
+
+TEST_F(StoreScopeTest, AnUnreadableStoreIsMovedAsideWithItsCompanionsAndAFreshOneOpens)
+{
+    for (const std::string how : {"garbage", "truncated", "header only"}) {
+        SCOPED_TRACE(how);
+        QTemporaryDir root;
+        EntityCacheOptions options;
+        options.rootDirectory = root.path();
+        options.serverScopeKey = [] { return kScope; };
+        const StoreLocation where = *makeStoreLocation(root.path(), kScope, QStringLiteral("alice"));
+        const QString file = databaseFile(where);
+        {
+            EntityCache writer(options);
+            writer.setUser(QStringLiteral("alice"));
+            std::vector<Json> rows;
+            for (int i = 0; i < 400; ++i)
+                rows.push_back(row("r" + std::to_string(i), 1));
+            runToEnd(writer.replaceCollection(QStringLiteral("task"), rows));
+            settle(writer);
+            runToEnd(writer.close());
+        }
+        QFile sound(file);
+        ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+        const QByteArray bad = damaged(sound.readAll(), how);
+        sound.close();
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bad);
+            QFile wal(file + QStringLiteral("-wal"));
+            ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+            wal.write("left by the crash");
+        }
+
+        LogCapture log;
+        EntityCache cache(options);
+        int told = 0;
+        QObject::connect(&cache, &EntityCache::storeSetAside, [&told] { ++told; });
+        cache.setUser(QStringLiteral("alice"));
+        // Edits work at once on a fresh store, and survive a reopen.
+        cache.putOne(QStringLiteral("task"), QStringLiteral("n1"), row("n1", 1));
+        settle(cache);
+        cache.reset();
+        const auto rows = runToEnd(cache.readSnapshot(QStringLiteral("task")));
+        ASSERT_TRUE(rows);
+        ASSERT_EQ(rows->size(), 1u);
+        EXPECT_EQ(rows->front()["id"], "n1");
+
+        // Told once, however often the store opens; the old bytes and the log beside them are kept.
+        EXPECT_EQ(told, 1);
+        const QStringList aside = cache.takeSetAsideStores();
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(cache.takeSetAsideStores().isEmpty());
+        EXPECT_EQ(QFileInfo(aside.front()).dir(), QFileInfo(file).dir());
+        EXPECT_TRUE(QFileInfo(aside.front()).fileName().startsWith(QStringLiteral("unreadable-")));
+        QFile kept(aside.front());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bad);
+        QFile keptWal(aside.front() + QStringLiteral("-wal"));
+        ASSERT_TRUE(keptWal.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptWal.readAll(), QByteArray("left by the crash"));
+        EXPECT_TRUE(log.contains(QStringLiteral("[EntityCache] unreadable store moved aside")));
+
+        // Another user signing in on this service keeps it too.
+        cache.setUser(QStringLiteral("bob"));
+        ASSERT_TRUE(runToEnd(cache.openStore()));
+        EXPECT_TRUE(QFileInfo::exists(aside.front()));
+        runToEnd(cache.close());
+    }
+}
+
+TEST_F(StoreScopeTest, ASoundStoreIsNeverMovedAside)
+{
+    EntityCache &cache = makeCache();
+    int told = 0;
+    QObject::connect(&cache, &EntityCache::storeSetAside, [&told] { ++told; });
+    cache.setUser(QStringLiteral("alice"));
+    cache.putOne(QStringLiteral("task"), QStringLiteral("a1"), row("a1", 1));
+    settle(cache);
+    cache.reset();
+    ASSERT_TRUE(runToEnd(cache.openStore()));
+    EXPECT_EQ(count(fileOf(QStringLiteral("alice")), "SELECT COUNT(*) FROM entity_rows"), 1);
+    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(cache.takeSetAsideStores().isEmpty());
 }
 
 TEST_F(StoreScopeTest, AQuickSignInAgainKeepsTheStoreItReopened)

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace quellory {
 namespace {
 
@@ -98,13 +100,25 @@ TEST_F(RotatingLogFileTest, ContinuesAnExistingFileAndRotatesItWhenFull)
     EXPECT_EQ(readAll(path(0)), "new\n");
 }
 
-TEST_F(RotatingLogFileTest, CreatesMissingDirectories)
+TEST_F(RotatingLogFileTest, CreatesMissingDirectoriesPrivateToTheUser)
 {
+    // The usual desktop umask, under which a plain mkdir gives 0755.
+    const mode_t previous = ::umask(022);
     const QString nested = m_dir.filePath(QStringLiteral("a/b/logs"));
     RotatingLogFile file(nested, QStringLiteral("app.log"), 100, 2, collectFailures());
     file.append("hello");
+    ::umask(previous);
     EXPECT_EQ(readAll(nested + QStringLiteral("/app.log")), "hello\n");
     EXPECT_EQ(file.path(), nested + QStringLiteral("/app.log"));
+    // The application's data folder above the logs is made by the first line logged.
+    for (const QString &folder : {m_dir.filePath(QStringLiteral("a")), m_dir.filePath(QStringLiteral("a/b")), nested}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777u, 0700u) << folder.toStdString();
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(file.path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777u, 0600u);
 }
 
 TEST_F(RotatingLogFileTest, FailuresAreReportedOnceAndNeverThrow)

@@ -1,4 +1,5 @@
 #include "core/session/teardown/private_image_caches.h"
+#include "core/session/private_file_area.h"
 #include "core/session/teardown/teardown_failure.h"
 #include "tests/support/run_task.h"
 
@@ -7,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <map>
@@ -106,6 +108,46 @@ TEST(LegacyImageCache, isDeletedWithItsContentWhenPresent)
     runToEnd(deleteLegacyImageCache(dir.path()));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("libCachedImageData"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("keep.txt"))));
+}
+
+TEST(LegacyImageCache, aFolderAnotherUserCouldHaveMadeOrFilledIsLeftAlone)
+{
+    struct Case {
+        const char *name;
+        bool asLink;      // the name is a link to a folder elsewhere
+        bool openToWrite; // group and others may write into it
+    };
+    for (const Case &c : {Case{"a link", true, false}, Case{"writable by others", false, true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString legacy = dir.filePath(QStringLiteral("libCachedImageData"));
+        const QString elsewhere = dir.filePath(QStringLiteral("someone-elses"));
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        touch(elsewhere + QStringLiteral("/precious.txt"));
+        if (c.asLink) {
+            ASSERT_TRUE(QFile::link(elsewhere, legacy));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(legacy));
+            touch(legacy + QStringLiteral("/1.png"));
+            ASSERT_TRUE(QFile::setPermissions(legacy, QFile::Permissions(0x7777)));
+        }
+        runToEnd(deleteLegacyImageCache(dir.path()));
+        EXPECT_TRUE(QFileInfo(legacy).exists() || QFileInfo(legacy).isSymLink());
+        EXPECT_TRUE(QFile::exists(elsewhere + QStringLiteral("/precious.txt")));
+        if (!c.asLink) {
+            EXPECT_TRUE(QFile::exists(legacy + QStringLiteral("/1.png")));
+        }
+    }
+}
+
+TEST(PrivateImageCaches, filesLiveInTheUsersPrivateFolderNeverTheSharedTemporaryOne)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString directory = PrivateImageCaches::defaultDirectory();
+    const QString privateArea = PrivateFileArea::forCurrentUser().directory();
+    QStandardPaths::setTestModeEnabled(false);
+    EXPECT_TRUE(directory.startsWith(privateArea + QLatin1Char('/'))) << directory.toStdString();
+    EXPECT_FALSE(directory.startsWith(QDir::tempPath())) << directory.toStdString();
 }
 
 // Counts closes; a session can be told to fail its close.

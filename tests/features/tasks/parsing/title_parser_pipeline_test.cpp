@@ -291,5 +291,55 @@ TEST(TitleParserPipelineTest, LongTitlesParseInLinearTime)
     }
 }
 
+TEST(TitleParserPipelineTest, AMegabyteTitleIsReadOnItsFirstPartInBoundedTime)
+{
+    constexpr qsizetype kMegabyte = 1 << 20;
+    for (const QString &piece : {QStringLiteral(" "), QStringLiteral("7"), QStringLiteral(" by 9"),
+                                 QStringLiteral(" every day from 5 until 6"), QStringLiteral(" mon, tue and fri"),
+                                 QStringLiteral(" tomorrow at 3pm p1")}) {
+        SCOPED_TRACE(piece.toStdString());
+        const QString title = QStringLiteral("Plan") + piece.repeated(kMegabyte / piece.size()) +
+                              QStringLiteral(" p2");
+        // The fastest of a few runs: on a busy machine one run can lose its core for a while.
+        qint64 fastestMs = std::numeric_limits<qint64>::max();
+        TitleParseResult result;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            result = parseTitle(title, {}, {}, kWednesday);
+            fastestMs = std::min(fastestMs, timer.elapsed());
+        }
+        RecordProperty(piece.trimmed().toStdString() + "_1MB_ms", int(fastestMs));
+        EXPECT_LT(fastestMs, 1500);
+        EXPECT_EQ(result.title, title);
+        // Phrases come from the first 2,000 characters; the marker at the very end still counts.
+        for (const NaturalLanguageToken &span : result.spans) {
+            if (span.kind != K::priority) {
+                EXPECT_LE(span.end, 2000) << span.start;
+            }
+        }
+        EXPECT_EQ(result.priority, PriorityHint::medium);
+    }
+}
+
+TEST(TitleParserPipelineTest, APhraseAtTheEndOfTheReadPartIsNeverReadCutInHalf)
+{
+    // " at 10pm" straddles the 2,000th character: cut there it would read as "at 1".
+    const QString title = QStringLiteral("x").repeated(1995) + QStringLiteral(" at 10pm") +
+                          QStringLiteral(" more").repeated(100);
+    const TitleParseResult result = parseTitle(title, {}, {}, kWednesday);
+    EXPECT_FALSE(result.hasTime);
+    EXPECT_FALSE(result.date);
+    EXPECT_TRUE(result.spans.empty());
+
+    // The same phrase wholly inside the read part is read.
+    const QString shorter = QStringLiteral("x").repeated(1900) + QStringLiteral(" at 10pm") +
+                            QStringLiteral(" more").repeated(100);
+    const TitleParseResult read = parseTitle(shorter, {}, {}, kWednesday);
+    EXPECT_TRUE(read.hasTime);
+    ASSERT_TRUE(read.date);
+    EXPECT_EQ(read.date->time(), QTime(22, 0));
+}
+
 } // namespace
 } // namespace quellory
