@@ -24,7 +24,9 @@ class TasksWindow {
 public:
     static QCoro::Task<std::vector<Json>> noNotes(RequestContext) { co_return std::vector<Json>{}; }
 
-    TasksWindow(Scheduler &scheduler, const std::shared_ptr<ApiConfig> &config, const QString &deviceId)
+    // `realtime`: the window keeps the service's event stream open, as the app does.
+    TasksWindow(Scheduler &scheduler, const std::shared_ptr<ApiConfig> &config, const QString &deviceId,
+                bool realtime = false)
         : cache(makeCache(m_directory.path())), m_host(scheduler, [this] { m_container->reset(); })
     {
         connectivity = std::make_shared<ConnectivityService>(network, scheduler);
@@ -32,7 +34,7 @@ public:
         auto overrides = sessionOverrides();
         SyncWiring wiring;
         wiring.cache = cache.get();
-        wiring.realtime = false;
+        wiring.realtime = realtime;
         for (auto &override : syncOverrides(wiring))
             overrides.push_back(std::move(override));
         for (auto &override : tasksDomainOverrides())
@@ -115,6 +117,15 @@ public:
     {
         network->setOnline(online);
         spinUntil([&] { return connectivity->isOnline() == online; }, std::chrono::seconds(2));
+    }
+
+    // Reconnects when a failed request left the window treating the service as unreachable.
+    void reconnect()
+    {
+        if (connectivity->isOnline())
+            return;
+        network->setOnline(false);
+        setOnline(true);
     }
 
     std::unique_ptr<EntityCache> cache;
