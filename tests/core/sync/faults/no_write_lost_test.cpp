@@ -92,6 +92,15 @@ QString priorityWord(TaskPriority priority)
     return enumName(priority);
 }
 
+// The text at `key`; empty when it is missing or no text.
+std::string textAt(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 std::optional<std::int64_t> instantOf(const Json &value)
 {
     if (!value.is_string())
@@ -102,11 +111,12 @@ std::optional<std::int64_t> instantOf(const Json &value)
 
 // Whether a write request (logged by the service, or given up by an outbox) carries the write: its
 // task, and for an edit every field it set (a queued edit may ride in its task's queued create).
-bool carries(const Acknowledged &write, const QString &method, const QString &path, const Json &body)
+bool carries(const Acknowledged &write, const QString &method, const QString &path, const Json &sent)
 {
+    const Json body = sent.is_object() ? sent : Json::object();
     const QString task = QStringLiteral("/tasks/") + write.taskId;
     const bool isCreate = method == QLatin1String("POST") && path == QLatin1String("/tasks") &&
-                          body.value("id", std::string()) == write.taskId.toStdString();
+                          textAt(body, "id") == write.taskId.toStdString();
     switch (write.write) {
     case Write::Create:
         return isCreate;
@@ -119,7 +129,7 @@ bool carries(const Acknowledged &write, const QString &method, const QString &pa
     }
     if (!isCreate && !((method == QLatin1String("PUT") || method == QLatin1String("PATCH")) && path == task))
         return false;
-    const auto text = [&](const char *key) { return QString::fromStdString(body.value(key, std::string())); };
+    const auto text = [&](const char *key) { return QString::fromStdString(textAt(body, key)); };
     if (write.description && text("description") != *write.description)
         return false;
     if (write.title && text("title") != *write.title)
@@ -226,15 +236,14 @@ protected:
         write.title = QStringLiteral("s%1 w%2 #%3").arg(GetParam()).arg(w).arg(step);
         CreateTaskRequest request;
         request.id = write.taskId;
-        request.title = write.title;
+        request.title = *write.title;
         if (roll(2) == 0) {
             write.priority = TaskPriority(roll(4));
-            request.priority = write.priority;
+            request.priority = *write.priority;
         }
         if (roll(2) == 0) {
             write.dueDate = randomDueDay();
             request.dueDate = write.dueDate;
-            request.hasDueTime = false;
         }
         creators[write.taskId] = w;
         settleWrite(write, attempt(windows[w]->mutations().createTaskOptimistically(request)));
@@ -432,19 +441,20 @@ protected:
         std::map<QString, Json> byId;
         std::map<std::string, int> titles;
         for (const auto &row : served) {
-            byId[QString::fromStdString(row.value("id", std::string()))] = row;
-            ++titles[row.value("title", std::string())];
+            byId[QString::fromStdString(textAt(row, "id"))] = row;
+            ++titles[textAt(row, "title")];
         }
 
-        // The stores keep open tasks only: a completed one leaves the task list.
-        std::vector<Json> open;
-        std::copy_if(served.begin(), served.end(), std::back_inserter(open),
-                     [](const Json &row) { return row.value("completed_at", Json()).is_null(); });
-        const auto truth = taskDigests(open);
         for (int w : {0, 1}) {
             const auto rows = runToEnd(windows[w]->cache->readSnapshot(QStringLiteral("task")));
             ASSERT_TRUE(rows) << "window " << w << " keeps its task list";
-            const auto differences = digestDiff(taskDigests(*rows), truth);
+            // A store holds every open task; a completed one it may keep (from its completed list).
+            const Digests stored = taskDigests(*rows);
+            std::vector<Json> expectedRows;
+            std::copy_if(served.begin(), served.end(), std::back_inserter(expectedRows), [&](const Json &row) {
+                return row.value("completed_at", Json()).is_null() || stored.contains(textAt(row, "id"));
+            });
+            const auto differences = digestDiff(stored, taskDigests(expectedRows));
             EXPECT_TRUE(differences.empty()) << "window " << w << " (left) against the service (right):\n"
                                              << differences;
             conflictsLeft[w] = runToEnd(windows[w]->queue()->conflicts());
@@ -523,10 +533,10 @@ protected:
                     due = write->dueDate;
                 completed = completed || write->write == Write::Complete;
             }
-            EXPECT_EQ(QString::fromStdString(row.value("title", std::string())), *title);
+            EXPECT_EQ(QString::fromStdString(textAt(row, "title")), *title);
             if (description)
                 EXPECT_EQ(row.value("description", Json()), Json(description->toStdString()));
-            EXPECT_EQ(QString::fromStdString(row.value("priority", std::string("none"))),
+            EXPECT_EQ(QString::fromStdString(textAt(row, "priority")),
                       priorityWord(priority.value_or(TaskPriority::none)));
             EXPECT_EQ(instantOf(row.value("due_date", Json())),
                       due ? std::optional(due->microsecondsSinceEpoch()) : std::nullopt);
@@ -534,7 +544,7 @@ protected:
         }
     }
 
-    std::string figures() const
+    std::string figures()
     {
         std::map<Write, int> byWrite;
         for (const auto &write : acknowledged)
@@ -551,7 +561,7 @@ protected:
         return out.str();
     }
 
-    std::string faultsHit() const
+    std::string faultsHit()
     {
         std::ostringstream out;
         for (const auto &hit : service.faults().hits())
