@@ -324,7 +324,7 @@ protected:
         const QString email = QStringLiteral("seed%1@example.com").arg(GetParam());
         for (int w : {0, 1}) {
             windows[w] = std::make_unique<TasksWindow>(scheduler, config, QStringLiteral("device-%1").arg(w),
-                                                       true);
+                                                       TasksWindowOptions{.realtime = true});
             windows[w]->queue()->failures().listen(
                 [this, w](const QueuedChangeFailure &failure) { failures[w].push_back(failure); });
         }
