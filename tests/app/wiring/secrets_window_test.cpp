@@ -1,9 +1,10 @@
-// A main window signs in through its login page, syncs, refreshes its short-lived token, is handed a
+// A main window signs in through its login page, syncs, renews its short-lived token, is handed a
 // provider sign-in link carrying a code, and signs out. Nothing it wrote to its log or to Qt's message
 // handler carries the password, a sign-in code or any token the service issued.
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "platform/json/json.h"
 #include "platform/log/log.h"
 
@@ -83,13 +84,14 @@ TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
     const QString state = QStringLiteral("st4te-9d1e6a");
     {
         StandInWindow window;
-        // Short-lived tokens: the window refreshes its session while it syncs.
-        window.service.setAccessTokenLifetime(std::chrono::seconds(2));
+        // Tokens that enter the window's renewal time (two minutes before they end) soon after
+        // sign-in: the sync after that renews the session first.
+        window.service.setAccessTokenLifetime(std::chrono::seconds(122));
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
-        ASSERT_TRUE(waitUntil([&] { return tokensSeenBy(window.service).size() >= 1; }));
-        // Long enough for a refresh (the window renews its token before it expires).
-        waitUntil([&] { return tokensSeenBy(window.service).size() >= 3; }, 6s);
+        window.settleRequests();
+        waitUntil([] { return false; }, 2500ms);
+        QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
         // A provider's callback as the desktop hands it over, with a code of no flow this window began.
         window.context->openLink(QUrl(QStringLiteral("quellory://auth/google/callback?code=%1&state=%2")
                                           .arg(code, state)));
@@ -99,7 +101,8 @@ TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
         window.settleRequests();
 
         std::set<QString> secrets = tokensSeenBy(window.service);
-        EXPECT_GE(secrets.size(), 2u) << "the run used an access token and renewed it";
+        // The first access token, the renewed one, and the refresh token the renewal presented.
+        EXPECT_GE(secrets.size(), 3u) << "the run renewed its session";
         secrets.insert(kAdaPassword);
         secrets.insert(code);
         secrets.insert(state);
