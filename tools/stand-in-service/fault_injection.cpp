@@ -2,6 +2,9 @@
 
 #include "tools/stand-in-service/rate_limit_control.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <utility>
@@ -10,11 +13,15 @@ namespace quellory {
 
 namespace {
 
-constexpr std::array<std::pair<const char *, FaultKind>, 4> kKindNames = {{
+constexpr std::array<std::pair<const char *, FaultKind>, 8> kKindNames = {{
     {"drop_before_apply", FaultKind::DropBeforeApply},
     {"drop_after_apply", FaultKind::DropAfterApply},
     {"unavailable", FaultKind::Unavailable},
     {"delay", FaultKind::Delay},
+    {"not_http", FaultKind::NotHttp},
+    {"request_timeout", FaultKind::RequestTimeout},
+    {"delivered_twice", FaultKind::DeliveredTwice},
+    {"repeated_feed_page", FaultKind::RepeatedFeedPage},
 }};
 
 // Long enough for any client time-out a test would set, short enough not to hang a run.
@@ -28,8 +35,10 @@ FaultKind kindOf(const nlohmann::ordered_json &value)
                 return kind;
         }
     }
-    throw ServiceError(
-        422, QStringLiteral("kind must be drop_before_apply, drop_after_apply, unavailable or delay"));
+    QStringList names;
+    for (const auto &[name, kind] : kKindNames)
+        names << QLatin1String(name);
+    throw ServiceError(422, QStringLiteral("kind must be one of ") + names.join(QStringLiteral(", ")));
 }
 
 QString textOf(const nlohmann::ordered_json &body, const char *name)
@@ -100,6 +109,25 @@ std::optional<FaultRule> FaultInjection::take(const ServiceRequest &request)
         return hit;
     }
     return std::nullopt;
+}
+
+void FaultInjection::noteHit(FaultKind kind, const ServiceRequest &request)
+{
+    m_hits.push_back(FaultHit{kind, request.method, request.path});
+}
+
+int FaultInjection::hitCount(FaultKind kind) const
+{
+    return int(std::count_if(m_hits.begin(), m_hits.end(), [kind](const FaultHit &hit) { return hit.kind == kind; }));
+}
+
+const char *FaultInjection::nameOf(FaultKind kind)
+{
+    for (const auto &[name, each] : kKindNames) {
+        if (each == kind)
+            return name;
+    }
+    return "unknown";
 }
 
 ServiceResponse FaultInjection::unavailable(const FaultRule &rule)

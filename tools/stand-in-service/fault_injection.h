@@ -14,6 +14,19 @@ enum class FaultKind {
     DropAfterApply,  // the write lands, then the connection drops: the client never learns it did
     Unavailable,     // 503, with "Retry-After" when asked for
     Delay,           // the request runs and is answered only after the delay
+    NotHttp,         // bytes that are no HTTP answer (a TLS alert, as from a wrong port or a portal's
+                     // proxy), then the connection closes; the write never happens
+    RequestTimeout,  // 408 without running the request
+    DeliveredTwice,  // the request runs twice (a proxy resent it); the second answer goes back
+    RepeatedFeedPage, // a change feed read gets the page this client was given last time, as a
+                      // stale cache would serve it; answered normally when there is none yet
+};
+
+// One fault as it was applied to a request, for a test's account of what its run met.
+struct FaultHit {
+    FaultKind kind = FaultKind::DropBeforeApply;
+    QString method;
+    QString path;
 };
 
 struct FaultRule {
@@ -36,17 +49,24 @@ public:
 
     // The fault for this request, used up by one; nothing when it should be answered normally.
     std::optional<FaultRule> take(const ServiceRequest &request);
+    // The server notes each fault it applied; the record stays until the service goes.
+    void noteHit(FaultKind kind, const ServiceRequest &request);
+    const std::vector<FaultHit> &hits() const { return m_hits; }
+    int hitCount(FaultKind kind) const;
+    static const char *nameOf(FaultKind kind);
 
     static ServiceResponse unavailable(const FaultRule &rule);
 
 private:
     std::vector<FaultRule> m_rules;
+    std::vector<FaultHit> m_hits;
 };
 
 // Hooks for tests that make the service misbehave (127.0.0.1 only and the run's secret, like every
 // control):
 //   POST   /test-control/fault {"kind", "count"?, "method"?, "path"?, "retry_after"?, "delay_ms"?} → 204
-//          kind: "drop_before_apply", "drop_after_apply", "unavailable" or "delay" (needs "delay_ms")
+//          kind: "drop_before_apply", "drop_after_apply", "unavailable", "delay" (needs "delay_ms"),
+//          "not_http", "request_timeout", "delivered_twice" or "repeated_feed_page"
 //   DELETE /test-control/fault → 204, disarms every fault
 class FaultInjectionRoutes final : public EndpointFamily {
 public:

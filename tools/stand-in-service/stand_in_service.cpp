@@ -20,6 +20,7 @@
 #include <QCryptographicHash>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
+#include <QHash>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QTcpSocket>
@@ -153,7 +154,7 @@ protected:
             misbehave(*fault, converted, request, socket);
             return true;
         }
-        respond(m_service.handle(converted), request, socket);
+        respond(answered(converted), request, socket);
         return true;
     }
     void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {} // handleRequest answers all
@@ -162,6 +163,18 @@ private:
     void misbehave(const FaultRule &fault, const ServiceRequest &converted, const QHttpServerRequest &request,
                    QTcpSocket *socket)
     {
+        if (fault.kind == FaultKind::RepeatedFeedPage) {
+            const auto page = m_lastFeedPage.find(converted.header("Authorization"));
+            if (!isFeedRead(converted) || page == m_lastFeedPage.end()) {
+                respond(answered(converted), request, socket);
+                return;
+            }
+            m_service.faults().noteHit(fault.kind, converted);
+            m_service.log(converted, page->status);
+            respond(*page, request, socket);
+            return;
+        }
+        m_service.faults().noteHit(fault.kind, converted);
         switch (fault.kind) {
         case FaultKind::DropBeforeApply:
             m_service.log(converted, 0);
@@ -180,7 +193,41 @@ private:
         case FaultKind::Delay:
             answerLater(converted, socket, fault.delay);
             return;
+        case FaultKind::NotHttp:
+            m_service.log(converted, 0);
+            // A TLS "handshake failure" alert record: what a client speaking plain HTTP to a TLS
+            // port, or through an intercepting proxy, reads back.
+            socket->write(QByteArray::fromHex("15030100020228"));
+            drop(socket);
+            return;
+        case FaultKind::RequestTimeout: {
+            const ServiceResponse refusal =
+                ServiceResponse::json({{"error", "Request timeout"}, {"code", "request_timeout"}}, 408);
+            m_service.log(converted, refusal.status);
+            respond(refusal, request, socket);
+            return;
         }
+        case FaultKind::DeliveredTwice:
+            m_service.handle(converted);
+            respond(answered(converted), request, socket);
+            return;
+        case FaultKind::RepeatedFeedPage:
+            return;
+        }
+    }
+
+    static bool isFeedRead(const ServiceRequest &request)
+    {
+        return request.method == QLatin1String("GET") && request.path == QLatin1String("/sync/changes");
+    }
+
+    // Answers the request, keeping each client's last feed page for a repeated-page fault.
+    ServiceResponse answered(const ServiceRequest &converted)
+    {
+        ServiceResponse answer = m_service.handle(converted);
+        if (isFeedRead(converted) && answer.status == 200 && m_service.faults().isArmed())
+            m_lastFeedPage.insert(converted.header("Authorization"), answer);
+        return answer;
     }
 
     // Queued: Qt's server is still inside the socket's readyRead.
@@ -212,6 +259,7 @@ private:
     }
 
     StandInService &m_service;
+    QHash<QByteArray, ServiceResponse> m_lastFeedPage; // by the Authorization header
 };
 
 QByteArray LoggedRequest::redacted(const QByteArray &credential)

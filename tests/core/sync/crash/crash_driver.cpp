@@ -4,17 +4,32 @@
 //   replay: restores the saved session, goes online and syncs until the outbox is empty; a line per
 //           replayed operation
 //   dump:   prints the store's task rows and how much it still holds unsynced, without syncing
-// Usage: crash_driver <service URL> <store folder> <email:password> <mode> <seed> <count>
+// Usage: crash_driver <service URL> <store folder> <email:password> <mode> <seed> <count> [<kill>]
+// <kill> is "<step>:<n>": the process kills itself (SIGKILL) inside its store's n-th write of that
+// step, before the write commits, after printing {"killed_at": step}:
+//   enqueue            a queued write going into the outbox (inserted, or merged into a queued one)
+//   settle             a replayed write leaving the outbox
+//   pull               a row of the change feed or of a refetched list going into the store
+//   cursor-save        the feed's position being saved (sync_state)
+//   after-cursor-save  the same, but once the save has committed
 #include "tests/core/sync/crash/file_key_store.h"
 #include "tests/core/sync/faults/fault_window.h"
 
 #include "core/api/api_error.h"
 
+#include "platform/async/detach.h"
+#include "platform/sqlite/connection.h"
+
 #include <QCoreApplication>
 #include <QUuid>
 
+#include <sqlite3.h>
+
+#include <atomic>
+#include <csignal>
 #include <iostream>
 #include <random>
+#include <string_view>
 
 using namespace quellory;
 using namespace quellory::testing;
@@ -29,6 +44,65 @@ const QString kUserKey = QStringLiteral("crash_driver.user_id");
 void say(const Json &line)
 {
     std::cout << line.dump() << std::endl;
+}
+
+// Where the driver kills itself; hit on the store's worker thread by SQLite's hooks.
+struct KillPoint {
+    std::string step;
+    int nth = 1;
+    std::atomic<int> hits{0};
+    std::atomic<bool> cursorSaved{false};
+};
+KillPoint *g_kill = nullptr;
+
+[[noreturn]] void killSelf()
+{
+    std::cout << Json{{"killed_at", g_kill->step}}.dump() << std::endl;
+    std::raise(SIGKILL);
+    std::abort();
+}
+
+void onRowChange(void *, int operation, const char *, const char *table, sqlite3_int64)
+{
+    const std::string_view name(table);
+    const std::string &step = g_kill->step;
+    if (name == "sync_state" && step == "after-cursor-save")
+        g_kill->cursorSaved = true;
+    const bool hit = (step == "enqueue" && name == "outbox" && operation != SQLITE_DELETE) ||
+                     (step == "settle" && name == "outbox" && operation == SQLITE_DELETE) ||
+                     (step == "pull" && name == "entity_rows" && operation != SQLITE_DELETE) ||
+                     (step == "cursor-save" && name == "sync_state");
+    if (hit && ++g_kill->hits == g_kill->nth)
+        killSelf();
+}
+
+// Called once a transaction has committed to the write-ahead log.
+int onCommitted(void *, sqlite3 *, const char *, int)
+{
+    if (g_kill->cursorSaved && ++g_kill->hits == g_kill->nth)
+        killSelf();
+    g_kill->cursorSaved = false;
+    return SQLITE_OK;
+}
+
+QCoro::Task<> watchStore(std::shared_ptr<LocalDatabase> database)
+{
+    co_await database->run([](Connection &connection) {
+        sqlite3_update_hook(connection.handle(), &onRowChange, nullptr);
+        // Replaces the automatic checkpoint's hook: the log only grows in a driver's short run.
+        if (g_kill->step == "after-cursor-save")
+            sqlite3_wal_hook(connection.handle(), &onCommitted, nullptr);
+    });
+}
+
+// Opens the store as the app does; with a kill point, under the hooks that carry it out. The hooks
+// go in before any statement the cache sends: the store's worker runs them in order.
+std::shared_ptr<LocalDatabase> openWatchedDatabase(const QString &file)
+{
+    auto database = openLocalDatabase(file);
+    if (g_kill)
+        detach(watchStore(database), QStringLiteral("crash driver"));
+    return database;
 }
 
 int fail(const std::string &message)
@@ -179,8 +253,10 @@ int queueWrites(FaultWindow &window, KeyStore &keys, const Options &options)
         return fail("cannot sign in");
     if (!spinUntil([&] { return window.sync()->completedCycles() >= 1; }, 10s))
         return fail("no first sync");
-    // The window shows its task list: the feed keeps a kind only once the whole list is stored.
+    // The window shows its task list: the feed keeps a kind only once the whole list is stored, and
+    // a later start keeps doing so once the list's fetch time is stored with it.
     runToEnd(window.cache->replaceCollection(kTask, std::vector<Json>{}));
+    runToEnd(window.cache->touchFetched(kTask));
     runToEnd(keys.write(kUserKey, *window.cache->userId()));
     window.network->setOnline(false);
     if (!spinUntil([&] { return !window.connectivity->isOnline(); }, 2s))
@@ -197,6 +273,8 @@ int replay(FaultWindow &window)
 {
     if (!window.auth().state().isSignedIn())
         return fail("the session was not restored");
+    // The window shows its task list again, as it does at every start.
+    runToEnd(window.cache->loadRows(kTask));
     auto queue = window.queue();
     runToEnd(queue->ensureLoaded());
     std::size_t pending = queue->queue().size();
@@ -247,7 +325,7 @@ int run(const Options &options)
         return dump(*keys, options);
     auto config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, options.url);
     FaultWindow window(scheduler, config, options.folder + QStringLiteral("/store"), keys,
-                       QStringLiteral("crash-device"));
+                       QStringLiteral("crash-device"), openWatchedDatabase);
     if (options.mode == QLatin1String("queue"))
         return queueWrites(window, *keys, options);
     if (options.mode == QLatin1String("replay"))
@@ -261,8 +339,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 7)
-        return fail("usage: crash_driver <url> <folder> <email:password> <queue|replay|dump> <seed> <count>");
+    if (args.size() != 7 && args.size() != 8)
+        return fail(
+            "usage: crash_driver <url> <folder> <email:password> <queue|replay|dump> <seed> <count> [<step>:<n>]");
     const qsizetype colon = args[3].indexOf(QLatin1Char(':'));
     Options options;
     options.url = args[1];
@@ -272,6 +351,13 @@ int main(int argc, char **argv)
     options.mode = args[4];
     options.seed = args[5].toUInt();
     options.count = args[6].toInt();
+    KillPoint kill;
+    if (args.size() == 8) {
+        const QStringList parts = args[7].split(QLatin1Char(':'));
+        kill.step = parts[0].toStdString();
+        kill.nth = std::max(1, parts.value(1).toInt());
+        g_kill = &kill;
+    }
     try {
         return run(options);
     } catch (const std::exception &error) {

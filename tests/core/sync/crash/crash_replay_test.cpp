@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <iostream>
 #include <sstream>
 
 using namespace quellory;
@@ -55,6 +56,7 @@ bool spinUntil(const std::function<bool()> &done, std::chrono::milliseconds limi
 struct KillRule {
     int afterReplayed = 0;            // this many replayed operations reported (0: never)
     bool onAppliedAndDropped = false; // the moment the armed drop-after-apply fault has been applied
+    QString inStoreWrite;             // "<step>:<n>": the driver kills itself inside that store write
 };
 
 struct DriverRun {
@@ -102,8 +104,11 @@ protected:
         const QString credentials = QStringLiteral("seed%1@example.com:correct horse").arg(seed());
         QProcess process;
         process.setProgram(QStringLiteral(QUELLORY_CRASH_DRIVER));
-        process.setArguments({service.baseUrl().toString(), folder.path(), credentials, mode,
-                              QString::number(seed()), QString::number(kWrites)});
+        QStringList arguments = {service.baseUrl().toString(), folder.path(), credentials, mode,
+                                 QString::number(seed()), QString::number(kWrites)};
+        if (!kill.inStoreWrite.isEmpty())
+            arguments << kill.inStoreWrite;
+        process.setArguments(arguments);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         DriverRun run;
         QByteArray buffer;
@@ -342,7 +347,9 @@ protected:
                 }
             }
         }
-        EXPECT_GE(answeredAsApplied, 1) << "the write applied before the kill was sent again";
+        if (expectRepeatOfAnAppliedWrite) {
+            EXPECT_GE(answeredAsApplied, 1) << "the write applied before the kill was sent again";
+        }
     }
 
     void runAndReport()
@@ -356,6 +363,7 @@ protected:
 
     static constexpr int kWrites = 14;
     bool dropAnEditBeforeAGuardedWrite = false;
+    bool expectRepeatOfAnAppliedWrite = true;
     StandInService service;
     QTemporaryDir folder;
     std::map<QString, Expected> model;
@@ -383,5 +391,93 @@ TEST_P(CrashAfterAnAppliedEdit, theNextGuardedEditIsKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CrashAfterAnAppliedEdit, ::testing::Values(7u, 18u, 29u));
+
+// When the driver that is killed runs: queueing its writes offline, replaying them, or pulling the
+// changes of another device once its outbox is empty (so every store write is the pull's).
+enum class KilledWhile { Queueing, Replaying, Pulling };
+
+// A store write that sync relies on, and whether a write the service applied is sent again after the
+// kill.
+struct DurableStep {
+    const char *name;
+    KilledWhile phase;
+    const char *kill; // the driver's "<step>:<n>"
+    bool repeatsAnAppliedWrite;
+};
+
+const DurableStep kDurableSteps[] = {
+    {"enqueue", KilledWhile::Queueing, "enqueue:5", false},
+    {"settle", KilledWhile::Replaying, "settle:2", true},
+    {"pull", KilledWhile::Pulling, "pull:2", false},
+    {"cursorSave", KilledWhile::Pulling, "cursor-save:1", false},
+    {"afterCursorSave", KilledWhile::Pulling, "after-cursor-save:1", false},
+};
+
+// The client is killed inside one durable step (SIGKILL before that write commits, or right after
+// the cursor's save committed) and started again on the same store: the replay that follows
+// finishes, and no acknowledged write is lost, doubled or left behind.
+class CrashAtADurableStep : public CrashDuringReplay {
+protected:
+    const DurableStep &step() const { return kDurableSteps[GetParam() % std::size(kDurableSteps)]; }
+
+    // Another device of the user changes tasks, so that the next pull has rows to bring.
+    void changeTasksElsewhere()
+    {
+        const QString email = QStringLiteral("seed%1@example.com").arg(seed());
+        const IssuedTokens tokens = service.accounts().signIn(email, QStringLiteral("correct horse"));
+        for (int n = 0; n < 3; ++n) {
+            ServiceRequest request;
+            request.method = QStringLiteral("POST");
+            request.path = QStringLiteral("/tasks");
+            request.headers = {qMakePair(QByteArray("Authorization"), "Bearer " + tokens.accessToken.toUtf8()),
+                               qMakePair(QByteArray("Content-Type"), QByteArray("application/json"))};
+            request.body = QByteArray::fromStdString(
+                Json{{"title", QStringLiteral("seed %1 elsewhere %2").arg(seed()).arg(n).toStdString()}}.dump());
+            ASSERT_LT(service.handle(request).status, 300);
+        }
+    }
+
+    void runStep()
+    {
+        const KillRule killHere{.inStoreWrite = QString::fromLatin1(step().kill)};
+        const bool queueing = step().phase == KilledWhile::Queueing;
+        const DriverRun queued = runDriver(QStringLiteral("queue"), queueing ? killHere : KillRule{});
+        buildModel(queued);
+        if (queueing) {
+            ASSERT_TRUE(queued.crashed && queued.last("killed_at")) << "killed while queueing a write";
+        } else {
+            ASSERT_EQ(queued.exitCode, 0);
+            if (step().phase == KilledWhile::Pulling)
+                ASSERT_EQ(runDriver(QStringLiteral("replay")).exitCode, 0);
+            changeTasksElsewhere();
+            const DriverRun killed = runDriver(QStringLiteral("replay"), killHere);
+            ASSERT_TRUE(killed.crashed && killed.last("killed_at")) << "killed at " << step().name;
+        }
+        const DriverRun last = runDriver(QStringLiteral("replay"));
+        ASSERT_FALSE(last.crashed);
+        ASSERT_EQ(last.exitCode, 0) << "the replay after the kill empties the outbox";
+        const DriverRun dumped = runDriver(QStringLiteral("dump"));
+        ASSERT_EQ(dumped.exitCode, 0);
+        const auto store = dumped.last("tasks");
+        ASSERT_TRUE(store);
+        verify(*store);
+    }
+};
+
+TEST_P(CrashAtADurableStep, noAcknowledgedWriteIsLostOrDoubled)
+{
+    expectRepeatOfAnAppliedWrite = step().repeatsAnAppliedWrite;
+    runStep();
+    if (HasFailure())
+        ADD_FAILURE() << "killed at " << step().name << ", seed " << seed() << ", the run:\n" << log.str();
+    else if (qEnvironmentVariableIsSet("QUELLORY_FAULT_LOG"))
+        std::cerr << "killed at " << step().name << ", seed " << seed() << ", the run:\n" << log.str();
+}
+
+// One seed per step: the seed's index picks the step.
+INSTANTIATE_TEST_SUITE_P(Steps, CrashAtADurableStep, ::testing::Values(40u, 41u, 42u, 43u, 44u),
+                         [](const ::testing::TestParamInfo<unsigned> &info) {
+                             return std::string(kDurableSteps[info.param % std::size(kDurableSteps)].name);
+                         });
 
 } // namespace

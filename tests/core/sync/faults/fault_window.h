@@ -72,11 +72,14 @@ inline QCoro::Task<> awaitFuture(SharedFuture<> future)
 
 class FaultWindow {
 public:
+    using OpenDatabase = std::function<std::shared_ptr<LocalDatabase>(const QString &file)>;
+
     // `storeRoot` holds the window's store; `keyStore` its saved session (shared with a later
-    // window on the same store to restore the session).
+    // window on the same store to restore the session); `openDatabase` opens the store's database
+    // (openLocalDatabase when not given).
     FaultWindow(Scheduler &scheduler, const std::shared_ptr<ApiConfig> &config, const QString &storeRoot,
-                std::shared_ptr<KeyStore> keyStore, const QString &deviceId)
-        : cache(makeCache(storeRoot)), m_host(scheduler, [this] { m_container->reset(); })
+                std::shared_ptr<KeyStore> keyStore, const QString &deviceId, OpenDatabase openDatabase = {})
+        : cache(makeCache(storeRoot, std::move(openDatabase))), m_host(scheduler, [this] { m_container->reset(); })
     {
         connectivity = std::make_shared<ConnectivityService>(network, scheduler);
         runToEnd(connectivity->init());
@@ -137,11 +140,12 @@ public:
     std::unique_ptr<TaskRepository> repository;
 
 private:
-    static std::unique_ptr<EntityCache> makeCache(const QString &root)
+    static std::unique_ptr<EntityCache> makeCache(const QString &root, OpenDatabase openDatabase)
     {
         EntityCacheOptions options;
         options.rootDirectory = root;
         options.serverScopeKey = [] { return QStringLiteral("stand-in"); };
+        options.openDatabase = std::move(openDatabase);
         return std::make_unique<EntityCache>(options);
     }
 

@@ -1,17 +1,28 @@
-// Two windows of one user make random task writes while the service drops connections (before and
-// after applying), answers 503, answers late and restarts; after both settle, their stores and the
-// service hold the same tasks and every acknowledged write is there exactly once.
-#include "tests/core/sync/faults/fault_window.h"
+// Two main windows of one user, each on its own store with its realtime stream open, change the same
+// tasks through the task mutations (titles, descriptions, priorities, due dates, completion, delete)
+// while the service drops connections before and after applying, answers 503 and 408, answers late,
+// answers bytes that are no HTTP, runs a request twice, serves a feed page again and restarts.
+// After both settle, every write the windows reported kept is at the service, or was set aside as a
+// conflict or reported on the failure stream with an expected reason; the stores and the service
+// hold the same tasks; and the run proves it met enough writes and every kind of fault.
+// QUELLORY_FAULT_LOG=1 prints every run's log; QUELLORY_FAULT_SOAK=<n> makes each run n times longer.
 #include "tests/core/sync/faults/task_digests.h"
+#include "tests/features/tasks/integration/tasks_window.h"
 
 #include "core/api/api_error.h"
+#include "core/sync/outbox/outbox_settlement.h"
+#include "core/sync/outbox/queued_change_text.h"
+#include "core/types/enum_table.h"
+#include "features/tasks/lists/task_days.h"
 #include "tools/stand-in-service/fault_injection.h"
+#include "tools/stand-in-service/realtime_events.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
-#include <QTemporaryDir>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <iostream>
 #include <map>
 #include <random>
@@ -25,22 +36,45 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kPassword = QStringLiteral("correct horse");
-const QString kTask = QStringLiteral("task");
 
-// What the acknowledged writes say a task must look like at the end.
-struct Expected {
-    QString title;
-    int creator = 0;
-    std::set<int> editors; // windows that edited or completed it
-    std::optional<QString> description;
-    bool completed = false;
-    bool deleted = false;
+constexpr std::array kEveryFault = {
+    FaultKind::DropBeforeApply, FaultKind::DropAfterApply, FaultKind::Unavailable,    FaultKind::Delay,
+    FaultKind::NotHttp,         FaultKind::RequestTimeout, FaultKind::DeliveredTwice, FaultKind::RepeatedFeedPage,
 };
 
-bool acknowledged(const std::exception_ptr &failure)
+// The least a run must have met to count as a proof.
+constexpr int kLeastAcknowledged = 30;
+constexpr int kLeastHitsOfEachFault = 1;
+constexpr int kLeastRealtimeStreams = 2;
+
+enum class Write { Create, Edit, Complete, Delete };
+
+const char *nameOf(Write write)
 {
-    return !failure || ApiError::isOfflineQueued(failure);
+    switch (write) {
+    case Write::Create:
+        return "create";
+    case Write::Edit:
+        return "edit";
+    case Write::Complete:
+        return "complete";
+    case Write::Delete:
+        return "delete";
+    }
+    return "?";
 }
+
+// One write a window reported kept (done, or queued in its outbox).
+struct Acknowledged {
+    int step = 0;
+    int window = 0;
+    Write write = Write::Create;
+    QString taskId;
+    std::optional<QString> title;
+    std::optional<QString> description; // every edit sets one of its own: it names the edit
+    std::optional<TaskPriority> priority;
+    std::optional<DateTime> dueDate;
+};
 
 std::string describe(const std::exception_ptr &failure)
 {
@@ -48,7 +82,68 @@ std::string describe(const std::exception_ptr &failure)
         std::rethrow_exception(failure);
     } catch (const std::exception &error) {
         return error.what();
+    } catch (...) {
+        return "unknown failure";
     }
+}
+
+QString priorityWord(TaskPriority priority)
+{
+    return enumName(priority);
+}
+
+// The text at `key`; empty when it is missing or no text.
+std::string textAt(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::optional<std::int64_t> instantOf(const Json &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    const auto parsed = DateTime::tryParse(value.get<std::string>());
+    return parsed ? std::optional(parsed->microsecondsSinceEpoch()) : std::nullopt;
+}
+
+// Whether a write request (logged by the service, or given up by an outbox) carries the write: its
+// task, and for an edit every field it set (a queued edit may ride in its task's queued create).
+bool carries(const Acknowledged &write, const QString &method, const QString &path, const Json &sent)
+{
+    const Json body = sent.is_object() ? sent : Json::object();
+    const QString task = QStringLiteral("/tasks/") + write.taskId;
+    const bool isCreate = method == QLatin1String("POST") && path == QLatin1String("/tasks") &&
+                          textAt(body, "id") == write.taskId.toStdString();
+    switch (write.write) {
+    case Write::Create:
+        return isCreate;
+    case Write::Complete:
+        return method == QLatin1String("POST") && path == task + QStringLiteral("/complete");
+    case Write::Delete:
+        return method == QLatin1String("DELETE") && path == task;
+    case Write::Edit:
+        break;
+    }
+    if (!isCreate && !((method == QLatin1String("PUT") || method == QLatin1String("PATCH")) && path == task))
+        return false;
+    const auto text = [&](const char *key) { return QString::fromStdString(textAt(body, key)); };
+    if (write.description && text("description") != *write.description)
+        return false;
+    if (write.title && text("title") != *write.title)
+        return false;
+    if (write.priority && text("priority") != priorityWord(*write.priority))
+        return false;
+    if (write.dueDate && instantOf(body.value("due_date", Json())) != write.dueDate->microsecondsSinceEpoch())
+        return false;
+    return true;
+}
+
+Json bodyOf(const QByteArray &text)
+{
+    return Json::parse(text.toStdString(), nullptr, false);
 }
 
 class NoWriteLost : public ::testing::TestWithParam<unsigned> {
@@ -59,6 +154,7 @@ protected:
         config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, service.baseUrl().toString());
         rng.seed(GetParam());
         elapsed.start();
+        QObject::connect(&service.realtime(), &RealtimeEvents::streamOpened, [this] { ++realtimeStreams; });
     }
 
     int roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(rng); }
@@ -72,35 +168,42 @@ protected:
             .toString(QUuid::WithoutBraces);
     }
 
-    void armRandomFault()
+    // A date-only due date, as the editor sets one: the UTC midnight of its day.
+    DateTime randomDueDay() { return taskDayStart(QDate(2027, 1, 1).addDays(roll(365))); }
+
+    // The kinds come round in turn, so every kind is armed in every run; the seed picks the rest.
+    void armNextFault()
     {
         static const QStringList methods = {QString(), QStringLiteral("POST"), QStringLiteral("PUT"),
                                             QStringLiteral("DELETE"), QStringLiteral("GET")};
         FaultRule rule;
-        rule.kind = FaultKind(roll(4));
+        rule.kind = kEveryFault[armed++ % kEveryFault.size()];
         rule.count = 1 + roll(2);
         rule.method = methods[roll(int(methods.size()))];
+        if (rule.kind == FaultKind::RepeatedFeedPage) {
+            rule.method = QStringLiteral("GET");
+            rule.path = QStringLiteral("/sync/changes");
+        }
         if (rule.kind == FaultKind::Unavailable)
             rule.retryAfterSeconds = roll(2);
         if (rule.kind == FaultKind::Delay)
             rule.delay = std::chrono::milliseconds(100 + roll(300));
         service.faults().arm(rule);
-        log << "fault " << int(rule.kind) << " x" << rule.count << ' ' << rule.method.toStdString() << '\n';
+        log << elapsed.elapsed() << "ms arm " << FaultInjection::nameOf(rule.kind) << " x" << rule.count << ' '
+            << rule.method.toStdString() << ' ' << rule.path.toStdString() << '\n';
     }
 
-    // A live task of the model that window `w` has in its store and may touch.
-    std::optional<QString> pickTarget(int w, bool forDelete)
+    // A task of window `w`'s list; the other window's tasks less often, so both edit some of them.
+    std::optional<QString> pickTarget(int w)
     {
         std::vector<QString> candidates;
-        for (const auto &[id, task] : model) {
-            if (task.deleted)
+        for (const QString &id : windows[w]->activeIds()) {
+            const auto creator = creators.find(id);
+            if (creator == creators.end())
+                continue; // a conflict copy
+            if (creator->second != w && roll(3) != 0)
                 continue;
-            if (forDelete && (task.creator != w || task.editors.contains(1 - w)))
-                continue;
-            if (!forDelete && task.creator != w && roll(4) != 0)
-                continue;
-            if (runToEnd(windows[w]->cache->readOne(kTask, id)))
-                candidates.push_back(id);
+            candidates.push_back(id);
         }
         if (candidates.empty())
             return std::nullopt;
@@ -117,76 +220,76 @@ protected:
         }
     }
 
-    void record(int w, const char *what, const QString &id, const std::exception_ptr &failure)
+    void settleWrite(Acknowledged write, const std::exception_ptr &failure)
     {
-        log << elapsed.elapsed() << "ms w" << w << ' ' << what << ' ' << id.toStdString() << ' '
-            << (!failure ? "done" : acknowledged(failure) ? "queued" : describe(failure)) << '\n';
-    }
-
-    void create(int w, int n)
-    {
-        const QString id = newId();
-        const QString title = QStringLiteral("s%1 w%2 #%3").arg(GetParam()).arg(w).arg(n);
-        CreateTaskRequest request;
-        request.id = id;
-        request.title = title;
-        Task optimistic;
-        optimistic.id = id;
-        optimistic.title = title;
-        optimistic.createdAt = optimistic.updatedAt = DateTime::utc(2026, 1, 1);
-        const auto failure = attempt(windows[w]->repository->createTask(request, optimistic));
-        record(w, "create", id, failure);
-        if (acknowledged(failure))
-            model[id] = Expected{.title = title, .creator = w};
+        log << elapsed.elapsed() << "ms w" << write.window << ' ' << nameOf(write.write) << ' '
+            << write.taskId.toStdString() << ' ' << (failure ? describe(failure) : "kept") << '\n';
+        if (!failure)
+            acknowledged.push_back(std::move(write));
         else
-            unacknowledgedTitles.insert(title);
+            ++refused;
     }
 
-    void edit(int w, int n)
+    void create(int w, int step)
     {
-        const auto id = pickTarget(w, false);
+        Acknowledged write{.step = step, .window = w, .write = Write::Create, .taskId = newId()};
+        write.title = QStringLiteral("s%1 w%2 #%3").arg(GetParam()).arg(w).arg(step);
+        CreateTaskRequest request;
+        request.id = write.taskId;
+        request.title = *write.title;
+        if (roll(2) == 0) {
+            write.priority = TaskPriority(roll(4));
+            request.priority = *write.priority;
+        }
+        if (roll(2) == 0) {
+            write.dueDate = randomDueDay();
+            request.dueDate = write.dueDate;
+        }
+        creators[write.taskId] = w;
+        settleWrite(write, attempt(windows[w]->mutations().createTaskOptimistically(request)));
+    }
+
+    void edit(int w, int step)
+    {
+        const auto id = pickTarget(w);
         if (!id)
             return;
-        const auto before = runToEnd(windows[w]->repository->cachedTask(*id));
+        Acknowledged write{.step = step, .window = w, .write = Write::Edit, .taskId = *id};
         UpdateTaskRequest request;
-        request.description = QStringLiteral("edit %1 by w%2").arg(n).arg(w);
-        request.priority = TaskPriority(roll(4));
-        request.editedFrom = before;
-        // Guarded by the cached version, as the task mutations send it.
-        if (before)
-            request.expectedVersion = before->version;
-        const auto failure = attempt(windows[w]->repository->updateTask(*id, request));
-        record(w, "edit", *id, failure);
-        auto &task = model[*id];
-        task.editors.insert(w); // sent or not, the service may have applied it
-        if (acknowledged(failure))
-            task.description = request.description;
+        write.description = QStringLiteral("edit %1 by w%2").arg(step).arg(w);
+        request.description = write.description;
+        if (roll(3) == 0) {
+            write.title = QStringLiteral("s%1 w%2 #%3 renamed").arg(GetParam()).arg(w).arg(step);
+            request.title = write.title;
+        }
+        if (roll(2) == 0) {
+            write.priority = TaskPriority(roll(4));
+            request.priority = write.priority;
+        }
+        if (roll(2) == 0) {
+            write.dueDate = randomDueDay();
+            request.dueDate = write.dueDate;
+            request.hasDueTime = false;
+        }
+        settleWrite(write, attempt(windows[w]->mutations().updateTask(*id, request)));
     }
 
-    void complete(int w)
+    void complete(int w, int step)
     {
-        const auto id = pickTarget(w, false);
+        const auto id = pickTarget(w);
         if (!id)
             return;
-        const auto failure = attempt(windows[w]->repository->completeTask(*id, std::nullopt));
-        record(w, "complete", *id, failure);
-        auto &task = model[*id];
-        task.editors.insert(w);
-        if (acknowledged(failure))
-            task.completed = true;
+        settleWrite({.step = step, .window = w, .write = Write::Complete, .taskId = *id},
+                    attempt(windows[w]->mutations().completeGuarded(*id)));
     }
 
-    void remove(int w)
+    void remove(int w, int step)
     {
-        const auto id = pickTarget(w, true);
+        const auto id = pickTarget(w);
         if (!id)
             return;
-        const auto row = runToEnd(windows[w]->cache->readOne(kTask, *id));
-        const qint64 version = row->value("version", qint64(1));
-        const auto failure = attempt(windows[w]->repository->deleteTask(*id, version));
-        record(w, "delete", *id, failure);
-        if (acknowledged(failure))
-            model[*id].deleted = true;
+        settleWrite({.step = step, .window = w, .write = Write::Delete, .taskId = *id},
+                    attempt(windows[w]->mutations().deleteTask(*id)));
     }
 
     void syncOnce(int w)
@@ -202,7 +305,7 @@ protected:
         service.faults().clear();
         for (auto &window : windows) {
             if (!window->network->isOnline())
-                window->network->setOnline(true);
+                window->setOnline(true);
         }
         for (int round = 0; round < 20; ++round) {
             for (int w : {0, 1})
@@ -220,44 +323,46 @@ protected:
     {
         const QString email = QStringLiteral("seed%1@example.com").arg(GetParam());
         for (int w : {0, 1}) {
-            directories[w].emplace();
-            windows[w] = std::make_unique<FaultWindow>(scheduler, config, directories[w]->path(),
-                                                       std::make_shared<InMemoryKeyStore>(),
-                                                       QStringLiteral("device-%1").arg(w));
+            windows[w] = std::make_unique<TasksWindow>(scheduler, config, QStringLiteral("device-%1").arg(w),
+                                                       TasksWindowOptions{.realtime = true});
+            windows[w]->queue()->failures().listen(
+                [this, w](const QueuedChangeFailure &failure) { failures[w].push_back(failure); });
         }
         ASSERT_TRUE(runToEnd(windows[0]->auth().registerAccount(email, kPassword, QStringLiteral("Ada"))));
         ASSERT_TRUE(runToEnd(windows[1]->auth().signIn(email, kPassword)));
         for (auto &window : windows) {
             ASSERT_TRUE(spinUntil([&] { return window->sync()->completedCycles() >= 1; }, 10s));
-            // The window shows its task list: the feed keeps a kind only once the whole list is stored.
-            runToEnd(window->cache->replaceCollection(kTask, std::vector<Json>{}));
+            window->mount();
         }
 
-        const int steps = 2 * opsPerWindow;
+        const int soak = std::max(1, qEnvironmentVariableIntValue("QUELLORY_FAULT_SOAK"));
+        const int steps = 2 * opsPerWindow * soak;
         for (int step = 0; step < steps; ++step) {
             const int w = roll(2);
             if (roll(7) == 0)
                 windows[w]->network->setOnline(!windows[w]->network->isOnline());
-            if (roll(3) == 0)
-                armRandomFault();
+            if (step % 3 == 0)
+                armNextFault();
             if (step == steps / 2) {
-                log << "restart\n";
+                log << elapsed.elapsed() << "ms restart\n";
                 service.restart();
+                ++restarts;
             }
-            const int op = model.size() < 3 ? 0 : roll(10);
+            const int op = creators.size() < 3 ? 0 : roll(10);
             if (op < 4)
                 create(w, step);
             else if (op < 7)
                 edit(w, step);
             else if (op < 8)
-                complete(w);
+                complete(w, step);
             else
-                remove(w);
+                remove(w, step);
             if (roll(4) == 0)
                 syncOnce(w);
         }
         ASSERT_TRUE(settle()) << "the outboxes drain once the faults stop";
         verify();
+        checkTheRunMetEnough();
     }
 
     // The service's log of the writes to one task, for the failure message.
@@ -265,25 +370,67 @@ protected:
     {
         std::ostringstream out;
         for (const auto &request : service.requestLog()) {
-            if (request.method == QLatin1String("GET") || !(request.path.contains(id) || request.body.contains(id.toUtf8())))
+            if (request.method == QLatin1String("GET") ||
+                !(request.path.contains(id) || request.body.contains(id.toUtf8())))
                 continue;
             out << "  " << request.method.toStdString() << ' ' << request.path.toStdString() << '?'
                 << request.query.toStdString() << " key=" << request.header("Idempotency-Key").toStdString()
-                << " -> " << request.status << ' ' << request.body.left(200).toStdString() << '\n';
+                << " -> " << request.status << ' ' << request.body.left(300).toStdString() << '\n';
         }
         return out.str();
     }
 
-    // On failure (or with QUELLORY_FAULT_LOG set) prints the seed and the run's steps with their times.
-    void runAndReport()
+    bool appliedAtTheService(const Acknowledged &write) const
     {
-        run();
-        if (HasFailure())
-            ADD_FAILURE() << "seed " << GetParam() << ", the run:\n" << log.str();
-        else if (qEnvironmentVariableIsSet("QUELLORY_FAULT_LOG"))
-            std::cerr << "seed " << GetParam() << ", the run:\n" << log.str();
-        windows[1].reset();
-        windows[0].reset();
+        for (const auto &request : service.requestLog()) {
+            const bool applied = request.status >= 200 && request.status < 300;
+            // A delete that finds its task gone already is done.
+            const bool gone = write.write == Write::Delete && request.status == 404;
+            if ((applied || gone) && carries(write, request.method, request.path, bodyOf(request.body)))
+                return true;
+        }
+        return false;
+    }
+
+    bool reportedAsFailed(const Acknowledged &write) const
+    {
+        for (const auto &failure : failures[write.window]) {
+            const auto &operation = failure.operation;
+            if (carries(write, operation.method, endpointPath(operation.endpoint), operation.body.value_or(Json())))
+                return true;
+        }
+        for (const auto &conflict : conflictsLeft[write.window]) {
+            if (carries(write, conflict.method, endpointPath(conflict.endpoint), conflict.local))
+                return true;
+        }
+        return false;
+    }
+
+    // A later kept write of the same window replaced it (an outbox merges queued edits of one task
+    // and drops those of a task it then deletes); that write is accounted for on its own.
+    bool replacedInItsWindow(const Acknowledged &write) const
+    {
+        for (const auto &later : acknowledged) {
+            if (later.window != write.window || later.taskId != write.taskId || later.step <= write.step)
+                continue;
+            if (later.write == Write::Delete)
+                return true;
+            if (write.write == Write::Edit && later.write == Write::Edit &&
+                (!write.title || later.title) && (!write.priority || later.priority) &&
+                (!write.dueDate || later.dueDate))
+                return true;
+        }
+        return false;
+    }
+
+    // Failures the run expects: a version conflict, or a task the other window deleted or completed.
+    bool expected(const QueuedChangeFailure &failure, const std::set<QString> &goneOrDone) const
+    {
+        if (failure.reason == QueuedChangeFailureReason::VersionConflict)
+            return true;
+        const QStringList segments = pathSegments(failure.operation.endpoint);
+        return failure.reason == QueuedChangeFailureReason::Refused && segments.size() >= 2 &&
+               goneOrDone.contains(segments[1]);
     }
 
     void verify()
@@ -291,57 +438,176 @@ protected:
         const QString userId = *windows[0]->cache->userId();
         const auto serviceRows = service.entities().all(QStringLiteral("tasks"), userId);
         std::vector<Json> served(serviceRows.begin(), serviceRows.end());
-        // The stores keep open tasks only: a completed one leaves the task list.
-        std::vector<Json> open;
-        std::copy_if(served.begin(), served.end(), std::back_inserter(open),
-                     [](const Json &row) { return row.value("completed_at", Json()).is_null(); });
-        const auto truth = taskDigests(open);
-        for (int w : {0, 1}) {
-            const auto rows = windows[w]->taskRows();
-            ASSERT_TRUE(rows) << "window " << w << " keeps its task list";
-            const auto differences = digestDiff(taskDigests(*rows), truth);
-            EXPECT_TRUE(differences.empty()) << "window " << w << " (left) against the service (right):\n"
-                                             << differences;
+        std::map<QString, Json> byId;
+        std::map<std::string, int> titles;
+        for (const auto &row : served) {
+            byId[QString::fromStdString(textAt(row, "id"))] = row;
+            ++titles[textAt(row, "title")];
         }
 
-        std::map<QString, int> titles;
-        std::map<QString, Json> byId;
-        for (const auto &row : served) {
-            ++titles[QString::fromStdString(row.value("title", std::string()))];
-            byId[QString::fromStdString(row.value("id", std::string()))] = row;
+        for (int w : {0, 1}) {
+            const auto rows = runToEnd(windows[w]->cache->readSnapshot(QStringLiteral("task")));
+            ASSERT_TRUE(rows) << "window " << w << " keeps its task list";
+            // A store holds every open task; a completed one it may keep (from its completed list).
+            const Digests stored = taskDigests(*rows);
+            std::vector<Json> expectedRows;
+            std::copy_if(served.begin(), served.end(), std::back_inserter(expectedRows), [&](const Json &row) {
+                return row.value("completed_at", Json()).is_null() || stored.contains(textAt(row, "id"));
+            });
+            const auto differences = digestDiff(stored, taskDigests(expectedRows));
+            EXPECT_TRUE(differences.empty()) << "window " << w << " (left) against the service (right):\n"
+                                             << differences;
+            conflictsLeft[w] = runToEnd(windows[w]->queue()->conflicts());
         }
+
         for (const auto &[title, count] : titles)
-            EXPECT_EQ(count, 1) << "created once: " << title.toStdString();
-        for (const auto &[id, expected] : model) {
-            SCOPED_TRACE(id.toStdString() + " " + expected.title.toStdString() + "\n" + requestsFor(id));
-            const auto found = byId.find(id);
-            if (expected.deleted) {
-                EXPECT_EQ(found, byId.end()) << "an acknowledged delete stays done";
+            EXPECT_EQ(count, 1) << "created once: " << title;
+
+        std::set<QString> goneOrDone;
+        for (const auto &write : acknowledged) {
+            if (write.write == Write::Delete || write.write == Write::Complete)
+                goneOrDone.insert(write.taskId);
+        }
+        for (int w : {0, 1}) {
+            for (const auto &failure : failures[w]) {
+                ++failuresReported;
+                EXPECT_TRUE(expected(failure, goneOrDone))
+                    << "window " << w << " gave up " << failure.operation.method.toStdString() << ' '
+                    << failure.operation.endpoint.toStdString() << ": "
+                    << failureReasonText(failure.reason).toStdString() << " (" << failure.message.toStdString()
+                    << ")";
+            }
+        }
+
+        for (const auto &write : acknowledged) {
+            SCOPED_TRACE("w" + std::to_string(write.window) + " " + nameOf(write.write) + " at step " +
+                         std::to_string(write.step) + " of " + write.taskId.toStdString() + "\n" +
+                         requestsFor(write.taskId));
+            if (reportedAsFailed(write)) {
+                ++accountedAsFailed;
                 continue;
             }
-            ASSERT_NE(found, byId.end()) << "an acknowledged create is kept";
-            const Json &row = found->second;
-            EXPECT_EQ(row.value("title", std::string()), expected.title.toStdString());
-            if (expected.completed) {
-                EXPECT_FALSE(row.value("completed_at", Json()).is_null()) << "an acknowledged completion holds";
-            }
-            if (expected.description && expected.editors.size() == 1) {
-                EXPECT_EQ(row.value("description", Json()), Json(expected.description->toStdString()))
-                    << "the last acknowledged edit wins";
-            }
+            EXPECT_TRUE(appliedAtTheService(write) || replacedInItsWindow(write))
+                << "a kept write reaches the service or is reported";
         }
-        for (const auto &title : unacknowledgedTitles)
-            EXPECT_LE(titles[title], 1) << title.toStdString();
+        verifyLastWritesOfOneWindowHold(byId);
+    }
+
+    // A task only its creator changed ends as that window's last kept writes left it, field by field.
+    void verifyLastWritesOfOneWindowHold(const std::map<QString, Json> &byId)
+    {
+        std::map<QString, std::vector<const Acknowledged *>> byTask;
+        std::set<QString> shared;
+        for (const auto &write : acknowledged) {
+            byTask[write.taskId].push_back(&write);
+            if (write.window != creators.at(write.taskId))
+                shared.insert(write.taskId);
+        }
+        for (const auto &[id, writes] : byTask) {
+            if (shared.contains(id) || writes.front()->write != Write::Create)
+                continue;
+            const bool setAside = std::any_of(writes.begin(), writes.end(),
+                                              [this](const Acknowledged *write) { return reportedAsFailed(*write); });
+            if (setAside)
+                continue;
+            SCOPED_TRACE(id.toStdString() + "\n" + requestsFor(id));
+            const auto found = byId.find(id);
+            const bool deleted = writes.back()->write == Write::Delete;
+            if (deleted) {
+                EXPECT_EQ(found, byId.end()) << "a kept delete stays done";
+                continue;
+            }
+            ASSERT_NE(found, byId.end()) << "a kept create is kept";
+            const Json &row = found->second;
+            std::optional<QString> title, description;
+            std::optional<TaskPriority> priority;
+            std::optional<DateTime> due;
+            bool completed = false;
+            for (const Acknowledged *write : writes) {
+                title = write->title.value_or(title.value_or(QString()));
+                if (write->description)
+                    description = write->description;
+                if (write->priority)
+                    priority = write->priority;
+                if (write->dueDate)
+                    due = write->dueDate;
+                completed = completed || write->write == Write::Complete;
+            }
+            EXPECT_EQ(QString::fromStdString(textAt(row, "title")), *title);
+            if (description)
+                EXPECT_EQ(row.value("description", Json()), Json(description->toStdString()));
+            EXPECT_EQ(QString::fromStdString(textAt(row, "priority")),
+                      priorityWord(priority.value_or(TaskPriority::none)));
+            EXPECT_EQ(instantOf(row.value("due_date", Json())),
+                      due ? std::optional(due->microsecondsSinceEpoch()) : std::nullopt);
+            EXPECT_EQ(!row.value("completed_at", Json()).is_null(), completed);
+        }
+    }
+
+    std::string figures()
+    {
+        std::map<Write, int> byWrite;
+        for (const auto &write : acknowledged)
+            ++byWrite[write.write];
+        std::ostringstream out;
+        out << "seed " << GetParam() << ": " << acknowledged.size() << " writes kept (" << byWrite[Write::Create]
+            << " creates, " << byWrite[Write::Edit] << " edits, " << byWrite[Write::Complete] << " completions, "
+            << byWrite[Write::Delete] << " deletes), " << refused << " refused; faults hit:";
+        for (FaultKind kind : kEveryFault)
+            out << ' ' << FaultInjection::nameOf(kind) << '=' << service.faults().hitCount(kind);
+        out << "; restarts " << restarts << ", realtime streams " << realtimeStreams << ", failures reported "
+            << failuresReported << " (" << accountedAsFailed << " kept writes among them), conflicts left "
+            << conflictsLeft[0].size() + conflictsLeft[1].size();
+        return out.str();
+    }
+
+    std::string faultsHit()
+    {
+        std::ostringstream out;
+        for (const auto &hit : service.faults().hits())
+            out << "  " << FaultInjection::nameOf(hit.kind) << ' ' << hit.method.toStdString() << ' '
+                << hit.path.toStdString() << '\n';
+        return out.str();
+    }
+
+    void checkTheRunMetEnough()
+    {
+        EXPECT_GE(int(acknowledged.size()), kLeastAcknowledged) << "too few kept writes to prove anything";
+        for (FaultKind kind : kEveryFault)
+            EXPECT_GE(service.faults().hitCount(kind), kLeastHitsOfEachFault)
+                << "the run never met " << FaultInjection::nameOf(kind);
+        EXPECT_GE(restarts, 1);
+        EXPECT_GE(realtimeStreams, kLeastRealtimeStreams) << "both windows kept a realtime stream open";
+    }
+
+    // On failure prints the seed, the run's steps and the faults it met; the figures always.
+    void runAndReport()
+    {
+        run();
+        std::cerr << figures() << '\n';
+        if (HasFailure())
+            ADD_FAILURE() << "seed " << GetParam() << ", the run:\n" << log.str() << "faults hit:\n" << faultsHit();
+        else if (qEnvironmentVariableIsSet("QUELLORY_FAULT_LOG"))
+            std::cerr << "seed " << GetParam() << ", the run:\n" << log.str() << "faults hit:\n" << faultsHit();
+        windows[1].reset();
+        windows[0].reset();
     }
 
     StandInService service;
     SystemScheduler scheduler;
     std::shared_ptr<ApiConfig> config;
     std::mt19937 rng;
-    std::optional<QTemporaryDir> directories[2];
-    std::unique_ptr<FaultWindow> windows[2];
-    std::map<QString, Expected> model;
-    std::set<QString> unacknowledgedTitles;
+    std::unique_ptr<TasksWindow> windows[2];
+    std::map<QString, int> creators; // task id → the window that created it
+    std::vector<Acknowledged> acknowledged;
+    std::vector<QueuedChangeFailure> failures[2];
+    std::vector<ConflictEntry> conflictsLeft[2];
+    int refused = 0;
+    int failuresReported = 0;
+    int accountedAsFailed = 0;
+    int restarts = 0;
+    int realtimeStreams = 0;
+    std::size_t armed = 0;
     std::ostringstream log;
     QElapsedTimer elapsed;
     int opsPerWindow = 30;

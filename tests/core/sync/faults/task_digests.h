@@ -16,7 +16,7 @@ using Digests = std::map<std::string, std::string>;
 inline std::string taskDigest(const Json &row)
 {
     Json picked;
-    for (const char *key : {"id", "title", "description", "priority", "version"})
+    for (const char *key : {"id", "title", "description", "priority", "due_date", "version"})
         picked[key] = row.value(key, Json());
     picked["completed"] = !row.value("completed_at", Json()).is_null();
     return picked.dump();

@@ -16,7 +16,16 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+#include <memory>
+
 namespace quellory::testing {
+
+struct TasksWindowOptions {
+    bool realtime = false; // the window keeps the service's event stream open, as the app does
+    // Opens the store's database; openLocalDatabase when not given.
+    std::function<std::shared_ptr<LocalDatabase>(const QString &file)> openDatabase;
+};
 
 class TasksWindow {
     QTemporaryDir m_directory; // first: the store lives in it
@@ -24,15 +33,16 @@ class TasksWindow {
 public:
     static QCoro::Task<std::vector<Json>> noNotes(RequestContext) { co_return std::vector<Json>{}; }
 
-    TasksWindow(Scheduler &scheduler, const std::shared_ptr<ApiConfig> &config, const QString &deviceId)
-        : cache(makeCache(m_directory.path())), m_host(scheduler, [this] { m_container->reset(); })
+    TasksWindow(Scheduler &scheduler, const std::shared_ptr<ApiConfig> &config, const QString &deviceId,
+                TasksWindowOptions options = {})
+        : cache(makeCache(m_directory.path(), options)), m_host(scheduler, [this] { m_container->reset(); })
     {
         connectivity = std::make_shared<ConnectivityService>(network, scheduler);
         runToEnd(connectivity->init());
         auto overrides = sessionOverrides();
         SyncWiring wiring;
         wiring.cache = cache.get();
-        wiring.realtime = false;
+        wiring.realtime = options.realtime;
         for (auto &override : syncOverrides(wiring))
             overrides.push_back(std::move(override));
         for (auto &override : tasksDomainOverrides())
@@ -117,16 +127,26 @@ public:
         spinUntil([&] { return connectivity->isOnline() == online; }, std::chrono::seconds(2));
     }
 
+    // Reconnects when a failed request left the window treating the service as unreachable.
+    void reconnect()
+    {
+        if (connectivity->isOnline())
+            return;
+        network->setOnline(false);
+        setOnline(true);
+    }
+
     std::unique_ptr<EntityCache> cache;
     std::shared_ptr<SwitchedNetwork> network = std::make_shared<SwitchedNetwork>();
     std::shared_ptr<ConnectivityService> connectivity;
 
 private:
-    static std::unique_ptr<EntityCache> makeCache(const QString &root)
+    static std::unique_ptr<EntityCache> makeCache(const QString &root, const TasksWindowOptions &window)
     {
         EntityCacheOptions options;
         options.rootDirectory = root;
         options.serverScopeKey = [] { return QStringLiteral("stand-in"); };
+        options.openDatabase = window.openDatabase;
         return std::make_unique<EntityCache>(options);
     }
 
