@@ -217,8 +217,9 @@ TEST_F(QuelloryAPIClientTest, RefreshAfterUnauthorizedUsesTheStoredRefreshTokenN
                                              "/auth/refresh 200", "/probe/unauthorized-once 200"}));
     const auto sent = refreshTokensSent();
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[0], issued.refreshToken);
-    EXPECT_NE(sent[1], issued.refreshToken) << "a rotated refresh token was replayed";
+    const QString stored = QString::fromLatin1(LoggedRequest::redacted(issued.refreshToken.toUtf8()));
+    EXPECT_EQ(sent[0], stored);
+    EXPECT_NE(sent[1], stored) << "a rotated refresh token was replayed";
     // The session survived: its stored refresh token still works.
     EXPECT_NO_THROW(service.accounts().refresh(refreshToken()));
 }

@@ -80,8 +80,6 @@ bool isSecretName(QStringView name)
            name.endsWith(QLatin1String("token"), Qt::CaseInsensitive);
 }
 
-const char *const kRedactedText = "[redacted]";
-
 // Replaces every text held under a secret's name, at any depth. True when something was replaced.
 bool redactSecrets(nlohmann::ordered_json &value)
 {
@@ -89,7 +87,8 @@ bool redactSecrets(nlohmann::ordered_json &value)
     if (value.is_object()) {
         for (auto &[key, member] : value.items()) {
             if (member.is_string() && isSecretName(QString::fromStdString(key))) {
-                member = kRedactedText;
+                member = LoggedRequest::redacted(QByteArray::fromStdString(member.get<std::string>()))
+                             .toStdString();
                 replaced = true;
             } else {
                 replaced = redactSecrets(member) || replaced;
@@ -122,7 +121,11 @@ QString loggedQuery(const QUrlQuery &query)
         return query.query(QUrl::FullyEncoded);
     QStringList pairs;
     for (const auto &[name, value] : items)
-        pairs.append(name + u'=' + (isSecretName(name) ? QString::fromLatin1(kRedactedText) : value));
+        pairs.append(name + u'=' +
+                     (isSecretName(name)
+                          ? QString::fromLatin1(LoggedRequest::redacted(
+                                QUrl::fromPercentEncoding(value.toUtf8()).toUtf8()))
+                          : value));
     return pairs.join(u'&');
 }
 

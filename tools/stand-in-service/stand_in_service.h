@@ -30,8 +30,8 @@ class AppleLinkRoutes;
 
 // One request as the service saw it, for tests to assert on. Credentials are never kept: the
 // Authorization, Proxy-Authorization and Cookie headers and the control secret hold redacted(value),
-// and the passwords and tokens of a JSON body and of the query (a name holding "password" or ending
-// in "token") hold "[redacted]".
+// and so do the passwords and tokens of a JSON body and of the query (a name holding "password" or
+// ending in "token").
 struct LoggedRequest {
     QString method;
     QString path;

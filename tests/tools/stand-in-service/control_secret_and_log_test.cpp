@@ -89,14 +89,16 @@ TEST_F(ControlSecretAndLogTest, TheLogKeepsNoPasswordOrCredential)
     }
     for (int i : {0, 1}) {
         const json body = json::parse(log[i].body.toStdString());
-        EXPECT_EQ(body["password"], "[redacted]");
+        EXPECT_EQ(body["password"], LoggedRequest::redacted(QByteArray::fromStdString(password)).toStdString());
         EXPECT_EQ(body["email"], "ada@example.com") << "the rest of the body is kept";
     }
-    EXPECT_EQ(json::parse(log[2].body.toStdString()), (json{{"refresh_token", "[redacted]"}}));
+    EXPECT_EQ(json::parse(log[2].body.toStdString()),
+              (json{{"refresh_token", LoggedRequest::redacted(QByteArray::fromStdString(ada.refreshToken)).toStdString()}}));
     EXPECT_EQ(log[3].header("Authorization"), LoggedRequest::redacted("Bearer " + QByteArray::fromStdString(ada.accessToken)))
         << "a test can still tell which token was sent";
     EXPECT_NE(LoggedRequest::redacted("Bearer a"), LoggedRequest::redacted("Bearer b"));
-    EXPECT_EQ(log[3].query, QStringLiteral("new_password=[redacted]&keep=1"));
+    EXPECT_EQ(log[3].query, QStringLiteral("new_password=") + QString::fromLatin1(LoggedRequest::redacted("query-secret")) +
+                                QStringLiteral("&keep=1"));
     EXPECT_EQ(log[4].header(StandInService::kControlSecretHeader), LoggedRequest::redacted(service.controlSecret()));
 }
 
