@@ -28,7 +28,42 @@ QCoro::Task<> applyRecurrenceChoice(ProviderContainer *container, Task task,
     }
 }
 
+struct ChoicesInTurn {
+    std::optional<ScheduleChoice> waiting;
+    bool writing = false;
+};
+
+QCoro::Task<> writeWaitingChoices(std::shared_ptr<ChoicesInTurn> turn, WriteScheduleChoice write)
+{
+    std::exception_ptr failure;
+    while (turn->waiting) {
+        const ScheduleChoice next = *turn->waiting;
+        turn->waiting.reset();
+        try {
+            co_await write(next);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    turn->writing = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace
+
+ScheduleChoiceCallback writeChoicesInTurn(WriteScheduleChoice write, QString logName)
+{
+    auto turn = std::make_shared<ChoicesInTurn>();
+    return [turn, write = std::move(write), logName = std::move(logName)](ScheduleChoice choice) {
+        turn->waiting = std::move(choice);
+        if (turn->writing)
+            return;
+        turn->writing = true;
+        detach(writeWaitingChoices(turn, write), logName);
+    };
+}
 
 SchedulePickerSeed schedulePickerSeed(const Task &task, MenuAnchor anchor)
 {

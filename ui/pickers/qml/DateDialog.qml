@@ -30,13 +30,17 @@ Rectangle {
         spacing: 12
         visible: !!dialog.theme
 
-        MonthDatePicker {
+        // Made once the content has come, so the grid opens on the initial day's month.
+        Loader {
             width: parent.width
-            theme: dialog.theme
-            selectedDate: dialog.chosen
-            firstDate: dialog.content.first ?? ""
-            lastDate: dialog.content.last ?? ""
-            onDateSelected: date => dialog.chosen = date
+            active: dialog.chosen.length > 0 && !!dialog.theme
+            sourceComponent: MonthDatePicker {
+                theme: dialog.theme
+                firstDate: dialog.content.first ?? ""
+                lastDate: dialog.content.last ?? ""
+                selectedDate: dialog.chosen
+                onDateSelected: date => dialog.chosen = date
+            }
         }
         Row {
             anchors.right: parent.right
