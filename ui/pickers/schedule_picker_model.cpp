@@ -15,14 +15,6 @@ QDate todayDate()
     return QDate(now.year(), now.month(), now.day());
 }
 
-QVariantList numberList(const QList<qint64> &values)
-{
-    QVariantList list;
-    for (const qint64 value : values)
-        list.append(int(value));
-    return list;
-}
-
 // "first Wednesday", "last Friday".
 QString nthWeekdayText(QDate day)
 {
@@ -30,6 +22,14 @@ QString nthWeekdayText(QDate day)
     const int week = weekOfMonth(day);
     const QString which = week < 0 ? QStringLiteral("last") : QString::fromLatin1(ordinals[week - 1]);
     return which + u' ' + formatWeekdayLong(day.dayOfWeek());
+}
+
+QStringList keyList(const QList<qint64> &values)
+{
+    QStringList keys;
+    for (const qint64 value : values)
+        keys.append(QString::number(value));
+    return keys;
 }
 
 } // namespace
@@ -62,10 +62,10 @@ QString SchedulePickerModel::durationText() const
     return minutes ? durationLabel(*minutes) : QString();
 }
 
-QVariantList SchedulePickerModel::reminderOffsets() const { return numberList(m_state.reminderOffsets()); }
+QStringList SchedulePickerModel::reminderKeys() const { return keyList(m_state.reminderOffsets()); }
+QStringList SchedulePickerModel::weekdayKeys() const { return keyList(m_state.weekdays()); }
 QString SchedulePickerModel::frequency() const { return enumName(m_state.frequency()); }
 QString SchedulePickerModel::scheduleType() const { return enumName(m_state.scheduleType()); }
-QVariantList SchedulePickerModel::weekdays() const { return numberList(m_state.weekdays()); }
 QString SchedulePickerModel::monthAnchor() const { return enumName(m_state.monthAnchor()); }
 QString SchedulePickerModel::endCondition() const { return enumName(m_state.endCondition()); }
 
@@ -235,14 +235,6 @@ void SchedulePickerModel::setScheduleType(const QString &type)
 {
     if (const auto value = enumFromName<RecurrenceScheduleType>(type))
         apply([&](ScheduleState &s) { s.setScheduleType(*value); });
-}
-
-void SchedulePickerModel::setWeekdays(const QVariantList &weekdays)
-{
-    QList<qint64> days;
-    for (const QVariant &day : weekdays)
-        days.append(day.toLongLong());
-    apply([&](ScheduleState &s) { s.setWeekdays(days); });
 }
 
 void SchedulePickerModel::toggleWeekday(int weekday)

@@ -8,8 +8,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QStringList>
 #include <QPointer>
-#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -35,13 +35,14 @@ class SchedulePickerModel : public QObject {
     Q_PROPERTY(QString timePreset READ timePreset NOTIFY changed)
     Q_PROPERTY(QString durationPreset READ durationPreset NOTIFY changed)
     Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
-    Q_PROPERTY(QVariantList reminderOffsets READ reminderOffsets NOTIFY changed)
+    // The offsets and weekdays as the keys of their chips ("15", "1440"; "0" is Monday).
+    Q_PROPERTY(QStringList reminderKeys READ reminderKeys NOTIFY changed)
+    Q_PROPERTY(QStringList weekdayKeys READ weekdayKeys NOTIFY changed)
     Q_PROPERTY(bool showRepeat READ showRepeat CONSTANT)
     Q_PROPERTY(bool repeatOn READ repeatOn NOTIFY changed)
     Q_PROPERTY(QString frequency READ frequency NOTIFY changed)
     Q_PROPERTY(int interval READ interval NOTIFY changed)
     Q_PROPERTY(QString scheduleType READ scheduleType NOTIFY changed)
-    Q_PROPERTY(QVariantList weekdays READ weekdays NOTIFY changed)
     Q_PROPERTY(QString monthAnchor READ monthAnchor NOTIFY changed)
     Q_PROPERTY(QString monthDayText READ monthDayText NOTIFY changed)
     Q_PROPERTY(QString monthWeekdayText READ monthWeekdayText NOTIFY changed)
@@ -63,13 +64,13 @@ public:
     QString timePreset() const;
     QString durationPreset() const;
     QString durationText() const;
-    QVariantList reminderOffsets() const;
+    QStringList reminderKeys() const;
+    QStringList weekdayKeys() const;
     bool showRepeat() const { return m_state.showRepeat(); }
     bool repeatOn() const { return m_state.repeatOn(); }
     QString frequency() const;
     int interval() const { return int(m_state.interval()); }
     QString scheduleType() const;
-    QVariantList weekdays() const;
     QString monthAnchor() const;
     QString monthDayText() const;
     QString monthWeekdayText() const;
@@ -103,7 +104,6 @@ public:
     Q_INVOKABLE void setFrequency(const QString &frequency);
     Q_INVOKABLE void setInterval(int interval);
     Q_INVOKABLE void setScheduleType(const QString &type);
-    Q_INVOKABLE void setWeekdays(const QVariantList &weekdays);
     Q_INVOKABLE void toggleWeekday(int weekday);
     Q_INVOKABLE void setMonthAnchor(const QString &anchor);
     Q_INVOKABLE void setEndCondition(const QString &condition);

@@ -34,6 +34,8 @@ Rectangle {
         Loader {
             width: parent.width
             active: dialog.chosen.length > 0 && !!dialog.theme
+            // The host makes this file from its URL, so its inner component cannot be bound to it.
+            // qmllint disable unqualified
             sourceComponent: MonthDatePicker {
                 theme: dialog.theme
                 firstDate: dialog.content.first ?? ""
@@ -41,6 +43,7 @@ Rectangle {
                 selectedDate: dialog.chosen
                 onDateSelected: date => dialog.chosen = date
             }
+            // qmllint enable unqualified
         }
         Row {
             anchors.right: parent.right

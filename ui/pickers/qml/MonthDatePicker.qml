@@ -61,7 +61,7 @@ Column {
                 theme: root.theme
                 glyph: root.theme.iconText(0xE15E)
                 label: "Previous month"
-                mirrored: Qt.application.layoutDirection === Qt.RightToLeft
+                mirrored: root.LayoutMirroring.enabled
                 enabled: grid.canGoBack
                 onClicked: grid.previousMonth()
             }
@@ -78,7 +78,7 @@ Column {
                 theme: root.theme
                 glyph: root.theme.iconText(0xE15F)
                 label: "Next month"
-                mirrored: Qt.application.layoutDirection === Qt.RightToLeft
+                mirrored: root.LayoutMirroring.enabled
                 enabled: grid.canGoForward
                 onClicked: grid.nextMonth()
             }

@@ -32,7 +32,7 @@ Column {
         width: root.width - 2 * root.padding
         theme: root.theme
         namePrefix: "reminder"
-        selectedKeys: root.model.reminderOffsets.map(offset => String(offset))
+        selectedKeys: root.model.reminderKeys
         choices: [{ key: "15", label: "15m" }, { key: "30", label: "30m" }, { key: "60", label: "1h" },
                   { key: "1440", label: "1 day" }]
         onChosen: key => root.model.toggleReminderOffset(Number(key))

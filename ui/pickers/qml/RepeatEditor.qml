@@ -91,8 +91,10 @@ Column {
             theme: root.theme
             namePrefix: "weekday"
             spacing: 4
-            selectedKeys: root.model.weekdays.map(day => String(day))
-            choices: ["M", "T", "W", "T", "F", "S", "S"].map((letter, day) => ({ key: String(day), label: letter }))
+            selectedKeys: root.model.weekdayKeys
+            choices: [{ key: "0", label: "M" }, { key: "1", label: "T" }, { key: "2", label: "W" },
+                      { key: "3", label: "T" }, { key: "4", label: "F" }, { key: "5", label: "S" },
+                      { key: "6", label: "S" }]
             onChosen: key => root.model.toggleWeekday(Number(key))
         }
         ChoiceRow {

@@ -60,19 +60,19 @@ Column {
             }
         }
     }
-    PanelDivider {}
+    PanelDivider { width: root.width; theme: root.theme }
     ScheduleDateSection {
         width: root.width
         theme: root.theme
         model: root.model
     }
-    PanelDivider {}
+    PanelDivider { width: root.width; theme: root.theme }
     RemindersEditor {
         width: root.width
         theme: root.theme
         model: root.model
     }
-    PanelDivider { visible: root.model.showRepeat }
+    PanelDivider { width: root.width; theme: root.theme; visible: root.model.showRepeat }
     RepeatEditor {
         visible: root.model.showRepeat
         width: root.width
@@ -81,10 +81,12 @@ Column {
     }
     Item { width: 1; height: 4 }
 
+    // A 1 px line in the divider colour at half opacity.
     component PanelDivider: Rectangle {
-        width: root.width
+        required property var theme
+
         height: 1
-        color: root.theme.divider
+        color: theme.divider
         opacity: 0.5
     }
 }

@@ -23,10 +23,13 @@ Item {
         width: surface.width
         active: !!(surface.content && surface.content.model && surface.theme)
         focus: true
+        // The host makes this file from its URL, so its inner component cannot be bound to it.
+        // qmllint disable unqualified
         sourceComponent: SchedulePickerPanel {
             width: loader.width
             theme: surface.theme
             model: surface.content.model
         }
+        // qmllint enable unqualified
     }
 }

@@ -36,6 +36,7 @@ Rectangle {
 
             TimeField {
                 objectName: "timeDialogHour"
+                theme: dialog.theme
                 label: "Hour"
                 value: dialog.model ? dialog.model.hourText : ""
                 onStep: delta => dialog.model.stepHour(delta)
@@ -50,6 +51,7 @@ Rectangle {
             }
             TimeField {
                 objectName: "timeDialogMinute"
+                theme: dialog.theme
                 label: "Minute"
                 value: dialog.model ? dialog.model.minuteText : ""
                 onStep: delta => dialog.model.stepMinute(delta)
@@ -90,6 +92,7 @@ Rectangle {
     component TimeField: Column {
         id: field
 
+        required property var theme
         property string label
         property string value
 
@@ -105,8 +108,8 @@ Rectangle {
 
         PickerIconButton {
             anchors.horizontalCenter: parent.horizontalCenter
-            theme: dialog.theme
-            glyph: dialog.theme ? dialog.theme.iconText(0xE353) : ""
+            theme: field.theme
+            glyph: field.theme ? field.theme.iconText(0xE353) : ""
             turned: true
             label: "Later " + field.label.toLowerCase()
             onClicked: field.step(1)
@@ -115,24 +118,24 @@ Rectangle {
             width: 64
             height: 48
             radius: 8
-            color: dialog.theme ? dialog.theme.surfaceSunken : "transparent"
+            color: field.theme ? field.theme.surfaceSunken : "transparent"
             border.width: field.activeFocus ? 2 : 0
-            border.color: dialog.theme ? dialog.theme.accent : "transparent"
+            border.color: field.theme ? field.theme.accent : "transparent"
 
             Text {
                 anchors.centerIn: parent
                 text: field.value
                 textFormat: Text.PlainText
-                font.family: dialog.theme ? dialog.theme.fonts.caption.family : ""
+                font.family: field.theme ? field.theme.fonts.caption.family : ""
                 font.pixelSize: 28
                 font.weight: Font.Medium
-                color: dialog.theme ? dialog.theme.ink : "black"
+                color: field.theme ? field.theme.ink : "black"
             }
         }
         PickerIconButton {
             anchors.horizontalCenter: parent.horizontalCenter
-            theme: dialog.theme
-            glyph: dialog.theme ? dialog.theme.iconText(0xE353) : ""
+            theme: field.theme
+            glyph: field.theme ? field.theme.iconText(0xE353) : ""
             label: "Earlier " + field.label.toLowerCase()
             onClicked: field.step(-1)
         }
