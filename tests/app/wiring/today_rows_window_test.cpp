@@ -241,7 +241,9 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
             window.context->window()->grabWindow().save(shotPath(u"date_dialog_"_qs + suffix + u".png"_qs));
             click(shown(QStringLiteral("dateDialogCancel")));
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dateDialogOk")) == nullptr; }));
-            window.press(Qt::Key_Escape);
+            scroller->setProperty("contentY", 0);
+            QTest::qWait(100);
+            click(shown(QStringLiteral("scheduleClose")));
             ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
         }
     }
