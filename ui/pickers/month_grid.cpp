@@ -97,7 +97,18 @@ QDateTime pickedDayMidnight(QDate day)
     return QDateTime(day, QTime(0, 0), Qt::LocalTime);
 }
 
-MonthDatePickerModel::MonthDatePickerModel(QObject *parent) : QObject(parent), m_month(firstOfMonth(clockToday())) {}
+MonthDatePickerModel::MonthDatePickerModel(QObject *parent) : QObject(parent), m_month(firstOfMonth(clockToday()))
+{
+    rebuild();
+}
+
+void MonthDatePickerModel::rebuild()
+{
+    m_cellList.clear();
+    for (const MonthGridCell &cell : cells())
+        m_cellList.append(cellMap(cell));
+    emit cellsChanged();
+}
 
 void MonthDatePickerModel::setSelectedDate(const QDate &date)
 {
@@ -108,13 +119,13 @@ void MonthDatePickerModel::setSelectedDate(const QDate &date)
     if (date == m_selected && !first)
         return;
     m_selected = date;
-    emit cellsChanged();
+    rebuild();
 }
 
 void MonthDatePickerModel::setBounds(const DayBounds &bounds)
 {
     m_bounds = bounds;
-    emit cellsChanged();
+    rebuild();
 }
 
 QString MonthDatePickerModel::selectedIso() const { return isoOf(m_selected); }
@@ -144,10 +155,7 @@ QList<MonthGridCell> MonthDatePickerModel::cells() const
 
 QVariantList MonthDatePickerModel::cellList() const
 {
-    QVariantList list;
-    for (const MonthGridCell &cell : cells())
-        list.append(cellMap(cell));
-    return list;
+    return m_cellList;
 }
 
 int MonthDatePickerModel::rowCount() const
@@ -171,7 +179,7 @@ void MonthDatePickerModel::showMonth(QDate month)
     if (month == m_month)
         return;
     m_month = month;
-    emit cellsChanged();
+    rebuild();
 }
 
 void MonthDatePickerModel::previousMonth()

@@ -91,7 +91,7 @@ public:
     // The cell at `index` was tapped: a neighbour's month is shown first; then the day is reported.
     Q_INVOKABLE void pick(int index);
     // Re-reads today from the clock (a picker left open over midnight).
-    Q_INVOKABLE void refresh() { emit cellsChanged(); }
+    Q_INVOKABLE void refresh() { rebuild(); }
 
 signals:
     void cellsChanged();
@@ -101,11 +101,14 @@ signals:
 
 private:
     void showMonth(QDate month);
+    // Builds the cells QML reads (once per change, not once per cell) and tells the view.
+    void rebuild();
 
     QDate m_month;
     QDate m_selected;
     DayBounds m_bounds;
     bool m_monthChosen = false;
+    QVariantList m_cellList;
 };
 
 } // namespace quellory

@@ -31,6 +31,7 @@ Window {
     required property QtObject appTheme
     required property SchedulePickerModel panelModel
     property var picked: []
+    property string selected: "2025-03-05"
     width: 700
     height: 900
 
@@ -38,8 +39,11 @@ Window {
         objectName: "picker"
         width: 280
         theme: window.appTheme
-        selectedDate: "2025-03-05"
-        onDateSelected: date => window.picked = window.picked.concat([date])
+        selectedDate: window.selected
+        onDateSelected: date => {
+            window.picked = window.picked.concat([date])
+            window.selected = date
+        }
     }
     SchedulePickerPanel {
         objectName: "panel"
@@ -110,6 +114,18 @@ TEST_F(SchedulePanelQmlTest, TheMonthPickerShowsItsWeeksAndReportsTheTappedDay)
     EXPECT_EQ(cell->property("label").toString(), QStringLiteral("5 March"));
     EXPECT_EQ(shown(QStringLiteral("dayCell_2025-02-28"))->property("label").toString(), QStringLiteral("28 February"));
     EXPECT_EQ(cell->height(), theme.rowHeight());
+
+    // Enter on a focused day picks it, and the day keeps the focus.
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QQuickItem *twelfth = shown(QStringLiteral("dayCell_2025-03-12"));
+    ASSERT_TRUE(twelfth);
+    twelfth->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(window->property("picked").toStringList(), QStringList{QStringLiteral("2025-03-12")});
+    EXPECT_TRUE(shown(QStringLiteral("dayCell_2025-03-12"))->property("selected").toBool());
+    EXPECT_TRUE(shown(QStringLiteral("dayCell_2025-03-12"))->hasActiveFocus());
+    window->setProperty("picked", QStringList());
 
     click(QStringLiteral("dayCell_2025-04-02"));
     EXPECT_EQ(window->property("picked").toStringList(), QStringList{QStringLiteral("2025-04-02")});

@@ -17,6 +17,9 @@ Column {
     readonly property alias title: grid.title
     readonly property alias rowCount: grid.rowCount
     readonly property string fontFamily: root.theme.fonts.caption.family
+    // What a cell position shows while the rows are being recounted.
+    readonly property var blankCell: ({ day: "", iso: "", label: "", inMonth: false, selected: false,
+                                        today: false, enabled: false })
 
     signal dateSelected(string date)
 
@@ -116,14 +119,16 @@ Column {
         objectName: "monthGrid"
         columns: 7
 
+        // One delegate per cell position: a new month or mark updates the cells in place, so a
+        // focused day keeps the keyboard focus after it is picked.
         Repeater {
-            model: grid.cells
+            model: grid.rowCount * 7
 
             DayCell {
                 id: cell
 
-                required property var modelData
                 required property int index
+                readonly property var modelData: grid.cells[index] ?? root.blankCell
 
                 objectName: "dayCell_" + modelData.iso
                 theme: root.theme
