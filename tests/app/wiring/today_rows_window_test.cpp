@@ -178,6 +178,34 @@ TEST_F(TodayRowsWindowTest, SetDueDateOpensTheSchedulePickerAndThePickedDayReach
     EXPECT_EQ(storedText(QStringLiteral("water"), "due_date"), allDay(target));
 }
 
+TEST_F(TodayRowsWindowTest, ACustomTimeFromTheTimeDialogReachesTheService)
+{
+    seed(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    ASSERT_TRUE(signedInOnToday());
+    window.hover(row(QStringLiteral("water")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("hoverButton_Set due date")) != nullptr; }));
+    QTest::qWait(300);
+    click(shown(QStringLiteral("hoverButton_Set due date")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("time_custom")) != nullptr; }));
+    click(shown(QStringLiteral("time_custom")));
+    // The dialog opens on 9:00 (no time yet); one hour later and two steps of five minutes.
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("timeDialogOk")) != nullptr; }));
+    click(shown(QStringLiteral("timeDialogHourUp")));
+    click(shown(QStringLiteral("timeDialogMinuteUp")));
+    click(shown(QStringLiteral("timeDialogMinuteUp")));
+    click(shown(QStringLiteral("timeDialogOk")));
+    ASSERT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "due_date") != allDay(QDate::currentDate()); }));
+    const auto due = DateTime::tryParse(storedText(QStringLiteral("water"), "due_date"));
+    ASSERT_TRUE(due) << storedText(QStringLiteral("water"), "due_date").toStdString();
+    const DateTime local = due->toLocal();
+    EXPECT_EQ(QDate(local.year(), local.month(), local.day()), QDate::currentDate());
+    EXPECT_EQ(local.hour(), 10);
+    EXPECT_EQ(local.minute(), 10);
+    EXPECT_EQ(stored(QStringLiteral("water"))->value("has_due_time", false), true);
+    // The panel stays open on its custom time.
+    EXPECT_TRUE(shown(QStringLiteral("schedulePickerHeader")));
+}
+
 TEST_F(TodayRowsWindowTest, TheDueChipOpensTheSchedulePicker)
 {
     seed(QStringLiteral("water"), QStringLiteral("Water the plants"));

@@ -107,6 +107,7 @@ Rectangle {
         Keys.onDownPressed: field.step(-1)
 
         PickerIconButton {
+            objectName: field.objectName + "Up"
             anchors.horizontalCenter: parent.horizontalCenter
             theme: field.theme
             glyph: field.theme ? field.theme.iconText(0xE353) : ""
@@ -133,6 +134,7 @@ Rectangle {
             }
         }
         PickerIconButton {
+            objectName: field.objectName + "Down"
             anchors.horizontalCenter: parent.horizontalCenter
             theme: field.theme
             glyph: field.theme ? field.theme.iconText(0xE353) : ""
