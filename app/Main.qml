@@ -250,7 +250,10 @@ ApplicationWindow {
             AreaProjectEditor: Qt.createComponent(
                 "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml"),
             SavedFilterEditor: Qt.createComponent("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml"),
-            DeleteAreaDialog: Qt.createComponent("qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml")
+            DeleteAreaDialog: Qt.createComponent("qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml"),
+            SchedulePicker: Qt.createComponent("qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml"),
+            DateDialog: Qt.createComponent("qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml"),
+            TimeDialog: Qt.createComponent("qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml")
         })
     }
 

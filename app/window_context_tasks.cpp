@@ -1,13 +1,18 @@
 // The task screens' surfaces as this window binds them: the action and priority menus open as the
-// window's anchored choice menu, the open-subtasks question as a dialog, a task opens through the
-// item opener and a row's location chip pushes its route.
+// window's anchored choice menu, the open-subtasks question as a dialog, the schedule picker as a
+// popover with its own date and time dialogs, a task opens through the item opener and a row's
+// location chip pushes its route.
 #include "app/window_context.h"
 
 #include "app/navigation/item_opener.h"
 #include "app/router/app_router_provider.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
+#include "features/tasks/mutations/task_reminders.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/router/router.h"
+#include "ui/pickers/picker_dialogs.h"
+#include "ui/pickers/schedule_picker_surface.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/material_icons.h"
@@ -72,6 +77,55 @@ QCoro::Task<std::optional<ParentCompletionChoice>> askCompleteSubtasks(QPointer<
     co_return enumFromName<ParentCompletionChoice>(result->toString());
 }
 
+ScheduleInputs scheduleInputsOf(const SchedulePickerSeed &seed)
+{
+    ScheduleInputs inputs;
+    inputs.dateTime = seed.dueDate;
+    inputs.hasTime = seed.hasDueTime;
+    inputs.durationMinutes = seed.durationMinutes;
+    inputs.rule = seed.rule;
+    if (seed.reminderOffsets)
+        inputs.reminderOffsets = *seed.reminderOffsets;
+    inputs.isRecurring = seed.isRecurring;
+    inputs.showRepeat = seed.allowRecurrence;
+    return inputs;
+}
+
+// A day without a time goes as the UTC midnight of that day, as every all-day value is stored, so
+// an unchanged day compares equal to the task's; unchanged reminders hand back the list the picker
+// opened with.
+ScheduleChoice scheduleChoiceOf(const ScheduleSelection &selection,
+                                const std::shared_ptr<const QList<qint64>> &openedWith)
+{
+    ScheduleChoice choice;
+    if (selection.dateTime && !selection.hasTime) {
+        const DateTime &day = *selection.dateTime;
+        choice.dueDate = DateTime::utc(day.year(), day.month(), day.day());
+    } else {
+        choice.dueDate = selection.dateTime;
+    }
+    choice.hasDueTime = selection.hasTime;
+    choice.durationMinutes = selection.durationMinutes;
+    choice.rule = selection.rule;
+    choice.reminderOffsets = openedWith && *openedWith == selection.reminderOffsets
+                                 ? openedWith
+                                 : std::make_shared<const QList<qint64>>(selection.reminderOffsets);
+    choice.cleared = selection.cleared;
+    return choice;
+}
+
+QCoro::Task<> openSchedulePicker(QPointer<Surfaces> surfaces, ProviderContainer *container,
+                                 SchedulePickerSeed seed, ScheduleChoiceCallback onChoice)
+{
+    const std::shared_ptr<const QList<qint64>> openedWith = seed.reminderOffsets;
+    const auto report = [onChoice, openedWith](const ScheduleSelection &selection) {
+        onChoice(scheduleChoiceOf(selection, openedWith));
+    };
+    // Read when a task first gets a time, not before.
+    const auto defaultReminders = [container] { return container->read(defaultReminderOffsetsProvider); };
+    co_await showSchedulePicker(surfaces, seed.anchor, scheduleInputsOf(seed), report, defaultReminders);
+}
+
 } // namespace
 
 std::vector<Override> WindowContext::taskSurfaceOverrides()
@@ -87,6 +141,18 @@ std::vector<Override> WindowContext::taskSurfaceOverrides()
         ConfirmCompleteSubtasks([surfaces](int openSubtasks, int selectedTasks) {
             return askCompleteSubtasks(surfaces, openSubtasks, selectedTasks);
         })));
+    overrides.push_back(showSchedulePickerProvider.overrideWith([surfaces](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        return ShowSchedulePicker([surfaces, container](SchedulePickerSeed seed, ScheduleChoiceCallback onChoice) {
+            return openSchedulePicker(surfaces, container, std::move(seed), std::move(onChoice));
+        });
+    }));
+    overrides.push_back(showDatePickerProvider.overrideWithValue(
+        ShowDatePicker([surfaces](MenuAnchor, DueDatePickerRange range) {
+            return showDateDialog(surfaces, DateDialogRange{range.initial, range.first, range.last});
+        })));
+    // The schedule picker is here; the location picker is not yet.
+    overrides.push_back(boundTaskPickersProvider.overrideWithValue(TaskPickers{true, false}));
     overrides.push_back(openTaskProvider.overrideWith([](Ref &ref) {
         ProviderContainer *container = &ref.container();
         return OpenTask([container](const QString &taskId) { openItem(*container, QStringLiteral("task"), taskId); });

@@ -42,7 +42,7 @@ endfunction()
 # The subsystems whose tests read, write or show dates. Their programs run once more in each zone
 # below (east of UTC, with daylight saving, west of UTC), as "<program>.<suffix>" with the same
 # label: a test that passes only in UTC usually hides a day that moves on the wire or on screen.
-set(QUELLORY_ZONED_LABELS s1 s5 s9 s10)
+set(QUELLORY_ZONED_LABELS s1 s5 s8 s9 s10)
 set(QUELLORY_TEST_ZONES "tokyo=Asia/Tokyo" "berlin=Europe/Berlin" "los_angeles=America/Los_Angeles")
 set(QUELLORY_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software;QT_LOGGING_RULES=*.debug=false")
 

@@ -167,6 +167,11 @@ const MaterialGlyph kGlyphs[] = {
     {0xEFD4, 0xE875, "dns"},
     {0xEF61, 0xE2C1, "cloud_off"},
     {0xE62F, 0xE627, "sync"},
+    // The month and schedule pickers.
+    {0xE15E, 0xE5CB, "chevron_left"},
+    {0xE163, 0xE061, "fiber_manual_record"},
+    {0xF02E, 0xE8B5, "schedule"},
+    {0xE16A, 0xE5CD, "close"},
 };
 
 struct Index {

@@ -1,5 +1,6 @@
 #include "features/tasks/actions/schedule_actions.h"
 
+#include "core/store/collections/collection_providers.h"
 #include "features/tasks/domain/recurrence_rule.h"
 #include "features/tasks/mutations/recurrence_mutations.h"
 #include "features/tasks/mutations/task_mutations.h"
@@ -28,7 +29,42 @@ QCoro::Task<> applyRecurrenceChoice(ProviderContainer *container, Task task,
     }
 }
 
+struct ChoicesInTurn {
+    std::optional<ScheduleChoice> waiting;
+    bool writing = false;
+};
+
+QCoro::Task<> writeWaitingChoices(std::shared_ptr<ChoicesInTurn> turn, WriteScheduleChoice write)
+{
+    std::exception_ptr failure;
+    while (turn->waiting) {
+        const ScheduleChoice next = *turn->waiting;
+        turn->waiting.reset();
+        try {
+            co_await write(next);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    turn->writing = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace
+
+ScheduleChoiceCallback writeChoicesInTurn(WriteScheduleChoice write, QString logName)
+{
+    auto turn = std::make_shared<ChoicesInTurn>();
+    return [turn, write = std::move(write), logName = std::move(logName)](ScheduleChoice choice) {
+        turn->waiting = std::move(choice);
+        if (turn->writing)
+            return;
+        turn->writing = true;
+        detach(writeWaitingChoices(turn, write), logName);
+    };
+}
 
 SchedulePickerSeed schedulePickerSeed(const Task &task, MenuAnchor anchor)
 {
@@ -68,10 +104,12 @@ QCoro::Task<> pickTaskSchedule(TaskActionContext context, Task task)
 {
     const SchedulePickerSeed seed = schedulePickerSeed(task, context.anchor);
     const std::shared_ptr<const QList<qint64>> openedWith = seed.reminderOffsets;
-    const ScheduleChoiceCallback onChoice = [context, task, openedWith](ScheduleChoice choice) {
-        if (isScreenShown(context.screen))
-            detach(applyScheduleChoice(context, task, std::move(choice), openedWith), kApplyScheduleName);
+    const WriteScheduleChoice write = [context, task, openedWith](ScheduleChoice choice) {
+        // The task as the list holds it now: an earlier choice may have changed its repeat.
+        const Task current = findTaskInListState(context.container->notifier(tasksProvider), task.id).value_or(task);
+        return applyScheduleChoice(context, current, std::move(choice), openedWith);
     };
+    const ScheduleChoiceCallback onChoice = writeChoicesInTurn(write, kApplyScheduleName);
     const auto show = context.container->read(showSchedulePickerProvider);
     co_await show(seed, onChoice);
 }

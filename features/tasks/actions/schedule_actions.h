@@ -7,7 +7,9 @@
 #include "features/tasks/actions/task_action_seams.h"
 
 #include <QCoro/QCoroTask>
+#include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,14 @@ SchedulePickerSeed schedulePickerSeed(const Task &task, MenuAnchor anchor);
 // reminders count as changed unless the choice hands back `openedWith` itself.
 std::optional<UpdateTaskRequest> scheduleUpdateFor(const Task &task, const ScheduleChoice &choice,
                                                    const std::shared_ptr<const QList<qint64>> &openedWith);
+
+// Writes one choice of a live picker.
+using WriteScheduleChoice = std::function<QCoro::Task<>(ScheduleChoice choice)>;
+
+// The picker's callback that writes its reports one after another: a report that comes while one
+// is being written waits, and of those waiting only the newest is written, since each report
+// carries the whole schedule. Overlapping writes would send the same expected version twice.
+ScheduleChoiceCallback writeChoicesInTurn(WriteScheduleChoice write, QString logName);
 
 // Opens the picker; each choice it reports is applied while the screen that opened it is shown.
 QCoro::Task<> pickTaskSchedule(TaskActionContext context, Task task);

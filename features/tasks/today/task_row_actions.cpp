@@ -325,10 +325,12 @@ QCoro::Task<> moveTaskToDay(TaskActionContext context, Task task, QDate day)
 QCoro::Task<> pickScheduleFromRow(TaskActionContext context, Task task)
 {
     const SchedulePickerSeed seed = schedulePickerSeed(task, context.anchor);
-    const ScheduleChoiceCallback onResult = [context, task](ScheduleChoice result) {
-        if (isScreenShown(context.screen))
-            detach(applyScheduleResult(context, task, std::move(result)), QStringLiteral("TaskItemActions"));
+    const WriteScheduleChoice write = [context, task](ScheduleChoice result) {
+        // The task as the list holds it now: an earlier report may have changed its repeat.
+        const Task current = findTaskInListState(context.container->notifier(tasksProvider), task.id).value_or(task);
+        return applyScheduleResult(context, current, std::move(result));
     };
+    const ScheduleChoiceCallback onResult = writeChoicesInTurn(write, QStringLiteral("TaskItemActions"));
     const ShowSchedulePicker show = context.container->read(showSchedulePickerProvider);
     co_await show(seed, onResult);
 }

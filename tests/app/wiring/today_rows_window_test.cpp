@@ -1,11 +1,13 @@
 // Today's rows in a real main window over the stand-in service, driven as a user would: the row
-// menu opens on a right click and its entries reach the service, F2 renames, completing a parent
-// with open subtasks asks first, and Enter opens the task.
+// menu opens on a right click and its entries reach the service, "Set due date" and the due chip
+// open the schedule picker, F2 renames, completing a parent with open subtasks asks first, and
+// Enter opens the task.
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/shell/panel_layout_state.h"
 
 #include <QDate>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,7 +28,7 @@ class TodayRowsWindowTest : public ::testing::Test {
 protected:
     // A task of Ada's, as the service stores a created one; answers its id.
     QString seed(const QString &id, const QString &title, std::optional<QString> parentId = std::nullopt,
-                 bool dueToday = true)
+                 bool dueToday = true, int dueInDays = 0)
     {
         Json fields = {{"id", id.toStdString()},
                        {"title", title.toStdString()},
@@ -42,7 +44,7 @@ protected:
                        {"is_recurring", false},
                        {"parent_id", nullptr}};
         if (dueToday)
-            fields["due_date"] = allDay(QDate::currentDate()).toStdString();
+            fields["due_date"] = allDay(QDate::currentDate().addDays(dueInDays)).toStdString();
         if (parentId)
             fields["parent_id"] = parentId->toStdString();
         window.service.entities().create(QStringLiteral("tasks"), window.adaId, fields);
@@ -131,8 +133,8 @@ TEST_F(TodayRowsWindowTest, TheHoverButtonsOfferThePickersTheWindowHas)
     window.hover(row(QStringLiteral("water")));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("hoverButton_Set priority")) != nullptr; }));
     EXPECT_TRUE(shown(QStringLiteral("hoverButton_More actions")));
-    // No schedule or location picker in this window yet.
-    EXPECT_FALSE(shown(QStringLiteral("hoverButton_Set due date")));
+    EXPECT_TRUE(shown(QStringLiteral("hoverButton_Set due date")));
+    // No location picker in this window yet.
     EXPECT_FALSE(shown(QStringLiteral("hoverButton_Move to location")));
 
     QTest::qWait(300); // the buttons slide in over 150 ms
@@ -141,6 +143,138 @@ TEST_F(TodayRowsWindowTest, TheHoverButtonsOfferThePickersTheWindowHas)
     click(shown(QStringLiteral("choiceMenuRow_high")));
     EXPECT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "priority") == u"high"; }))
         << storedText(QStringLiteral("water"), "priority").toStdString();
+}
+
+// Where the screenshots of the pickers go: build/shots beside the test build.
+QString shotPath(const QString &name)
+{
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/../shots");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+TEST_F(TodayRowsWindowTest, SetDueDateOpensTheSchedulePickerAndThePickedDayReachesTheService)
+{
+    seed(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    ASSERT_TRUE(signedInOnToday());
+    window.hover(row(QStringLiteral("water")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("hoverButton_Set due date")) != nullptr; }));
+    QTest::qWait(300); // the buttons slide in over 150 ms
+    click(shown(QStringLiteral("hoverButton_Set due date")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("schedulePickerHeader")) != nullptr; }));
+
+    // A day of this month on the grid, other than today.
+    const QDate today = QDate::currentDate();
+    const QDate target(today.year(), today.month(), today.day() > 15 ? 3 : 20);
+    QQuickItem *cell = shown(QStringLiteral("dayCell_") + target.toString(Qt::ISODate));
+    ASSERT_TRUE(cell);
+    click(cell);
+    EXPECT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "due_date") == allDay(target); }))
+        << storedText(QStringLiteral("water"), "due_date").toStdString();
+    // The panel stays open for more choices and closes without changing anything more.
+    ASSERT_TRUE(shown(QStringLiteral("schedulePickerHeader")));
+    click(shown(QStringLiteral("scheduleClose")));
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    EXPECT_EQ(storedText(QStringLiteral("water"), "due_date"), allDay(target));
+}
+
+TEST_F(TodayRowsWindowTest, ACustomTimeFromTheTimeDialogReachesTheService)
+{
+    seed(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    ASSERT_TRUE(signedInOnToday());
+    window.hover(row(QStringLiteral("water")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("hoverButton_Set due date")) != nullptr; }));
+    QTest::qWait(300);
+    click(shown(QStringLiteral("hoverButton_Set due date")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("time_custom")) != nullptr; }));
+    click(shown(QStringLiteral("time_custom")));
+    // The dialog opens on 9:00 (no time yet); one hour later and two steps of five minutes.
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("timeDialogOk")) != nullptr; }));
+    click(shown(QStringLiteral("timeDialogHourUp")));
+    click(shown(QStringLiteral("timeDialogMinuteUp")));
+    click(shown(QStringLiteral("timeDialogMinuteUp")));
+    click(shown(QStringLiteral("timeDialogOk")));
+    ASSERT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "due_date") != allDay(QDate::currentDate()); }));
+    const auto due = DateTime::tryParse(storedText(QStringLiteral("water"), "due_date"));
+    ASSERT_TRUE(due) << storedText(QStringLiteral("water"), "due_date").toStdString();
+    const DateTime local = due->toLocal();
+    EXPECT_EQ(QDate(local.year(), local.month(), local.day()), QDate::currentDate());
+    EXPECT_EQ(local.hour(), 10);
+    EXPECT_EQ(local.minute(), 10);
+    EXPECT_EQ(stored(QStringLiteral("water"))->value("has_due_time", false), true);
+    // The panel stays open on its custom time.
+    EXPECT_TRUE(shown(QStringLiteral("schedulePickerHeader")));
+}
+
+TEST_F(TodayRowsWindowTest, TheDueChipOpensTheSchedulePicker)
+{
+    seed(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    seed(QStringLiteral("late"), QStringLiteral("Send the invoice"), std::nullopt, true, -2);
+    ASSERT_TRUE(signedInOnToday());
+    ASSERT_TRUE(waitUntil([&] { return row(QStringLiteral("late")) != nullptr; }));
+    QQuickItem *chip = window.shownItem(row(QStringLiteral("late")), QStringLiteral("dueGroup"));
+    ASSERT_TRUE(chip) << "an overdue task shows its date";
+    click(chip);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("schedulePickerHeader")) != nullptr; }));
+    // It opens on the task's day; "Tomorrow" moves it there.
+    const QDate due = QDate::currentDate().addDays(-2);
+    QQuickItem *dueCell = shown(QStringLiteral("dayCell_") + due.toString(Qt::ISODate));
+    ASSERT_TRUE(dueCell);
+    EXPECT_TRUE(dueCell->property("selected").toBool());
+    click(shown(QStringLiteral("quickDay_tomorrow")));
+    EXPECT_TRUE(waitUntil([&] {
+        return storedText(QStringLiteral("late"), "due_date") == allDay(QDate::currentDate().addDays(1));
+    })) << storedText(QStringLiteral("late"), "due_date").toStdString();
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+}
+
+// The picker and its date dialog at both widths and in both themes; the pictures go to build/shots.
+TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
+{
+    // Overdue, so its row shows the due chip at every width.
+    seed(QStringLiteral("water"), QStringLiteral("Water the plants"), std::nullopt, true, -1);
+    ASSERT_TRUE(signedInOnToday());
+    for (const int width : {1280, 480}) {
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            const QString suffix = QString::number(width) + (mode == ThemeMode::dark ? u"_dark"_qs : u"_light"_qs);
+            SCOPED_TRACE(suffix.toStdString());
+            window.context->window()->resize(width, 800);
+            window.context->setThemeMode(mode);
+            QTest::qWait(300); // the page lays out again
+            QQuickItem *chip = window.shownItem(row(QStringLiteral("water")), QStringLiteral("dueGroup"));
+            ASSERT_TRUE(chip);
+            click(chip);
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("schedulePickerHeader")) != nullptr; }));
+            click(shown(QStringLiteral("time_morning")));
+            click(shown(QStringLiteral("repeat_on")));
+            QTest::qWait(600); // the popover and the colours settle
+            window.context->window()->grabWindow().save(shotPath(u"schedule_picker_"_qs + suffix + u".png"_qs));
+
+            // The repeat's end lies below the fold of the popover: scroll to it.
+            QQuickItem *scroller = shown(QStringLiteral("overlayScroller"));
+            ASSERT_TRUE(scroller);
+            const auto scrollToEnd = [&] {
+                scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toDouble() -
+                                                                    scroller->height()));
+                QTest::qWait(100);
+            };
+            scrollToEnd();
+            click(shown(QStringLiteral("end_onDate")));
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("endDate_pick")) != nullptr; }));
+            scrollToEnd();
+            click(shown(QStringLiteral("endDate_pick")));
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dateDialogOk")) != nullptr; }));
+            QTest::qWait(600);
+            window.context->window()->grabWindow().save(shotPath(u"date_dialog_"_qs + suffix + u".png"_qs));
+            click(shown(QStringLiteral("dateDialogCancel")));
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dateDialogOk")) == nullptr; }));
+            scroller->setProperty("contentY", 0);
+            QTest::qWait(100);
+            click(shown(QStringLiteral("scheduleClose")));
+            ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+        }
+    }
 }
 
 TEST_F(TodayRowsWindowTest, F2RenamesTheTaskOnTheService)

@@ -562,5 +562,31 @@ TEST(TaskGoalMenu, RowsAndColours)
     EXPECT_EQ(options[2].color, std::nullopt);
 }
 
+TEST(ScheduleChoicesInTurn, AWriteRunsAloneAndOnlyTheNewestWaitingChoiceFollowsIt)
+{
+    VirtualScheduler scheduler;
+    std::vector<qint64> written;
+    const WriteScheduleChoice write = [&](ScheduleChoice choice) {
+        written.push_back(choice.durationMinutes.value_or(0));
+        return scheduler.sleep(std::chrono::milliseconds(10)); // the service's answer takes a while
+    };
+    const ScheduleChoiceCallback report = writeChoicesInTurn(write, QStringLiteral("test"));
+    const auto choice = [](qint64 minutes) {
+        ScheduleChoice c;
+        c.durationMinutes = minutes;
+        return c;
+    };
+    report(choice(15));
+    report(choice(30));
+    report(choice(45));
+    EXPECT_EQ(written, (std::vector<qint64>{15})) << "the others wait for the first write";
+    scheduler.advance(std::chrono::milliseconds(10));
+    EXPECT_EQ(written, (std::vector<qint64>{15, 45})) << "each report holds the whole schedule: the newest wins";
+    scheduler.advance(std::chrono::milliseconds(10));
+    report(choice(60)); // idle again: written at once
+    EXPECT_EQ(written, (std::vector<qint64>{15, 45, 60}));
+    scheduler.advance(std::chrono::milliseconds(10));
+}
+
 } // namespace
 } // namespace quellory::testing

@@ -400,6 +400,36 @@ TEST_F(RowActionsServiceTest, ScheduleResultsSendWhatChanged)
     }
 }
 
+TEST_F(RowActionsServiceTest, QuickReportsAreWrittenInTurnAgainstTheTaskAsItIsNow)
+{
+    // The live picker reports at every click: repeat on, then off again before the first write
+    // is answered. The second write must see the task repeating by then, and wait for the first.
+    const Task task = serviceTask("t1");
+    const ShowSchedulePicker picker = [](SchedulePickerSeed seed, ScheduleChoiceCallback onResult) {
+        ScheduleChoice result;
+        result.dueDate = seed.dueDate;
+        result.hasDueTime = seed.hasDueTime;
+        result.reminderOffsets = seed.reminderOffsets;
+        result.rule = SetRecurrenceRequest{.frequency = RecurrenceFrequency::weekly};
+        onResult(result);
+        result.rule.reset();
+        onResult(result);
+        return pickerClosed();
+    };
+    open({task}, {showSchedulePickerProvider.overrideWithValue(picker)});
+    Json repeating = taskRow("t1");
+    repeating["is_recurring"] = true;
+    repeating["recurrence_frequency"] = "weekly";
+    m_transport->on(HttpMethod::put, QStringLiteral("/tasks/t1/recurrence"), FakeTransport::Answer::json(repeating));
+    m_transport->on(HttpMethod::del, QStringLiteral("/tasks/t1/recurrence"), FakeTransport::Answer::json(taskRow("t1")));
+    runToEnd(pickScheduleFromRow(context(), task));
+    settle();
+    EXPECT_EQ(sent().join(" | ").toStdString(), "PUT /tasks/t1/recurrence | DELETE /tasks/t1/recurrence");
+    ASSERT_TRUE(listed(QStringLiteral("t1")));
+    EXPECT_FALSE(listed(QStringLiteral("t1"))->isRecurring);
+    EXPECT_FALSE(toast()) << "no failure to show";
+}
+
 TEST_F(RowActionsServiceTest, PickerOpensWithTheTaskScheduleAndRepeatOnlyWhereAllowed)
 {
     Task repeating = serviceTask("t1", true);

@@ -1,0 +1,46 @@
+import QtQuick
+
+// One day of the month grid: a tap target the height of a row, its day number and full month
+// name for screen readers, the subtle hover fill, and the content centred.
+Item {
+    id: root
+
+    required property var theme
+    property string label: ""
+    property bool selected: false
+    default property alias content: holder.data
+
+    signal tapped()
+
+    activeFocusOnTab: enabled
+    Accessible.role: Accessible.Button
+    Accessible.name: root.label
+    Accessible.selected: root.selected
+    Accessible.onPressAction: root.tapped()
+    Keys.onReturnPressed: root.tapped()
+    Keys.onEnterPressed: root.tapped()
+    Keys.onSpacePressed: root.tapped()
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 1
+        radius: 6
+        color: mouse.containsMouse && root.enabled ? root.theme.subtleTint : "transparent"
+        border.width: root.activeFocus ? 1 : 0
+        border.color: root.theme.accent
+    }
+    Item {
+        id: holder
+
+        anchors.fill: parent
+    }
+    MouseArea {
+        id: mouse
+
+        anchors.fill: parent
+        enabled: root.enabled
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: root.tapped()
+    }
+}

@@ -1,0 +1,154 @@
+import QtQuick
+import Quellory.Ui.Pickers
+
+// The repeat section: on or off; then how often, every how many, fixed or from completion, the
+// weekdays, the monthly anchor, and when the series ends.
+Column {
+    id: root
+
+    required property var theme
+    required property SchedulePickerModel model
+
+    spacing: 8
+    padding: 12
+
+    Item {
+        width: root.width - 2 * root.padding
+        height: 28
+
+        PickerSectionTitle {
+            anchors.verticalCenter: parent.verticalCenter
+            theme: root.theme
+            text: "REPEAT"
+        }
+        ChoiceRow {
+            objectName: "repeatSwitch"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            theme: root.theme
+            namePrefix: "repeat"
+            selectedKeys: [root.model.repeatOn ? "on" : "off"]
+            choices: [{ key: "off", label: "Off" }, { key: "on", label: "On" }]
+            onChosen: key => root.model.setRepeatOn(key === "on")
+        }
+    }
+
+    Column {
+        visible: root.model.repeatOn
+        width: root.width - 2 * root.padding
+        spacing: 8
+
+        ChoiceRow {
+            width: parent.width
+            theme: root.theme
+            namePrefix: "frequency"
+            selectedKeys: [root.model.frequency]
+            choices: [{ key: "daily", label: "Daily" }, { key: "weekly", label: "Weekly" },
+                      { key: "monthly", label: "Monthly" }, { key: "yearly", label: "Yearly" }]
+            onChosen: key => root.model.setFrequency(key)
+        }
+        Row {
+            spacing: 6
+
+            PickerIconButton {
+                objectName: "intervalDown"
+                theme: root.theme
+                glyph: "\u2212"
+                glyphFamily: root.theme.fonts.caption.family
+                label: "Fewer"
+                enabled: root.model.interval > 1
+                onClicked: root.model.setInterval(root.model.interval - 1)
+            }
+            Text {
+                objectName: "intervalText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Every " + root.model.interval
+                textFormat: Text.PlainText
+                font.family: root.theme.fonts.caption.family
+                font.pixelSize: 12
+                color: root.theme.ink
+            }
+            PickerIconButton {
+                objectName: "intervalUp"
+                theme: root.theme
+                glyph: "+"
+                glyphFamily: root.theme.fonts.caption.family
+                label: "More"
+                onClicked: root.model.setInterval(root.model.interval + 1)
+            }
+        }
+        ChoiceRow {
+            width: parent.width
+            theme: root.theme
+            namePrefix: "scheduleType"
+            selectedKeys: [root.model.scheduleType]
+            choices: [{ key: "fixed", label: "On schedule" }, { key: "relative", label: "After completion" }]
+            onChosen: key => root.model.setScheduleType(key)
+        }
+        ChoiceRow {
+            visible: root.model.frequency === "weekly" && root.model.scheduleType === "fixed"
+            width: parent.width
+            theme: root.theme
+            namePrefix: "weekday"
+            spacing: 4
+            selectedKeys: root.model.weekdayKeys
+            choices: [{ key: "0", label: "M" }, { key: "1", label: "T" }, { key: "2", label: "W" },
+                      { key: "3", label: "T" }, { key: "4", label: "F" }, { key: "5", label: "S" },
+                      { key: "6", label: "S" }]
+            onChosen: key => root.model.toggleWeekday(Number(key))
+        }
+        ChoiceRow {
+            visible: root.model.frequency === "monthly" && root.model.scheduleType === "fixed"
+            width: parent.width
+            theme: root.theme
+            namePrefix: "monthAnchor"
+            selectedKeys: [root.model.monthAnchor]
+            choices: [{ key: "day", label: root.model.monthDayText }, { key: "weekday", label: root.model.monthWeekdayText }]
+            onChosen: key => root.model.setMonthAnchor(key)
+        }
+
+        PickerSectionTitle {
+            theme: root.theme
+            text: "ENDS"
+        }
+        ChoiceRow {
+            width: parent.width
+            theme: root.theme
+            namePrefix: "end"
+            selectedKeys: [root.model.endCondition]
+            choices: [{ key: "never", label: "Never" }, { key: "afterCount", label: "After " + (root.model.endCount || 10) + " times" },
+                      { key: "onDate", label: root.model.endDateText.length > 0 ? "On " + root.model.endDateText : "On a date" }]
+            onChosen: key => root.model.setEndCondition(key)
+        }
+        Row {
+            visible: root.model.endCondition === "afterCount"
+            spacing: 6
+
+            PickerIconButton {
+                objectName: "endCountDown"
+                theme: root.theme
+                glyph: "\u2212"
+                glyphFamily: root.theme.fonts.caption.family
+                label: "Fewer times"
+                enabled: root.model.endCount > 1
+                onClicked: root.model.setEndCount(root.model.endCount - 1)
+            }
+            PickerIconButton {
+                objectName: "endCountUp"
+                theme: root.theme
+                glyph: "+"
+                glyphFamily: root.theme.fonts.caption.family
+                label: "More times"
+                onClicked: root.model.setEndCount(root.model.endCount + 1)
+            }
+        }
+        ChoiceRow {
+            visible: root.model.endCondition === "onDate"
+            width: parent.width
+            theme: root.theme
+            namePrefix: "endDate"
+            choices: [{ key: "pick", label: "Change end date" }]
+            onChosen: root.model.pickEndDate()
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// Makes the pickers' models, built in the pickers library, known to QML by type so the views bind
+// to their properties with checked names.
+
+#include "ui/pickers/month_grid.h"
+#include "ui/pickers/picker_dialogs.h"
+#include "ui/pickers/schedule_picker_model.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+struct MonthDatePickerModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MonthDatePickerModel)
+    QML_NAMED_ELEMENT(MonthDatePickerModel)
+};
+
+struct SchedulePickerModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SchedulePickerModel)
+    QML_NAMED_ELEMENT(SchedulePickerModel)
+    QML_UNCREATABLE("Made by the window that opens the schedule picker")
+};
+
+struct TimeDialogModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::TimeDialogModel)
+    QML_NAMED_ELEMENT(TimeDialogModel)
+    QML_UNCREATABLE("Made by showTimeDialog")
+};
+
+} // namespace quellory
