@@ -4,13 +4,17 @@
 // unknown location shows the not-found page.
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/pages/page_table.h"
+#include "app/palette/nav_destinations.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "tests/support/run_task.h"
+#include "ui/theme/app_palette.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -113,11 +117,60 @@ TEST(ShellLayoutWindowTest, SidebarBadgesEqualTheListsAndHiddenViewsLeaveTheSide
     EXPECT_EQ(badgeOf(sidebar, QStringLiteral("today")), today > 0 ? today : 0);
 
     // Hiding a view in the sidebar configuration takes its row away; Today and Inbox always stay.
-    ASSERT_TRUE(sidebarRow(sidebar, QStringLiteral("calendar")));
-    runToEnd(providers.notifier(sidebarConfigProvider).toggleItem(SidebarItem::calendar));
-    ASSERT_TRUE(waitUntil([&] { return !sidebarRow(sidebar, QStringLiteral("calendar")); }));
+    ASSERT_TRUE(sidebarRow(sidebar, QStringLiteral("tomorrow")));
+    runToEnd(providers.notifier(sidebarConfigProvider).toggleItem(SidebarItem::tomorrow));
+    ASSERT_TRUE(waitUntil([&] { return !sidebarRow(sidebar, QStringLiteral("tomorrow")); }));
     EXPECT_TRUE(sidebarRow(sidebar, QStringLiteral("today")));
     EXPECT_TRUE(sidebarRow(sidebar, QStringLiteral("inbox")));
+}
+
+// Rows under "Views" lead only to screens the window has: a view whose screen is not built yet is
+// left out of the sidebar and the drawer, so no row opens an empty page.
+TEST(ShellLayoutWindowTest, ViewsWithoutAScreenAreLeftOutOfTheSidebarAndTheDrawer)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    SidebarModel &sidebar = sidebarOf(window);
+    const auto destinations = [](const QVariantList &rows) {
+        QStringList names;
+        for (const QVariant &row : rows)
+            names.append(row.toMap().value(QStringLiteral("destination")).toString());
+        return names;
+    };
+    for (const QString &destination : destinations(sidebar.viewRows()))
+        EXPECT_TRUE(routeHasScreen(*destinationRoute(enumFromName<NavDestinationId>(destination).value())))
+            << destination.toStdString();
+    const QStringList drawer = destinations(sidebar.drawerRows());
+    for (const char *absent : {"calendar", "goals", "people", "notes"}) {
+        EXPECT_FALSE(sidebarRow(sidebar, QLatin1String(absent))) << absent;
+        EXPECT_FALSE(drawer.contains(QLatin1String(absent))) << absent;
+    }
+    for (const char *kept : {"inbox", "today", "tomorrow", "next7Days"}) {
+        EXPECT_TRUE(sidebarRow(sidebar, QLatin1String(kept))) << kept;
+        EXPECT_TRUE(drawer.contains(QLatin1String(kept))) << kept;
+    }
+    // The "Views" heading goes with its last row.
+    EXPECT_EQ(window.shownItem(QStringLiteral("viewsSection")) != nullptr, !sidebar.viewRows().isEmpty());
+}
+
+TEST(ShellLayoutWindowTest, AThemeSwitchRepaintsTheShellFrameAtOnce)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *frame = window.shownItem(QStringLiteral("shellFrame"));
+    ASSERT_TRUE(frame);
+    const struct {
+        ThemeMode mode;
+        const AppPalette &palette;
+    } themes[] = {{ThemeMode::dark, AppPalette::dark()}, {ThemeMode::light, AppPalette::light()}};
+    for (const auto &theme : themes) {
+        window.context->setThemeMode(theme.mode);
+        QCoreApplication::processEvents();
+        // No blend of the two palettes in between: the new background stands from the first frame.
+        EXPECT_EQ(frame->property("color").value<QColor>(), theme.palette.background.color());
+    }
 }
 
 TEST(ShellLayoutWindowTest, TheCollapsedSidebarAndThePanelSwitchesSurviveARestart)

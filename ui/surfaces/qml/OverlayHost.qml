@@ -22,6 +22,34 @@ Item {
             StyledMenu: "StyledMenuView.qml"
         })
 
+    // The last two items that had the keyboard focus: an overlay's opener is whichever of them
+    // lies outside it when it is made.
+    readonly property Item focusedItem: host.Window.activeFocusItem
+    property Item currentFocus: null
+    property Item previousFocus: null
+
+    onFocusedItemChanged: {
+        host.previousFocus = host.currentFocus
+        host.currentFocus = host.focusedItem
+    }
+
+    function isWithin(item, ancestor) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // A closing overlay hands the keys back to what opened it at once, not after its exit; focus
+    // that has moved on elsewhere (a newer overlay) is left where it is.
+    function returnFocus(overlay) {
+        const focused = host.Window.activeFocusItem
+        const stray = !focused || focused === host.Window.contentItem || host.isWithin(focused, overlay)
+        if (stray && overlay.opener && overlay.opener.visible && !host.isWithin(overlay.opener, overlay))
+            overlay.opener.forceActiveFocus()
+    }
+
     Shortcut {
         sequence: "Escape"
         enabled: host.stack.count > 0
@@ -40,14 +68,79 @@ Item {
             required property var properties
             required property bool barrier
             required property string barrierLabel
+            // Closed: its exit plays, it takes no input, and it goes when the stack removes it.
+            required property bool closing
+            // What had the keys when it was made.
+            property Item opener: null
+            // The barrier's share of its colour: faded out with the exit.
+            property real shown: 1
 
             width: host.width
             height: host.height
+            enabled: !overlay.closing
+
+            Component.onCompleted: {
+                overlay.opener = host.isWithin(host.currentFocus, overlay) ? host.previousFocus : host.currentFocus
+            }
+            Component.onDestruction: {
+                if (!overlay.closing)
+                    host.returnFocus(overlay)
+            }
+            onClosingChanged: {
+                if (!overlay.closing)
+                    return
+                host.returnFocus(overlay)
+                enterFade.stop()
+                enterGrowth.stop()
+                exit.start()
+            }
+
+            // The exit on the reverse of the entrance curve: everything fades, a popover shrinks
+            // back towards its anchor and a sheet drops below the window's edge.
+            ParallelAnimation {
+                id: exit
+
+                readonly property int duration: overlay.properties.exitDuration ?? 0
+
+                NumberAnimation {
+                    target: panel
+                    property: "opacity"
+                    to: 0
+                    duration: exit.duration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
+                }
+                NumberAnimation {
+                    target: overlay
+                    property: "shown"
+                    to: 0
+                    duration: exit.duration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
+                }
+                NumberAnimation {
+                    target: panel
+                    property: "growth"
+                    to: overlay.kind === "popover" ? 0.96 : 1
+                    duration: exit.duration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
+                }
+                NumberAnimation {
+                    target: panel
+                    property: "drop"
+                    to: overlay.kind === "sheet" ? 1 : 0
+                    duration: exit.duration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
+                }
+            }
 
             Rectangle {
                 objectName: "overlayBarrier"
                 anchors.fill: parent
                 visible: overlay.barrier
+                opacity: overlay.shown
                 color: overlay.kind === "dialog" || overlay.kind === "sheet" ? host.theme.scrim : "transparent"
                 Accessible.role: Accessible.Button
                 Accessible.name: overlay.barrierLabel
@@ -122,7 +215,7 @@ Item {
                 y: {
                     switch (overlay.kind) {
                     case "popover": return panel.popover.y ?? 0
-                    case "sheet": return host.height - height
+                    case "sheet": return host.height - height + panel.drop * height
                     case "dialog": return (host.height - height) / 2
                     default: return panel.menuPosition.top ?? 0
                     }
@@ -130,7 +223,12 @@ Item {
 
                 // Entrance on the overlay curve; zero durations under reduced motion. A popover also
                 // grows from 0.96 out of its anchor (the placement's origin).
+                // 0 in place, 1 below the window's edge (a sheet's exit).
+                property real drop: 0
+
                 NumberAnimation on opacity {
+                    id: enterFade
+
                     from: 0
                     to: 1
                     duration: overlay.properties.enterDuration ?? 0
@@ -147,6 +245,8 @@ Item {
                 }
                 property real growth
                 NumberAnimation on growth {
+                    id: enterGrowth
+
                     running: overlay.kind === "popover"
                     from: (overlay.properties.enterDuration ?? 0) > 0 ? 0.96 : 1
                     to: 1
