@@ -119,6 +119,7 @@ ApplicationWindow {
             // 0 to 1 while the page comes in; instant pages and reduced motion start at 1.
             property real entering: 1
 
+            objectName: "routedPage"
             parent: routed.pageEntry.inShell ? shellPages : barePages
             width: routed.parent ? routed.parent.width : 0
             height: routed.parent ? routed.parent.height : 0

@@ -75,6 +75,7 @@ Item {
             // The barrier's share of its colour: faded out with the exit.
             property real shown: 1
 
+            objectName: "overlay"
             width: host.width
             height: host.height
             enabled: !overlay.closing
