@@ -82,6 +82,9 @@ Item {
 
             Component.onCompleted: {
                 overlay.opener = host.isWithin(host.currentFocus, overlay) ? host.previousFocus : host.currentFocus
+                // The newest overlay takes the keys, also from an opener that holds them (a focus
+                // request alone yields to the item that has the focus already).
+                loader.forceActiveFocus()
             }
             Component.onDestruction: {
                 if (!overlay.closing)
