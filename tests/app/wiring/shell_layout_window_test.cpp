@@ -12,10 +12,12 @@
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "tests/support/run_task.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "ui/theme/app_palette.h"
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QMouseEvent>
@@ -23,6 +25,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quellory {
 namespace {
@@ -257,6 +261,152 @@ TEST(ShellLayoutWindowTest, TheCompactBarLiftsTheToastsAndBothLayoutsAreDrawn)
             window.context->router()->go(QStringLiteral("/tasks/today"));
             ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }));
         }
+    }
+}
+
+// The window's states at both widths and in both themes, each saved as a picture under build/shots:
+// Today with a row's menu open (inside the window), the not-found page, the area editor in its
+// surface frame (a dialog when wide, a sheet with its handle when narrow), Today's error state with
+// its retry, and Today's loading skeleton.
+class ScreenSet {
+public:
+    explicit ScreenSet(StandInWindow &window) : m_window(window)
+    {
+        QDir().mkpath(folder());
+    }
+
+    static QString folder() { return QStringLiteral(QUELLORY_BINARY_DIR "/../shots"); }
+
+    // Runs `draw` at 1280 and 480 wide, light and dark; `draw` brings the state up and answers
+    // whether it shows, then the picture is saved as <name>_<width>x800_<theme>.png.
+    void each(const QString &name, const std::function<bool()> &draw)
+    {
+        QQuickWindow *view = m_window.context->window();
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            m_window.context->setThemeMode(mode);
+            for (const int width : {1280, 480}) {
+                const QString size = QString::number(width) + QStringLiteral("x800_") +
+                                     (mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                SCOPED_TRACE((name + QLatin1Char(' ') + size).toStdString());
+                view->resize(width, 800);
+                EXPECT_TRUE(waitUntil([&] { return frameOf(m_window).wide() == (width >= 600); }));
+                EXPECT_TRUE(draw());
+                QTest::qWait(450); // past the entrances
+                EXPECT_TRUE(view->grabWindow().save(folder() + QLatin1Char('/') + name + QLatin1Char('_') + size +
+                                                    QStringLiteral(".png")));
+            }
+        }
+    }
+
+private:
+    StandInWindow &m_window;
+};
+
+QQuickItem *shownWithPrefix(QQuickItem *item, const QString &prefix)
+{
+    if (!item->isVisible() || StandInWindow::isLeaving(item))
+        return nullptr;
+    if (item->objectName().startsWith(prefix))
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = shownWithPrefix(child, prefix))
+            return found;
+    }
+    return nullptr;
+}
+
+bool insideWindow(StandInWindow &window, QQuickItem *item)
+{
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QQuickWindow *view = window.context->window();
+    return box.left() >= 0 && box.top() >= 0 && box.right() <= view->width() && box.bottom() <= view->height();
+}
+
+TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
+{
+    {
+        StandInWindow window;
+        for (const char *title : {"Water the plants", "Send the invoice", "Book the dentist"}) {
+            window.service.entities().create(
+                QStringLiteral("tasks"), window.adaId,
+                {{"title", title},
+                 {"due_date", (QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T00:00:00.000Z")).toStdString()},
+                 {"priority", "high"}});
+        }
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        OverlayStack &overlays = window.overlays();
+        ScreenSet shots(window);
+        const auto closeOverlays = [&] {
+            overlays.dismissAll();
+            return waitUntil([&] { return overlays.rowCount() == 0; });
+        };
+        shots.each(QStringLiteral("today_row_menu"), [&] {
+            QQuickItem *row = nullptr;
+            if (!closeOverlays() || !waitUntil([&] {
+                    return (row = shownWithPrefix(window.context->window()->contentItem(), QStringLiteral("taskRow_")));
+                }))
+                return false;
+            QTest::qWait(100); // the row settles at its new height
+            window.click(row, Qt::RightButton);
+            QQuickItem *entry = nullptr;
+            return waitUntil([&] { return (entry = window.shownItem(QStringLiteral("choiceMenuRow_delete"))); }) &&
+                   insideWindow(window, entry);
+        });
+        shots.each(QStringLiteral("area_editor_frame"), [&] {
+            if (!closeOverlays())
+                return false;
+            sidebarOf(window).createArea();
+            QQuickItem *close = nullptr;
+            return waitUntil([&] { return (close = window.shownItem(QStringLiteral("surfaceCloseButton"))); }) &&
+                   insideWindow(window, close) &&
+                   (window.shownItem(QStringLiteral("sheetDragHandle")) != nullptr) ==
+                       (window.context->window()->width() < 600);
+        });
+        shots.each(QStringLiteral("not_found"), [&] {
+            if (!closeOverlays())
+                return false;
+            window.context->router()->go(QStringLiteral("/no/such/page"));
+            return waitUntil([&] { return window.shownItem(QStringLiteral("goToToday")) != nullptr; });
+        });
+        closeOverlays();
+        window.settleRequests();
+    }
+    // Today's own read fails: the error state with its retry.
+    {
+        StandInWindow window;
+        for (const char *path : {"/tasks", "/sync/collections/tasks"})
+            window.service.faults().arm({.kind = FaultKind::Unavailable,
+                                         .count = 0,
+                                         .method = QStringLiteral("GET"),
+                                         .path = QLatin1String(path)});
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        ScreenSet(window).each(QStringLiteral("today_error"), [&] {
+            return waitUntil([&] { return window.shownItem(QStringLiteral("todayError")) != nullptr; }, 30s) &&
+                   window.shownItem(QStringLiteral("cooldownRetryButton")) != nullptr;
+        });
+        window.service.faults().clear();
+        window.settleRequests();
+    }
+    // Today's read is slow: the loading skeleton.
+    {
+        StandInWindow window;
+        for (const char *path : {"/tasks", "/sync/collections/tasks"})
+            window.service.faults().arm({.kind = FaultKind::Delay,
+                                         .count = 0,
+                                         .method = QStringLiteral("GET"),
+                                         .path = QLatin1String(path),
+                                         .delay = 8s});
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        ScreenSet(window).each(QStringLiteral("today_skeleton"), [&] {
+            return waitUntil([&] { return window.shownItem(QStringLiteral("todayLoading")) != nullptr; });
+        });
+        window.service.faults().clear();
+        // The slow answers arrive and the skeleton gives way to the list.
+        EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("todayLoading")) == nullptr; }, 30s));
+        window.settleRequests();
     }
 }
 

@@ -123,8 +123,12 @@ TEST_F(AreaEditorDialogTest, TypingEnablesCreateAndEnterSaves)
     type(QStringLiteral("Home "));
     EXPECT_TRUE(primary->isEnabled());
     form.setColor(QStringLiteral("#587C5F"));
+    QQuickItem *letter = item("previewLetter");
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(letter->property("text").toString(), QString()) << "no icon chosen yet";
     form.setIcon(QStringLiteral("home"));
     QTest::qWait(30);
+    EXPECT_EQ(letter->property("text").toString(), QStringLiteral("H")) << "the preview shows the icon's letter";
 
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
@@ -167,6 +171,13 @@ TEST(AreaEditorSurfaceQmlTest, TheEditorOpensInTheOverlayHostAndEnterClosesIt)
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     EXPECT_TRUE(window->grabWindow().save(dir + QStringLiteral("/area_editor_surface_light.png")));
+
+    // The surface frame names the editor; its content does not repeat the title.
+    QQuickItem *frameTitle = findItem(window->contentItem(), QStringLiteral("surfaceTitle"));
+    ASSERT_TRUE(frameTitle);
+    EXPECT_EQ(frameTitle->property("text").toString(), QStringLiteral("New area"));
+    QQuickItem *contentTitle = findItem(window->contentItem(), QStringLiteral("editorTitle"));
+    EXPECT_TRUE(!contentTitle || !contentTitle->isVisible());
 
     QTest::keyClick(window.get(), Qt::Key_Return);
     const auto outcome = runToEnd(std::move(opened));

@@ -37,6 +37,8 @@ Rectangle {
 
         Text {
             objectName: "editorTitle"
+            // Inside a surface the frame's title row names the editor.
+            visible: dialog.framed
             text: dialog.form.title
             textFormat: Text.PlainText
             font.pixelSize: 17
@@ -59,9 +61,10 @@ Rectangle {
                 border.color: dialog.previewColor
                 Text {
                     anchors.centerIn: parent
+                    objectName: "previewLetter"
                     text: dialog.form.isArea && dialog.form.icon.length > 0
-                    textFormat: Text.PlainText
                           ? dialog.form.icon.charAt(0).toUpperCase() : ""
+                    textFormat: Text.PlainText
                     font.pixelSize: 15
                     font.weight: Font.Bold
                     color: dialog.previewColor
