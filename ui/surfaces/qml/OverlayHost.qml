@@ -155,23 +155,34 @@ Item {
                 }
             }
 
-            // The panel's shadow (shadowLarge) drawn as soft layers behind it; a frameless dialog's
-            // content draws its own box and shadow.
+            // The panel's shadow (shadowLarge) behind it, its blur drawn as six widening rings of a
+            // sixth of the colour each, so it fades out instead of ending in a hard edge; a
+            // frameless dialog's content draws its own box and shadow.
             Repeater {
                 model: panel.framed ? (host.theme.shadowLarge ?? []) : []
 
-                Rectangle {
+                Item {
+                    id: shadowLayer
+
                     required property var modelData
 
-                    x: panel.x + modelData.offsetX - modelData.spreadRadius - modelData.blurRadius / 4
-                    y: panel.y + modelData.offsetY - modelData.spreadRadius - modelData.blurRadius / 4
-                    width: panel.width + 2 * modelData.spreadRadius + modelData.blurRadius / 2
-                    height: panel.height + 2 * modelData.spreadRadius + modelData.blurRadius / 2
-                    radius: panel.radius + modelData.blurRadius / 4
-                    color: Qt.alpha(modelData.color, modelData.color.a * 0.6)
-                    opacity: panel.opacity
-                    scale: panel.scale
-                    transformOrigin: Item.Center
+                    Repeater {
+                        model: 6
+
+                        Rectangle {
+                            required property int index
+                            readonly property real grow: shadowLayer.modelData.spreadRadius
+                                                         + shadowLayer.modelData.blurRadius * (index + 1) / 12
+
+                            x: panel.x + shadowLayer.modelData.offsetX - grow
+                            y: panel.y + shadowLayer.modelData.offsetY - grow
+                            width: panel.width + 2 * grow
+                            height: panel.height + 2 * grow
+                            radius: panel.radius + grow
+                            color: Qt.alpha(shadowLayer.modelData.color, shadowLayer.modelData.color.a / 6)
+                            opacity: panel.opacity
+                        }
+                    }
                 }
             }
 
