@@ -166,7 +166,7 @@ class SidebarModel : public QObject {
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY sectionsChanged)
     Q_PROPERTY(QString areasError READ areasError NOTIFY sectionsChanged)
     // The shared error view's model while the area tree has failed; its retry reloads the tree.
-    Q_PROPERTY(ErrorStateViewModel *areasErrorState READ areasErrorState CONSTANT)
+    Q_PROPERTY(quellory::ErrorStateViewModel *areasErrorState READ areasErrorState CONSTANT)
     Q_PROPERTY(QVariantList areaRows READ areaRows NOTIFY sectionsChanged)
     // Saved filters as maps: id, name, color, route, active. The wide sidebar shows them and its
     // tags section only while those sidebar items are visible; the drawer always does.
