@@ -322,6 +322,17 @@ bool insideWindow(StandInWindow &window, QQuickItem *item)
     return box.left() >= 0 && box.top() >= 0 && box.right() <= view->width() && box.bottom() <= view->height();
 }
 
+// `fault` on every read of the task lists (the list and the catch-up of the task collection).
+void armTaskReads(StandInWindow &window, FaultRule fault)
+{
+    fault.count = 0;
+    fault.method = QStringLiteral("GET");
+    for (const char *path : {"/tasks", "/sync/collections/tasks"}) {
+        fault.path = QLatin1String(path);
+        window.service.faults().arm(fault);
+    }
+}
+
 TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
 {
     {
@@ -375,11 +386,7 @@ TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
     // Today's own read fails: the error state with its retry.
     {
         StandInWindow window;
-        for (const char *path : {"/tasks", "/sync/collections/tasks"})
-            window.service.faults().arm({.kind = FaultKind::Unavailable,
-                                         .count = 0,
-                                         .method = QStringLiteral("GET"),
-                                         .path = QLatin1String(path)});
+        armTaskReads(window, {.kind = FaultKind::Unavailable});
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
         ScreenSet(window).each(QStringLiteral("today_error"), [&] {
@@ -392,12 +399,7 @@ TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
     // Today's read is slow: the loading skeleton.
     {
         StandInWindow window;
-        for (const char *path : {"/tasks", "/sync/collections/tasks"})
-            window.service.faults().arm({.kind = FaultKind::Delay,
-                                         .count = 0,
-                                         .method = QStringLiteral("GET"),
-                                         .path = QLatin1String(path),
-                                         .delay = 8s});
+        armTaskReads(window, {.kind = FaultKind::Delay, .delay = 8s});
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
         ScreenSet(window).each(QStringLiteral("today_skeleton"), [&] {

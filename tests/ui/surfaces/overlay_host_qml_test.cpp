@@ -102,9 +102,20 @@ std::unique_ptr<QQuickWindow> showHostWindow(QQmlEngine &engine, OverlayStack &s
     return window;
 }
 
-class OverlayHostQmlTest : public ::testing::Test {
+// The stack the host draws: closed overlays go at once, or after their exit on virtual time (as in
+// a window).
+struct UntimedStack {
+    OverlayStack stack;
+};
+struct TimedStack {
+    VirtualScheduler scheduler;
+    OverlayStack stack{scheduler};
+};
+
+template <typename Stack>
+class HostFixture : public ::testing::Test, protected Stack {
 public:
-    OverlayHostQmlTest() { window = showHostWindow(engine, stack, surfaces, theme); }
+    HostFixture() { window = showHostWindow(engine, this->stack, surfaces, theme); }
 
     QQuickItem *item(const char *name) { return findItem(window->contentItem(), QString::fromLatin1(name)); }
 
@@ -114,12 +125,14 @@ public:
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
     }
 
-    OverlayStack stack;
     Theme theme;
-    Surfaces surfaces{&stack, &theme};
+    Surfaces surfaces{&this->stack, &theme};
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 };
+
+using OverlayHostQmlTest = HostFixture<UntimedStack>;
+using ExitingOverlayHostQmlTest = HostFixture<TimedStack>;
 
 TEST_F(OverlayHostQmlTest, ConfirmDialogShowsItsTextsAndAnswersByHowItCloses)
 {
@@ -261,21 +274,6 @@ TEST_F(OverlayHostQmlTest, EscapeInTheWindowClosesOnlyTheTopmostOverlay)
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(below.isReady());
 }
-
-// Surfaces whose exit is timed on virtual time, as in a window.
-class ExitingOverlayHostQmlTest : public ::testing::Test {
-public:
-    ExitingOverlayHostQmlTest() { window = showHostWindow(engine, stack, surfaces, theme); }
-
-    QQuickItem *item(const char *name) { return findItem(window->contentItem(), QString::fromLatin1(name)); }
-
-    VirtualScheduler scheduler;
-    OverlayStack stack{scheduler};
-    Theme theme;
-    Surfaces surfaces{&stack, &theme};
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
-};
 
 TEST_F(ExitingOverlayHostQmlTest, AClosingDialogGivesTheKeysBackAtOnceTakesNoClicksAndThenGoes)
 {
