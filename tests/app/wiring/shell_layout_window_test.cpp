@@ -177,6 +177,42 @@ TEST(ShellLayoutWindowTest, AThemeSwitchRepaintsTheShellFrameAtOnce)
     }
 }
 
+// The routed pages drawn now, in tree order, whether or not they are leaving.
+void collectRoutedPages(QQuickItem *item, QList<QQuickItem *> &pages)
+{
+    if (item->objectName() == QLatin1String("routedPage") && item->isVisible())
+        pages.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectRoutedPages(child, pages);
+}
+
+TEST(ShellLayoutWindowTest, APoppedPagePlaysItsExitOverThePageBelowThenGoes)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    const auto shownPages = [&] {
+        QList<QQuickItem *> pages;
+        collectRoutedPages(window.context->window()->contentItem(), pages);
+        return pages;
+    };
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    ASSERT_TRUE(waitUntil([&] { return shownPages().size() == 1 && shownPages().front()->opacity() == 1.0; }));
+    window.context->router()->pop();
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today")) << "the router is back at once";
+
+    // Both pages show while the task page leaves: it fades out over the page below and takes no input.
+    QList<QQuickItem *> pages = shownPages();
+    ASSERT_EQ(pages.size(), 2);
+    QQuickItem *leaving = pages.front()->property("leaving").toBool() ? pages.front() : pages.back();
+    EXPECT_TRUE(leaving->property("leaving").toBool());
+    EXPECT_FALSE(leaving->isEnabled());
+    EXPECT_TRUE(window.shownItem(QStringLiteral("todayPage")));
+    EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 2 && leaving->opacity() < 1.0; }, 1s))
+        << "the exit is drawn";
+    EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 1; }, 2s));
+}
+
 TEST(ShellLayoutWindowTest, TheCollapsedSidebarAndThePanelSwitchesSurviveARestart)
 {
     StandInWindow window;
