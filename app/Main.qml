@@ -111,14 +111,21 @@ ApplicationWindow {
             required property int shellIndex
             required property string transition
             required property int enterDuration
+            required property int exitDuration
+            // Popped: it plays its exit over the page below, without taking input, until the
+            // stack lets it go.
+            required property bool leaving
             readonly property var pageEntry: root.windowContext.pageFor(routed.screen, routed.location, routed.shellIndex)
             // 0 to 1 while the page comes in; instant pages and reduced motion start at 1.
             property real entering: 1
 
+            objectName: "routedPage"
             parent: routed.pageEntry.inShell ? shellPages : barePages
             width: routed.parent ? routed.parent.width : 0
             height: routed.parent ? routed.parent.height : 0
-            visible: routed.key === root.pageStack.currentKey
+            visible: routed.key === root.pageStack.currentKey || routed.leaving
+            enabled: !routed.leaving
+            z: routed.leaving ? 1 : 0
             opacity: root.pageStack.enterOpacityAt(routed.transition, routed.entering)
             transform: Translate {
                 y: routed.height * root.pageStack.enterOffsetAt(routed.transition, routed.entering)
@@ -133,6 +140,24 @@ ApplicationWindow {
                     enterAnimation.duration = duration;
                     enterAnimation.start();
                 }
+            }
+
+            // The exit runs the entrance back to its start.
+            onLeavingChanged: {
+                if (!routed.leaving)
+                    return
+                enterAnimation.stop()
+                exitAnimation.duration = routed.transition === "standard" ? root.theme.overlayOutDuration
+                                                                          : routed.exitDuration
+                exitAnimation.start()
+            }
+
+            NumberAnimation {
+                id: exitAnimation
+
+                target: routed
+                property: "entering"
+                to: 0
             }
 
             NumberAnimation {

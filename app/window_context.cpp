@@ -18,6 +18,7 @@
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "app/pages/window_router.h"
+#include "app/palette/nav_destinations.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "app/root/badge_service.h"
 #include "app/root/root_app.h"
@@ -263,12 +264,16 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(application->styleHints(), &QStyleHints::colorSchemeChanged, this, [this] { applyThemeMode(); });
 #endif
-    m_overlays = std::make_unique<OverlayStack>();
+    m_overlays = std::make_unique<OverlayStack>(m_scheduler);
     m_surfaces = createWindowSurfaces(m_overlays.get(), m_theme.get());
     m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler, 0.0,
                                                   false);
     m_shellFrame = std::make_unique<ShellFrameModel>(m_panels.get());
     m_sidebar = std::make_unique<SidebarModel>();
+    m_sidebar->setScreenFilter([](NavDestinationId id) {
+        const auto route = destinationRoute(id);
+        return route && routeHasScreen(*route);
+    });
     m_bottomBar = std::make_unique<BottomBarModel>();
     // The sidebar's taps go through the router; the assistant is not here yet.
     m_sidebar->setTapSeams(NavTapSeams{
@@ -529,6 +534,9 @@ void WindowContext::rebuildPages()
 {
     const std::shared_ptr<Router> appRouter = windowRouter(*m_providers);
     auto pageStack = std::make_unique<PageStack>(appRouter.get());
+    pageStack->setExitMotion(
+        &m_scheduler, [theme = QPointer<Theme>(m_theme.get())] { return !theme || theme->reducedMotion(); },
+        Motion::overlayOutMs);
     m_coveringPages = std::make_unique<CoveringPageCounter>();
     connect(appRouter.get(), &Router::locationChanged, this, [this] {
         if (Router *current = router()) {
@@ -787,7 +795,11 @@ void WindowContext::confirmSignOut()
 
 QObject *WindowContext::createTodayModel(QObject *page)
 {
-    return new TodayScreenModel(providers(), page);
+    auto *model = new TodayScreenModel(providers(), page);
+    model->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
+        return theme ? &theme->palette() : nullptr;
+    });
+    return model;
 }
 
 QObject *WindowContext::createNotFoundState(QObject *page) const

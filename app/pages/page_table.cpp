@@ -1,6 +1,8 @@
 #include "app/pages/page_table.h"
 
 #include "app/palette/nav_destinations.h"
+#include "app/router/app_routes.h"
+#include "platform/router/router.h"
 
 #include <QHash>
 
@@ -45,6 +47,21 @@ QString wordsOf(QString name)
 PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex)
 {
     return PageSpec{viewOfScreen(screen), shellIndex == signedInShellIndex, pageTitle(screen, location)};
+}
+
+bool routeHasScreen(const QString &location)
+{
+    // The route table is fixed for the life of the program; asked from the GUI thread only.
+    static QHash<QString, bool> answers;
+    if (const auto known = answers.constFind(location); known != answers.cend())
+        return *known;
+    Router::Options options;
+    options.table = appRouteTable({});
+    options.initialLocation = location;
+    const Router router(std::move(options));
+    const bool built = viewOfScreen(router.current().page.screen.name) != PageView::placeholder;
+    answers.insert(location, built);
+    return built;
 }
 
 QString pageViewName(PageView view)

@@ -26,6 +26,11 @@ struct PageSpec {
 // shell route it was built in (-1: none).
 PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex);
 
+// Whether `location` leads, through the application's route table, to a screen this window draws
+// rather than the placeholder. Navigation rows ask it so that they never lead to an empty page;
+// the screens themselves are named in one table beside pageForScreen.
+bool routeHasScreen(const QString &location);
+
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "notFound",
 // "placeholder".
 QString pageViewName(PageView view);

@@ -19,7 +19,6 @@ inline constexpr double kTitleStripExpandButtonWidth = 30;
 inline constexpr double kMinPageWidth = 339;
 inline constexpr double kBottomBarHeight = 56;
 inline constexpr auto kSidebarCollapseDuration = std::chrono::milliseconds(200);
-inline constexpr auto kSurfaceColorDuration = std::chrono::milliseconds(200);
 inline constexpr auto kScratchPadRoute = "/scratch";
 
 enum class ShellKind { compact, wide };

@@ -38,8 +38,8 @@ SidebarAreaTree sidebarAreaTree(const AsyncValue<SharedAreaList> &state)
             }
             return tree;
         },
-        [](const std::exception_ptr &, const QString &message) {
-            return SidebarAreaTree{.state = SidebarAreaTree::State::error, .error = message};
+        [](const std::exception_ptr &failure, const QString &message) {
+            return SidebarAreaTree{.state = SidebarAreaTree::State::error, .error = message, .failure = failure};
         },
         [] { return SidebarAreaTree{.state = SidebarAreaTree::State::loading}; });
 }

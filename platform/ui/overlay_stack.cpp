@@ -4,22 +4,31 @@ namespace quellory {
 
 OverlayStack::OverlayStack(QObject *parent) : QAbstractListModel(parent) {}
 
+OverlayStack::OverlayStack(Scheduler &scheduler, QObject *parent)
+    : QAbstractListModel(parent), m_scheduler(&scheduler)
+{
+}
+
 OverlayStack::~OverlayStack()
 {
     // Without signals: views are going away with the stack; only the awaiting callers matter.
+    // Closing overlays have had their answer already.
     std::vector<Entry> entries;
     entries.swap(m_entries);
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        it->completer.complete(std::nullopt);
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (!it->closing)
+            it->completer.complete(std::nullopt);
+    }
 }
 
 OverlayHandle OverlayStack::push(OverlayRequest request)
 {
     Entry entry{m_nextId++, std::move(request), {}};
     OverlayHandle handle{entry.id, entry.completer.future()};
-    const int row = count();
+    const int row = int(m_entries.size());
     beginInsertRows({}, row, row);
     m_entries.push_back(std::move(entry));
+    ++m_openCount;
     endInsertRows();
     emit countChanged();
     emit opened(handle.id);
@@ -28,18 +37,55 @@ OverlayHandle OverlayStack::push(OverlayRequest request)
 
 bool OverlayStack::close(int id, OverlayResult value)
 {
-    const int row = rowOf(id);
+    const int row = openRowOf(id);
     if (row < 0)
         return false;
-    // Out of the model first: a caller resumed by the result may push or close other overlays.
-    beginRemoveRows({}, row, row);
-    auto completer = m_entries[row].completer;
-    m_entries.erase(m_entries.begin() + row);
-    endRemoveRows();
+    auto &entry = m_entries[row];
+    auto completer = entry.completer;
+    --m_openCount;
+    // Out of the open overlays first: a caller resumed by the result may push or close others.
+    if (m_scheduler && entry.request.exitDurationMs > 0) {
+        entry.closing = true;
+        entry.removal = m_scheduler->singleShot(std::chrono::milliseconds(entry.request.exitDurationMs),
+                                                [this, id] { remove(id); });
+        const auto index = this->index(row);
+        emit dataChanged(index, index, {ClosingRole});
+    } else {
+        beginRemoveRows({}, row, row);
+        m_entries.erase(m_entries.begin() + row);
+        endRemoveRows();
+    }
     emit countChanged();
     emit closed(id);
     completer.complete(std::move(value));
     return true;
+}
+
+void OverlayStack::remove(int id)
+{
+    const int row = rowOf(id);
+    if (row < 0)
+        return;
+    beginRemoveRows({}, row, row);
+    // The timer that called this goes with its entry: release it so it does not cancel itself.
+    m_entries[row].removal.release();
+    m_entries.erase(m_entries.begin() + row);
+    endRemoveRows();
+}
+
+int OverlayStack::topId() const
+{
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        if (!it->closing)
+            return it->id;
+    }
+    return 0;
+}
+
+bool OverlayStack::isClosing(int id) const
+{
+    const int row = rowOf(id);
+    return row >= 0 && m_entries[row].closing;
 }
 
 bool OverlayStack::pop(OverlayResult value)
@@ -49,7 +95,8 @@ bool OverlayStack::pop(OverlayResult value)
 
 bool OverlayStack::escape()
 {
-    if (isEmpty() || !m_entries.back().request.closesOnEscape)
+    const int row = openRowOf(topId());
+    if (row < 0 || !m_entries[row].request.closesOnEscape)
         return false;
     return close(topId());
 }
@@ -58,7 +105,7 @@ bool OverlayStack::barrierClicked(int id)
 {
     if (!isTopmost(id))
         return false;
-    const auto &request = m_entries.back().request;
+    const auto &request = m_entries[openRowOf(id)].request;
     if (!request.barrier || !request.dismissible)
         return false;
     return close(id);
@@ -66,7 +113,7 @@ bool OverlayStack::barrierClicked(int id)
 
 bool OverlayStack::setProperties(int id, QVariantMap properties)
 {
-    const int row = rowOf(id);
+    const int row = openRowOf(id);
     if (row < 0)
         return false;
     auto &current = m_entries[row].request.properties;
@@ -86,7 +133,7 @@ void OverlayStack::dismissAll()
 
 std::optional<OverlayRequest> OverlayStack::request(int id) const
 {
-    const int row = rowOf(id);
+    const int row = openRowOf(id);
     if (row < 0)
         return std::nullopt;
     return m_entries[row].request;
@@ -94,16 +141,22 @@ std::optional<OverlayRequest> OverlayStack::request(int id) const
 
 int OverlayStack::rowOf(int id) const
 {
-    for (int row = 0; row < count(); ++row) {
+    for (int row = 0; row < int(m_entries.size()); ++row) {
         if (m_entries[row].id == id)
             return row;
     }
     return -1;
 }
 
+int OverlayStack::openRowOf(int id) const
+{
+    const int row = rowOf(id);
+    return row >= 0 && !m_entries[row].closing ? row : -1;
+}
+
 int OverlayStack::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : int(m_entries.size());
 }
 
 QVariant OverlayStack::data(const QModelIndex &index, int role) const
@@ -126,6 +179,8 @@ QVariant OverlayStack::data(const QModelIndex &index, int role) const
         return entry.request.barrierLabel;
     case DismissibleRole:
         return entry.request.dismissible;
+    case ClosingRole:
+        return entry.closing;
     default:
         return {};
     }
@@ -135,7 +190,7 @@ QHash<int, QByteArray> OverlayStack::roleNames() const
 {
     return {{IdRole, "overlayId"},           {KindRole, "kind"},       {ComponentRole, "component"},
             {PropertiesRole, "properties"},  {BarrierRole, "barrier"}, {BarrierLabelRole, "barrierLabel"},
-            {DismissibleRole, "dismissible"}};
+            {DismissibleRole, "dismissible"}, {ClosingRole, "closing"}};
 }
 
 } // namespace quellory

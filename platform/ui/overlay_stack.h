@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/async/scheduler.h"
 #include "platform/async/shared_future.h"
 
 #include <QAbstractListModel>
@@ -26,6 +27,8 @@ struct OverlayRequest {
     QString barrierLabel;    // the barrier's accessible label; empty for none
     bool dismissible = true; // a click on the barrier closes it without a value
     bool closesOnEscape = true;
+    // How long its exit runs once it is closed; 0 removes it at once.
+    int exitDurationMs = 0;
 };
 
 struct OverlayHandle {
@@ -36,6 +39,11 @@ struct OverlayHandle {
 // The window's open overlays, bottom first. Only the topmost overlay takes Escape and barrier
 // clicks, so "Escape closes only the topmost" holds here rather than in each view. Every push
 // completes its result exactly once: with the value it is closed with, or none.
+//
+// A closed overlay with an exit duration (and a scheduler to time it) stays a row, marked closing,
+// until its exit has run: it is no longer open (count, topId, isOpen, Escape and barrier clicks pass
+// it by, closing it again does nothing) and its result is already given, so the caller carries on
+// while the view draws the exit. Overlays opened meanwhile go above it.
 class OverlayStack : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -49,9 +57,12 @@ public:
         BarrierRole,
         BarrierLabelRole,
         DismissibleRole,
+        ClosingRole,
     };
 
+    // Without a scheduler every overlay is removed as soon as it is closed.
     explicit OverlayStack(QObject *parent = nullptr);
+    explicit OverlayStack(Scheduler &scheduler, QObject *parent = nullptr);
     // Dismisses whatever is still open, so no awaiting caller is left hanging.
     ~OverlayStack() override;
 
@@ -73,12 +84,15 @@ public:
     // Closes every overlay without a value, topmost first.
     void dismissAll();
 
-    int count() const { return int(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
-    // 0 when empty.
-    int topId() const { return m_entries.empty() ? 0 : m_entries.back().id; }
+    // The open overlays (not those playing their exit).
+    int count() const { return m_openCount; }
+    bool isEmpty() const { return m_openCount == 0; }
+    // The topmost open overlay; 0 when none is open.
+    int topId() const;
     bool isTopmost(int id) const { return id != 0 && topId() == id; }
-    bool isOpen(int id) const { return rowOf(id) >= 0; }
+    bool isOpen(int id) const { return openRowOf(id) >= 0; }
+    // Closed and still playing its exit.
+    bool isClosing(int id) const;
     // The request an open overlay was pushed with; none when it is not open.
     std::optional<OverlayRequest> request(int id) const;
 
@@ -96,10 +110,16 @@ private:
         int id = 0;
         OverlayRequest request;
         Completer<OverlayResult> completer;
+        bool closing = false;
+        Timer removal;
     };
     int rowOf(int id) const;
+    int openRowOf(int id) const;
+    void remove(int id);
 
+    Scheduler *m_scheduler = nullptr;
     std::vector<Entry> m_entries;
+    int m_openCount = 0;
     int m_nextId = 1;
 };
 

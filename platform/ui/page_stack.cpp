@@ -4,6 +4,7 @@
 #include <QPointF>
 
 #include <algorithm>
+#include <optional>
 
 namespace quellory {
 
@@ -19,7 +20,8 @@ QHash<int, QByteArray> pageRoles()
             {PageStack::EnterDurationRole, "enterDuration"},
             {PageStack::ExitDurationRole, "exitDuration"},
             {PageStack::ShellIndexRole, "shellIndex"},
-            {PageStack::TransitionRole, "transition"}};
+            {PageStack::TransitionRole, "transition"},
+            {PageStack::LeavingRole, "leaving"}};
 }
 
 PageKind kindOfTransition(const QString &name)
@@ -60,8 +62,25 @@ KeyedItem pageStackItem(const RouterEntry &entry)
              {PageStack::EnterDurationRole, animated ? int(transition.duration.count()) : 0},
              {PageStack::ExitDurationRole, animated ? int(transition.reverseDuration.count()) : 0},
              {PageStack::ShellIndexRole, entry.shellIndex},
-             {PageStack::TransitionRole, transitionName(page.kind)}}};
+             {PageStack::TransitionRole, transitionName(page.kind)},
+             {PageStack::LeavingRole, false}}};
 }
+
+namespace {
+
+// The history after a change is the one before with its top page gone.
+bool isPopOf(const std::vector<KeyedItem> &before, const std::vector<KeyedItem> &after)
+{
+    if (after.empty() || after.size() + 1 != before.size())
+        return false;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (before[i].key != after[i].key)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 PageStack::PageStack(Router *router, QObject *parent) : KeyedListModel(pageRoles(), parent), m_router(router)
 {
@@ -70,9 +89,31 @@ PageStack::PageStack(Router *router, QObject *parent) : KeyedListModel(pageRoles
     sync();
 }
 
+void PageStack::setExitMotion(Scheduler *scheduler, std::function<bool()> reducedMotion, int standardExitMs)
+{
+    m_scheduler = scheduler;
+    m_reducedMotion = std::move(reducedMotion);
+    m_standardExitMs = standardExitMs;
+}
+
+QString PageStack::currentKey() const
+{
+    const int top = count() - (m_leaving ? 2 : 1);
+    return keyAt(top);
+}
+
 bool PageStack::pop()
 {
     return m_router && m_router->pop();
+}
+
+int PageStack::exitDurationOf(const KeyedItem &item) const
+{
+    if (!m_scheduler || (m_reducedMotion && m_reducedMotion()))
+        return 0;
+    if (item.values.value(TransitionRole).toString() == QLatin1String("standard"))
+        return m_standardExitMs;
+    return item.values.value(ExitDurationRole).toInt();
 }
 
 void PageStack::sync()
@@ -80,11 +121,29 @@ void PageStack::sync()
     if (!m_router)
         return;
     const QString before = currentKey();
-    std::vector<KeyedItem> items;
-    items.reserve(m_router->stack().size());
+    std::vector<KeyedItem> previous = items();
+    if (m_leaving)
+        previous.pop_back();
+    std::vector<KeyedItem> next;
+    next.reserve(m_router->stack().size() + 1);
     for (const auto &entry : m_router->stack())
-        items.push_back(pageStackItem(entry));
-    setItems(std::move(items));
+        next.push_back(pageStackItem(entry));
+    // Whatever was leaving goes now; the page just popped, if any, starts its own exit.
+    m_leavingTimer.cancel();
+    m_leaving.reset();
+    if (isPopOf(previous, next)) {
+        KeyedItem popped = previous.back();
+        if (const int duration = exitDurationOf(popped); duration > 0) {
+            popped.values.insert(LeavingRole, true);
+            m_leaving = popped;
+            next.push_back(std::move(popped));
+            m_leavingTimer = m_scheduler->singleShot(std::chrono::milliseconds(duration), [this] {
+                m_leavingTimer.release();
+                sync();
+            });
+        }
+    }
+    setItems(std::move(next));
     if (currentKey() != before)
         emit currentChanged();
 }

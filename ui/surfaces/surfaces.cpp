@@ -89,6 +89,7 @@ SharedFuture<OverlayResult> Surfaces::open(const QString &presentation, SurfaceC
         request.barrierLabel = dismissBarrierLabel();
     request.dismissible = dismissible;
     request.closesOnEscape = true;
+    request.exitDurationMs = request.properties.value(QStringLiteral("exitDuration")).toInt();
     return m_stack->push(std::move(request)).result;
 }
 

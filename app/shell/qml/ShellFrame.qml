@@ -33,13 +33,8 @@ Rectangle {
     property Component scratchPad: null
     readonly property alias drawer: drawer
 
+    // A theme switch applies at once: no view ever shows a blend of the two palettes.
     color: theme.background
-
-    Behavior on color {
-        ColorAnimation {
-            duration: root.theme.reducedMotion ? 0 : ShellMetrics.surfaceColorDurationMs
-        }
-    }
 
     Binding {
         target: root.frame

@@ -239,6 +239,8 @@ Rectangle {
 
             SidebarSection {
                 objectName: "viewsSection"
+                // A section with nothing to open is not drawn.
+                visible: sidebar.model.viewRows.length > 0
                 collapsed: sidebar.collapsedSections["views"] === true
                 onCollapseRequested: value => sidebar.sectionCollapseRequested("views", value)
                 width: rows.width

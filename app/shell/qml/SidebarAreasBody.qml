@@ -5,7 +5,8 @@ import Quellory.App.Shell
 import Quellory.Ui.Widgets
 
 // The areas section's content by the area tree's state: a loading placeholder of the shared skeleton
-// boxes that shows only after a short delay, an error with retry, or the list placed inside.
+// boxes that shows only after a short delay, the shared error view with retry, or the list placed
+// inside.
 Column {
     id: body
 
@@ -58,35 +59,15 @@ Column {
         }
     }
 
-    Column {
+    // The shared error view, inline; its retry (with any cooldown) reloads the area tree.
+    ErrorStateView {
         objectName: "areasError"
         visible: body.model.areasState === "error"
-        width: body.width
-        padding: 12
-        spacing: 6
-
-        Text {
-            width: body.width - 24
-            text: body.model.areasError !== "" ? body.model.areasError : "Could not load your areas."
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: body.fonts.caption
-            color: body.theme.inkSecondary
-        }
-
-        Text {
-            objectName: "areasRetry"
-            text: "Retry"
-            font: body.fonts.rowTitle
-            color: body.theme.primary
-            Accessible.role: Accessible.Button
-            Accessible.name: text
-
-            MouseArea {
-                anchors.fill: parent
-                onClicked: body.model.reloadAreas()
-            }
-        }
+        x: 12
+        width: body.width - 24
+        height: visible ? implicitHeight : 0
+        model: body.model.areasErrorState
+        theme: body.theme
     }
 
     Item {

@@ -63,10 +63,6 @@ int ShellMetrics::collapseDurationMs() const
 {
     return static_cast<int>(kSidebarCollapseDuration.count());
 }
-int ShellMetrics::surfaceColorDurationMs() const
-{
-    return static_cast<int>(kSurfaceColorDuration.count());
-}
 
 QVariantList ShellMetrics::collapseCurve() const
 {

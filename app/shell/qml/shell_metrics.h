@@ -22,7 +22,6 @@ class ShellMetrics : public QObject {
     Q_PROPERTY(double bottomBarHeight READ bottomBarHeight CONSTANT)
     Q_PROPERTY(double compactHeaderHeight READ compactHeaderHeight CONSTANT)
     Q_PROPERTY(int collapseDurationMs READ collapseDurationMs CONSTANT)
-    Q_PROPERTY(int surfaceColorDurationMs READ surfaceColorDurationMs CONSTANT)
     // The sidebar box's cubic (0.42, 0, 0.58, 1) as a QML bezier spline.
     Q_PROPERTY(QVariantList collapseCurve READ collapseCurve CONSTANT)
     // The bottom bar's edit mode: the slots' rocking and the "Done" button.
@@ -51,7 +50,6 @@ public:
     double bottomBarHeight() const;
     double compactHeaderHeight() const;
     int collapseDurationMs() const;
-    int surfaceColorDurationMs() const;
     QVariantList collapseCurve() const;
     int rockDurationMs() const;
     double rockRadians() const;

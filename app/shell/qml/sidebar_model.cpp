@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace quellory {
 
 namespace {
@@ -104,8 +106,12 @@ std::optional<LeadingEmoji> splitLeadingEmoji(const QString &title)
 }
 
 SidebarModel::SidebarModel(QObject *parent)
-    : QObject(parent), m_shownOrder(shownViewOrder(visibleViewOrder(), defaultSidebarItemVisible))
+    : QObject(parent), m_shownOrder(shownViewOrder(visibleViewOrder(), defaultSidebarItemVisible)),
+      m_areasErrorState(new ErrorStateViewModel(this))
 {
+    // A row in the section, not a page-sized state: the sidebar is a narrow column.
+    m_areasErrorState->setInline(true);
+    m_areasErrorState->setRetry([this] { reloadAreas(); });
 }
 
 void SidebarModel::setLocation(const QString &location)
@@ -172,6 +178,9 @@ void SidebarModel::setFavorites(std::vector<SidebarFavorite> favorites)
 void SidebarModel::setAreaTree(SidebarAreaTree tree)
 {
     m_areaTree = std::move(tree);
+    // Without the failure itself the view shows the general sentence with its retry.
+    if (m_areaTree.state == SidebarAreaTree::State::error)
+        m_areasErrorState->setError(m_areaTree.failure);
     emit sectionsChanged();
 }
 
@@ -284,9 +293,26 @@ QVariantList SidebarModel::topRows() const
     return rows(sidebarDestinationGroups(m_shownOrder).top);
 }
 
+void SidebarModel::setScreenFilter(std::function<bool(NavDestinationId)> hasScreen)
+{
+    m_hasScreen = std::move(hasScreen);
+    emit rowsChanged();
+}
+
+std::vector<NavDestinationId> SidebarModel::withScreens(std::vector<NavDestinationId> ids) const
+{
+    if (!m_hasScreen)
+        return ids;
+    const auto top = sidebarDestinationGroups(ids).top;
+    std::erase_if(ids, [&](NavDestinationId id) {
+        return std::find(top.begin(), top.end(), id) == top.end() && !m_hasScreen(id);
+    });
+    return ids;
+}
+
 QVariantList SidebarModel::viewRows() const
 {
-    return rows(sidebarDestinationGroups(m_shownOrder).views);
+    return rows(withScreens(sidebarDestinationGroups(m_shownOrder).views));
 }
 
 QVariantList SidebarModel::footerRows() const
@@ -309,7 +335,7 @@ QVariantList SidebarModel::footerRows() const
 
 QVariantList SidebarModel::drawerRows() const
 {
-    return rows(m_shownOrder);
+    return rows(withScreens(m_shownOrder));
 }
 
 QVariantList SidebarModel::drawerActionRows() const

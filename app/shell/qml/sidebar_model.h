@@ -5,6 +5,7 @@
 
 #include "app/palette/nav_destinations.h"
 #include "core/types/enums.h"
+#include "ui/errors/error_state_view_model.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -54,6 +55,8 @@ struct SidebarAreaTree {
     enum class State { loading, error, ready };
     State state = State::loading;
     QString error;
+    // What failed, when it is known; the error view reads its kind (and so its icon and retry).
+    std::exception_ptr failure;
     std::vector<SidebarArea> areas;
 };
 
@@ -162,6 +165,8 @@ class SidebarModel : public QObject {
     Q_PROPERTY(QVariantMap collapsedSections READ collapsedSections NOTIFY sectionsChanged)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY sectionsChanged)
     Q_PROPERTY(QString areasError READ areasError NOTIFY sectionsChanged)
+    // The shared error view's model while the area tree has failed; its retry reloads the tree.
+    Q_PROPERTY(quellory::ErrorStateViewModel *areasErrorState READ areasErrorState CONSTANT)
     Q_PROPERTY(QVariantList areaRows READ areaRows NOTIFY sectionsChanged)
     // Saved filters as maps: id, name, color, route, active. The wide sidebar shows them and its
     // tags section only while those sidebar items are visible; the drawer always does.
@@ -195,6 +200,10 @@ public:
     // What a tap needs of the window (router, scratch pad, assistant); until all five are given,
     // a tap only emits destinationOpened.
     void setTapSeams(NavTapSeams seams);
+    // Which destinations lead to a screen the window draws. The rows under "Views" (and the same
+    // rows of the drawer) whose screen is missing are left out; the task lists above the divider
+    // always show. Until it is given every shown destination is listed.
+    void setScreenFilter(std::function<bool(NavDestinationId)> hasScreen);
     void setSidebarSeams(SidebarSeams seams);
     void setFavorites(std::vector<SidebarFavorite> favorites);
     void setAreaTree(SidebarAreaTree tree);
@@ -225,6 +234,7 @@ public:
     QVariantList drawerFavoriteRows() const;
     QString areasState() const;
     QString areasError() const { return m_areaTree.error; }
+    ErrorStateViewModel *areasErrorState() const { return m_areasErrorState; }
     QVariantList areaRows() const;
     QVariantList savedFilterRows() const;
     bool savedFiltersShown() const { return m_savedFiltersShown; }
@@ -276,6 +286,8 @@ signals:
 private:
     QVariantMap row(NavDestinationId id) const;
     QVariantList rows(const std::vector<NavDestinationId> &ids) const;
+    // `ids` without the destinations below the divider that have no screen.
+    std::vector<NavDestinationId> withScreens(std::vector<NavDestinationId> ids) const;
     QVariantList favoriteRowsFor(bool exactRouteOnly) const;
     QVariantMap projectRow(const SidebarProject &project, int depth) const;
     SidebarProjectProgress progressOf(const QString &projectId) const;
@@ -283,6 +295,7 @@ private:
     QString m_location;
     bool m_aiAvailable = false;
     std::vector<NavDestinationId> m_shownOrder;
+    std::function<bool(NavDestinationId)> m_hasScreen;
     NavCounts m_counts;
     QDate m_todayAnchor;
     // The scratch-pad hotkey in symbols, empty without one.
@@ -293,6 +306,7 @@ private:
     bool m_refreshing = false;
     std::vector<SidebarFavorite> m_favorites;
     SidebarAreaTree m_areaTree;
+    ErrorStateViewModel *m_areasErrorState = nullptr;
     SidebarProjectCounts m_projectCounts;
     std::vector<SidebarSavedFilter> m_savedFilters;
     bool m_savedFiltersShown = true;

@@ -417,10 +417,17 @@ bool TodayScreenModel::canAddTask() const
     return bool(m_container.read(openQuickAddComposerProvider));
 }
 
+void TodayScreenModel::setPaletteSource(std::function<const AppPalette *()> source)
+{
+    m_paletteSource = std::move(source);
+}
+
 TaskActionContext TodayScreenModel::actionContext() const
 {
     TaskActionContext context;
     context.container = &m_container;
+    if (const AppPalette *palette = m_paletteSource ? m_paletteSource() : nullptr)
+        context.palette = palette;
     context.screen = m_screen;
     context.snackbar = snackbarTargetsOf(&m_container);
     return context;

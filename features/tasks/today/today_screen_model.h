@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QVariantList>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -143,6 +144,9 @@ public:
 
     ErrorStateViewModel *errorState() { return &m_errorState; }
     SkeletonLoader *loadingSkeleton() const { return m_loadingSkeleton.get(); }
+    // The palette of the window's current theme, asked whenever an action starts (the theme can
+    // switch while the screen is shown); the light palette until one is given.
+    void setPaletteSource(std::function<const AppPalette *()> source);
 
     const TodayView &view() const { return m_view; }
     QString title() const { return m_view.title; }
@@ -255,6 +259,7 @@ private:
     TodayView m_view;
     QString m_bodyState = QStringLiteral("loading");
     ErrorStateViewModel m_errorState;
+    std::function<const AppPalette *()> m_paletteSource;
     std::unique_ptr<SkeletonLoader> m_loadingSkeleton;
     bool m_refreshing = false;
     bool m_narrow = false;

@@ -4,14 +4,20 @@
 // unknown location shows the not-found page.
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/pages/page_table.h"
+#include "app/palette/nav_destinations.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "tests/support/run_task.h"
+#include "tools/stand-in-service/fault_injection.h"
+#include "ui/theme/app_palette.h"
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QMouseEvent>
@@ -19,6 +25,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace quellory {
 namespace {
@@ -113,11 +121,96 @@ TEST(ShellLayoutWindowTest, SidebarBadgesEqualTheListsAndHiddenViewsLeaveTheSide
     EXPECT_EQ(badgeOf(sidebar, QStringLiteral("today")), today > 0 ? today : 0);
 
     // Hiding a view in the sidebar configuration takes its row away; Today and Inbox always stay.
-    ASSERT_TRUE(sidebarRow(sidebar, QStringLiteral("calendar")));
-    runToEnd(providers.notifier(sidebarConfigProvider).toggleItem(SidebarItem::calendar));
-    ASSERT_TRUE(waitUntil([&] { return !sidebarRow(sidebar, QStringLiteral("calendar")); }));
+    ASSERT_TRUE(sidebarRow(sidebar, QStringLiteral("tomorrow")));
+    runToEnd(providers.notifier(sidebarConfigProvider).toggleItem(SidebarItem::tomorrow));
+    ASSERT_TRUE(waitUntil([&] { return !sidebarRow(sidebar, QStringLiteral("tomorrow")); }));
     EXPECT_TRUE(sidebarRow(sidebar, QStringLiteral("today")));
     EXPECT_TRUE(sidebarRow(sidebar, QStringLiteral("inbox")));
+}
+
+// Rows under "Views" lead only to screens the window has: a view whose screen is not built yet is
+// left out of the sidebar and the drawer, so no row opens an empty page.
+TEST(ShellLayoutWindowTest, ViewsWithoutAScreenAreLeftOutOfTheSidebarAndTheDrawer)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    SidebarModel &sidebar = sidebarOf(window);
+    const auto destinations = [](const QVariantList &rows) {
+        QStringList names;
+        for (const QVariant &row : rows)
+            names.append(row.toMap().value(QStringLiteral("destination")).toString());
+        return names;
+    };
+    for (const QString &destination : destinations(sidebar.viewRows()))
+        EXPECT_TRUE(routeHasScreen(*destinationRoute(enumFromName<NavDestinationId>(destination).value())))
+            << destination.toStdString();
+    const QStringList drawer = destinations(sidebar.drawerRows());
+    for (const char *absent : {"calendar", "goals", "people", "notes"}) {
+        EXPECT_FALSE(sidebarRow(sidebar, QLatin1String(absent))) << absent;
+        EXPECT_FALSE(drawer.contains(QLatin1String(absent))) << absent;
+    }
+    for (const char *kept : {"inbox", "today", "tomorrow", "next7Days"}) {
+        EXPECT_TRUE(sidebarRow(sidebar, QLatin1String(kept))) << kept;
+        EXPECT_TRUE(drawer.contains(QLatin1String(kept))) << kept;
+    }
+    // The "Views" heading goes with its last row.
+    EXPECT_EQ(window.shownItem(QStringLiteral("viewsSection")) != nullptr, !sidebar.viewRows().isEmpty());
+}
+
+TEST(ShellLayoutWindowTest, AThemeSwitchRepaintsTheShellFrameAtOnce)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *frame = window.shownItem(QStringLiteral("shellFrame"));
+    ASSERT_TRUE(frame);
+    const struct {
+        ThemeMode mode;
+        const AppPalette &palette;
+    } themes[] = {{ThemeMode::dark, AppPalette::dark()}, {ThemeMode::light, AppPalette::light()}};
+    for (const auto &theme : themes) {
+        window.context->setThemeMode(theme.mode);
+        QCoreApplication::processEvents();
+        // No blend of the two palettes in between: the new background stands from the first frame.
+        EXPECT_EQ(frame->property("color").value<QColor>(), theme.palette.background.color());
+    }
+}
+
+// The routed pages drawn now, in tree order, whether or not they are leaving.
+void collectRoutedPages(QQuickItem *item, QList<QQuickItem *> &pages)
+{
+    if (item->objectName() == QLatin1String("routedPage") && item->isVisible())
+        pages.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectRoutedPages(child, pages);
+}
+
+TEST(ShellLayoutWindowTest, APoppedPagePlaysItsExitOverThePageBelowThenGoes)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    const auto shownPages = [&] {
+        QList<QQuickItem *> pages;
+        collectRoutedPages(window.context->window()->contentItem(), pages);
+        return pages;
+    };
+    window.context->router()->push(QStringLiteral("/tasks/t1"));
+    ASSERT_TRUE(waitUntil([&] { return shownPages().size() == 1 && shownPages().front()->opacity() == 1.0; }));
+    window.context->router()->pop();
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today")) << "the router is back at once";
+
+    // Both pages show while the task page leaves: it fades out over the page below and takes no input.
+    QList<QQuickItem *> pages = shownPages();
+    ASSERT_EQ(pages.size(), 2);
+    QQuickItem *leaving = pages.front()->property("leaving").toBool() ? pages.front() : pages.back();
+    EXPECT_TRUE(leaving->property("leaving").toBool());
+    EXPECT_FALSE(leaving->isEnabled());
+    EXPECT_TRUE(window.shownItem(QStringLiteral("todayPage")));
+    EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 2 && leaving->opacity() < 1.0; }, 1s))
+        << "the exit is drawn";
+    EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 1; }, 2s));
 }
 
 TEST(ShellLayoutWindowTest, TheCollapsedSidebarAndThePanelSwitchesSurviveARestart)
@@ -204,6 +297,154 @@ TEST(ShellLayoutWindowTest, TheCompactBarLiftsTheToastsAndBothLayoutsAreDrawn)
             window.context->router()->go(QStringLiteral("/tasks/today"));
             ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }));
         }
+    }
+}
+
+// The window's states at both widths and in both themes, each saved as a picture under build/shots:
+// Today with a row's menu open (inside the window), the not-found page, the area editor in its
+// surface frame (a dialog when wide, a sheet with its handle when narrow), Today's error state with
+// its retry, and Today's loading skeleton.
+class ScreenSet {
+public:
+    explicit ScreenSet(StandInWindow &window) : m_window(window)
+    {
+        QDir().mkpath(folder());
+    }
+
+    static QString folder() { return QStringLiteral(QUELLORY_BINARY_DIR "/../shots"); }
+
+    // Runs `draw` at 1280 and 480 wide, light and dark; `draw` brings the state up and answers
+    // whether it shows, then the picture is saved as <name>_<width>x800_<theme>.png.
+    void each(const QString &name, const std::function<bool()> &draw)
+    {
+        QQuickWindow *view = m_window.context->window();
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            m_window.context->setThemeMode(mode);
+            for (const int width : {1280, 480}) {
+                const QString size = QString::number(width) + QStringLiteral("x800_") +
+                                     (mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                SCOPED_TRACE((name + QLatin1Char(' ') + size).toStdString());
+                view->resize(width, 800);
+                EXPECT_TRUE(waitUntil([&] { return frameOf(m_window).wide() == (width >= 600); }));
+                EXPECT_TRUE(draw());
+                QTest::qWait(450); // past the entrances
+                EXPECT_TRUE(view->grabWindow().save(folder() + QLatin1Char('/') + name + QLatin1Char('_') + size +
+                                                    QStringLiteral(".png")));
+            }
+        }
+    }
+
+private:
+    StandInWindow &m_window;
+};
+
+QQuickItem *shownWithPrefix(QQuickItem *item, const QString &prefix)
+{
+    if (!item->isVisible() || StandInWindow::isLeaving(item))
+        return nullptr;
+    if (item->objectName().startsWith(prefix))
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = shownWithPrefix(child, prefix))
+            return found;
+    }
+    return nullptr;
+}
+
+bool insideWindow(StandInWindow &window, QQuickItem *item)
+{
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QQuickWindow *view = window.context->window();
+    return box.left() >= 0 && box.top() >= 0 && box.right() <= view->width() && box.bottom() <= view->height();
+}
+
+// `fault` on every read of the task lists (the list and the catch-up of the task collection).
+void armTaskReads(StandInWindow &window, FaultRule fault)
+{
+    fault.count = 0;
+    fault.method = QStringLiteral("GET");
+    for (const char *path : {"/tasks", "/sync/collections/tasks"}) {
+        fault.path = QLatin1String(path);
+        window.service.faults().arm(fault);
+    }
+}
+
+TEST(ShellLayoutWindowTest, TheScreenSetIsDrawnAtBothWidthsInBothThemes)
+{
+    {
+        StandInWindow window;
+        for (const char *title : {"Water the plants", "Send the invoice", "Book the dentist"}) {
+            window.service.entities().create(
+                QStringLiteral("tasks"), window.adaId,
+                {{"title", title},
+                 {"due_date", (QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T00:00:00.000Z")).toStdString()},
+                 {"priority", "high"}});
+        }
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        OverlayStack &overlays = window.overlays();
+        ScreenSet shots(window);
+        const auto closeOverlays = [&] {
+            overlays.dismissAll();
+            return waitUntil([&] { return overlays.rowCount() == 0; });
+        };
+        shots.each(QStringLiteral("today_row_menu"), [&] {
+            QQuickItem *row = nullptr;
+            if (!closeOverlays() || !waitUntil([&] {
+                    return (row = shownWithPrefix(window.context->window()->contentItem(), QStringLiteral("taskRow_")));
+                }))
+                return false;
+            QTest::qWait(100); // the row settles at its new height
+            window.click(row, Qt::RightButton);
+            QQuickItem *entry = nullptr;
+            return waitUntil([&] { return (entry = window.shownItem(QStringLiteral("choiceMenuRow_delete"))); }) &&
+                   insideWindow(window, entry);
+        });
+        shots.each(QStringLiteral("area_editor_frame"), [&] {
+            if (!closeOverlays())
+                return false;
+            sidebarOf(window).createArea();
+            QQuickItem *close = nullptr;
+            return waitUntil([&] { return (close = window.shownItem(QStringLiteral("surfaceCloseButton"))); }) &&
+                   insideWindow(window, close) &&
+                   (window.shownItem(QStringLiteral("sheetDragHandle")) != nullptr) ==
+                       (window.context->window()->width() < 600);
+        });
+        shots.each(QStringLiteral("not_found"), [&] {
+            if (!closeOverlays())
+                return false;
+            window.context->router()->go(QStringLiteral("/no/such/page"));
+            return waitUntil([&] { return window.shownItem(QStringLiteral("goToToday")) != nullptr; });
+        });
+        closeOverlays();
+        window.settleRequests();
+    }
+    // Today's own read fails: the error state with its retry.
+    {
+        StandInWindow window;
+        armTaskReads(window, {.kind = FaultKind::Unavailable});
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        ScreenSet(window).each(QStringLiteral("today_error"), [&] {
+            return waitUntil([&] { return window.shownItem(QStringLiteral("todayError")) != nullptr; }, 30s) &&
+                   window.shownItem(QStringLiteral("cooldownRetryButton")) != nullptr;
+        });
+        window.service.faults().clear();
+        window.settleRequests();
+    }
+    // Today's read is slow: the loading skeleton.
+    {
+        StandInWindow window;
+        armTaskReads(window, {.kind = FaultKind::Delay, .delay = 8s});
+        ASSERT_TRUE(window.boot());
+        ASSERT_TRUE(window.signIn());
+        ScreenSet(window).each(QStringLiteral("today_skeleton"), [&] {
+            return waitUntil([&] { return window.shownItem(QStringLiteral("todayLoading")) != nullptr; });
+        });
+        window.service.faults().clear();
+        // The slow answers arrive and the skeleton gives way to the list.
+        EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("todayLoading")) == nullptr; }, 30s));
+        window.settleRequests();
     }
 }
 

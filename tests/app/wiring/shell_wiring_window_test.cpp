@@ -15,6 +15,7 @@
 #include "platform/log/log.h"
 #include "platform/ui/overlay_stack.h"
 #include "features/organisation/areas/organisation_data.h"
+#include "tools/stand-in-service/fault_injection.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -110,6 +111,42 @@ TEST(ShellWiringWindowTest, TheSidebarShowsTheAccountAndTheAreaTree)
     // Its area row opens the area through the router.
     sidebar.openRoute(work.value(QStringLiteral("route")).toString());
     EXPECT_EQ(window.location(), QStringLiteral("/areas/a1"));
+}
+
+TEST(ShellWiringWindowTest, AFailedAreaReadShowsTheErrorViewWhoseRetryLoadsTheTree)
+{
+    StandInWindow window;
+    window.service.entities().create(QStringLiteral("areas"), window.adaId,
+                                     {{"id", "a1"}, {"name", "Work"}, {"sort_order", 0}});
+    window.service.faults().arm({.kind = FaultKind::Unavailable,
+                                 .count = 0,
+                                 .method = QStringLiteral("GET"),
+                                 .path = QStringLiteral("/areas/with-projects")});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    SidebarModel &sidebar = sidebarOf(window);
+    ASSERT_TRUE(waitUntil([&] { return sidebar.areasState() == QStringLiteral("error"); }, 30s))
+        << sidebar.areasState().toStdString();
+
+    // The shared error view stands in the areas section, with its retry button.
+    QQuickItem *errorView = nullptr;
+    QQuickItem *retry = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        errorView = window.shownItem(QStringLiteral("areasError"));
+        retry = errorView ? StandInWindow::shownItem(errorView, QStringLiteral("cooldownRetryButton")) : nullptr;
+        return retry && retry->isEnabled();
+    }));
+    EXPECT_GT(errorView->height(), 0);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("areaRow_a1")));
+
+    // The service recovers; the retry reloads the tree and the area takes the error's place.
+    window.service.faults().clear();
+    window.click(retry);
+    ASSERT_TRUE(waitUntil([&] { return sidebar.areasState() == QStringLiteral("ready"); }, 20s))
+        << sidebar.areasState().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("areaRow_a1")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("areasError")));
+    window.settleRequests();
 }
 
 TEST(ShellWiringWindowTest, TheBottomBarShowsAndSavesTheSignedInUsersOrder)

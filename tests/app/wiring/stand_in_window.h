@@ -176,15 +176,22 @@ struct StandInWindow {
     }
 
     // The shown item of that name, searched through the visual tree (a repeater's delegates are not
-    // the window's QObject children).
+    // the window's QObject children). A closed overlay or a popped page still playing its exit is
+    // on its way out and takes no input: what it holds is not looked at.
     QQuickItem *shownItem(const QString &name) const
     {
         return shownItem(context->window()->contentItem(), name);
     }
 
+    static bool isLeaving(const QQuickItem *item)
+    {
+        return (item->objectName() == QLatin1String("overlay") && item->property("closing").toBool()) ||
+               (item->objectName() == QLatin1String("routedPage") && item->property("leaving").toBool());
+    }
+
     static QQuickItem *shownItem(QQuickItem *item, const QString &name)
     {
-        if (!item->isVisible())
+        if (!item->isVisible() || isLeaving(item))
             return nullptr;
         if (item->objectName() == name)
             return item;

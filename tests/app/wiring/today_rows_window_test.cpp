@@ -5,7 +5,9 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/shell/panel_layout_state.h"
+#include "ui/theme/app_palette.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDir>
 #include <QTest>
@@ -274,6 +276,43 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
             click(shown(QStringLiteral("scheduleClose")));
             ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
         }
+TEST_F(TodayRowsWindowTest, ThePriorityFlagsTakeTheColoursOfTheThemeInForce)
+{
+    seed(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    ASSERT_TRUE(signedInOnToday());
+    const struct {
+        const char *name;
+        ThemeMode mode;
+        const AppPalette &palette;
+    } themes[] = {
+        {"dark", ThemeMode::dark, AppPalette::dark()},
+        {"light", ThemeMode::light, AppPalette::light()},
+    };
+    for (const auto &theme : themes) {
+        SCOPED_TRACE(theme.name);
+        window.context->setThemeMode(theme.mode);
+        click(row(QStringLiteral("water")), Qt::RightButton);
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_priority")) != nullptr; }));
+        click(shown(QStringLiteral("choiceMenuRow_priority")));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_high")) != nullptr; }));
+        const struct {
+            const char *value;
+            QColor flag;
+        } flags[] = {
+            {"high", theme.palette.priorityHigh.color()},
+            {"medium", theme.palette.priorityMedium.color()},
+            {"low", theme.palette.priorityLow.color()},
+        };
+        for (const auto &flag : flags) {
+            QQuickItem *entry = shown(QStringLiteral("choiceMenuRow_") + QLatin1String(flag.value));
+            ASSERT_TRUE(entry) << flag.value;
+            const QString colour = entry->property("modelData").toMap().value(QStringLiteral("iconColor")).toString();
+            EXPECT_EQ(QColor(colour), flag.flag) << flag.value << " " << colour.toStdString();
+        }
+        window.press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+        // Gone once its exit has played.
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_high")) == nullptr; }));
     }
 }
 

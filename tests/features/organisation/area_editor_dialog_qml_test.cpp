@@ -3,6 +3,7 @@
 #include "features/organisation/editor/area_project_editor.h"
 #include "tests/support/qml_items.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
+#include "ui/appearance/icon_catalog.h"
 #include "platform/ui/overlay_stack.h"
 #include "tests/support/run_task.h"
 #include "ui/surfaces/surfaces.h"
@@ -125,8 +126,14 @@ TEST_F(AreaEditorDialogTest, TypingEnablesCreateAndEnterSaves)
     type(QStringLiteral("Home "));
     EXPECT_TRUE(primary->isEnabled());
     form.setColor(QStringLiteral("#587C5F"));
+    QQuickItem *preview = item("previewIcon");
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->property("text").toString(), QString()) << "no icon chosen yet";
+    installIconCatalogue();
     form.setIcon(QStringLiteral("home"));
     QTest::qWait(30);
+    EXPECT_EQ(preview->property("text").toString(), iconEntryByName(QStringLiteral("home"))->glyph.text())
+        << "the preview shows the icon";
 
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
@@ -169,6 +176,13 @@ TEST(AreaEditorSurfaceQmlTest, TheEditorOpensInTheOverlayHostAndEnterClosesIt)
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     EXPECT_TRUE(window->grabWindow().save(dir + QStringLiteral("/area_editor_surface_light.png")));
+
+    // The surface frame names the editor; its content does not repeat the title.
+    QQuickItem *frameTitle = findItem(window->contentItem(), QStringLiteral("surfaceTitle"));
+    ASSERT_TRUE(frameTitle);
+    EXPECT_EQ(frameTitle->property("text").toString(), QStringLiteral("New area"));
+    QQuickItem *contentTitle = findItem(window->contentItem(), QStringLiteral("editorTitle"));
+    EXPECT_TRUE(!contentTitle || !contentTitle->isVisible());
 
     QTest::keyClick(window.get(), Qt::Key_Return);
     const auto outcome = runToEnd(std::move(opened));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace quellory {
@@ -146,6 +148,129 @@ TEST(OverlayStack, RowsExposeTheRequest)
     EXPECT_EQ(stack.data(index, OverlayStack::BarrierLabelRole).toString(), "Dismiss");
     EXPECT_FALSE(stack.data(index, OverlayStack::DismissibleRole).toBool());
     EXPECT_EQ(stack.roleNames().value(OverlayStack::IdRole), "overlayId");
+}
+
+using namespace std::chrono_literals;
+
+OverlayRequest exiting(const char *kind, int exitMs = 140)
+{
+    auto request = overlay(kind);
+    request.exitDurationMs = exitMs;
+    return request;
+}
+
+bool closingAt(const OverlayStack &stack, int row)
+{
+    return stack.data(stack.index(row), OverlayStack::ClosingRole).toBool();
+}
+
+TEST(OverlayStack, AClosedOverlayAnswersAtOnceAndStaysOnlyForItsExit)
+{
+    VirtualScheduler scheduler;
+    OverlayStack stack(scheduler);
+    QAbstractItemModelTester tester(&stack, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto dialog = stack.push(exiting("dialog"));
+
+    EXPECT_TRUE(stack.close(dialog.id, QVariant(7)));
+    ASSERT_TRUE(dialog.result.isReady()) << "the caller carries on while the exit plays";
+    EXPECT_EQ(dialog.result.value(), QVariant(7));
+    EXPECT_EQ(stack.rowCount(), 1);
+    EXPECT_TRUE(closingAt(stack, 0));
+    EXPECT_TRUE(stack.isClosing(dialog.id));
+    // No longer open: it takes no keys, clicks or second answers.
+    EXPECT_TRUE(stack.isEmpty());
+    EXPECT_EQ(stack.topId(), 0);
+    EXPECT_FALSE(stack.isOpen(dialog.id));
+    EXPECT_FALSE(stack.escape());
+    EXPECT_FALSE(stack.barrierClicked(dialog.id));
+    EXPECT_FALSE(stack.close(dialog.id, QVariant(8)));
+    EXPECT_FALSE(stack.setProperties(dialog.id, {{QStringLiteral("x"), 1}}));
+    EXPECT_EQ(dialog.result.value(), QVariant(7));
+
+    scheduler.advance(139ms);
+    EXPECT_EQ(stack.rowCount(), 1);
+    scheduler.advance(1ms);
+    EXPECT_EQ(stack.rowCount(), 0);
+    EXPECT_FALSE(stack.isClosing(dialog.id));
+}
+
+TEST(OverlayStack, WhatHappensWhileAnExitPlays)
+{
+    struct Case {
+        const char *name;
+        std::function<void(OverlayStack &, int closingId)> during;
+        QStringList rowsDuring; // kinds, bottom first
+        QStringList rowsAfter;
+    };
+    const Case cases[] = {
+        {"a new surface opens above the closing one and takes the keys",
+         [](OverlayStack &stack, int closingId) {
+             const int menu = stack.push(exiting("menu")).id;
+             EXPECT_TRUE(stack.isTopmost(menu));
+             EXPECT_FALSE(stack.isTopmost(closingId));
+         },
+         {"dialog", "popover", "menu"},
+         {"dialog", "menu"}},
+        {"Escape passes the closing one by and closes the one below",
+         [](OverlayStack &stack, int) { EXPECT_TRUE(stack.escape()); },
+         {"dialog", "popover"},
+         {}},
+        {"closing everything leaves the exit to finish",
+         [](OverlayStack &stack, int) { stack.dismissAll(); },
+         {"dialog", "popover"},
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualScheduler scheduler;
+        OverlayStack stack(scheduler);
+        QAbstractItemModelTester tester(&stack, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const auto dialog = stack.push(exiting("dialog", 100));
+        const auto popover = stack.push(exiting("popover"));
+        ASSERT_TRUE(stack.close(popover.id));
+        c.during(stack, popover.id);
+        EXPECT_EQ(kindsOf(stack), c.rowsDuring);
+        EXPECT_TRUE(stack.isClosing(popover.id));
+        scheduler.advance(140ms);
+        EXPECT_EQ(kindsOf(stack), c.rowsAfter);
+        EXPECT_EQ(dialog.result.isReady(), !c.rowsAfter.contains(QStringLiteral("dialog")));
+    }
+}
+
+TEST(OverlayStack, WithoutAnExitAClosedOverlayGoesAtOnce)
+{
+    VirtualScheduler scheduler;
+    OverlayStack timed(scheduler);
+    OverlayStack untimed;
+    const struct {
+        const char *name;
+        OverlayStack &stack;
+        int exitMs;
+    } cases[] = {
+        {"no exit duration (reduced motion)", timed, 0},
+        {"no scheduler to time it", untimed, 140},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto handle = c.stack.push(exiting("sheet", c.exitMs));
+        EXPECT_TRUE(c.stack.close(handle.id));
+        EXPECT_EQ(c.stack.rowCount(), 0);
+        EXPECT_TRUE(handle.result.isReady());
+    }
+}
+
+TEST(OverlayStack, GoingAwayDuringAnExitAnswersTheOpenOnesOnly)
+{
+    VirtualScheduler scheduler;
+    auto stack = std::make_unique<OverlayStack>(scheduler);
+    const auto below = stack->push(exiting("dialog"));
+    const auto closing = stack->push(exiting("popover"));
+    stack->close(closing.id, QVariant(QStringLiteral("kept")));
+    stack.reset();
+    EXPECT_EQ(closing.result.value(), QVariant(QStringLiteral("kept")));
+    ASSERT_TRUE(below.result.isReady());
+    EXPECT_EQ(below.result.value(), std::nullopt);
+    scheduler.advance(1s); // the removal went with the stack
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 namespace quellory {
 namespace {
 
@@ -102,6 +105,107 @@ TEST(PageStack, SignalsACurrentPageChangeOnlyWhenTheTopChanges)
     f.router.push("/tasks/1");
     f.router.refresh(); // same location, same page
     EXPECT_EQ(current.count(), 1);
+}
+
+using namespace std::chrono_literals;
+
+bool leavingAt(const PageStack &pages, int row)
+{
+    return pages.data(pages.index(row), PageStack::LeavingRole).toBool();
+}
+
+struct ExitFixture : Fixture {
+    ExitFixture() { pages.setExitMotion(&scheduler, [this] { return reducedMotion; }, 140); }
+    VirtualScheduler scheduler;
+    bool reducedMotion = false;
+};
+
+TEST(PageStack, APoppedPageStaysForItsExitWhileThePageBelowIsCurrent)
+{
+    ExitFixture f;
+    const QString today = f.pages.currentKey();
+    f.router.push("/tasks/1");
+    QSignalSpy current(&f.pages, &PageStack::currentChanged);
+
+    EXPECT_TRUE(f.pages.pop());
+    EXPECT_EQ(namesOf(f.pages), (QStringList{"/today", "/tasks/:id"}));
+    EXPECT_TRUE(leavingAt(f.pages, 1));
+    EXPECT_EQ(f.pages.currentKey(), today);
+    EXPECT_FALSE(f.pages.canPop()) << "a leaving page is no page to go back from";
+    EXPECT_EQ(current.count(), 1);
+
+    f.scheduler.advance(249ms);
+    EXPECT_EQ(f.pages.count(), 2) << "a rise-in page leaves over 250 ms";
+    f.scheduler.advance(1ms);
+    EXPECT_EQ(namesOf(f.pages), QStringList{"/today"});
+    EXPECT_EQ(current.count(), 1) << "the current page did not change when the exit ended";
+    EXPECT_EQ(f.resets.count(), 0);
+}
+
+TEST(PageStack, WhichPoppedPagesPlayAnExit)
+{
+    struct Case {
+        const char *name;
+        const char *pushed;
+        std::function<void(ExitFixture &)> leave;
+        bool reducedMotion;
+        int leavingCount; // rows marked leaving right after
+    };
+    const Case cases[] = {
+        {"rise-in page under reduced motion", "/tasks/1", [](ExitFixture &f) { f.router.pop(); }, true, 0},
+        {"instant page", "/inbox", [](ExitFixture &f) { f.router.pop(); }, false, 0},
+        {"replaced by a go, not popped", "/tasks/1", [](ExitFixture &f) { f.router.go("/inbox"); }, false, 0},
+        {"standard page, over the style's exit", "/settings", [](ExitFixture &f) { f.router.pop(); }, false, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExitFixture f;
+        f.reducedMotion = c.reducedMotion;
+        f.router.push(QString::fromLatin1(c.pushed));
+        c.leave(f);
+        int leaving = 0;
+        for (int row = 0; row < f.pages.count(); ++row)
+            leaving += leavingAt(f.pages, row) ? 1 : 0;
+        EXPECT_EQ(leaving, c.leavingCount);
+        EXPECT_EQ(f.pages.count(), int(f.router.stack().size()) + c.leavingCount);
+        f.scheduler.advance(140ms);
+        EXPECT_EQ(f.pages.count(), int(f.router.stack().size()));
+    }
+}
+
+TEST(PageStack, ANavigationDuringAnExitEndsItAtOnce)
+{
+    struct Case {
+        const char *name;
+        std::function<void(ExitFixture &)> during;
+        QStringList rows;
+        int leavingRow; // -1: none
+    };
+    const Case cases[] = {
+        {"a push", [](ExitFixture &f) { f.router.push("/tasks/3"); }, {"/today", "/tasks/:id", "/tasks/:id"}, -1},
+        {"another pop: only the newly popped page leaves",
+         [](ExitFixture &f) { f.router.pop(); },
+         {"/today", "/tasks/:id"},
+         1},
+        {"a go", [](ExitFixture &f) { f.router.go("/inbox"); }, {"/inbox"}, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExitFixture f;
+        f.router.push("/tasks/1");
+        f.router.push("/tasks/2");
+        f.router.pop();
+        ASSERT_TRUE(leavingAt(f.pages, 2));
+        f.scheduler.advance(100ms);
+        c.during(f);
+        EXPECT_EQ(namesOf(f.pages), c.rows);
+        for (int row = 0; row < f.pages.count(); ++row)
+            EXPECT_EQ(leavingAt(f.pages, row), row == c.leavingRow) << row;
+        EXPECT_EQ(f.pages.currentKey(), f.router.current().page.key);
+        f.scheduler.advance(250ms);
+        EXPECT_EQ(f.pages.count(), int(f.router.stack().size()));
+        EXPECT_EQ(f.resets.count(), 0);
+    }
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "ui/surfaces/confirm_dialogs.h"
 #include "tests/support/qml_items.h"
 
+#include "platform/async/scheduler.h"
 #include "ui/theme/material_icons.h"
 #include "ui/theme/theme.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -32,6 +35,21 @@ Window {
     required property QtObject overlayTheme
     width: 800
     height: 600
+
+    // What lies under the overlays: it counts the clicks that reach it.
+    MouseArea {
+        objectName: "below"
+        property int clicks: 0
+        anchors.fill: parent
+        onClicked: clicks++
+    }
+
+    // A field that opens surfaces and should get the keys back when they close.
+    TextInput {
+        objectName: "opener"
+        width: 200
+        height: 24
+    }
 
     OverlayHost {
         anchors.fill: parent
@@ -59,29 +77,45 @@ Window {
 
 using testing::findItem;
 
-class OverlayHostQmlTest : public ::testing::Test {
-public:
-    OverlayHostQmlTest()
-    {
-        theme.setWindowWidth(800);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(windowQml, QUrl(QStringLiteral("qrc:/overlay_host_test.qml")));
-        if (!component.isReady()) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return;
-        }
-        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            {{QStringLiteral("overlayStack"), QVariant::fromValue(&stack)},
-             {QStringLiteral("overlaySurfaces"), QVariant::fromValue(&surfaces)},
-             {QStringLiteral("overlayTheme"), QVariant::fromValue(&theme)}})));
-        if (!window) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return;
-        }
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+// The test window over `stack`, shown; none (with a failure added) when it cannot be made.
+std::unique_ptr<QQuickWindow> showHostWindow(QQmlEngine &engine, OverlayStack &stack, Surfaces &surfaces,
+                                             Theme &theme)
+{
+    theme.setWindowWidth(800);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(windowQml, QUrl(QStringLiteral("qrc:/overlay_host_test.qml")));
+    if (!component.isReady()) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return nullptr;
     }
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+        {{QStringLiteral("overlayStack"), QVariant::fromValue(&stack)},
+         {QStringLiteral("overlaySurfaces"), QVariant::fromValue(&surfaces)},
+         {QStringLiteral("overlayTheme"), QVariant::fromValue(&theme)}})));
+    if (!window) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return nullptr;
+    }
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return window;
+}
+
+// The stack the host draws: closed overlays go at once, or after their exit on virtual time (as in
+// a window).
+struct UntimedStack {
+    OverlayStack stack;
+};
+struct TimedStack {
+    VirtualScheduler scheduler;
+    OverlayStack stack{scheduler};
+};
+
+template <typename Stack>
+class HostFixture : public ::testing::Test, protected Stack {
+public:
+    HostFixture() { window = showHostWindow(engine, this->stack, surfaces, theme); }
 
     QQuickItem *item(const char *name) { return findItem(window->contentItem(), QString::fromLatin1(name)); }
 
@@ -91,12 +125,14 @@ public:
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
     }
 
-    OverlayStack stack;
     Theme theme;
-    Surfaces surfaces{&stack, &theme};
+    Surfaces surfaces{&this->stack, &theme};
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 };
+
+using OverlayHostQmlTest = HostFixture<UntimedStack>;
+using ExitingOverlayHostQmlTest = HostFixture<TimedStack>;
 
 TEST_F(OverlayHostQmlTest, ConfirmDialogShowsItsTextsAndAnswersByHowItCloses)
 {
@@ -237,6 +273,42 @@ TEST_F(OverlayHostQmlTest, EscapeInTheWindowClosesOnlyTheTopmostOverlay)
     EXPECT_EQ(stack.count(), 1);
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(below.isReady());
+}
+
+TEST_F(ExitingOverlayHostQmlTest, AClosingDialogGivesTheKeysBackAtOnceTakesNoClicksAndThenGoes)
+{
+    ASSERT_TRUE(window);
+    QQuickItem *opener = item("opener");
+    QQuickItem *below = item("below");
+    ASSERT_TRUE(opener && below);
+    window->requestActivate();
+    opener->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener->hasActiveFocus(); }, 1000));
+
+    auto answer = showConfirmDialog(&surfaces, "Archive", "Archive the project?", "Archive", false);
+    QCoreApplication::processEvents();
+    QQuickItem *confirm = item("dialogButton_confirm");
+    ASSERT_TRUE(confirm);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm->hasActiveFocus(); }, 1000)) << "the dialog takes the keys";
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(answer.isReady());
+    EXPECT_FALSE(QCoro::waitFor(answer));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(item("dialogTitle")) << "the dialog plays its exit";
+    EXPECT_TRUE(opener->hasActiveFocus()) << "the opener has the keys while the exit plays";
+
+    // A click where the dialog still shows goes to what lies below it, not to the dialog's button.
+    const QPointF centre = confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    EXPECT_EQ(below->property("clicks").toInt(), 1);
+    QTest::keyClick(window.get(), Qt::Key_Escape); // nothing open: the key is not the dialog's
+    EXPECT_EQ(stack.rowCount(), 1);
+
+    scheduler.advance(std::chrono::milliseconds(140));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(item("dialogTitle"), nullptr);
+    EXPECT_TRUE(opener->hasActiveFocus());
 }
 
 } // namespace

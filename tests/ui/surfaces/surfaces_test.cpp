@@ -48,6 +48,7 @@ TEST(Surfaces, OpenTheOverlayThatIntentAndWidthCallFor)
         EXPECT_EQ(request.properties.value("contentProperties").toMap().value("seed"), 1);
         EXPECT_EQ(request.properties.value("enterDuration"), 180);
         EXPECT_EQ(request.properties.value("exitDuration"), 140);
+        EXPECT_EQ(request.exitDurationMs, 140) << "the stack keeps the closed surface for its exit";
     }
 }
 
@@ -76,6 +77,7 @@ TEST(Surfaces, ReducedMotionMakesOverlaysJump)
     f.surfaces.showSurface(content(), SurfaceIntent::compose);
     EXPECT_EQ(f.topProperties().value("enterDuration"), 0);
     EXPECT_EQ(f.topProperties().value("exitDuration"), 0);
+    EXPECT_EQ(f.stack.request(f.stack.topId())->exitDurationMs, 0) << "closed, it goes at once";
 }
 
 TEST(Surfaces, EscapeClosesOnlyTheTopmostSurface)

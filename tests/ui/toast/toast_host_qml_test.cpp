@@ -7,7 +7,10 @@
 #include "ui/theme/app_palette.h"
 #include "ui/theme/theme.h"
 
+#include <QColor>
+#include <QFont>
 #include <QQmlComponent>
+#include <QQmlError>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -208,6 +211,46 @@ TEST_F(ToastHostQmlTest, IconAndButtonsTakeTheirColoursFromThePaletteOppositeThe
         const QColor accentInk = inverted.accentInk;
         EXPECT_EQ(fill.rgb(), accentInk.rgb()) << "the button is tinted with the inverted accent ink";
         EXPECT_NEAR(fill.alphaF(), 0.10 * accentInk.alphaF(), 0.01);
+    }
+}
+
+TEST_F(ToastHostQmlTest, ActionButtonsDrawTheirLabelsInTheActionStyleWithoutWarnings)
+{
+    ASSERT_TRUE(window);
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            warnings.append(error.toString());
+    });
+    const struct {
+        const char *label;
+        ToastAction action;
+        bool hint;
+    } cases[] = {
+        {"Open", ToastLabelledAction{QStringLiteral("Open"), [] {}}, false},
+        {"Retry", ToastRetryAction{[] {}}, false},
+        {"Undo", ToastUndoAction{[]() -> QCoro::Task<> { co_return; }, std::nullopt}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        warnings.clear();
+        controller().present(Toast{.message = QStringLiteral("Task added"), .tone = ToastTone::success,
+                                   .action = c.action});
+        QCoreApplication::processEvents();
+        auto *view = item(QStringLiteral("toastView"));
+        auto *label = item(QStringLiteral("toastButtonLabel_") + QLatin1String(c.label));
+        ASSERT_TRUE(view && label);
+        const QObject *toastStyle = view->property("style").value<QObject *>();
+        ASSERT_TRUE(toastStyle);
+        EXPECT_EQ(label->property("color").value<QColor>(), toastStyle->property("actionColor").value<QColor>());
+        EXPECT_EQ(label->property("font").value<QFont>(), toastStyle->property("buttonFont").value<QFont>());
+        if (c.hint) {
+            auto *hint = item(QStringLiteral("toastButtonHint_") + QLatin1String(c.label));
+            ASSERT_TRUE(hint);
+            EXPECT_EQ(hint->property("font").value<QFont>(), toastStyle->property("hintFont").value<QFont>());
+            EXPECT_EQ(hint->property("color").value<QColor>(), toastStyle->property("actionColor").value<QColor>());
+        }
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -22,6 +22,34 @@ Item {
             StyledMenu: "StyledMenuView.qml"
         })
 
+    // The last two items that had the keyboard focus: an overlay's opener is whichever of them
+    // lies outside it when it is made.
+    readonly property Item focusedItem: host.Window.activeFocusItem
+    property Item currentFocus: null
+    property Item previousFocus: null
+
+    onFocusedItemChanged: {
+        host.previousFocus = host.currentFocus
+        host.currentFocus = host.focusedItem
+    }
+
+    function isWithin(item, ancestor) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // A closing overlay hands the keys back to what opened it at once, not after its exit; focus
+    // that has moved on elsewhere (a newer overlay) is left where it is.
+    function returnFocus(overlay) {
+        const focused = host.Window.activeFocusItem
+        const stray = !focused || focused === host.Window.contentItem || host.isWithin(focused, overlay)
+        if (stray && overlay.opener && overlay.opener.visible && !host.isWithin(overlay.opener, overlay))
+            overlay.opener.forceActiveFocus()
+    }
+
     Shortcut {
         sequence: "Escape"
         enabled: host.stack.count > 0
@@ -40,14 +68,83 @@ Item {
             required property var properties
             required property bool barrier
             required property string barrierLabel
+            // Closed: its exit plays, it takes no input, and it goes when the stack removes it.
+            required property bool closing
+            // What had the keys when it was made.
+            property Item opener: null
+            // The barrier's share of its colour: faded out with the exit.
+            property real shown: 1
 
+            objectName: "overlay"
             width: host.width
             height: host.height
+            enabled: !overlay.closing
+
+            Component.onCompleted: {
+                overlay.opener = host.isWithin(host.currentFocus, overlay) ? host.previousFocus : host.currentFocus
+                // The newest overlay takes the keys, also from an opener that holds them (a focus
+                // request alone yields to the item that has the focus already).
+                loader.forceActiveFocus()
+            }
+            Component.onDestruction: {
+                if (!overlay.closing)
+                    host.returnFocus(overlay)
+            }
+            onClosingChanged: {
+                if (!overlay.closing)
+                    return
+                host.returnFocus(overlay)
+                enterFade.stop()
+                enterGrowth.stop()
+                exit.start()
+            }
+
+            // The exit on the reverse of the entrance curve: everything fades, a popover shrinks
+            // back towards its anchor and a sheet drops below the window's edge.
+            ParallelAnimation {
+                id: exit
+
+                readonly property int duration: overlay.properties.exitDuration ?? 0
+
+                NumberAnimation {
+                    target: panel
+                    property: "opacity"
+                    to: 0
+                    duration: exit.duration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
+                }
+                NumberAnimation {
+                    target: overlay
+                    property: "shown"
+                    to: 0
+                    duration: exit.duration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
+                }
+                NumberAnimation {
+                    target: panel
+                    property: "growth"
+                    to: overlay.kind === "popover" ? 0.96 : 1
+                    duration: exit.duration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
+                }
+                NumberAnimation {
+                    target: panel
+                    property: "drop"
+                    to: overlay.kind === "sheet" ? 1 : 0
+                    duration: exit.duration
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1.0, 1.0]
+                }
+            }
 
             Rectangle {
                 objectName: "overlayBarrier"
                 anchors.fill: parent
                 visible: overlay.barrier
+                opacity: overlay.shown
                 color: overlay.kind === "dialog" || overlay.kind === "sheet" ? host.theme.scrim : "transparent"
                 Accessible.role: Accessible.Button
                 Accessible.name: overlay.barrierLabel
@@ -58,23 +155,34 @@ Item {
                 }
             }
 
-            // The panel's shadow (shadowLarge) drawn as soft layers behind it; a frameless dialog's
-            // content draws its own box and shadow.
+            // The panel's shadow (shadowLarge) behind it, its blur drawn as six widening rings of a
+            // sixth of the colour each, so it fades out instead of ending in a hard edge; a
+            // frameless dialog's content draws its own box and shadow.
             Repeater {
                 model: panel.framed ? (host.theme.shadowLarge ?? []) : []
 
-                Rectangle {
+                Item {
+                    id: shadowLayer
+
                     required property var modelData
 
-                    x: panel.x + modelData.offsetX - modelData.spreadRadius - modelData.blurRadius / 4
-                    y: panel.y + modelData.offsetY - modelData.spreadRadius - modelData.blurRadius / 4
-                    width: panel.width + 2 * modelData.spreadRadius + modelData.blurRadius / 2
-                    height: panel.height + 2 * modelData.spreadRadius + modelData.blurRadius / 2
-                    radius: panel.radius + modelData.blurRadius / 4
-                    color: Qt.alpha(modelData.color, modelData.color.a * 0.6)
-                    opacity: panel.opacity
-                    scale: panel.scale
-                    transformOrigin: Item.Center
+                    Repeater {
+                        model: 6
+
+                        Rectangle {
+                            required property int index
+                            readonly property real grow: shadowLayer.modelData.spreadRadius
+                                                         + shadowLayer.modelData.blurRadius * (index + 1) / 12
+
+                            x: panel.x + shadowLayer.modelData.offsetX - grow
+                            y: panel.y + shadowLayer.modelData.offsetY - grow
+                            width: panel.width + 2 * grow
+                            height: panel.height + 2 * grow
+                            radius: panel.radius + grow
+                            color: Qt.alpha(shadowLayer.modelData.color, shadowLayer.modelData.color.a / 6)
+                            opacity: panel.opacity
+                        }
+                    }
                 }
             }
 
@@ -122,7 +230,7 @@ Item {
                 y: {
                     switch (overlay.kind) {
                     case "popover": return panel.popover.y ?? 0
-                    case "sheet": return host.height - height
+                    case "sheet": return host.height - height + panel.drop * height
                     case "dialog": return (host.height - height) / 2
                     default: return panel.menuPosition.top ?? 0
                     }
@@ -130,7 +238,12 @@ Item {
 
                 // Entrance on the overlay curve; zero durations under reduced motion. A popover also
                 // grows from 0.96 out of its anchor (the placement's origin).
+                // 0 in place, 1 below the window's edge (a sheet's exit).
+                property real drop: 0
+
                 NumberAnimation on opacity {
+                    id: enterFade
+
                     from: 0
                     to: 1
                     duration: overlay.properties.enterDuration ?? 0
@@ -147,6 +260,8 @@ Item {
                 }
                 property real growth
                 NumberAnimation on growth {
+                    id: enterGrowth
+
                     running: overlay.kind === "popover"
                     from: (overlay.properties.enterDuration ?? 0) > 0 ? 0.96 : 1
                     to: 1

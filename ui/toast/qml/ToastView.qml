@@ -226,21 +226,25 @@ Item {
                             y: style.buttonPaddingVertical
                             spacing: style.hintGap
 
+                            // Inside a delegate's Text, `style` is the Text's own outline style,
+                            // not the view's ToastStyle: these go through the view.
                             Text {
+                                objectName: "toastButtonLabel_" + button.modelData
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: button.modelData
                                 textFormat: Text.PlainText
-                                font: style.buttonFont
-                                color: style.actionColor
+                                font: view.style.buttonFont
+                                color: view.style.actionColor
                             }
                             Text {
+                                objectName: "toastButtonHint_" + button.modelData
                                 anchors.verticalCenter: parent.verticalCenter
                                 visible: button.hint !== ""
                                 text: button.hint
                                 textFormat: Text.PlainText
-                                font: style.hintFont
-                                color: style.actionColor
-                                opacity: style.hintOpacity
+                                font: view.style.hintFont
+                                color: view.style.actionColor
+                                opacity: view.style.hintOpacity
                             }
                         }
 

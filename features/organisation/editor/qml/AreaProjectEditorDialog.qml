@@ -78,6 +78,12 @@ Rectangle {
                 placeholderText: dialog.form.nameHint
                 maximumLength: dialog.form.nameLimit
                 inputMethodHints: Qt.ImhNoPredictiveText
+                // The Basic field's own palette is the light one: in a dark theme it stood white.
+                palette.base: dialog.theme ? dialog.theme.surface : "#FFFFFF"
+                palette.text: dialog.inkColor
+                palette.placeholderText: dialog.softInk
+                palette.mid: dialog.lineColor
+                palette.highlight: dialog.theme ? dialog.theme.focusColor : "#3B82F6"
                 text: dialog.form.name
                 focus: true
                 onTextEdited: dialog.form.name = text
@@ -110,6 +116,8 @@ Rectangle {
                 objectName: "cancelButton"
                 text: qsTr("Cancel")
                 flat: true
+                // A flat button's label is the palette's window text, black by default.
+                palette.windowText: dialog.inkColor
                 onClicked: dialog.form.cancel()
             }
             Button {

@@ -176,7 +176,8 @@ Rectangle {
                     count: 6
                     leading: "circle"
                     leadingSize: 18
-                    titleWidth: Math.min(content.width * 0.5, 320)
+                    // Not `content`: inside the list that names its own child slot.
+                    titleWidth: Math.min(placeholder.width * 0.5, 320)
 
                     Binding {
                         target: placeholder.modelData

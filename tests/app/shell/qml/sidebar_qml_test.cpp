@@ -4,6 +4,7 @@
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
 #include "app/shell/sidebar_layout.h"
+#include "core/api/api_error.h"
 
 #include "platform/async/scheduler.h"
 #include "ui/theme/theme.h"
@@ -432,8 +433,16 @@ TEST_F(SidebarScreensTest, AreasSectionFollowsTheTreeState)
     EXPECT_FALSE(sidebarItem("areasPlaceholder")) << "the placeholder waits before showing";
     EXPECT_TRUE(QTest::qWaitFor([&] { return sidebarItem("areasPlaceholder") != nullptr; }, 1000));
 
-    model.setAreaTree({.state = SidebarAreaTree::State::error, .error = "Could not reach the server."});
-    auto *retry = sidebarItem("areasRetry");
+    // The shared error view, inline, with the service's words and a retry for a retryable failure.
+    ApiError failure(QStringLiteral("Could not reach the server."));
+    failure.statusCode = 503;
+    model.setAreaTree({.state = SidebarAreaTree::State::error,
+                       .error = "Could not reach the server.",
+                       .failure = std::make_exception_ptr(failure)});
+    auto *message = sidebarItem("errorRowMessage");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->property("text").toString(), "Could not reach the server.");
+    auto *retry = sidebarItem("cooldownRetryButton");
     ASSERT_TRUE(retry);
     const QPointF centre = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());

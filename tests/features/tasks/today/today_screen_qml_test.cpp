@@ -247,7 +247,12 @@ TEST_F(TodayScreenQml, LoadingShowsTheSharedSkeletonAndAFailureTheSharedErrorSta
         ASSERT_TRUE(item(QStringLiteral("todayLoading"))->isVisible());
         QQuickItem *content = findItem(item(QStringLiteral("todayLoading")), QStringLiteral("skeletonContent"));
         ASSERT_TRUE(content);
-        EXPECT_TRUE(item(QStringLiteral("skeletonRow0")));
+        ASSERT_TRUE(item(QStringLiteral("skeletonRow0")) && item(QStringLiteral("skeletonRow1")));
+        // Every row draws its title bar: half the content's width at most 320, every other one shorter.
+        const double title = item(QStringLiteral("skeletonRow0"))->property("titleWidth").toDouble();
+        EXPECT_GT(title, 100.0);
+        EXPECT_LE(title, 320.0);
+        EXPECT_DOUBLE_EQ(item(QStringLiteral("skeletonRow1"))->property("titleWidth").toDouble(), title * 0.7);
         EXPECT_EQ(content->opacity(), 0.0) << "a fast load never flashes a placeholder";
         fixture.scheduler.advance(std::chrono::milliseconds(150));
         QCoreApplication::processEvents();
