@@ -10,6 +10,7 @@
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "tests/support/run_task.h"
+#include "ui/toast/toast_presenter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -176,7 +177,7 @@ TEST(ShellLayoutWindowTest, TheCompactBarLiftsTheToastsAndBothLayoutsAreDrawn)
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     QQuickWindow *view = window.context->window();
-    auto *toasts = window.context->toastsObject();
+    QObject *toasts = window.context->toasts();
     ASSERT_TRUE(toasts);
     const QString folder = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(folder);
