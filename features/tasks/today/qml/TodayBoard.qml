@@ -2,13 +2,14 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Tasks.Row
+import Quellory.Ui.Theme
 
 // The board layout: its columns side by side (Overdue first when there is one), each with its
 // title, its open rows and the day's completed rows. Drop targets come with drag and drop.
 Flickable {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     required property var columns
     required property int spaceAbove
     required property int spaceBelow
@@ -61,16 +62,14 @@ Flickable {
                             text: column.modelData.title.toUpperCase()
                             textFormat: Text.PlainText
                             color: root.theme.inkSecondary
-                            font.pixelSize: 12
-                            font.weight: Font.Bold
-                            font.letterSpacing: 0.6
+                            font: root.theme.textFont("sectionCaps")
                         }
                         Text {
                             visible: column.modelData.rows.length > 0
                             text: column.modelData.rows.length
                             textFormat: Text.PlainText
                             color: root.theme.inkTertiary
-                            font.pixelSize: 12
+                            font: root.theme.textFont("caption")
                         }
                     }
                     Repeater {
