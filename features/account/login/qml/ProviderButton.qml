@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Theme
 
 // "Continue with Apple" / "Continue with Google": a full-width outlined button, white with black
 // content in the light theme and black with white content in the dark one.
 Button {
     id: button
 
-    required property var theme
+    required property WindowTheme theme
     // "apple" or "google"
     required property string provider
     property bool busy: false
@@ -58,8 +59,7 @@ Button {
                 textFormat: Text.PlainText
                 color: button.contentColor
                 opacity: button.enabled || button.busy ? 1 : 0.5
-                font.pixelSize: 14
-                font.weight: Font.Medium
+                font: button.theme.textFont("labelLarge")
             }
         }
 
