@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Organisation.Editor
+import Quellory.Ui.Theme
 
 // The editor's content: name with a preview, colour and (areas) icon choices, Cancel and the primary
 // button. The colour and icon choices are fixed lists: the named palette and a short set of icons.
@@ -11,20 +12,20 @@ Rectangle {
 
     required property AreaProjectEditorForm form
     // The window's Theme; neutral colours stand in without one.
-    property var theme: null
+    property WindowTheme theme: null
     // False inside an overlay panel, which draws the background and the border itself.
     property bool framed: true
 
-    readonly property color inkColor: theme ? theme.ink : "#1F1F1F"
-    readonly property color softInk: theme ? theme.inkSecondary : "#6B6B6B"
-    readonly property color lineColor: theme ? theme.border : "#D9D9D9"
+    readonly property color inkColor: theme ? theme.ink : "transparent"
+    readonly property color softInk: theme ? theme.inkSecondary : "transparent"
+    readonly property color lineColor: theme ? theme.border : "transparent"
     readonly property color previewColor: /^#[0-9A-Fa-f]{6}$/.test(form.color) ? form.color : softInk
 
     implicitWidth: 400
     implicitHeight: content.implicitHeight + 40
     width: 400
     radius: 12
-    color: framed ? (theme ? theme.surfaceRaised : "#FFFFFF") : "transparent"
+    color: framed ? (theme ? theme.surfaceRaised : "transparent") : "transparent"
     border.width: framed ? 1 : 0
     border.color: lineColor
 
@@ -39,8 +40,7 @@ Rectangle {
             objectName: "editorTitle"
             text: dialog.form.title
             textFormat: Text.PlainText
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
+            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({})
             color: dialog.inkColor
         }
 
@@ -84,7 +84,7 @@ Rectangle {
 
         Text {
             text: qsTr("Color")
-            font.pixelSize: 12
+            font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({})
             color: dialog.softInk
         }
 
@@ -114,7 +114,7 @@ Rectangle {
         Text {
             visible: dialog.form.isArea
             text: qsTr("Icon")
-            font.pixelSize: 12
+            font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({})
             color: dialog.softInk
         }
 
@@ -139,8 +139,8 @@ Rectangle {
                         anchors.centerIn: parent
                         text: parent.modelData
                         textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        color: parent.chosen ? "#FFFFFF" : dialog.inkColor
+                        font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({})
+                        color: parent.chosen ? (dialog.theme ? dialog.theme.onFill : "transparent") : dialog.inkColor
                     }
                     MouseArea {
                         anchors.fill: parent
