@@ -14,7 +14,9 @@ Button {
     // Set when both providers show: the label box is as wide as the longer label.
     property string otherLabel: ""
 
-    readonly property color contentColor: theme.dark ? "white" : "black"
+    // ProviderSectionModel.buttonColors for this provider and theme.
+    required property var colors
+    readonly property color contentColor: colors.content
 
     enabled: !busy
     implicitHeight: 40
@@ -43,7 +45,7 @@ Button {
                 visible: !button.busy
                 text: button.provider === "google" ? "G" : "\u25CF"
                 textFormat: Text.PlainText
-                color: button.provider === "google" ? "#4285F4" : button.contentColor
+                color: button.colors.mark
                 font.pixelSize: button.provider === "google" ? 18 : 16
                 font.bold: true
             }
@@ -71,9 +73,8 @@ Button {
 
     background: Rectangle {
         radius: 6
-        color: button.theme.dark ? "black" : "white"
+        color: button.colors.background
         border.width: 1
-        border.color: button.theme.dark ? button.theme.border
-                                        : (button.provider === "apple" ? "black" : "#747775")
+        border.color: button.colors.border
     }
 }

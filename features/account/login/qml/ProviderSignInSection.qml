@@ -59,6 +59,7 @@ ColumnLayout {
         visible: section.sectionModel.showsApple
         theme: section.theme
         provider: "apple"
+        colors: section.sectionModel.buttonColors("apple", section.theme.dark, section.theme.border)
         text: section.texts.continueWithApple
         busy: section.sectionModel.appleBusy
         enabled: section.sectionModel.appleEnabled
@@ -84,6 +85,7 @@ ColumnLayout {
         visible: section.sectionModel.showsGoogle
         theme: section.theme
         provider: "google"
+        colors: section.sectionModel.buttonColors("google", section.theme.dark, section.theme.border)
         text: section.texts.continueWithGoogle
         busy: section.sectionModel.googleBusy
         onClicked: section.sectionModel.startGoogle()
