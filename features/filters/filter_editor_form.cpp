@@ -226,18 +226,6 @@ void FilterEditorForm::setContainsText(const QString &text)
     changedByUser(false);
 }
 
-QStringList FilterEditorForm::colorChoices()
-{
-    return {QString(),
-            QStringLiteral("#E2725B"),
-            QStringLiteral("#D64545"),
-            QStringLiteral("#E0A030"),
-            QStringLiteral("#587C5F"),
-            QStringLiteral("#4A90D9"),
-            QStringLiteral("#7B61C9"),
-            QStringLiteral("#8A8A8A")};
-}
-
 void FilterEditorForm::setColor(const QString &color)
 {
     const std::optional<QString> next = color.isEmpty() ? std::nullopt : std::optional<QString>(color);

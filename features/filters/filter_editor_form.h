@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QStringList>
 #include <QVariantList>
 
 #include <exception>
@@ -48,7 +47,6 @@ class FilterEditorForm : public QObject {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(QString containsText READ containsText WRITE setContainsText NOTIFY changed)
     Q_PROPERTY(QString color READ color WRITE setColor NOTIFY changed)
-    Q_PROPERTY(QStringList colorChoices READ colorChoices CONSTANT)
     Q_PROPERTY(QVariantList itemTypeChips READ itemTypeChips NOTIFY chipsChanged)
     Q_PROPERTY(QVariantList dateChips READ dateChips NOTIFY chipsChanged)
     Q_PROPERTY(QVariantList priorityChips READ priorityChips NOTIFY chipsChanged)
@@ -88,8 +86,6 @@ public:
     QString color() const { return m_color.value_or(QString()); }
     // Empty text: no colour.
     void setColor(const QString &color);
-    // The swatches offered, in order: "" (no colour) first, then the stored "#RRGGBB" texts.
-    static QStringList colorChoices();
 
     // Rows of {"value", "label", "selected"}; priorities add "dot" (no dot for "none"), "level"
     // (0 none .. 3 high) and "dotLabel" ("Priority: High").

@@ -21,6 +21,8 @@ Rectangle {
     readonly property color mutedInk: theme ? theme.inkMuted : "transparent"
     readonly property color lineColor: theme ? theme.border : "transparent"
     readonly property color accentColor: theme ? theme.accent : "transparent"
+    // "" is no colour.
+    readonly property var swatches: ["", "#E2725B", "#D64545", "#E0A030", "#587C5F", "#4A90D9", "#7B61C9", "#8A8A8A"]
 
     function hexOrMuted(text) {
         return /^#[0-9A-Fa-f]{6}$/.test(text) ? text : editor.mutedInk
@@ -272,12 +274,12 @@ Rectangle {
         }
         Column {
             width: parent.width
-            FilterSectionLabel { text: "Colour"; ink: editor.softInk; theme: editor.theme }
+            FilterSectionLabel { text: "Colour"; ink: editor.softInk }
             Row {
                 objectName: "colorRow"
                 spacing: 8
                 Repeater {
-                    model: editor.form.colorChoices
+                    model: editor.swatches
                     delegate: Rectangle {
                         id: swatch
                         required property string modelData

@@ -84,7 +84,7 @@ Rectangle {
 
         Text {
             text: qsTr("Color")
-            font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({})
+            font.pixelSize: 12
             color: dialog.softInk
         }
 
@@ -114,7 +114,7 @@ Rectangle {
         Text {
             visible: dialog.form.isArea
             text: qsTr("Icon")
-            font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({})
+            font.pixelSize: 12
             color: dialog.softInk
         }
 
@@ -139,8 +139,8 @@ Rectangle {
                         anchors.centerIn: parent
                         text: parent.modelData
                         textFormat: Text.PlainText
-                        font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({})
-                        color: parent.chosen ? (dialog.theme ? dialog.theme.onFill : "transparent") : dialog.inkColor
+                        font.pixelSize: 12
+                        color: parent.chosen ? "#FFFFFF" : dialog.inkColor
                     }
                     MouseArea {
                         anchors.fill: parent
