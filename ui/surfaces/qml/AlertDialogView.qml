@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Surfaces
 import Quellory.Ui.Theme
 
 // The confirm and alert dialogs' content: title, message and the buttons in their order, with the
@@ -10,7 +11,7 @@ import Quellory.Ui.Theme
 Rectangle {
     id: box
 
-    required property var stack
+    required property OverlayStack stack
     required property WindowTheme theme
     property int overlayId: 0
     property var content: ({})
@@ -26,7 +27,7 @@ Rectangle {
     Column {
         id: dialog
 
-        readonly property var stack: box.stack
+        readonly property OverlayStack stack: box.stack
         readonly property WindowTheme theme: box.theme
         readonly property int overlayId: box.overlayId
         readonly property var content: box.content

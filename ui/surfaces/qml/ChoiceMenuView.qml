@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Surfaces
 import Quellory.Ui.Theme
 
 // The anchored choice menu's content: an optional title, then one row per item (its icon, its label
@@ -9,7 +10,7 @@ import Quellory.Ui.Theme
 Column {
     id: menu
 
-    required property var stack
+    required property OverlayStack stack
     required property WindowTheme theme
     property int overlayId: 0
     property var content: ({})

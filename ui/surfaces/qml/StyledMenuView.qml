@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Surfaces
 import Quellory.Ui.Theme
 
 // The styled popup menu's content: one row per entry, as wide as the longest label needs (at least
@@ -8,7 +9,7 @@ import Quellory.Ui.Theme
 Item {
     id: menu
 
-    required property var stack
+    required property OverlayStack stack
     required property WindowTheme theme
     property int overlayId: 0
     property var content: ({})
