@@ -68,6 +68,8 @@ class Theme : public QObject {
     Q_PROPERTY(QColor strongFill READ strongFill CONSTANT)
     // What sits on a primary or strong fill (the scheme's "on" colour, white in both themes).
     Q_PROPERTY(QColor onFill READ onFill CONSTANT)
+    // The scheme's tertiary slate, the same in both themes (calendar marks).
+    Q_PROPERTY(QColor tertiary READ tertiary CONSTANT)
     // The colour scheme's error roles: error states' icons and the inline error row.
     Q_PROPERTY(QColor error READ error NOTIFY paletteChanged)
     Q_PROPERTY(QColor errorContainer READ errorContainer NOTIFY paletteChanged)
@@ -142,6 +144,7 @@ public:
     QColor primary() const { return ThemeColors::primary; }
     QColor strongFill() const { return ThemeColors::strongFill; }
     QColor onFill() const { return ThemeColors::onColor; }
+    QColor tertiary() const { return ThemeColors::tertiary; }
     QColor error() const { return data().colorScheme.error; }
     QColor errorContainer() const { return data().colorScheme.errorContainer; }
     QColor onErrorContainer() const { return data().colorScheme.onErrorContainer; }

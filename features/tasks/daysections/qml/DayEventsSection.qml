@@ -31,7 +31,7 @@ Item {
         Rectangle {
             width: 3
             height: parent.height
-            color: Qt.rgba(0x3E / 255, 0x57 / 255, 0x66 / 255, 0.35)
+            color: Qt.rgba(root.theme.tertiary.r, root.theme.tertiary.g, root.theme.tertiary.b, 0.35)
         }
 
         Column {
@@ -78,7 +78,7 @@ Item {
                         visible: row.index > 0
                         width: parent.width
                         height: 1
-                        color: Qt.rgba(0x3E / 255, 0x57 / 255, 0x66 / 255, 0.1)
+                        color: Qt.rgba(root.theme.tertiary.r, root.theme.tertiary.g, root.theme.tertiary.b, 0.1)
                     }
                     Rectangle {
                         anchors.fill: parent
