@@ -11,6 +11,7 @@ import Quellory.Tasks.Today
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // The root page of the main window: the router's pages, inside the signed-in shell's frame or
 // bare (splash, sign-in, onboarding), with the overlays (quick find, the "Go to…" palette, dialogs)
@@ -20,8 +21,8 @@ ApplicationWindow {
     id: root
 
     required property WindowContext windowContext
-    readonly property var theme: root.windowContext.theme
-    readonly property var pageStack: root.windowContext.pageStack
+    readonly property WindowTheme theme: root.windowContext.theme
+    readonly property PageStack pageStack: root.windowContext.pageStack
 
     title: "Quellory"
     width: 1200
@@ -87,7 +88,7 @@ ApplicationWindow {
         panels: root.windowContext.panels as PanelLayoutState
         sidebarModel: root.windowContext.sidebar as SidebarModel
         bottomBarModel: root.windowContext.bottomBar as BottomBarModel
-        theme: root.windowContext.theme as ShellTheme
+        theme: root.windowContext.theme
         statusBanner: syncBanner.banner
         syncButton: syncBanner.button
 
@@ -244,7 +245,7 @@ ApplicationWindow {
                     width: routed.width
                     height: routed.height
                     windowContext: root.windowContext
-                    theme: root.windowContext.theme as WindowTheme
+                    theme: root.windowContext.theme
                 }
             }
 
@@ -288,7 +289,7 @@ ApplicationWindow {
         delegate: ToastHost {
             width: root.contentItem.width
             height: root.contentItem.height
-            presenter: root.windowContext.toasts as ToastPresenter
+            presenter: root.windowContext.toasts
             theme: root.windowContext.theme
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.App
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // The page of a location that matches no route: its empty state and one text button back to Today.
 // Not bound: the empty state loads the action component from its own file.
@@ -24,7 +25,7 @@ Rectangle {
                 objectName: "goToToday"
                 text: page.windowContext.notFoundActionLabel()
                 textFormat: Text.PlainText
-                font: page.theme.fonts.rowTitle
+                font: page.theme.textFont("rowTitle")
                 color: page.theme.primary
                 padding: 10
                 Accessible.role: Accessible.Button

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Quellory.Ui.Theme
 
 // A screen without its own page yet: its title on an empty page.
 Rectangle {
     id: placeholder
 
-    required property var theme
+    required property WindowTheme theme
     required property string title
 
     objectName: "placeholderPage"
@@ -17,7 +18,6 @@ Rectangle {
         text: placeholder.title
         textFormat: Text.PlainText
         color: placeholder.theme.ink
-        font.pixelSize: 28
-        font.weight: Font.DemiBold
+        font: placeholder.theme.textFont("headlineMedium")
     }
 }

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Quellory.Ui.Theme
 
 // The splash: the application's name and the service it talks to, until the session is known.
 Rectangle {
     id: splash
 
-    required property var theme
+    required property WindowTheme theme
     required property string serviceUrl
 
     color: splash.theme.background
@@ -20,8 +21,7 @@ Rectangle {
             text: "Quellory"
             textFormat: Text.PlainText
             color: splash.theme.ink
-            font.pixelSize: 40
-            font.weight: Font.DemiBold
+            font: splash.theme.textFont("displaySmall", { weight: Font.DemiBold })
         }
 
         Label {
@@ -30,7 +30,7 @@ Rectangle {
             text: splash.serviceUrl
             textFormat: Text.PlainText
             color: splash.theme.inkSecondary
-            font.pixelSize: 16
+            font: splash.theme.textFont("bodyLarge")
         }
     }
 }

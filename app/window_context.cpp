@@ -895,26 +895,6 @@ Surfaces *WindowContext::surfaces() const
     return qobject_cast<Surfaces *>(m_surfaces.get());
 }
 
-QObject *WindowContext::overlaysObject() const
-{
-    return m_overlays.get();
-}
-
-QObject *WindowContext::surfacesObject() const
-{
-    return m_surfaces.get();
-}
-
-QObject *WindowContext::pageStackObject() const
-{
-    return m_pageStack.get();
-}
-
-QObject *WindowContext::toastsObject() const
-{
-    return m_toasts.get();
-}
-
 QObject *WindowContext::themeObject() const
 {
     return m_theme.get();

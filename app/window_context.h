@@ -84,8 +84,8 @@ class WindowContext : public QObject {
     Q_PROPERTY(QString windowId READ windowId CONSTANT)
     Q_PROPERTY(QString serviceUrl READ serviceUrlText CONSTANT)
     // The router's history as rows (null until the boot has made the root container).
-    Q_PROPERTY(QObject *pageStack READ pageStackObject NOTIFY pagesChanged)
-    Q_PROPERTY(QObject *toasts READ toastsObject NOTIFY pagesChanged)
+    Q_PROPERTY(quellory::PageStack *pageStack READ pageStack NOTIFY pagesChanged)
+    Q_PROPERTY(quellory::ToastPresenter *toasts READ toasts NOTIFY pagesChanged)
     // Whether the current page sits inside the signed-in shell's frame.
     Q_PROPERTY(bool shellShown READ shellShown NOTIFY currentPageChanged)
     Q_PROPERTY(quellory::Theme *theme READ theme CONSTANT)
@@ -99,18 +99,21 @@ class WindowContext : public QObject {
     // The sidebar footer's sync button: the queued count, a turning icon while a cycle runs.
     Q_PROPERTY(quellory::SyncButtonViewModel *syncButton READ syncButton CONSTANT)
     // The window's overlays (quick find, the "Go to…" palette, dialogs) and what opens them.
-    Q_PROPERTY(QObject *overlays READ overlaysObject CONSTANT)
-    Q_PROPERTY(QObject *surfaces READ surfacesObject CONSTANT)
-    // The models QML knows by type are typed here, so qmllint and the QML compiler check what binds
-    // to them; only the generated code needs their full types. The page stack, toasts, overlays and
-    // surfaces have no QML type yet.
+    Q_PROPERTY(quellory::OverlayStack *overlays READ overlays CONSTANT)
+    Q_PROPERTY(quellory::Surfaces *surfaces READ surfaces CONSTANT)
+    // Every object is typed, so qmllint and the QML compiler check what binds to it; only the
+    // generated code needs the full types.
     Q_MOC_INCLUDE("app/shell/bottom_bar_model.h")
     Q_MOC_INCLUDE("app/shell/panel_layout_state.h")
     Q_MOC_INCLUDE("app/shell/qml/sidebar_model.h")
     Q_MOC_INCLUDE("app/shell/shell_frame_model.h")
     Q_MOC_INCLUDE("ui/sync/sync_button_view_model.h")
     Q_MOC_INCLUDE("ui/sync/sync_status_banner_view_model.h")
+    Q_MOC_INCLUDE("platform/ui/overlay_stack.h")
+    Q_MOC_INCLUDE("platform/ui/page_stack.h")
+    Q_MOC_INCLUDE("ui/surfaces/surfaces.h")
     Q_MOC_INCLUDE("ui/theme/theme.h")
+    Q_MOC_INCLUDE("ui/toast/toast_presenter.h")
 
 public:
     // `bus` may be null (a window that talks to no other window, as in tests); otherwise the window
@@ -177,15 +180,11 @@ public:
     QCoro::Task<bool> bootMainWindow(QStringList arguments, MainWindowBoot::Window window = {});
 
     bool shellShown() const;
-    QObject *pageStackObject() const;
-    QObject *toastsObject() const;
     QObject *themeObject() const;
     QObject *panelsObject() const;
     QObject *shellFrameObject() const;
     QObject *sidebarObject() const;
     QObject *bottomBarObject() const;
-    QObject *overlaysObject() const;
-    QObject *surfacesObject() const;
     PageStack *pageStack() const;
     ToastPresenter *toasts() const;
     Theme *theme() const;

@@ -221,7 +221,7 @@ TEST(MainWindowBootTest, BootsIntoTheRootPageWithTheSessionAndSyncWired)
     ASSERT_NE(booted.context.router(), nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(booted.context.router()->matchedLocation(), QStringLiteral("/register"));
-    EXPECT_NE(booted.context.pageStackObject(), nullptr);
+    EXPECT_NE(booted.context.pageStack(), nullptr);
 
     // What the boot recorded is in the preference file, for the next start.
     const QJsonObject stored = booted.storedPreferences();

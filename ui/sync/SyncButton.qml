@@ -56,15 +56,14 @@ AbstractButton {
             rightPadding: 4
             text: button.viewModel.badgeText
             textFormat: Text.PlainText
-            font.pixelSize: 10
-            font.bold: true
-            color: "white"
+            font: button.viewModel.badgeFont
+            color: button.viewModel.badgeInk
 
             Rectangle {
                 z: -1
                 anchors.fill: parent
                 radius: height / 2
-                color: "#d93025"
+                color: button.viewModel.badgeFill
             }
         }
     }

@@ -56,8 +56,7 @@ Column {
                 width: Math.min(implicitWidth, row.width - 24 - 22)
                 text: row.text
                 textFormat: Text.PlainText
-                font.pixelSize: 12
-                font.weight: Font.Bold
+                font: row.model.textFont
                 wrapMode: Text.Wrap
                 maximumLineCount: row.model.textMaximumLines
                 elide: Text.ElideRight

@@ -2,6 +2,7 @@
 
 #include "ui/sync/sync_status_texts.h"
 #include "ui/theme/material_icons.h"
+#include "ui/theme/theme_data.h"
 
 namespace quellory {
 
@@ -25,6 +26,21 @@ QString SyncButtonViewModel::tooltip() const
 QString SyncButtonViewModel::icon() const
 {
     return materialIconText(syncIconCodePoint);
+}
+
+QFont SyncButtonViewModel::badgeFont() const
+{
+    return AppTextStyles::badgeLabel().font();
+}
+
+QColor SyncButtonViewModel::badgeFill() const
+{
+    return ThemeColors::strongFill;
+}
+
+QColor SyncButtonViewModel::badgeInk() const
+{
+    return ThemeColors::onColor;
 }
 
 QString SyncButtonViewModel::iconFontFamily() const

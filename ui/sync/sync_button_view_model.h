@@ -2,6 +2,8 @@
 
 #include "ui/sync/sync_status_state.h"
 
+#include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -26,6 +28,10 @@ class SyncButtonViewModel : public QObject {
     Q_PROPERTY(int padding READ padding CONSTANT)
     Q_PROPERTY(qreal backgroundOpacity READ backgroundOpacity CONSTANT)
     Q_PROPERTY(int rotationPeriodMs READ rotationPeriodMs CONSTANT)
+    // The count badge: the design's badge style, white on the strong fill like every count badge.
+    Q_PROPERTY(QFont badgeFont READ badgeFont CONSTANT)
+    Q_PROPERTY(QColor badgeFill READ badgeFill CONSTANT)
+    Q_PROPERTY(QColor badgeInk READ badgeInk CONSTANT)
 
 public:
     explicit SyncButtonViewModel(SyncStatusState &state, QObject *parent = nullptr);
@@ -44,6 +50,9 @@ public:
     qreal backgroundOpacity() const { return 0.035; }
     // One full turn of the icon while syncing.
     int rotationPeriodMs() const { return 800; }
+    QFont badgeFont() const;
+    QColor badgeFill() const;
+    QColor badgeInk() const;
 
     // The sync service spaces requests itself; every tap is passed on.
     Q_INVOKABLE void sync();

@@ -2,6 +2,7 @@
 
 #include "ui/sync/sync_status_texts.h"
 #include "ui/theme/material_icons.h"
+#include "ui/theme/theme_data.h"
 
 namespace quellory {
 
@@ -128,6 +129,13 @@ void SyncStatusBannerViewModel::scheduleNextRefresh(TimePoint now)
         delay = minute - elapsed % minute;
     }
     m_refreshTimer = m_scheduler.singleShot(delay, [this] { refresh(); });
+}
+
+QFont SyncStatusBannerViewModel::textFont() const
+{
+    QFont font = AppTextStyles::caption().font();
+    font.setWeight(QFont::Bold);
+    return font;
 }
 
 } // namespace quellory

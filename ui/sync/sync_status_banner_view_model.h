@@ -4,6 +4,7 @@
 #include "platform/async/scheduler.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -46,6 +47,8 @@ class SyncStatusBannerViewModel : public QObject {
     Q_PROPERTY(QString offlineIcon READ offlineIcon CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     Q_PROPERTY(int textMaximumLines READ textMaximumLines CONSTANT)
+    // The rows' text: the caption style in bold.
+    Q_PROPERTY(QFont textFont READ textFont CONSTANT)
     // Fixed amber at 14 % and 35 % over whatever page lies below, so the strip is a light band in
     // a light window and a dark one in a dark window; the ink is the palette's warning colour.
     Q_PROPERTY(QColor warningBackground READ warningBackground CONSTANT)
@@ -70,6 +73,7 @@ public:
     bool offlineRowVisible() const { return m_rows.offlineVisible; }
     QString offlineText() const { return m_rows.offlineText; }
     QString offlineTooltip() const;
+    QFont textFont() const;
     // The top row takes the inset.
     qreal offlineRowInset() const
     {

@@ -2,6 +2,8 @@
 
 #include "ui/theme/material_icons.h"
 
+#include "platform/log/log.h"
+
 #include <QFont>
 #include <QGuiApplication>
 
@@ -88,6 +90,41 @@ void Theme::setWindowWidth(double width)
     emit windowWidthChanged();
     if (isCompact() != wasCompact || isWide() != wasWide)
         emit layoutChanged();
+}
+
+QFont Theme::textFont(const QString &role, const QVariantMap &changes) const
+{
+    const auto reportOnce = [this](const QString &line) {
+        if (m_reportedTextNames.contains(line))
+            return;
+        m_reportedTextNames.insert(line);
+        logLine(line);
+    };
+    auto found = m_fonts.constFind(role);
+    if (found == m_fonts.constEnd()) {
+        reportOnce(QStringLiteral("[Theme] No text role \"%1\"; bodyMedium is used").arg(role));
+        found = m_fonts.constFind(QStringLiteral("bodyMedium"));
+    }
+    QFont font = found->value<QFont>();
+    for (auto change = changes.constBegin(); change != changes.constEnd(); ++change) {
+        const QString &name = change.key();
+        const QVariant &value = change.value();
+        if (name == QLatin1String("weight"))
+            font.setWeight(QFont::Weight(value.toInt()));
+        else if (name == QLatin1String("letterSpacing"))
+            font.setLetterSpacing(QFont::AbsoluteSpacing, value.toDouble());
+        else if (name == QLatin1String("italic"))
+            font.setItalic(value.toBool());
+        else if (name == QLatin1String("strikeout"))
+            font.setStrikeOut(value.toBool());
+        else if (name == QLatin1String("underline"))
+            font.setUnderline(value.toBool());
+        else if (name == QLatin1String("capitalization"))
+            font.setCapitalization(QFont::Capitalization(value.toInt()));
+        else
+            reportOnce(QStringLiteral("[Theme] No font change \"%1\" for a text role").arg(name));
+    }
+    return font;
 }
 
 QString Theme::iconFontFamily() const

@@ -7,7 +7,9 @@
 #include "ui/theme/theme_data.h"
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
+#include <QSet>
 #include <QVariantMap>
 
 #include <cmath>
@@ -64,6 +66,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor focusColor READ focusColor CONSTANT)
     Q_PROPERTY(QColor primary READ primary CONSTANT)
     Q_PROPERTY(QColor strongFill READ strongFill CONSTANT)
+    // What sits on a primary or strong fill (the scheme's "on" colour, white in both themes).
+    Q_PROPERTY(QColor onFill READ onFill CONSTANT)
+    // The scheme's tertiary slate, the same in both themes (calendar marks).
+    Q_PROPERTY(QColor tertiary READ tertiary CONSTANT)
     // The colour scheme's error roles: error states' icons and the inline error row.
     Q_PROPERTY(QColor error READ error NOTIFY paletteChanged)
     Q_PROPERTY(QColor errorContainer READ errorContainer NOTIFY paletteChanged)
@@ -137,6 +143,8 @@ public:
     QColor focusColor() const { return m_lightTheme.focusColor; }
     QColor primary() const { return ThemeColors::primary; }
     QColor strongFill() const { return ThemeColors::strongFill; }
+    QColor onFill() const { return ThemeColors::onColor; }
+    QColor tertiary() const { return ThemeColors::tertiary; }
     QColor error() const { return data().colorScheme.error; }
     QColor errorContainer() const { return data().colorScheme.errorContainer; }
     QColor onErrorContainer() const { return data().colorScheme.onErrorContainer; }
@@ -146,6 +154,11 @@ public:
     QVariantList intensityScale() const;
 
     QVariantMap fonts() const { return m_fonts; }
+    // A text style of `fonts` with what one view changes on it: "weight" (a Font weight),
+    // "letterSpacing" (pixels), "italic", "strikeout", "underline", "capitalization" (a Font
+    // capitalization). A role or change it does not know is logged once; the role then falls back
+    // to bodyMedium, and the change is left out.
+    Q_INVOKABLE QFont textFont(const QString &role, const QVariantMap &changes = {}) const;
     QVariantMap lineHeights() const { return m_lineHeights; }
     QString iconFontFamily() const;
 
@@ -186,6 +199,7 @@ private:
     double m_windowWidth = std::numeric_limits<double>::quiet_NaN();
     QVariantMap m_fonts;
     QVariantMap m_lineHeights;
+    mutable QSet<QString> m_reportedTextNames; // logged once each
 };
 
 // Makes the UI font the application's default, so every text and control that names no family of

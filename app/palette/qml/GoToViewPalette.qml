@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.App.Palette
+import Quellory.Ui.Theme
 
 // The "Go to…" palette: header, the list of views with the current one marked, and the hint row.
 // Keys and choices go to the GoToViewModel; the selected row is centred after every move.
@@ -12,9 +13,9 @@ FocusScope {
     property var content: null
     property int overlayId: -1
     property GoToViewModel model: root.content ? root.content.model : null
-    property var theme: root.content ? root.content.theme : null
+    property WindowTheme theme: root.content ? root.content.theme : null
     // The fixed terracotta of the current view's icon.
-    readonly property color currentIconColor: "#E2725B"
+    readonly property color currentIconColor: root.theme ? root.theme.primary : "transparent"
     readonly property bool ready: root.model !== null && root.theme !== null
 
     function centreSelected() {
@@ -88,8 +89,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.ready ? root.model.title : ""
                     textFormat: Text.PlainText
-                    font.pixelSize: 15
-                    font.weight: Font.DemiBold
+                    font: root.ready ? root.theme.textFont("titleMedium") : Qt.font({})
                     color: root.ready ? root.theme.ink : "transparent"
                 }
                 Text {
@@ -160,8 +160,7 @@ FocusScope {
                             text: row.modelData.label
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            font.pixelSize: 14
-                            font.weight: row.modelData.current ? Font.Bold : Font.Medium
+                            font: root.theme.textFont("rowTitle", { weight: row.modelData.current ? Font.Bold : Font.Medium })
                             color: root.theme.ink
                         }
                         Text {
@@ -169,7 +168,7 @@ FocusScope {
                             text: row.modelData.description
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            font.pixelSize: 12
+                            font: root.theme.textFont("caption")
                             color: root.theme.inkSecondary
                         }
                     }
@@ -210,7 +209,7 @@ FocusScope {
                         text: "<b>" + modelData[0] + "</b> " + modelData[1]
                         // escaped markup: the hints are this file's own literals
                         textFormat: Text.StyledText
-                        font.pixelSize: 11
+                        font: root.ready ? root.theme.textFont("micro") : Qt.font({})
                         color: root.ready ? root.theme.inkTertiary : "transparent"
                     }
                 }

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.App.Palette
+import Quellory.Ui.Theme
 
 // The quick find palette: search field, filter chips, the list of the current mode and the hint
 // row. Every rule (modes, selection, keys, what a row opens) lives in the QuickFindModel; this file
@@ -13,7 +14,7 @@ FocusScope {
     property var content: null
     property int overlayId: -1
     property QuickFindModel model: root.content ? root.content.model : null
-    property var theme: root.content ? root.content.theme : null
+    property WindowTheme theme: root.content ? root.content.theme : null
     // The window height left for the dialog (less the keyboard inset).
     property real availableHeight: 600
 
@@ -94,8 +95,8 @@ FocusScope {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     focus: true
-                    font.pixelSize: 15
-                    color: root.ready ? root.theme.ink : "black"
+                    font: root.ready ? root.theme.textFont("bodyLarge") : Qt.font({})
+                    color: root.ready ? root.theme.ink : "transparent"
                     clip: true
                     onTextEdited: root.model.setText(text)
 
@@ -192,8 +193,7 @@ FocusScope {
                                 id: chipLabel
                                 text: chip.modelData.label
                                 textFormat: Text.PlainText
-                                font.pixelSize: 11
-                                font.weight: chip.modelData.selected ? Font.Bold : Font.Medium
+                                font: root.theme.textFont("micro", { weight: chip.modelData.selected ? Font.Bold : Font.Medium })
                                 color: root.theme.ink
                             }
                         }
@@ -221,7 +221,7 @@ FocusScope {
                     height: visible ? 24 : 0
                     verticalAlignment: Text.AlignVCenter
                     text: "Some results may be missing right now"
-                    font.pixelSize: 11
+                    font: root.ready ? root.theme.textFont("micro") : Qt.font({})
                     color: root.ready ? root.theme.inkSecondary : "transparent"
                 }
 
@@ -262,7 +262,7 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: root.ready ? root.model.message : ""
                         textFormat: Text.PlainText
-                        font.pixelSize: 13
+                        font: root.ready ? root.theme.textFont("caption") : Qt.font({})
                         color: root.ready ? root.theme.inkSecondary : "transparent"
                     }
                     Text {
@@ -270,8 +270,7 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: root.ready && root.model.resultsPhase === "failed" && root.model.mode === "results"
                         text: "Retry"
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
+                        font: root.ready ? root.theme.textFont("labelLarge") : Qt.font({})
                         color: root.ready ? root.theme.accent : "transparent"
                         MouseArea {
                             anchors.fill: parent
@@ -349,7 +348,7 @@ FocusScope {
                         text: "<b>" + modelData[0] + "</b> " + modelData[1]
                         // escaped markup: the hints are this file's own literals
                         textFormat: Text.StyledText
-                        font.pixelSize: 11
+                        font: root.ready ? root.theme.textFont("micro") : Qt.font({})
                         color: root.ready ? root.theme.inkTertiary : "transparent"
                     }
                 }
@@ -365,7 +364,7 @@ FocusScope {
             text: "<b>esc</b> close"
             // escaped markup: the hints are this file's own literals
             textFormat: Text.StyledText
-            font.pixelSize: 11
+            font: root.ready ? root.theme.textFont("micro") : Qt.font({})
             color: root.ready ? root.theme.inkTertiary : "transparent"
         }
     }

@@ -1,11 +1,12 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // A heading line of quick find's list, with an optional action on the right ("Clear").
 Item {
     id: root
 
     property var entry: ({})
-    property var theme: null
+    property WindowTheme theme: null
 
     signal actionClicked()
 
@@ -16,8 +17,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: root.entry.label ?? ""
         textFormat: Text.PlainText
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        font: root.theme ? root.theme.textFont("micro", { weight: Font.DemiBold }) : Qt.font({})
         color: root.theme ? root.theme.inkTertiary : "transparent"
     }
     Text {
@@ -28,7 +28,7 @@ Item {
         visible: (root.entry.action ?? "").length > 0
         text: root.entry.action ?? ""
         textFormat: Text.PlainText
-        font.pixelSize: 11
+        font: root.theme ? root.theme.textFont("micro") : Qt.font({})
         color: root.theme ? root.theme.inkSecondary : "transparent"
         Accessible.role: Accessible.Button
         Accessible.name: text

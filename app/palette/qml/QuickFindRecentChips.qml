@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Theme
 
 // The recent queries as chips, wrapped over as many lines as needed.
 Flow {
     id: root
 
     property var queries: []
-    property var theme: null
+    property WindowTheme theme: null
 
     signal chosen(string query)
 
@@ -40,7 +41,7 @@ Flow {
                 Text {
                     text: chip.modelData
                     textFormat: Text.PlainText
-                    font.pixelSize: 12
+                    font: root.theme ? root.theme.textFont("caption") : Qt.font({})
                     color: root.theme ? root.theme.ink : "transparent"
                 }
             }

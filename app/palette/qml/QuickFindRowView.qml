@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // One row of quick find: icon, title with its bold marks, second line, badges and the kind label.
 // `entry` is a row map of QuickFindModel.entries.
@@ -6,7 +7,7 @@ Rectangle {
     id: row
 
     property var entry: ({})
-    property var theme: null
+    property WindowTheme theme: null
     property bool selected: false
 
     signal hovered(real x, real y)
@@ -55,9 +56,7 @@ Rectangle {
             // escaped markup: markup() escapes every run
             textFormat: Text.StyledText
             elide: Text.ElideRight
-            font.pixelSize: 14
-            font.weight: row.selected ? Font.Medium : Font.Normal
-            font.strikeout: row.entry.struck ?? false
+            font: row.theme ? row.theme.textFont("rowTitle", { weight: row.selected ? Font.Medium : Font.Normal, strikeout: row.entry.struck ?? false }) : Qt.font({})
             color: !row.theme ? "transparent" : row.entry.struck ? row.theme.inkTertiary : row.theme.ink
         }
         Text {
@@ -66,7 +65,7 @@ Rectangle {
             text: row.entry.secondLine ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 12
+            font: row.theme ? row.theme.textFont("caption") : Qt.font({})
             color: !row.theme ? "transparent"
                  : row.entry.dueTone === "overdue" ? row.theme.accent
                  : row.entry.dueTone === "muted" ? row.theme.inkMuted : row.theme.inkTertiary
@@ -80,7 +79,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: (row.entry.archived ? "Archived  " : "") + (row.entry.kindLabel ?? "")
         textFormat: Text.PlainText
-        font.pixelSize: 11
+        font: row.theme ? row.theme.textFont("micro") : Qt.font({})
         color: row.theme ? row.theme.inkTertiary : "transparent"
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // The drawer's account card: initial, title and (unless it would repeat the title) e-mail, and a
 // chevron. Pressing it opens the account menu under it.
@@ -7,7 +8,7 @@ Item {
     id: header
 
     required property SidebarModel model
-    required property ShellTheme theme
+    required property WindowTheme theme
 
     // Before a menu item navigates.
     signal navigating
@@ -43,8 +44,7 @@ Item {
                 anchors.centerIn: parent
                 text: header.model.accountInitial
                 textFormat: Text.PlainText
-                font.pixelSize: 14
-                font.bold: true
+                font: header.theme.textFont("rowTitle", { weight: Font.Bold })
                 color: header.theme.inkSecondary
             }
         }
@@ -67,8 +67,7 @@ Item {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 lineHeight: 1.2
-                font.pixelSize: 14
-                font.bold: true
+                font: header.theme.textFont("rowTitle", { weight: Font.Bold })
                 color: header.theme.ink
             }
 
@@ -80,8 +79,7 @@ Item {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.pixelSize: 12
-                font.weight: Font.Medium
+                font: header.theme.textFont("caption", { weight: Font.Medium })
                 color: header.theme.inkTertiary
             }
         }

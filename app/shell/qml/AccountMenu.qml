@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // The account menu: the user's e-mail (else name) as its header, then "View profile", "Settings"
 // and "Sign out". `navigating` is emitted before an item goes anywhere, so a drawer can close first.
@@ -10,7 +11,7 @@ Popup {
     id: menu
 
     required property SidebarModel model
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts
 

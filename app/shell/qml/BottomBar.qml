@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // The compact window's bottom bar: equal-width slots from the model, each with its icon, badge and
 // short label, and in edit mode the rocking slots, their remove badges and "Done". What a tap, an
@@ -10,7 +11,7 @@ Rectangle {
     id: bar
 
     required property BottomBarModel model
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme\'s text styles by name.
     readonly property var fonts: theme.fonts
     readonly property int slotCount: model.slotItems.length
@@ -32,7 +33,7 @@ Rectangle {
         required property var item
         required property real slotWidth
         // Inline components do not see the bar's ids.
-        required property ShellTheme theme
+        required property WindowTheme theme
         readonly property var fonts: theme.fonts
         readonly property bool highlighted: item.highlighted
 
@@ -76,9 +77,7 @@ Rectangle {
             elide: Text.ElideRight
             text: slotContent.item.shortLabel
             textFormat: Text.PlainText
-            font.pixelSize: 11
-            font.weight: slotContent.highlighted ? Font.Bold : Font.Medium
-            font.letterSpacing: -0.055
+            font: slotContent.theme.textFont("micro", { weight: slotContent.highlighted ? Font.Bold : Font.Medium, letterSpacing: -0.055 })
             color: slotContent.highlighted ? slotContent.theme.ink : slotContent.theme.inkSecondary
         }
     }
@@ -307,8 +306,7 @@ Rectangle {
             anchors.centerIn: parent
             text: ShellMetrics.doneText
             textFormat: Text.PlainText
-            font.pixelSize: 13
-            font.bold: true
+            font: bar.fonts.panelTitle
             color: bar.theme.primary
         }
 

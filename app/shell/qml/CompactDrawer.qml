@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // The compact window's navigation drawer: the account card, the search entry, every shown destination
 // under "Views", favourites, areas, saved filters, Tags, then Scratch Pad, AI Chat (while available)
@@ -11,7 +12,7 @@ Drawer {
     id: drawer
 
     required property SidebarModel model
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme\'s text styles by name.
     readonly property var fonts: theme.fonts
     readonly property var tagsEntry: model.tagsRow

@@ -1,11 +1,11 @@
 import QtQuick
-import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // A destination's count: drawn above 0, in the warning colour while some of it is overdue.
 Text {
     id: badge
 
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme\'s text styles by name.
     readonly property var fonts: theme.fonts
     required property int count

@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // One destination row of the sidebar or the drawer: icon, label and count badge; active rows show
 // the selected icon on the selection fill. A tap is reported through `tapped`.
@@ -7,7 +8,7 @@ Rectangle {
     id: row
 
     required property var entry
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme\'s text styles by name.
     readonly property var fonts: theme.fonts
     readonly property bool active: entry.active

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.App.Shell
 import Quellory.Ui.Layout
+import Quellory.Ui.Theme
 
 // The frame around every signed-in page. Wide (from 600): title strip, the sidebar in its
 // collapsing box with its divider, the content area and the docked panels. Compact: title strip,
@@ -17,7 +18,7 @@ Rectangle {
     required property PanelLayoutState panels
     required property SidebarModel sidebarModel
     required property BottomBarModel bottomBarModel
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme\'s text styles by name.
     readonly property var fonts: theme.fonts
     // The routed page (the router's page stack).

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // The wide window's navigation column: collapse button, search entry, then a scrolling list of the
 // task views, favourites, "Views", saved filters, tags and areas, and the footer. Rows, badges and
@@ -13,7 +14,7 @@ Rectangle {
 
     required property SidebarModel model
     required property ShellFrameModel frame
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme\'s text styles by name.
     readonly property var fonts: theme.fonts
     // The stored collapsed flags of the collapsible sections by section name ("favorites", "views",

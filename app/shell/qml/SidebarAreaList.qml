@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // The areas of the wide sidebar with their projects. Drop slot i sits above the i-th area (the last
 // below all); dropping a dragged area on one hands both to the model, which reorders.
@@ -9,7 +10,7 @@ Column {
     id: list
 
     required property SidebarModel model
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts
 
@@ -179,8 +180,7 @@ Column {
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             text: "Add area"
-            font.family: list.fonts.rowTitle.family
-            font.pixelSize: 14
+            font: list.fonts.bodyMedium
             color: addMouse.containsMouse ? list.theme.ink : list.theme.inkSecondary
         }
 

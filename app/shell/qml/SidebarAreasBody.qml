@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.App.Shell
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // The areas section's content by the area tree's state: a loading placeholder of the shared skeleton
 // boxes that shows only after a short delay, the shared error view with retry, or the list placed
@@ -11,7 +12,7 @@ Column {
     id: body
 
     required property SidebarModel model
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts
     // The placeholder rows' widths (they differ between the sidebar and the drawer).

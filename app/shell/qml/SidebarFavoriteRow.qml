@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // One favourite: its 18-pixel mark (own icon, leading emoji or the icon of its kind), its label, and
 // on hover a remove button when `removable`.
@@ -7,7 +8,7 @@ Rectangle {
     id: row
 
     required property var entry
-    required property ShellTheme theme
+    required property WindowTheme theme
     property bool removable: false
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // The wide sidebar's footer: account (opens the account menu), sync, Scratch Pad, Settings and
 // "Go to…", spread evenly.
@@ -10,7 +11,7 @@ Item {
     id: footer
 
     required property SidebarModel model
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The sync button with its queued count, made by the window.
     property Component syncButton: null
 

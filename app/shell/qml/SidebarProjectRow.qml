@@ -1,12 +1,12 @@
 import QtQuick
-import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // A project under its area: colour dot, name, progress ring (completed of total) and open count.
 Rectangle {
     id: row
 
     required property var entry
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts
 

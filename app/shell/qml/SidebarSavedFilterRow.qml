@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // A saved filter: its colour as an 8-pixel dot (filled while the row is active, a ring otherwise)
 // and its name.
@@ -7,7 +7,7 @@ Rectangle {
     id: row
 
     required property var entry
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts
 

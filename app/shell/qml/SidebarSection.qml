@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 // A titled, collapsible stretch of the sidebar or the drawer. The heading folds the content away;
 // the content is whatever is placed inside.
@@ -9,7 +10,7 @@ Column {
     id: section
 
     required property string title
-    required property ShellTheme theme
+    required property WindowTheme theme
     // The stored flag (the sidebar configuration's entry for this section). A tap folds or unfolds at
     // once and asks for the new value to be stored; a later change of the stored flag (another window,
     // the service, a refused save) is adopted.

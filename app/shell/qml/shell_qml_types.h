@@ -1,12 +1,11 @@
 #pragma once
 
-// Makes the shell's view models and the window's Theme known to QML by type, so the screens bind to
-// their properties with checked names.
+// Makes the shell's view models known to QML by type, so the screens bind to their properties
+// with checked names.
 
 #include "app/shell/bottom_bar_model.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/shell_frame_model.h"
-#include "ui/theme/theme.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -32,13 +31,6 @@ struct PanelLayoutStateForeign {
     QML_FOREIGN(quellory::PanelLayoutState)
     QML_NAMED_ELEMENT(PanelLayoutState)
     QML_UNCREATABLE("One per window, made with the window's preferences")
-};
-
-struct ShellThemeForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::Theme)
-    QML_NAMED_ELEMENT(ShellTheme)
-    QML_UNCREATABLE("Each window makes its own theme")
 };
 
 } // namespace quellory

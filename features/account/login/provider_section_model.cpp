@@ -122,6 +122,17 @@ QVariantMap ProviderSectionModel::texts()
             {QStringLiteral("cancel"), QString::fromLatin1(browserNoticeCancelLabel)}};
 }
 
+QVariantMap ProviderSectionModel::buttonColors(const QString &provider, bool dark, const QColor &darkBorder)
+{
+    const bool google = provider == QLatin1String("google");
+    const QColor content = dark ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor lightBorder = google ? QColor(0xFF747775u) : QColor(Qt::black);
+    return {{QStringLiteral("background"), dark ? QColor(Qt::black) : QColor(Qt::white)},
+            {QStringLiteral("content"), content},
+            {QStringLiteral("border"), dark ? darkBorder : lightBorder},
+            {QStringLiteral("mark"), google ? QColor(0xFF4285F4u) : content}};
+}
+
 void ProviderSectionModel::startApple()
 {
     if (!appleEnabled())

@@ -8,6 +8,7 @@
 #include "features/account/login/email_step_port.h"
 #include "features/account/web/provider_sign_in_controllers.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -86,6 +87,12 @@ public:
     QString googleError() const;
     EmailStepDialogModel *emailStepDialog() const { return m_dialog.get(); }
     static QVariantMap texts();
+
+    // A provider's button colours as {"background", "content", "border", "mark"}: black with white
+    // content in a dark window, white with black content in a light one. In a light window the
+    // border is the provider's own (Apple black, Google #747775), in a dark one `darkBorder` (the
+    // theme's border); Google's drawn mark keeps its blue.
+    Q_INVOKABLE static QVariantMap buttonColors(const QString &provider, bool dark, const QColor &darkBorder);
 
     Q_INVOKABLE void startApple();
     Q_INVOKABLE void startGoogle();

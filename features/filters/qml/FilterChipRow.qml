@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Theme
 
 // A wrapping row of choice chips. `chips` are rows of {"value", "label", "selected"} (priorities add
 // "dot", "level" and "dotLabel"); a tap reports the chip's value through `chosen`.
@@ -8,20 +9,18 @@ Flow {
     id: row
 
     property var chips: []
-    property var theme: null
+    property WindowTheme theme: null
     signal chosen(string value)
 
-    readonly property color inkColor: theme ? theme.ink : "#1F1F1F"
-    readonly property color lineColor: theme ? theme.border : "#D9D9D9"
-    readonly property color accentColor: theme ? theme.accent : "#E2725B"
-    readonly property color tintColor: theme ? theme.accentTint : "#FBE9E4"
+    readonly property color inkColor: theme ? theme.ink : "transparent"
+    readonly property color lineColor: theme ? theme.border : "transparent"
+    readonly property color accentColor: theme ? theme.accent : "transparent"
+    readonly property color tintColor: theme ? theme.accentTint : "transparent"
 
     spacing: 8
 
     function priorityColor(level) {
-        if (row.theme)
-            return level >= 3 ? row.theme.priorityHigh : level === 2 ? row.theme.priorityMedium : row.theme.priorityLow
-        return level >= 3 ? "#D64545" : level === 2 ? "#E0A030" : "#4A90D9"
+        return row.theme ? row.theme.priorityColor(Math.max(level, 1)) : "transparent"
     }
 
     Repeater {
@@ -53,7 +52,7 @@ Flow {
                 Text {
                     text: chip.modelData.label
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font: row.theme ? row.theme.textFont("bodyMedium") : Qt.font({})
                     color: chip.modelData.selected ? row.accentColor : row.inkColor
                     anchors.verticalCenter: parent.verticalCenter
                 }

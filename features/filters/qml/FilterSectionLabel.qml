@@ -1,13 +1,12 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // A section's name in capitals, 8 above the control it names.
 Text {
-    property color ink: "#6B6B6B"
+    property WindowTheme theme: null
+    property color ink: "transparent"
 
-    font.pixelSize: 11
-    font.bold: true
-    font.capitalization: Font.AllUppercase
-    font.letterSpacing: 0.6
+    font: theme ? theme.textFont("sectionCaps", { capitalization: Font.AllUppercase }) : Qt.font({})
     color: ink
     bottomPadding: 8
 }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Filters.Editor
 import Quellory.Ui.Appearance
+import Quellory.Ui.Theme
 
 // The saved-filter editor's layout over its FilterEditorForm: the criteria, the contains text, the
 // task-only conditions, the name and colour, the preview, the footer and the validation line.
@@ -12,15 +13,15 @@ Rectangle {
 
     required property FilterEditorForm form
     // The window's Theme; neutral colours stand in without one.
-    property var theme: null
+    property WindowTheme theme: null
     // False inside an overlay panel, which draws the background and the border itself.
     property bool framed: true
 
-    readonly property color inkColor: theme ? theme.ink : "#1F1F1F"
-    readonly property color softInk: theme ? theme.inkSecondary : "#6B6B6B"
-    readonly property color mutedInk: theme ? theme.inkMuted : "#9A9A9A"
-    readonly property color lineColor: theme ? theme.border : "#D9D9D9"
-    readonly property color accentColor: theme ? theme.accent : "#E2725B"
+    readonly property color inkColor: theme ? theme.ink : "transparent"
+    readonly property color softInk: theme ? theme.inkSecondary : "transparent"
+    readonly property color mutedInk: theme ? theme.inkMuted : "transparent"
+    readonly property color lineColor: theme ? theme.border : "transparent"
+    readonly property color accentColor: theme ? theme.accent : "transparent"
 
     function hexOrMuted(text) {
         return /^#[0-9A-Fa-f]{6}$/.test(text) ? text : editor.mutedInk
@@ -30,7 +31,7 @@ Rectangle {
     implicitHeight: content.implicitHeight + 40
     width: 440
     radius: 12
-    color: framed ? (theme ? theme.surfaceRaised : "#FFFFFF") : "transparent"
+    color: framed ? (theme ? theme.surfaceRaised : "transparent") : "transparent"
     border.width: framed ? 1 : 0
     border.color: lineColor
 
@@ -75,7 +76,7 @@ Rectangle {
             verticalAlignment: Text.AlignVCenter
             text: group.placeholder
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font: editor.theme ? editor.theme.textFont("caption") : Qt.font({})
             color: editor.softInk
         }
         Repeater {
@@ -96,7 +97,7 @@ Rectangle {
                     Text {
                         text: removable.modelData.label
                         textFormat: Text.PlainText
-                        font.pixelSize: 12
+                        font: editor.theme ? editor.theme.textFont("caption") : Qt.font({})
                         color: editor.inkColor
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -137,14 +138,13 @@ Rectangle {
             text: editor.form.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 17
-            font.weight: Font.Bold
+            font: editor.theme ? editor.theme.textFont("dialogTitle") : Qt.font({})
             color: editor.inkColor
         }
 
         Column {
             width: parent.width
-            FilterSectionLabel { text: "Item type"; ink: editor.softInk }
+            FilterSectionLabel { text: "Item type"; ink: editor.softInk; theme: editor.theme }
             FilterChipRow {
                 objectName: "itemTypeChips"
                 width: parent.width
@@ -155,7 +155,7 @@ Rectangle {
         }
         Column {
             width: parent.width
-            FilterSectionLabel { text: "Where"; ink: editor.softInk }
+            FilterSectionLabel { text: "Where"; ink: editor.softInk; theme: editor.theme }
             Row {
                 objectName: "whereError"
                 visible: editor.form.locationsFailed
@@ -163,7 +163,7 @@ Rectangle {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Areas and projects could not be loaded."
-                    font.pixelSize: 12
+                    font: editor.theme ? editor.theme.textFont("caption") : Qt.font({})
                     color: editor.softInk
                 }
                 Button {
@@ -186,7 +186,7 @@ Rectangle {
         }
         Column {
             width: parent.width
-            FilterSectionLabel { text: "Tags"; ink: editor.softInk }
+            FilterSectionLabel { text: "Tags"; ink: editor.softInk; theme: editor.theme }
             PlaceGroup {
                 objectName: "tagChips"
                 width: parent.width
@@ -200,7 +200,7 @@ Rectangle {
         }
         Column {
             width: parent.width
-            FilterSectionLabel { text: "Contains text"; ink: editor.softInk }
+            FilterSectionLabel { text: "Contains text"; ink: editor.softInk; theme: editor.theme }
             TextField {
                 objectName: "containsField"
                 width: parent.width
@@ -224,7 +224,7 @@ Rectangle {
             spacing: 20
             Column {
                 width: parent.width
-                FilterSectionLabel { text: "Date"; ink: editor.softInk }
+                FilterSectionLabel { text: "Date"; ink: editor.softInk; theme: editor.theme }
                 FilterChipRow {
                     objectName: "dateChips"
                     width: parent.width
@@ -235,7 +235,7 @@ Rectangle {
             }
             Column {
                 width: parent.width
-                FilterSectionLabel { text: "Priority"; ink: editor.softInk }
+                FilterSectionLabel { text: "Priority"; ink: editor.softInk; theme: editor.theme }
                 FilterChipRow {
                     objectName: "priorityChips"
                     width: parent.width
@@ -246,7 +246,7 @@ Rectangle {
             }
             Column {
                 width: parent.width
-                FilterSectionLabel { text: "Status"; ink: editor.softInk }
+                FilterSectionLabel { text: "Status"; ink: editor.softInk; theme: editor.theme }
                 FilterChipRow {
                     objectName: "statusChips"
                     width: parent.width
@@ -258,7 +258,7 @@ Rectangle {
         }
         Column {
             width: parent.width
-            FilterSectionLabel { text: "Name"; ink: editor.softInk }
+            FilterSectionLabel { text: "Name"; ink: editor.softInk; theme: editor.theme }
             TextField {
                 id: nameField
                 objectName: "nameField"
@@ -304,8 +304,7 @@ Rectangle {
                     text: editor.form.previewName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
+                    font: editor.theme ? editor.theme.textFont("rowTitle", { weight: Font.DemiBold }) : Qt.font({})
                     color: editor.form.previewNamed ? editor.inkColor : editor.mutedInk
                 }
                 Text {
@@ -314,7 +313,7 @@ Rectangle {
                     text: editor.form.previewDescription
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 12
+                    font: editor.theme ? editor.theme.textFont("caption") : Qt.font({})
                     color: editor.softInk
                 }
             }
@@ -360,9 +359,8 @@ Rectangle {
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            font.pixelSize: 13
-                            font.weight: Font.DemiBold
-                            color: "white"
+                            font: editor.theme ? editor.theme.textFont("labelLarge") : Qt.font({})
+                            color: editor.theme ? editor.theme.onFill : "transparent"
                         }
                         BusyIndicator {
                             anchors.centerIn: parent
@@ -388,7 +386,7 @@ Rectangle {
                 visible: text.length > 0
                 text: editor.form.validationMessage
                 textFormat: Text.PlainText
-                font.pixelSize: 11
+                font: editor.theme ? editor.theme.textFont("micro") : Qt.font({})
                 color: editor.softInk
             }
         }

@@ -106,7 +106,7 @@ TEST(DesignWiringWindowTest, ADialogSurfaceHasItsTitleRowAndCloseButton)
     ASSERT_TRUE(window.signIn());
     window.context->window()->resize(1280, 800);
     QTest::qWait(20);
-    auto *surfaces = qobject_cast<Surfaces *>(window.context->surfacesObject());
+    auto *surfaces = window.context->surfaces();
     ASSERT_TRUE(surfaces);
 
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {

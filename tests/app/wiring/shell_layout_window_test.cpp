@@ -14,6 +14,7 @@
 #include "tests/support/run_task.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/theme/app_palette.h"
+#include "ui/toast/toast_presenter.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -269,7 +270,7 @@ TEST(ShellLayoutWindowTest, TheCompactBarLiftsTheToastsAndBothLayoutsAreDrawn)
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     QQuickWindow *view = window.context->window();
-    auto *toasts = window.context->toastsObject();
+    QObject *toasts = window.context->toasts();
     ASSERT_TRUE(toasts);
     const QString folder = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(folder);

@@ -219,7 +219,7 @@ TEST(ShellWiringWindowTest, SigningOutFromTheAccountMenuAsksFirst)
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.settleRequests();
-    auto &overlays = *qobject_cast<OverlayStack *>(window.context->overlaysObject());
+    auto &overlays = *window.context->overlays();
     const struct {
         const char *answer;
         std::optional<QVariant> value;
@@ -272,7 +272,7 @@ TEST(ShellWiringWindowTest, AddAreaOpensTheAreaEditorAndDismissingItCreatesNothi
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.settleRequests();
-    auto &overlays = *qobject_cast<OverlayStack *>(window.context->overlaysObject());
+    auto &overlays = *window.context->overlays();
     const int before = overlays.topId();
     sidebarOf(window).createArea();
     ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the editor opens";

@@ -128,7 +128,7 @@ struct StandInWindow {
         return QCoro::waitFor(context->bootMainWindow({}, std::move(window)));
     }
 
-    OverlayStack &overlays() const { return *qobject_cast<OverlayStack *>(context->overlaysObject()); }
+    OverlayStack &overlays() const { return *context->overlays(); }
 
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -28,13 +28,14 @@ namespace {
 const char *const sidebarQml = R"(
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 Window {
     id: window
 
     required property ShellFrameModel frameModel
     required property SidebarModel sidebarModel
-    required property ShellTheme shellTheme
+    required property WindowTheme shellTheme
 
     Sidebar {
         objectName: "wideSidebar"

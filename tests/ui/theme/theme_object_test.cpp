@@ -2,6 +2,7 @@
 #include "ui/theme/theme.h"
 
 #include "platform/async/scheduler.h"
+#include "platform/log/log.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace quellory {
@@ -112,6 +114,87 @@ TEST(ThemeObject, OffersEveryNamedStyleAndIcons)
     EXPECT_EQ(icon.value(QStringLiteral("family")).toString(), QStringLiteral("Material Icons"));
     EXPECT_EQ(icon.value(QStringLiteral("text")).toString(), QString(QChar(0xE2C7)));
     EXPECT_EQ(theme.shortcutLabel(QStringLiteral("/")), QStringLiteral("Ctrl+/"));
+}
+
+// A view takes a role whole and changes only what it states; the rest (family, size, spacing)
+// stays the role's, and the binding follows the view's own state.
+TEST(ThemeObject, TextFontKeepsTheRoleAndAppliesOnlyTheGivenChanges)
+{
+    Theme theme;
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("appTheme"), &theme);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nQtObject {\n"
+                      "  property bool selected: false\n"
+                      "  property font label: appTheme.textFont(\"micro\",\n"
+                      "      { weight: selected ? Font.Bold : Font.Medium, letterSpacing: -0.055 })\n"
+                      "}",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    const QFont micro = theme.fonts().value(QStringLiteral("micro")).value<QFont>();
+    const auto label = [&] { return object->property("label").value<QFont>(); };
+    EXPECT_EQ(label().family(), micro.family());
+    EXPECT_EQ(label().pixelSize(), 11);
+    EXPECT_EQ(label().weight(), QFont::Medium);
+    QFont spaced; // QFont keeps spacing in 1/64 px
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, -0.055);
+    EXPECT_DOUBLE_EQ(label().letterSpacing(), spaced.letterSpacing());
+    object->setProperty("selected", true);
+    EXPECT_EQ(label().weight(), QFont::Bold) << "re-evaluated with the view's state";
+    EXPECT_EQ(label().pixelSize(), 11);
+
+    struct Case {
+        const char *role;
+        QVariantMap changes;
+        std::function<bool(const QFont &)> holds;
+        const char *what;
+    };
+    const QFont rowTitle = theme.fonts().value(QStringLiteral("rowTitle")).value<QFont>();
+    const QFont badge = theme.fonts().value(QStringLiteral("badgeLabel")).value<QFont>();
+    const Case cases[] = {
+        {"rowTitle", {}, [&](const QFont &f) { return f == rowTitle; }, "no changes: the role itself"},
+        {"rowTitle",
+         {{QStringLiteral("strikeout"), true}},
+         [&](const QFont &f) {
+             return f.strikeOut() && f.weight() == rowTitle.weight() &&
+                    f.letterSpacing() == rowTitle.letterSpacing();
+         },
+         "struck, spacing and weight kept"},
+        {"caption",
+         {{QStringLiteral("italic"), true}, {QStringLiteral("underline"), true}},
+         [](const QFont &f) { return f.italic() && f.underline() && f.pixelSize() == 12; },
+         "italic and underlined"},
+        {"sectionCaps",
+         {{QStringLiteral("capitalization"), int(QFont::AllUppercase)}},
+         [](const QFont &f) {
+             return f.capitalization() == QFont::AllUppercase && f.weight() == QFont::Bold;
+         },
+         "upper case on the caps role"},
+        {"badgeLabel",
+         {{QStringLiteral("weight"), int(QFont::Medium)}},
+         [&](const QFont &f) { return f.pointSizeF() == badge.pointSizeF() && f.weight() == QFont::Medium; },
+         "a half-pixel size survives a change"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(c.holds(theme.textFont(QString::fromLatin1(c.role), c.changes))) << c.what;
+}
+
+TEST(ThemeObject, TextFontReportsAnUnknownRoleOrChangeOnce)
+{
+    Theme theme;
+    LogCapture log;
+    const QFont body = theme.fonts().value(QStringLiteral("bodyMedium")).value<QFont>();
+    EXPECT_EQ(theme.textFont(QStringLiteral("rowTitel")), body);
+    EXPECT_EQ(theme.textFont(QStringLiteral("rowTitel")), body);
+    const QFont caption = theme.textFont(QStringLiteral("caption"), {{QStringLiteral("bold"), true}});
+    EXPECT_EQ(caption, theme.fonts().value(QStringLiteral("caption")).value<QFont>())
+        << "the unknown change is left out";
+    theme.textFont(QStringLiteral("caption"), {{QStringLiteral("bold"), true}});
+    EXPECT_EQ(log.lines().filter(QStringLiteral("rowTitel")).size(), 1)
+        << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.lines().filter(QStringLiteral("\"bold\"")).size(), 1)
+        << log.lines().join('\n').toStdString();
 }
 
 TEST(BoolToggle, ToggleAnswersAndPublishesTheNewValue)

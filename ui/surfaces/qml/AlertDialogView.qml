@@ -2,6 +2,8 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Surfaces
+import Quellory.Ui.Theme
 
 // The confirm and alert dialogs' content: title, message and the buttons in their order, with the
 // focused button and colours as the dialog content says. A button closes its overlay with its value.
@@ -9,8 +11,8 @@ import QtQuick.Controls.Basic
 Rectangle {
     id: box
 
-    required property var stack
-    required property var theme
+    required property OverlayStack stack
+    required property WindowTheme theme
     property int overlayId: 0
     property var content: ({})
 
@@ -25,8 +27,8 @@ Rectangle {
     Column {
         id: dialog
 
-        readonly property var stack: box.stack
-        readonly property var theme: box.theme
+        readonly property OverlayStack stack: box.stack
+        readonly property WindowTheme theme: box.theme
         readonly property int overlayId: box.overlayId
         readonly property var content: box.content
 
@@ -40,7 +42,7 @@ Rectangle {
             text: dialog.content.title ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: dialog.theme.fonts.dialogTitle
+            font: dialog.theme.textFont("dialogTitle")
             color: dialog.theme.ink
         }
 
@@ -50,7 +52,7 @@ Rectangle {
             text: dialog.content.message ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: dialog.theme.fonts.rowTitle
+            font: dialog.theme.textFont("rowTitle")
             color: dialog.theme.inkSecondary
         }
 

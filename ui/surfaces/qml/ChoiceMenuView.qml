@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Surfaces
+import Quellory.Ui.Theme
 
 // The anchored choice menu's content: an optional title, then one row per item (its icon, its label
 // and a check on the selected one; destructive items in the accent colour). A click closes the
@@ -8,8 +10,8 @@ import QtQuick
 Column {
     id: menu
 
-    required property var stack
-    required property var theme
+    required property OverlayStack stack
+    required property WindowTheme theme
     property int overlayId: 0
     property var content: ({})
     // As a popover the menu draws its own title bar; in a dialog or sheet the frame shows the title.
@@ -31,7 +33,7 @@ Column {
         elide: Text.ElideRight
         maximumLineCount: 2
         wrapMode: Text.Wrap
-        font: menu.theme.fonts.panelTitle
+        font: menu.theme.textFont("panelTitle")
         color: menu.theme.ink
     }
 
@@ -76,10 +78,7 @@ Column {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.family: menu.theme.fonts.rowTitle.family
-                font.pixelSize: menu.theme.fonts.rowTitle.pixelSize
-                font.letterSpacing: menu.theme.fonts.rowTitle.letterSpacing
-                font.weight: row.modelData.selected ? Font.Bold : menu.theme.fonts.rowTitle.weight
+                font: menu.theme.textFont("rowTitle", { weight: row.modelData.selected ? Font.Bold : Font.Medium })
                 color: row.ink
             }
 

@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Surfaces
+import Quellory.Ui.Theme
 
 // Draws the window's overlay stack, bottom first: a barrier and a panel for each open overlay.
 // Which overlays are open, their sizes and placement, and what Escape or a barrier click does are
@@ -8,9 +10,9 @@ import QtQuick
 Item {
     id: host
 
-    required property var stack
-    required property var surfaces
-    required property var theme
+    required property OverlayStack stack
+    required property Surfaces surfaces
+    required property WindowTheme theme
     // Content components by name. Each gets `overlayId` and `content` (the content properties), and
     // `stack` and `theme` when it has such properties.
     property var components: ({})
@@ -318,7 +320,7 @@ Item {
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 maximumLineCount: 1
-                                font: host.theme.fonts.dialogTitle
+                                font: host.theme.textFont("dialogTitle")
                                 color: host.theme.ink
                             }
                             Item {

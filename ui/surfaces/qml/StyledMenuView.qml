@@ -1,14 +1,16 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Surfaces
+import Quellory.Ui.Theme
 
 // The styled popup menu's content: one row per entry, as wide as the longest label needs (at least
 // 160); a disabled entry is dimmed and takes no click. A click closes the overlay with the entry's value.
 Item {
     id: menu
 
-    required property var stack
-    required property var theme
+    required property OverlayStack stack
+    required property WindowTheme theme
     property int overlayId: 0
     property var content: ({})
 
@@ -19,7 +21,7 @@ Item {
     FontMetrics {
         id: metrics
 
-        font: menu.theme.fonts.rowTitle
+        font: menu.theme.textFont("rowTitle")
     }
 
     Column {
@@ -51,7 +53,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: entry.modelData.label
                     textFormat: Text.PlainText
-                    font: menu.theme.fonts.rowTitle
+                    font: menu.theme.textFont("rowTitle")
                     color: menu.theme.ink
                 }
 

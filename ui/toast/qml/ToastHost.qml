@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Ui.Toast
+import Quellory.Ui.Theme
 
 // Stacked above the routed page: draws the window's current toast, one view per toast, so a new
 // toast replaces the old view at once and plays its own entry. While an undo toast shows, the undo
@@ -11,7 +12,7 @@ Item {
 
     // The window's ToastPresenter and Theme.
     required property ToastPresenter presenter
-    required property QtObject theme
+    required property WindowTheme theme
     // Room taken at the bottom by the platform (keyboard, safe area); none on a desktop window.
     property real keyboardInset: 0
     property real bottomSafeArea: 0

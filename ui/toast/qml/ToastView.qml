@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quellory.Ui.Toast
+import Quellory.Ui.Theme
 
 // One toast: tone icon, message and action buttons on the inverted ink, at the bottom of the area,
 // sliding and fading in and out. What the buttons, the swipe and the timer do is the presenter's.
@@ -11,7 +12,7 @@ Item {
 
     required property ToastPresenter presenter
     // The window's Theme; the view reads it through its ToastStyle.
-    required property QtObject theme
+    required property WindowTheme theme
     required property real areaWidth
     required property real areaHeight
     // Room taken at the bottom by the platform (keyboard, safe area).

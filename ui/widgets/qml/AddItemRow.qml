@@ -1,12 +1,13 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // The add row at the end of lists: a "+" badge that lights up while hovered or focused and a slight
 // grow on hover. The label is for accessibility only.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     // An AddItemRowModel.
     required property var model
     readonly property var badge: {

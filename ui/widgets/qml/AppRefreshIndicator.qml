@@ -1,12 +1,13 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // Pull-to-refresh around a scrollable view: a pull that starts at the top edge and passes 40 px
 // asks for a refresh on release; the spinner (inkTertiary, stroke 2.5) stays until finishRefresh().
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     // The scrollable child; the indicator follows its drags.
     property Flickable flickable: null
     readonly property var indicatorStyle: WidgetStyle.refreshIndicator(root.theme)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // The themed scroll bar: a 6 px thumb at rest that grows to 11 px with its track while hovered or
 // dragged, in the ink at 22 %, 32 % hovered and 44 % dragged; 2 px off the edge, 4 px off the ends,

@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // The small circular progress indicator where a skeleton does not fit: indeterminate without a
 // value (a quarter arc turning), else an arc of the value. Announced only when it has a label.

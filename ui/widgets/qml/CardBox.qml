@@ -1,11 +1,12 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // The card of statistics, settings and editor screens: surface, 1 px divider, radius 12.
 Rectangle {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     readonly property var decoration: WidgetStyle.cardDecoration(root.theme)
 
     color: root.decoration.fill

@@ -1,12 +1,13 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // A small tap target: hover fill, tooltip (else the accessibility label), radius 4 and, while
 // selected, a 1 px border outline drawn over the content.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property string accessibilityLabel: ""
     property string tooltip: ""
     property bool selected: false

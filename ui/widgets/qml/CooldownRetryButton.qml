@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // "Try again" that stays disabled for the cooldown (milliseconds; none below 1). The wait starts
 // when shown and restarts when the cooldown changes. The compact form is the icon alone, with the

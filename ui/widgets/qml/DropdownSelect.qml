@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // A boxed drop-down: the current value's view and a chevron in a surfaceSunken box; its menu lists
 // every value. Choosing a value ticks, then reports it; closing the menu without a choice does
@@ -10,7 +11,7 @@ import Quellory.Ui.Widgets
 Rectangle {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property var values: []
     property var currentValue: undefined
     // Builds a value's view; it gets `value` and `textColor`. Without one the value shows as text.

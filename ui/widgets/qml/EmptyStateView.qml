@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // Nothing to show: icon or logo, title, optional subtitle and action, centred in the space given,
 // scaled down (never up) when it does not fit, entering with a fade and scale.

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // A failure where content should have been: the full centred state (icon by kind, the message,
 // "Try again" for a retryable failure) or the inline row in the error container. The retry

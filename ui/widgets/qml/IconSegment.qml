@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // An icon item of a segmented control: the glyph at 18 px, its colour running from inkTertiary to
 // ink over 160 ms as the selection changes, and the label as a tooltip after a 300 ms hover.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property string glyph: ""
     property string label: ""
     property bool selected: false

@@ -1,12 +1,13 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // A box that shows a selection: accent tint and outline when selected, else the given fill and
 // border; the change animates over 150 ms (none under reduced motion).
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property bool selected: false
     property real radius: 0
     property var unselectedFill: undefined

@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // One grey shape of a skeleton: the loader's base colour, with the shimmer band drawn across it
 // while the loader sweeps. Outside a loader it takes hoverOverlay.

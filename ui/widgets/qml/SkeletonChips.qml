@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // Two pill placeholders where chips will be.
 Flow {

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // Holds a skeleton layout: transparent until the model shows it, then announced as a live region
 // while its SkeletonBox children sweep the shimmer band.

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // A heading bar and `lineCount` lines, some of them shorter, as a text page loads.
 Column {

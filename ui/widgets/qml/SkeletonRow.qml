@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // A placeholder row: a leading circle or rounded square (or none), then a title bar and an
 // optional subtitle bar, vertically centred.

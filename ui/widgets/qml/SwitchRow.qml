@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // A settings row with a switch: title, optional subtitle, the switch at the end. A tap anywhere asks
 // the SwitchRowModel for the opposite value; without a change callback it neither highlights nor
@@ -6,7 +7,7 @@ import QtQuick
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     // A SwitchRowModel.
     required property var model
     property string title: ""
@@ -34,7 +35,7 @@ Item {
             text: root.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font: root.theme.fonts.rowTitle
+            font: root.theme.textFont("rowTitle")
             color: root.theme.ink
         }
         Text {
@@ -43,7 +44,7 @@ Item {
             text: root.subtitle
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: root.theme.fonts.caption
+            font: root.theme.textFont("caption")
             color: root.theme.inkSecondary
         }
     }

@@ -1,12 +1,13 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // A text item of a segmented control: the label in micro, its colour running from inkTertiary to ink
 // over 160 ms as the selection changes.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property string label: ""
     property bool selected: false
     property real selectedness: root.selected ? 1 : 0
@@ -37,7 +38,7 @@ Item {
         textFormat: Text.PlainText
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 8
-        font: root.theme.fonts.micro
+        font: root.theme.textFont("micro")
         color: root.contentColor
     }
     MouseArea {

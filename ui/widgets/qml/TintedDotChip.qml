@@ -1,11 +1,12 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // A label on a tint of its colour (or a faint ink without one), led by a glyph or a colour dot.
 Rectangle {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property string label: ""
     // A color, or undefined for none.
     property var chipColour: undefined
@@ -55,7 +56,7 @@ Rectangle {
             text: root.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font: root.theme.fonts.micro
+            font: root.theme.textFont("micro")
             color: root.chipStyle.foreground
         }
     }

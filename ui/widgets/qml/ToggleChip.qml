@@ -1,12 +1,13 @@
 import QtQuick
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // An on/off chip: sunken fill and border outline when selected, a divider outline otherwise, the
 // label bold while selected.
 Rectangle {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property string label: ""
     property string glyph: ""
     property bool selected: false
@@ -44,9 +45,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: root.label
             textFormat: Text.PlainText
-            font.family: root.theme.fonts.micro.family
-            font.pixelSize: root.theme.fonts.micro.pixelSize
-            font.weight: root.chipStyle.labelWeight
+            font: root.theme.textFont("micro", { weight: root.chipStyle.labelWeight })
             color: root.theme.ink
         }
     }

@@ -1,10 +1,9 @@
 #pragma once
 
-// Makes the view models of the shared views and the window's Theme known to QML by type, so the
-// views bind to their properties with checked names.
+// Makes the view models of the shared views known to QML by type, so the views bind to their
+// properties with checked names.
 
 #include "ui/errors/error_state_view_model.h"
-#include "ui/theme/theme.h"
 #include "ui/widgets/cooldown_retry.h"
 #include "ui/widgets/empty_state_view.h"
 #include "ui/widgets/skeleton_loader.h"
@@ -39,13 +38,6 @@ struct CooldownRetryControllerForeign {
     Q_GADGET
     QML_FOREIGN(quellory::CooldownRetryController)
     QML_NAMED_ELEMENT(CooldownRetryController)
-};
-
-struct WindowThemeForeign {
-    Q_GADGET
-    QML_FOREIGN(quellory::Theme)
-    QML_NAMED_ELEMENT(WindowTheme)
-    QML_UNCREATABLE("Each window makes its own theme")
 };
 
 } // namespace quellory

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Layouts
 import Quellory.Account.Login
+import Quellory.Ui.Theme
 
 // The warning chip when the app talks to a service other than the built-in one; empty otherwise.
 Rectangle {
     id: chip
 
     property CustomServerNoticeModel noticeModel: null
-    required property var theme
+    required property WindowTheme theme
 
     visible: noticeModel !== null && noticeModel.visible
     implicitWidth: row.implicitWidth + 20
@@ -36,8 +37,7 @@ Rectangle {
             text: chip.noticeModel ? chip.noticeModel.text : ""
             textFormat: Text.PlainText
             color: chip.theme.ink
-            font.pixelSize: 12
-            font.bold: true
+            font: chip.theme.textFont("caption", { weight: Font.Bold })
             maximumLineCount: 2
             wrapMode: Text.Wrap
             elide: Text.ElideRight

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Quellory.Account.Login
+import Quellory.Ui.Theme
 
 // The sign-up e-mail step dialog's body, shown in the overlay stack (a tap outside does not close it).
 // Layout and bindings only: the EmailStepDialogModel decides the title, fields and actions.
@@ -8,7 +9,7 @@ Rectangle {
     id: dialog
 
     required property EmailStepDialogModel dialogModel
-    required property var theme
+    required property WindowTheme theme
     readonly property var texts: dialogModel.texts
 
     signal closed()
@@ -42,8 +43,7 @@ Rectangle {
             text: dialog.dialogModel.title
             textFormat: Text.PlainText
             color: dialog.theme.ink
-            font.pixelSize: 22
-            font.weight: Font.Medium
+            font: dialog.theme.textFont("titleLarge")
         }
 
         Text {
@@ -55,7 +55,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             color: dialog.theme.inkSecondary
-            font.pixelSize: 12
+            font: dialog.theme.textFont("caption")
         }
 
         SignInField {

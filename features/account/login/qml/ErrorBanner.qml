@@ -1,10 +1,11 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // The inline error banner of a form; absent (zero size) without a message.
 Rectangle {
     id: banner
 
-    required property var theme
+    required property WindowTheme theme
     property string message: ""
 
     visible: message.length > 0
@@ -22,6 +23,6 @@ Rectangle {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: banner.theme.ink
-        font.pixelSize: 14
+        font: banner.theme.textFont("bodyMedium")
     }
 }

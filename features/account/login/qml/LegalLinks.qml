@@ -1,12 +1,13 @@
 import QtQuick
 import Quellory.Account.Login
+import Quellory.Ui.Theme
 
 // "<prefix> Terms of Service and Privacy Policy.": the two links open the product's pages.
 Text {
     id: legal
 
     required property LegalLinksModel linksModel
-    required property var theme
+    required property WindowTheme theme
     // Without a model (the screen's plain legal line stands instead) the item draws nothing.
     readonly property bool ready: legal.linksModel !== null
     readonly property var texts: legal.ready ? legal.linksModel.texts : ({})
@@ -17,7 +18,7 @@ Text {
     textFormat: Text.StyledText
     color: theme.inkSecondary
     linkColor: theme.accent
-    font.pixelSize: 12
+    font: theme.textFont("caption")
     text: !legal.ready ? "" : legal.linksModel.prefix + " <a href=\"terms\"><u>" + legal.texts.terms + "</u></a>"
           + legal.texts.and + "<a href=\"privacy\"><u>" + legal.texts.privacy + "</u></a>."
     Accessible.name: !legal.ready ? "" : legal.linksModel.prefix + " " + legal.texts.termsSpoken + ", "

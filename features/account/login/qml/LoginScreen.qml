@@ -3,13 +3,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quellory.Account.Login
+import Quellory.Ui.Theme
 
 // The page at "/login". Layout and bindings only: every rule is the LoginScreenModel's.
 Rectangle {
     id: screen
 
     required property LoginScreenModel screenModel
-    required property var theme
+    required property WindowTheme theme
     // The custom-server chip's model; none: no chip.
     property CustomServerNoticeModel serverNotice: null
     readonly property var texts: screenModel.texts
@@ -53,8 +54,7 @@ Rectangle {
                 text: screen.texts.title
                 textFormat: Text.PlainText
                 color: screen.theme.ink
-                font.pixelSize: 36
-                font.bold: true
+                font: screen.theme.textFont("displaySmall", { weight: Font.Bold })
             }
 
             Text {
@@ -64,7 +64,7 @@ Rectangle {
                 text: screen.texts.subtitle
                 textFormat: Text.PlainText
                 color: screen.theme.inkSecondary
-                font.pixelSize: 16
+                font: screen.theme.textFont("bodyLarge")
             }
 
             SignInField {
@@ -108,7 +108,7 @@ Rectangle {
                 theme: screen.theme
                 Layout.alignment: Qt.AlignRight
                 text: screen.texts.forgotPassword
-                pixelSize: 12
+                textRole: "labelMedium"
                 onClicked: screen.screenModel.forgotPassword()
             }
 
@@ -164,7 +164,7 @@ Rectangle {
                     text: screen.texts.noAccount
                     textFormat: Text.PlainText
                     color: screen.theme.inkSecondary
-                    font.pixelSize: 14
+                    font: screen.theme.textFont("bodyMedium")
                 }
 
                 TextLinkButton {

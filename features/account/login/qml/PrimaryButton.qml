@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Theme
 
 // The filled button of a sign-in form: while its request runs it is disabled and shows a progress
 // ring in place of its label.
 Button {
     id: button
 
-    required property var theme
+    required property WindowTheme theme
     property bool busy: false
     property int ringSize: 20
 
@@ -21,9 +22,8 @@ Button {
             visible: !button.busy
             text: button.text
             textFormat: Text.PlainText
-            color: "white"
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
+            color: button.theme.onFill
+            font: button.theme.textFont("labelLarge")
         }
 
         BusyIndicator {

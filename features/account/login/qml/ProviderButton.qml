@@ -1,19 +1,22 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Theme
 
 // "Continue with Apple" / "Continue with Google": a full-width outlined button, white with black
 // content in the light theme and black with white content in the dark one.
 Button {
     id: button
 
-    required property var theme
+    required property WindowTheme theme
     // "apple" or "google"
     required property string provider
     property bool busy: false
     // Set when both providers show: the label box is as wide as the longer label.
     property string otherLabel: ""
 
-    readonly property color contentColor: theme.dark ? "white" : "black"
+    // ProviderSectionModel.buttonColors for this provider and theme.
+    required property var colors
+    readonly property color contentColor: colors.content
 
     enabled: !busy
     implicitHeight: 40
@@ -42,7 +45,7 @@ Button {
                 visible: !button.busy
                 text: button.provider === "google" ? "G" : "\u25CF"
                 textFormat: Text.PlainText
-                color: button.provider === "google" ? "#4285F4" : button.contentColor
+                color: button.colors.mark
                 font.pixelSize: button.provider === "google" ? 18 : 16
                 font.bold: true
             }
@@ -58,8 +61,7 @@ Button {
                 textFormat: Text.PlainText
                 color: button.contentColor
                 opacity: button.enabled || button.busy ? 1 : 0.5
-                font.pixelSize: 14
-                font.weight: Font.Medium
+                font: button.theme.textFont("labelLarge")
             }
         }
 
@@ -71,9 +73,8 @@ Button {
 
     background: Rectangle {
         radius: 6
-        color: button.theme.dark ? "black" : "white"
+        color: button.colors.background
         border.width: 1
-        border.color: button.theme.dark ? button.theme.border
-                                        : (button.provider === "apple" ? "black" : "#747775")
+        border.color: button.colors.border
     }
 }

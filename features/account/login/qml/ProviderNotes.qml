@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
+import Quellory.Ui.Theme
 
 // Under a provider button: while its flow waits outside this window, "Continue in your browser."
 // and "Cancel"; under that, the flow's error text.
 ColumnLayout {
     id: notes
 
-    required property var theme
+    required property WindowTheme theme
     required property string prefix
     property bool showsBrowserRow: false
     property string notice: ""
@@ -36,13 +37,13 @@ ColumnLayout {
                 text: notes.notice
                 textFormat: Text.PlainText
                 color: notes.theme.inkSecondary
-                font.pixelSize: 12
+                font: notes.theme.textFont("caption")
             }
             TextLinkButton {
                 objectName: notes.prefix + "CancelButton"
                 theme: notes.theme
                 text: notes.cancelLabel
-                pixelSize: 12
+                textRole: "labelMedium"
                 onClicked: notes.cancel()
             }
         }
@@ -58,6 +59,6 @@ ColumnLayout {
         text: notes.error
         textFormat: Text.PlainText
         color: notes.theme.priorityHigh
-        font.pixelSize: 12
+        font: notes.theme.textFont("caption")
     }
 }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Quellory.Account.Login
+import Quellory.Ui.Theme
 
 // The "or" divider with the Apple and Google buttons under a sign-in form, and the sign-up e-mail
 // step dialog while a step is pending. Layout and bindings only: the ProviderSectionModel decides.
@@ -11,7 +12,7 @@ ColumnLayout {
     id: section
 
     required property ProviderSectionModel sectionModel
-    required property var theme
+    required property WindowTheme theme
     readonly property var texts: sectionModel.texts
 
     // Runs before a provider flow starts (the screen drops the keyboard focus).
@@ -42,7 +43,7 @@ ColumnLayout {
             text: section.texts.or
             textFormat: Text.PlainText
             color: section.theme.inkSecondary
-            font.pixelSize: 12
+            font: section.theme.textFont("caption")
         }
         Rectangle {
             Layout.fillWidth: true
@@ -58,6 +59,7 @@ ColumnLayout {
         visible: section.sectionModel.showsApple
         theme: section.theme
         provider: "apple"
+        colors: section.sectionModel.buttonColors("apple", section.theme.dark, section.theme.border)
         text: section.texts.continueWithApple
         busy: section.sectionModel.appleBusy
         enabled: section.sectionModel.appleEnabled
@@ -83,6 +85,7 @@ ColumnLayout {
         visible: section.sectionModel.showsGoogle
         theme: section.theme
         provider: "google"
+        colors: section.sectionModel.buttonColors("google", section.theme.dark, section.theme.border)
         text: section.texts.continueWithGoogle
         busy: section.sectionModel.googleBusy
         onClicked: section.sectionModel.startGoogle()

@@ -3,13 +3,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Quellory.Account.Login
+import Quellory.Ui.Theme
 
 // The page at "/register". Layout and bindings only: every rule is the RegisterScreenModel's.
 Rectangle {
     id: screen
 
     required property RegisterScreenModel screenModel
-    required property var theme
+    required property WindowTheme theme
     // The custom-server chip's and the legal line's models; none: no chip, the plain legal line.
     property CustomServerNoticeModel serverNotice: null
     property LegalLinksModel legalLinks: null
@@ -47,7 +48,7 @@ Rectangle {
                 Text {
                     anchors.centerIn: parent
                     text: "Q"
-                    color: "white"
+                    color: screen.theme.onFill
                     font.pixelSize: 30
                     font.bold: true
                 }
@@ -59,8 +60,7 @@ Rectangle {
                 text: screen.texts.title
                 textFormat: Text.PlainText
                 color: screen.theme.ink
-                font.pixelSize: 36
-                font.bold: true
+                font: screen.theme.textFont("displaySmall", { weight: Font.Bold })
             }
 
             Flow {
@@ -74,7 +74,7 @@ Rectangle {
                     text: screen.texts.haveAccount
                     textFormat: Text.PlainText
                     color: screen.theme.inkSecondary
-                    font.pixelSize: 14
+                    font: screen.theme.textFont("bodyMedium")
                 }
 
                 TextLinkButton {
@@ -184,7 +184,7 @@ Rectangle {
                 text: screen.texts.legalLine
                 textFormat: Text.PlainText
                 color: screen.theme.inkSecondary
-                font.pixelSize: 12
+                font: screen.theme.textFont("caption")
             }
 
             PrimaryButton {

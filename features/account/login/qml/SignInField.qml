@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Theme
 
 // One field of a sign-in form: label, text, an optional show/hide button and the message under it.
 // The text and the message come from the form's view model; the field only forwards typing.
 Column {
     id: field
 
-    required property var theme
+    required property WindowTheme theme
     required property string label
     property alias text: input.text
     property string message: ""
@@ -35,7 +36,7 @@ Column {
         text: field.label
         textFormat: Text.PlainText
         color: field.theme.inkSecondary
-        font.pixelSize: 12
+        font: field.theme.textFont("caption")
     }
 
     TextField {
@@ -44,7 +45,7 @@ Column {
         width: field.width
         color: field.theme.ink
         placeholderTextColor: field.theme.inkMuted
-        font.pixelSize: 14
+        font: field.theme.textFont("bodyMedium")
         echoMode: field.secret && field.hidden ? TextInput.Password : TextInput.Normal
         rightPadding: field.secret ? 40 : 12
         leftPadding: field.icon !== SignInField.None ? 38 : 12
@@ -97,7 +98,7 @@ Column {
         wrapMode: Text.Wrap
         maximumLineCount: 2
         color: field.theme.inkMuted
-        font.pixelSize: 12
+        font: field.theme.textFont("caption")
     }
 
     Text {
@@ -108,6 +109,6 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: field.theme.priorityHigh
-        font.pixelSize: 12
+        font: field.theme.textFont("caption")
     }
 }

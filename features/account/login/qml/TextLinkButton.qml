@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Theme
 
 // A compact text button of the sign-in forms, drawn in the theme's accent.
 Button {
     id: button
 
-    required property var theme
-    property int pixelSize: 14
+    required property WindowTheme theme
+    // The text style of its label: label large, or label medium beside small print.
+    property string textRole: "labelLarge"
 
     flat: true
     padding: 6
@@ -15,9 +17,7 @@ Button {
         textFormat: Text.PlainText
         color: button.theme.accent
         opacity: button.enabled ? 1 : 0.5
-        font.pixelSize: button.pixelSize
-        font.weight: Font.Medium
-        font.underline: button.hovered
+        font: button.theme.textFont(button.textRole, { underline: button.hovered })
     }
     background: Item {}
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Quellory.Account.Login
+import Quellory.Ui.Theme
 
 // "Verify your email": asks for a verified address before an action and can resend the e-mail.
 // Layout and bindings only: the VerifyEmailSheetModel runs the resend and asks to be closed.
@@ -8,7 +9,7 @@ Rectangle {
     id: sheet
 
     required property VerifyEmailSheetModel sheetModel
-    required property var theme
+    required property WindowTheme theme
     readonly property var texts: sheetModel.texts
 
     signal closed()
@@ -47,8 +48,7 @@ Rectangle {
                 text: sheet.texts.title
                 textFormat: Text.PlainText
                 color: sheet.theme.ink
-                font.pixelSize: 24
-                font.weight: Font.Medium
+                font: sheet.theme.textFont("headlineSmall")
             }
         }
 
@@ -60,7 +60,7 @@ Rectangle {
             text: sheet.sheetModel.body
             textFormat: Text.PlainText
             color: sheet.theme.ink
-            font.pixelSize: 14
+            font: sheet.theme.textFont("bodyMedium")
         }
 
         PrimaryButton {

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Organisation.Editor
 import Quellory.Ui.Appearance
+import Quellory.Ui.Theme
 
 // The editor's content: name with a preview, the colour row and (areas) the icon picker, Cancel and
 // the primary button.
@@ -12,20 +13,20 @@ Rectangle {
 
     required property AreaProjectEditorForm form
     // The window's Theme; neutral colours stand in without one.
-    property var theme: null
+    property WindowTheme theme: null
     // False inside an overlay panel, which draws the background and the border itself.
     property bool framed: true
 
-    readonly property color inkColor: theme ? theme.ink : "#1F1F1F"
-    readonly property color softInk: theme ? theme.inkSecondary : "#6B6B6B"
-    readonly property color lineColor: theme ? theme.border : "#D9D9D9"
+    readonly property color inkColor: theme ? theme.ink : "transparent"
+    readonly property color softInk: theme ? theme.inkSecondary : "transparent"
+    readonly property color lineColor: theme ? theme.border : "transparent"
     readonly property color previewColor: /^#[0-9A-Fa-f]{6}$/.test(form.color) ? form.color : softInk
 
     implicitWidth: 400
     implicitHeight: content.implicitHeight + 40
     width: 400
     radius: 12
-    color: framed ? (theme ? theme.surfaceRaised : "#FFFFFF") : "transparent"
+    color: framed ? (theme ? theme.surfaceRaised : "transparent") : "transparent"
     border.width: framed ? 1 : 0
     border.color: lineColor
 
@@ -42,8 +43,7 @@ Rectangle {
             visible: dialog.framed
             text: dialog.form.title
             textFormat: Text.PlainText
-            font.pixelSize: 17
-            font.weight: Font.DemiBold
+            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({})
             color: dialog.inkColor
         }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Organisation.Editor
+import Quellory.Ui.Theme
 
 // The overlay content "AreaProjectEditor": the editor inside the window's surface frame. The host
 // gives `overlayId` and `content`, whose "form" is the AreaProjectEditorForm; finishing the form
@@ -9,7 +10,7 @@ Item {
 
     property int overlayId: 0
     property var content: ({})
-    property var theme: null
+    property WindowTheme theme: null
 
     implicitWidth: 400
     implicitHeight: loader.implicitHeight

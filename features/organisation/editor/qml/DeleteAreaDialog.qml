@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Quellory.Ui.Theme
 
 // The overlay content "DeleteAreaDialog": what happens to the deleted area's projects and the areas
 // that can take them, one row each with the preselected one selected. "Delete" closes the overlay with
@@ -11,16 +12,16 @@ FocusScope {
     property int overlayId: 0
     property var content: ({})
     property var stack: null
-    property var theme: null
+    property WindowTheme theme: null
     // The row clicked last; until then the preselected area is the selected one.
     property string pickedId: ""
 
     readonly property string selectedId: pickedId !== "" ? pickedId : (content.preselectedId ?? "")
-    readonly property color inkColor: theme ? theme.ink : "#1F1F1F"
-    readonly property color softInk: theme ? theme.inkSecondary : "#6B6B6B"
-    readonly property color accentColor: theme ? theme.accent : "#B0432A"
-    readonly property color selectedFill: theme ? theme.selectionFill : "#1FE2725B"
-    readonly property color hoverFill: theme ? theme.hoverOverlay : "#0A000000"
+    readonly property color inkColor: theme ? theme.ink : "transparent"
+    readonly property color softInk: theme ? theme.inkSecondary : "transparent"
+    readonly property color accentColor: theme ? theme.accent : "transparent"
+    readonly property color selectedFill: theme ? theme.selectionFill : "transparent"
+    readonly property color hoverFill: theme ? theme.hoverOverlay : "transparent"
 
     function cancel() {
         if (dialog.stack)
@@ -51,8 +52,7 @@ FocusScope {
             text: dialog.content.title ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 17
-            font.weight: Font.Bold
+            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({})
             color: dialog.inkColor
         }
 
@@ -63,7 +63,7 @@ FocusScope {
             text: dialog.content.message ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({})
             color: dialog.softInk
         }
 
@@ -75,8 +75,7 @@ FocusScope {
                 objectName: "deleteAreaPickLabel"
                 text: dialog.content.pickLabel ?? ""
                 textFormat: Text.PlainText
-                font.pixelSize: 13
-                font.weight: Font.DemiBold
+                font: dialog.theme ? dialog.theme.textFont("panelTitle") : Qt.font({})
                 color: dialog.softInk
             }
 
@@ -136,8 +135,7 @@ FocusScope {
                         text: row.modelData.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.pixelSize: 14
-                        font.weight: row.selected ? Font.DemiBold : Font.Normal
+                        font: dialog.theme ? dialog.theme.textFont("bodyMedium", { weight: row.selected ? Font.DemiBold : Font.Normal }) : Qt.font({})
                         color: dialog.inkColor
                     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // The journal streak and the daily-note reminder offer; compact on narrow windows. Nothing without
 // either.
@@ -6,7 +7,7 @@ Item {
     id: root
 
     required property var sections
-    required property var theme
+    required property WindowTheme theme
 
     signal offerAnswered
 
@@ -26,15 +27,14 @@ Item {
             visible: root.sections.streakText !== ""
             text: root.sections.streakText
             textFormat: Text.PlainText
-            font.pixelSize: root.sections.narrowWindow ? 12 : 13
-            font.weight: Font.Medium
+            font: root.theme.textFont("caption", { weight: Font.Medium })
             color: root.theme.inkSecondary
         }
         Text {
             objectName: "reminderOffer"
             visible: root.sections.reminderOffer
             text: "Write again tomorrow?"
-            font.pixelSize: root.sections.narrowWindow ? 12 : 13
+            font: root.theme.textFont("caption")
             color: root.theme.accent
             MouseArea {
                 anchors.fill: parent

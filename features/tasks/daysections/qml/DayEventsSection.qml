@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Theme
 
 // The events of a day in a tinted box: one row per event (time column, title, the meeting-note and
 // restore buttons), or the empty text. Takes no space unless the section is shown.
@@ -8,7 +9,7 @@ Item {
     id: root
 
     required property var section
-    required property var theme
+    required property WindowTheme theme
 
     // A secondary click on a row: the host shows the event's menu.
     signal menuRequested(string eventId, point scenePosition)
@@ -30,7 +31,7 @@ Item {
         Rectangle {
             width: 3
             height: parent.height
-            color: Qt.rgba(0x3E / 255, 0x57 / 255, 0x66 / 255, 0.35)
+            color: Qt.rgba(root.theme.tertiary.r, root.theme.tertiary.g, root.theme.tertiary.b, 0.35)
         }
 
         Column {
@@ -47,8 +48,7 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 text: root.section.emptyText
                 textFormat: Text.PlainText
-                font.italic: true
-                font.pixelSize: 13
+                font: root.theme.textFont("caption", { italic: true })
                 color: root.theme.inkTertiary
             }
 
@@ -78,7 +78,7 @@ Item {
                         visible: row.index > 0
                         width: parent.width
                         height: 1
-                        color: Qt.rgba(0x3E / 255, 0x57 / 255, 0x66 / 255, 0.1)
+                        color: Qt.rgba(root.theme.tertiary.r, root.theme.tertiary.g, root.theme.tertiary.b, 0.1)
                     }
                     Rectangle {
                         anchors.fill: parent
@@ -92,8 +92,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.timeText
                         textFormat: Text.PlainText
-                        font.pixelSize: row.allDay ? 10 : 11.5
-                        font.bold: true
+                        font: root.theme.textFont("micro", { weight: Font.Bold })
                         color: row.muted ? root.theme.inkMuted
                              : row.allDay ? root.theme.inkSecondary
                              : row.calendarColor !== "" ? row.calendarColor : root.theme.info
@@ -107,9 +106,7 @@ Item {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
-                        font.strikeout: row.muted
+                        font: root.theme.textFont("rowTitle", { strikeout: row.muted })
                         color: row.muted ? root.theme.inkMuted : root.theme.ink
                     }
                     MouseArea {

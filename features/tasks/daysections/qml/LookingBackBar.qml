@@ -1,11 +1,12 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // Today's Looking Back memory in one bar: the label and the memory's headline. Nothing without one.
 Item {
     id: root
 
     required property var sections
-    required property var theme
+    required property WindowTheme theme
 
     signal opened
 
@@ -32,9 +33,7 @@ Item {
 
             Text {
                 text: "LOOKING BACK"
-                font.pixelSize: 10
-                font.weight: Font.DemiBold
-                font.letterSpacing: 0.6
+                font: root.theme.textFont("sectionCaps")
                 color: root.theme.inkTertiary
             }
             Text {
@@ -43,8 +42,7 @@ Item {
                 text: root.sections.memoryHeadline
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 13
-                font.weight: Font.Medium
+                font: root.theme.textFont("rowTitle")
                 color: root.theme.ink
             }
         }

@@ -1,10 +1,11 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // One habit due today: its icon, its name and a check.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     required property string habitId
     required property string title
     required property string iconText
@@ -39,7 +40,7 @@ Item {
                 anchors.centerIn: parent
                 visible: root.checked
                 text: "\u2713"
-                color: "white"
+                color: root.theme.onFill
                 font.pixelSize: 12
             }
             MouseArea {
@@ -62,7 +63,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: root.title
             textFormat: Text.PlainText
-            font.pixelSize: 14
+            font: root.theme.textFont("bodyMedium")
             color: root.theme.ink
         }
     }

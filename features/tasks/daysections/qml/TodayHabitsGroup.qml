@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Theme
 
 // The Habits group: a collapsible header with the number due, then one row per due habit keyed by its
 // identifier. Nothing while habits are off or none is due.
@@ -8,7 +9,7 @@ Item {
     id: root
 
     required property var group
-    required property var theme
+    required property WindowTheme theme
 
     objectName: "todayHabits"
     visible: root.group.shown
@@ -45,9 +46,7 @@ Item {
                     text: root.group.title.toUpperCase()
                     textFormat: Text.PlainText
                     color: root.theme.inkSecondary
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    font.letterSpacing: 0.6
+                    font: root.theme.textFont("sectionCaps")
                 }
                 Text {
                     objectName: "habitsCount"
@@ -55,7 +54,7 @@ Item {
                     text: root.group.count
                     textFormat: Text.PlainText
                     color: root.theme.inkTertiary
-                    font.pixelSize: 12
+                    font: root.theme.textFont("caption")
                 }
             }
             MouseArea {

@@ -1,11 +1,13 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // The round plus mark of the rows that add an item.
 Rectangle {
     id: root
 
-    property color glyphColor: "white"
-    property color circleColor: "#E2725B"
+    required property WindowTheme theme
+    property color glyphColor: theme.onFill
+    property color circleColor: theme.primary
 
     implicitWidth: 22
     implicitHeight: 22

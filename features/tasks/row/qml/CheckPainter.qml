@@ -9,8 +9,10 @@ Canvas {
     property real mark: 0
     property real pop: 0
     property real stroke: 1.5
-    property color ringColor: "gray"
-    property color fillColor: "#E2725B"
+    // Set by the owner from its theme.
+    property color ringColor: "transparent"
+    property color fillColor: "transparent"
+    property color markColor: "transparent"
     property bool preview: false
     // [{x, y}] of the check mark for a progress; the owner's checkMarkPoints.
     property var markPoints: function(size, progress) { return [] }
@@ -59,7 +61,7 @@ Canvas {
             return
         ctx.lineCap = "round"
         ctx.lineJoin = "round"
-        ctx.strokeStyle = preview ? Qt.rgba(painter.ringColor.r, painter.ringColor.g, painter.ringColor.b, 0.35) : "white"
+        ctx.strokeStyle = preview ? Qt.rgba(painter.ringColor.r, painter.ringColor.g, painter.ringColor.b, 0.35) : painter.markColor
         ctx.beginPath()
         ctx.moveTo(points[0].x, points[0].y)
         for (let i = 1; i < points.length; ++i)

@@ -49,9 +49,7 @@ Pressable {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.pixelSize: 14
-            font.weight: root.selected ? Font.Bold : Font.Medium
-            font.letterSpacing: -0.07
+            font: root.theme.textFont("rowTitle", { weight: root.selected ? Font.Bold : Font.Medium })
             color: root.destructive ? root.theme.priorityHigh : root.theme.ink
         }
 

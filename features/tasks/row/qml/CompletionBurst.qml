@@ -8,7 +8,7 @@ Item {
 
     required property CompletionBurstController controller
     property real size: 20
-    property color color: "#E2725B"
+    property color color: "transparent" // set by the owner from its theme
     property real progress: 0
     default property alias content: holder.data
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Quellory.Tasks.Row
+import Quellory.Ui.Theme
 
 // The 20-px check circle of a task row with its burst: it animates towards the fill, mark and pop
 // targets of the row and draws the burst's dots; the row decides everything else.
@@ -7,11 +8,11 @@ Item {
     id: check
 
     required property TaskRowController row
-    required property var theme
+    required property WindowTheme theme
     property real size: 20
     readonly property color ringColor: (check.row?.ringColor ?? "") === "" ? theme.inkMuted : theme[(check.row?.ringColor ?? "")]
-    readonly property color fillColor: (check.row?.ringColor ?? "") === "" ? "#E2725B" : theme[(check.row?.ringColor ?? "")]
-    readonly property color burstColor: (check.row?.burstColor ?? "") === "" ? "#E2725B" : theme[(check.row?.burstColor ?? "")]
+    readonly property color fillColor: (check.row?.ringColor ?? "") === "" ? check.theme.primary : theme[(check.row?.ringColor ?? "")]
+    readonly property color burstColor: (check.row?.burstColor ?? "") === "" ? check.theme.primary : theme[(check.row?.burstColor ?? "")]
     property real fill: (check.row?.checkFill ?? 0)
     property real mark: (check.row?.checkMark ?? 0)
     property real pop: (check.row?.checkPop ?? 0)
@@ -106,7 +107,7 @@ Item {
             ctx.lineCap = "round"
             ctx.lineJoin = "round"
             ctx.strokeStyle = preview ? Qt.rgba(check.ringColor.r, check.ringColor.g, check.ringColor.b, 0.35)
-                                      : "white"
+                                      : check.theme.onFill
             ctx.beginPath()
             ctx.moveTo(points[0].x, points[0].y)
             for (let i = 1; i < points.length; ++i)

@@ -1,11 +1,12 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // A count bubble over the top right corner of its child: digits below 10, "9+" from 10 on, nothing
 // below 1.
 Item {
     id: badge
 
-    required property var theme
+    required property WindowTheme theme
     property int count: 0
     property color ringColor: badge.theme.surface
     default property alias content: holder.data
@@ -27,7 +28,7 @@ Item {
         height: 14 + 3
         width: Math.max(14, countText.implicitWidth + 8) + 3
         radius: height / 2
-        color: "#B0432A"
+        color: badge.theme.strongFill
         border.width: 1.5
         border.color: badge.ringColor
 
@@ -37,10 +38,9 @@ Item {
             anchors.centerIn: parent
             text: badge.count < 10 ? String(badge.count) : "9+"
             textFormat: Text.PlainText
-            color: "white"
-            font.bold: true
+            color: badge.theme.onFill
             // 8.5 px: pixel sizes are whole, so a 9-px face is scaled down.
-            font.pixelSize: 9
+            font: badge.theme.textFont("badgeLabel")
             scale: 8.5 / 9
         }
     }

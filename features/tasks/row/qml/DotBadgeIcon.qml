@@ -1,10 +1,11 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // An icon with an optional 6-px dot 2 px beyond its top right corner, drawn over it and not clipped.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property bool showDot: false
     default property alias content: holder.data
 

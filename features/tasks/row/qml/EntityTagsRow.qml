@@ -3,13 +3,14 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Tasks.Row
+import Quellory.Ui.Theme
 
 // The tags row of an item: the tag glyph, then its tag chips (at most `maxChips`) or the placeholder;
 // a tap asks for the item's tag picker at the row.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property var tags: []
     property int maxChips: 6
     property string placeholder: "Add tags"
@@ -55,9 +56,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: root.placeholder
             textFormat: Text.PlainText
-            font.pixelSize: 14
-            font.weight: Font.Medium
-            font.letterSpacing: -0.07
+            font: root.theme.textFont("rowTitle")
             color: root.theme.inkMuted
         }
 
@@ -85,8 +84,7 @@ Item {
                         anchors.centerIn: parent
                         text: "#" + chip.modelData
                         textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        font.weight: Font.Medium
+                        font: root.theme.textFont("caption", { weight: Font.Medium })
                         color: root.theme.inkSecondary
                     }
                 }

@@ -1,12 +1,13 @@
 import QtQuick
 import Quellory.Tasks.Row
+import Quellory.Ui.Theme
 
 // Makes its content a keyboard stop with the row shortcuts, and hands the focus to a neighbouring
 // row when it goes away while focused after Space or Delete.
 FocusScope {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property bool hasToggle: false
     property real borderRadius: 8
     readonly property bool focusableListRow: true

@@ -1,12 +1,13 @@
 import QtQuick
 import Quellory.Tasks.Row
+import Quellory.Ui.Theme
 
 // A header's progress indicator: done of total beside a small check that bursts once when the count
 // first reaches the total.
 Row {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property bool hidden: false
     property int done: 0
     property int total: 0
@@ -41,15 +42,16 @@ Row {
     CompletionBurst {
         controller: burstController
         size: 16
+        color: root.theme.primary
         anchors.verticalCenter: parent.verticalCenter
 
         Rectangle {
             width: 16
             height: 16
             radius: 8
-            color: root.total > 0 && root.done >= root.total ? "#E2725B" : "transparent"
+            color: root.total > 0 && root.done >= root.total ? root.theme.primary : "transparent"
             border.width: 1.5
-            border.color: root.total > 0 && root.done >= root.total ? "#E2725B" : root.theme.inkMuted
+            border.color: root.total > 0 && root.done >= root.total ? root.theme.primary : root.theme.inkMuted
         }
     }
 
@@ -58,8 +60,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: root.done + "/" + root.total
         textFormat: Text.PlainText
-        font.pixelSize: 12
-        font.weight: Font.Medium
+        font: root.theme.textFont("caption", { weight: Font.Medium })
         color: root.theme.inkSecondary
     }
 }

@@ -1,12 +1,13 @@
 import QtQuick
 import Quellory.Tasks.Row
+import Quellory.Ui.Theme
 
 // The 44-px check of task tiles outside the lists; a tap asks the owner for the negated value.
 Item {
     id: root
 
     required property MarkCompleteController controller
-    required property var theme
+    required property WindowTheme theme
     property real size: 24
     property real strokeWidth: 2
     property color ringColor: theme.inkMuted
@@ -39,7 +40,8 @@ Item {
         height: root.size
         stroke: root.strokeWidth
         ringColor: root.ringColor
-        fillColor: "#E2725B"
+        fillColor: root.theme.primary
+        markColor: root.theme.onFill
         fill: root.controller.fill
         mark: root.controller.mark
         pop: root.controller.pop

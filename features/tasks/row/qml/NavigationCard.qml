@@ -64,8 +64,7 @@ Pressable {
                     text: root.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 14
-                    font.weight: Font.Bold
+                    font: root.theme.textFont("rowTitle", { weight: Font.Bold })
                     color: root.theme.ink
                 }
                 Text {
@@ -73,7 +72,7 @@ Pressable {
                     text: root.subtitle
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 12
+                    font: root.theme.textFont("caption")
                     color: root.theme.inkSecondary
                 }
             }

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Quellory.Tasks.Row
+import Quellory.Ui.Theme
 
 // The thin strip at the content's edge that brings back the hidden detail panel. Its slot animates
 // between 24 px and nothing; hidden, it takes no pointer.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property bool shown: true
     property string shortcutText: "\\"
     readonly property bool highlighted: strip.hovered || strip.focusHighlighted

@@ -1,11 +1,12 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // The shared tap target: Enter, keypad Enter and Space activate it (over the caller's own keys), an
 // optional hover fill, the accent focus ring and the pointing hand while enabled.
 Item {
     id: pressable
 
-    required property var theme
+    required property WindowTheme theme
     property string label
     property string tooltip
     property color hoverColor: "transparent"

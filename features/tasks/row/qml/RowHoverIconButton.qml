@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Quellory.Tasks.Row
+import Quellory.Ui.Theme
 
 // One of the hovered row's icon buttons: a 14-px glyph in a 4-px padded box, a pale fill on hover,
 // its text as a tooltip after 500 ms.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property string glyph
     property string label
     property color iconColor: theme.inkTertiary

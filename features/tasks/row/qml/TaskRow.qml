@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Tasks.Row
+import Quellory.Ui.Theme
 
 // One task row: check, title, trailing location chip and the secondary line of dates and badges,
 // drawn from its TaskRowController. Keys, taps and the completion phases are the controller's; the
@@ -10,7 +11,7 @@ FocusScope {
     id: root
 
     required property TaskRowController row
-    required property var theme
+    required property WindowTheme theme
     property real rowHeight: 28
     readonly property real collapse: (root.row?.collapsing ?? false) || (root.row?.collapsed ?? false) ? 0 : 1
     property real collapseFactor: collapse
@@ -210,10 +211,7 @@ FocusScope {
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
-                    font.pixelSize: 14
-                    font.weight: Font.Medium
-                    font.letterSpacing: -0.07
-                    font.strikeout: (root.row?.titleStruck ?? false)
+                    font: root.theme.textFont("rowTitle", { strikeout: root.row?.titleStruck ?? false })
                     color: root.theme[(root.row?.titleColor ?? "ink")]
                 }
 
@@ -339,8 +337,7 @@ FocusScope {
                             text: (root.row?.locationText ?? "")
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            font.pixelSize: 11
-                            font.weight: Font.Medium
+                            font: root.theme.textFont("micro")
                             color: root.theme.inkSecondary
                         }
                     }
@@ -369,8 +366,7 @@ FocusScope {
             spacing: 0
 
             component Meta: Text {
-                font.pixelSize: 11
-                font.weight: Font.Medium
+                font: root.theme.textFont("micro")
                 color: root.theme.inkSecondary
             }
             component Glyph: Text {
@@ -502,7 +498,7 @@ FocusScope {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.pixelSize: 12
+            font: root.theme.textFont("caption")
             color: root.theme.inkSecondary
         }
     }

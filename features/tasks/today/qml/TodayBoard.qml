@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Tasks.Row
 import Quellory.Ui.Layout
+import Quellory.Ui.Theme
 
 // The board layout: its columns side by side (Overdue first when there is one), each with its
 // title, its open rows and the day's completed rows, in snapping columns that page on narrow
@@ -49,16 +50,14 @@ SnappingColumns {
                         text: column.modelData.title.toUpperCase()
                         textFormat: Text.PlainText
                         color: root.theme.inkSecondary
-                        font.pixelSize: 12
-                        font.weight: Font.Bold
-                        font.letterSpacing: 0.6
+                        font: root.theme.textFont("sectionCaps")
                     }
                     Text {
                         visible: column.modelData.rows.length > 0
                         text: column.modelData.rows.length
                         textFormat: Text.PlainText
                         color: root.theme.inkTertiary
-                        font.pixelSize: 12
+                        font: root.theme.textFont("caption")
                     }
                 }
                 Repeater {

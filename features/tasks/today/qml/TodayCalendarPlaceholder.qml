@@ -1,11 +1,12 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // Stands where the calendar view of a day goes until the calendar screens exist; it shows the range
 // the screen gives that view.
 Rectangle {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     required property date startDay
     required property int dayCount
 
@@ -20,15 +21,14 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Calendar"
             color: root.theme.ink
-            font.pixelSize: 16
-            font.weight: Font.DemiBold
+            font: root.theme.textFont("titleMedium")
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Qt.formatDate(root.startDay, "dddd, MMM d") + (root.dayCount > 1 ? " + " + (root.dayCount - 1) : "")
             textFormat: Text.PlainText
             color: root.theme.inkSecondary
-            font.pixelSize: 13
+            font: root.theme.textFont("caption")
         }
     }
 }

@@ -1,11 +1,12 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // A group's header: upper-case title, count from 1, accent dot, and a chevron that turns a quarter
 // turn when the collapsible group is collapsed.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     required property string title
     required property int count
     required property bool collapsible
@@ -46,9 +47,7 @@ Item {
             text: root.title.toUpperCase()
             textFormat: Text.PlainText
             color: root.theme.inkSecondary
-            font.pixelSize: 12
-            font.weight: Font.DemiBold
-            font.letterSpacing: 0.6
+            font: root.theme.textFont("sectionCaps")
         }
         Text {
             visible: root.count >= 1
@@ -56,7 +55,7 @@ Item {
             text: root.count
             textFormat: Text.PlainText
             color: root.theme.inkTertiary
-            font.pixelSize: 12
+            font: root.theme.textFont("caption")
         }
     }
 

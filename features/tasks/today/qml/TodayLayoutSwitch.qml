@@ -1,12 +1,13 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Theme
 
 // The header's layout choice: one segment per layout, the current one raised.
 Rectangle {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     required property var names
     required property var labels
     required property string current
@@ -43,8 +44,7 @@ Rectangle {
                     text: root.labels[segment.index]
                     textFormat: Text.PlainText
                     color: segment.selected ? root.theme.ink : root.theme.inkSecondary
-                    font.pixelSize: 12
-                    font.weight: segment.selected ? Font.DemiBold : Font.Normal
+                    font: root.theme.textFont("caption", { weight: segment.selected ? Font.DemiBold : Font.Normal })
                 }
                 MouseArea {
                     anchors.fill: parent

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Tasks.Today
+import Quellory.Ui.Theme
 
 // The View options panel of the Today header: the Sort row and the Filter row, each expanding to its
 // choices, then "Show completed" with the completed count. Every choice goes to the screen model,
@@ -10,7 +11,7 @@ Rectangle {
     id: root
 
     required property TodayScreenModel screen
-    required property var theme
+    required property WindowTheme theme
 
     property bool sortExpanded: false
     property bool priorityExpanded: false
@@ -57,8 +58,7 @@ Rectangle {
             text: valueRow.title
             textFormat: Text.PlainText
             color: root.theme.ink
-            font.pixelSize: 13
-            font.weight: Font.Medium
+            font: root.theme.textFont("rowTitle")
         }
         Text {
             anchors.right: chevron.left
@@ -69,7 +69,7 @@ Rectangle {
             text: valueRow.value
             textFormat: Text.PlainText
             color: root.theme.inkSecondary
-            font.pixelSize: 12
+            font: root.theme.textFont("caption")
         }
         Text {
             id: chevron
@@ -122,8 +122,7 @@ Rectangle {
                 text: choiceRow.label
                 textFormat: Text.PlainText
                 color: root.theme.ink
-                font.pixelSize: 12
-                font.weight: choiceRow.selected ? Font.DemiBold : Font.Normal
+                font: root.theme.textFont("caption", { weight: choiceRow.selected ? Font.DemiBold : Font.Normal })
             }
         }
         MouseArea {
@@ -137,8 +136,7 @@ Rectangle {
         topPadding: 2
         bottomPadding: 2
         color: root.theme.inkTertiary
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
+        font: root.theme.textFont("sectionCaps")
     }
 
     Flickable {
@@ -232,8 +230,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Show completed"
                         color: root.theme.ink
-                        font.pixelSize: 13
-                        font.weight: Font.Medium
+                        font: root.theme.textFont("rowTitle")
                     }
                     Text {
                         objectName: "completedCount"
@@ -242,7 +239,7 @@ Rectangle {
                         text: root.screen.completedCount
                         textFormat: Text.PlainText
                         color: root.theme.inkTertiary
-                        font.pixelSize: 12
+                        font: root.theme.textFont("caption")
                     }
                 }
                 // The switch only shows the value: the whole row is the tap target.

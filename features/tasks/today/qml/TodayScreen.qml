@@ -6,6 +6,7 @@ import Quellory.Tasks.DaySections
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
 import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // The Today screen: the page header with the day's progress and its list actions (layout switch,
 // "Add task (Q)"), then the body by the task list's state: placeholder rows while loading, the
@@ -17,7 +18,7 @@ Rectangle {
     id: root
 
     required property TodayScreenModel screen
-    required property var theme
+    required property WindowTheme theme
 
     color: root.theme.background
 
@@ -54,8 +55,7 @@ Rectangle {
                 text: root.screen.title
                 textFormat: Text.PlainText
                 color: root.theme.ink
-                font.pixelSize: 24
-                font.weight: Font.Bold
+                font: root.theme.textFont("headlineSmall", { weight: Font.Bold })
             }
             Text {
                 objectName: "todayProgress"
@@ -64,7 +64,7 @@ Rectangle {
                 text: root.screen.progressText
                 textFormat: Text.PlainText
                 color: root.theme.inkTertiary
-                font.pixelSize: 13
+                font: root.theme.textFont("caption")
             }
         }
         Text {
@@ -73,7 +73,7 @@ Rectangle {
             text: root.screen.subtitle
             textFormat: Text.PlainText
             color: root.theme.inkSecondary
-            font.pixelSize: 13
+            font: root.theme.textFont("caption")
         }
     }
 
@@ -138,8 +138,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: "+ Add task (Q)"
                 color: root.theme.background
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
+                font: root.theme.textFont("labelMedium")
             }
             MouseArea {
                 anchors.fill: parent
@@ -323,8 +322,7 @@ Rectangle {
                                 text: root.screen.statusTitle
                                 textFormat: Text.PlainText
                                 color: root.theme.ink
-                                font.pixelSize: 18
-                                font.weight: Font.DemiBold
+                                font: root.theme.textFont("titleLarge")
                             }
                             Text {
                                 objectName: "statusMessage"
@@ -335,8 +333,7 @@ Rectangle {
                                 text: root.screen.statusMessage
                                 textFormat: Text.PlainText
                                 color: root.theme.inkSecondary
-                                font.pixelSize: 14
-                                font.weight: Font.Medium
+                                font: root.theme.textFont("rowTitle")
                             }
                             Rectangle {
                                 objectName: "statusAction"
@@ -352,8 +349,7 @@ Rectangle {
                                     text: root.screen.statusClearFilters ? "Clear filters" : "+ Add task"
                                     textFormat: Text.PlainText
                                     color: root.theme.background
-                                    font.pixelSize: 13
-                                    font.weight: Font.DemiBold
+                                    font: root.theme.textFont("labelLarge")
                                 }
                                 MouseArea {
                                     anchors.fill: parent

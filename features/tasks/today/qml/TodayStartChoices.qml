@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Theme
 
 // The brand-new account's start choices in place of "Add task": each a card with its title and
 // description; choosing one hands its name back.
 Column {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     required property var choices
 
     signal chosen(string name)
@@ -39,8 +40,7 @@ Column {
                     text: card.modelData.title
                     textFormat: Text.PlainText
                     color: root.theme.ink
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
+                    font: root.theme.textFont("panelTitle")
                 }
                 Text {
                     width: parent.width
@@ -48,7 +48,7 @@ Column {
                     text: card.modelData.description
                     textFormat: Text.PlainText
                     color: root.theme.inkSecondary
-                    font.pixelSize: 12
+                    font: root.theme.textFont("caption")
                 }
             }
             MouseArea {

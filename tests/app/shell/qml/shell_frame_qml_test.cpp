@@ -31,6 +31,7 @@ namespace {
 const char *const windowQml = R"(
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 Window {
     id: window
@@ -39,7 +40,7 @@ Window {
     required property PanelLayoutState panelState
     required property SidebarModel sidebar
     required property BottomBarModel bottomBar
-    required property ShellTheme shellTheme
+    required property WindowTheme shellTheme
     property bool bannerShown: false
 
     ShellFrame {

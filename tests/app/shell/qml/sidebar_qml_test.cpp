@@ -240,13 +240,14 @@ TEST(SidebarModelSections, FooterScratchPadTooltipCarriesTheHotkeyInSymbols)
 const char *const screensQml = R"(
 import QtQuick
 import Quellory.App.Shell
+import Quellory.Ui.Theme
 
 Window {
     id: window
 
     required property ShellFrameModel frameModel
     required property SidebarModel sidebarModel
-    required property ShellTheme shellTheme
+    required property WindowTheme shellTheme
 
     color: shellTheme.background
 

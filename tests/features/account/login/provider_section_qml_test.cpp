@@ -11,6 +11,7 @@
 #include "platform/channels/method_channel.h"
 
 #include "sign_in_fakes.h"
+#include "ui/theme/app_palette.h"
 #include "ui/theme/theme.h"
 
 #include <QDir>
@@ -176,6 +177,41 @@ protected:
     }
     void settle() { QTest::qWait(50); }
 };
+
+// White with black content and the provider's own border in a light window; black with white
+// content and the theme's border in a dark one, following a switch at once.
+TEST_F(ProviderSectionQmlTest, providerButtonsFollowTheThemeWithTheirOwnLightBorders)
+{
+    open();
+    section.setGoogleAvailable(true);
+    section.setAppleMode(AppleSignInMode::browser);
+    settle();
+    struct Case {
+        bool dark;
+        const char *button;
+        QColor background;
+        QColor border;
+    };
+    const QColor darkBorder = AppPalette::dark().border.color();
+    const Case cases[] = {
+        {false, "googleButton", Qt::white, QColor(0x74, 0x77, 0x75)},
+        {false, "appleButton", Qt::white, Qt::black},
+        {true, "googleButton", Qt::black, darkBorder},
+        {true, "appleButton", Qt::black, darkBorder},
+    };
+    for (const Case &c : cases) {
+        theme.setDark(c.dark);
+        settle();
+        QQuickItem *button = item(QString::fromLatin1(c.button));
+        ASSERT_TRUE(button) << c.button;
+        auto *background = button->property("background").value<QQuickItem *>();
+        ASSERT_TRUE(background) << c.button;
+        EXPECT_EQ(background->property("color").value<QColor>(), c.background) << c.button << " dark " << c.dark;
+        QObject *border = background->property("border").value<QObject *>();
+        ASSERT_TRUE(border);
+        EXPECT_EQ(border->property("color").value<QColor>(), c.border) << c.button << " dark " << c.dark;
+    }
+}
 
 TEST_F(ProviderSectionQmlTest, theButtonsShowOnlyForOfferedProvidersAndStartTheirFlows)
 {

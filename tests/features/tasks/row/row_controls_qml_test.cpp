@@ -170,7 +170,7 @@ Window {
             }
             CountBadge { theme: window.rowTheme; count: 12; Text { text: "Sync"; color: window.rowTheme.ink } }
             DotBadgeIcon { theme: window.rowTheme; showDot: true; Text { text: RowIcons.tag; font.family: RowIcons.family; font.pixelSize: 20; color: window.rowTheme.ink } }
-            AddGlyph {}
+            AddGlyph { theme: window.rowTheme }
             HeaderIconButton { theme: window.rowTheme; glyph: RowIcons.panel; tooltip: "Close panel" }
             HeaderProgressCheck { objectName: "progress"; theme: window.rowTheme; done: 2; total: 3 }
         }
