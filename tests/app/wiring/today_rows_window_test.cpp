@@ -276,6 +276,9 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
             click(shown(QStringLiteral("scheduleClose")));
             ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
         }
+    }
+}
+
 TEST_F(TodayRowsWindowTest, ThePriorityFlagsTakeTheColoursOfTheThemeInForce)
 {
     seed(QStringLiteral("water"), QStringLiteral("Water the plants"));

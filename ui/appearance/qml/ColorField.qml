@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 import Quellory.Ui.Appearance
 
 // The colour row: a header with the current value, "No color", the eighteen named colours and
@@ -13,8 +13,6 @@ Column {
     id: root
 
     required property WindowTheme theme
-    // The theme's text styles by name.
-    readonly property var fonts: root.theme ? root.theme.fonts : ({})
     // "" for no colour.
     property string value
     signal chosen(string color)
@@ -32,7 +30,7 @@ Column {
         Text {
             width: parent.width - current.width
             text: qsTr("Color")
-            font: root.fonts.labelSmall
+            font: root.theme.textFont("labelSmall")
             color: root.theme.inkSecondary
         }
         Text {
@@ -40,8 +38,7 @@ Column {
             objectName: "colorValue"
             text: root.model.headerText
             textFormat: Text.PlainText
-            font.family: root.fonts.labelSmall.family
-            font.pixelSize: root.fonts.labelSmall.pixelSize
+            font: root.theme.textFont("labelSmall")
             color: root.theme.ink
         }
     }
@@ -250,9 +247,7 @@ Column {
                                         anchors.centerIn: parent
                                         text: tone.modelData
                                         textFormat: Text.PlainText
-                                        font.family: root.fonts.labelSmall.family
-                                        font.pixelSize: root.fonts.labelSmall.pixelSize
-                                        font.weight: tone.selected ? Font.Bold : Font.Medium
+                                        font: root.theme.textFont("labelSmall", { weight: tone.selected ? Font.Bold : Font.Medium })
                                         color: tone.selected ? root.theme.ink : root.theme.inkSecondary
                                     }
                                     MouseArea {
@@ -312,7 +307,7 @@ Column {
                     text: root.model.contrastWarning
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
-                    font: root.fonts.caption
+                    font: root.theme.textFont("caption")
                     color: root.theme.warning
                 }
             }
@@ -347,7 +342,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: line.label
             textFormat: Text.PlainText
-            font: root.fonts.labelSmall
+            font: root.theme.textFont("labelSmall")
             color: root.theme.inkSecondary
         }
         Item {

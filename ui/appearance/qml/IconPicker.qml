@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 import Quellory.Ui.Appearance
 
 // The icon picker: "No icon" and the suggestions from the item's name in one row with "Browse all",
@@ -12,8 +12,6 @@ Column {
     id: root
 
     required property WindowTheme theme
-    // The theme's text styles by name.
-    readonly property var fonts: root.theme ? root.theme.fonts : ({})
     // "" for no icon.
     property string value
     // The item's name as typed.
@@ -36,10 +34,10 @@ Column {
     objectName: "iconPicker"
     spacing: 8
 
-    FontMetrics { id: buttonFont; font: root.fonts.labelSmall }
-    TextMetrics { id: browseMetrics; font: root.fonts.labelSmall; text: qsTr("Browse all") }
+    FontMetrics { id: buttonFont; font: root.theme.textFont("labelSmall") }
+    TextMetrics { id: browseMetrics; font: root.theme.textFont("labelSmall"); text: qsTr("Browse all") }
     // The widest single word of the two hints.
-    TextMetrics { id: hintMetrics; font: root.fonts.caption; text: qsTr("suggestions") }
+    TextMetrics { id: hintMetrics; font: root.theme.textFont("caption"); text: qsTr("suggestions") }
 
     Row {
         width: root.width
@@ -67,7 +65,7 @@ Column {
                 text: root.model.hint
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font: root.fonts.caption
+                font: root.theme.textFont("caption")
                 color: root.theme.inkMuted
             }
             ListView {
@@ -149,9 +147,7 @@ Column {
                     anchors.centerIn: parent
                     text: categoryChip.modelData
                     textFormat: Text.PlainText
-                    font.family: root.fonts.labelSmall.family
-                    font.pixelSize: root.fonts.labelSmall.pixelSize
-                    font.bold: true
+                    font: root.theme.textFont("labelSmall", { weight: Font.Bold })
                     color: categoryChip.selected ? root.accentColor : root.theme.inkSecondary
                 }
                 MouseArea {
@@ -165,7 +161,7 @@ Column {
         Text {
             visible: root.model.results.length === 0
             text: qsTr("No icons match that search")
-            font: root.fonts.caption
+            font: root.theme.textFont("caption")
             color: root.theme.inkMuted
         }
 
@@ -197,7 +193,7 @@ Column {
         objectName: "browseIcons"
         text: root.model.browseLabel
         flat: true
-        font: root.fonts.labelSmall
+        font: root.theme.textFont("labelSmall")
         implicitWidth: Math.max(browseMetrics.advanceWidth + 16, root.theme.rowHeight)
         height: root.tileSize
         onClicked: root.model.toggleBrowser()

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 
 // The dots under a paged board: the current column's dot long and inked, the others short and muted.
 Row {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 import Quellory.Ui.Layout
 
 // The 8-px strip on a side panel's left edge: dragging it or Left/Right arrows ask for a width

@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 import Quellory.Ui.Layout
 
 // A side panel at the right of a screen: it grows open and shrinks closed over 200 ms (following the

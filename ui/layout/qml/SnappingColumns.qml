@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
 import Quellory.Ui.Layout
 
 // A board's row of equal columns, scrolled sideways. The column width follows the room, the count
