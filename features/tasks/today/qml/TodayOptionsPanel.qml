@@ -2,9 +2,10 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Tasks.Today
+import Quellory.Ui.Controls
 
-// The View options panel of the Today header: the Sort row and the Filter row, each expanding to its
-// choices, then "Show completed" with the completed count. Every choice goes to the screen model,
+// The View options panel of the Today header: the Layout choice, the Sort row and the Filter row,
+// each expanding to its choices, then "Show completed" with the completed count. Every choice goes to the screen model,
 // which stores it for the view; the rows show the stored values back.
 Rectangle {
     id: root
@@ -151,6 +152,29 @@ Rectangle {
             id: rows
             y: 8
             width: root.width
+
+            Caption {
+                text: "LAYOUT"
+                topPadding: 4
+            }
+            Item {
+                width: rows.width
+                height: layoutChoice.height + 12
+
+                SegmentedControl {
+                    id: layoutChoice
+
+                    objectName: "layoutChoice"
+                    x: 14
+                    width: parent.width - 28
+                    theme: root.theme
+                    label: "Layout"
+                    segmentPrefix: "layout_"
+                    options: root.screen.layoutNames.map((name, i) => ({value: name, label: root.screen.layoutLabels[i]}))
+                    value: root.screen.layout
+                    onChosen: value => root.screen.chooseLayout(value)
+                }
+            }
 
             ValueRow {
                 objectName: "sortRow"

@@ -5,9 +5,10 @@ import QtQuick.Controls.Basic
 import Quellory.Tasks.DaySections
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
+import Quellory.Ui.Controls
 import Quellory.Ui.Widgets
 
-// The Today screen: the page header with the day's progress and its list actions (layout switch,
+// The Today screen: the page header with the day's progress and its list actions (View options,
 // "Add task (Q)"), then the body by the task list's state: placeholder rows while loading, the
 // failure with Retry, or the current layout: one lazily built list of group headers, task rows
 // (each delegate keyed by its task id through the model), the day sections above them and the
@@ -57,14 +58,13 @@ Rectangle {
                 font.pixelSize: 24
                 font.weight: Font.Bold
             }
-            Text {
+            HeaderProgress {
                 objectName: "todayProgress"
                 topPadding: 9
-                visible: text.length > 0
-                text: root.screen.progressText
-                textFormat: Text.PlainText
-                color: root.theme.inkTertiary
-                font.pixelSize: 13
+                theme: root.theme
+                hidden: root.screen.progressText.length === 0
+                done: Math.max(0, root.screen.progressDone)
+                total: Math.max(0, root.screen.progressTotal)
             }
         }
         Text {
@@ -116,13 +116,6 @@ Rectangle {
                 hoverEnabled: true
                 onClicked: optionsPopover.visible = !optionsPopover.visible
             }
-        }
-        TodayLayoutSwitch {
-            theme: root.theme
-            names: root.screen.layoutNames
-            labels: root.screen.layoutLabels
-            current: root.screen.layout
-            onChosen: name => root.screen.chooseLayout(name)
         }
         Rectangle {
             objectName: "headerAddTask"

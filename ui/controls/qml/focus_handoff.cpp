@@ -1,6 +1,6 @@
-#include "features/tasks/row/qml/focus_handoff.h"
+#include "ui/controls/qml/focus_handoff.h"
 
-#include "features/tasks/row/row_keys.h"
+#include "ui/controls/row_keys.h"
 
 #include <QQuickWindow>
 #include <QTimer>

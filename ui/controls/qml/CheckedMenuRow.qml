@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 
 // One row of a choice menu: glyph, label, and a check on the chosen row; a tap returns the value.
 Pressable {
@@ -34,7 +34,7 @@ Pressable {
             anchors.verticalCenter: parent.verticalCenter
             text: root.glyph
             textFormat: Text.PlainText
-            font.family: RowIcons.family
+            font.family: ControlIcons.family
             font.pixelSize: 16
             color: root.destructive ? root.theme.priorityHigh
                                     : root.glyphColor.a > 0 ? root.glyphColor : root.theme.ink
@@ -59,9 +59,9 @@ Pressable {
             objectName: "menuCheck"
             visible: root.selected
             anchors.verticalCenter: parent.verticalCenter
-            text: RowIcons.check
+            text: ControlIcons.check
             textFormat: Text.PlainText
-            font.family: RowIcons.family
+            font.family: ControlIcons.family
             font.pixelSize: 16
             color: root.theme.ink
         }

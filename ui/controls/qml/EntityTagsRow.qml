@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 
 // The tags row of an item: the tag glyph, then its tag chips (at most `maxChips`) or the placeholder;
 // a tap asks for the item's tag picker at the row.
@@ -43,9 +43,9 @@ Item {
         spacing: 12
 
         Text {
-            text: RowIcons.tag
+            text: ControlIcons.tag
             textFormat: Text.PlainText
-            font.family: RowIcons.family
+            font.family: ControlIcons.family
             font.pixelSize: 18
             color: root.theme.inkMuted
         }

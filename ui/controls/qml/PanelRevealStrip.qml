@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 
 // The thin strip at the content's edge that brings back the hidden detail panel. Its slot animates
 // between 24 px and nothing; hidden, it takes no pointer.
@@ -49,9 +49,9 @@ Item {
 
             Text {
                 anchors.centerIn: parent
-                text: RowIcons.panel
+                text: ControlIcons.panel
                 textFormat: Text.PlainText
-                font.family: RowIcons.family
+                font.family: ControlIcons.family
                 font.pixelSize: root.highlighted ? 16 : 14
                 color: root.highlighted ? root.theme.inkSecondary : root.theme.inkMuted
 

@@ -1,5 +1,5 @@
-#include "features/tasks/row/row_keys.h"
-#include "features/tasks/row/small_controls.h"
+#include "ui/controls/row_keys.h"
+#include "ui/controls/small_controls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,29 @@
-#include "features/tasks/row/qml/row_icons.h"
+#include "ui/controls/qml/control_icons.h"
 
-#include "features/tasks/row/row_keys.h"
+#include "ui/controls/row_keys.h"
+#include "ui/controls/small_controls.h"
 
 namespace quellory {
+
+QString ControlIcons::countText(int count) const
+{
+    return countBadgeText(count);
+}
+
+double ControlIcons::staggeredRise(int index, double parent) const
+{
+    return staggeredRiseValue(index, parent);
+}
+
+QString ControlIcons::cardLabel(const QString &title, const QString &subtitle) const
+{
+    return navigationCardLabel(title, subtitle);
+}
+
+QString ControlIcons::semanticTooltip(const QString &label, const QString &tooltip) const
+{
+    return pressableSemanticTooltip(label, tooltip);
+}
 
 QString RowKeys::action(int key, int modifiers, bool hasToggle) const
 {

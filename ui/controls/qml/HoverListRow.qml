@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 
 // A complete list row: leading element, title and extra lines, a trailing element (optionally only
 // on hover), hover and press shading, taps, secondary-click and keyboard context menus.

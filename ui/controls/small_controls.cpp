@@ -1,6 +1,6 @@
-#include "features/tasks/row/small_controls.h"
+#include "ui/controls/small_controls.h"
 
-#include "features/tasks/row/check_animation.h"
+#include "ui/controls/cubic_ease.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 
 // A card with a leading element, title, subtitle, optional trailing element and a chevron; raised
 // while hovered or pressed when it leads somewhere.
@@ -18,7 +18,7 @@ Pressable {
     signal tapped()
 
     objectName: "navigationCard"
-    label: RowIcons.cardLabel(title, subtitle)
+    label: ControlIcons.cardLabel(title, subtitle)
     enabled: tappable
     borderRadius: 12
     minSize: 0
@@ -89,9 +89,9 @@ Pressable {
                 id: chevron
 
                 anchors.verticalCenter: parent.verticalCenter
-                text: RowIcons.chevron
+                text: ControlIcons.chevron
                 textFormat: Text.PlainText
-                font.family: RowIcons.family
+                font.family: ControlIcons.family
                 font.pixelSize: 18
                 color: root.theme.inkMuted
                 transform: Scale {

@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 
 // Makes its content a keyboard stop with the row shortcuts, and hands the focus to a neighbouring
 // row when it goes away while focused after Space or Delete.

@@ -1,4 +1,4 @@
-#include "features/tasks/row/row_keys.h"
+#include "ui/controls/row_keys.h"
 
 #include <algorithm>
 

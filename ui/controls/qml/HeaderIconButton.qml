@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 
 // The small icon button of panel headers: 6 px of padding, at least 32 by 32, a muted glyph.
 Pressable {
@@ -19,7 +19,7 @@ Pressable {
         padding: 6
         text: root.glyph
         textFormat: Text.PlainText
-        font.family: RowIcons.family
+        font.family: ControlIcons.family
         font.pixelSize: root.glyphSize
         color: root.theme.inkMuted
     }

@@ -1,5 +1,5 @@
 import QtQuick
-import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 
 // A fade-and-rise entrance driven by a parent animation (0 to 1), staggered by index.
 Item {
@@ -7,7 +7,7 @@ Item {
 
     property int index: 0
     property real parentProgress: 1
-    readonly property real value: RowIcons.staggeredRise(index, parentProgress)
+    readonly property real value: ControlIcons.staggeredRise(index, parentProgress)
     default property alias content: holder.data
 
     implicitWidth: holder.childrenRect.width
