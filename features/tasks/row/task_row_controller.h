@@ -5,7 +5,7 @@
 // strike-through, flash, burst and collapse follow, and the service is reached after the collapse
 // (at once under reduced motion). A second tap on the check within 1.5 s is ignored.
 
-#include "ui/controls/cubic_ease.h"
+#include "features/tasks/row/check_animation.h"
 #include "ui/controls/row_keys.h"
 #include "features/tasks/row/task_row_view.h"
 

@@ -145,14 +145,7 @@ Window {
 }
 )";
 
-class InlineFieldsQml : public ControlsQmlWindow {
-protected:
-    void typeInto(QQuickItem *field, const QString &text)
-    {
-        field->forceActiveFocus();
-        QTest::keyClicks(window.get(), text);
-    }
-};
+class InlineFieldsQml : public ControlsQmlWindow {};
 
 TEST_F(InlineFieldsQml, EnterSavesOnceAndEscapeRestores)
 {
@@ -213,14 +206,14 @@ TEST_F(InlineFieldsQml, TheAddFieldStaysOpenForTheNextAndFoldsOnlyWhenBlank)
     ASSERT_TRUE(add->property("editing").toBool());
     ASSERT_TRUE(input->hasActiveFocus());
 
-    QTest::keyClicks(window.get(), QStringLiteral("Eggs"));
+    type(QStringLiteral("Eggs"));
     QTest::keyClick(window.get(), Qt::Key_Return);
-    QTest::keyClicks(window.get(), QStringLiteral("Flour"));
+    type(QStringLiteral("Flour"));
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_EQ(value("added").toStringList(), (QStringList{"Eggs", "Flour"}));
     EXPECT_TRUE(input->hasActiveFocus()) << "several items in a row";
 
-    QTest::keyClicks(window.get(), QStringLiteral("Sug"));
+    type(QStringLiteral("Sug"));
     click(item("elsewhere"));
     EXPECT_TRUE(add->property("editing").toBool()) << "text typed: stays open";
     input->forceActiveFocus();
@@ -295,7 +288,7 @@ TEST_F(SearchQml, ClearReportsTheEmptyTextOnceAndKeepsTheFocus)
     auto *input = findItem(search, QStringLiteral("searchInput"));
     EXPECT_FALSE(clear->isVisible());
     input->forceActiveFocus();
-    QTest::keyClicks(window.get(), QStringLiteral("ru"));
+    type(QStringLiteral("ru"));
     EXPECT_TRUE(clear->isVisible()) << "shown with the first character";
     click(clear);
     EXPECT_EQ(value("edits").toStringList(), (QStringList{"r", "ru", ""}));
@@ -390,7 +383,18 @@ Window {
 }
 )";
 
-class DisplayPiecesQml : public ControlsQmlWindow {};
+class DisplayPiecesQml : public ControlsQmlWindow {
+protected:
+    // The open preview card: each chip puts its own into the window's overlay.
+    QQuickItem *openCard() const
+    {
+        for (QQuickItem *child : window->contentItem()->childItems()) {
+            if (child->objectName() == QLatin1String("mentionCard") && child->isVisible())
+                return child;
+        }
+        return nullptr;
+    }
+};
 
 TEST_F(DisplayPiecesQml, TheChipOpensItsCardBelowNearTheTopAndAboveElsewhere)
 {
@@ -398,8 +402,8 @@ TEST_F(DisplayPiecesQml, TheChipOpensItsCardBelowNearTheTopAndAboveElsewhere)
     auto *top = item("topChip");
     const QPoint topCentre = centreOf(top);
     QTest::mouseMove(window.get(), topCentre);
-    auto *topCard = findItem(window->contentItem(), QStringLiteral("mentionCard"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top->property("cardOpen").toBool(); }, 2000));
+    QQuickItem *topCard = openCard();
     ASSERT_TRUE(topCard);
     EXPECT_GT(topCard->y(), top->y() + top->height()) << "near the top: below";
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(topCard));
@@ -410,11 +414,7 @@ TEST_F(DisplayPiecesQml, TheChipOpensItsCardBelowNearTheTopAndAboveElsewhere)
     auto *low = item("lowChip");
     QTest::mouseMove(window.get(), centreOf(low));
     ASSERT_TRUE(QTest::qWaitFor([&] { return low->property("cardOpen").toBool(); }, 2000));
-    QQuickItem *lowCard = nullptr;
-    for (QQuickItem *child : window->contentItem()->childItems()) {
-        if (child->objectName() == QLatin1String("mentionCard") && child->isVisible())
-            lowCard = child;
-    }
+    QQuickItem *lowCard = openCard();
     ASSERT_TRUE(lowCard);
     EXPECT_LT(lowCard->y() + lowCard->height(), low->y()) << "elsewhere: above";
     EXPECT_EQ(low->property("label").toString(), "@Ana");
@@ -438,6 +438,122 @@ TEST_F(DisplayPiecesQml, ProgressAndMarkdown)
     QMetaObject::invokeMethod(body, "linkActivated", Q_ARG(QString, QStringLiteral("javascript:alert(1)")));
     EXPECT_EQ(value("links").toStringList(), QStringList{"https://example.com/notes"});
     saveScreenshot(QStringLiteral("display_pieces_light.png"));
+}
+
+} // namespace
+} // namespace quellory::testing
+
+namespace quellory::testing {
+namespace {
+
+const char *const surroundsQml = R"(
+import QtQuick
+import Quellory.Ui.Controls
+
+Window {
+    id: window
+    required property QtObject appTheme
+    property var hoverChanges: []
+    property bool grown: false
+    width: 400
+    height: 400
+
+    Flickable {
+        id: list
+        objectName: "list"
+        width: 200; height: 100
+        contentHeight: column.height
+        clip: true
+        Column {
+            id: column
+            Repeater {
+                model: 10
+                Rectangle { width: 200; height: 30; color: index % 2 ? "white" : "lightgrey" }
+            }
+            Flickable {
+                objectName: "sideways"
+                width: 200; height: 30
+                contentWidth: 600
+                Rectangle { width: 600; height: 30; color: "teal" }
+            }
+        }
+    }
+    ScrollEdgeFades {
+        objectName: "fades"
+        anchors.fill: list
+        theme: window.appTheme
+        flickable: list
+    }
+    HoverSurface {
+        objectName: "disabledSurface"
+        theme: window.appTheme
+        enabled: false
+        x: 220; width: 100; height: 40
+        onHoverChanged: hovered => window.hoverChanges = window.hoverChanges.concat([hovered])
+    }
+    ReducedMotionSize {
+        objectName: "sized"
+        theme: window.appTheme
+        y: 200; width: 200
+        Column {
+            TextInput { objectName: "sizedInput"; width: 200; text: "kept" }
+            Rectangle { width: 200; height: window.grown ? 80 : 10; color: "orange" }
+        }
+    }
+}
+)";
+
+class SurroundsQml : public ControlsQmlWindow {
+protected:
+    bool fadesAre(bool start, bool end)
+    {
+        auto *fades = item("fades");
+        return QTest::qWaitFor([&] {
+            return fades->property("startShown").toBool() == start && fades->property("endShown").toBool() == end;
+        }, 1000);
+    }
+};
+
+TEST_F(SurroundsQml, EdgeFadesFollowTheirOwnAxisOnly)
+{
+    load(surroundsQml);
+    auto *list = item("list");
+    EXPECT_TRUE(fadesAre(false, true)) << "more below at the start";
+    list->setProperty("contentY", 60);
+    EXPECT_TRUE(fadesAre(true, true));
+    const double end = list->property("contentHeight").toDouble() - list->height();
+    list->setProperty("contentY", end - 1); // 1 px left counts as the end
+    EXPECT_TRUE(fadesAre(true, false));
+    item("sideways")->setProperty("contentX", 200);
+    QTest::qWait(30);
+    EXPECT_TRUE(fadesAre(true, false)) << "a nested list of the other axis changes nothing";
+    list->setHeight(1000); // content shorter than the area
+    list->setProperty("contentY", 0);
+    EXPECT_TRUE(fadesAre(false, false));
+}
+
+TEST_F(SurroundsQml, DisabledHoverAndSizeChangesKeepTheContent)
+{
+    load(surroundsQml);
+    auto *surface = item("disabledSurface");
+    QTest::mouseMove(window.get(), centreOf(surface));
+    QTest::qWait(30);
+    EXPECT_FALSE(surface->property("shownHovered").toBool());
+    EXPECT_TRUE(value("hoverChanges").toList().isEmpty()) << "a disabled surface passes no hover changes";
+
+    auto *sized = item("sized");
+    auto *input = item("sizedInput");
+    input->setProperty("text", QStringLiteral("typed"));
+    theme.setAccessibilitySettings({.disableAnimations = true});
+    window->setProperty("grown", true);
+    QTest::qWait(20); // the column lays out on the next frame
+    EXPECT_EQ(sized->height(), input->height() + 80) << "reduced motion: the new size at once";
+    theme.setAccessibilitySettings({});
+    window->setProperty("grown", false);
+    QTest::qWait(20);
+    EXPECT_GT(sized->height(), input->height() + 10) << "otherwise the size animates";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sized->height() == input->height() + 10; }, 1000));
+    EXPECT_EQ(input->property("text").toString(), "typed") << "the content keeps its state";
 }
 
 } // namespace

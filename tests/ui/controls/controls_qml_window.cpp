@@ -34,6 +34,12 @@ void ControlsQmlWindow::clickAt(QPoint point)
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, point);
 }
 
+void ControlsQmlWindow::type(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window.get(), c.toLatin1());
+}
+
 void ControlsQmlWindow::saveScreenshot(const QString &name)
 {
     QTest::qWait(250); // animations settle

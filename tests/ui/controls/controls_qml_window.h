@@ -26,6 +26,8 @@ protected:
     QPoint centreOf(const QQuickItem *target) const;
     void click(const QQuickItem *target);
     void clickAt(QPoint point);
+    // Types `text` into the focused item, one key at a time.
+    void type(const QString &text);
     QVariant value(const char *property) const { return window->property(property); }
     void saveScreenshot(const QString &name);
 

@@ -10,6 +10,8 @@ Row {
     id: root
 
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: root.theme.fonts
     property bool hidden: false
     property int done: 0
     property int total: 0
@@ -34,7 +36,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         text: ControlsStyle.headerProgressText(root.done, root.total)
         textFormat: Text.PlainText
-        font.family: root.theme.fonts.caption.family
+        font.family: root.fonts.caption.family
         // 12.5 px: pixel sizes are whole.
         font.pixelSize: 12
         font.weight: Font.Bold

@@ -9,6 +9,8 @@ FocusScope {
     id: root
 
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: root.theme.fonts
     required property string label
     property alias text: input.text
     property int maximumLength: 32767
@@ -18,10 +20,18 @@ FocusScope {
 
     function open() {
         root.editing = true
-        Qt.callLater(() => {
+        focusAfterFrame.restart()
+    }
+
+    // After the frame, when the field is shown.
+    Timer {
+        id: focusAfterFrame
+
+        interval: 0
+        onTriggered: {
             if (root.visible && root.editing)
                 input.forceActiveFocus()
-        })
+        }
     }
 
     implicitWidth: 240
@@ -51,7 +61,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.label
                 textFormat: Text.PlainText
-                font: root.theme.fonts.bodyMedium
+                font: root.fonts.bodyMedium
                 color: root.theme.inkMuted
             }
         }
@@ -79,7 +89,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - 24
             maximumLength: root.maximumLength
-            font: root.theme.fonts.bodyMedium
+            font: root.fonts.bodyMedium
             color: root.theme.ink
             clip: true
             Accessible.role: Accessible.EditableText

@@ -17,10 +17,16 @@ TextInput {
     signal cancelled()
 
     function unfocusLater() {
-        Qt.callLater(() => {
-            if (root.visible)
-                root.focus = false
-        })
+        unfocusAfterFrame.restart()
+    }
+
+    // After the frame, while the field still exists: a caller that hides it on save must not leave
+    // it holding the focus, or the next edit would start without a gain of focus.
+    Timer {
+        id: unfocusAfterFrame
+
+        interval: 0
+        onTriggered: root.focus = false
     }
 
     wrapMode: root.maxLines === 1 ? TextInput.NoWrap : TextInput.Wrap

@@ -9,6 +9,8 @@ Flickable {
     id: root
 
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: root.theme.fonts
     property string markdown: ""
     property real maxHeight: 320
 
@@ -32,7 +34,7 @@ Flickable {
         // The document is made from the Markdown by cmark-gfm's safe renderer: raw HTML omitted.
         textFormat: Text.RichText
         text: ControlsStyle.markdownRichText(root.markdown, root.theme)
-        font.family: root.theme.fonts.bodyMedium.family
+        font.family: root.fonts.bodyMedium.family
         // 13.5 px in the document's own style; pixel sizes of the item are whole.
         font.pixelSize: 13
         color: root.theme.inkSecondary

@@ -8,6 +8,8 @@ Rectangle {
     id: root
 
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: root.theme.fonts
     property string name: ""
     property color kindColor: root.theme.accent
     property string kindLabel: ""
@@ -46,8 +48,8 @@ Rectangle {
     Column {
         anchors.left: tile.right
         anchors.leftMargin: 10
-        anchors.right: arrow.left
-        anchors.rightMargin: 6
+        anchors.right: root.tappable ? arrow.left : parent.right
+        anchors.rightMargin: root.tappable ? 6 : 10
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
@@ -57,7 +59,7 @@ Rectangle {
             maximumLineCount: 1
             text: ControlsStyle.mentionLabel(root.name).substring(1)
             textFormat: Text.PlainText
-            font: root.theme.fonts.labelLarge
+            font: root.fonts.labelLarge
             color: root.theme.ink
         }
         Text {
@@ -65,7 +67,7 @@ Rectangle {
             elide: Text.ElideRight
             text: root.kindLabel
             textFormat: Text.PlainText
-            font: root.theme.fonts.bodySmall
+            font: root.fonts.bodySmall
             color: root.theme.inkSecondary
         }
     }
@@ -76,7 +78,6 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        width: visible ? implicitWidth : 0
         text: ControlIcons.chevron
         font.family: ControlIcons.family
         font.pixelSize: 16

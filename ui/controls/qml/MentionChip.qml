@@ -10,6 +10,8 @@ Rectangle {
     id: root
 
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: root.theme.fonts
     required property string name
     property color kindColor: root.theme.accent
     property string kindLabel: ""
@@ -17,7 +19,7 @@ Rectangle {
     property bool tappable: false
     // [[start, end], ...] into the label ("@" included), sorted and apart.
     property var highlightRanges: []
-    property font labelFont: root.theme.fonts.bodyMedium
+    property font labelFont: root.fonts.bodyMedium
     readonly property string label: ControlsStyle.mentionLabel(root.name)
     readonly property bool cardOpen: hover.cardOpen
 

@@ -23,11 +23,22 @@ Item {
         const fades = root.vertical
             ? ControlsStyle.scrollEdgeFades(f.contentY - f.originY, 0, Math.max(0, f.contentHeight - f.height))
             : ControlsStyle.scrollEdgeFades(f.contentX - f.originX, 0, Math.max(0, f.contentWidth - f.width))
-        if (fades.start !== root.startShown || fades.end !== root.endShown)
-            Qt.callLater(() => {
-                root.startShown = fades.start
-                root.endShown = fades.end
-            })
+        if (fades[0] !== root.startShown || fades[1] !== root.endShown) {
+            applyAfterFrame.fades = fades
+            applyAfterFrame.restart()
+        }
+    }
+
+    Timer {
+        id: applyAfterFrame
+
+        property var fades: [false, false]
+
+        interval: 0
+        onTriggered: {
+            root.startShown = applyAfterFrame.fades[0]
+            root.endShown = applyAfterFrame.fades[1]
+        }
     }
 
     Connections {

@@ -10,17 +10,30 @@ FocusScope {
     id: root
 
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: root.theme.fonts
     property alias text: input.text
     property string hint: ""
     property string variant: "filled"
     property string leadingGlyph: ControlIcons.search
+    property color leadingColor: root.theme.inkSecondary
     property bool handlesEscape: false
+    // Escape is taken before any window-wide shortcut (a palette that closes on it).
+    property bool escapeOverridesShortcuts: false
+    // function(key, modifiers) answering whether the caller took a key the field leaves alone
+    // (arrows and Enter for a result list, say).
+    property var keyFilter: null
+    property string inputName: "searchInput"
     readonly property bool filled: root.variant !== "inline"
     readonly property real clearSide: Math.max(32, root.theme.rowHeight)
 
     signal edited(string text)
     signal escaped()
     signal accepted()
+
+    function focusField() {
+        input.forceActiveFocus()
+    }
 
     function clear() {
         input.clear()
@@ -50,21 +63,21 @@ FocusScope {
             text: root.leadingGlyph
             font.family: ControlIcons.family
             font.pixelSize: 18
-            color: root.theme.inkSecondary
+            color: root.leadingColor
         }
     }
 
     TextInput {
         id: input
 
-        objectName: "searchInput"
+        objectName: root.inputName
         anchors.left: leading.right
         anchors.right: clearButton.visible ? clearButton.left : parent.right
         anchors.rightMargin: root.filled && !clearButton.visible ? 12 : 0
         anchors.verticalCenter: parent.verticalCenter
         focus: true
         clip: true
-        font: root.filled ? root.theme.fonts.bodyMedium : root.theme.fonts.bodyLarge
+        font: root.filled ? root.fonts.bodyMedium : root.fonts.bodyLarge
         color: root.theme.ink
         selectByMouse: true
         Accessible.role: Accessible.EditableText
@@ -72,12 +85,15 @@ FocusScope {
 
         onTextEdited: root.edited(input.text)
         onAccepted: root.accepted()
+        Keys.onShortcutOverride: event => {
+            event.accepted = root.escapeOverridesShortcuts && event.key === Qt.Key_Escape
+        }
         Keys.onPressed: event => {
             if (event.key === Qt.Key_Escape && root.handlesEscape) {
                 root.escaped()
                 event.accepted = true
             } else {
-                event.accepted = false
+                event.accepted = root.keyFilter ? root.keyFilter(event.key, event.modifiers) : false
             }
         }
 

@@ -12,6 +12,8 @@ Rectangle {
     id: root
 
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: root.theme.fonts
     // [{id, name, entityType, subtitle}] in display order.
     property var results: []
     property bool searching: false
@@ -32,14 +34,21 @@ Rectangle {
 
     // Keeps the highlighted row in view after the frame (never on the first build).
     function revealHighlight() {
-        Qt.callLater(() => {
+        revealAfterFrame.restart()
+    }
+
+    Timer {
+        id: revealAfterFrame
+
+        interval: 0
+        onTriggered: {
             if (!root.visible || root.body !== "list")
                 return
             const offset = ControlsStyle.searchHighlightOffset(root.highlighted, root.itemCount, list.height,
                                                                Math.max(0, list.contentHeight - list.height))
             if (offset >= 0)
                 list.contentY = offset
-        })
+        }
     }
 
     onHighlightedChanged: root.revealHighlight()
@@ -70,14 +79,14 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.title
                 textFormat: Text.PlainText
-                font: root.theme.fonts.labelMedium
+                font: root.fonts.labelMedium
                 color: root.theme.inkSecondary
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.trigger
                 textFormat: Text.PlainText
-                font: root.theme.fonts.labelMedium
+                font: root.fonts.labelMedium
                 color: root.theme.inkSecondary
             }
         }
@@ -98,7 +107,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Searching…"
                 textFormat: Text.PlainText
-                font: root.theme.fonts.bodyMedium
+                font: root.fonts.bodyMedium
                 color: root.theme.inkSecondary
             }
         }
@@ -111,7 +120,7 @@ Rectangle {
             verticalAlignment: Text.AlignVCenter
             text: "No results found"
             textFormat: Text.PlainText
-            font: root.theme.fonts.bodyMedium
+            font: root.fonts.bodyMedium
             color: root.theme.inkSecondary
         }
 
@@ -154,7 +163,7 @@ Rectangle {
                         elide: Text.ElideRight
                         text: row.trailing ? root.trailingLabel : (row.result?.name ?? "")
                         textFormat: Text.PlainText
-                        font: root.theme.fonts.bodyMedium
+                        font: root.fonts.bodyMedium
                         color: root.theme.ink
                     }
                     Text {
@@ -163,7 +172,7 @@ Rectangle {
                         elide: Text.ElideRight
                         text: row.trailing ? "" : (row.result?.subtitle ?? "")
                         textFormat: Text.PlainText
-                        font: root.theme.fonts.bodySmall
+                        font: root.fonts.bodySmall
                         color: root.theme.inkSecondary
                     }
                 }

@@ -75,6 +75,8 @@ FocusScope {
             model: root.options
 
             IconSegment {
+                id: segment
+
                 required property var modelData
                 required property int index
 
@@ -88,7 +90,7 @@ FocusScope {
                 // The list glyph reads the other way in right-to-left text.
                 transform: Scale {
                     origin.x: root.segmentWidth / 2
-                    xScale: modelData.mirrored && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+                    xScale: segment.modelData.mirrored && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
                 }
                 onClicked: root.choose(index)
             }

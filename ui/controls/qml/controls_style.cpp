@@ -110,10 +110,10 @@ bool ControlsStyle::hoverLiftRaised(bool enabled, bool hovered, bool pressed) co
     return quellory::hoverLiftRaised(enabled, hovered, pressed);
 }
 
-QVariantMap ControlsStyle::scrollEdgeFades(double pixels, double minExtent, double maxExtent) const
+QVariantList ControlsStyle::scrollEdgeFades(double pixels, double minExtent, double maxExtent) const
 {
     const auto fades = quellory::scrollEdgeFades(pixels, minExtent, maxExtent);
-    return {{QStringLiteral("start"), fades.start}, {QStringLiteral("end"), fades.end}};
+    return {fades.start, fades.end};
 }
 
 double ControlsStyle::headerProgressFraction(int done, int total) const

@@ -64,6 +64,8 @@ Item {
                 model: panel.framed ? (host.theme.shadowLarge ?? []) : []
 
                 Rectangle {
+                    id: shadow
+
                     required property var modelData
 
                     x: panel.x + modelData.offsetX - modelData.spreadRadius - modelData.blurRadius / 4
@@ -73,8 +75,13 @@ Item {
                     radius: panel.radius + modelData.blurRadius / 4
                     color: Qt.alpha(modelData.color, modelData.color.a * 0.6)
                     opacity: panel.opacity
-                    scale: panel.scale
-                    transformOrigin: Item.Center
+                    // The shadow grows with the panel, about the panel's own origin.
+                    transform: Scale {
+                        origin.x: panel.x + grow.origin.x - shadow.x
+                        origin.y: panel.y + grow.origin.y - shadow.y
+                        xScale: grow.xScale
+                        yScale: grow.yScale
+                    }
                 }
             }
 
@@ -146,6 +153,8 @@ Item {
                     yScale: overlay.kind === "popover" ? panel.growth : 1
                 }
                 property real growth
+                // Where the popover grows from, in its own box (for tests and tools).
+                readonly property point growthOrigin: Qt.point(grow.origin.x, grow.origin.y)
                 NumberAnimation on growth {
                     running: overlay.kind === "popover"
                     from: (overlay.properties.enterDuration ?? 0) > 0 ? 0.96 : 1

@@ -25,6 +25,14 @@ Rectangle {
     color: root.theme.surfaceRaised
     border.color: root.theme.border
 
+    // The Layout choice's segments: each offered layout with its label.
+    function layoutOptions(): var {
+        const options = []
+        for (let i = 0; i < root.screen.layoutNames.length; ++i)
+            options.push({value: root.screen.layoutNames[i], label: root.screen.layoutLabels[i]})
+        return options
+    }
+
     // The colour of a priority filter's dot; none for "all".
     function priorityDotColor(name: string): color {
         switch (name) {
@@ -170,7 +178,7 @@ Rectangle {
                     theme: root.theme
                     label: "Layout"
                     segmentPrefix: "layout_"
-                    options: root.screen.layoutNames.map((name, i) => ({value: name, label: root.screen.layoutLabels[i]}))
+                    options: root.layoutOptions()
                     value: root.screen.layout
                     onChosen: value => root.screen.chooseLayout(value)
                 }
