@@ -91,6 +91,18 @@ TEST_F(SegmentedQml, EdgeKeysGoOnToTheHandlersAround)
     EXPECT_EQ(value("reported").toStringList(), (QStringList{"board", "calendar"}));
 }
 
+TEST_F(SegmentedQml, SegmentColoursFollowTheThemeToDark)
+{
+    load(segmentedQml);
+    auto *chosen = item("layout_board");
+    auto *other = item("layout_list");
+    QTest::qWait(250); // the colour change settles
+    EXPECT_EQ(chosen->property("contentColor").value<QColor>(), theme.ink());
+    theme.setDark(true);
+    EXPECT_EQ(chosen->property("contentColor").value<QColor>(), theme.ink()) << "the dark ink, not the light one";
+    EXPECT_EQ(other->property("contentColor").value<QColor>(), theme.inkTertiary());
+}
+
 TEST_F(SegmentedQml, SwitchSizesAndReducedMotionJumps)
 {
     load(segmentedQml);

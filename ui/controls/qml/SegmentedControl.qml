@@ -75,6 +75,8 @@ FocusScope {
     }
 
     Row {
+        id: segments
+
         x: 2
         width: root.width - 4
         height: root.height
@@ -90,8 +92,8 @@ FocusScope {
                 theme: root.theme
                 label: modelData.label
                 selected: index === root.selectedIndex
-                width: parent.width / Math.max(1, root.count)
-                height: parent.height
+                width: segments.width / Math.max(1, root.count)
+                height: segments.height
                 onClicked: root.choose(index)
             }
         }
