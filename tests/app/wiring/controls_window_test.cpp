@@ -4,7 +4,6 @@
 // at a wide and a narrow size.
 #include "tests/app/wiring/stand_in_window.h"
 
-#include <QDate>
 #include <QDir>
 #include <QTest>
 
@@ -14,7 +13,6 @@ namespace quellory {
 namespace {
 
 using namespace testing;
-using Json = nlohmann::ordered_json;
 
 QString screenshotPath(const QString &name)
 {
@@ -25,24 +23,6 @@ QString screenshotPath(const QString &name)
 
 class ControlsWindowTest : public ::testing::Test {
 protected:
-    void seed(const QString &id, const QString &title)
-    {
-        const Json fields = {{"id", id.toStdString()},
-                             {"title", title.toStdString()},
-                             {"description", nullptr},
-                             {"due_date", (QDate::currentDate().toString(Qt::ISODate) + "T00:00:00.000Z").toStdString()},
-                             {"has_due_time", false},
-                             {"priority", "none"},
-                             {"area_id", nullptr},
-                             {"project_id", nullptr},
-                             {"sort_order", 0},
-                             {"completed_at", nullptr},
-                             {"reminder_offsets", Json::array()},
-                             {"is_recurring", false},
-                             {"parent_id", nullptr}};
-        window.service.entities().create(QStringLiteral("tasks"), window.adaId, fields);
-    }
-
     QString storedTitle(const QString &id)
     {
         const auto row = window.service.entities().current(QStringLiteral("tasks"), window.adaId, id);
@@ -51,8 +31,8 @@ protected:
 
     bool signedInOnToday()
     {
-        seed(QStringLiteral("water"), QStringLiteral("Water the plants"));
-        seed(QStringLiteral("call"), QStringLiteral("Call the plumber"));
+        window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+        window.seedTask(QStringLiteral("call"), QStringLiteral("Call the plumber"));
         return window.boot() && window.signIn() && waitUntil([&] { return shown(QStringLiteral("taskRow_water")); });
     }
 

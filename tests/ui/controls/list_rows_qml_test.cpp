@@ -1,53 +1,23 @@
 // Focusable list rows in a window: the focus hand-off when a focused row removes itself.
 
+#include "tests/ui/controls/controls_qml_window.h"
 #include "ui/controls/qml/focus_handoff.h"
-#include "tests/support/qml_items.h"
-#include "ui/theme/theme.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quellory_Ui_ControlsPlugin)
 
 namespace quellory::testing {
 namespace {
 
-class ListRowsQmlTest : public ::testing::Test {
+class ListRowsQmlTest : public ControlsQmlWindow {
 protected:
-    void load(const char *qml)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(qml, QUrl(QStringLiteral("qrc:/list_rows_test.qml")));
-        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            {{QStringLiteral("rowTheme"), QVariant::fromValue(static_cast<QObject *>(&theme))}})));
-        ASSERT_TRUE(window) << component.errorString().toStdString();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTest::mouseMove(window.get(), QPoint(window->width() - 2, window->height() - 2));
-    }
-
-    QQuickItem *item(const QString &name) { return findItem(window->contentItem(), name); }
-
     QString focusedName()
     {
         QTest::qWait(20); // the hand-off runs a turn after the removal
         QQuickItem *focused = window->activeFocusItem();
         return focused ? focused->objectName() : QString();
     }
-
-    Theme theme;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
 };
 
 // Rows remove themselves on Delete; Space only toggles; a button follows the list.
@@ -57,7 +27,7 @@ import Quellory.Ui.Controls
 
 Window {
     id: window
-    required property QtObject rowTheme
+    required property QtObject appTheme
     property int toggles: 0
     width: 300
     height: 300
@@ -76,7 +46,7 @@ Window {
                 required property string name
                 required property int index
                 objectName: "row_" + name
-                theme: window.rowTheme
+                theme: window.appTheme
                 hasToggle: true
                 width: 200
                 height: 30
@@ -97,7 +67,7 @@ Window {
 TEST_F(ListRowsQmlTest, DeletingAFocusedRowHandsTheFocusOn)
 {
     load(listQml);
-    item("row_b")->forceActiveFocus();
+    item(QStringLiteral("row_b"))->forceActiveFocus();
     QTest::keyClick(window.get(), Qt::Key_Delete);
     EXPECT_EQ(focusedName(), "row_c") << "the row below";
     QTest::keyClick(window.get(), Qt::Key_Delete);
@@ -109,7 +79,7 @@ TEST_F(ListRowsQmlTest, DeletingAFocusedRowHandsTheFocusOn)
 TEST_F(ListRowsQmlTest, SpaceKeepsTheFocusAndAMoveAwayForgetsTheSuccessor)
 {
     load(listQml);
-    auto *rowB = item("row_b");
+    auto *rowB = item(QStringLiteral("row_b"));
     rowB->forceActiveFocus();
     QTest::keyClick(window.get(), Qt::Key_Space);
     EXPECT_EQ(window->property("toggles").toInt(), 1);
@@ -118,7 +88,7 @@ TEST_F(ListRowsQmlTest, SpaceKeepsTheFocusAndAMoveAwayForgetsTheSuccessor)
     ASSERT_TRUE(handoff);
     EXPECT_TRUE(handoff->successor()) << "worked out before the toggle ran";
 
-    item("after")->forceActiveFocus();
+    item(QStringLiteral("after"))->forceActiveFocus();
     EXPECT_FALSE(handoff->successor());
     QMetaObject::invokeMethod(rowB, "deleteRequested");
     EXPECT_EQ(focusedName(), "after") << "a later removal does not pull the focus back";
