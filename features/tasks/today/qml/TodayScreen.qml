@@ -59,12 +59,44 @@ Rectangle {
                 font.weight: Font.Bold
             }
             HeaderProgress {
+                id: progress
+
                 objectName: "todayProgress"
                 topPadding: 9
                 theme: root.theme
                 hidden: root.screen.progressText.length === 0
                 done: Math.max(0, root.screen.progressDone)
                 total: Math.max(0, root.screen.progressTotal)
+
+                onHiddenChanged: progressRule.update(progress.hidden, progress.done, progress.total)
+                onDoneChanged: progressRule.update(progress.hidden, progress.done, progress.total)
+                onTotalChanged: progressRule.update(progress.hidden, progress.done, progress.total)
+                Component.onCompleted: progressRule.update(progress.hidden, progress.done, progress.total)
+
+                // The bar bursts when the day's count first reaches its total, after the frame that
+                // shows the full bar.
+                HeaderProgressBurst {
+                    id: progressRule
+
+                    onBurstRequested: burstLater.restart()
+                }
+                Timer {
+                    id: burstLater
+
+                    interval: 0
+                    onTriggered: progressBurst.fire()
+                }
+                CompletionBurstController {
+                    id: progressBurst
+
+                    reducedMotion: root.theme.reducedMotion
+                }
+                CompletionBurst {
+                    objectName: "todayProgressBurst"
+                    anchors.fill: parent
+                    controller: progressBurst
+                    size: 80
+                }
             }
         }
         Text {
