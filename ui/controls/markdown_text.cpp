@@ -7,9 +7,8 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
-#include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <vector>
 
 namespace quellory {
 namespace {
@@ -19,6 +18,9 @@ struct ParserFree {
 };
 struct NodeFree {
     void operator()(cmark_node *node) const { cmark_node_free(node); }
+};
+struct IterFree {
+    void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
 };
 
 void attachExtensions(cmark_parser *parser)
@@ -30,44 +32,116 @@ void attachExtensions(cmark_parser *parser)
     }
 }
 
-// An image becomes its alternative text: its children take its place.
-void replaceImagesWithAltText(cmark_node *document)
+QString escaped(const char *text)
 {
-    std::vector<cmark_node *> images;
-    cmark_iter *iter = cmark_iter_new(document);
-    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
-        cmark_node *node = cmark_iter_get_node(iter);
-        if (event == CMARK_EVENT_ENTER && cmark_node_get_type(node) == CMARK_NODE_IMAGE)
-            images.push_back(node);
-    }
-    cmark_iter_free(iter);
-    // Innermost first, so an image inside another's text is moved out before its holder goes.
-    for (auto it = images.rbegin(); it != images.rend(); ++it) {
-        cmark_node *image = *it;
-        while (cmark_node *child = cmark_node_first_child(image))
-            cmark_node_insert_before(image, child);
-        cmark_node_free(image);
-    }
+    return QString::fromUtf8(text ? text : "").toHtmlEscaped();
 }
 
-QString styleSheet(const MarkdownStyle &style)
+bool isType(cmark_node *node, const char *name)
 {
-    return QStringLiteral(
-               "body { color: %1; font-size: %3px; }"
-               "p, li { line-height: 150%; }"
-               "p { margin-top: 0px; margin-bottom: 8px; }"
-               "strong, b { color: %2; font-weight: 700; }"
-               "em, i { font-style: italic; }"
-               "h1 { font-size: 14px; } h2 { font-size: 13.5px; } h3 { font-size: 13px; }"
-               "h4 { font-size: 12.5px; } h5, h6 { font-size: 12px; }"
-               "h1, h2, h3, h4, h5, h6 { color: %2; font-weight: 700; margin-top: 8px; margin-bottom: 4px; }"
-               "a { color: %2; }")
-        .arg(style.bodyColor, style.strongColor, QString::number(style.bodyPixelSize));
+    const char *type = cmark_node_get_type_string(node);
+    return type && std::strcmp(type, name) == 0;
 }
+
+bool insideItem(cmark_node *node)
+{
+    cmark_node *parent = cmark_node_parent(node);
+    return parent && cmark_node_get_type(parent) == CMARK_NODE_ITEM;
+}
+
+// Writes one node's opening (`entering`) or closing markup; text comes escaped, raw HTML never.
+class StyledWriter {
+public:
+    explicit StyledWriter(QString strongColor) : m_strongOpen(QStringLiteral("<b><font color=\"%1\">").arg(strongColor.toHtmlEscaped())) {}
+
+    void node(cmark_node *node, bool entering)
+    {
+        switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_TEXT:
+            m_out += escaped(cmark_node_get_literal(node));
+            return;
+        case CMARK_NODE_CODE:
+            m_out += escaped(cmark_node_get_literal(node));
+            return;
+        case CMARK_NODE_CODE_BLOCK:
+            m_out += QStringLiteral("<pre>") + escaped(cmark_node_get_literal(node)) + QStringLiteral("</pre>");
+            return;
+        case CMARK_NODE_SOFTBREAK:
+            m_out += QLatin1Char(' ');
+            return;
+        case CMARK_NODE_LINEBREAK:
+            m_out += QStringLiteral("<br>");
+            return;
+        case CMARK_NODE_THEMATIC_BREAK:
+            m_out += QStringLiteral("<br>");
+            return;
+        case CMARK_NODE_HTML_BLOCK:
+        case CMARK_NODE_HTML_INLINE:
+            return; // raw HTML is left out
+        case CMARK_NODE_PARAGRAPH:
+            if (!insideItem(node))
+                m_out += entering ? QStringLiteral("<p>") : QStringLiteral("</p>");
+            return;
+        case CMARK_NODE_HEADING:
+            m_out += entering ? QStringLiteral("<p>") + m_strongOpen : QStringLiteral("</font></b></p>");
+            return;
+        case CMARK_NODE_STRONG:
+            m_out += entering ? m_strongOpen : QStringLiteral("</font></b>");
+            return;
+        case CMARK_NODE_EMPH:
+            m_out += entering ? QStringLiteral("<i>") : QStringLiteral("</i>");
+            return;
+        case CMARK_NODE_LINK: {
+            // A link that may not be opened is shown as its text alone.
+            const QString target = markdownLinkTarget(QString::fromUtf8(cmark_node_get_url(node)));
+            if (!target.isEmpty())
+                m_out += entering ? QStringLiteral("<a href=\"%1\">").arg(target.toHtmlEscaped()) : QStringLiteral("</a>");
+            return;
+        }
+        case CMARK_NODE_LIST: {
+            const bool ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
+            if (entering)
+                m_out += ordered ? QStringLiteral("<ol>") : QStringLiteral("<ul>");
+            else
+                m_out += ordered ? QStringLiteral("</ol>") : QStringLiteral("</ul>");
+            return;
+        }
+        case CMARK_NODE_ITEM:
+            if (!entering) {
+                m_out += QStringLiteral("</li>");
+            } else {
+                m_out += QStringLiteral("<li>");
+                if (isType(node, "tasklist"))
+                    m_out += cmark_gfm_extensions_get_tasklist_item_checked(node) ? QStringLiteral("\u2611 ")
+                                                                                   : QStringLiteral("\u2610 ");
+            }
+            return;
+        case CMARK_NODE_IMAGE:
+            return; // its alternative text (the children) stands in its place
+        default:
+            break;
+        }
+        // The extensions' nodes: a table is rows of cells on lines of their own.
+        if (isType(node, "strikethrough"))
+            m_out += entering ? QStringLiteral("<s>") : QStringLiteral("</s>");
+        else if (isType(node, "table"))
+            m_out += entering ? QStringLiteral("<p>") : QStringLiteral("</p>");
+        else if ((isType(node, "table_row") || isType(node, "table_header")) && !entering && cmark_node_next(node))
+            m_out += QStringLiteral("<br>");
+        else if (isType(node, "table_cell") && entering && cmark_node_previous(node))
+            m_out += QStringLiteral(" \u00B7 ");
+    }
+
+    QString result() const { return m_out; }
+
+private:
+    QString m_strongOpen;
+    QString m_out;
+};
 
 } // namespace
 
-QString markdownToRichText(const QString &markdown, const MarkdownStyle &style)
+QString markdownToStyledText(const QString &markdown, const QString &strongColor)
 {
     // The default options are the safe ones: raw HTML and script addresses are left out.
     const int options = CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8;
@@ -76,12 +150,11 @@ QString markdownToRichText(const QString &markdown, const MarkdownStyle &style)
     const QByteArray source = trimText(markdown).toUtf8();
     cmark_parser_feed(parser.get(), source.constData(), size_t(source.size()));
     std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
-    replaceImagesWithAltText(document.get());
-    char *html = cmark_render_html(document.get(), options, cmark_parser_get_syntax_extensions(parser.get()));
-    const QString body = QString::fromUtf8(html);
-    std::free(html);
-    return QStringLiteral("<html><head><style>") + styleSheet(style) + QStringLiteral("</style></head><body>") +
-           body + QStringLiteral("</body></html>");
+    StyledWriter writer(strongColor);
+    std::unique_ptr<cmark_iter, IterFree> iter(cmark_iter_new(document.get()));
+    for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;)
+        writer.node(cmark_iter_get_node(iter.get()), event == CMARK_EVENT_ENTER);
+    return writer.result();
 }
 
 QString markdownLinkTarget(const QString &href)

@@ -10,22 +10,33 @@ namespace {
 
 QString render(const QString &markdown)
 {
-    return markdownToRichText(markdown, MarkdownStyle{QStringLiteral("#555555"), QStringLiteral("#111111")});
+    return markdownToStyledText(markdown, QStringLiteral("#111111"));
 }
 
-TEST(MarkdownText, RendersTheGitHubExtensions)
+TEST(MarkdownText, WritesTheStyledTextSubsetWithTheExtensions)
 {
-    const QString html = render(QStringLiteral("# Notes\n\n**bold** and *soft*\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n"
-                                               "~~gone~~ and https://example.com\n\n- [x] done\n"));
-    EXPECT_TRUE(html.contains(QStringLiteral("<h1>Notes</h1>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<strong>bold</strong>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<em>soft</em>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<table>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<del>gone</del>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"https://example.com\">")));
-    EXPECT_TRUE(html.contains(QStringLiteral("checked")));
-    EXPECT_TRUE(html.contains(QStringLiteral("color: #555555"))) << "body text in the secondary ink";
-    EXPECT_TRUE(html.contains(QStringLiteral("color: #111111"))) << "strong text and headings in the ink";
+    const QString strong = QStringLiteral("<b><font color=\"#111111\">");
+    const struct {
+        const char *name;
+        const char *markdown;
+        QString styled;
+    } cases[] = {
+        {"heading and strong in the ink", "# Notes\n\nA **bold** step",
+         "<p>" + strong + "Notes</font></b></p><p>A " + strong + "bold</font></b> step</p>"},
+        {"emphasis", "*soft*", "<p><i>soft</i></p>"},
+        {"strikethrough", "~~gone~~", "<p><s>gone</s></p>"},
+        {"autolink", "See https://example.com", "<p>See <a href=\"https://example.com\">https://example.com</a></p>"},
+        {"task list", "- [x] done\n- [ ] open", "<ul><li>\u2611 done</li><li>\u2610 open</li></ul>"},
+        {"ordered list", "1. one\n2. two", "<ol><li>one</li><li>two</li></ol>"},
+        {"table rows on lines", "| a | b |\n|---|---|\n| 1 | 2 |", "<p>a \u00B7 b<br>1 \u00B7 2</p>"},
+        {"text is escaped", "1 < 2 & \"x\"", "<p>1 &lt; 2 &amp; &quot;x&quot;</p>"},
+        {"code is escaped", "`<b>`", "<p>&lt;b&gt;</p>"},
+        {"blanks around are trimmed", "\n\n   plain  \n\n", "<p>plain</p>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(render(QString::fromUtf8(c.markdown)), c.styled);
+    }
 }
 
 TEST(MarkdownText, RawHtmlAndScriptAddressesAreLeftOut)
@@ -33,25 +44,21 @@ TEST(MarkdownText, RawHtmlAndScriptAddressesAreLeftOut)
     const QString html = render(QStringLiteral("<script>alert(1)</script>\n\nHi <b onclick=\"x()\">there</b>\n\n"
                                                "[run](javascript:alert(1))"));
     EXPECT_FALSE(html.contains(QStringLiteral("<script")));
+    EXPECT_FALSE(html.contains(QStringLiteral("alert")));
     EXPECT_FALSE(html.contains(QStringLiteral("onclick")));
     EXPECT_FALSE(html.contains(QStringLiteral("javascript:")));
-    EXPECT_TRUE(html.contains(QStringLiteral("there")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<b ")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Hi there")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<p>run</p>"))) << "a link that may not open is its text alone";
 }
 
 TEST(MarkdownText, ImagesShowTheirAlternativeText)
 {
-    const QString html = render(QStringLiteral("Look: ![a *red* fox](https://example.com/fox.png) here"));
-    EXPECT_FALSE(html.contains(QStringLiteral("<img")));
-    EXPECT_FALSE(html.contains(QStringLiteral("fox.png")));
-    EXPECT_TRUE(html.contains(QStringLiteral("Look: a <em>red</em> fox here")));
+    const QString styled = render(QStringLiteral("Look: ![a *red* fox](https://example.com/fox.png) here"));
+    EXPECT_EQ(styled, QStringLiteral("<p>Look: a <i>red</i> fox here</p>"));
     // An image inside a link keeps the link around its text.
-    const QString linked = render(QStringLiteral("[![logo](x.png)](https://example.com)"));
-    EXPECT_TRUE(linked.contains(QStringLiteral("<a href=\"https://example.com\">logo</a>")));
-}
-
-TEST(MarkdownText, SurroundingBlanksAreTrimmed)
-{
-    EXPECT_EQ(render(QStringLiteral("\n\n   plain  \n\n")), render(QStringLiteral("plain")));
+    EXPECT_EQ(render(QStringLiteral("[![logo](x.png)](https://example.com)")),
+              QStringLiteral("<p><a href=\"https://example.com\">logo</a></p>"));
 }
 
 TEST(MarkdownLinks, OnlyWebAndMailAddressesOpen)

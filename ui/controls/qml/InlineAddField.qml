@@ -53,6 +53,7 @@ FocusScope {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: ControlIcons.add
+                textFormat: Text.PlainText
                 font.family: ControlIcons.family
                 font.pixelSize: 16
                 color: root.theme.inkMuted
@@ -78,6 +79,7 @@ FocusScope {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: ControlIcons.add
+            textFormat: Text.PlainText
             font.family: ControlIcons.family
             font.pixelSize: 16
             color: root.theme.inkMuted

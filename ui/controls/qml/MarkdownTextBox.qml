@@ -31,9 +31,10 @@ Flickable {
         objectName: "markdownBody"
         width: root.width - 10
         wrapMode: Text.Wrap
-        // The document is made from the Markdown by cmark-gfm's safe renderer: raw HTML omitted.
-        textFormat: Text.RichText
-        text: ControlsStyle.markdownRichText(root.markdown, root.theme)
+        text: ControlsStyle.markdownStyledText(root.markdown, root.theme.ink)
+        // escaped markup: markdownToStyledText escapes every piece of source text and drops raw HTML
+        textFormat: Text.StyledText
+        lineHeight: 1.5
         font.family: root.fonts.bodyMedium.family
         // 13.5 px in the document's own style; pixel sizes of the item are whole.
         font.pixelSize: 13

@@ -40,6 +40,7 @@ Rectangle {
         Text {
             anchors.centerIn: parent
             text: root.kindGlyph
+            textFormat: Text.PlainText
             font.family: ControlIcons.family
             font.pixelSize: 18
             color: root.kindColor
@@ -79,6 +80,7 @@ Rectangle {
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         text: ControlIcons.chevron
+        textFormat: Text.PlainText
         font.family: ControlIcons.family
         font.pixelSize: 16
         color: root.theme.inkMuted

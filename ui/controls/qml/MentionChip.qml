@@ -45,11 +45,9 @@ Rectangle {
 
         objectName: "mentionLabel"
         anchors.centerIn: parent
-        // Escaped runs: ControlsStyle.highlightMarkup escapes the label.
-        text: root.highlightRanges.length > 0
-              ? ControlsStyle.highlightMarkup(root.label, root.highlightRanges, root.theme.ink)
-              : root.label
-        textFormat: root.highlightRanges.length > 0 ? Text.StyledText : Text.PlainText
+        text: ControlsStyle.highlightMarkup(root.label, root.highlightRanges, root.theme.ink)
+        // escaped markup: ControlsStyle.highlightMarkup escapes every run of the label
+        textFormat: Text.StyledText
         font.family: root.labelFont.family
         font.pixelSize: root.labelFont.pixelSize
         font.weight: Font.Medium

@@ -61,6 +61,7 @@ FocusScope {
             x: root.filled ? (parent.width - width) / 2 : 0
             anchors.verticalCenter: parent.verticalCenter
             text: root.leadingGlyph
+            textFormat: Text.PlainText
             font.family: ControlIcons.family
             font.pixelSize: 18
             color: root.leadingColor
@@ -125,6 +126,7 @@ FocusScope {
 
         Text {
             text: ControlIcons.close
+            textFormat: Text.PlainText
             font.family: ControlIcons.family
             font.pixelSize: 16
             color: root.theme.inkSecondary

@@ -6,9 +6,6 @@
 #include "ui/controls/mention_chip.h"
 #include "ui/controls/search_results.h"
 #include "ui/controls/segmented_control.h"
-#include "ui/theme/theme.h"
-
-#include <QColor>
 
 namespace quellory {
 
@@ -126,14 +123,9 @@ QString ControlsStyle::headerProgressText(int done, int total) const
     return quellory::headerProgressText(done, total);
 }
 
-QString ControlsStyle::markdownRichText(const QString &markdown, QObject *theme) const
+QString ControlsStyle::markdownStyledText(const QString &markdown, const QColor &strongColor) const
 {
-    MarkdownStyle style;
-    if (auto *t = qobject_cast<Theme *>(theme)) {
-        style.bodyColor = t->inkSecondary().name();
-        style.strongColor = t->ink().name();
-    }
-    return quellory::markdownToRichText(markdown, style);
+    return markdownToStyledText(markdown, strongColor.name());
 }
 
 QString ControlsStyle::markdownLinkTarget(const QString &href) const

@@ -3,6 +3,7 @@
 // The rules of the shared controls, callable from QML: each answers from the controls library, so
 // the components hold layout and bindings only.
 
+#include <QColor>
 #include <QObject>
 #include <QRectF>
 #include <QSizeF>
@@ -58,9 +59,9 @@ public:
     Q_INVOKABLE double headerProgressFraction(int done, int total) const;
     Q_INVOKABLE QString headerProgressText(int done, int total) const;
 
-    // Markdown box: the rich text of `markdown` in the theme's inks, and the address a link may
-    // open (empty: not followed).
-    Q_INVOKABLE QString markdownRichText(const QString &markdown, QObject *theme) const;
+    // Markdown box: `markdown` as escaped styled text, strong parts in the theme's ink, and the
+    // address a link may open (empty: not followed).
+    Q_INVOKABLE QString markdownStyledText(const QString &markdown, const QColor &strongColor) const;
     Q_INVOKABLE QString markdownLinkTarget(const QString &href) const;
 };
 
