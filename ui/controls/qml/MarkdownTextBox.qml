@@ -35,6 +35,7 @@ Flickable {
         // escaped markup: markdownToStyledText escapes every piece of source text and drops raw HTML
         textFormat: Text.StyledText
         lineHeight: 1.5
+        linkColor: root.theme.accent
         font.family: root.fonts.bodyMedium.family
         // 13.5 px in the document's own style; pixel sizes of the item are whole.
         font.pixelSize: 13
