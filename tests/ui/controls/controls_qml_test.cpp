@@ -503,6 +503,14 @@ Window {
         x: 220; width: 100; height: 40
         onHoverChanged: hovered => window.hoverChanges = window.hoverChanges.concat([hovered])
     }
+    NavigationCard {
+        objectName: "card"
+        theme: window.appTheme
+        x: 220; y: 60
+        cardWidth: 170
+        title: "Notifications"
+        subtitle: "Reminders"
+    }
     ReducedMotionSize {
         objectName: "sized"
         theme: window.appTheme
@@ -542,6 +550,25 @@ TEST_F(SurroundsQml, EdgeFadesFollowTheirOwnAxisOnly)
     list->setHeight(1000); // content shorter than the area
     list->setProperty("contentY", 0);
     EXPECT_TRUE(fadesAre(false, false));
+}
+
+TEST_F(SurroundsQml, ANavigationCardLiftsOnHoverAndSinksWhilePressed)
+{
+    load(surroundsQml);
+    auto *card = item("card");
+    auto *content = findItem(card, QStringLiteral("liftContent"));
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->y(), 0);
+    QTest::mouseMove(window.get(), centreOf(card));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content->y() == -1; }, 1000)) << "up a pixel on hover";
+    EXPECT_TRUE(card->property("raised").toBool());
+    QTest::mousePress(window.get(), Qt::LeftButton, {}, centreOf(card));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content->y() == 1; }, 1000)) << "down a pixel while pressed";
+    EXPECT_FALSE(card->property("raised").toBool());
+    QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centreOf(card));
+    theme.setAccessibilitySettings({.disableAnimations = true});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return content->y() == 0; }, 1000)) << "reduced motion: no lift";
+    EXPECT_TRUE(card->property("raised").toBool()) << "still raised for its frame";
 }
 
 TEST_F(SurroundsQml, DisabledHoverAndSizeChangesKeepTheContent)

@@ -1,8 +1,8 @@
 import QtQuick
 import Quellory.Ui.Controls
 
-// A card with a leading element, title, subtitle, optional trailing element and a chevron; raised
-// while hovered or pressed when it leads somewhere.
+// A card with a leading element, title, subtitle, optional trailing element and a chevron. When it
+// leads somewhere it lifts by a pixel on hover (and sinks while pressed), its frame raised.
 Pressable {
     id: root
 
@@ -13,7 +13,7 @@ Pressable {
     property bool tappable: true
     // The card's width; its natural width when 0.
     property real cardWidth: 0
-    readonly property bool raised: tappable && hovered
+    readonly property bool raised: lift.raised
 
     signal tapped()
 
@@ -24,79 +24,88 @@ Pressable {
     minSize: 0
     onActivated: root.tapped()
 
-    Rectangle {
-        width: root.cardWidth > 0 ? root.cardWidth : implicitWidth
-        implicitWidth: cardRow.implicitWidth + 32
-        implicitHeight: cardRow.implicitHeight + 32
-        height: implicitHeight
-        radius: 12
-        color: root.theme.surface
-        border.width: 1
-        border.color: root.raised ? root.theme.border : root.theme.divider
+    HoverLift {
+        id: lift
 
-        Behavior on border.color {
-            ColorAnimation { duration: 160; easing.type: Easing.Bezier; easing.bezierCurve: [0.2, 0.8, 0.2, 1, 1, 1] }
-        }
+        theme: root.theme
+        enabled: root.tappable
+        hoveredOverride: root.hovered
+        pressedOverride: root.pressed
 
-        Row {
-            id: cardRow
+        Rectangle {
+            width: root.cardWidth > 0 ? root.cardWidth : implicitWidth
+            implicitWidth: cardRow.implicitWidth + 32
+            implicitHeight: cardRow.implicitHeight + 32
+            height: implicitHeight
+            radius: 12
+            color: root.theme.surface
+            border.width: 1
+            border.color: root.raised ? root.theme.border : root.theme.divider
 
-            x: 16
-            y: 16
-            width: parent.width - 32
-            spacing: 0
-
-            Loader {
-                id: leadingLoader
-
-                sourceComponent: root.leading
-                anchors.verticalCenter: parent.verticalCenter
+            Behavior on border.color {
+                ColorAnimation { duration: 160; easing.type: Easing.Bezier; easing.bezierCurve: [0.2, 0.8, 0.2, 1, 1, 1] }
             }
-            Item { width: 12; height: 1 }
-            Column {
-                width: Math.max(0, cardRow.width - leadingLoader.width - 12 - trailingLoader.width
-                                - (root.trailing ? 8 : 0) - 8 - chevron.width)
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
 
-                Text {
-                    width: parent.width
-                    text: root.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: 14
-                    font.weight: Font.Bold
-                    color: root.theme.ink
+            Row {
+                id: cardRow
+
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 0
+
+                Loader {
+                    id: leadingLoader
+
+                    sourceComponent: root.leading
+                    anchors.verticalCenter: parent.verticalCenter
                 }
-                Text {
-                    width: parent.width
-                    text: root.subtitle
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: 12
-                    color: root.theme.inkSecondary
+                Item { width: 12; height: 1 }
+                Column {
+                    width: Math.max(0, cardRow.width - leadingLoader.width - 12 - trailingLoader.width
+                                    - (root.trailing ? 8 : 0) - 8 - chevron.width)
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+
+                    Text {
+                        width: parent.width
+                        text: root.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 14
+                        font.weight: Font.Bold
+                        color: root.theme.ink
+                    }
+                    Text {
+                        width: parent.width
+                        text: root.subtitle
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 12
+                        color: root.theme.inkSecondary
+                    }
                 }
-            }
-            Item { width: root.trailing ? 8 : 0; height: 1 }
-            Loader {
-                id: trailingLoader
+                Item { width: root.trailing ? 8 : 0; height: 1 }
+                Loader {
+                    id: trailingLoader
 
-                sourceComponent: root.trailing
-                anchors.verticalCenter: parent.verticalCenter
-            }
-            Item { width: 8; height: 1 }
-            Text {
-                id: chevron
+                    sourceComponent: root.trailing
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Item { width: 8; height: 1 }
+                Text {
+                    id: chevron
 
-                anchors.verticalCenter: parent.verticalCenter
-                text: ControlIcons.chevron
-                textFormat: Text.PlainText
-                font.family: ControlIcons.family
-                font.pixelSize: 18
-                color: root.theme.inkMuted
-                transform: Scale {
-                    origin.x: chevron.width / 2
-                    xScale: chevron.LayoutMirroring.enabled ? -1 : 1
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: ControlIcons.chevron
+                    textFormat: Text.PlainText
+                    font.family: ControlIcons.family
+                    font.pixelSize: 18
+                    color: root.theme.inkMuted
+                    transform: Scale {
+                        origin.x: chevron.width / 2
+                        xScale: chevron.LayoutMirroring.enabled ? -1 : 1
+                    }
                 }
             }
         }

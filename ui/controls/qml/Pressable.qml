@@ -12,6 +12,7 @@ Item {
     property real borderRadius: 9999
     property real minSize: 0
     property bool hovered: mouse.containsMouse
+    readonly property bool pressed: mouse.pressed
     readonly property bool focusHighlighted: activeFocus
     default property alias content: box.data
 
