@@ -35,17 +35,16 @@ FocusableListRow {
         NumberAnimation { target: root; property: "opacity"; from: 0; to: 1; duration: 250; easing.type: Easing.OutCubic }
     }
 
-    Rectangle {
+    // At rest clear, hovered the ink at 3 %; pressed the ink at 6 % at once, hovered or not.
+    HoverSurface {
+        objectName: "hoverRowShade"
         anchors.fill: parent
+        theme: root.theme
         radius: 8
-        color: root.pressed ? Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.06)
-                            : root.hovered ? Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.03)
-                                           : "transparent"
-
-        Behavior on color {
-            enabled: !root.pressed
-            ColorAnimation { duration: 150 }
-        }
+        hoveredOverride: root.hovered
+        hoverColor: Qt.alpha(root.theme.ink, root.pressed ? 0.06 : 0.03)
+        baseColor: root.pressed ? Qt.alpha(root.theme.ink, 0.06) : "transparent"
+        duration: root.pressed ? 0 : 160
     }
 
     MouseArea {

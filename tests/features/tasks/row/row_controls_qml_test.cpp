@@ -120,6 +120,7 @@ TEST_F(RowControlsQmlTest, HoverRowShowsItsTrailingOnHoverAndAsksForTheMenu)
     const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::mouseMove(window.get(), centre);
     EXPECT_TRUE(QTest::qWaitFor([&] { return trailing->opacity() == 1.0; }));
+    EXPECT_TRUE(item("hoverRowShade")->property("shownHovered").toBool()) << "shaded while hovered";
     QTest::mouseClick(window.get(), Qt::RightButton, {}, centre);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
     EXPECT_EQ(window->property("asked").toStringList(), (QStringList{"menu", "tap"}));
