@@ -206,8 +206,13 @@ void Surfaces::reposition(int id)
     const auto request = m_stack->request(id);
     if (!request)
         return;
+    // A getter that finds no anchor (its control gone for a moment) keeps the popover where it is
+    // rather than docking it; the same rectangle changes nothing either.
+    const auto anchor = found->second();
+    if (!anchor || request->properties.value(QStringLiteral("anchor")) == QVariant(*anchor))
+        return;
     auto properties = request->properties;
-    properties.insert(QStringLiteral("anchor"), anchorValue(found->second()));
+    properties.insert(QStringLiteral("anchor"), anchorValue(anchor));
     m_stack->setProperties(id, std::move(properties));
 }
 

@@ -163,6 +163,11 @@ const MaterialGlyph kGlyphs[] = {
     {0xF63B, 0xE5CC, "chevron_right"},
     {0xF636, 0xE5CA, "check"},
     {0xE364, 0xE893, "label_outline"},
+    // The shared controls: the add row, the clear button and the view-mode switch.
+    {0xE047, 0xE145, "add"},
+    {0xE16A, 0xE5CD, "close"},
+    {0xF028A, 0xE8EF, "view_list"},
+    {0xF7C4, 0xE9B0, "grid_view"},
     // The sync banner and the sync button.
     {0xEFD4, 0xE875, "dns"},
     {0xEF61, 0xE2C1, "cloud_off"},

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.App.Palette
 import Quellory.Ui.Theme
+import Quellory.Ui.Controls
 
 // The quick find palette: search field, filter chips, the list of the current mode and the hint
 // row. Every rule (modes, selection, keys, what a row opens) lives in the QuickFindModel; this file
@@ -39,19 +40,21 @@ FocusScope {
             if (!root.ready)
                 return
             root.model.opened()
-            field.forceActiveFocus()
+            fieldHolder.field?.focusField()
         }
     }
 
     Connections {
         target: root.model
         function onTextCleared() {
-            field.text = ""
-            field.forceActiveFocus()
+            if (!fieldHolder.field)
+                return
+            fieldHolder.field.text = ""
+            fieldHolder.field.focusField()
         }
         function onChanged() {
-            if (field.text !== root.model.text)
-                field.text = root.model.text
+            if (fieldHolder.field && fieldHolder.field.text !== root.model.text)
+                fieldHolder.field.text = root.model.text
         }
     }
 
@@ -68,87 +71,35 @@ FocusScope {
         Column {
             anchors.fill: parent
 
-            // The search field.
+            // The search field: every edit goes to the model, which also takes the keys the field
+            // leaves alone (arrows, Enter, Tab, Escape).
             Item {
                 width: parent.width
                 height: 48
 
-                Text {
-                    id: leadingIcon
-                    anchors.left: parent.left
-                    anchors.leftMargin: 14
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: root.ready ? root.model.leadingIcon : ""
-                    textFormat: Text.PlainText
-                    font.family: root.ready ? root.theme.iconFontFamily : ""
-                    font.pixelSize: 18
-                    color: root.ready ? (root.model.mode === "command" ? root.theme.ink : root.theme.inkSecondary)
-                                      : "transparent"
-                }
+                // One field, made once the palette has its model and theme.
+                Repeater {
+                    id: fieldHolder
 
-                TextInput {
-                    id: field
-                    objectName: "quickFindField"
-                    anchors.left: leadingIcon.right
-                    anchors.leftMargin: 10
-                    anchors.right: clearButton.left
-                    anchors.rightMargin: 8
-                    anchors.verticalCenter: parent.verticalCenter
-                    focus: true
-                    font: root.ready ? root.theme.textFont("bodyLarge") : Qt.font({})
-                    color: root.ready ? root.theme.ink : "transparent"
-                    clip: true
-                    onTextEdited: root.model.setText(text)
+                    readonly property SearchField field: fieldHolder.count > 0 ? fieldHolder.itemAt(0) as SearchField : null
 
-                    Text {
-                        anchors.fill: parent
-                        visible: field.text.length === 0
-                        text: root.ready ? root.model.hint : ""
-                        textFormat: Text.PlainText
-                        font: field.font
-                        color: root.ready ? root.theme.inkTertiary : "transparent"
-                        elide: Text.ElideRight
+                    model: root.ready ? 1 : 0
+
+                    SearchField {
+                        x: 14
+                        width: parent.width - 28
+                        anchors.verticalCenter: parent.verticalCenter
+                        theme: root.theme
+                        variant: "inline"
+                        inputName: "quickFindField"
+                        focus: true
+                        leadingGlyph: root.model.leadingIcon
+                        leadingColor: root.model.mode === "command" ? root.theme.ink : root.theme.inkSecondary
+                        hint: root.model.hint
+                        escapeOverridesShortcuts: true
+                        keyFilter: (key, modifiers) => root.model.pressKey(key, true)
+                        onEdited: text => root.model.setText(text)
                     }
-
-                    // Escape must reach the palette before any window-wide shortcut.
-                    Keys.onShortcutOverride: event => {
-                        event.accepted = event.key === Qt.Key_Escape
-                    }
-                    Keys.onPressed: event => {
-                        event.accepted = root.model.pressKey(event.key, field.activeFocus)
-                    }
-                }
-
-                Item {
-                    id: clearButton
-                    anchors.right: parent.right
-                    anchors.rightMargin: 14
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: field.text.length > 0 ? 20 : 0
-                    height: 20
-
-                Text {
-                    objectName: "quickFindClear"
-                    anchors.centerIn: parent
-                    visible: field.text.length > 0
-                    text: root.ready ? root.theme.iconText(0xF647) : ""
-                    textFormat: Text.PlainText
-                    font.family: root.ready ? root.theme.iconFontFamily : ""
-                    font.pixelSize: 16
-                    color: root.ready ? root.theme.inkTertiary : "transparent"
-                    Accessible.role: Accessible.Button
-                    Accessible.name: "Clear"
-
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: {
-                            field.text = ""
-                            root.model.setText("")
-                            field.forceActiveFocus()
-                        }
-                    }
-                }
                 }
             }
 
@@ -314,7 +265,7 @@ FocusScope {
                             theme: root.theme
                             onChosen: query => {
                                 root.model.chooseRecentQuery(query)
-                                field.forceActiveFocus()
+                                fieldHolder.field?.focusField()
                             }
                         }
                         QuickFindRowView {

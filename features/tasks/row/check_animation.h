@@ -6,6 +6,7 @@
 
 #include "core/types/enums.h"
 #include "platform/async/scheduler.h"
+#include "ui/controls/cubic_ease.h"
 
 #include <QColor>
 #include <QPointF>
@@ -99,8 +100,5 @@ private:
     std::vector<double> m_angles;
     int m_serial = 0;
 };
-
-// cubic-bezier easing with control points (x1, y1) and (x2, y2).
-double cubicEase(double x1, double y1, double x2, double y2, double t);
 
 } // namespace quellory

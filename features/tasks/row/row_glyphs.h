@@ -1,8 +1,9 @@
 #pragma once
 
-// The icon-font glyphs of the task row and the small controls. Design code points go through the
-// theme's table; the row's own buttons, which have no design code point, name the font's glyphs
-// directly.
+// The icon-font glyphs of the task row. Design code points go through the theme's table; the row's
+// own buttons, which have no design code point, name the font's glyphs directly.
+
+#include "ui/controls/control_glyphs.h"
 
 #include <QString>
 
@@ -13,11 +14,6 @@ inline constexpr int pendingSync = 0xEF64;
 inline constexpr int bell = 0xF234;
 inline constexpr int repeat = 0xEEDD;
 inline constexpr int inbox = 0xF126;
-inline constexpr int refresh = 0xE514;
-inline constexpr int panel = 0xF0347;
-inline constexpr int chevron = 0xF63B;
-inline constexpr int check = 0xF636;
-inline constexpr int tag = 0xE364;
 } // namespace RowCodePoint
 
 // Font glyphs ("Material Icons") of the row's own marks.
@@ -35,10 +31,5 @@ inline constexpr char32_t dueToday = 0xE8DF;    // today
 inline constexpr char32_t deadline = 0xE153;    // flag
 inline constexpr char32_t add = 0xE145;         // add
 } // namespace RowFontGlyph
-
-// The text of a design code point's glyph through the theme's icon table; empty when unknown.
-QString rowIconText(int codePoint);
-
-QString fontGlyphText(char32_t glyph);
 
 } // namespace quellory

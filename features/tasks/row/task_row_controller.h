@@ -6,7 +6,7 @@
 // (at once under reduced motion). A second tap on the check within 1.5 s is ignored.
 
 #include "features/tasks/row/check_animation.h"
-#include "features/tasks/row/row_keys.h"
+#include "ui/controls/row_keys.h"
 #include "features/tasks/row/task_row_view.h"
 
 #include <QObject>

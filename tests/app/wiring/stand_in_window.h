@@ -19,6 +19,7 @@
 #include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -167,6 +168,33 @@ struct StandInWindow {
         QMetaObject::invokeMethod(model, "submit");
         return waitUntil(
             [&] { return location() == QStringLiteral("/tasks/today") && context->shellShown(); });
+    }
+
+    // A task of Ada's as the service stores a created one: due today (all day, the local day at
+    // midnight UTC, as the app writes one) unless `dueToday` is false.
+    // A task of Ada's as the service stores a created one, due `dueInDays` from today unless `due` is false.
+    void seedTask(const QString &id, const QString &title, std::optional<QString> parentId = std::nullopt,
+                  bool due = true, int dueInDays = 0)
+    {
+        nlohmann::ordered_json fields = {{"id", id.toStdString()},
+                                         {"title", title.toStdString()},
+                                         {"description", nullptr},
+                                         {"due_date", nullptr},
+                                         {"has_due_time", false},
+                                         {"priority", "none"},
+                                         {"area_id", nullptr},
+                                         {"project_id", nullptr},
+                                         {"sort_order", 0},
+                                         {"completed_at", nullptr},
+                                         {"reminder_offsets", nlohmann::ordered_json::array()},
+                                         {"is_recurring", false},
+                                         {"parent_id", nullptr}};
+        if (due)
+            fields["due_date"] = (QDate::currentDate().addDays(dueInDays).toString(Qt::ISODate)
+                                  + QStringLiteral("T00:00:00.000Z")).toStdString();
+        if (parentId)
+            fields["parent_id"] = parentId->toStdString();
+        service.entities().create(QStringLiteral("tasks"), adaId, fields);
     }
 
     QString location() const

@@ -32,24 +32,7 @@ protected:
     QString seed(const QString &id, const QString &title, std::optional<QString> parentId = std::nullopt,
                  bool dueToday = true, int dueInDays = 0)
     {
-        Json fields = {{"id", id.toStdString()},
-                       {"title", title.toStdString()},
-                       {"description", nullptr},
-                       {"due_date", nullptr},
-                       {"has_due_time", false},
-                       {"priority", "none"},
-                       {"area_id", nullptr},
-                       {"project_id", nullptr},
-                       {"sort_order", 0},
-                       {"completed_at", nullptr},
-                       {"reminder_offsets", Json::array()},
-                       {"is_recurring", false},
-                       {"parent_id", nullptr}};
-        if (dueToday)
-            fields["due_date"] = allDay(QDate::currentDate().addDays(dueInDays)).toStdString();
-        if (parentId)
-            fields["parent_id"] = parentId->toStdString();
-        window.service.entities().create(QStringLiteral("tasks"), window.adaId, fields);
+        window.seedTask(id, title, std::move(parentId), dueToday, dueInDays);
         return id;
     }
 

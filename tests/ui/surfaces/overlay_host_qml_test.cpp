@@ -231,6 +231,33 @@ TEST_F(OverlayHostQmlTest, ADialogTallerThanTheWindowStaysInsideAndScrolls)
     stack.dismiss(stack.topId());
 }
 
+TEST_F(OverlayHostQmlTest, APopoverGrowsFromItsAnchorAndAppearsAtOnceWithoutMotion)
+{
+    ASSERT_TRUE(window);
+    for (const bool reducedMotion : {false, true}) {
+        SCOPED_TRACE(reducedMotion ? "reduced motion" : "motion");
+        theme.setAccessibilitySettings({.disableAnimations = reducedMotion});
+        SurfaceOptions options;
+        options.width = 300;
+        options.anchor = AnchorRect(760, 100, 30, 20); // at the right edge, start alignment
+        auto closing = surfaces.showPopoverSurface(SurfaceContent{QStringLiteral("TallContent"), {}}, options);
+        QCoreApplication::processEvents();
+        QQuickItem *panel = item("overlayPanel");
+        ASSERT_TRUE(panel);
+        // Pushed left to stay 8 px inside; the origin moves right, towards the anchor.
+        EXPECT_EQ(panel->x(), 800 - 8 - 300);
+        EXPECT_GT(panel->property("growthOrigin").toPointF().x(), 0.9 * 300);
+        EXPECT_EQ(panel->property("growthOrigin").toPointF().y(), 0) << "opening below grows from the top";
+        if (reducedMotion)
+            EXPECT_EQ(panel->property("growth").toDouble(), 1) << "shown at once";
+        else
+            EXPECT_LT(panel->property("growth").toDouble(), 1) << "scales in from 0.96";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->property("growth").toDouble() == 1; }, 2000));
+        stack.dismiss(stack.topId());
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(OverlayHostQmlTest, DestructiveConfirmationFocusesCancelSoEnterCancels)
 {
     ASSERT_TRUE(window);

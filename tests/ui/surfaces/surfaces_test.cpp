@@ -2,6 +2,8 @@
 
 #include "ui/theme/theme.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -173,6 +175,30 @@ TEST(Surfaces, RepositionFollowsTheAnchorGetter)
 
     f.stack.dismiss(id);
     f.surfaces.reposition(id); // closed: nothing to move, and the getter is no longer called
+}
+
+TEST(Surfaces, RepositionToTheSameOrNoAnchorChangesNothing)
+{
+    Fixture f;
+    std::optional<AnchorRect> anchor = AnchorRect(10, 10, 40, 20);
+    int calls = 0;
+    SurfaceOptions options;
+    options.anchorGetter = [&] {
+        ++calls;
+        return anchor;
+    };
+    f.surfaces.showPopoverSurface(content(), options);
+    const int id = f.stack.topId();
+    QSignalSpy changed(&f.stack, &QAbstractItemModel::dataChanged);
+    calls = 0;
+
+    f.surfaces.reposition(id);
+    EXPECT_EQ(changed.count(), 0) << "the same rectangle";
+    anchor.reset();
+    f.surfaces.reposition(id);
+    EXPECT_EQ(changed.count(), 0) << "no anchor: the popover stays, not docked";
+    EXPECT_EQ(f.topProperties().value("anchor").toRectF(), AnchorRect(10, 10, 40, 20));
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(Surfaces, CloseButtonAndStyledMenu)

@@ -168,6 +168,14 @@ Item {
 
                     required property var modelData
 
+                    // The shadow grows with the panel, about the panel's own origin.
+                    transform: Scale {
+                        origin.x: panel.x + grow.origin.x
+                        origin.y: panel.y + grow.origin.y
+                        xScale: grow.xScale
+                        yScale: grow.yScale
+                    }
+
                     Repeater {
                         model: 6
 
@@ -261,6 +269,8 @@ Item {
                     yScale: overlay.kind === "popover" ? panel.growth : 1
                 }
                 property real growth
+                // Where the popover grows from, in its own box (for tests and tools).
+                readonly property point growthOrigin: Qt.point(grow.origin.x, grow.origin.y)
                 NumberAnimation on growth {
                     id: enterGrowth
 

@@ -13,7 +13,9 @@ Item {
     property string label: ""
     property bool selected: false
     property real selectedness: root.selected ? 1 : 0
-    readonly property color contentColor: WidgetStyle.segmentContentColor(root.theme, root.selectedness)
+    // Read again when the palette changes: the rule reads the theme's palette, which this binding
+    // would not see by itself.
+    readonly property color contentColor: root.theme.ink, WidgetStyle.segmentContentColor(root.theme, root.selectedness)
     readonly property bool tooltipShown: tip.visible
 
     signal clicked()

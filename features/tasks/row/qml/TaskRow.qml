@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Tasks.Row
 import Quellory.Ui.Theme
+import Quellory.Ui.Controls
 
 // One task row: check, title, trailing location chip and the secondary line of dates and badges,
 // drawn from its TaskRowController. Keys, taps and the completion phases are the controller's; the
@@ -74,6 +75,9 @@ FocusScope {
 
         interval: 0
         onTriggered: {
+            // The edit starts from the controller's text, which a revert restores.
+            renameField.initialText = (root.row?.renameText ?? "")
+            renameField.text = renameField.initialText
             renameField.forceActiveFocus()
             renameField.selectAll()
         }
@@ -228,21 +232,21 @@ FocusScope {
                     }
                 }
 
-                TextInput {
+                InlineRenameField {
                     id: renameField
 
                     objectName: "renameField"
                     y: titleBlock.topPad
                     width: parent.width
                     visible: (root.row?.renaming ?? false)
-                    text: (root.row?.renameText ?? "")
+                    outside: "save"
+                    maxLines: 1
                     maximumLength: 500
                     font: titleText.font
                     color: root.theme.ink
                     onTextEdited: { if (root.row) root.row.renameText = text }
-                    onAccepted: root.row?.saveRename()
-                    onActiveFocusChanged: if (!activeFocus && (root.row?.renaming ?? false)) root.row?.saveRename()
-                    Keys.onEscapePressed: root.row?.cancelRename()
+                    onSubmitted: root.row?.saveRename()
+                    onCancelled: root.row?.cancelRename()
                 }
             }
 
@@ -404,7 +408,7 @@ FocusScope {
                 rightPadding: 8
                 Accessible.name: (root.row?.completedAtText ?? "")
 
-                Glyph { text: RowIcons.check; font.pixelSize: 10; color: root.theme.inkSecondary }
+                Glyph { text: ControlIcons.check; font.pixelSize: 10; color: root.theme.inkSecondary }
                 Meta { text: (root.row?.completedAtTime ?? "") }
             }
             Rectangle {

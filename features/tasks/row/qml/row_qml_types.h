@@ -4,7 +4,6 @@
 // their properties with checked names.
 
 #include "features/tasks/row/completion_controls.h"
-#include "features/tasks/row/small_controls.h"
 #include "features/tasks/row/task_row_controller.h"
 
 #include <QObject>

@@ -3,9 +3,10 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Tasks.Today
 import Quellory.Ui.Theme
+import Quellory.Ui.Controls
 
-// The View options panel of the Today header: the Sort row and the Filter row, each expanding to its
-// choices, then "Show completed" with the completed count. Every choice goes to the screen model,
+// The View options panel of the Today header: the Layout choice, the Sort row and the Filter row,
+// each expanding to its choices, then "Show completed" with the completed count. Every choice goes to the screen model,
 // which stores it for the view; the rows show the stored values back.
 Rectangle {
     id: root
@@ -24,6 +25,14 @@ Rectangle {
     radius: 12
     color: root.theme.surfaceRaised
     border.color: root.theme.border
+
+    // The Layout choice's segments: each offered layout with its label.
+    function layoutOptions(): var {
+        const options = []
+        for (let i = 0; i < root.screen.layoutNames.length; ++i)
+            options.push({value: root.screen.layoutNames[i], label: root.screen.layoutLabels[i]})
+        return options
+    }
 
     // The colour of a priority filter's dot; none for "all".
     function priorityDotColor(name: string): color {
@@ -149,6 +158,29 @@ Rectangle {
             id: rows
             y: 8
             width: root.width
+
+            Caption {
+                text: "LAYOUT"
+                topPadding: 4
+            }
+            Item {
+                width: rows.width
+                height: layoutChoice.height + 12
+
+                SegmentedControl {
+                    id: layoutChoice
+
+                    objectName: "layoutChoice"
+                    x: 14
+                    width: parent.width - 28
+                    theme: root.theme
+                    label: "Layout"
+                    segmentPrefix: "layout_"
+                    options: root.layoutOptions()
+                    value: root.screen.layout
+                    onChosen: value => root.screen.chooseLayout(value)
+                }
+            }
 
             ValueRow {
                 objectName: "sortRow"

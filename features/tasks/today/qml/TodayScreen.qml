@@ -5,10 +5,11 @@ import QtQuick.Controls.Basic
 import Quellory.Tasks.DaySections
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
+import Quellory.Ui.Controls
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 
-// The Today screen: the page header with the day's progress and its list actions (layout switch,
+// The Today screen: the page header with the day's progress and its list actions (View options,
 // "Add task (Q)"), then the body by the task list's state: placeholder rows while loading, the
 // failure with Retry, or the current layout: one lazily built list of group headers, task rows
 // (each delegate keyed by its task id through the model), the day sections above them and the
@@ -57,14 +58,45 @@ Rectangle {
                 color: root.theme.ink
                 font: root.theme.textFont("headlineSmall", { weight: Font.Bold })
             }
-            Text {
+            HeaderProgress {
+                id: progress
+
                 objectName: "todayProgress"
                 topPadding: 9
-                visible: text.length > 0
-                text: root.screen.progressText
-                textFormat: Text.PlainText
-                color: root.theme.inkTertiary
-                font: root.theme.textFont("caption")
+                theme: root.theme
+                hidden: root.screen.progressText.length === 0
+                done: Math.max(0, root.screen.progressDone)
+                total: Math.max(0, root.screen.progressTotal)
+
+                onHiddenChanged: progressRule.update(progress.hidden, progress.done, progress.total)
+                onDoneChanged: progressRule.update(progress.hidden, progress.done, progress.total)
+                onTotalChanged: progressRule.update(progress.hidden, progress.done, progress.total)
+                Component.onCompleted: progressRule.update(progress.hidden, progress.done, progress.total)
+
+                // The bar bursts when the day's count first reaches its total, after the frame that
+                // shows the full bar.
+                HeaderProgressBurst {
+                    id: progressRule
+
+                    onBurstRequested: burstLater.restart()
+                }
+                Timer {
+                    id: burstLater
+
+                    interval: 0
+                    onTriggered: progressBurst.fire()
+                }
+                CompletionBurstController {
+                    id: progressBurst
+
+                    reducedMotion: root.theme.reducedMotion
+                }
+                CompletionBurst {
+                    objectName: "todayProgressBurst"
+                    anchors.fill: parent
+                    controller: progressBurst
+                    size: 80
+                }
             }
         }
         Text {
@@ -116,13 +148,6 @@ Rectangle {
                 hoverEnabled: true
                 onClicked: optionsPopover.visible = !optionsPopover.visible
             }
-        }
-        TodayLayoutSwitch {
-            theme: root.theme
-            names: root.screen.layoutNames
-            labels: root.screen.layoutLabels
-            current: root.screen.layout
-            onChosen: name => root.screen.chooseLayout(name)
         }
         Rectangle {
             objectName: "headerAddTask"

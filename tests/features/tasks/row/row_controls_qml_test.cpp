@@ -1,6 +1,6 @@
-#include "features/tasks/row/qml/focus_handoff.h"
 #include "tests/support/qml_items.h"
 #include "features/tasks/row/row_glyphs.h"
+#include "ui/theme/material_icons.h"
 #include "ui/theme/theme.h"
 
 #include <QDir>
@@ -18,6 +18,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quellory_Tasks_RowPlugin)
+Q_IMPORT_QML_PLUGIN(Quellory_Ui_ControlsPlugin)
 
 namespace quellory::testing {
 namespace {
@@ -52,83 +53,10 @@ protected:
     std::unique_ptr<QQuickWindow> window;
 };
 
-// Rows remove themselves on Delete; Space only toggles; a button follows the list.
-const char *const listQml = R"(
-import QtQuick
-import Quellory.Tasks.Row
-
-Window {
-    id: window
-    required property QtObject rowTheme
-    property int toggles: 0
-    width: 300
-    height: 300
-
-    ListModel {
-        id: rowsModel
-        ListElement { name: "a" }
-        ListElement { name: "b" }
-        ListElement { name: "c" }
-    }
-
-    Column {
-        Repeater {
-            model: rowsModel
-            FocusableListRow {
-                required property string name
-                required property int index
-                objectName: "row_" + name
-                theme: window.rowTheme
-                hasToggle: true
-                width: 200
-                height: 30
-                onDeleteRequested: rowsModel.remove(index)
-                onToggled: window.toggles++
-            }
-        }
-        Rectangle {
-            objectName: "after"
-            activeFocusOnTab: true
-            width: 100
-            height: 20
-        }
-    }
-}
-)";
-
-TEST_F(RowControlsQmlTest, DeletingAFocusedRowHandsTheFocusOn)
-{
-    load(listQml);
-    item("row_b")->forceActiveFocus();
-    QTest::keyClick(window.get(), Qt::Key_Delete);
-    EXPECT_EQ(focusedName(), "row_c") << "the row below";
-    QTest::keyClick(window.get(), Qt::Key_Delete);
-    EXPECT_EQ(focusedName(), "row_a") << "the last row hands back to the row above";
-    QTest::keyClick(window.get(), Qt::Key_Delete);
-    EXPECT_EQ(focusedName(), "after") << "the only row hands on to the next focusable element";
-}
-
-TEST_F(RowControlsQmlTest, SpaceKeepsTheFocusAndAMoveAwayForgetsTheSuccessor)
-{
-    load(listQml);
-    auto *rowB = item("row_b");
-    rowB->forceActiveFocus();
-    QTest::keyClick(window.get(), Qt::Key_Space);
-    EXPECT_EQ(window->property("toggles").toInt(), 1);
-    EXPECT_EQ(focusedName(), "row_b") << "a row that stays keeps the focus";
-    auto *handoff = rowB->findChild<FocusHandoff *>();
-    ASSERT_TRUE(handoff);
-    EXPECT_TRUE(handoff->successor()) << "worked out before the toggle ran";
-
-    item("after")->forceActiveFocus();
-    EXPECT_FALSE(handoff->successor());
-    QMetaObject::invokeMethod(rowB, "deleteRequested");
-    EXPECT_EQ(focusedName(), "after") << "a later removal does not pull the focus back";
-}
-
 const char *const controlsQml = R"(
 import QtQuick
 import Quellory.Tasks.Row
+import Quellory.Ui.Controls
 
 Window {
     id: window
@@ -169,13 +97,13 @@ Window {
                 }
             }
             CountBadge { theme: window.rowTheme; count: 12; Text { text: "Sync"; color: window.rowTheme.ink } }
-            DotBadgeIcon { theme: window.rowTheme; showDot: true; Text { text: RowIcons.tag; font.family: RowIcons.family; font.pixelSize: 20; color: window.rowTheme.ink } }
+            DotBadgeIcon { theme: window.rowTheme; showDot: true; Text { text: ControlIcons.tag; font.family: ControlIcons.family; font.pixelSize: 20; color: window.rowTheme.ink } }
             AddGlyph { theme: window.rowTheme }
-            HeaderIconButton { theme: window.rowTheme; glyph: RowIcons.panel; tooltip: "Close panel" }
+            HeaderIconButton { theme: window.rowTheme; glyph: ControlIcons.panel; tooltip: "Close panel" }
             HeaderProgressCheck { objectName: "progress"; theme: window.rowTheme; done: 2; total: 3 }
         }
         NavigationCard { theme: window.rowTheme; cardWidth: 380; title: "Notifications"; subtitle: "Reminders and digests" }
-        CheckedMenuRow { theme: window.rowTheme; glyph: RowIcons.check; text: "Due date"; selected: true }
+        CheckedMenuRow { theme: window.rowTheme; glyph: ControlIcons.check; text: "Due date"; selected: true }
         EntityTagsRow { theme: window.rowTheme; width: 380; tags: ["work", "phone"] }
     }
 }
@@ -192,6 +120,7 @@ TEST_F(RowControlsQmlTest, HoverRowShowsItsTrailingOnHoverAndAsksForTheMenu)
     const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::mouseMove(window.get(), centre);
     EXPECT_TRUE(QTest::qWaitFor([&] { return trailing->opacity() == 1.0; }));
+    EXPECT_TRUE(item("hoverRowShade")->property("shownHovered").toBool()) << "shaded while hovered";
     QTest::mouseClick(window.get(), Qt::RightButton, {}, centre);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
     EXPECT_EQ(window->property("asked").toStringList(), (QStringList{"menu", "tap"}));
@@ -224,9 +153,11 @@ TEST(RowGlyphs, EveryGlyphTheRowNamesIsInTheInstalledFont)
                            RowFontGlyph::dueToday, RowFontGlyph::add})
         EXPECT_TRUE(font.supportsCharacter(glyph)) << std::hex << uint(glyph);
     for (int codePoint : {RowCodePoint::pendingSync, RowCodePoint::bell, RowCodePoint::repeat, RowCodePoint::inbox,
-                          RowCodePoint::refresh, RowCodePoint::panel, RowCodePoint::chevron, RowCodePoint::check,
-                          RowCodePoint::tag})
-        EXPECT_FALSE(rowIconText(codePoint).isEmpty()) << std::hex << codePoint;
+                          ControlCodePoint::refresh, ControlCodePoint::panel, ControlCodePoint::chevron,
+                          ControlCodePoint::check, ControlCodePoint::tag, ControlCodePoint::add,
+                          ControlCodePoint::close, ControlCodePoint::search, ControlCodePoint::listView,
+                          ControlCodePoint::gridView})
+        EXPECT_FALSE(materialIconText(codePoint).isEmpty()) << std::hex << codePoint;
 }
 
 } // namespace

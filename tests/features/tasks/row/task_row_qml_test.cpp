@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 Q_IMPORT_QML_PLUGIN(Quellory_Tasks_RowPlugin)
 
@@ -64,6 +65,7 @@ protected:
             asked.push_back(QStringLiteral("hover%1:").arg(int(action)) + task.id);
             askedAt = anchor;
         };
+        ports.rename = [this](const Task &task, const QString &title) { renamed.push_back(task.id + ":" + title); };
         ports.contextMenu = [this](const Task &task, QPointF at) {
             asked.push_back("menu:" + task.id);
             menuAt = at;
@@ -153,6 +155,7 @@ protected:
     std::vector<QString> opened;
     std::vector<QString> completed;
     std::vector<QString> asked;
+    std::vector<QString> renamed;
     QRectF askedAt;
     QPointF menuAt;
     QQmlEngine engine;
@@ -186,6 +189,35 @@ TEST_F(TaskRowQmlTest, EnterAndAClickOpenTheRow)
     EXPECT_EQ(opened, (std::vector<QString>{"t2", "t2"}));
     EXPECT_TRUE(findItem(rowItem, QStringLiteral("locationChip"))->isVisible());
     EXPECT_EQ(findItem(rowItem, QStringLiteral("rowTitle"))->property("text").toString(), "Call @Ana about the venue");
+}
+
+TEST_F(TaskRowQmlTest, F2RenamesInPlaceEnterSavesOnceAndEscapeRestores)
+{
+    ASSERT_TRUE(window);
+    auto *rowItem = item(QStringLiteral("taskRow_t3"));
+    auto *field = findItem(rowItem, QStringLiteral("renameField"));
+    ASSERT_TRUE(rowItem && field);
+    rowItem->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 1000));
+    EXPECT_EQ(field->property("text").toString(), "Team sync");
+    for (const char c : std::string("Team lunch")) // replaces the selected title
+        QTest::keyClick(window.get(), c);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTest::qWait(20); // the field gives up the focus after the frame
+    EXPECT_EQ(renamed, std::vector<QString>{"t3:Team lunch"}) << "the unfocus after Enter does not save again";
+    EXPECT_FALSE(field->isVisible());
+
+    rowItem->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 1000));
+    for (const char c : std::string("Something else"))
+        QTest::keyClick(window.get(), c);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTest::qWait(20);
+    EXPECT_EQ(renamed.size(), 1u) << "Escape restores and saves nothing";
+    EXPECT_FALSE(field->isVisible());
+    EXPECT_EQ(findItem(rowItem, QStringLiteral("rowTitle"))->property("text").toString(), "Team sync");
 }
 
 TEST_F(TaskRowQmlTest, HoverShowsTheFourButtonsAndTheyAskAtTheirAnchor)

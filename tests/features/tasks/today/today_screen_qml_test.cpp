@@ -301,7 +301,7 @@ TEST_F(TodayScreenQml, ScreenshotsInLightAndDark)
     saveScreenshot(QStringLiteral("today_dark.png"));
 }
 
-TEST_F(TodayScreenQml, TheLayoutSwitchShowsTheBoardColumnsSideBySide)
+TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySide)
 {
     TodayFixture fixture(
         fixtureOpenTasks(), fixtureCompletedToday(), true,
@@ -310,14 +310,19 @@ TEST_F(TodayScreenQml, TheLayoutSwitchShowsTheBoardColumnsSideBySide)
         })});
     show(fixture);
     window->resize(1000, 560);
-    QQuickItem *boardSegment = item("layout_board");
-    ASSERT_TRUE(boardSegment);
-    QTest::mouseClick(
-        window.get(), Qt::LeftButton, {},
-        boardSegment->mapToScene(QPointF(boardSegment->width() / 2, boardSegment->height() / 2)).toPoint());
+    click("viewOptionsButton");
+    ASSERT_TRUE(item("layoutChoice"));
+    EXPECT_EQ(item("layoutChoice")->property("label").toString(), "Layout");
+    click("layout_list"); // the current layout: reports nothing
+    fixture.scheduler.runMicrotasks();
+    EXPECT_EQ(model->layout(), QStringLiteral("list"));
+    item("layoutChoice")->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_Right);
     fixture.scheduler.runMicrotasks();
     QCoreApplication::processEvents();
-    EXPECT_EQ(model->layout(), QStringLiteral("board"));
+    EXPECT_EQ(model->layout(), QStringLiteral("board")) << "Right moves the choice to the next layout";
+    click("todayTitle"); // outside the panel: closes it
+    EXPECT_FALSE(item("optionsPopover")->isVisible());
     EXPECT_FALSE(item("todayList")->isVisible());
     QQuickItem *overdue = item("boardColumn_Overdue");
     QQuickItem *today = item("boardColumn_Today");

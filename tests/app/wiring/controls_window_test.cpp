@@ -1,0 +1,129 @@
+// The shared controls in a real main window over the stand-in service, driven as a user would:
+// View options chooses the layout with its segmented control, F2 renames a row in place and Escape
+// restores it, and quick find's search field clears and keeps the focus. Screenshots in both themes
+// at a wide and a narrow size.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+QString screenshotPath(const QString &name)
+{
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/../shots");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+class ControlsWindowTest : public ::testing::Test {
+protected:
+    QString storedTitle(const QString &id)
+    {
+        const auto row = window.service.entities().current(QStringLiteral("tasks"), window.adaId, id);
+        return row ? QString::fromStdString((*row)["title"].get<std::string>()) : QString();
+    }
+
+    bool signedInOnToday()
+    {
+        window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+        window.seedTask(QStringLiteral("call"), QStringLiteral("Call the plumber"));
+        return window.boot() && window.signIn() && waitUntil([&] { return shown(QStringLiteral("taskRow_water")); });
+    }
+
+    QQuickItem *shown(const QString &name) const { return window.shownItem(name); }
+
+    // Light and dark at 1280 x 800 and 480 x 800.
+    void shoot(const QString &what)
+    {
+        for (const auto &[width, size] : {std::pair{1280, "1280"}, std::pair{480, "480"}}) {
+            window.context->window()->resize(width, 800);
+            for (const auto &[mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
+                window.context->setThemeMode(mode);
+                QTest::qWait(500); // colours and layout settle
+                const QImage image = window.context->window()->grabWindow();
+                ASSERT_FALSE(image.isNull());
+                EXPECT_TRUE(image.save(screenshotPath(QStringLiteral("%1_%2_%3.png").arg(what, QLatin1String(size),
+                                                                                       QLatin1String(name)))));
+            }
+        }
+        window.context->window()->resize(1280, 800);
+        window.context->setThemeMode(ThemeMode::light);
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(ControlsWindowTest, ViewOptionsChoosesTheLayoutWithItsSegmentedControl)
+{
+    ASSERT_TRUE(signedInOnToday());
+    window.context->window()->resize(1280, 800);
+    window.click(shown(QStringLiteral("viewOptionsButton")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("layout_board")) != nullptr; }));
+    QQuickItem *choice = shown(QStringLiteral("layoutChoice"));
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->height(), 32);
+    shoot(QStringLiteral("view_options"));
+
+    window.click(shown(QStringLiteral("layout_board")));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("boardColumn_Today")) != nullptr; }))
+        << "the board replaces the list";
+    choice->forceActiveFocus();
+    window.press(Qt::Key_Left);
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("todayList")) != nullptr; })) << "Left: back to the list";
+    window.press(Qt::Key_Left); // the first option: nothing happens
+    EXPECT_TRUE(shown(QStringLiteral("todayList")));
+}
+
+TEST_F(ControlsWindowTest, F2RenamesInPlaceAndEscapeRestoresTheTitle)
+{
+    ASSERT_TRUE(signedInOnToday());
+    window.context->window()->resize(1280, 800);
+    QQuickItem *row = shown(QStringLiteral("taskRow_call"));
+    window.context->window()->requestActivate();
+    row->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_F2);
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        field = shown(QStringLiteral("renameField"));
+        return field && field->hasActiveFocus();
+    }));
+    window.type(QStringLiteral("Call the electrician"));
+    shoot(QStringLiteral("inline_rename"));
+
+    field->forceActiveFocus();
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("renameField")) == nullptr; }));
+    QTest::qWait(300);
+    EXPECT_EQ(storedTitle(QStringLiteral("call")), "Call the plumber") << "Escape saves nothing";
+    EXPECT_EQ(window.shownItem(row, QStringLiteral("rowTitle"))->property("text").toString(), "Call the plumber");
+}
+
+TEST_F(ControlsWindowTest, QuickFindClearsItsFieldAndKeepsTheFocus)
+{
+    ASSERT_TRUE(signedInOnToday());
+    window.context->window()->requestActivate();
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        field = shown(QStringLiteral("quickFindField"));
+        return field && field->hasActiveFocus();
+    }));
+    window.type(QStringLiteral("wat"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchClear")) != nullptr; }));
+    window.click(shown(QStringLiteral("searchClear")));
+    EXPECT_EQ(field->property("text").toString(), "");
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchClear")) == nullptr; }));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindPanel")) == nullptr; }));
+}
+
+} // namespace
+} // namespace quellory

@@ -1,0 +1,109 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Quellory.Ui.Theme
+import Quellory.Ui.Controls
+
+// The tags row of an item: the tag glyph, then its tag chips (at most `maxChips`) or the placeholder;
+// a tap asks for the item's tag picker at the row.
+Item {
+    id: root
+
+    required property WindowTheme theme
+    property var tags: []
+    property int maxChips: 6
+    property string placeholder: "Add tags"
+    property real padding: 8
+    readonly property bool hovered: area.containsMouse
+
+    signal openTagPicker(rect anchor)
+
+    objectName: "entityTagsRow"
+    implicitWidth: 240
+    implicitHeight: line.implicitHeight + 2 * padding
+    Accessible.role: Accessible.Button
+    Accessible.name: tooltipText()
+
+    function tooltipText(): string {
+        return tags.length === 0 ? "Add tags" : "Tags: " + tags.join(", ")
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 8
+        color: root.hovered ? Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.03) : "transparent"
+    }
+
+    Row {
+        id: line
+
+        x: root.padding
+        y: root.padding
+        width: root.width - 2 * root.padding
+        spacing: 12
+
+        Text {
+            text: ControlIcons.tag
+            textFormat: Text.PlainText
+            font.family: ControlIcons.family
+            font.pixelSize: 18
+            color: root.theme.inkMuted
+        }
+
+        Text {
+            visible: root.tags.length === 0
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.placeholder
+            textFormat: Text.PlainText
+            font: root.theme.textFont("rowTitle")
+            color: root.theme.inkMuted
+        }
+
+        Flow {
+            visible: root.tags.length > 0
+            width: line.width - 30
+            spacing: 4
+
+            Repeater {
+                model: root.tags.slice(0, root.maxChips)
+
+                Rectangle {
+                    id: chip
+
+                    required property string modelData
+
+                    width: chipText.implicitWidth + 12
+                    height: chipText.implicitHeight + 4
+                    radius: 4
+                    color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.06)
+
+                    Text {
+                        id: chipText
+
+                        anchors.centerIn: parent
+                        text: "#" + chip.modelData
+                        textFormat: Text.PlainText
+                        font: root.theme.textFont("caption", { weight: Font.Medium })
+                        color: root.theme.inkSecondary
+                    }
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        id: area
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: {
+            const origin = root.mapToItem(null, 0, 0)
+            root.openTagPicker(Qt.rect(origin.x, origin.y, root.width, root.height))
+        }
+    }
+
+    ToolTip.visible: root.hovered
+    ToolTip.text: root.tooltipText()
+}

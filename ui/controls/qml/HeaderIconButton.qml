@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import Quellory.Ui.Controls
+
+// The small icon button of panel headers: 6 px of padding, at least 32 by 32, a muted glyph.
+Pressable {
+    id: root
+
+    property string glyph
+    property real glyphSize: 18
+
+    objectName: "headerIconButton"
+    label: root.tooltip
+    borderRadius: 8
+    minSize: 32
+    hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.06)
+
+    Text {
+        padding: 6
+        text: root.glyph
+        textFormat: Text.PlainText
+        font.family: ControlIcons.family
+        font.pixelSize: root.glyphSize
+        color: root.theme.inkMuted
+    }
+
+    ToolTip.visible: root.hovered && root.tooltip !== ""
+    ToolTip.text: root.tooltip
+}

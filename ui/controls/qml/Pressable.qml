@@ -1,0 +1,73 @@
+import QtQuick
+import Quellory.Ui.Theme
+
+// The shared tap target: Enter, keypad Enter and Space activate it (over the caller's own keys), an
+// optional hover fill, the accent focus ring and the pointing hand while enabled.
+Item {
+    id: pressable
+
+    required property WindowTheme theme
+    property string label
+    property string tooltip
+    property color hoverColor: "transparent"
+    property real borderRadius: 9999
+    property real minSize: 0
+    property bool hovered: mouse.containsMouse
+    readonly property bool pressed: mouse.pressed
+    readonly property bool focusHighlighted: activeFocus
+    default property alias content: box.data
+
+    signal activated()
+
+    implicitWidth: Math.max(box.childrenRect.width, minSize)
+    implicitHeight: Math.max(box.childrenRect.height, minSize)
+    activeFocusOnTab: enabled
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.description: tooltip === label ? "" : tooltip
+
+    Keys.onPressed: event => {
+        const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+        if (plain && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
+            if (pressable.enabled)
+                pressable.activated()
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: Math.min(pressable.borderRadius, height / 2)
+        color: pressable.hovered ? pressable.hoverColor : "transparent"
+
+        Behavior on color {
+            ColorAnimation { duration: 150 }
+        }
+    }
+
+    Item {
+        id: box
+
+        anchors.centerIn: parent
+        width: childrenRect.width
+        height: childrenRect.height
+    }
+
+    MouseArea {
+        id: mouse
+
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: pressable.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+        onClicked: if (pressable.enabled) pressable.activated()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: pressable.focusHighlighted
+        radius: Math.min(pressable.borderRadius, height / 2)
+        color: "transparent"
+        border.width: 2
+        border.color: pressable.theme.accent
+    }
+}

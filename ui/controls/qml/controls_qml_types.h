@@ -1,0 +1,25 @@
+#pragma once
+
+// Makes the controls' state objects, built in the controls library, known to QML by type.
+
+#include "ui/controls/inline_fields.h"
+#include "ui/controls/mention_chip.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+struct InlineRenameStateForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::InlineRenameState)
+    QML_NAMED_ELEMENT(InlineRenameState)
+};
+
+struct MentionHoverForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MentionHover)
+    QML_NAMED_ELEMENT(MentionHover)
+};
+
+} // namespace quellory
