@@ -1,4 +1,5 @@
 #include "features/filters/filter_editor_surface.h"
+#include "platform/ui/overlay_stack.h"
 #include "platform/router/route_location.h"
 
 #include "ui/surfaces/surfaces.h"
@@ -47,7 +48,7 @@ QCoro::Task<std::optional<FilterEditorResult>> openFilterEditor(QPointer<Surface
     std::optional<FilterEditorResult> outcome;
     if (form) {
         outcome = form->outcome();
-        form->deleteLater();
+        deleteAfterExit(stack, overlayId, form.data());
     }
     co_return outcome;
 }

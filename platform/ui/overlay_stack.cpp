@@ -1,5 +1,9 @@
 #include "platform/ui/overlay_stack.h"
 
+#include <QPointer>
+
+#include <memory>
+
 namespace quellory {
 
 OverlayStack::OverlayStack(QObject *parent) : QAbstractListModel(parent) {}
@@ -59,6 +63,25 @@ bool OverlayStack::close(int id, OverlayResult value)
     emit closed(id);
     completer.complete(std::move(value));
     return true;
+}
+
+void OverlayStack::deleteAfterExit(int id, QObject *object)
+{
+    if (!object)
+        return;
+    if (!isClosing(id)) {
+        object->deleteLater();
+        return;
+    }
+    QPointer<QObject> guarded(object);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(this, &QAbstractItemModel::rowsRemoved, object, [this, id, guarded, connection] {
+        if (isClosing(id))
+            return;
+        disconnect(*connection);
+        if (guarded)
+            guarded->deleteLater();
+    });
 }
 
 void OverlayStack::remove(int id)
@@ -191,6 +214,14 @@ QHash<int, QByteArray> OverlayStack::roleNames() const
     return {{IdRole, "overlayId"},           {KindRole, "kind"},       {ComponentRole, "component"},
             {PropertiesRole, "properties"},  {BarrierRole, "barrier"}, {BarrierLabelRole, "barrierLabel"},
             {DismissibleRole, "dismissible"}, {ClosingRole, "closing"}};
+}
+
+void deleteAfterExit(const QPointer<OverlayStack> &stack, int id, QObject *object)
+{
+    if (stack)
+        stack->deleteAfterExit(id, object);
+    else if (object)
+        object->deleteLater();
 }
 
 } // namespace quellory

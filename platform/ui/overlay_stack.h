@@ -4,6 +4,7 @@
 #include "platform/async/shared_future.h"
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -93,6 +94,10 @@ public:
     bool isOpen(int id) const { return openRowOf(id) >= 0; }
     // Closed and still playing its exit.
     bool isClosing(int id) const;
+    // Deletes `object` (an overlay's view model) once overlay `id` is gone from the screen: at once
+    // when it is not playing its exit, else when the exit ends, so the exit never shows a view whose
+    // model went first.
+    void deleteAfterExit(int id, QObject *object);
     // The request an open overlay was pushed with; none when it is not open.
     std::optional<OverlayRequest> request(int id) const;
 
@@ -122,5 +127,8 @@ private:
     int m_openCount = 0;
     int m_nextId = 1;
 };
+
+// OverlayStack::deleteAfterExit on a stack that may be gone already (then at once).
+void deleteAfterExit(const QPointer<OverlayStack> &stack, int id, QObject *object);
 
 } // namespace quellory

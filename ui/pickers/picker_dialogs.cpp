@@ -1,4 +1,5 @@
 #include "ui/pickers/picker_dialogs.h"
+#include "platform/ui/overlay_stack.h"
 
 #include "core/time/date_labels.h"
 #include "ui/surfaces/surfaces.h"
@@ -38,9 +39,10 @@ QCoro::Task<std::optional<QTime>> showTimeDialog(QPointer<Surfaces> surfaces, QT
     const QVariantMap content{{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(model.data()))}};
     SharedFuture<OverlayResult> closing =
         surfaces->showAppDialog(SurfaceContent{QString::fromLatin1(kTimeDialogComponent), content});
+    QPointer<OverlayStack> stack = surfaces->stack();
+    const int overlayId = stack ? stack->topId() : 0;
     const OverlayResult result = co_await closing.task();
-    if (model)
-        model->deleteLater();
+    deleteAfterExit(stack, overlayId, model.data());
     if (!result)
         co_return std::nullopt;
     const QTime time = QTime::fromString(result->toString(), QStringLiteral("HH:mm"));

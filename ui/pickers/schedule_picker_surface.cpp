@@ -1,4 +1,5 @@
 #include "ui/pickers/schedule_picker_surface.h"
+#include "platform/ui/overlay_stack.h"
 
 #include "ui/pickers/picker_dialogs.h"
 #include "ui/surfaces/surfaces.h"
@@ -34,8 +35,7 @@ QCoro::Task<> showSchedulePicker(QPointer<Surfaces> surfaces, std::optional<Anch
     // The push is synchronous: the new overlay is the topmost one now.
     *overlayId = stack->topId();
     co_await closing.task();
-    if (model)
-        model->deleteLater();
+    deleteAfterExit(stack, *overlayId, model.data());
 }
 
 } // namespace quellory

@@ -176,7 +176,6 @@ const MaterialGlyph kGlyphs[] = {
     {0xE15E, 0xE5CB, "chevron_left"},
     {0xE163, 0xE061, "fiber_manual_record"},
     {0xF02E, 0xE8B5, "schedule"},
-    {0xE16A, 0xE5CD, "close"},
 };
 
 struct Index {

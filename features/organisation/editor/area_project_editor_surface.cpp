@@ -1,4 +1,5 @@
 #include "features/organisation/editor/area_project_editor_surface.h"
+#include "platform/ui/overlay_stack.h"
 
 #include "ui/surfaces/surfaces.h"
 
@@ -47,7 +48,7 @@ QCoro::Task<std::optional<AreaProjectEditorResult>> showAreaProjectEditor(QPoint
     std::optional<AreaProjectEditorResult> outcome;
     if (form) {
         outcome = form->outcome();
-        form->deleteLater();
+        deleteAfterExit(stack, overlayId, form.data());
     }
     co_return outcome;
 }

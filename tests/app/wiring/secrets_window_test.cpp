@@ -5,7 +5,6 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/sync/service/sync_service_providers.h"
-#include "platform/json/json.h"
 #include "platform/log/log.h"
 
 #include <gtest/gtest.h>
@@ -57,23 +56,14 @@ private:
     QStringList m_lines;
 };
 
-// Every token the service saw the window use: bearer tokens, and any "*token*" text it sent.
-std::set<QString> tokensSeenBy(const StandInService &service)
+// The tokens the window holds now (the service's request log keeps them only redacted).
+void collectTokens(StandInWindow &window, std::set<QString> &tokens)
 {
-    std::set<QString> tokens;
-    for (const auto &request : service.requestLog()) {
-        const QByteArray authorization = request.header("Authorization");
-        if (authorization.startsWith("Bearer "))
-            tokens.insert(QString::fromLatin1(authorization.mid(7)));
-        const Json body = Json::parse(request.body.toStdString(), nullptr, false);
-        if (!body.is_object())
-            continue;
-        for (const auto &[key, value] : body.items()) {
-            if (key.find("token") != std::string::npos && value.is_string() && value.get<std::string>().size() >= 8)
-                tokens.insert(QString::fromStdString(value.get<std::string>()));
-        }
-    }
-    return tokens;
+    const AuthState state = window.context->providers().read(authStateProvider);
+    if (state.accessToken)
+        tokens.insert(*state.accessToken);
+    if (state.refreshToken)
+        tokens.insert(*state.refreshToken);
 }
 
 TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
@@ -90,8 +80,11 @@ TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
         window.settleRequests();
+        std::set<QString> secrets;
+        collectTokens(window, secrets);
         waitUntil([] { return false; }, 2500ms);
         QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+        collectTokens(window, secrets);
         // A provider's callback as the desktop hands it over, with a code of no flow this window began.
         window.context->openLink(QUrl(QStringLiteral("quellory://auth/google/callback?code=%1&state=%2")
                                           .arg(code, state)));
@@ -100,9 +93,8 @@ TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
         ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
         window.settleRequests();
 
-        std::set<QString> secrets = tokensSeenBy(window.service);
-        // The first access token, the renewed one, and the refresh token the renewal presented.
-        EXPECT_GE(secrets.size(), 3u) << "the run renewed its session";
+        // The first access and refresh tokens and the renewed pair.
+        EXPECT_GE(secrets.size(), 4u) << "the run renewed its session";
         secrets.insert(kAdaPassword);
         secrets.insert(code);
         secrets.insert(state);

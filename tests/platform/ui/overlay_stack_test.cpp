@@ -2,6 +2,9 @@
 
 #include <QAbstractItemModelTester>
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -192,6 +195,40 @@ TEST(OverlayStack, AClosedOverlayAnswersAtOnceAndStaysOnlyForItsExit)
     scheduler.advance(1ms);
     EXPECT_EQ(stack.rowCount(), 0);
     EXPECT_FALSE(stack.isClosing(dialog.id));
+}
+
+// A view model outlives its overlay's exit, so the exit never draws a view whose model went first.
+TEST(OverlayStack, AModelGivenForDeletionGoesOnlyWhenItsOverlayHasLeftTheScreen)
+{
+    VirtualScheduler scheduler;
+    OverlayStack stack(scheduler);
+    const auto exitingDialog = stack.push(exiting("dialog"));
+    const auto otherDialog = stack.push(exiting("other"));
+    QPointer<QObject> model = new QObject;
+    QPointer<QObject> unrelated = new QObject;
+
+    stack.close(otherDialog.id);
+    scheduler.advance(70ms);
+    stack.close(exitingDialog.id);
+    stack.deleteAfterExit(exitingDialog.id, model);
+    scheduler.advance(70ms); // the other overlay leaves
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(model) << "still drawn while its own exit plays";
+    scheduler.advance(69ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(model);
+    scheduler.advance(1ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(model);
+
+    // Nothing left to play: at once; a stack already gone: at once too.
+    stack.deleteAfterExit(otherDialog.id + 1, unrelated);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(unrelated);
+    QPointer<QObject> orphan = new QObject;
+    deleteAfterExit(QPointer<OverlayStack>(), 1, orphan);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(orphan);
 }
 
 TEST(OverlayStack, WhatHappensWhileAnExitPlays)
