@@ -255,6 +255,8 @@ TEST(MainWindowBootTest, ADamagedPreferencesFileNeverKeepsTheWindowFromStarting)
         EXPECT_TRUE(log.contains(QString::fromLatin1(c.logged))) << log.lines().join(u'\n').toStdString();
         EXPECT_NE(booted.context.window(), nullptr);
         EXPECT_EQ(booted.context.engine().findChild<QQuickWindow *>(QStringLiteral("fallbackApp")), nullptr);
+        // The session settles on the preferences it got before the window goes.
+        QCoro::waitFor(settled(booted.context.providers().notifier(authStateProvider).ready()));
 
         const QStringList aside =
             QDir(booted.directory.path()).entryList({QStringLiteral("unreadable-*-preferences.json")}, QDir::Files);
