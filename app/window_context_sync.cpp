@@ -37,7 +37,7 @@ constexpr auto kStoreSetAsideNotice =
 constexpr Duration kSetAsideNoticeDuration = std::chrono::seconds(10);
 
 // The store's files could not be read and were moved aside: the user hears it once, whenever it
-// happened (the boot may have opened the store before this window listened).
+// happened (the boot may have opened the store before this window listened, or before sign-in).
 void tellSetAsideStores(EntityCache *cache, ProviderContainer *container)
 {
     if (cache->takeSetAsideStores().isEmpty() || container->isDisposed())
@@ -106,9 +106,14 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
         ListenOptions{false, {}}));
     if (EntityCache *cache = providers.read(syncEntityCacheProvider)) {
         views->storeNotices = std::make_unique<QObject>();
-        QObject::connect(cache, &EntityCache::storeSetAside, views->storeNotices.get(),
-                         [cache, container] { tellSetAsideStores(cache, container); });
-        tellSetAsideStores(cache, container);
+        // Told once the app's own pages are up: the sign-in pages drop a toast as they move on.
+        const auto tell = [self, cache, container] {
+            if (self && self->shellShown())
+                tellSetAsideStores(cache, container);
+        };
+        QObject::connect(cache, &EntityCache::storeSetAside, views->storeNotices.get(), tell);
+        QObject::connect(this, &WindowContext::currentPageChanged, views->storeNotices.get(), tell);
+        tell();
     }
     return views;
 }

@@ -542,9 +542,9 @@ std::shared_ptr<StoreHandle> EntityCache::storeHandle()
     m_handle = std::make_shared<StoreHandle>(
         StoreHandle{*location, m_options.openDatabase(databaseFile(*location)),
                     std::make_shared<SerialTaskQueue>("EntityCache"), opened.future()});
-    auto setAside = [self = QPointer<EntityCache>(this)](QString path) {
+    auto setAside = [self = QPointer<EntityCache>(this), userId = location->userId](QString path) {
         if (self)
-            self->noteSetAside(path);
+            self->noteSetAside(userId, path);
     };
     auto openJob = [closings = m_closeChain, database = m_handle->database, location = *location, opened,
                     setAside] { return openStoreFiles(closings, database, location, opened, setAside); };
@@ -552,12 +552,24 @@ std::shared_ptr<StoreHandle> EntityCache::storeHandle()
     return m_handle;
 }
 
-void EntityCache::noteSetAside(const QString &path)
+void EntityCache::noteSetAside(const QString &userId, const QString &path)
 {
     logLine(QString::fromLatin1("[EntityCache] unreadable store moved aside to ") + QFileInfo(path).fileName() +
             QString::fromLatin1("; a fresh store took its place"));
-    m_setAsideStores.append(path);
+    m_setAsideStores.emplace_back(userId, path);
     emit storeSetAside();
+}
+
+QStringList EntityCache::takeSetAsideStores()
+{
+    QStringList taken;
+    std::erase_if(m_setAsideStores, [this, &taken](const std::pair<QString, QString> &entry) {
+        if (entry.first != m_userId)
+            return false;
+        taken.append(entry.second);
+        return true;
+    });
+    return taken;
 }
 
 QCoro::Task<> EntityCache::close()

@@ -167,9 +167,10 @@ public:
     QCoro::Task<> forgetAccount(QString userId);
     // Another window is about to delete the store at `location`: let go of it.
     QCoro::Task<> releaseStore(StoreLocation location);
-    // Where store files that could not be read were moved when their store opened (a fresh store
-    // took their place), since the last call: each is handed out once, for the user to be told.
-    QStringList takeSetAsideStores() { return std::exchange(m_setAsideStores, {}); }
+    // Where the current user's store files that could not be read were moved when their store
+    // opened (a fresh store took their place), since the last call: each is handed out once, for
+    // that user to be told. Another user's wait until that user is scoped again.
+    QStringList takeSetAsideStores();
 
     // Reading.
     QCoro::Task<> prepare();
@@ -289,7 +290,7 @@ private:
     QCoro::Task<> deleteStoreFiles(StoreLocation location, quint64 generation);
     void releaseFirstSyncGate();
     QDateTime now() const;
-    void noteSetAside(const QString &path);
+    void noteSetAside(const QString &userId, const QString &path);
 
     EntityCacheOptions m_options;
     std::optional<QString> m_root;
@@ -314,7 +315,7 @@ private:
     QSet<QString> m_syncedKinds;
     std::optional<Completer<>> m_firstSyncGate;
     bool m_firstSyncReleased = false;
-    QStringList m_setAsideStores;
+    std::vector<std::pair<QString, QString>> m_setAsideStores; // user, where the file went
     AliveFlag m_alive;
 };
 

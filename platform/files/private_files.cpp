@@ -81,7 +81,8 @@ QString setFileAside(const QString &path, const QStringList &companionSuffixes, 
             QStringLiteral("cannot move %1 aside: %2").arg(path, file.errorString()).toStdString());
     for (const QString &suffix : companionSuffixes) {
         QFile companion(path + suffix);
-        // A companion left behind would be read with the fresh file: it goes even when it will not move.
+        // Renames within one folder do not fail in practice; should one, the companion cannot stay:
+        // SQLite would take it for the fresh file's own journal and write it into that file.
         if (companion.exists() && !companion.rename(target + suffix))
             companion.remove();
     }

@@ -11,7 +11,9 @@
 #include "platform/log/log.h"
 #include "platform/router/router.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -229,21 +231,48 @@ TEST(MainWindowBootTest, BootsIntoTheRootPageWithTheSessionAndSyncWired)
     EXPECT_FALSE(stored.value(QStringLiteral("device_id")).toString().isEmpty());
 }
 
-TEST(MainWindowBootTest, UnreadablePreferencesShowTheFallbackPage)
+TEST(MainWindowBootTest, ADamagedPreferencesFileNeverKeepsTheWindowFromStarting)
 {
-    BootedWindow booted;
-    QFile file(booted.preferencesPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{ not json");
-    file.close();
+    struct Case {
+        const char *name;
+        bool malformed;  // else the path cannot be read at all (a folder stands there)
+        const char *logged;
+    };
+    for (const Case &c : {Case{"malformed", true, "[Boot] malformed preferences moved aside to unreadable-"},
+                          Case{"unreadable", false, "cannot read"}}) {
+        SCOPED_TRACE(c.name);
+        BootedWindow booted;
+        if (c.malformed) {
+            QFile file(booted.preferencesPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("{ not json");
+        } else {
+            ASSERT_TRUE(QDir().mkpath(booted.preferencesPath()));
+        }
 
-    LogCapture log;
-    EXPECT_FALSE(booted.boot());
-    EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] FATAL: malformed preferences")));
-    EXPECT_EQ(booted.context.window(), nullptr);
-    auto *fallback = booted.context.engine().findChild<QQuickWindow *>(QStringLiteral("fallbackApp"));
-    ASSERT_NE(fallback, nullptr);
-    EXPECT_TRUE(fallback->isVisible());
+        LogCapture log;
+        EXPECT_TRUE(booted.boot());
+        EXPECT_TRUE(log.contains(QString::fromLatin1(c.logged))) << log.lines().join(u'\n').toStdString();
+        EXPECT_NE(booted.context.window(), nullptr);
+        EXPECT_EQ(booted.context.engine().findChild<QQuickWindow *>(QStringLiteral("fallbackApp")), nullptr);
+        // The session settles on the preferences it got before the window goes.
+        QCoro::waitFor(settled(booted.context.providers().notifier(authStateProvider).ready()));
+
+        const QStringList aside =
+            QDir(booted.directory.path()).entryList({QStringLiteral("unreadable-*-preferences.json")}, QDir::Files);
+        if (c.malformed) {
+            // The damaged bytes are kept beside a fresh file that takes the boot's writes again.
+            ASSERT_EQ(aside.size(), 1);
+            QFile kept(booted.directory.filePath(aside.front()));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("{ not json"));
+            EXPECT_FALSE(booted.storedPreferences().value(QStringLiteral("device_id")).toString().isEmpty());
+        } else {
+            // Nothing is moved: this run keeps its preferences in memory.
+            EXPECT_TRUE(aside.isEmpty());
+            EXPECT_TRUE(QFileInfo(booted.preferencesPath()).isDir());
+        }
+    }
 }
 
 } // namespace

@@ -199,23 +199,35 @@ TEST(SessionStoreWindowTest, AnUnreadableStoreIsSetAsideTheUserIsToldOnceAndSync
         out.write(garbage);
     }
 
-    // The last active user's store opens during the boot, before anything in the window listens.
+    // The last active user's store opens during the boot, before anything in the window listens
+    // and before anyone signed in.
     QJsonObject stored;
     stored.insert(kLastActiveUser, window.adaId);
     ASSERT_TRUE(window.boot(stored));
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &signedIn = window.context->providers();
     QStringList notices;
-    auto toasts = window.context->providers().listen(
+    auto toasts = signedIn.listen(
         toastControllerProvider,
         [&](const auto &, const std::optional<Toast> &shown) {
             if (shown && shown->message.contains(QStringLiteral("set aside")))
                 notices.append(shown->message);
         },
         ListenOptions{true, {}});
-    ASSERT_TRUE(window.signIn());
-    ProviderContainer &signedIn = window.context->providers();
+    // Told in the app's pages, where the toast stays up.
+    ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }));
+    QTest::qWait(400);
+    EXPECT_TRUE(window.context->toastsObject()->property("message").toString().contains(QStringLiteral("set aside")));
+    const QString screenshots = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(screenshots);
+    window.context->window()->grabWindow().save(screenshots + QStringLiteral("/store-set-aside-notice.png"));
+
     auto tasks = signedIn.watch(tasksProvider);
     ASSERT_TRUE(waitUntil([&] { return holdsTask(signedIn, QStringLiteral("Water the plants")); }));
     ASSERT_TRUE(waitUntil([&] { return storeFilesOf(window, window.adaId).contains(file); }));
+    // Moving between pages does not tell it again.
+    window.context->router()->push(QStringLiteral("/tasks/inbox"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/inbox"); }));
     window.settleRequests();
 
     const QStringList aside = setAsideIn(storeDirectory(*where));

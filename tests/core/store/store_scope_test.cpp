@@ -244,8 +244,12 @@ TEST_F(StoreScopeTest, AnUnreadableStoreIsMovedAsideWithItsCompanionsAndAFreshOn
         ASSERT_EQ(rows->size(), 1u);
         EXPECT_EQ(rows->front()["id"], "n1");
 
-        // Told once, however often the store opens; the old bytes and the log beside them are kept.
+        // Told once, however often the store opens, and to its own user only; the old bytes and the
+        // log beside them are kept.
         EXPECT_EQ(told, 1);
+        cache.setUser(QStringLiteral("carol"));
+        EXPECT_TRUE(cache.takeSetAsideStores().isEmpty());
+        cache.setUser(QStringLiteral("alice"));
         const QStringList aside = cache.takeSetAsideStores();
         ASSERT_EQ(aside.size(), 1);
         EXPECT_TRUE(cache.takeSetAsideStores().isEmpty());
