@@ -12,6 +12,7 @@
 #include "core/store/store_location.h"
 #include "core/sync/connectivity/device_id.h"
 #include "ui/toast/toast_controller.h"
+#include "ui/toast/toast_presenter.h"
 #include "platform/log/log.h"
 
 #include <QCborMap>
@@ -217,7 +218,7 @@ TEST(SessionStoreWindowTest, AnUnreadableStoreIsSetAsideTheUserIsToldOnceAndSync
     // Told in the app's pages, where the toast stays up.
     ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }));
     QTest::qWait(400);
-    EXPECT_TRUE(window.context->toastsObject()->property("message").toString().contains(QStringLiteral("set aside")));
+    EXPECT_TRUE(window.context->toasts()->property("message").toString().contains(QStringLiteral("set aside")));
     const QString screenshots = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(screenshots);
     window.context->window()->grabWindow().save(screenshots + QStringLiteral("/store-set-aside-notice.png"));
