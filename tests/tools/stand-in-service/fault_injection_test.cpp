@@ -44,6 +44,14 @@ public:
         });
     }
     QByteArray received() const { return m_received; }
+    // Whether at least `size` bytes came, or the connection closed after fewer.
+    bool waitReceived(qsizetype size)
+    {
+        return waitUntil([this, size] {
+            m_received += m_socket.readAll();
+            return m_received.size() >= size || m_socket.state() == QAbstractSocket::UnconnectedState;
+        });
+    }
 
 private:
     QTcpSocket m_socket;
@@ -116,6 +124,59 @@ TEST_F(FaultInjectionTest, DroppedConnectionsLoseNoWriteAndMakeNoDuplicate)
     EXPECT_EQ(resent.status, 201);
     EXPECT_EQ(resent.header("Idempotent-Replayed"), "true");
     EXPECT_EQ(taskCount(user), 1u);
+}
+
+// Answers a client cannot trust: bytes that are no HTTP, a 408, and a write run twice (a proxy resent
+// it), whose second run is answered from the ledger rather than applied again.
+TEST_F(FaultInjectionTest, WrongAndRepeatedAnswersApplyAWriteAtMostOnce)
+{
+    struct Case {
+        const char *kind;
+        FaultKind recorded;
+        QByteArray answerStart;
+        size_t tasksAfter;
+    };
+    const Case cases[] = {
+        {"not_http", FaultKind::NotHttp, QByteArray::fromHex("1503010002"), 0},
+        {"request_timeout", FaultKind::RequestTimeout, "HTTP/1.1 408", 0},
+        {"delivered_twice", FaultKind::DeliveredTwice, "HTTP/1.1 201", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const Session user = signUp(std::string(c.kind) + "@example.org");
+        arm({{"kind", c.kind}, {"method", "POST"}, {"path", "/tasks"}});
+        RawClient client;
+        client.send(service.port(), user, "key-1", R"({"title":"Buy milk"})");
+        ASSERT_TRUE(client.waitReceived(c.answerStart.size()));
+        EXPECT_TRUE(client.received().startsWith(c.answerStart)) << client.received().toStdString();
+        EXPECT_EQ(taskCount(user), c.tasksAfter);
+        ASSERT_FALSE(service.faults().hits().empty());
+        EXPECT_EQ(service.faults().hits().back().kind, c.recorded);
+        EXPECT_EQ(service.faults().hits().back().path, QStringLiteral("/tasks"));
+    }
+    EXPECT_EQ(service.faults().hitCount(FaultKind::DeliveredTwice), 1);
+}
+
+// A stale cache between client and service: the next feed read gets the user's last page again, with
+// its old rows and old cursor; the read after that is answered as usual.
+TEST_F(FaultInjectionTest, ARepeatedFeedPageIsTheUsersLastPageAgain)
+{
+    const Session user = signUp("feed@example.org");
+    ASSERT_EQ(postTask(user, "First", "key-1").status, 201);
+    const HttpResult first = callAs("GET", QStringLiteral("/sync/changes?since=0&include=rows"), user);
+    ASSERT_EQ(first.status, 200);
+    const std::string cursor = bodyOf(first)["next_cursor"].get<std::string>();
+    ASSERT_EQ(postTask(user, "Second", "key-2").status, 201);
+
+    arm({{"kind", "repeated_feed_page"}, {"method", "GET"}, {"path", "/sync/changes"}});
+    const QString next = QStringLiteral("/sync/changes?include=rows&since=") + QString::fromStdString(cursor);
+    const HttpResult repeated = callAs("GET", next, user);
+    EXPECT_EQ(repeated.status, 200);
+    EXPECT_EQ(repeated.body, first.body);
+    EXPECT_EQ(service.faults().hitCount(FaultKind::RepeatedFeedPage), 1);
+    const HttpResult fresh = callAs("GET", next, user);
+    EXPECT_NE(fresh.body, first.body);
+    EXPECT_TRUE(fresh.body.contains("Second"));
 }
 
 TEST_F(FaultInjectionTest, UnavailableAnswersTheNextMatchingRequestsWithoutApplyingThem)
