@@ -76,6 +76,15 @@ protected:
         return bodyOf(callAs("GET", QStringLiteral("/tasks"), session))["items"].size();
     }
 
+    // A new user's task create, sent under key "key-1" over `client` into a fault of `kind`.
+    Session sendWriteMeeting(const char *kind, RawClient &client)
+    {
+        const Session user = signUp(std::string(kind) + "@example.org");
+        arm({{"kind", kind}, {"method", "POST"}, {"path", "/tasks"}});
+        client.send(service.port(), user, "key-1", R"({"title":"Buy milk"})");
+        return user;
+    }
+
     int lastLoggedStatus(const QString &method, const QString &path)
     {
         const auto log = service.requestLog();
@@ -100,11 +109,8 @@ TEST_F(FaultInjectionTest, DroppedConnectionsLoseNoWriteAndMakeNoDuplicate)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        const Session user = signUp(std::string(c.kind) + "@example.org");
-        arm({{"kind", c.kind}, {"method", "POST"}, {"path", "/tasks"}});
-
         RawClient client;
-        client.send(service.port(), user, "key-1", R"({"title":"Buy milk"})");
+        const Session user = sendWriteMeeting(c.kind, client);
         ASSERT_TRUE(client.waitClosed());
         EXPECT_EQ(client.received(), QByteArray());
         EXPECT_EQ(lastLoggedStatus(QStringLiteral("POST"), QStringLiteral("/tasks")), c.loggedStatus);
@@ -143,10 +149,8 @@ TEST_F(FaultInjectionTest, WrongAndRepeatedAnswersApplyAWriteAtMostOnce)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        const Session user = signUp(std::string(c.kind) + "@example.org");
-        arm({{"kind", c.kind}, {"method", "POST"}, {"path", "/tasks"}});
         RawClient client;
-        client.send(service.port(), user, "key-1", R"({"title":"Buy milk"})");
+        const Session user = sendWriteMeeting(c.kind, client);
         ASSERT_TRUE(client.waitReceived(c.answerStart.size()));
         EXPECT_TRUE(client.received().startsWith(c.answerStart)) << client.received().toStdString();
         EXPECT_EQ(taskCount(user), c.tasksAfter);
