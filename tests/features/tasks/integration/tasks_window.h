@@ -25,6 +25,10 @@ struct TasksWindowOptions {
     bool realtime = false; // the window keeps the service's event stream open, as the app does
     // Opens the store's database; openLocalDatabase when not given.
     std::function<std::shared_ptr<LocalDatabase>(const QString &file)> openDatabase;
+    // Where the store lives (a window started again on the same store); empty: a folder of its own.
+    QString storeRoot;
+    // The saved session; none: kept in memory for this window only.
+    std::shared_ptr<KeyStore> keyStore;
 };
 
 class TasksWindow {
@@ -35,7 +39,8 @@ public:
 
     TasksWindow(Scheduler &scheduler, const std::shared_ptr<ApiConfig> &config, const QString &deviceId,
                 TasksWindowOptions options = {})
-        : cache(makeCache(m_directory.path(), options)), m_host(scheduler, [this] { m_container->reset(); })
+        : cache(makeCache(options.storeRoot.isEmpty() ? m_directory.path() : options.storeRoot, options)),
+          m_keyStore(options.keyStore ? options.keyStore : std::make_shared<InMemoryKeyStore>()), m_host(scheduler, [this] { m_container->reset(); })
     {
         connectivity = std::make_shared<ConnectivityService>(network, scheduler);
         runToEnd(connectivity->init());
@@ -150,7 +155,7 @@ private:
         return std::make_unique<EntityCache>(options);
     }
 
-    std::shared_ptr<InMemoryKeyStore> m_keyStore = std::make_shared<InMemoryKeyStore>();
+    std::shared_ptr<KeyStore> m_keyStore;
     SessionScopeHost m_host;
     std::unique_ptr<ProviderContainer> m_container;
     std::optional<ProviderSubscription<AuthState>> m_watchedAuth;
