@@ -403,7 +403,7 @@ protected:
         checkTheRunMetEnough();
     }
 
-    // The service's log of the writes to one task, for the failure message.
+    // The service's log of the writes naming `id` (a task's id, or a title), for the failure message.
     std::string requestsFor(const QString &id) const
     {
         std::ostringstream out;
@@ -497,8 +497,22 @@ protected:
             conflictsLeft[w] = runToEnd(windows[w]->queue()->conflicts());
         }
 
-        for (const auto &[title, count] : titles)
-            EXPECT_EQ(count, 1) << "created once: " << title;
+        // A conflict copy stands for one edit set aside; two edits of a task set aside make two copies
+        // of one title.
+        int copies = 0;
+        int keptConflicts = 0;
+        for (const auto &[title, count] : titles) {
+            if (QString::fromStdString(title).endsWith(QLatin1String(" (conflict)"))) {
+                copies += count;
+                continue;
+            }
+            EXPECT_EQ(count, 1) << "created once: " << title << '\n' << requestsFor(QString::fromStdString(title));
+        }
+        for (int w : {0, 1}) {
+            keptConflicts += int(std::count_if(failures[w].begin(), failures[w].end(),
+                                               [](const QueuedChangeFailure &failure) { return failure.conflictKept; }));
+        }
+        EXPECT_LE(copies, keptConflicts) << "no conflict copy without an edit set aside";
 
         std::set<QString> goneOrDone;
         for (const auto &write : acknowledged) {
