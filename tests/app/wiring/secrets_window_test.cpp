@@ -4,6 +4,8 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/session/secure_storage.h"
+#include "core/session/session_providers.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "platform/json/json.h"
 #include "platform/log/log.h"
@@ -57,7 +59,8 @@ private:
     QStringList m_lines;
 };
 
-// Every token the service saw the window use: bearer tokens, and any "*token*" text it sent.
+// Every token the service's request log shows the window using: bearer tokens, and any "*token*"
+// text it sent.
 std::set<QString> tokensSeenBy(const StandInService &service)
 {
     std::set<QString> tokens;
@@ -76,6 +79,18 @@ std::set<QString> tokensSeenBy(const StandInService &service)
     return tokens;
 }
 
+// The tokens of the session the window keeps now (none when signed out).
+void noteStoredTokens(StandInWindow &window, std::set<QString> &tokens)
+{
+    const auto storage = window.context->providers().read(secureStorageServiceProvider);
+    ASSERT_TRUE(storage);
+    const AuthBlobRead read = QCoro::waitFor(storage->readAuthBlob());
+    if (!read.blob)
+        return;
+    tokens.insert(read.blob->accessToken);
+    tokens.insert(read.blob->refreshToken);
+}
+
 TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
 {
     LogCapture log;
@@ -90,8 +105,11 @@ TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
         window.settleRequests();
+        std::set<QString> secrets;
+        noteStoredTokens(window, secrets);
         waitUntil([] { return false; }, 2500ms);
         QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+        noteStoredTokens(window, secrets);
         // A provider's callback as the desktop hands it over, with a code of no flow this window began.
         window.context->openLink(QUrl(QStringLiteral("quellory://auth/google/callback?code=%1&state=%2")
                                           .arg(code, state)));
@@ -100,9 +118,9 @@ TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
         ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
         window.settleRequests();
 
-        std::set<QString> secrets = tokensSeenBy(window.service);
-        // The first access token, the renewed one, and the refresh token the renewal presented.
-        EXPECT_GE(secrets.size(), 3u) << "the run renewed its session";
+        secrets.merge(tokensSeenBy(window.service));
+        // Both tokens of the first session and of the renewed one.
+        EXPECT_GE(secrets.size(), 4u) << "the run renewed its session";
         secrets.insert(kAdaPassword);
         secrets.insert(code);
         secrets.insert(state);
