@@ -5,19 +5,33 @@
 // and toasts, and the conflict listener attached as after the first frame.
 
 #include "tests/core/sync/faults/fault_window.h"
+#include "tests/support/run_task.h"
 
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "core/session/auth/auth_state_core.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/key_store.h"
+#include "core/session/session_providers.h"
+#include "core/session/wiring/session_overrides.h"
 #include "core/store/collections/collection_providers.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/service/sync_service_providers.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/integration/task_conflict_copies.h"
 #include "features/tasks/integration/tasks_domain_overrides.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/mutations/task_mutations.h"
+#include "platform/async/scheduler.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quellory::testing {
 
