@@ -18,8 +18,8 @@ enum class FaultKind {
                      // proxy), then the connection closes; the write never happens
     RequestTimeout,  // 408 without running the request
     DeliveredTwice,  // the request runs twice (a proxy resent it); the second answer goes back
-    RepeatedFeedPage, // a change feed read gets the page this client was given last time, as a
-                      // stale cache would serve it; answered normally when there is none yet
+    RepeatedFeedPage, // a change feed read gets the page the user was given last time, as a stale
+                      // cache would serve it; answered normally when there is none yet
 };
 
 // One fault as it was applied to a request, for a test's account of what its run met.

@@ -167,7 +167,7 @@ private:
                    QTcpSocket *socket)
     {
         if (fault.kind == FaultKind::RepeatedFeedPage) {
-            const auto page = m_lastFeedPage.find(converted.header("Authorization"));
+            const auto page = m_lastFeedPage.find(m_service.accounts().userOf(converted).value_or(QString()));
             if (!isFeedRead(converted) || page == m_lastFeedPage.end()) {
                 respond(answered(converted), request, socket);
                 return;
@@ -201,7 +201,8 @@ private:
             // A TLS "handshake failure" alert record: what a client speaking plain HTTP to a TLS
             // port, or through an intercepting proxy, reads back.
             socket->write(QByteArray::fromHex("15030100020228"));
-            drop(socket);
+            // Closed once the bytes are out (an abort would throw them away unsent).
+            QMetaObject::invokeMethod(socket, &QTcpSocket::disconnectFromHost, Qt::QueuedConnection);
             return;
         case FaultKind::RequestTimeout: {
             const ServiceResponse refusal =
@@ -224,12 +225,14 @@ private:
         return request.method == QLatin1String("GET") && request.path == QLatin1String("/sync/changes");
     }
 
-    // Answers the request, keeping each client's last feed page for a repeated-page fault.
+    // Answers the request, keeping each user's last feed page for a repeated-page fault.
     ServiceResponse answered(const ServiceRequest &converted)
     {
         ServiceResponse answer = m_service.handle(converted);
-        if (isFeedRead(converted) && answer.status == 200 && m_service.faults().isArmed())
-            m_lastFeedPage.insert(converted.header("Authorization"), answer);
+        if (isFeedRead(converted) && answer.status == 200) {
+            if (const auto user = m_service.accounts().userOf(converted))
+                m_lastFeedPage.insert(*user, answer);
+        }
         return answer;
     }
 
@@ -262,7 +265,7 @@ private:
     }
 
     StandInService &m_service;
-    QHash<QByteArray, ServiceResponse> m_lastFeedPage; // by the Authorization header
+    QHash<QString, ServiceResponse> m_lastFeedPage; // by user
 };
 
 QByteArray LoggedRequest::redacted(const QByteArray &credential)

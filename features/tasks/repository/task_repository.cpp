@@ -353,9 +353,17 @@ RequestOptions deleteRequest(const QString &id, qint64 expectedVersion)
     return requestOf(HttpMethod::del, taskPath(id), JsonBody{body});
 }
 
+// A task already gone at the service (deleted on another device, or never stored there) is as deleted
+// as this call would leave it, as a replayed delete settles it: restoring it on screen would show a
+// task the service will never send again.
 QCoro::Task<> deleteCall(SharedRef shared, QString id, RequestOptions options)
 {
-    co_await send(shared->parts.client, std::move(options));
+    try {
+        co_await send(shared->parts.client, std::move(options));
+    } catch (const ApiError &error) {
+        if (error.statusCode != 404 && error.statusCode != 410)
+            throw;
+    }
     removeTask(*shared, id);
 }
 

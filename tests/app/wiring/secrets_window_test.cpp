@@ -4,7 +4,10 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/session/secure_storage.h"
+#include "core/session/session_providers.h"
 #include "core/sync/service/sync_service_providers.h"
+#include "platform/json/json.h"
 #include "platform/log/log.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +59,36 @@ private:
     QStringList m_lines;
 };
 
-// The tokens the window holds now (the service's request log keeps them only redacted).
-void collectTokens(StandInWindow &window, std::set<QString> &tokens)
+// Every token the service's request log shows the window using: bearer tokens, and any "*token*"
+// text it sent.
+std::set<QString> tokensSeenBy(const StandInService &service)
 {
-    const AuthState state = window.context->providers().read(authStateProvider);
-    if (state.accessToken)
-        tokens.insert(*state.accessToken);
-    if (state.refreshToken)
-        tokens.insert(*state.refreshToken);
+    std::set<QString> tokens;
+    for (const auto &request : service.requestLog()) {
+        const QByteArray authorization = request.header("Authorization");
+        if (authorization.startsWith("Bearer "))
+            tokens.insert(QString::fromLatin1(authorization.mid(7)));
+        const Json body = Json::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object())
+            continue;
+        for (const auto &[key, value] : body.items()) {
+            if (key.find("token") != std::string::npos && value.is_string() && value.get<std::string>().size() >= 8)
+                tokens.insert(QString::fromStdString(value.get<std::string>()));
+        }
+    }
+    return tokens;
+}
+
+// The tokens of the session the window keeps now (none when signed out).
+void noteStoredTokens(StandInWindow &window, std::set<QString> &tokens)
+{
+    const auto storage = window.context->providers().read(secureStorageServiceProvider);
+    ASSERT_TRUE(storage);
+    const AuthBlobRead read = QCoro::waitFor(storage->readAuthBlob());
+    if (!read.blob)
+        return;
+    tokens.insert(read.blob->accessToken);
+    tokens.insert(read.blob->refreshToken);
 }
 
 TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
@@ -81,10 +106,10 @@ TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
         ASSERT_TRUE(window.signIn());
         window.settleRequests();
         std::set<QString> secrets;
-        collectTokens(window, secrets);
+        noteStoredTokens(window, secrets);
         waitUntil([] { return false; }, 2500ms);
         QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
-        collectTokens(window, secrets);
+        noteStoredTokens(window, secrets);
         // A provider's callback as the desktop hands it over, with a code of no flow this window began.
         window.context->openLink(QUrl(QStringLiteral("quellory://auth/google/callback?code=%1&state=%2")
                                           .arg(code, state)));
@@ -93,7 +118,8 @@ TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
         ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
         window.settleRequests();
 
-        // The first access and refresh tokens and the renewed pair.
+        secrets.merge(tokensSeenBy(window.service));
+        // Both tokens of the first session and of the renewed one.
         EXPECT_GE(secrets.size(), 4u) << "the run renewed its session";
         secrets.insert(kAdaPassword);
         secrets.insert(code);

@@ -44,6 +44,14 @@ public:
         });
     }
     QByteArray received() const { return m_received; }
+    // Whether at least `size` bytes came, or the connection closed after fewer.
+    bool waitReceived(qsizetype size)
+    {
+        return waitUntil([this, size] {
+            m_received += m_socket.readAll();
+            return m_received.size() >= size || m_socket.state() == QAbstractSocket::UnconnectedState;
+        });
+    }
 
 private:
     QTcpSocket m_socket;
@@ -66,6 +74,15 @@ protected:
     size_t taskCount(const Session &session)
     {
         return bodyOf(callAs("GET", QStringLiteral("/tasks"), session))["items"].size();
+    }
+
+    // A new user's task create, sent under key "key-1" over `client` into a fault of `kind`.
+    Session sendWriteMeeting(const char *kind, RawClient &client)
+    {
+        const Session user = signUp(std::string(kind) + "@example.org");
+        arm({{"kind", kind}, {"method", "POST"}, {"path", "/tasks"}});
+        client.send(service.port(), user, "key-1", R"({"title":"Buy milk"})");
+        return user;
     }
 
     int lastLoggedStatus(const QString &method, const QString &path)
@@ -92,11 +109,8 @@ TEST_F(FaultInjectionTest, DroppedConnectionsLoseNoWriteAndMakeNoDuplicate)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        const Session user = signUp(std::string(c.kind) + "@example.org");
-        arm({{"kind", c.kind}, {"method", "POST"}, {"path", "/tasks"}});
-
         RawClient client;
-        client.send(service.port(), user, "key-1", R"({"title":"Buy milk"})");
+        const Session user = sendWriteMeeting(c.kind, client);
         ASSERT_TRUE(client.waitClosed());
         EXPECT_EQ(client.received(), QByteArray());
         EXPECT_EQ(lastLoggedStatus(QStringLiteral("POST"), QStringLiteral("/tasks")), c.loggedStatus);
@@ -116,6 +130,57 @@ TEST_F(FaultInjectionTest, DroppedConnectionsLoseNoWriteAndMakeNoDuplicate)
     EXPECT_EQ(resent.status, 201);
     EXPECT_EQ(resent.header("Idempotent-Replayed"), "true");
     EXPECT_EQ(taskCount(user), 1u);
+}
+
+// Answers a client cannot trust: bytes that are no HTTP, a 408, and a write run twice (a proxy resent
+// it), whose second run is answered from the ledger rather than applied again.
+TEST_F(FaultInjectionTest, WrongAndRepeatedAnswersApplyAWriteAtMostOnce)
+{
+    struct Case {
+        const char *kind;
+        FaultKind recorded;
+        QByteArray answerStart;
+        size_t tasksAfter;
+    };
+    const Case cases[] = {
+        {"not_http", FaultKind::NotHttp, QByteArray::fromHex("1503010002"), 0},
+        {"request_timeout", FaultKind::RequestTimeout, "HTTP/1.1 408", 0},
+        {"delivered_twice", FaultKind::DeliveredTwice, "HTTP/1.1 201", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        RawClient client;
+        const Session user = sendWriteMeeting(c.kind, client);
+        ASSERT_TRUE(client.waitReceived(c.answerStart.size()));
+        EXPECT_TRUE(client.received().startsWith(c.answerStart)) << client.received().toStdString();
+        EXPECT_EQ(taskCount(user), c.tasksAfter);
+        ASSERT_FALSE(service.faults().hits().empty());
+        EXPECT_EQ(service.faults().hits().back().kind, c.recorded);
+        EXPECT_EQ(service.faults().hits().back().path, QStringLiteral("/tasks"));
+    }
+    EXPECT_EQ(service.faults().hitCount(FaultKind::DeliveredTwice), 1);
+}
+
+// A stale cache between client and service: the next feed read gets the user's last page again, with
+// its old rows and old cursor; the read after that is answered as usual.
+TEST_F(FaultInjectionTest, ARepeatedFeedPageIsTheUsersLastPageAgain)
+{
+    const Session user = signUp("feed@example.org");
+    ASSERT_EQ(postTask(user, "First", "key-1").status, 201);
+    const HttpResult first = callAs("GET", QStringLiteral("/sync/changes?since=0&include=rows"), user);
+    ASSERT_EQ(first.status, 200);
+    const std::string cursor = bodyOf(first)["next_cursor"].get<std::string>();
+    ASSERT_EQ(postTask(user, "Second", "key-2").status, 201);
+
+    arm({{"kind", "repeated_feed_page"}, {"method", "GET"}, {"path", "/sync/changes"}});
+    const QString next = QStringLiteral("/sync/changes?include=rows&since=") + QString::fromStdString(cursor);
+    const HttpResult repeated = callAs("GET", next, user);
+    EXPECT_EQ(repeated.status, 200);
+    EXPECT_EQ(repeated.body, first.body);
+    EXPECT_EQ(service.faults().hitCount(FaultKind::RepeatedFeedPage), 1);
+    const HttpResult fresh = callAs("GET", next, user);
+    EXPECT_NE(fresh.body, first.body);
+    EXPECT_TRUE(fresh.body.contains("Second"));
 }
 
 TEST_F(FaultInjectionTest, UnavailableAnswersTheNextMatchingRequestsWithoutApplyingThem)

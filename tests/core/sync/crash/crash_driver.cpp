@@ -13,7 +13,7 @@
 //   cursor-save        the feed's position being saved (sync_state)
 //   after-cursor-save  the same, but once the save has committed
 #include "tests/core/sync/crash/file_key_store.h"
-#include "tests/core/sync/faults/fault_window.h"
+#include "tests/features/tasks/integration/tasks_window.h"
 
 #include "core/api/api_error.h"
 
@@ -150,10 +150,10 @@ std::unique_ptr<EntityCache> openCache(const QString &folder)
     return std::make_unique<EntityCache>(options);
 }
 
-// Random offline task writes, guarded by the cached version as the app sends them.
+// Random offline task writes through the task mutations, as the screens make them.
 class OfflineWriter {
 public:
-    OfflineWriter(FaultWindow &window, unsigned seed) : m_window(window), m_seed(seed), m_rng(seed) {}
+    OfflineWriter(TasksWindow &window, unsigned seed) : m_window(window), m_seed(seed), m_rng(seed) {}
 
     void step(int n)
     {
@@ -198,11 +198,7 @@ private:
         CreateTaskRequest request;
         request.id = id;
         request.title = title;
-        Task optimistic;
-        optimistic.id = id;
-        optimistic.title = title;
-        optimistic.createdAt = optimistic.updatedAt = DateTime::utc(2026, 1, 1);
-        const auto failure = attempt(m_window.repository->createTask(request, optimistic));
+        const auto failure = attempt(m_window.mutations().createTaskOptimistically(request));
         report("create", id, failure, Json{{"title", title.toStdString()}});
         m_live.push_back(id);
     }
@@ -210,21 +206,17 @@ private:
     void edit(int n)
     {
         const QString id = pick();
-        const auto before = runToEnd(m_window.repository->cachedTask(id));
         UpdateTaskRequest request;
         request.description = QStringLiteral("edit %1").arg(n);
         request.priority = TaskPriority(roll(4));
-        request.editedFrom = before;
-        if (before)
-            request.expectedVersion = before->version;
-        const auto failure = attempt(m_window.repository->updateTask(id, request));
+        const auto failure = attempt(m_window.mutations().updateTask(id, request));
         report("edit", id, failure, Json{{"description", request.description->toStdString()}});
     }
 
     void complete()
     {
         const QString id = pick();
-        const auto failure = attempt(m_window.repository->completeTask(id, std::nullopt));
+        const auto failure = attempt(m_window.mutations().completeGuarded(id));
         report("complete", id, failure);
         forget(id); // a completed task leaves the task list
     }
@@ -232,20 +224,18 @@ private:
     void remove()
     {
         const QString id = pick();
-        const auto row = runToEnd(m_window.cache->readOne(kTask, id));
-        const qint64 version = row ? row->value("version", qint64(1)) : 1;
-        const auto failure = attempt(m_window.repository->deleteTask(id, version));
+        const auto failure = attempt(m_window.mutations().deleteTask(id));
         report("delete", id, failure);
         forget(id);
     }
 
-    FaultWindow &m_window;
+    TasksWindow &m_window;
     unsigned m_seed;
     std::mt19937 m_rng;
     std::vector<QString> m_live;
 };
 
-int queueWrites(FaultWindow &window, KeyStore &keys, const Options &options)
+int queueWrites(TasksWindow &window, KeyStore &keys, const Options &options)
 {
     auto &auth = window.auth();
     if (!runToEnd(auth.registerAccount(options.email, options.password, QStringLiteral("Ada"))) &&
@@ -253,6 +243,7 @@ int queueWrites(FaultWindow &window, KeyStore &keys, const Options &options)
         return fail("cannot sign in");
     if (!spinUntil([&] { return window.sync()->completedCycles() >= 1; }, 10s))
         return fail("no first sync");
+    window.mount();
     // The window shows its task list: the feed keeps a kind only once the whole list is stored, and
     // a later start keeps doing so once the list's fetch time is stored with it.
     runToEnd(window.cache->replaceCollection(kTask, std::vector<Json>{}));
@@ -269,11 +260,12 @@ int queueWrites(FaultWindow &window, KeyStore &keys, const Options &options)
     return 0;
 }
 
-int replay(FaultWindow &window)
+int replay(TasksWindow &window)
 {
     if (!window.auth().state().isSignedIn())
         return fail("the session was not restored");
     // The window shows its task list again, as it does at every start.
+    window.mount();
     runToEnd(window.cache->loadRows(kTask));
     auto queue = window.queue();
     runToEnd(queue->ensureLoaded());
@@ -324,8 +316,11 @@ int run(const Options &options)
     if (options.mode == QLatin1String("dump"))
         return dump(*keys, options);
     auto config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, options.url);
-    FaultWindow window(scheduler, config, options.folder + QStringLiteral("/store"), keys,
-                       QStringLiteral("crash-device"), openWatchedDatabase);
+    TasksWindowOptions windowOptions;
+    windowOptions.storeRoot = options.folder + QStringLiteral("/store");
+    windowOptions.keyStore = keys;
+    windowOptions.openDatabase = openWatchedDatabase;
+    TasksWindow window(scheduler, config, QStringLiteral("crash-device"), windowOptions);
     if (options.mode == QLatin1String("queue"))
         return queueWrites(window, *keys, options);
     if (options.mode == QLatin1String("replay"))

@@ -109,9 +109,21 @@ std::optional<std::int64_t> instantOf(const Json &value)
     return parsed ? std::optional(parsed->microsecondsSinceEpoch()) : std::nullopt;
 }
 
-// Whether a write request (logged by the service, or given up by an outbox) carries the write: its
-// task, and for an edit every field it set (a queued edit may ride in its task's queued create).
-bool carries(const Acknowledged &write, const QString &method, const QString &path, const Json &sent)
+// The parts of a write: the one step of a create, completion or delete, or each field an edit set.
+// An outbox merges queued edits of one task, so a request may carry some fields of several edits.
+enum Part : unsigned { Whole = 1, Title = 2, Description = 4, Priority = 8, DueDate = 16 };
+
+unsigned partsOf(const Acknowledged &write)
+{
+    if (write.write != Write::Edit)
+        return Whole;
+    return (write.title ? Title : 0u) | (write.description ? Description : 0u) | (write.priority ? Priority : 0u) |
+           (write.dueDate ? DueDate : 0u);
+}
+
+// The parts of the write that a write request (logged by the service, or given up by an outbox)
+// carries with the write's values (a queued edit may also ride in its task's queued create).
+unsigned partsCarried(const Acknowledged &write, const QString &method, const QString &path, const Json &sent)
 {
     const Json body = sent.is_object() ? sent : Json::object();
     const QString task = QStringLiteral("/tasks/") + write.taskId;
@@ -119,26 +131,42 @@ bool carries(const Acknowledged &write, const QString &method, const QString &pa
                           textAt(body, "id") == write.taskId.toStdString();
     switch (write.write) {
     case Write::Create:
-        return isCreate;
+        return isCreate ? Whole : 0u;
     case Write::Complete:
-        return method == QLatin1String("POST") && path == task + QStringLiteral("/complete");
+        return method == QLatin1String("POST") && path == task + QStringLiteral("/complete") ? Whole : 0u;
     case Write::Delete:
-        return method == QLatin1String("DELETE") && path == task;
+        return method == QLatin1String("DELETE") && path == task ? Whole : 0u;
     case Write::Edit:
         break;
     }
     if (!isCreate && !((method == QLatin1String("PUT") || method == QLatin1String("PATCH")) && path == task))
-        return false;
+        return 0;
     const auto text = [&](const char *key) { return QString::fromStdString(textAt(body, key)); };
-    if (write.description && text("description") != *write.description)
-        return false;
-    if (write.title && text("title") != *write.title)
-        return false;
-    if (write.priority && text("priority") != priorityWord(*write.priority))
-        return false;
-    if (write.dueDate && instantOf(body.value("due_date", Json())) != write.dueDate->microsecondsSinceEpoch())
-        return false;
-    return true;
+    unsigned parts = 0;
+    if (write.description && text("description") == *write.description)
+        parts |= Description;
+    if (write.title && text("title") == *write.title)
+        parts |= Title;
+    if (write.priority && text("priority") == priorityWord(*write.priority))
+        parts |= Priority;
+    if (write.dueDate && instantOf(body.value("due_date", Json())) == write.dueDate->microsecondsSinceEpoch())
+        parts |= DueDate;
+    return parts;
+}
+
+// The fields a write set, for a failure message.
+std::string describe(const Acknowledged &write)
+{
+    std::string text;
+    if (write.title)
+        text += " title=\"" + write.title->toStdString() + '"';
+    if (write.description)
+        text += " description=\"" + write.description->toStdString() + '"';
+    if (write.priority)
+        text += " priority=" + enumName(*write.priority).toStdString();
+    if (write.dueDate)
+        text += " due=" + std::to_string(write.dueDate->microsecondsSinceEpoch());
+    return text;
 }
 
 Json bodyOf(const QByteArray &text)
@@ -179,6 +207,10 @@ protected:
         FaultRule rule;
         rule.kind = kEveryFault[armed++ % kEveryFault.size()];
         rule.count = 1 + roll(2);
+        // Failures with no real answer of the service never count towards giving a write up: more
+        // of them in a row than the outbox's retry budget (3) must not lose the write.
+        if (rule.kind == FaultKind::NotHttp)
+            rule.count = 1 + roll(4);
         rule.method = methods[roll(int(methods.size()))];
         if (rule.kind == FaultKind::RepeatedFeedPage) {
             rule.method = QStringLiteral("GET");
@@ -307,7 +339,11 @@ protected:
             if (!window->network->isOnline())
                 window->setOnline(true);
         }
-        for (int round = 0; round < 20; ++round) {
+        // Five failures in a row open a window's circuit breaker for 30 s: a run that met them waits
+        // that long before its replay goes on.
+        QElapsedTimer settling;
+        settling.start();
+        for (int round = 0; round < 20 || settling.elapsed() < 40'000; ++round) {
             for (int w : {0, 1})
                 syncOnce(w);
             if (windows[0]->queue()->queue().empty() && windows[1]->queue()->queue().empty()) {
@@ -315,6 +351,8 @@ protected:
                     syncOnce(w);
                 return true;
             }
+            if (round >= 3)
+                spinUntil([] { return false; }, 1s);
         }
         return false;
     }
@@ -365,7 +403,7 @@ protected:
         checkTheRunMetEnough();
     }
 
-    // The service's log of the writes to one task, for the failure message.
+    // The service's log of the writes naming `id` (a task's id, or a title), for the failure message.
     std::string requestsFor(const QString &id) const
     {
         std::ostringstream out;
@@ -380,47 +418,46 @@ protected:
         return out.str();
     }
 
-    bool appliedAtTheService(const Acknowledged &write) const
+    unsigned partsApplied(const Acknowledged &write) const
     {
+        unsigned parts = 0;
         for (const auto &request : service.requestLog()) {
             const bool applied = request.status >= 200 && request.status < 300;
             // A delete that finds its task gone already is done.
             const bool gone = write.write == Write::Delete && request.status == 404;
-            if ((applied || gone) && carries(write, request.method, request.path, bodyOf(request.body)))
-                return true;
+            if (applied || gone)
+                parts |= partsCarried(write, request.method, request.path, bodyOf(request.body));
         }
-        return false;
+        return parts;
     }
 
-    bool reportedAsFailed(const Acknowledged &write) const
+    unsigned partsReportedAsFailed(const Acknowledged &write) const
     {
+        unsigned parts = 0;
         for (const auto &failure : failures[write.window]) {
             const auto &operation = failure.operation;
-            if (carries(write, operation.method, endpointPath(operation.endpoint), operation.body.value_or(Json())))
-                return true;
+            parts |= partsCarried(write, operation.method, endpointPath(operation.endpoint),
+                                  operation.body.value_or(Json()));
         }
-        for (const auto &conflict : conflictsLeft[write.window]) {
-            if (carries(write, conflict.method, endpointPath(conflict.endpoint), conflict.local))
-                return true;
-        }
-        return false;
+        for (const auto &conflict : conflictsLeft[write.window])
+            parts |= partsCarried(write, conflict.method, endpointPath(conflict.endpoint), conflict.local);
+        return parts;
     }
 
-    // A later kept write of the same window replaced it (an outbox merges queued edits of one task
-    // and drops those of a task it then deletes); that write is accounted for on its own.
-    bool replacedInItsWindow(const Acknowledged &write) const
+    // The parts a later kept write of the same window replaced (a later edit of the same field, or a
+    // delete of the task); that write is accounted for on its own.
+    unsigned partsReplacedInItsWindow(const Acknowledged &write) const
     {
+        unsigned parts = 0;
         for (const auto &later : acknowledged) {
             if (later.window != write.window || later.taskId != write.taskId || later.step <= write.step)
                 continue;
             if (later.write == Write::Delete)
-                return true;
-            if (write.write == Write::Edit && later.write == Write::Edit &&
-                (!write.title || later.title) && (!write.priority || later.priority) &&
-                (!write.dueDate || later.dueDate))
-                return true;
+                return partsOf(write);
+            if (write.write == Write::Edit && later.write == Write::Edit)
+                parts |= partsOf(later);
         }
-        return false;
+        return parts;
     }
 
     // Failures the run expects: a version conflict, or a task the other window deleted or completed.
@@ -460,8 +497,22 @@ protected:
             conflictsLeft[w] = runToEnd(windows[w]->queue()->conflicts());
         }
 
-        for (const auto &[title, count] : titles)
-            EXPECT_EQ(count, 1) << "created once: " << title;
+        // A conflict copy stands for one edit set aside; two edits of a task set aside make two copies
+        // of one title.
+        int copies = 0;
+        int keptConflicts = 0;
+        for (const auto &[title, count] : titles) {
+            if (QString::fromStdString(title).endsWith(QLatin1String(" (conflict)"))) {
+                copies += count;
+                continue;
+            }
+            EXPECT_EQ(count, 1) << "created once: " << title << '\n' << requestsFor(QString::fromStdString(title));
+        }
+        for (int w : {0, 1}) {
+            keptConflicts += int(std::count_if(failures[w].begin(), failures[w].end(),
+                                               [](const QueuedChangeFailure &failure) { return failure.conflictKept; }));
+        }
+        EXPECT_LE(copies, keptConflicts) << "no conflict copy without an edit set aside";
 
         std::set<QString> goneOrDone;
         for (const auto &write : acknowledged) {
@@ -479,16 +530,25 @@ protected:
             }
         }
 
+        // A kept delete wins over the changes of the task it removed, whichever window made them.
+        std::set<QString> deletedByAKeptDelete;
         for (const auto &write : acknowledged) {
-            SCOPED_TRACE("w" + std::to_string(write.window) + " " + nameOf(write.write) + " at step " +
-                         std::to_string(write.step) + " of " + write.taskId.toStdString() + "\n" +
-                         requestsFor(write.taskId));
-            if (reportedAsFailed(write)) {
-                ++accountedAsFailed;
+            if (write.write == Write::Delete && !byId.contains(write.taskId))
+                deletedByAKeptDelete.insert(write.taskId);
+        }
+        for (const auto &write : acknowledged) {
+            if (write.write != Write::Delete && deletedByAKeptDelete.contains(write.taskId))
                 continue;
-            }
-            EXPECT_TRUE(appliedAtTheService(write) || replacedInItsWindow(write))
-                << "a kept write reaches the service or is reported";
+            SCOPED_TRACE("w" + std::to_string(write.window) + " " + nameOf(write.write) + " at step " +
+                         std::to_string(write.step) + " of " + write.taskId.toStdString() + describe(write) +
+                         "\n" + requestsFor(write.taskId));
+            const unsigned failed = partsReportedAsFailed(write);
+            if (failed)
+                ++accountedAsFailed;
+            const unsigned missing =
+                partsOf(write) & ~(failed | partsApplied(write) | partsReplacedInItsWindow(write));
+            EXPECT_EQ(missing, 0u) << "every part of a kept write reaches the service or is reported (parts "
+                                   << "1 whole, 2 title, 4 description, 8 priority, 16 due date)";
         }
         verifyLastWritesOfOneWindowHold(byId);
     }
@@ -507,7 +567,7 @@ protected:
             if (shared.contains(id) || writes.front()->write != Write::Create)
                 continue;
             const bool setAside = std::any_of(writes.begin(), writes.end(),
-                                              [this](const Acknowledged *write) { return reportedAsFailed(*write); });
+                                              [this](const Acknowledged *write) { return partsReportedAsFailed(*write) != 0; });
             if (setAside)
                 continue;
             SCOPED_TRACE(id.toStdString() + "\n" + requestsFor(id));

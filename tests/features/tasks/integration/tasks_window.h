@@ -5,19 +5,33 @@
 // and toasts, and the conflict listener attached as after the first frame.
 
 #include "tests/core/sync/faults/fault_window.h"
+#include "tests/support/run_task.h"
 
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "core/session/auth/auth_state_core.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/key_store.h"
+#include "core/session/session_providers.h"
+#include "core/session/wiring/session_overrides.h"
 #include "core/store/collections/collection_providers.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/service/sync_service_providers.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/integration/task_conflict_copies.h"
 #include "features/tasks/integration/tasks_domain_overrides.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/mutations/task_mutations.h"
+#include "platform/async/scheduler.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quellory::testing {
 
@@ -25,6 +39,10 @@ struct TasksWindowOptions {
     bool realtime = false; // the window keeps the service's event stream open, as the app does
     // Opens the store's database; openLocalDatabase when not given.
     std::function<std::shared_ptr<LocalDatabase>(const QString &file)> openDatabase;
+    // Where the store lives (a window started again on the same store); empty: a folder of its own.
+    QString storeRoot;
+    // The saved session; none: kept in memory for this window only.
+    std::shared_ptr<KeyStore> keyStore;
 };
 
 class TasksWindow {
@@ -35,7 +53,8 @@ public:
 
     TasksWindow(Scheduler &scheduler, const std::shared_ptr<ApiConfig> &config, const QString &deviceId,
                 TasksWindowOptions options = {})
-        : cache(makeCache(m_directory.path(), options)), m_host(scheduler, [this] { m_container->reset(); })
+        : cache(makeCache(options.storeRoot.isEmpty() ? m_directory.path() : options.storeRoot, options)),
+          m_keyStore(options.keyStore ? options.keyStore : std::make_shared<InMemoryKeyStore>()), m_host(scheduler, [this] { m_container->reset(); })
     {
         connectivity = std::make_shared<ConnectivityService>(network, scheduler);
         runToEnd(connectivity->init());
@@ -150,7 +169,7 @@ private:
         return std::make_unique<EntityCache>(options);
     }
 
-    std::shared_ptr<InMemoryKeyStore> m_keyStore = std::make_shared<InMemoryKeyStore>();
+    std::shared_ptr<KeyStore> m_keyStore;
     SessionScopeHost m_host;
     std::unique_ptr<ProviderContainer> m_container;
     std::optional<ProviderSubscription<AuthState>> m_watchedAuth;

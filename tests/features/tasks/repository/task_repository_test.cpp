@@ -427,6 +427,18 @@ TEST_F(TaskRepositoryTest, FailuresBecomeApiErrorsAndCacheNothing)
     EXPECT_EQ(m_widgetReloads, 1);
 }
 
+// Deleted on another device first (410), or never at the service (404): the task is gone either way.
+TEST_F(TaskRepositoryTest, DeletingATaskAlreadyGoneIsDone)
+{
+    for (const int status : {404, 410}) {
+        SCOPED_TRACE(status);
+        runToEnd(m_cache->replaceCollection(QStringLiteral("task"), {taskRow("t1", "Kept")}));
+        answer(HttpMethod::del, "/tasks/t1", Json{{"error", "gone"}}, status);
+        EXPECT_NO_THROW(runToEnd(m_repository->deleteTask("t1", 1)));
+        EXPECT_EQ(cached("t1"), std::nullopt);
+    }
+}
+
 TEST_F(TaskRepositoryTest, VersionListsAreLabelledPerItem)
 {
     const Json version{{"id", "v1"}, {"version", 1}, {"title", "A"}, {"change_source", "user"}, {"created_at", "2026-01-02T03:04:05.000Z"}};
