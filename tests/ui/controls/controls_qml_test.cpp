@@ -585,13 +585,18 @@ TEST_F(SurroundsQml, DisabledHoverAndSizeChangesKeepTheContent)
     input->setProperty("text", QStringLiteral("typed"));
     theme.setAccessibilitySettings({.disableAnimations = true});
     window->setProperty("grown", true);
-    QTest::qWait(20); // the column lays out on the next frame
-    EXPECT_EQ(sized->height(), input->height() + 80) << "reduced motion: the new size at once";
+    // The column lays out on a later frame; with reduced motion the box then jumps to the new size.
+    QList<qreal> heights;
+    const auto watch = QObject::connect(sized, &QQuickItem::heightChanged, sized,
+                                        [&] { heights.append(sized->height()); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sized->height() == input->height() + 80; }, 1000));
+    EXPECT_EQ(heights.size(), 1) << "reduced motion: the new size at once";
     theme.setAccessibilitySettings({});
     window->setProperty("grown", false);
-    QTest::qWait(20);
-    EXPECT_GT(sized->height(), input->height() + 10) << "otherwise the size animates";
+    heights.clear();
     EXPECT_TRUE(QTest::qWaitFor([&] { return sized->height() == input->height() + 10; }, 1000));
+    EXPECT_GT(heights.size(), 1) << "otherwise the size animates";
+    QObject::disconnect(watch);
     EXPECT_EQ(input->property("text").toString(), "typed") << "the content keeps its state";
 }
 

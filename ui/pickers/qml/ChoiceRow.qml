@@ -1,13 +1,14 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Theme
 
 // A wrapping row of choice chips. `choices` holds {key, label}; a chip is marked while its key is
 // in `selectedKeys`. Tab reaches each chip; Enter or Space choose it.
 Flow {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property var choices: []
     property var selectedKeys: []
     property string namePrefix: "choice"
@@ -48,7 +49,7 @@ Flow {
                 anchors.centerIn: parent
                 text: chip.modelData.label
                 textFormat: Text.PlainText
-                font.family: root.theme.fonts.caption.family
+                font.family: root.theme.textFont("caption").family
                 font.pixelSize: 11
                 font.weight: chip.selected ? Font.Bold : Font.Medium
                 color: root.theme.ink

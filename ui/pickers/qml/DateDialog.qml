@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
 // The overlay content "DateDialog": a month grid kept to the content's bounds ("first", "last",
@@ -8,7 +9,7 @@ Rectangle {
 
     property int overlayId: 0
     property var content: ({})
-    property var theme: null
+    property WindowTheme theme: null
     property var stack: null
     property string chosen: ""
 

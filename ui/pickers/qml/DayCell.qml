@@ -1,11 +1,12 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // One day of the month grid: a tap target the height of a row, its day number and full month
 // name for screen readers, the subtle hover fill, and the content centred.
 Item {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property string label: ""
     property bool selected: false
     default property alias content: holder.data

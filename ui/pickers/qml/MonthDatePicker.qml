@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
 // The compact month calendar: a title with previous, this-month and next buttons, the weekday
@@ -10,13 +11,13 @@ import Quellory.Ui.Pickers
 Column {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property string selectedDate: ""
     property string firstDate: ""
     property string lastDate: ""
     readonly property alias title: grid.title
     readonly property alias rowCount: grid.rowCount
-    readonly property string fontFamily: root.theme.fonts.caption.family
+    readonly property string fontFamily: root.theme.textFont("caption").family
     // What a cell position shows while the rows are being recounted.
     readonly property var blankCell: ({ day: "", iso: "", label: "", inMonth: false, selected: false,
                                         today: false, enabled: false })

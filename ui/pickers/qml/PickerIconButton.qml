@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 import QtQuick.Controls
 
 // A small icon button: one glyph, its label as tooltip and for screen readers, a 6 px corner and
@@ -6,7 +7,7 @@ import QtQuick.Controls
 Rectangle {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     property string glyph: ""
     property int glyphSize: 18
     property string label: ""

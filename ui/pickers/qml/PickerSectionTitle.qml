@@ -1,11 +1,12 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // A section's caption in small capitals, such as "TIME".
 Text {
-    required property var theme
+    required property WindowTheme theme
 
     textFormat: Text.PlainText
-    font.family: theme.fonts.caption.family
+    font.family: theme.textFont("caption").family
     font.pixelSize: 10
     font.weight: Font.Bold
     font.letterSpacing: 0.6

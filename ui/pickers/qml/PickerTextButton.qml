@@ -1,17 +1,18 @@
 import QtQuick
+import Quellory.Ui.Theme
 
 // A compact text button in the accent colour, such as "Clear" or "OK". Tab reaches it; Enter or
 // Space press it.
 Text {
     id: button
 
-    required property var theme
+    required property WindowTheme theme
 
     signal clicked()
 
     padding: 4
     textFormat: Text.PlainText
-    font.family: button.theme.fonts.caption.family
+    font.family: button.theme.textFont("caption").family
     font.pixelSize: 11
     font.weight: Font.Medium
     color: button.theme.accent

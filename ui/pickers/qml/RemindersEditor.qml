@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
 // The reminders section: with a time, the offsets before it as toggles; without one, why there
@@ -6,7 +7,7 @@ import Quellory.Ui.Pickers
 Column {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     required property SchedulePickerModel model
 
     spacing: 8
@@ -22,7 +23,7 @@ Column {
         wrapMode: Text.Wrap
         text: "Set a time to add reminders."
         textFormat: Text.PlainText
-        font.family: root.theme.fonts.caption.family
+        font.family: root.theme.textFont("caption").family
         font.pixelSize: 11
         color: root.theme.inkSecondary
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
 // The repeat section: on or off; then how often, every how many, fixed or from completion, the
@@ -6,7 +7,7 @@ import Quellory.Ui.Pickers
 Column {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     required property SchedulePickerModel model
 
     spacing: 8
@@ -54,7 +55,7 @@ Column {
                 objectName: "intervalDown"
                 theme: root.theme
                 glyph: "\u2212"
-                glyphFamily: root.theme.fonts.caption.family
+                glyphFamily: root.theme.textFont("caption").family
                 label: "Fewer"
                 enabled: root.model.interval > 1
                 onClicked: root.model.setInterval(root.model.interval - 1)
@@ -64,7 +65,7 @@ Column {
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Every " + root.model.interval
                 textFormat: Text.PlainText
-                font.family: root.theme.fonts.caption.family
+                font.family: root.theme.textFont("caption").family
                 font.pixelSize: 12
                 color: root.theme.ink
             }
@@ -72,7 +73,7 @@ Column {
                 objectName: "intervalUp"
                 theme: root.theme
                 glyph: "+"
-                glyphFamily: root.theme.fonts.caption.family
+                glyphFamily: root.theme.textFont("caption").family
                 label: "More"
                 onClicked: root.model.setInterval(root.model.interval + 1)
             }
@@ -128,7 +129,7 @@ Column {
                 objectName: "endCountDown"
                 theme: root.theme
                 glyph: "\u2212"
-                glyphFamily: root.theme.fonts.caption.family
+                glyphFamily: root.theme.textFont("caption").family
                 label: "Fewer times"
                 enabled: root.model.endCount > 1
                 onClicked: root.model.setEndCount(root.model.endCount - 1)
@@ -137,7 +138,7 @@ Column {
                 objectName: "endCountUp"
                 theme: root.theme
                 glyph: "+"
-                glyphFamily: root.theme.fonts.caption.family
+                glyphFamily: root.theme.textFont("caption").family
                 label: "More times"
                 onClicked: root.model.setEndCount(root.model.endCount + 1)
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
 // The day, time and duration section: the quick days, the month grid, then (with a day) the time
@@ -6,7 +7,7 @@ import Quellory.Ui.Pickers
 Column {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     required property SchedulePickerModel model
 
     spacing: 8

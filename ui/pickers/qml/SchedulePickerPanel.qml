@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
 // The schedule picker panel: the header with "Clear" and "Close", then the day, time and duration
@@ -7,7 +8,7 @@ import Quellory.Ui.Pickers
 Column {
     id: root
 
-    required property var theme
+    required property WindowTheme theme
     required property SchedulePickerModel model
 
     Item {
@@ -32,7 +33,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: "Schedule"
             textFormat: Text.PlainText
-            font.family: root.theme.fonts.caption.family
+            font.family: root.theme.textFont("caption").family
             font.pixelSize: 14
             font.weight: Font.Bold
             color: root.theme.ink
@@ -83,7 +84,7 @@ Column {
 
     // A 1 px line in the divider colour at half opacity.
     component PanelDivider: Rectangle {
-        required property var theme
+        required property WindowTheme theme
 
         height: 1
         color: theme.divider

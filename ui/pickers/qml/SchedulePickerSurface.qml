@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
 // The overlay content "SchedulePicker": the panel inside the window's popover. The host gives
@@ -9,7 +10,7 @@ Item {
 
     property int overlayId: 0
     property var content: ({})
-    property var theme: null
+    property WindowTheme theme: null
 
     implicitWidth: 320
     implicitHeight: loader.implicitHeight

@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
 // The overlay content "TimeDialog": the hour and minute of the content's "model" (a
@@ -9,7 +10,7 @@ Rectangle {
 
     property int overlayId: 0
     property var content: ({})
-    property var theme: null
+    property WindowTheme theme: null
     property var stack: null
     readonly property TimeDialogModel model: dialog.content ? (dialog.content.model ?? null) : null
 
@@ -92,7 +93,7 @@ Rectangle {
     component TimeField: Column {
         id: field
 
-        required property var theme
+        required property WindowTheme theme
         property string label
         property string value
 
@@ -127,7 +128,7 @@ Rectangle {
                 anchors.centerIn: parent
                 text: field.value
                 textFormat: Text.PlainText
-                font.family: field.theme ? field.theme.fonts.caption.family : ""
+                font.family: field.theme ? field.theme.textFont("caption").family : ""
                 font.pixelSize: 28
                 font.weight: Font.Medium
                 color: field.theme ? field.theme.ink : "black"
