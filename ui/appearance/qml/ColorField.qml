@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Ui.Theme
 import Quellory.Ui.Appearance
+import Quellory.Ui.Controls
 
 // The colour row: a header with the current value, "No color", the eighteen named colours and
 // "Custom color", and under them the custom editor (hue, tone, hex with both page previews and the
@@ -51,22 +52,23 @@ Column {
 
         Repeater {
             model: root.model.chips
-            delegate: Item {
+            delegate: Pressable {
                 id: chip
                 required property var modelData
                 required property int index
                 readonly property bool selected: modelData.selected
                 objectName: "colorChip_" + modelData.name
 
+                theme: root.theme
+                label: modelData.name
+                tooltip: modelData.name
                 width: 28
                 height: 28
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.name
                 Accessible.checked: selected
-                ToolTip.visible: tap.containsMouse
+                ToolTip.visible: chip.hovered
                 ToolTip.text: modelData.name
                 ToolTip.delay: 600
+                onActivated: chip.activate()
 
                 function activate() {
                     if (modelData.kind === "none")
@@ -76,12 +78,10 @@ Column {
                     else
                         root.model.chooseNamed(index - 1)
                 }
-                Keys.onReturnPressed: activate()
-                Keys.onEnterPressed: activate()
-                Keys.onSpacePressed: activate()
 
                 Rectangle {
-                    anchors.fill: parent
+                    width: 28
+                    height: 28
                     radius: width / 2
                     color: "transparent"
                     border.width: 2
@@ -91,7 +91,8 @@ Column {
                 }
                 Rectangle {
                     id: face
-                    anchors.centerIn: parent
+                    x: (28 - width) / 2
+                    y: (28 - height) / 2
                     width: chip.selected ? 20 : 28
                     height: width
                     radius: width / 2
@@ -121,13 +122,6 @@ Column {
                             color: chip.selected ? chip.modelData.color : root.theme.surface
                         }
                     }
-                }
-                MouseArea {
-                    id: tap
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: chip.activate()
                 }
             }
         }

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Ui.Theme
 import Quellory.Ui.Appearance
+import Quellory.Ui.Controls
 
 // The icon picker: "No icon" and the suggestions from the item's name in one row with "Browse all",
 // and the browser (search, category chips, the grid of the whole set) while it is open. Each choice is
@@ -110,14 +111,17 @@ Column {
         width: root.width
         spacing: 8
 
-        TextField {
+        SearchField {
             id: search
-            objectName: "iconSearch"
             width: parent.width
-            placeholderText: qsTr("Search icons")
+            theme: root.theme
+            variant: "filled"
+            inputName: "iconSearch"
+            hint: qsTr("Search icons")
             text: root.model.searchText
-            onTextEdited: root.model.setSearchText(text)
-            Keys.onEscapePressed: root.model.closeBrowser()
+            handlesEscape: true
+            onEdited: text => root.model.setSearchText(text)
+            onEscaped: root.model.closeBrowser()
         }
 
         ListView {
@@ -200,46 +204,39 @@ Column {
     }
 
     // A square tile: the glyph at 20 px, filled and ringed in the accent while selected.
-    component IconTile: Rectangle {
+    component IconTile: Pressable {
         id: tile
-        property string label
         property string glyph
         property string fontFamily
         property bool selected
         property real size: 40
-        signal activated()
 
+        theme: root.theme
+        tooltip: label
+        borderRadius: 8
         width: size
         height: size
-        radius: 8
-        color: selected ? Qt.alpha(root.accentColor, 0.16) : root.theme.surface
-        border.width: activeFocus ? 2 : 1
-        border.color: activeFocus ? root.theme.focusColor : selected ? root.accentColor : root.theme.divider
-        activeFocusOnTab: true
-        Accessible.role: Accessible.Button
-        Accessible.name: label
         Accessible.checked: selected
-        ToolTip.visible: tileMouse.containsMouse
+        ToolTip.visible: tile.hovered
         ToolTip.text: label
         ToolTip.delay: 600
-        Keys.onReturnPressed: activated()
-        Keys.onEnterPressed: activated()
-        Keys.onSpacePressed: activated()
 
-        Text {
-            anchors.centerIn: parent
-            text: tile.glyph
-            textFormat: Text.PlainText
-            font.family: tile.fontFamily
-            font.pixelSize: 20
-            color: tile.selected ? root.accentColor : root.theme.inkSecondary
-        }
-        MouseArea {
-            id: tileMouse
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: tile.activated()
+        Rectangle {
+            width: tile.size
+            height: tile.size
+            radius: 8
+            color: tile.selected ? Qt.alpha(root.accentColor, 0.16) : root.theme.surface
+            border.width: 1
+            border.color: tile.selected ? root.accentColor : root.theme.divider
+
+            Text {
+                anchors.centerIn: parent
+                text: tile.glyph
+                textFormat: Text.PlainText
+                font.family: tile.fontFamily
+                font.pixelSize: 20
+                color: tile.selected ? root.accentColor : root.theme.inkSecondary
+            }
         }
     }
 }

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Ui.Theme
 import Quellory.Ui.Layout
+import Quellory.Ui.Controls
 
 // A board's row of equal columns, scrolled sideways. The column width follows the room, the count
 // and the density. On narrow windows it pages: a release settles on the column ahead (a fling) or the
@@ -98,6 +99,16 @@ Item {
             y: root.spaceAbove
             spacing: 12
         }
+    }
+
+    // Wide boards fade each side where columns are hidden.
+    ScrollEdgeFades {
+        visible: !root.compact
+        anchors.fill: board
+        theme: root.theme
+        flickable: board
+        vertical: false
+        fadeExtent: 32
     }
 
     ColumnIndicator {
