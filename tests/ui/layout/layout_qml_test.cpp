@@ -3,6 +3,7 @@
 #include "tests/support/qml_items.h"
 #include "ui/theme/theme.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -154,6 +155,14 @@ TEST(LayoutQmlTest, ANarrowBoardPagesByColumnWithDots)
                && !scroller->property("moving").toBool();
     }));
     EXPECT_NEAR(scroller->property("contentX").toDouble(), 332 + 12 + 160 - 200, 1.0);
+
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    for (const bool dark : {false, true}) {
+        theme.setDark(dark);
+        QTest::qWait(50);
+        window->grabWindow().save(dir + QStringLiteral("/board_pager_480_%1.png").arg(dark ? u"dark" : u"light"));
+    }
 }
 
 const char *const frameQml = R"(

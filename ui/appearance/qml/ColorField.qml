@@ -270,6 +270,12 @@ Column {
                             validator: RegularExpressionValidator { regularExpression: /[#0-9a-fA-F]*/ }
                             inputMethodHints: Qt.ImhPreferUppercase | Qt.ImhNoPredictiveText
                             Accessible.name: "custom-color-hex"
+                            // The Basic field's own palette is the light one.
+                            palette.base: root.theme.surface
+                            palette.text: root.theme.ink
+                            palette.placeholderText: root.theme.inkMuted
+                            palette.mid: root.theme.border
+                            palette.highlight: root.theme.focusColor
                             onActiveFocusChanged: root.model.setHexFocused(activeFocus)
                             onTextEdited: root.model.editHex(text)
                         }

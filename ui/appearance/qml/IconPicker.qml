@@ -201,6 +201,9 @@ Column {
         implicitWidth: Math.max(browseMetrics.advanceWidth + 16, root.theme.rowHeight)
         height: root.tileSize
         onClicked: root.model.toggleBrowser()
+        // A flat Basic button draws its text in the light palette's window text.
+        palette.windowText: root.theme.ink
+        palette.buttonText: root.theme.ink
     }
 
     // A square tile: the glyph at 20 px, filled and ringed in the accent while selected.
