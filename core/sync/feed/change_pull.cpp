@@ -91,6 +91,15 @@ QStringList kindsOf(const std::vector<FeedCacheType> &types)
     return kinds;
 }
 
+// A kind whose fill has begun but not ended is not written row by row: the fill brings its rows.
+// Yet that fill may have failed or been cut short, so the pull asks for it again; otherwise the
+// cursor would move past rows that nothing brings.
+bool fillUnfinished(EntityCache *cache, const QString &kind)
+{
+    const auto meta = cache->collectionMeta(kind);
+    return meta && !meta->complete.value_or(false) && meta->cursor;
+}
+
 // Writes the kept rows and drops the others in one kind, only when the kind is fully in the cache
 // (otherwise it is fetched whole when needed). True when the kind was written.
 QCoro::Task<bool> applyToKind(EntityCache *cache, QString kind, std::vector<PageEntry> entries)
@@ -216,6 +225,8 @@ QCoro::Task<> applyGroup(std::shared_ptr<PullContext> context, QString collectio
                 co_await applyToKind(cache, types[i].kind, entriesFor(types[i], group, takeRows));
             if (applied)
                 accumulator.landed(types[i].kind);
+            else if (fillUnfinished(cache, types[i].kind))
+                accumulator.refetch(collection);
         }
         if (completedTasksMayChange)
             accumulator.addGroup(InvalidationGroup::completedTasks);

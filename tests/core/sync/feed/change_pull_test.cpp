@@ -216,6 +216,42 @@ TEST_F(ChangePullTest, KindsNotCurrentAreLeftForTheirNextFetch)
     EXPECT_TRUE(hasGroup(*result, InvalidationGroup::completedTasks)); // a task never stored before
 }
 
+// A list whose fill began and has not ended (cut short by a kill, or failed on a concurrent local
+// write) is left to that fill, but the pull asks for the list again: the cursor is saved only once
+// it has refreshed, so no row the feed brought is skipped for good.
+TEST_F(ChangePullTest, AnUnfinishedFillIsAskedForAgain)
+{
+    struct Case {
+        const char *name;
+        const char *user; // each case in a store of its own
+        bool fetchedWholeBefore;
+        const char *fillCursor; // where the unfinished fill got to
+    };
+    const Case cases[] = {
+        {"a fill begun again over a list fetched whole before", "u2", true, "0"},
+        {"a first fill stopped after its first pages", "u3", false, "p2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cache->setUser(QString::fromLatin1(c.user));
+        if (c.fetchedWholeBefore)
+            seedTasks({taskRow("a", 1, "stored")});
+        else
+            cache->upsertMany("task", {{"a", taskRow("a", 1, "stored")}});
+        runToEnd(cache->pendingWrites());
+        cache->setCollectionMeta("task", QString::fromLatin1(c.fillCursor), false, std::nullopt);
+        ASSERT_FALSE(cache->isCollectionCurrent("task"));
+        saveCursor({"c1", std::nullopt});
+        queuePage(pageOf("tasks", {{"upserts", {"a", "n"}}, {"rows", {taskRow("a", 2, "feed"), taskRow("n", 1)}}},
+                         "c2"));
+        const auto result = pull();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(idsOf("task"), QStringList{"a"}) << "the fill, not the feed, writes the list";
+        EXPECT_TRUE(result->accumulator.typesLanded.isEmpty());
+        EXPECT_EQ(result->accumulator.namesToRefetch, QStringList{"tasks"});
+    }
+}
+
 TEST_F(ChangePullTest, CollectionsWithoutRowsOrCacheTypeAreRefetchedWithTheirGroups)
 {
     struct Case {
