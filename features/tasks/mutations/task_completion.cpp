@@ -134,8 +134,11 @@ QCoro::Task<> TaskMutations::completeTask(QString id, CompletionTicketPtr ticket
         if (current)
             found = current->task;
     }
-    if (!found || ticket->isCancelled())
+    if (ticket->isCancelled())
         co_return;
+    // Neither listed nor at the service: nothing was completed, and the caller must not count it kept.
+    if (!found)
+        throw ApiError(QStringLiteral("That task could not be found, so it was not completed."));
     const Task task = *found;
 
     removeTaskWhere(container().notifier(tasksProvider), id);

@@ -184,6 +184,17 @@ TEST_F(TaskCompletionTest, RecurringCompletionMovesTheOccurrenceAndSubtasks)
     EXPECT_EQ(activeTask(QStringLiteral("a"))->dueDate, fromJson<Task>(unadvanced).dueDate);
 }
 
+// A completion that finds no task anywhere is a failure the caller hears of, never a quiet success
+// that would count as kept.
+TEST_F(TaskCompletionTest, CompletingATaskFoundNowhereFails)
+{
+    open({makeTask("a")});
+    answer(HttpMethod::get, QStringLiteral("/tasks/gone"), Json{{"error", "not found"}}, 404);
+    EXPECT_THROW(runToEnd(mutations().completeGuarded(QStringLiteral("gone"))), ApiError);
+    EXPECT_EQ(requestsTo(QStringLiteral("/tasks/gone/complete")), 0u);
+    EXPECT_EQ(activeIds(), QStringList{"a"});
+}
+
 TEST_F(TaskCompletionTest, FailuresPutTheListsBack)
 {
     const Json serverError{{"error", "boom"}};
