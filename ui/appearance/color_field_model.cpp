@@ -2,7 +2,6 @@
 
 #include "ui/theme/color_text.h"
 
-#include <QRegularExpression>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -12,11 +11,11 @@ namespace quellory {
 
 std::optional<QColor> colorFromHexText(const QString &text)
 {
-    static const QRegularExpression sixDigits(QStringLiteral("^[0-9A-Fa-f]{6}$"));
-    const QString digits = text.startsWith(u'#') ? text.mid(1) : text;
-    if (!sixDigits.match(digits).hasMatch())
+    // The strict reader, held to six digits: colours here are always opaque.
+    const qsizetype digits = text.size() - (text.startsWith(u'#') ? 1 : 0);
+    if (digits != 6)
         return std::nullopt;
-    return QColor(QLatin1Char('#') + digits);
+    return parseHexColor(text);
 }
 
 int colorChipSpacing(int rowHeight)
@@ -174,10 +173,8 @@ void ColorFieldModel::editHex(const QString &text)
     }
     m_hexText = typed.left(7);
     emit editorChanged();
-    const QString trimmed = m_hexText.trimmed();
-    const std::optional<QColor> color = colorFromHexText(trimmed);
-    const QString digits = trimmed.startsWith(u'#') ? trimmed.mid(1) : trimmed;
-    if (!color || digits.size() != 6)
+    const std::optional<QColor> color = colorFromHexText(m_hexText.trimmed());
+    if (!color)
         return;
     m_hue = oklchFromColor(*color).hue;
     emit editorChanged();
