@@ -269,17 +269,16 @@ ApplicationWindow {
         stack: root.windowContext.overlays
         surfaces: root.windowContext.surfaces
         theme: root.theme
-        // By URL: the file's own components are bound to it and cannot be made by the host. The
-        // window owns them, so none outlives it.
-        components: ({
-            QuickFind: Qt.createComponent("qrc:/qt/qml/Quellory/App/Palette/QuickFind.qml", Component.PreferSynchronous, root),
-            GoToViewPalette: Qt.createComponent("qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml", Component.PreferSynchronous, root),
-            AreaProjectEditor: Qt.createComponent("qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml", Component.PreferSynchronous, root),
-            SavedFilterEditor: Qt.createComponent("qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml", Component.PreferSynchronous, root),
-            DeleteAreaDialog: Qt.createComponent("qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml", Component.PreferSynchronous, root),
-            SchedulePicker: Qt.createComponent("qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml", Component.PreferSynchronous, root),
-            DateDialog: Qt.createComponent("qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml", Component.PreferSynchronous, root),
-            TimeDialog: Qt.createComponent("qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml", Component.PreferSynchronous, root)
+        // Made when first opened: the window starts without compiling these.
+        componentUrls: ({
+            QuickFind: "qrc:/qt/qml/Quellory/App/Palette/QuickFind.qml",
+            GoToViewPalette: "qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml",
+            AreaProjectEditor: "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml",
+            SavedFilterEditor: "qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml",
+            DeleteAreaDialog: "qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml",
+            SchedulePicker: "qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml",
+            DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",
+            TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml"
         })
     }
 

@@ -74,6 +74,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <QPointer>
 #include <QLoggingCategory>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStyleHints>
@@ -411,6 +412,9 @@ bool WindowContext::sessionReadyForLinks() const
 
 QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindowBoot::Window window)
 {
+    // Compiling the page's files takes about as long as the store's warm-up, which the boot awaits
+    // before it loads the page: both run at once, and the load finds the files compiled.
+    m_rootPagePreload = std::make_unique<QQmlComponent>(m_engine.get(), rootPageUrl, QQmlComponent::Asynchronous);
     window.serviceUrl = m_serviceUrl;
     window.scheduler = &m_scheduler;
     window.endpoint = m_busEndpoint.get();
@@ -700,6 +704,7 @@ bool WindowContext::loadRootPage()
                                     [&errors](const QList<QQmlError> &warnings) { errors += warnings; });
     m_engine->setInitialProperties({{QStringLiteral("windowContext"), QVariant::fromValue(this)}});
     m_engine->load(rootPageUrl);
+    m_rootPagePreload.reset();
     disconnect(connection);
     if (QQuickWindow *root = window()) {
         connect(root, &QWindow::visibilityChanged, this, [this] { reportLifecycle(); });

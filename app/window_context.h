@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QQmlComponent;
 class QQuickWindow;
 
 namespace quellory {
@@ -300,6 +301,9 @@ private:
     // The settings pages that cover the shell, counted over the current router.
     std::unique_ptr<CoveringPageCounter> m_coveringPages;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // The root page compiling on the engine's loader thread while the boot reads the store, until
+    // the page is loaded.
+    std::unique_ptr<QQmlComponent> m_rootPagePreload;
 };
 
 } // namespace quellory

@@ -2,16 +2,21 @@
 
 #include "platform/json/json_read.h"
 
+#include <QString>
+
 #include <algorithm>
+#include <numeric>
 
 namespace quellory {
 
 namespace {
 
-double sortOrder(const Json &row)
-{
-    return readDouble(row, "sort_order", 0.0);
-}
+// What an order compares of one row, read once.
+struct RowKey {
+    double position = 0.0;
+    QString date; // the recency or creation text
+    QString id;
+};
 
 // Ids are texts from the service; a numeric id (older rows) still needs a stable place, so it is
 // compared by its JSON text.
@@ -27,48 +32,73 @@ QString idText(const Json &row)
 
 // A pinned row moves by its last edit, any other row by its creation. The key belongs to the row
 // alone: taking it from whichever row comes first in the pair would break transitivity.
-QString recencyKey(const Json &row)
+QString dateKey(const Json &row, RowOrder order)
 {
+    if (order == RowOrder::positionThenCreated)
+        return readString(row, "created_at");
     const bool pinned = readBool(row, "is_pinned", false);
     return readString(row, pinned ? "updated_at" : "created_at");
+}
+
+RowKey keyOf(const Json &row, RowOrder order)
+{
+    return {readDouble(row, "sort_order", 0.0), dateKey(row, order), idText(row)};
+}
+
+bool keyLess(const RowKey &first, const RowKey &second, RowOrder order)
+{
+    if (first.position != second.position)
+        return first.position < second.position;
+    const int dates = QString::compare(first.date, second.date);
+    if (dates != 0)
+        return order == RowOrder::positionThenRecency ? dates > 0 /* newest first */ : dates < 0;
+    return first.id < second.id;
+}
+
+template <typename Row, typename JsonOf> std::vector<Row> &sortByKeys(std::vector<Row> &rows, RowOrder order, JsonOf json)
+{
+    std::vector<RowKey> keys;
+    keys.reserve(rows.size());
+    for (const Row &row : rows)
+        keys.push_back(keyOf(json(row), order));
+    std::vector<std::size_t> places(rows.size());
+    std::iota(places.begin(), places.end(), std::size_t{0});
+    std::stable_sort(places.begin(), places.end(),
+                     [&](std::size_t a, std::size_t b) { return keyLess(keys[a], keys[b], order); });
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (const std::size_t place : places)
+        sorted.push_back(std::move(rows[place]));
+    rows = std::move(sorted);
+    return rows;
 }
 
 } // namespace
 
 bool positionThenRecencyLess(const Json &first, const Json &second)
 {
-    const double firstOrder = sortOrder(first);
-    const double secondOrder = sortOrder(second);
-    if (firstOrder != secondOrder)
-        return firstOrder < secondOrder;
-    const int recency = QString::compare(recencyKey(first), recencyKey(second));
-    if (recency != 0)
-        return recency > 0; // newest first
-    return idText(first) < idText(second);
+    constexpr RowOrder order = RowOrder::positionThenRecency;
+    return keyLess(keyOf(first, order), keyOf(second, order), order);
 }
 
 bool positionThenCreatedLess(const Json &first, const Json &second)
 {
-    const double firstOrder = sortOrder(first);
-    const double secondOrder = sortOrder(second);
-    if (firstOrder != secondOrder)
-        return firstOrder < secondOrder;
-    const int created = QString::compare(readString(first, "created_at"), readString(second, "created_at"));
-    if (created != 0)
-        return created < 0;
-    return idText(first) < idText(second);
+    constexpr RowOrder order = RowOrder::positionThenCreated;
+    return keyLess(keyOf(first, order), keyOf(second, order), order);
 }
 
-std::vector<Json> &orderByPositionThenRecency(std::vector<Json> &rows)
+std::vector<Json> &orderRows(std::vector<Json> &rows, RowOrder order)
 {
-    std::stable_sort(rows.begin(), rows.end(), positionThenRecencyLess);
-    return rows;
+    return sortByKeys(rows, order, [](const Json &row) -> const Json & { return row; });
 }
 
-std::vector<Json> &orderByPositionThenCreated(std::vector<Json> &rows)
+std::vector<std::shared_ptr<const Json>> &orderRows(std::vector<std::shared_ptr<const Json>> &rows,
+                                                   RowOrder order)
 {
-    std::stable_sort(rows.begin(), rows.end(), positionThenCreatedLess);
-    return rows;
+    static const Json empty = Json::object();
+    return sortByKeys(rows, order, [](const std::shared_ptr<const Json> &row) -> const Json & {
+        return row ? *row : empty;
+    });
 }
 
 } // namespace quellory

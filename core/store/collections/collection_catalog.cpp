@@ -28,31 +28,32 @@ std::vector<CollectionEntry> buildEntries()
     QueryParameters goals{{QStringLiteral("status"), QStringLiteral("all")}};
     goals.add(QStringLiteral("include_archived"), yes);
     goals.add(QStringLiteral("limit"), kWholeLimit);
-    const RowLess recency = positionThenRecencyLess;
-    const RowLess created = positionThenCreatedLess;
+    const std::optional<RowOrder> recency = RowOrder::positionThenRecency;
+    const std::optional<RowOrder> created = RowOrder::positionThenCreated;
+    const std::optional<RowOrder> none;
     return {
         {"task", "TaskRepository.activeTasks", false, recency, {}, {}},
         {"note", "NoteRepository.notes", false, recency, {}, {}},
-        {"note_archived", "NoteRepository.archivedNotes", true, nullptr, "/notes", {{"archived", yes}}},
-        {"project", "ProjectRepository.projects", true, nullptr, "/projects", includeArchived()},
+        {"note_archived", "NoteRepository.archivedNotes", true, none, "/notes", {{"archived", yes}}},
+        {"project", "ProjectRepository.projects", true, none, "/projects", includeArchived()},
         {"area", "AreaRepository.areas", true, created, "/areas", {}},
         {"area_with_projects", "AreaRepository.areasWithProjects", true, created, "/areas/with-projects", {}},
-        {"section", "SectionRepository.sections", true, nullptr, "/sections", {}},
+        {"section", "SectionRepository.sections", true, none, "/sections", {}},
         {"tag", "TagRepository.tags", true, created, "/tags", {}},
         {"entity_tag_association",
          "TagRepository.entityTagAssociations",
          true,
-         nullptr,
+         none,
          "/tags/associations",
          {}},
         {"filter", "FilterRepository.filters", true, created, "/filters", {}},
-        {"habit", "HabitRepository.habits", true, nullptr, "/habits", habits},
-        {"goal", "GoalRepository.goals", true, nullptr, "/goals", goals},
-        {"person", "PersonRepository.people", true, nullptr, "/people", includeArchived()},
-        {"organization", "OrganizationRepository.organizations", true, nullptr, "/organizations",
+        {"habit", "HabitRepository.habits", true, none, "/habits", habits},
+        {"goal", "GoalRepository.goals", true, none, "/goals", goals},
+        {"person", "PersonRepository.people", true, none, "/people", includeArchived()},
+        {"organization", "OrganizationRepository.organizations", true, none, "/organizations",
          includeArchived()},
-        {"chat_session", "ChatRepository.sessions", true, nullptr, "/chat/sessions", {}},
-        {"graph_workspace", "LinkRepository.workspaceGraph", true, nullptr, {}, {}},
+        {"chat_session", "ChatRepository.sessions", true, none, "/chat/sessions", {}},
+        {"graph_workspace", "LinkRepository.workspaceGraph", true, none, {}, {}},
     };
 }
 

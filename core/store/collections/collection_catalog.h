@@ -19,7 +19,7 @@ struct CollectionEntry {
     QString kind;
     QString label;
     bool wholeCollection = true;
-    RowLess orderRows = nullptr;
+    std::optional<RowOrder> orderRows;
     // GET path of a whole collection; empty when the collection's owner supplies the fetch (catch-up
     // sessions, the workspace graph).
     QString path;

@@ -10,6 +10,7 @@
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
 #include "core/store/collection_decode.h"
+#include "core/store/collection_row_order.h"
 #include "core/store/decoded_rows.h"
 #include "core/store/entity_cache.h"
 #include "core/types/enums.h"
@@ -58,8 +59,6 @@ public:
 private:
     std::function<Rows(RequestContext)> m_fetch;
 };
-// A strict weak order over raw rows, applied before decoding.
-using RowLess = bool (*)(const Json &, const Json &);
 
 // What every descriptor of a window shares.
 struct CollectionReadContext {
@@ -126,7 +125,8 @@ public:
         // The fetch answers the complete collection, which the refresh stores; otherwise a catch-up
         // session keeps the kind current page by page.
         bool wholeCollection = true;
-        RowLess orderRows = nullptr;
+        // The order of the raw rows, applied before decoding; none keeps the store's order.
+        std::optional<RowOrder> orderRows;
     };
 
     static std::shared_ptr<CollectionDescriptor> create(Options options)
@@ -207,10 +207,8 @@ private:
 
     void sortRows(std::vector<CachedRow> &rows) const
     {
-        if (const RowLess less = m_options.orderRows) {
-            std::stable_sort(rows.begin(), rows.end(),
-                             [less](const CachedRow &a, const CachedRow &b) { return less(*a, *b); });
-        }
+        if (m_options.orderRows)
+            quellory::orderRows(rows, *m_options.orderRows);
     }
 
     QCoro::Task<List> decodeAndRemember(std::vector<CachedRow> rows, ChangeStamp stamp) const

@@ -107,13 +107,20 @@ void CheckAnimation::notify()
         onChanged();
 }
 
-CompletionBurst::CompletionBurst(Random random) : m_random(std::move(random))
+namespace {
+
+// One engine for every burst: seeding from the system's random source costs a system call, once
+// per row otherwise.
+double unitRandom()
 {
-    if (!m_random) {
-        m_random = [engine = std::minstd_rand(std::random_device{}())]() mutable {
-            return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
-        };
-    }
+    thread_local std::minstd_rand engine(std::random_device{}());
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+}
+
+} // namespace
+
+CompletionBurst::CompletionBurst(Random random) : m_random(random ? std::move(random) : Random(unitRandom))
+{
 }
 
 bool CompletionBurst::fire(bool reducedMotion)

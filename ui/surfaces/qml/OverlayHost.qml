@@ -16,6 +16,10 @@ Item {
     // Content components by name. Each gets `overlayId` and `content` (the content properties), and
     // `stack` and `theme` when it has such properties.
     property var components: ({})
+    // Content files by name, made into components on first use and kept: the window starts without
+    // compiling every surface it may never open. Each file's own components stay bound to it.
+    property var componentUrls: ({})
+    property var madeComponents: ({})
     // The contents drawn here by name: the confirm and alert dialogs, the choice menu and the styled
     // popup menu.
     readonly property var builtInViews: ({
@@ -29,6 +33,17 @@ Item {
     readonly property Item focusedItem: host.Window.activeFocusItem
     property Item currentFocus: null
     property Item previousFocus: null
+
+    function contentComponent(name) {
+        if (components[name])
+            return components[name]
+        const url = componentUrls[name]
+        if (!url)
+            return null
+        if (!madeComponents[name])
+            madeComponents[name] = Qt.createComponent(url, Component.PreferSynchronous, host)
+        return madeComponents[name]
+    }
 
     onFocusedItemChanged: {
         host.previousFocus = host.currentFocus
@@ -418,8 +433,10 @@ Item {
                             if (builtIn) {
                                 setSource(Qt.resolvedUrl(host.builtInViews[overlay.component]),
                                           Object.assign({ stack: host.stack, theme: host.theme }, contentProperties()))
-                            } else if (host.components[overlay.component]) {
-                                sourceComponent = host.components[overlay.component]
+                            } else {
+                                const made = host.contentComponent(overlay.component)
+                                if (made)
+                                    sourceComponent = made
                             }
                         }
                         onLoaded: {

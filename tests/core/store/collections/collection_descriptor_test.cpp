@@ -154,7 +154,7 @@ TEST_F(CollectionTest, RefreshFetchesOnlyWhenOnlineAndStoresWholeCollections)
 TEST_F(CollectionTest, PagedRefreshAnswersTheFetchedRowsNotTheMemo)
 {
     std::vector<Json> served{itemRow("a", "A")};
-    CollectionEntry entry{"task", "TaskRepository.activeTasks", false, nullptr, {}, {}};
+    CollectionEntry entry{"task", "TaskRepository.activeTasks", false, std::nullopt, {}, {}};
     const auto items = describeCollection<Item>(
         entry, context(), [&served] { return rowsOf(&served); }, testing::itemFromJson);
     store("task", {itemRow("a", "A")});
@@ -260,7 +260,7 @@ TEST(CollectionCatalog, DescribesEveryCollection)
         EXPECT_EQ(entry.path.isEmpty(), paged || kind == "graph_workspace") << kind.toStdString();
     }
     EXPECT_EQ(collectionEntry("goal").query.value("status"), "all");
-    EXPECT_EQ(collectionEntry("tag").orderRows, &positionThenCreatedLess);
+    EXPECT_EQ(collectionEntry("tag").orderRows, RowOrder::positionThenCreated);
     EXPECT_THROW(collectionEntry("nothing"), std::out_of_range);
 }
 

@@ -73,7 +73,7 @@ protected:
         CollectionEntry entry{kind,
                               QStringLiteral("ItemRepository.items"),
                               whole,
-                              positionThenCreatedLess,
+                              RowOrder::positionThenCreated,
                               QStringLiteral("/items"),
                               {}};
         return describeCollection<Item>(entry, context(), endpointFetch(m_client, entry), itemFromJson);
