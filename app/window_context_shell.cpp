@@ -28,6 +28,7 @@
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/filters/filter_evaluation.h"
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/sidebar/resolved_favorites.h"
@@ -469,6 +470,7 @@ std::vector<Override> WindowContext::shellOverrides()
     for (auto &override : organisationOverrides())
         overrides.push_back(std::move(override));
     overrides.push_back(noteCollectionSessionProvider.overrideWith(noteCatchUpFetch));
+    overrides.push_back(filterPredicateCompilerProvider.overrideWith(watchFilterPredicateCompiler));
     overrides.push_back(showCompletedByViewProvider.overrideWith(
         [](Ref &ref) { return ref.watch(showCompletedListsProvider); }));
     overrides.push_back(listPreferenceUserProvider.overrideWith(

@@ -255,6 +255,10 @@ QString stripMarkdownToPlainText(const QString &text)
         {QRegularExpression(QStringLiteral("`([^`]*)`")), QStringLiteral("\\1")},
         {QRegularExpression(QStringLiteral(R"(\\(?=\n|$))")), QString()},
     };
+    // Every rule needs one of these characters; most titles hold none and skip the passes.
+    static const QString marks = QStringLiteral("[#>-*+_~`\\.");
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return marks.contains(c); }))
+        return text;
     QString out = text;
     for (const Rule &rule : rules)
         out.replace(rule.pattern, rule.replacement);
