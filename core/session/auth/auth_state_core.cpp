@@ -81,6 +81,16 @@ QCoro::Task<> revokeUnadopted(std::shared_ptr<SessionRevocations> revocations, Q
     detach(revocations->drain(), QStringLiteral("SessionRevocations"));
 }
 
+// Starts the coordinator's session; the task begins at once (up to its first wait), so the new
+// session is the coordinator's current one when this returns.
+QCoro::Task<> beginCoordinatorSession(std::shared_ptr<TokenRefreshCoordinator> coordinator, TokenPair tokens,
+                                      User user)
+{
+    if (coordinator)
+        co_await coordinator->startSession(std::move(tokens.accessToken), std::move(tokens.refreshToken),
+                                           std::move(user));
+}
+
 QCoro::Task<> endCoordinatorSession(std::shared_ptr<TokenRefreshCoordinator> coordinator)
 {
     if (coordinator)
@@ -300,9 +310,12 @@ QCoro::Task<bool> AuthStateCore::adoptSignIn(QString accessToken, QString refres
     }
     if (!hadRun && g.current() && !m_retired && !m_state.isSignedIn()) {
         m_deps.entityCache->setScopeUser(user.id);
+        // The coordinator's new session begins before anyone sees the signed-in state: a request
+        // made at once may renew the pair, and a renewal begun in the old session would be dropped
+        // after the service had already rotated the token.
+        QCoro::Task<> stored = beginCoordinatorSession(coordinator, TokenPair{accessToken, refreshToken}, user);
         authenticate(user, TokenPair{accessToken, refreshToken}, true);
-        if (coordinator)
-            co_await coordinator->startSession(accessToken, refreshToken, user);
+        co_await std::move(stored);
         co_return true;
     }
     co_await revokeUnadopted(revocations, refreshToken);
@@ -360,9 +373,9 @@ QCoro::Task<bool> AuthStateCore::replaceTokens(QString accessToken, QString refr
     if (!isCurrent() || m_signOutRun || m_retired || !m_state.isSignedIn() || m_state.user->id != userId)
         co_return false;
     const User user = *m_state.user;
+    QCoro::Task<> stored = beginCoordinatorSession(m_deps.coordinator, TokenPair{accessToken, refreshToken}, user);
     startSession(user, TokenPair{accessToken, refreshToken});
-    if (const auto coordinator = m_deps.coordinator)
-        co_await coordinator->startSession(accessToken, refreshToken, user);
+    co_await std::move(stored);
     co_return true;
 }
 

@@ -101,7 +101,7 @@ TEST(SecretsWindowTest, NoLogLineCarriesThePasswordACodeOrAToken)
         StandInWindow window;
         // Tokens that enter the window's renewal time (two minutes before they end) soon after
         // sign-in: the sync after that renews the session first.
-        window.service.setAccessTokenLifetime(std::chrono::seconds(122));
+        window.service.setAccessTokenLifetime(std::chrono::seconds(100));
         ASSERT_TRUE(window.boot());
         ASSERT_TRUE(window.signIn());
         window.settleRequests();

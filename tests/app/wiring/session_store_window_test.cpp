@@ -11,6 +11,8 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/store/store_location.h"
 #include "core/sync/connectivity/device_id.h"
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "ui/toast/toast_controller.h"
 #include "ui/toast/toast_presenter.h"
 #include "platform/log/log.h"
@@ -236,6 +238,31 @@ TEST(SessionStoreWindowTest, AnUnreadableStoreIsSetAsideTheUserIsToldOnceAndSync
     EXPECT_EQ(bytesOf(aside.front()), garbage);
     EXPECT_EQ(notices.size(), 1) << notices.join(u'\n').toStdString();
     tasks.close();
+}
+
+// Tokens already inside the renewal window when they are issued: the first requests after sign-in
+// renew the session at once. The renewed pair must be the one kept, so the next renewal presents it
+// and the service, seeing no reused token, keeps the session.
+TEST(SessionStoreWindowTest, ASessionRenewedRightAfterSignInStaysSignedIn)
+{
+    StandInWindow window;
+    window.service.setAccessTokenLifetime(std::chrono::seconds(100));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.settleRequests();
+    QTest::qWait(2500);
+    QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+    window.settleRequests();
+
+    QStringList renewals;
+    for (const LoggedRequest &request : window.service.requestLog()) {
+        if (request.path == QStringLiteral("/auth/refresh"))
+            renewals.append(QString::number(request.status));
+    }
+    EXPECT_GE(renewals.size(), 2) << "the session was renewed more than once";
+    EXPECT_FALSE(renewals.contains(QStringLiteral("401"))) << renewals.join(u' ').toStdString();
+    EXPECT_TRUE(window.context->providers().read(authStateProvider).isSignedIn());
+    EXPECT_NE(window.location(), QStringLiteral("/login"));
 }
 
 } // namespace
