@@ -76,36 +76,15 @@ const Provider<DrawMessageIndex>
     emptyStateIndexDrawProvider(QStringLiteral("emptyStateIndexDrawProvider"), [](Ref &) {
         return DrawMessageIndex([] { return int(QRandomGenerator::global()->bounded(65536)); });
     });
-const Provider<OpenTask> openTaskProvider(QStringLiteral("openTaskProvider"),
-                                          [](Ref &) { return OpenTask([](const QString &) {}); });
-const Provider<PushRoute> pushRouteProvider(QStringLiteral("pushRouteProvider"),
-                                            [](Ref &) { return PushRoute([](const QString &) {}); });
-const Provider<TaskFeedback> taskFeedbackProvider(QStringLiteral("taskFeedbackProvider"),
-                                                  [](Ref &) { return TaskFeedback([](HapticKind, bool) {}); });
 const Provider<ScreenOpenRefresh>
     todayOpenRefreshProvider(QStringLiteral("todayOpenRefreshProvider"), [](Ref &ref) {
         ProviderContainer *container = &ref.container();
         return ScreenOpenRefresh([container] { return refreshTaskList(container); });
     });
 
-// Shown while the model lives; actions check it after each wait.
-class TodayScreenModel::Screen final : public ScreenContext {
-public:
-    explicit Screen(ProviderContainer &container) : m_container(container) {}
-    bool isShown() const override { return m_shown; }
-    void showErrorToast(const QString &message) override
-    {
-        quellory::showErrorToast(m_container.notifier(toastControllerProvider), message);
-    }
-    void hide() { m_shown = false; }
-
-private:
-    ProviderContainer &m_container;
-    bool m_shown = true;
-};
 
 TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(container), m_screen(std::make_shared<Screen>(container)),
+    : QObject(parent), m_container(container), m_rowHost(new TaskRowHost(container, this)),
       m_items(kItemRoles)
 {
     m_errorState.setRetry([this] { retry(); });
@@ -137,7 +116,7 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
     // A separate task right after the screen starts: the task list's own throttle keeps a screen
     // opened twice within 30 s to one refresh.
     m_container.scheduler().microtask([self = QPointer<TodayScreenModel>(this)] {
-        if (!self || !isScreenShown(self->m_screen))
+        if (!self)
             return;
         detach(self->m_container.read(todayOpenRefreshProvider)(), QStringLiteral("TasksNotifier"));
         self->m_sections->refreshOnOpen();
@@ -146,7 +125,6 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
 
 TodayScreenModel::~TodayScreenModel()
 {
-    m_screen->hide();
     m_watches.clear();
     // The sections go while this model is whole: their last signals must not reach a half-gone one.
     disconnect(m_sections.get(), nullptr, this, nullptr);
@@ -236,12 +214,8 @@ void TodayScreenModel::publishItems()
         return !key.isEmpty() && found != preferences.end() && found->second.toBool();
     };
     std::vector<KeyedItem> items;
-    std::map<QString, std::unique_ptr<TaskRowController>> kept;
-    const auto keepRow = [&](const TaskRef &task, bool completedList) {
-        TaskRowController *row = ensureRow(task, completedList);
-        kept[task->id] = std::move(m_rows[task->id]);
-        return row;
-    };
+    m_rowHost->beginPass();
+    const auto keepRow = [&](const TaskRef &task, bool completedList) { return ensureRow(task, completedList); };
     m_boardColumns.clear();
     for (const auto &column : m_view.boardColumns) {
         QVariantList rows;
@@ -299,12 +273,7 @@ void TodayScreenModel::publishItems()
     for (auto &item : items)
         item = withDefaults(std::move(item));
     m_items.setItems(std::move(items));
-    // Rows that left the list go after the current call stack (a row's own callback may be running).
-    for (auto &[id, row] : m_rows) {
-        if (row)
-            row.release()->deleteLater();
-    }
-    m_rows = std::move(kept);
+    m_rowHost->endPass();
 }
 
 void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items) const
@@ -320,96 +289,11 @@ void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items) const
 
 TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool completedList)
 {
-    auto &slot = m_rows[task->id];
-    if (!slot)
-        slot = std::make_unique<TaskRowController>(m_container.scheduler(), rowPorts());
-    const TaskPickers pickers = m_container.read(boundTaskPickersProvider);
-    TaskRowOptions options;
-    options.completedView = completedList;
-    options.schedulePicker = pickers.schedule;
-    options.locationPicker = pickers.location;
-    const TaskRowOptions &shown = slot->options();
-    if (shown.completedView != completedList || shown.schedulePicker != pickers.schedule ||
-        shown.locationPicker != pickers.location)
-        slot->setOptions(options);
     TaskRowListContext context;
     context.listDay = m_container.read(todayAnchorProvider);
     if (completedList)
         context.completionDay = context.listDay;
-    slot->setListContext(context);
-    slot->setToday(*context.listDay);
-    if (!(slot->task() == *task))
-        slot->setTask(*task);
-    return slot.get();
-}
-
-TaskRowPorts TodayScreenModel::rowPorts()
-{
-    TaskRowPorts ports;
-    QPointer<TodayScreenModel> self(this);
-    ports.prepareCompletion = [self](const Task &task, CompletionDecision decide) {
-        if (!self) {
-            decide(std::nullopt);
-            return;
-        }
-        detach(planCompletionForRow(self->actionContext(), task, std::move(decide)),
-               QStringLiteral("TaskItemActions"));
-    };
-    ports.reopen = [self](const Task &task) {
-        if (self)
-            detach(reopenFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
-    };
-    ports.open = [self](const Task &task) {
-        if (self)
-            self->m_container.read(openTaskProvider)(task.id);
-    };
-    ports.contextMenu = [self](const Task &task, QPointF position) {
-        if (self)
-            self->showMenu(task, position);
-    };
-    ports.remove = [self](const Task &task) {
-        if (!self)
-            return;
-        self->m_container.read(taskFeedbackProvider)(HapticKind::confirm, false);
-        detach(deleteFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
-    };
-    ports.rename = [self](const Task &task, const QString &title) {
-        if (self)
-            detach(renameFromRow(self->actionContext(), task, title), QStringLiteral("TaskItemActions"));
-    };
-    ports.navigate = [self](const QString &route) {
-        if (self)
-            self->m_container.read(pushRouteProvider)(route);
-    };
-    ports.feedback = [self](HapticKind kind, bool withSound) {
-        if (self)
-            self->m_container.read(taskFeedbackProvider)(kind, withSound);
-    };
-    ports.hoverAction = [self](const Task &task, RowHoverAction action, QRectF anchor) {
-        if (self)
-            self->runHoverAction(task, action, anchor);
-    };
-    return ports;
-}
-
-void TodayScreenModel::runHoverAction(const Task &task, RowHoverAction action, QRectF anchor)
-{
-    TaskActionContext context = actionContext();
-    context.anchor = anchor;
-    switch (action) {
-    case RowHoverAction::setDueDate:
-        detach(pickScheduleFromRow(context, task), QStringLiteral("TaskItemActions"));
-        return;
-    case RowHoverAction::setPriority:
-        detach(pickTaskPriority(context, task), QStringLiteral("TaskItemActions"));
-        return;
-    case RowHoverAction::moveToLocation:
-        detach(pickTaskLocation(context, task), QStringLiteral("TaskItemActions"));
-        return;
-    case RowHoverAction::moreActions:
-        showMenuAt(task, anchor);
-        return;
-    }
+    return m_rowHost->ensureRow(task, completedList, context);
 }
 
 bool TodayScreenModel::canAddTask() const
@@ -419,18 +303,12 @@ bool TodayScreenModel::canAddTask() const
 
 void TodayScreenModel::setPaletteSource(std::function<const AppPalette *()> source)
 {
-    m_paletteSource = std::move(source);
+    m_rowHost->setPaletteSource(std::move(source));
 }
 
 TaskActionContext TodayScreenModel::actionContext() const
 {
-    TaskActionContext context;
-    context.container = &m_container;
-    if (const AppPalette *palette = m_paletteSource ? m_paletteSource() : nullptr)
-        context.palette = palette;
-    context.screen = m_screen;
-    context.snackbar = snackbarTargetsOf(&m_container);
-    return context;
+    return m_rowHost->actionContext();
 }
 
 QString TodayScreenModel::progressText() const
@@ -467,8 +345,7 @@ void TodayScreenModel::setNarrowWindow(bool narrow)
 
 TaskRowController *TodayScreenModel::rowFor(const QString &taskId) const
 {
-    const auto found = m_rows.find(taskId);
-    return found == m_rows.end() ? nullptr : found->second.get();
+    return m_rowHost->rowFor(taskId);
 }
 
 void TodayScreenModel::toggleGroup(const QString &collapseKey)
@@ -660,58 +537,17 @@ QCoro::Task<> TodayScreenModel::awaitGlobalRefresh(QPointer<TodayScreenModel> se
 
 void TodayScreenModel::runMenuEntry(const QString &taskId, const QString &key)
 {
-    TaskRowController *row = rowFor(taskId);
-    if (!row)
-        return;
-    // Completing from the menu is the row's own road: plan, check, motion, then the service.
-    if (key == u"complete" || key == u"reopen") {
-        row->toggleCompletion();
-        return;
-    }
-    RowMenuHooks hooks;
-    QPointer<TaskRowController> target(row);
-    hooks.startRename = [target] {
-        if (target)
-            target->startRename();
-    };
-    hooks.copyToClipboard = [](const QString &text) {
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text);
-    };
-    hooks.confirmTick = [target] {
-        if (target)
-            target->feedback(HapticKind::confirm);
-    };
-    detach(runTaskMenuEntry(actionContext(), row->task(), key, hooks), QStringLiteral("TaskItemActions"));
+    m_rowHost->runMenuEntry(taskId, key);
 }
 
 void TodayScreenModel::showMenu(const Task &task, QPointF windowPosition)
 {
-    showMenuAt(task, QRectF(windowPosition, QSizeF(0, 0)));
+    m_rowHost->showMenuAt(task, QRectF(windowPosition, QSizeF(0, 0)));
 }
 
 void TodayScreenModel::showMenuAt(const Task &task, QRectF anchor)
 {
-    TaskActionContext context = actionContext();
-    context.anchor = anchor;
-    detach(menuRoad(QPointer<TodayScreenModel>(this), context, task), QStringLiteral("TaskItemActions"));
-}
-
-QCoro::Task<> TodayScreenModel::menuRoad(QPointer<TodayScreenModel> self, TaskActionContext context,
-                                         Task task)
-{
-    const QDate today = context.container->read(todayAnchorProvider);
-    const TaskRowController *row = self ? self->rowFor(task.id) : nullptr;
-    std::vector<ChoiceMenuOption> options;
-    const auto entries = offeredMenuEntries(rowMenuEntries(task, today, row && row->canRename(), false),
-                                            context.container->read(boundTaskPickersProvider), false);
-    for (const auto &entry : entries)
-        options.push_back({entry.key, entry.icon, entry.label, std::nullopt, entry.destructive});
-    const auto show = context.container->read(showChoiceMenuProvider);
-    const std::optional<QString> chosen = co_await show(context.anchor, options, std::nullopt, QString());
-    if (!chosen || !self)
-        co_return;
-    self->runMenuEntry(task.id, *chosen);
+    m_rowHost->showMenuAt(task, anchor);
 }
 
 } // namespace quellory

@@ -11,6 +11,7 @@
 #include "features/tasks/daysections/today_sections_model.h"
 #include "features/tasks/row/task_row_controller.h"
 #include "features/tasks/today/task_row_actions.h"
+#include "features/tasks/today/task_row_host.h"
 #include "features/tasks/today/today_view.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
@@ -48,18 +49,7 @@ extern const Provider<DrawMessageIndex> emptyStateIndexDrawProvider;
 // The calendar layout's view belongs to the calendar subsystem. What a day screen gives it: the
 // range (TodayScreenModel::calendarStart/calendarDayCount), new task on a day, open a task, and the
 // event actions of the day sections (createMeetingNoteFromEventProvider, eventNoteMapProvider).
-// Opens a task (the router's "/tasks/" + id or the side panel); unbound it does nothing.
-using OpenTask = std::function<void(const QString &taskId)>;
-extern const Provider<OpenTask> openTaskProvider;
-
-// Pushes a route on the router, so Back returns (the row's location chip); unbound it does nothing.
-using PushRoute = std::function<void(const QString &route)>;
-extern const Provider<PushRoute> pushRouteProvider;
-
-// The confirm tick (with the completion sound when asked) and the soft tick of the rows. Unbound,
-// and on a desktop without haptics, nothing is felt.
-using TaskFeedback = std::function<void(HapticKind kind, bool withSound)>;
-extern const Provider<TaskFeedback> taskFeedbackProvider;
+// The row seams (openTaskProvider, pushRouteProvider, taskFeedbackProvider) are the row host's.
 
 // The refresh a day screen runs once right after it opens: the task list's refresh (single-flight,
 // at most one per 30 s). Today adds its habit refresh beside it.
@@ -240,26 +230,22 @@ signals:
     void loadingSkeletonChanged();
 
 private:
-    class Screen;
     void rebuild();
     void showLoadingSkeleton(bool shown);
     void publishItems();
     TaskRowController *ensureRow(const TaskRef &task, bool completedList);
     TaskActionContext actionContext() const;
-    TaskRowPorts rowPorts();
-    void runHoverAction(const Task &task, RowHoverAction action, QRectF anchor);
     TodayHabitsGroup::CollapseStore habitsCollapseStore();
     void appendDaySections(std::vector<KeyedItem> &items) const;
     static QCoro::Task<> awaitGlobalRefresh(QPointer<TodayScreenModel> self, GlobalRefresh refresh);
-    static QCoro::Task<> menuRoad(QPointer<TodayScreenModel> self, TaskActionContext context, Task task);
 
     ProviderContainer &m_container;
-    std::shared_ptr<Screen> m_screen;
+    // Owned as a child: the rows and their actions live as long as the screen.
+    TaskRowHost *m_rowHost;
     KeyedListModel m_items;
     TodayView m_view;
     QString m_bodyState = QStringLiteral("loading");
     ErrorStateViewModel m_errorState;
-    std::function<const AppPalette *()> m_paletteSource;
     std::unique_ptr<SkeletonLoader> m_loadingSkeleton;
     bool m_refreshing = false;
     bool m_narrow = false;
@@ -274,7 +260,6 @@ private:
     std::vector<KeyedItem> m_daySectionItems;
     std::unique_ptr<TodaySectionsModel> m_sections;
     QVariantList m_boardColumns;
-    std::map<QString, std::unique_ptr<TaskRowController>> m_rows;
     // The provider subscriptions, type-erased; cleared first on destruction.
     std::vector<std::shared_ptr<void>> m_watches;
 };

@@ -1,0 +1,236 @@
+#include "features/tasks/today/task_row_host.h"
+
+#include "features/tasks/actions/attribute_actions.h"
+#include "features/tasks/today/task_row_actions.h"
+#include "platform/async/detach.h"
+#include "features/tasks/bulk/task_list_dialogs.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace quellory {
+
+const Provider<OpenTask> openTaskProvider(QStringLiteral("openTaskProvider"),
+                                          [](Ref &) { return OpenTask([](const QString &) {}); });
+const Provider<PushRoute> pushRouteProvider(QStringLiteral("pushRouteProvider"),
+                                            [](Ref &) { return PushRoute([](const QString &) {}); });
+const Provider<TaskFeedback> taskFeedbackProvider(QStringLiteral("taskFeedbackProvider"),
+                                                  [](Ref &) { return TaskFeedback([](HapticKind, bool) {}); });
+
+// Shown while the host lives; actions check it after each wait.
+class TaskRowHost::Screen final : public ScreenContext {
+public:
+    explicit Screen(ProviderContainer &container) : m_container(container) {}
+    bool isShown() const override { return m_shown; }
+    void showErrorToast(const QString &message) override
+    {
+        quellory::showErrorToast(m_container.notifier(toastControllerProvider), message);
+    }
+    void hide() { m_shown = false; }
+
+private:
+    ProviderContainer &m_container;
+    bool m_shown = true;
+};
+
+TaskRowHost::TaskRowHost(ProviderContainer &container, QObject *parent)
+    : QObject(parent), m_container(container), m_screen(std::make_shared<Screen>(container))
+{
+}
+
+TaskRowHost::~TaskRowHost()
+{
+    m_screen->hide();
+}
+
+void TaskRowHost::setPaletteSource(std::function<const AppPalette *()> source)
+{
+    m_paletteSource = std::move(source);
+}
+
+TaskActionContext TaskRowHost::actionContext() const
+{
+    TaskActionContext context;
+    context.container = &m_container;
+    if (const AppPalette *palette = m_paletteSource ? m_paletteSource() : nullptr)
+        context.palette = palette;
+    context.screen = m_screen;
+    context.snackbar = snackbarTargetsOf(&m_container);
+    return context;
+}
+
+void TaskRowHost::beginPass()
+{
+    m_kept.clear();
+}
+
+TaskRowController *TaskRowHost::ensureRow(const TaskRef &task, bool completedList,
+                                          const TaskRowListContext &context)
+{
+    auto &slot = m_kept[task->id];
+    if (!slot) {
+        if (auto shown = m_rows.find(task->id); shown != m_rows.end())
+            slot = std::move(shown->second);
+        else
+            slot = std::make_unique<TaskRowController>(m_container.scheduler(), rowPorts());
+    }
+    const TaskPickers pickers = m_container.read(boundTaskPickersProvider);
+    const TaskRowOptions &shown = slot->options();
+    if (shown.completedView != completedList || shown.schedulePicker != pickers.schedule ||
+        shown.locationPicker != pickers.location) {
+        TaskRowOptions options;
+        options.completedView = completedList;
+        options.schedulePicker = pickers.schedule;
+        options.locationPicker = pickers.location;
+        slot->setOptions(options);
+    }
+    slot->setListContext(context);
+    if (context.listDay)
+        slot->setToday(*context.listDay);
+    else
+        slot->setToday(m_container.read(todayAnchorProvider));
+    if (!(slot->task() == *task))
+        slot->setTask(*task);
+    return slot.get();
+}
+
+void TaskRowHost::endPass()
+{
+    for (auto &[id, row] : m_rows) {
+        if (row)
+            row.release()->deleteLater();
+    }
+    m_rows = std::move(m_kept);
+    m_kept.clear();
+}
+
+TaskRowController *TaskRowHost::rowFor(const QString &taskId) const
+{
+    for (const auto *rows : {&m_kept, &m_rows}) {
+        if (const auto found = rows->find(taskId); found != rows->end() && found->second)
+            return found->second.get();
+    }
+    return nullptr;
+}
+
+TaskRowPorts TaskRowHost::rowPorts()
+{
+    TaskRowPorts ports;
+    QPointer<TaskRowHost> self(this);
+    ports.prepareCompletion = [self](const Task &task, CompletionDecision decide) {
+        if (!self) {
+            decide(std::nullopt);
+            return;
+        }
+        detach(planCompletionForRow(self->actionContext(), task, std::move(decide)),
+               QStringLiteral("TaskItemActions"));
+    };
+    ports.reopen = [self](const Task &task) {
+        if (self)
+            detach(reopenFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
+    };
+    ports.open = [self](const Task &task) {
+        if (self)
+            self->m_container.read(openTaskProvider)(task.id);
+    };
+    ports.contextMenu = [self](const Task &task, QPointF position) {
+        if (self)
+            self->showMenuAt(task, QRectF(position, QSizeF(0, 0)));
+    };
+    ports.remove = [self](const Task &task) {
+        if (!self)
+            return;
+        self->m_container.read(taskFeedbackProvider)(HapticKind::confirm, false);
+        detach(deleteFromRow(self->actionContext(), task), QStringLiteral("TaskItemActions"));
+    };
+    ports.rename = [self](const Task &task, const QString &title) {
+        if (self)
+            detach(renameFromRow(self->actionContext(), task, title), QStringLiteral("TaskItemActions"));
+    };
+    ports.navigate = [self](const QString &route) {
+        if (self)
+            self->m_container.read(pushRouteProvider)(route);
+    };
+    ports.feedback = [self](HapticKind kind, bool withSound) {
+        if (self)
+            self->m_container.read(taskFeedbackProvider)(kind, withSound);
+    };
+    ports.hoverAction = [self](const Task &task, RowHoverAction action, QRectF anchor) {
+        if (self)
+            self->runHoverAction(task, action, anchor);
+    };
+    return ports;
+}
+
+void TaskRowHost::runHoverAction(const Task &task, RowHoverAction action, QRectF anchor)
+{
+    TaskActionContext context = actionContext();
+    context.anchor = anchor;
+    switch (action) {
+    case RowHoverAction::setDueDate:
+        detach(pickScheduleFromRow(context, task), QStringLiteral("TaskItemActions"));
+        return;
+    case RowHoverAction::setPriority:
+        detach(pickTaskPriority(context, task), QStringLiteral("TaskItemActions"));
+        return;
+    case RowHoverAction::moveToLocation:
+        detach(pickTaskLocation(context, task), QStringLiteral("TaskItemActions"));
+        return;
+    case RowHoverAction::moreActions:
+        showMenuAt(task, anchor);
+        return;
+    }
+}
+
+void TaskRowHost::runMenuEntry(const QString &taskId, const QString &key)
+{
+    TaskRowController *row = rowFor(taskId);
+    if (!row)
+        return;
+    // Completing from the menu is the row's own road: plan, check, motion, then the service.
+    if (key == u"complete" || key == u"reopen") {
+        row->toggleCompletion();
+        return;
+    }
+    RowMenuHooks hooks;
+    QPointer<TaskRowController> target(row);
+    hooks.startRename = [target] {
+        if (target)
+            target->startRename();
+    };
+    hooks.copyToClipboard = [](const QString &text) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+    };
+    hooks.confirmTick = [target] {
+        if (target)
+            target->feedback(HapticKind::confirm);
+    };
+    detach(runTaskMenuEntry(actionContext(), row->task(), key, hooks), QStringLiteral("TaskItemActions"));
+}
+
+void TaskRowHost::showMenuAt(const Task &task, QRectF anchor)
+{
+    TaskActionContext context = actionContext();
+    context.anchor = anchor;
+    detach(menuRoad(QPointer<TaskRowHost>(this), context, task), QStringLiteral("TaskItemActions"));
+}
+
+QCoro::Task<> TaskRowHost::menuRoad(QPointer<TaskRowHost> self, TaskActionContext context, Task task)
+{
+    const QDate today = context.container->read(todayAnchorProvider);
+    const TaskRowController *row = self ? self->rowFor(task.id) : nullptr;
+    std::vector<ChoiceMenuOption> options;
+    const auto entries = offeredMenuEntries(rowMenuEntries(task, today, row && row->canRename(), false),
+                                            context.container->read(boundTaskPickersProvider), false);
+    for (const auto &entry : entries)
+        options.push_back({entry.key, entry.icon, entry.label, std::nullopt, entry.destructive});
+    const auto show = context.container->read(showChoiceMenuProvider);
+    const std::optional<QString> chosen = co_await show(context.anchor, options, std::nullopt, QString());
+    if (!chosen || !self)
+        co_return;
+    self->runMenuEntry(task.id, *chosen);
+}
+
+} // namespace quellory

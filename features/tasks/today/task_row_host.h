@@ -1,0 +1,75 @@
+#pragma once
+
+// The task rows of one list screen: a controller per shown task, and what a user does from a row
+// (complete, reopen, open, the action menu, rename, delete, the hover actions) run in the screen's
+// action context. Each rebuild of the screen's list is a pass: the rows ensured during it stay, the
+// others are released once the pass ends.
+
+#include "features/tasks/actions/task_action_context.h"
+#include "features/tasks/lists/task_list_providers.h"
+#include "features/tasks/row/task_row_controller.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace quellory {
+
+struct AppPalette;
+
+// Opens a task (the router's "/tasks/" + id or the side panel); unbound it does nothing.
+using OpenTask = std::function<void(const QString &taskId)>;
+extern const Provider<OpenTask> openTaskProvider;
+// Pushes a route on the router, so Back returns (the row's location chip); unbound it does nothing.
+using PushRoute = std::function<void(const QString &route)>;
+extern const Provider<PushRoute> pushRouteProvider;
+// The confirm tick (with the completion sound when asked) and the soft tick of the rows. Unbound,
+// and on a desktop without haptics, nothing is felt.
+using TaskFeedback = std::function<void(HapticKind kind, bool withSound)>;
+extern const Provider<TaskFeedback> taskFeedbackProvider;
+
+class TaskRowHost final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TaskRowHost(ProviderContainer &container, QObject *parent = nullptr);
+    ~TaskRowHost() override;
+
+    // The palette of the window's current theme, asked whenever an action starts (the theme can
+    // switch while the screen is shown); the light palette until one is given.
+    void setPaletteSource(std::function<const AppPalette *()> source);
+    // The context of every action started from the rows; shown until the host goes.
+    TaskActionContext actionContext() const;
+
+    void beginPass();
+    // The task's row, made or kept for this pass, showing the task in `context`.
+    TaskRowController *ensureRow(const TaskRef &task, bool completedList, const TaskRowListContext &context);
+    // Rows not ensured since beginPass go after the current call stack (a row's own callback may be
+    // running).
+    void endPass();
+
+    // The controller of the row showing the task; nullptr when it is not shown.
+    TaskRowController *rowFor(const QString &taskId) const;
+    // Runs a row menu entry for the task (the menu itself is the window's choice menu).
+    void runMenuEntry(const QString &taskId, const QString &key);
+    // The action menu anchored at a rectangle in window coordinates.
+    void showMenuAt(const Task &task, QRectF anchor);
+
+private:
+    class Screen;
+    TaskRowPorts rowPorts();
+    void runHoverAction(const Task &task, RowHoverAction action, QRectF anchor);
+    static QCoro::Task<> menuRoad(QPointer<TaskRowHost> self, TaskActionContext context, Task task);
+
+    ProviderContainer &m_container;
+    std::shared_ptr<Screen> m_screen;
+    std::function<const AppPalette *()> m_paletteSource;
+    std::map<QString, std::unique_ptr<TaskRowController>> m_rows;
+    std::map<QString, std::unique_ptr<TaskRowController>> m_kept;
+};
+
+} // namespace quellory
