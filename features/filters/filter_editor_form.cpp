@@ -1,5 +1,6 @@
 #include "features/filters/filter_editor_form.h"
 
+#include "features/filters/filter_description.h"
 #include "features/filters/filter_mutations.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "platform/async/detach.h"
@@ -81,24 +82,6 @@ const QString *findProjectName(const RecordList<ProjectWithSubprojects> &project
         }
     }
     return nullptr;
-}
-
-QString presetLabel(DueDatePreset preset)
-{
-    for (const auto &choice : kPresets) {
-        if (choice.preset == preset)
-            return QString::fromLatin1(choice.label);
-    }
-    return {};
-}
-
-QString choiceLabel(const auto &table, const QString &word)
-{
-    for (const auto &choice : table) {
-        if (word == QLatin1String(choice.word))
-            return QString::fromLatin1(choice.label);
-    }
-    return word;
 }
 
 } // namespace
@@ -505,7 +488,7 @@ bool FilterEditorForm::previewNamed() const
 
 QString FilterEditorForm::previewDescription() const
 {
-    return describeCriteriaBriefly(criteria());
+    return describeFilterCriteria(criteria());
 }
 
 void FilterEditorForm::clear()
@@ -553,31 +536,5 @@ void FilterEditorForm::finish(std::optional<FilterEditorResult> outcome)
     emit finished();
 }
 
-QString describeCriteriaBriefly(const FilterCriteria &criteria)
-{
-    QStringList parts;
-    for (const QString &word : criteria.entityTypes)
-        parts << choiceLabel(kItemTypes, word);
-    if (!criteria.areaIds.isEmpty() || !criteria.projectIds.isEmpty()) {
-        const qsizetype places = criteria.areaIds.size() + criteria.projectIds.size();
-        parts << (places == 1 ? QStringLiteral("1 place") : QStringLiteral("%1 places").arg(places));
-    }
-    if (!criteria.tagIds.isEmpty())
-        parts << (criteria.tagIds.size() == 1 ? QStringLiteral("1 tag")
-                                              : QStringLiteral("%1 tags").arg(criteria.tagIds.size()));
-    if (criteria.dueDatePreset)
-        parts << presetLabel(*criteria.dueDatePreset);
-    for (const QString &word : criteria.priorities)
-        parts << choiceLabel(kPriorities, word) + QStringLiteral(" priority");
-    if (criteria.completionStatus != CompletionStatus::active) {
-        for (const auto &choice : kStatuses) {
-            if (choice.status == criteria.completionStatus)
-                parts << QString::fromLatin1(choice.label);
-        }
-    }
-    if (criteria.titleContains)
-        parts << QStringLiteral("Contains \"") + *criteria.titleContains + QLatin1Char('"');
-    return parts.isEmpty() ? QStringLiteral("No conditions") : parts.join(QStringLiteral(" · "));
-}
 
 } // namespace quellory

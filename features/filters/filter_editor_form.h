@@ -186,7 +186,5 @@ private:
     std::optional<ProviderSubscription<AsyncValue<AreaWithProjectsList>>> m_treeWatch;
 };
 
-// A plain one-line description of the criteria for the preview: "Tasks · Today · High priority".
-QString describeCriteriaBriefly(const FilterCriteria &criteria);
 
 } // namespace quellory

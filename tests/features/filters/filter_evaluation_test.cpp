@@ -1,5 +1,7 @@
 #include "features/filters/filter_evaluation.h"
 
+#include "features/filters/filter_description.h"
+
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "platform/async/scheduler.h"
@@ -255,6 +257,28 @@ TEST(FilterNotesTest, NotesFollowTheirOwnRules)
     FilterCriteria everything;
     everything.completionStatus = CompletionStatus::all;
     EXPECT_FALSE(notesFilterLimitation(everything));
+}
+
+TEST(FilterDescriptionTest, NamesEachConditionInItsOrder)
+{
+    FilterCriteria none;
+    EXPECT_EQ(describeFilterCriteria(none), QStringLiteral("No filters"));
+    FilterCriteria blankTitle;
+    blankTitle.titleContains = QString();
+    EXPECT_EQ(describeFilterCriteria(blankTitle), QStringLiteral("No filters"));
+
+    FilterCriteria every;
+    every.entityTypes = {"note", "task", "robot"};
+    every.areaIds = {"a1"};
+    every.projectIds = {"p1", "p2"};
+    every.tagIds = {"t1", "t2", "t3"};
+    every.priorities = {"high", "medium", "odd"};
+    every.dueDatePreset = DueDatePreset::thisWeek;
+    every.completionStatus = CompletionStatus::all;
+    every.titleContains = QStringLiteral("report");
+    EXPECT_EQ(describeFilterCriteria(every),
+              QStringLiteral("Notes, Tasks, Tasks, 1 area, 2 projects, 3 tags, High or Medium or None priority, "
+                             "This week, Open and completed, \"report\""));
 }
 
 // The providers over a container holding open and completed tasks, as the filter page reads them.

@@ -81,7 +81,7 @@ TEST(FilterPlaceChipsTest, ChipsNameAreasProjectsAndSubProjectsOrTheirKind)
     }
     EXPECT_EQ(chips, (QStringList{"area:Work", "area:Area", "project:Website", "project:Launch",
                                   "project:Project"}));
-    EXPECT_EQ(form.previewDescription(), QStringLiteral("5 places"));
+    EXPECT_EQ(form.previewDescription(), QStringLiteral("2 areas, 3 projects"));
 }
 
 TEST(FilterPlaceChipsTest, TheTreeLoadingOrFailingShowsInsteadOfChips)
