@@ -8,6 +8,7 @@ import Quellory.App.Shell
 import Quellory.Organisation.Editor
 import Quellory.Ui.Sync
 import Quellory.Tasks.Today
+import Quellory.Filters.Screen
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
 import Quellory.Ui.Widgets
@@ -233,6 +234,25 @@ ApplicationWindow {
                     TodayScreen {
                         anchors.fill: parent
                         screen: todayPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "savedFilter" ? 1 : 0
+
+                delegate: Item {
+                    id: filterPage
+
+                    objectName: "savedFilterPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property SavedFilterScreenModel screenModel: root.windowContext.createSavedFilterModel(filterPage, routed.location) as SavedFilterScreenModel
+
+                    SavedFilterScreen {
+                        anchors.fill: parent
+                        screen: filterPage.screenModel
                         theme: root.theme
                     }
                 }

@@ -143,6 +143,8 @@ public:
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
+    // The page of the saved filter (or the unsaved one) that the location names.
+    Q_INVOKABLE QObject *createSavedFilterModel(QObject *page, const QString &location);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
     Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
     Q_INVOKABLE void leaveNotFoundPage();

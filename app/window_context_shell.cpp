@@ -29,6 +29,7 @@
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/filters/filter_evaluation.h"
+#include "features/filters/screen/saved_filter_screen_model.h"
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/sidebar/resolved_favorites.h"
@@ -65,6 +66,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 
 namespace quellory {
 
@@ -294,6 +296,20 @@ QCoro::Task<> editSavedFilter(QPointer<Surfaces> surfaces, FilterEditorServices 
     co_await openFilterEditor(surfaces, std::move(services), std::move(filter));
 }
 
+// Places are picked from a menu of the area tree; there is no tag picker yet (no add button).
+FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderContainer *providers)
+{
+    return FilterEditorServices{providers, {}, [surfaces](FilterEditorForm *form) {
+        detach(pickFilterLocation(surfaces, QPointer<FilterEditorForm>(form)), QStringLiteral("FilterEditor.pickLocation"));
+    }, {}, {}};
+}
+
+// "/filters/<id>" -> the identifier.
+QString filterIdOf(const QString &location)
+{
+    return QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
+}
+
 std::optional<PinnedFilter> pinnedFilterById(ProviderContainer &providers, const QString &filterId)
 {
     const AsyncValue<PinnedFilterList> state = providers.read(pinnedFiltersProvider);
@@ -304,6 +320,22 @@ std::optional<PinnedFilter> pinnedFilterById(ProviderContainer &providers, const
             return *filter;
     }
     return std::nullopt;
+}
+
+// The saved filter's actions menu (edit, delete) at an anchor, over the window's surfaces.
+void openFilterActionsMenu(QPointer<Surfaces> surfaces, const std::function<ProviderContainer *()> &live,
+                           const QString &filterId, QRectF anchor, std::function<void()> afterDelete)
+{
+    ProviderContainer *providers = live();
+    const std::optional<PinnedFilter> filter = providers ? pinnedFilterById(*providers, filterId) : std::nullopt;
+    if (!filter)
+        return;
+    FilterEditorServices editor = filterEditorServices(surfaces, providers);
+    FilterMenuSeams menu = windowFilterMenuSeams(
+        surfaces, [surfaces, editor](PinnedFilter edited) { return editSavedFilter(surfaces, editor, std::move(edited)); },
+        [live] { return live() != nullptr; });
+    detach(showFilterActionsMenu(*providers, std::move(menu), *filter, anchor, std::move(afterDelete)),
+           QStringLiteral("Sidebar.filterMenu"));
 }
 
 } // namespace
@@ -574,20 +606,59 @@ void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
     };
     seams.openFilterMenu = [surfaces, live](const QString &filterId, const QRectF &anchor,
                                             std::function<void()> afterDelete) {
-        ProviderContainer *providers = live();
-        const std::optional<PinnedFilter> filter = providers ? pinnedFilterById(*providers, filterId) : std::nullopt;
-        if (!filter)
-            return;
-        // Places are picked from a menu of the area tree; there is no tag picker yet (no add button).
-        FilterEditorServices editor{providers, {}, [surfaces](FilterEditorForm *form) {
-            detach(pickFilterLocation(surfaces, QPointer<FilterEditorForm>(form)), QStringLiteral("FilterEditor.pickLocation"));
-        }, {}, {}};
-        FilterMenuSeams menu = windowFilterMenuSeams(
-            surfaces, [surfaces, editor](PinnedFilter edited) { return editSavedFilter(surfaces, editor, std::move(edited)); },
-            [live] { return live() != nullptr; });
-        detach(showFilterActionsMenu(*providers, std::move(menu), *filter, anchor, std::move(afterDelete)),
-               QStringLiteral("Sidebar.filterMenu"));
+        openFilterActionsMenu(surfaces, live, filterId, anchor, std::move(afterDelete));
     };
+}
+
+QObject *WindowContext::createSavedFilterModel(QObject *page, const QString &location)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    const auto live = [self]() -> ProviderContainer * {
+        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
+    };
+    const auto current = [self]() -> Router * { return self ? self->router() : nullptr; };
+    SavedFilterScreenSeams seams;
+    seams.go = [current](const QString &to) {
+        if (Router *router = current())
+            router->go(to);
+    };
+    seams.popOrGoToday = [current] {
+        if (Router *router = current(); router && !router->pop())
+            router->go(QStringLiteral("/tasks/today"));
+    };
+    seams.openUnsavedEditor = [surfaces, live, current](bool focusName) {
+        ProviderContainer *providers = live();
+        if (!providers)
+            return;
+        UnsavedFilterFlowSeams flow;
+        flow.container = providers;
+        flow.currentLocation = [current] { return current() ? current()->location() : QString(); };
+        flow.go = [current](QString to) {
+            if (Router *router = current())
+                router->go(to);
+        };
+        flow.push = [current](QString to) {
+            if (Router *router = current())
+                router->push(to);
+        };
+        flow.openEditor = [surfaces, services = filterEditorServices(surfaces, providers)](bool focus, bool editing) {
+            return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::all, focus, editing);
+        };
+        detach(openUnsavedFilterEditor(std::move(flow), {}, focusName), QStringLiteral("FilterEditor"));
+    };
+    seams.openFilterMenu = [surfaces, live, current](const QString &filterId, QRectF anchor) {
+        // A filter deleted from its own page leaves it for Today.
+        openFilterActionsMenu(surfaces, live, filterId, anchor, [current] {
+            if (Router *router = current())
+                router->go(QStringLiteral("/tasks/today"));
+        });
+    };
+    auto *model = new SavedFilterScreenModel(providers(), filterIdOf(location), std::move(seams), page);
+    model->rows()->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
+        return theme ? &theme->palette() : nullptr;
+    });
+    return model;
 }
 
 // openQuickAddComposer only logs until the composer is placed in the window.

@@ -20,6 +20,7 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("SignInScreen"), PageView::login},
         {QStringLiteral("RegisterScreen"), PageView::registration},
         {QStringLiteral("TodayScreen"), PageView::today},
+        {QStringLiteral("SavedFilterScreen"), PageView::savedFilter},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
     };
     return views.value(screen, PageView::placeholder);
@@ -75,6 +76,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("register");
     case PageView::today:
         return QStringLiteral("today");
+    case PageView::savedFilter:
+        return QStringLiteral("savedFilter");
     case PageView::notFound:
         return QStringLiteral("notFound");
     case PageView::placeholder:

@@ -11,6 +11,7 @@ enum class PageView {
     login,        // "/login"
     registration, // "/register"
     today,        // "/tasks/today"
+    savedFilter,  // "/filters/:id", "/filters/unsaved"
     notFound,     // the router's error page, outside both shells
     placeholder,  // every other screen: its title on an empty page
 };

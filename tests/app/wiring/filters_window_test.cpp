@@ -1,0 +1,156 @@
+// A saved filter's page in the main window over the stand-in service: opened by its route, it shows
+// what the filter matches on this device, follows its view options, and says so when the filter is
+// gone or none is applied.
+
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "features/filters/screen/saved_filter_screen_model.h"
+#include "platform/ui/overlay_stack.h"
+#include "platform/router/router.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+void seedPrioritised(StandInWindow &window, const char *id, const char *title, const char *priority,
+                     bool completed = false)
+{
+    window.service.entities().create(QStringLiteral("tasks"), window.adaId,
+                                     {{"id", id},
+                                      {"title", title},
+                                      {"priority", priority},
+                                      {"sort_order", 0},
+                                      {"completed_at", completed ? Json("2026-12-01T10:00:00.000Z") : Json()},
+                                      {"reminder_offsets", Json::array()},
+                                      {"is_recurring", false}});
+}
+
+QString seedFilter(StandInWindow &window, const char *name, Json criteria)
+{
+    const Json row = window.service.entities().create(
+        QStringLiteral("filters"), window.adaId,
+        {{"name", name}, {"color", "#E5484D"}, {"is_default", false}, {"criteria", criteria}, {"sort_order", 1}});
+    return QString::fromStdString(row.at("id").get<std::string>());
+}
+
+SavedFilterScreenModel *shownFilterPage(StandInWindow &window)
+{
+    QQuickItem *page = window.shownItem(QStringLiteral("savedFilterPage"));
+    return page ? qobject_cast<SavedFilterScreenModel *>(page->property("screenModel").value<QObject *>()) : nullptr;
+}
+
+QString textOf(StandInWindow &window, const char *name)
+{
+    QQuickItem *item = window.shownItem(QString::fromLatin1(name));
+    return item ? item->property("text").toString() : QString();
+}
+
+void saveScreenshot(StandInWindow &window, const QString &name)
+{
+    QTest::qWait(300); // the rows' checks are painted on a later frame
+    const QString folder = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(folder);
+    window.context->window()->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+TEST(FiltersWindowTest, AFilterPageShowsItsMatchesAndFollowsItsViewOptions)
+{
+    StandInWindow window;
+    seedPrioritised(window, "t-alpha", "Alpha report", "high");
+    seedPrioritised(window, "t-beta", "Beta report", "high");
+    seedPrioritised(window, "t-low", "Low report", "low");
+    const QString id = seedFilter(window, "Urgent", {{"priorities", {"high"}}, {"entity_types", {"task"}}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/filters/") + id);
+    ASSERT_TRUE(waitUntil([&] {
+        SavedFilterScreenModel *page = shownFilterPage(window);
+        return page && page->state() == u"results" && page->openRows().size() == 2;
+    }));
+    SavedFilterScreenModel *page = shownFilterPage(window);
+    EXPECT_EQ(textOf(window, "filterTitle"), QStringLiteral("Urgent"));
+    EXPECT_EQ(textOf(window, "filterSubtitle"), QStringLiteral("Tasks, High priority"));
+    EXPECT_EQ(page->layout(), QStringLiteral("tasks"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("filterActions")));
+    saveScreenshot(window, QStringLiteral("filter-page"));
+
+    // The sort is the view's own and is kept for it.
+    window.click(window.shownItem(QStringLiteral("filterViewOptions")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sortChoice_alphabeticalDesc")); }));
+    window.click(window.shownItem(QStringLiteral("sortChoice_alphabeticalDesc")));
+    ASSERT_TRUE(waitUntil([&] { return page->sortName() == u"alphabeticalDesc"; }));
+    const auto firstTitle = [&] {
+        return qobject_cast<TaskRowController *>(page->openRows().front().value<QObject *>())->task().title;
+    };
+    EXPECT_TRUE(waitUntil([&] { return firstTitle() == u"Beta report"; }));
+
+    // Completed matches show only once the view asks for them.
+    EXPECT_TRUE(page->completedRows().isEmpty());
+    EXPECT_TRUE(page->offersShowCompleted());
+}
+
+TEST(FiltersWindowTest, AGoneFilterAndAMissingUnsavedFilterSaySoAndOfferAWayOn)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/filters/no-such-filter"));
+    ASSERT_TRUE(waitUntil([&] {
+        SavedFilterScreenModel *page = shownFilterPage(window);
+        return page && page->state() == u"notFound";
+    }));
+    EXPECT_EQ(shownFilterPage(window)->pageEmptyState()->title(), QStringLiteral("Filter not found"));
+    QQuickItem *goToday = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (goToday = window.shownItem(QStringLiteral("filterEmptyAction"))) != nullptr; }));
+    EXPECT_EQ(goToday->property("text").toString(), QStringLiteral("Go to Today"));
+    window.click(goToday);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+
+    window.context->router()->push(QStringLiteral("/filters/unsaved"));
+    ASSERT_TRUE(waitUntil([&] {
+        SavedFilterScreenModel *page = shownFilterPage(window);
+        return page && page->state() == u"noUnsaved";
+    }));
+    EXPECT_EQ(shownFilterPage(window)->pageEmptyState()->title(), QStringLiteral("No filter applied"));
+    saveScreenshot(window, QStringLiteral("filter-unsaved-empty"));
+    OverlayStack &overlays = *window.context->overlays();
+    const int before = overlays.topId();
+    QQuickItem *newFilter = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (newFilter = window.shownItem(QStringLiteral("filterEmptyAction"))) != nullptr; }));
+    EXPECT_EQ(newFilter->property("text").toString(), QStringLiteral("New filter"));
+    window.click(newFilter);
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the editor opens";
+    overlays.dismissAll();
+}
+
+TEST(FiltersWindowTest, NotesOfAPriorityFilterSayWhyNoneCanMatch)
+{
+    StandInWindow window;
+    seedPrioritised(window, "t-one", "Plan the trip", "medium");
+    const QString id = seedFilter(window, "Medium things", {{"priorities", {"medium"}}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/filters/") + id);
+    ASSERT_TRUE(waitUntil([&] {
+        SavedFilterScreenModel *page = shownFilterPage(window);
+        return page && page->state() == u"results" && page->openRows().size() == 1;
+    }));
+    SavedFilterScreenModel *page = shownFilterPage(window);
+    EXPECT_EQ(page->layout(), QStringLiteral("tabs"));
+    EXPECT_EQ(page->tasksTabLabel(), QStringLiteral("Tasks (1)"));
+    EXPECT_EQ(page->notesTabLabel(), QStringLiteral("Notes (0)"));
+    window.click(window.shownItem(QStringLiteral("filterTab1")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notesLimitation")) != nullptr; }));
+    EXPECT_EQ(page->notesEmptyState()->title(), QStringLiteral("Notes have no priority"));
+    EXPECT_EQ(page->notesEmptyState()->subtitle(), QStringLiteral("This filter applies to tasks only."));
+    saveScreenshot(window, QStringLiteral("filter-notes-limitation"));
+}
+
+} // namespace
+} // namespace quellory::testing
