@@ -6,6 +6,7 @@
 
 #include "platform/json/json.h"
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -36,8 +37,9 @@ struct EncodedRow {
     friend bool operator==(const EncodedRow &, const EncodedRow &) = default;
 };
 
-// (id, data text) as read from entity_rows.
-using StoredRowText = std::pair<QString, QString>;
+// (id, data text) as read from entity_rows; the data stays in the store's UTF-8, which is what the
+// JSON reader takes.
+using StoredRowText = std::pair<QString, QByteArray>;
 
 // Rows whose data is not a JSON object are dropped without a message.
 CachedRows decodeRowsNow(const std::vector<StoredRowText> &rows);

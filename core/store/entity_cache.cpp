@@ -78,17 +78,22 @@ std::vector<StoredRowText> rowTexts(const std::vector<SqlRow> &rows)
     texts.reserve(rows.size());
     for (const SqlRow &row : rows)
         texts.emplace_back(row.value(QString::fromLatin1("id")).toString(),
-                           row.value(QString::fromLatin1("data")).toString());
+                           row.value(QString::fromLatin1("data")).toString().toUtf8());
     return texts;
 }
 
-// Not a coroutine: the worker's function is built outside any coroutine frame. The rows are turned
-// into texts on the store's worker, so a large kind's result maps are built and freed there and
-// not on the event loop.
+// Not a coroutine: the worker's function is built outside any coroutine frame. The rows are read
+// on the store's worker, so a large kind's texts are built there and not on the event loop.
 QCoro::Task<std::vector<StoredRowText>> selectVisibleRowTexts(LocalDatabase &database, QString kind)
 {
-    return database.run(
-        [kind](Connection &connection) { return rowTexts(query(connection, kSelectVisibleRows, {kind})); });
+    return database.run([kind](Connection &connection) {
+        Statement statement = connection.prepare(kSelectVisibleRows.toStdString());
+        bindParams(statement, {kind});
+        std::vector<StoredRowText> texts;
+        while (statement.step())
+            texts.emplace_back(statement.column<QString>(0), statement.column<QByteArray>(1));
+        return texts;
+    });
 }
 
 std::optional<QString> rowIdText(const Json &row)
@@ -153,7 +158,7 @@ std::vector<StoredRow> readStoredRows(Connection &connection, const QString &sql
     std::vector<StoredRow> rows;
     while (statement.step()) {
         rows.push_back(StoredRow{statement.column<QString>(0),
-                                 {statement.column<QString>(1), statement.column<QString>(2)}});
+                                 {statement.column<QString>(1), statement.column<QByteArray>(2)}});
     }
     return rows;
 }

@@ -19,10 +19,10 @@ std::vector<StoredRowText> storedRows(int count)
 {
     std::vector<StoredRowText> rows;
     for (int i = 0; i < count; ++i)
-        rows.emplace_back(idOf(i), QStringLiteral(R"({"id":"%1","version":1})").arg(idOf(i)));
-    rows.emplace_back(QStringLiteral("broken"), QStringLiteral("{\"id\":"));
-    rows.emplace_back(QStringLiteral("array"), QStringLiteral("[1,2]"));
-    rows.emplace_back(idOf(0), QStringLiteral(R"({"id":"%1","version":2})").arg(idOf(0)));
+        rows.emplace_back(idOf(i), QStringLiteral(R"({"id":"%1","version":1})").arg(idOf(i)).toUtf8());
+    rows.emplace_back(QStringLiteral("broken"), QByteArray("{\"id\":"));
+    rows.emplace_back(QStringLiteral("array"), QByteArray("[1,2]"));
+    rows.emplace_back(idOf(0), QStringLiteral(R"({"id":"%1","version":2})").arg(idOf(0)).toUtf8());
     return rows;
 }
 
