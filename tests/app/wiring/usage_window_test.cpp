@@ -3,7 +3,9 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/desktop/quit/quit_coordinator.h"
+#include "core/services/usage/analytics_logger.h"
 #include "core/services/usage/interactions_logger.h"
+#include "core/session/auth/auth_state_notifier.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 
 #include <QGuiApplication>
@@ -52,6 +54,30 @@ TEST_F(UsageWindowTest, QuitSendsTheSessionsEndAndThePendingClicksBeforeItFinish
     EXPECT_EQ(app.service.usage().clickedLinks(), QStringList{QStringLiteral("link-1")});
     ASSERT_FALSE(app.service.usage().eventUploads.empty());
     EXPECT_EQ(app.service.usage().eventUploads.front().userId, app.adaId);
+}
+
+QCoro::Task<> signOutOf(ProviderContainer *providers)
+{
+    co_await providers->notifier(authStateProvider).signOut();
+}
+
+// What was queued for the user who signs out is dropped with their loggers, and their session gets
+// no end event: nothing of it reaches the service, not even when the window quits afterwards.
+TEST_F(UsageWindowTest, SignOutDropsWhatWasQueuedWithoutEndingTheSession)
+{
+    ProviderContainer &providers = app.context->providers();
+    const auto analytics = providers.read(analyticsLoggerProvider);
+    ASSERT_TRUE(analytics);
+    EXPECT_TRUE(analytics->sessionOpen());
+    trackFeatureUsed(*analytics, QStringLiteral("reminder_offer_shown"));
+    logLinkClick(*providers.read(interactionsLoggerProvider), QStringLiteral("link-1"));
+
+    QCoro::waitFor(signOutOf(&providers));
+    ASSERT_TRUE(waitUntil([&] { return app.shownItem(QStringLiteral("loginPage")) != nullptr; }));
+    EXPECT_TRUE(analytics->isDisposed());
+    QCoro::waitFor(quitRun(&quit));
+    EXPECT_TRUE(app.service.usage().eventUploads.empty()) << app.service.usage().eventTypes().join(u',').toStdString();
+    EXPECT_TRUE(app.service.usage().clickUploads.empty());
 }
 
 } // namespace
