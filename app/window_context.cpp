@@ -62,6 +62,7 @@
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "ui/audio/audio_providers.h"
+#include "ui/audio/sound_effect_player.h"
 #include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -451,6 +452,7 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
 void WindowContext::wireBootSteps(MainBootSteps &steps)
 {
     QPointer<WindowContext> self(this);
+    steps.initAudio = initializeApplicationAudio;
     steps.createTaskPresets = hotkeyPresetTexts(HotkeyTarget::createTask);
     steps.scratchPadPresets = hotkeyPresetTexts(HotkeyTarget::scratchPad);
     steps.startDesktopServices = [self](DesktopStart start) {
@@ -546,10 +548,7 @@ void WindowContext::watchRoot()
     m_rootWatches->analytics.emplace(m_providers->listen(analyticsLoggerProvider, [](const auto &, const auto &) {}));
     m_rootWatches->interactions.emplace(
         m_providers->listen(interactionsLoggerProvider, [](const auto &, const auto &) {}));
-    // Start-up allows sounds; the quit step "dispose audio" ends them.
-    const std::shared_ptr<AudioService> audio = m_providers->read(audioServiceProvider);
-    audio->initialize();
-    m_rootWatches->completionSounds.emplace(followCompletionSounds(*m_providers, audio));
+    m_rootWatches->completionSounds.emplace(followCompletionSounds(*m_providers, m_providers->read(audioServiceProvider)));
     rebuildPages();
     m_rootWatches->shellInputs = watchShellInputs();
     m_rootWatches->syncViews = watchSyncViews();

@@ -61,10 +61,38 @@ SoundPlayerFactory platformSoundPlayerFactory()
     return makeSoundEffectPlayer;
 }
 
+namespace {
+
+std::shared_ptr<AudioService> &sharedAudio()
+{
+    static std::shared_ptr<AudioService> audio;
+    return audio;
+}
+
+// The sound effects go before the application object, whose audio devices they use.
+void releaseApplicationAudio()
+{
+    if (const auto &audio = sharedAudio())
+        audio->dispose();
+}
+
+} // namespace
+
 std::shared_ptr<AudioService> applicationAudio()
 {
-    static const std::shared_ptr<AudioService> audio = std::make_shared<AudioService>(platformSoundPlayerFactory());
+    std::shared_ptr<AudioService> &audio = sharedAudio();
+    if (!audio) {
+        audio = std::make_shared<AudioService>(platformSoundPlayerFactory());
+        if (QCoreApplication::instance())
+            qAddPostRoutine(releaseApplicationAudio);
+    }
     return audio;
+}
+
+QCoro::Task<> initializeApplicationAudio()
+{
+    applicationAudio()->initialize();
+    co_return;
 }
 
 } // namespace quellory

@@ -2,6 +2,8 @@
 
 #include "ui/audio/audio_service.h"
 
+#include <QCoro/QCoroTask>
+
 namespace quellory {
 
 // The desktop's player: one QSoundEffect per asset, loaded from the application's resources on its
@@ -14,5 +16,7 @@ SoundPlayerFactory platformSoundPlayerFactory();
 
 // The application's one sound-effect service, made on first use over this machine's player.
 std::shared_ptr<AudioService> applicationAudio();
+// The start-up step that allows sounds (the player itself comes with the first sound).
+QCoro::Task<> initializeApplicationAudio();
 
 } // namespace quellory
