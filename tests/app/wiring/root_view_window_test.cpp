@@ -1,5 +1,6 @@
-// The main window over the stand-in service: the session's usage events and the link clicks reach
-// the service before a quit lets the application go.
+// The main window's root view over the stand-in service: the session's usage events and the link
+// clicks reach the service before a quit lets the application go, and notification actions handled
+// in the background find the window's endpoint.
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/desktop/quit/quit_coordinator.h"
@@ -23,7 +24,7 @@ QCoro::Task<> quitRun(QuitCoordinator *quit)
     co_await quit->run();
 }
 
-class UsageWindowTest : public ::testing::Test {
+class RootViewWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -39,7 +40,7 @@ protected:
     StandInWindow app;
 };
 
-TEST_F(UsageWindowTest, QuitSendsTheSessionsEndAndThePendingClicksBeforeItFinishes)
+TEST_F(RootViewWindowTest, QuitSendsTheSessionsEndAndThePendingClicksBeforeItFinishes)
 {
     ProviderContainer &providers = app.context->providers();
     const auto clicks = providers.read(interactionsLoggerProvider);
@@ -63,7 +64,7 @@ QCoro::Task<> signOutOf(ProviderContainer *providers)
 
 // What was queued for the user who signs out is dropped with their loggers, and their session gets
 // no end event: nothing of it reaches the service, not even when the window quits afterwards.
-TEST_F(UsageWindowTest, SignOutDropsWhatWasQueuedWithoutEndingTheSession)
+TEST_F(RootViewWindowTest, SignOutDropsWhatWasQueuedWithoutEndingTheSession)
 {
     ProviderContainer &providers = app.context->providers();
     const auto analytics = providers.read(analyticsLoggerProvider);
@@ -78,6 +79,33 @@ TEST_F(UsageWindowTest, SignOutDropsWhatWasQueuedWithoutEndingTheSession)
     QCoro::waitFor(quitRun(&quit));
     EXPECT_TRUE(app.service.usage().eventUploads.empty()) << app.service.usage().eventTypes().join(u',').toStdString();
     EXPECT_TRUE(app.service.usage().clickUploads.empty());
+}
+
+QCoro::Task<> recordCall(NamedPortEndpoint endpoint, QCborArray values, NamedPortRegistry *ports,
+                        std::optional<bool> *answer)
+{
+    *answer = co_await endpoint.call(std::move(values), *ports);
+}
+
+// The window registers the notification-action endpoint; until notifications can act in it, every
+// message is answered false at once (never after the 2 s wait), so the background side acts itself.
+TEST_F(RootViewWindowTest, NotificationActionsAreRefusedUntilTheWindowCanActOnThem)
+{
+    const NamedPortEndpoint endpoint = NamedPortEndpoint::notificationActions();
+    ASSERT_TRUE(app.ports.lookUp(endpoint.name)) << "the running window registered the endpoint";
+    const QCborArray messages[] = {
+        {7, QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1")},
+        {7, QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1"), QStringLiteral("extra")},
+    };
+    for (const QCborArray &values : messages) {
+        std::optional<bool> answer;
+        QElapsedTimer waited;
+        waited.start();
+        const auto call = recordCall(endpoint, values, &app.ports, &answer);
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer, false);
+        EXPECT_LT(waited.elapsed(), 1500) << "answered, not timed out";
+    }
 }
 
 } // namespace
