@@ -9,42 +9,18 @@
 #include "platform/http/network_transport.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace quellory {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::pumpEventsFor;
+using testing::waitUntil;
 
 const QString kClicksPath = QString::fromLatin1(InteractionsLogger::kEndpoint);
-
-// Real time passes for the sockets while virtual time stands still.
-void pumpFor(std::chrono::milliseconds span)
-{
-    QEventLoop loop;
-    QTimer::singleShot(span, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 5s)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > limit.count())
-            return false;
-        pumpFor(5ms);
-    }
-    return true;
-}
 
 class UsageServiceTest : public ::testing::Test {
 protected:
@@ -74,7 +50,7 @@ protected:
     // No upload starts within a moment of real time.
     bool staysQuiet(quint64 requestsBefore)
     {
-        pumpFor(150ms);
+        pumpEventsFor(150ms);
         return service.requestsLogged() == requestsBefore;
     }
     void armFault(FaultKind kind, int count)
