@@ -215,6 +215,7 @@ ApplicationWindow {
                     RegisterScreen {
                         anchors.fill: parent
                         screenModel: registerPage.screenModel
+                        legalLinks: root.windowContext.createLegalLinks(registerPage) as LegalLinksModel
                         theme: root.theme
                     }
                 }

@@ -14,6 +14,7 @@
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
 #include "features/account/login/app_logo_model.h"
+#include "features/account/login/sign_in_notice_models.h"
 #include "features/account/login/window_sign_in_providers.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
@@ -55,9 +56,14 @@
 #include "ui/toast/bottom_overlay_inset.h"
 #include "ui/toast/toast_presenter.h"
 #include "core/services/usage/analytics_logger.h"
+#include "core/services/usage/interactions_logger.h"
 #include "core/session/refresh/refresh_providers.h"
 #include "core/session/wiring/auth_state_bridge.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
+#include "ui/audio/audio_providers.h"
+#include "ui/audio/sound_effect_player.h"
+#include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/session_scope.h"
@@ -246,6 +252,12 @@ struct WindowContext::RootWatches {
     // Turns set-aside edits into conflict copies and shows lost queued changes; attached after the
     // first frame.
     std::unique_ptr<WindowConflictListener> conflicts;
+    // The usage-event and link-click loggers live as long as the root view, so that what they queue
+    // waits for its batch.
+    std::optional<ProviderSubscription<std::shared_ptr<AnalyticsLogger>>> analytics;
+    std::optional<ProviderSubscription<std::shared_ptr<InteractionsLogger>>> interactions;
+    // The completion-sounds setting, copied into the sound service.
+    std::optional<ProviderSubscription<bool>> completionSounds;
 };
 
 WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, QObject *parent)
@@ -422,6 +434,7 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
         window.secondaryWindows = secondaryWindowsOf(*m_bus, m_windowId);
     if (!window.wakePorts)
         window.wakePorts = &NamedPortRegistry::instance();
+    m_ports = window.wakePorts;
     if (!window.shellChannels)
         window.shellChannels = m_shell.channels;
     m_boot = std::make_unique<MainWindowBoot>(std::move(window));
@@ -443,6 +456,7 @@ QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindo
 void WindowContext::wireBootSteps(MainBootSteps &steps)
 {
     QPointer<WindowContext> self(this);
+    steps.initAudio = initializeApplicationAudio;
     steps.createTaskPresets = hotkeyPresetTexts(HotkeyTarget::createTask);
     steps.scratchPadPresets = hotkeyPresetTexts(HotkeyTarget::scratchPad);
     steps.startDesktopServices = [self](DesktopStart start) {
@@ -477,6 +491,13 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     if (m_errorReporter)
         overrides.push_back(routerObserversProvider.overrideWithValue(errorReportingObservers(m_errorReporter)));
+    if (m_shell.urlLauncher)
+        overrides.push_back(urlLauncherProvider.overrideWithValue(m_shell.urlLauncher));
+    // An event's link goes the one road that opens only safe schemes.
+    overrides.push_back(openLinkInBrowserProvider.overrideWith([](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        return OpenLink([container](const QString &address) { openExternalLink(*container, address); });
+    }));
     for (auto &override : shellOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : taskSurfaceOverrides())
@@ -526,6 +547,12 @@ void WindowContext::watchRoot()
     m_rootWatches = std::make_unique<RootWatches>();
     m_rootWatches->auth.emplace(m_providers->watch(authStateProvider));
     m_rootWatches->sync.emplace(m_providers->watch(syncSessionProvider));
+    // Listened, not only watched: a sign-in while the window is in front makes the new logger (and
+    // starts its session) at once.
+    m_rootWatches->analytics.emplace(m_providers->listen(analyticsLoggerProvider, [](const auto &, const auto &) {}));
+    m_rootWatches->interactions.emplace(
+        m_providers->listen(interactionsLoggerProvider, [](const auto &, const auto &) {}));
+    m_rootWatches->completionSounds.emplace(followCompletionSounds(*m_providers, m_providers->read(audioServiceProvider)));
     rebuildPages();
     m_rootWatches->shellInputs = watchShellInputs();
     m_rootWatches->syncViews = watchSyncViews();
@@ -610,6 +637,7 @@ void WindowContext::startRootApp()
     services.providers = m_providers.get();
     services.scope = m_scopeHost.get();
     services.quit = m_shell.quit;
+    services.ports = m_ports;
     services.quickCapture = m_shell.quickCapture;
     services.tray = m_shell.tray;
     services.seams.setCloseHidesWindow = m_shell.setCloseHidesWindow;
@@ -645,10 +673,8 @@ void WindowContext::startRootApp()
         };
     }
     ProviderContainer *providers = m_providers.get();
-    services.seams.flushUsageEvents = [providers] {
-        if (const auto logger = providers->read(analyticsLoggerProvider))
-            logger->flush();
-    };
+    services.seams.flushUsageEvents = [providers] { return flushPendingEventBatches(*providers); };
+    services.seams.disposeAudio = [providers] { providers->read(audioServiceProvider)->dispose(); };
     services.seams.startUsageSession = [providers] {
         if (const auto logger = providers->read(analyticsLoggerProvider))
             logger->startSession();
@@ -749,6 +775,15 @@ QObject *WindowContext::createRegisterModel(QObject *page) const
     if (model && m_signInProviders)
         m_signInProviders->attachSection(model);
     return model;
+}
+
+QObject *WindowContext::createLegalLinks(QObject *page) const
+{
+    ProviderContainer *providers = m_providers.get();
+    if (!providers)
+        return nullptr;
+    return new LegalLinksModel(QString::fromLatin1(registrationLegalPrefix), QUrl(QString::fromLatin1(productWebsiteAddress)),
+                               [providers](const QUrl &url) { openExternalLink(*providers, url.toString()); }, page);
 }
 
 void WindowContext::rebuildSignInProviders()

@@ -31,6 +31,7 @@ class CoveringPageCounter;
 class BadgeService;
 class BottomBarModel;
 class MethodChannelRegistry;
+class NamedPortRegistry;
 class OverlayStack;
 class PageStack;
 class PanelLayoutState;
@@ -50,6 +51,7 @@ class SyncStatusState;
 class Theme;
 class ToastPresenter;
 class TrayService;
+class UrlLauncher;
 class WindowBus;
 class WindowBusEndpoint;
 class WindowSignInProviders;
@@ -74,6 +76,8 @@ struct WindowShellServices {
     TrayService *tray = nullptr;
     std::function<void(bool)> setCloseHidesWindow;
     std::function<void()> showMainWindow;
+    // The system's opener of links; none: the desktop's.
+    std::shared_ptr<UrlLauncher> urlLauncher;
 };
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
@@ -141,6 +145,9 @@ public:
     // The sign-in pages' view models, owned by `page`, with the provider buttons the service offers.
     Q_INVOKABLE QObject *createLoginModel(QObject *page);
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
+    // The registration screen's terms and privacy links, opened outside the application through
+    // the window's link opener; owned by `page`.
+    Q_INVOKABLE QObject *createLegalLinks(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
     // The page of the saved filter (or the unsaved one) that the location names.
@@ -260,6 +267,9 @@ private:
     std::unique_ptr<WindowBusEndpoint> m_busEndpoint;
     // The services that outlive every session scope, then the scope's host: both outlive the container.
     std::unique_ptr<MainWindowBoot> m_boot;
+    // The in-process named ports the window registers its endpoints in (the sync wake, the
+    // notification actions); set by the boot.
+    NamedPortRegistry *m_ports = nullptr;
     WindowShellServices m_shell;
     // The dock badge, one for the window's whole run; none without a shell.
     std::shared_ptr<BadgeService> m_badge;

@@ -9,7 +9,10 @@
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
 #include "features/tasks/mutations/task_reminders.h"
+#include "features/tasks/row/completion_controls.h"
 #include "features/tasks/today/today_screen_model.h"
+#include "ui/audio/audio_providers.h"
+#include "ui/audio/sound_effect_player.h"
 #include "platform/router/router.h"
 #include "ui/pickers/picker_dialogs.h"
 #include "ui/pickers/schedule_picker_surface.h"
@@ -151,6 +154,11 @@ std::vector<Override> WindowContext::taskSurfaceOverrides()
         ShowDatePicker([surfaces](MenuAnchor, DueDatePickerRange range) {
             return showDateDialog(surfaces, DateDialogRange{range.initial, range.first, range.last});
         })));
+    // The rows' ticks and the completion sound, over the application's one sound service.
+    overrides.push_back(audioServiceProvider.overrideWithValue(applicationAudio()));
+    overrides.push_back(taskFeedbackProvider.overrideWith([](Ref &ref) {
+        return TaskFeedback(rowFeedback(ref.watch(audioServiceProvider), ref.watch(hapticsProvider)));
+    }));
     // The schedule picker is here; the location picker is not yet.
     overrides.push_back(boundTaskPickersProvider.overrideWithValue(TaskPickers{true, false}));
     overrides.push_back(openTaskProvider.overrideWith([](Ref &ref) {

@@ -1,10 +1,16 @@
 #pragma once
 
 // What the root view knows of notification responses until the notifications subsystem exists:
-// how an action identifier carries its payload.
+// how an action identifier carries its payload, and the endpoint through which a response handled
+// in the background reaches the running window.
 
+#include "core/types/named_port.h"
+#include "platform/providers/providers.h"
+
+#include <QCborArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quellory {
@@ -15,12 +21,45 @@ struct NotificationAction {
     bool operator==(const NotificationAction &) const = default;
 };
 
+// A notification response as the background entry forwards it.
+struct NotificationResponse {
+    std::optional<qint64> notificationId;
+    std::optional<QString> actionId;
+    std::optional<QString> payload;
+    bool operator==(const NotificationResponse &) const = default;
+};
+
+// Exactly three values: an integer or null, a text or null, a text or null; anything else is none.
+std::optional<NotificationResponse> parseNotificationActionMessage(const QCborArray &values);
+
+// The notification service's action callback (complete, snooze) as the window runs it; none until
+// the notifications subsystem binds it.
+using NotificationActionCallback = std::function<void(const NotificationResponse &)>;
+extern const Provider<NotificationActionCallback> notificationActionCallbackProvider;
+
 class NotificationHandler {
 public:
     // "ACTION|payload" carries its payload after the first "|" (later ones kept); otherwise the
     // identifier and the notification's payload stand as they are. None unless both are non-empty.
     static std::optional<NotificationAction> splitActionId(const QString &notificationId, const QString &actionId,
                                                            const std::optional<QString> &payload);
+};
+
+// The window's "app.getquellory/notification_actions" endpoint, registered for as long as this
+// object lives. A message is parsed before it is acknowledged: a malformed one, or one that arrives
+// while the window has no action callback, is answered false, so that the background entry handles
+// the response itself instead of it being lost.
+class NotificationActionEndpoint {
+public:
+    // `callback` is asked at every message.
+    NotificationActionEndpoint(NamedPortRegistry &registry, std::function<NotificationActionCallback()> callback);
+    ~NotificationActionEndpoint();
+    NotificationActionEndpoint(const NotificationActionEndpoint &) = delete;
+    NotificationActionEndpoint &operator=(const NotificationActionEndpoint &) = delete;
+
+private:
+    NamedPortRegistry &m_registry;
+    ReceivePort m_port;
 };
 
 } // namespace quellory

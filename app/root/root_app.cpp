@@ -3,6 +3,7 @@
 #include "app/desktop/hotkeys/quick_capture_service.h"
 #include "app/desktop/hotkeys/scratch_pad_toggle.h"
 #include "app/desktop/quit/quit_coordinator.h"
+#include "app/root/notification_handler.h"
 #include "app/root/root_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/session_scope.h"
@@ -89,6 +90,11 @@ void RootApp::start()
     registerQuitSteps();
     fillQuickCaptureCallbacks();
     installSessionBridge();
+    if (m_services.ports) {
+        ProviderContainer *providers = m_services.providers;
+        m_notificationActions = std::make_unique<NotificationActionEndpoint>(
+            *m_services.ports, [providers] { return providers->read(notificationActionCallbackProvider); });
+    }
     if (m_services.sync) {
         std::weak_ptr<bool> alive = m_alive;
         m_syncChanges = m_services.sync->completedCycleChanges().listen([this, alive](int) {
@@ -112,7 +118,8 @@ void RootApp::registerQuitSteps()
             if (flush)
                 flush();
         }),
-        QuitStep::immediate(quitSendTelemetry, [this] { flushUsageEvents(); }),
+        // Awaited, within the coordinator's step limit, so that the session's end reaches the service.
+        QuitStep{quitSendTelemetry, [this] { return flushUsageEvents().task(); }},
         QuitStep::immediate(quitHideScratchPad, [this] { call(m_services.seams.hideScratchPad); }),
         QuitStep::immediate(quitCloseSecondary, [this] { call(m_services.seams.closeSecondaryWindows); }),
         QuitStep::immediate(quitDisposeAudio, [this] { call(m_services.seams.disposeAudio); }),
@@ -360,9 +367,11 @@ void RootApp::openLink(const QUrl &link)
         m_services.seams.dispatchDeepLink(link);
 }
 
-void RootApp::flushUsageEvents()
+SharedFuture<> RootApp::flushUsageEvents()
 {
-    call(m_services.seams.flushUsageEvents);
+    if (!m_services.seams.flushUsageEvents)
+        return SharedFuture<>::ready();
+    return m_services.seams.flushUsageEvents();
 }
 
 void RootApp::didChangeAppLifecycleState(RootLifecycleState state)
@@ -439,6 +448,7 @@ void RootApp::dispose()
     m_pendingSubscription.cancel();
     if (m_bridge)
         WindowBridge::uninstall(*std::exchange(m_bridge, std::nullopt));
+    m_notificationActions.reset();
     m_authListener.reset();
     m_badgeListener.reset();
     m_trayListener.reset();

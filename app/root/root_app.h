@@ -11,6 +11,7 @@
 #include "core/session/auth/auth_state.h"
 #include "core/types/enums.h"
 #include "platform/async/scheduler.h"
+#include "platform/async/shared_future.h"
 #include "platform/providers/providers.h"
 #include "platform/providers/stream.h"
 
@@ -25,6 +26,8 @@
 
 namespace quellory {
 
+class NamedPortRegistry;
+class NotificationActionEndpoint;
 class QuickCaptureService;
 class QuitCoordinator;
 class SessionScopeHost;
@@ -49,7 +52,8 @@ struct RootAppSeams {
     std::function<void()> refreshWeather;           // weather forecast
     std::function<void()> checkRotationOnResume;    // session: tokens rotated outside the library
     std::function<void()> refreshAuthUser;          // session: the user from the service
-    std::function<void()> flushUsageEvents;         // usage events (flushPendingEventBatches)
+    // usage events and link clicks (flushPendingEventBatches); completes when both uploads have ended
+    std::function<SharedFuture<>()> flushUsageEvents;
     std::function<void()> startUsageSession;        // usage events: session start on resume
     std::function<void(int)> setBadge;              // dock badge (BadgeService.setBadge)
     std::function<void(const QString &)> showInfoToast;
@@ -77,6 +81,8 @@ struct RootAppServices {
     QuickCaptureService *quickCapture = nullptr;
     TrayService *tray = nullptr;
     SyncService *sync = nullptr;
+    // Where the notification-action endpoint registers; none: not registered.
+    NamedPortRegistry *ports = nullptr;
     RootTraySource traySource;
     // The session bridge for secondary windows; none: not installed.
     std::shared_ptr<WindowChannelHost> channelHost;
@@ -134,7 +140,7 @@ private:
     void applyTrayStatus();
     void startTrayStatus();
     void call(const std::function<void()> &seam) const;
-    void flushUsageEvents();
+    SharedFuture<> flushUsageEvents();
 
     RootAppServices m_services;
     bool m_started = false;
@@ -146,6 +152,7 @@ private:
     Timer m_quickAddTimer;
     std::function<void()> m_quitStepRemoval;
     std::optional<BridgeHandle> m_bridge;
+    std::unique_ptr<NotificationActionEndpoint> m_notificationActions;
     StreamSubscription m_syncChanges;
     StreamSubscription m_connectivitySubscription;
     StreamSubscription m_pendingSubscription;

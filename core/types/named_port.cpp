@@ -46,7 +46,7 @@ QCoro::Task<> dropIfClosed(QCoro::Task<QCborValue> delivery)
 }
 
 void answerPortMessage(NamedPortRegistry &registry, const NamedPortEndpoint::Handler &handler,
-                       const QCborValue &message)
+                       const NamedPortEndpoint::Acceptor &accepts, const QCborValue &message)
 {
     if (!message.isArray())
         return;
@@ -56,9 +56,10 @@ void answerPortMessage(NamedPortRegistry &registry, const NamedPortEndpoint::Han
     const std::optional<SendHandle> replyTo = SendHandle::fromCbor(values.last());
     if (!replyTo)
         return;
-    registry.send(*replyTo, QCborValue(true));
     values.removeLast();
-    if (handler)
+    const bool taken = !accepts || accepts(values);
+    registry.send(*replyTo, QCborValue(taken));
+    if (taken && handler)
         handler(values);
 }
 
@@ -219,13 +220,14 @@ NamedPortEndpoint NamedPortEndpoint::notificationActions()
     return {QStringLiteral("app.getquellory/notification_actions")};
 }
 
-ReceivePort NamedPortEndpoint::registerPort(Handler handler, NamedPortRegistry &registry) const
+ReceivePort NamedPortEndpoint::registerPort(Handler handler, NamedPortRegistry &registry, Acceptor accepts) const
 {
     registry.removeName(name);
     NamedPortRegistry *owner = &registry; // the port lives inside the registry, never longer
-    ReceivePort port = registry.openPort([owner, handler = std::move(handler)](const QCborValue &message) {
-        answerPortMessage(*owner, handler, message);
-    });
+    ReceivePort port = registry.openPort(
+        [owner, handler = std::move(handler), accepts = std::move(accepts)](const QCborValue &message) {
+            answerPortMessage(*owner, handler, accepts, message);
+        });
     registry.mapName(name, port.sendHandle());
     return port;
 }

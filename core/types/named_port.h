@@ -96,6 +96,9 @@ private:
 // then hands the values to its handler.
 struct NamedPortEndpoint {
     using Handler = std::function<void(const QCborArray &values)>;
+    // Whether the receiver takes a message's values; one it refuses is answered false, so that the
+    // caller does the work itself rather than lose it.
+    using Acceptor = std::function<bool(const QCborArray &values)>;
     static constexpr Duration kReplyTimeout = std::chrono::seconds(2);
 
     QString name;
@@ -110,9 +113,10 @@ struct NamedPortEndpoint {
     // (`register` is a C++ keyword.) Removes any mapping of the name, opens a port, maps the name to
     // it and answers each message: a list of at least one element whose last element is a send
     // handle gets the reply true at once, then the other elements go to `handler` in order; any
-    // other message is ignored without reply.
-    ReceivePort registerPort(Handler handler,
-                             NamedPortRegistry &registry = NamedPortRegistry::instance()) const;
+    // other message is ignored without reply. With `accepts`, the values are checked before the
+    // reply: refused ones are answered false and never reach `handler`.
+    ReceivePort registerPort(Handler handler, NamedPortRegistry &registry = NamedPortRegistry::instance(),
+                             Acceptor accepts = {}) const;
     // Removes the name's mapping when it still maps to `port` (a later registration stays), and
     // closes `port` in any case.
     void unregister(ReceivePort &port, NamedPortRegistry &registry = NamedPortRegistry::instance()) const;

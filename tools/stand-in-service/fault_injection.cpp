@@ -13,13 +13,14 @@ namespace quellory {
 
 namespace {
 
-constexpr std::array<std::pair<const char *, FaultKind>, 8> kKindNames = {{
+constexpr std::array<std::pair<const char *, FaultKind>, 9> kKindNames = {{
     {"drop_before_apply", FaultKind::DropBeforeApply},
     {"drop_after_apply", FaultKind::DropAfterApply},
     {"unavailable", FaultKind::Unavailable},
     {"delay", FaultKind::Delay},
     {"not_http", FaultKind::NotHttp},
     {"request_timeout", FaultKind::RequestTimeout},
+    {"bad_request", FaultKind::BadRequest},
     {"delivered_twice", FaultKind::DeliveredTwice},
     {"repeated_feed_page", FaultKind::RepeatedFeedPage},
 }};

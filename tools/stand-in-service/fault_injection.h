@@ -17,6 +17,7 @@ enum class FaultKind {
     NotHttp,         // bytes that are no HTTP answer (a TLS alert, as from a wrong port or a portal's
                      // proxy), then the connection closes; the write never happens
     RequestTimeout,  // 408 without running the request
+    BadRequest,      // 400 without running the request: the service refuses what it was sent
     DeliveredTwice,  // the request runs twice (a proxy resent it); the second answer goes back
     RepeatedFeedPage, // a change feed read gets the page the user was given last time, as a stale
                       // cache would serve it; answered normally when there is none yet
@@ -66,7 +67,8 @@ private:
 // control):
 //   POST   /test-control/fault {"kind", "count"?, "method"?, "path"?, "retry_after"?, "delay_ms"?} → 204
 //          kind: "drop_before_apply", "drop_after_apply", "unavailable", "delay" (needs "delay_ms"),
-//          "not_http", "request_timeout", "delivered_twice" or "repeated_feed_page"
+//          "not_http", "request_timeout", "bad_request", "delivered_twice" or
+//          "repeated_feed_page"
 //   DELETE /test-control/fault → 204, disarms every fault
 class FaultInjectionRoutes final : public EndpointFamily {
 public:

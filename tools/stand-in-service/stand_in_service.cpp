@@ -14,6 +14,7 @@
 #include "tools/stand-in-service/search_routes.h"
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
+#include "tools/stand-in-service/usage_routes.h"
 #include "tools/stand-in-service/user_routes.h"
 
 #include <QAbstractHttpServer>
@@ -211,6 +212,13 @@ private:
             respond(refusal, request, socket);
             return;
         }
+        case FaultKind::BadRequest: {
+            const ServiceResponse refusal =
+                ServiceResponse::json({{"error", "Bad request"}, {"code", "bad_request"}}, 400);
+            m_service.log(converted, refusal.status);
+            respond(refusal, request, socket);
+            return;
+        }
         case FaultKind::DeliveredTwice:
             m_service.handle(converted);
             respond(answered(converted), request, socket);
@@ -312,6 +320,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<FilterRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SearchRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
+    addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
     addFamily(std::make_unique<FaultInjectionRoutes>(*m_faults));
 }

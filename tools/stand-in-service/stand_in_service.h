@@ -9,6 +9,7 @@
 #include "tools/stand-in-service/service_router.h"
 #include "tools/stand-in-service/service_store.h"
 #include "tools/stand-in-service/sign_up_steps.h"
+#include "tools/stand-in-service/usage_record.h"
 
 #include <QHostAddress>
 #include <QList>
@@ -92,6 +93,8 @@ public:
     // The simulated Google and Apple pages and their completion endpoints.
     ProviderSignIns &providerSignIns() { return *m_providerSignIns; }
     AppleLinkRoutes &appleLinks() { return *m_appleLinks; }
+    // The usage events and link clicks uploaded so far.
+    const UsageRecord &usage() const { return m_usage; }
 
     // How long new access tokens live (default 15 minutes).
     void setAccessTokenLifetime(std::chrono::seconds lifetime) { m_accounts.tokens().setLifetime(lifetime); }
@@ -142,6 +145,7 @@ private:
     RateLimitControl m_rateLimits;
     std::unique_ptr<FaultInjection> m_faults;
     RealtimeEvents m_realtime;
+    UsageRecord m_usage;
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;
     ProviderSignIns *m_providerSignIns = nullptr; // owned by m_families

@@ -64,6 +64,8 @@ private:
 
 // The registration screen's line.
 inline constexpr auto registrationLegalPrefix = "By creating an account, you agree to our";
+// The product's public web site, which holds the terms and privacy pages.
+inline constexpr auto productWebsiteAddress = "https://getquellory.app";
 
 // showVerifyEmailSheet's content for one action phrase.
 class VerifyEmailSheetModel : public QObject {

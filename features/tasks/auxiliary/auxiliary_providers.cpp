@@ -2,6 +2,8 @@
 
 #include "core/api/api_providers.h"
 #include "core/services/usage/analytics_logger.h"
+#include "core/services/usage/interactions_logger.h"
+#include "core/services/usage/usage_flush.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/types/provider_names.h"
@@ -27,6 +29,13 @@ Provider<bool> draggingOf(const char *name, std::optional<DragPayloadKind> paylo
 std::optional<QString> signedInUserId(const AuthState &state)
 {
     if (!state.isSignedIn())
+        return std::nullopt;
+    return state.user->id;
+}
+
+std::optional<QString> userIdOf(const AuthState &state)
+{
+    if (!state.user)
         return std::nullopt;
     return state.user->id;
 }
@@ -89,7 +98,28 @@ const Provider<std::shared_ptr<AnalyticsLogger>> analyticsLoggerProvider(
             logger->startSession();
         ref.onDispose([logger] { logger->dispose(); });
         return logger;
-    });
+    },
+    KeepAlive::yes);
+
+const Provider<std::shared_ptr<InteractionsLogger>> interactionsLoggerProvider(
+    QStringLiteral("interactionsLoggerProvider"),
+    [](Ref &ref) -> std::shared_ptr<InteractionsLogger> {
+        // One per user identifier, also while nobody is signed in.
+        ref.watch(select(authStateProvider, userIdOf));
+        auto logger = std::make_shared<InteractionsLogger>(ref.watch(apiClientProvider), ref.scheduler());
+        ref.onDispose([logger] { logger->dispose(); });
+        return logger;
+    },
+    KeepAlive::yes);
+
+SharedFuture<> flushPendingEventBatches(ProviderContainer &providers)
+{
+    if (!providers.read(authStateProvider).isSignedIn())
+        return SharedFuture<>::ready();
+    const auto analytics = providers.read(analyticsLoggerProvider);
+    const auto interactions = providers.read(interactionsLoggerProvider);
+    return endSessionAndFlushAll(analytics.get(), interactions.get());
+}
 
 AreaWithProjectsList withoutSystemAreas(const AreaWithProjectsList &areas)
 {

@@ -1,13 +1,14 @@
 #pragma once
 
 // Small providers of neighbouring features kept with the task providers: drag-state flags, the
-// usage-event logger, destination areas, gamification progress, link-suggestion counts, project
-// section lookups and the active notes.
+// usage-event and link-click loggers, destination areas, gamification progress, link-suggestion
+// counts, project section lookups and the active notes.
 
 #include "core/model/selections.h"
 #include "core/model/tasks_notes.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/organisation/areas/organisation_data.h"
+#include "platform/async/shared_future.h"
 
 #include <QString>
 
@@ -16,6 +17,7 @@
 namespace quellory {
 
 class AnalyticsLogger;
+class InteractionsLogger;
 
 // An item named by its entity type and identifier; equal when both parts are.
 struct EntityReference {
@@ -36,6 +38,12 @@ extern const Provider<bool> isDraggingBlockProvider;
 // else none. A new logger per user; it starts the session when the application is resumed at that
 // moment and is disposed with the provider, dropping what it has queued.
 extern const Provider<std::shared_ptr<AnalyticsLogger>> analyticsLoggerProvider;
+// The link-click logger of the current user identifier (no user counts as one identifier too): a
+// new logger whenever the identifier changes, disposed with the provider.
+extern const Provider<std::shared_ptr<InteractionsLogger>> interactionsLoggerProvider;
+// While a user is signed in: ends the analytics session and flushes the usage events and the link
+// clicks together; completes when both uploads have ended. Signed out: nothing.
+SharedFuture<> flushPendingEventBatches(ProviderContainer &providers);
 
 // areasWithProjectsProvider without the system areas; loading and errors pass through.
 extern const Provider<AsyncValue<AreaWithProjectsList>> destinationAreasProvider;

@@ -1,8 +1,23 @@
 #include "features/tasks/row/completion_controls.h"
 
+#include "ui/audio/audio_service.h"
+
 #include <QVariantMap>
 
 namespace quellory {
+
+std::function<void(HapticKind, bool withSound)> rowFeedback(std::shared_ptr<AudioService> audio, Haptics haptics)
+{
+    return [audio = std::move(audio), haptics = std::move(haptics)](HapticKind kind, bool withSound) {
+        if (kind == HapticKind::confirm && withSound) {
+            completionFeedback(haptics, *audio);
+            return;
+        }
+        const std::function<void()> &pulse = kind == HapticKind::confirm ? haptics.pulse : haptics.selection;
+        if (pulse)
+            pulse();
+    };
+}
 
 CompletionBurstController::CompletionBurstController(CompletionBurst::Random random, QObject *parent)
     : QObject(parent), m_burst(std::move(random))

@@ -11,8 +11,17 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 namespace quellory {
+
+class AudioService;
+struct Haptics;
+
+// The rows' feedback over the sound effects: a completion (the confirm tick with its sound) is
+// completionFeedback, a confirm without sound only the pulse, taking a mark back only the selection
+// tick, never a sound.
+std::function<void(HapticKind, bool withSound)> rowFeedback(std::shared_ptr<AudioService> audio, Haptics haptics);
 
 // A burst of dots as a QML-facing object: `fire` starts a new burst (serial changes, fresh angles),
 // nothing under reduced motion.

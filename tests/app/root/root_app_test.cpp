@@ -13,6 +13,7 @@
 #include "app/desktop/tray/tray_service.h"
 #include "tests/app/desktop/hotkeys/hotkey_fakes.h"
 #include "tests/app/desktop/tray/fake_tray_host.h"
+#include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,13 @@ public:
 
 const StateProvider<int> dueToday(QStringLiteral("dueToday"), [](Ref &) { return 4; });
 
+Completer<> completed()
+{
+    Completer<> done;
+    done.complete();
+    return done;
+}
+
 class RootAppTest : public ::testing::Test {
 protected:
     RootAppTest()
@@ -56,7 +64,11 @@ protected:
         result.scope = &scope;
         RootAppSeams &seams = result.seams;
         auto record = [this](QString line) { return [this, line] { log << line; }; };
-        seams.flushUsageEvents = record(QStringLiteral("flush usage"));
+        seams.flushUsageEvents = [this] {
+            log << QStringLiteral("flush usage");
+            return usageUpload.future();
+        };
+        seams.hideScratchPad = record(QStringLiteral("hide scratch pad"));
         seams.realtimePause = record(QStringLiteral("realtime pause"));
         seams.realtimeResume = record(QStringLiteral("realtime resume"));
         seams.flushEditorAutosavers = record(QStringLiteral("flush editors"));
@@ -103,6 +115,8 @@ protected:
     QStringList exits;
     QuitCoordinator quit{scheduler, {}, ApplicationExit{[this](AppExitType) { exits << QStringLiteral("exit"); }, {}}};
     QStringList log;
+    // The usage upload the flush seam hands out; done unless a test holds it.
+    Completer<> usageUpload = completed();
     std::optional<bool> closeHides;
     std::unique_ptr<RootApp> root;
 };
@@ -123,6 +137,36 @@ TEST_F(RootAppTest, QuitStepsAreRegisteredInOrderAndRemovedOnDispose)
     tray->handlers.quit();
     scheduler.runUntilIdle();
     EXPECT_FALSE(quit.hasRun()) << "the callbacks must not reach a disposed root";
+}
+
+// The quit step "send telemetry" waits for the usage upload, at most the coordinator's step limit,
+// before the next step runs.
+TEST_F(RootAppTest, QuitWaitsForTheUsageUploadWithinItsStepLimit)
+{
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "the upload ends" : "the upload hangs");
+        usageUpload = Completer<>();
+        QuitCoordinator coordinator{scheduler, {}, ApplicationExit{[](AppExitType) {}, {}}};
+        RootAppServices withQuit = services();
+        withQuit.quit = &coordinator;
+        RootApp quitting(std::move(withQuit));
+        quitting.start();
+        log.clear();
+        const SharedFuture<> running = coordinator.run();
+        scheduler.advance(1500ms);
+        EXPECT_TRUE(log.contains(QStringLiteral("flush usage")));
+        EXPECT_FALSE(log.contains(QStringLiteral("hide scratch pad"))) << "still sending";
+        if (answered)
+            usageUpload.complete();
+        else
+            scheduler.advance(QuitCoordinator::stepLimit - 1500ms);
+        scheduler.runMicrotasks();
+        EXPECT_TRUE(log.contains(QStringLiteral("hide scratch pad")));
+        scheduler.runUntilIdle();
+        EXPECT_TRUE(running.isReady());
+        if (!answered)
+            usageUpload.complete(); // the upload the quit stopped waiting for ends late
+    }
 }
 
 TEST_F(RootAppTest, NewRootAfterRestartKeepsItsStepsWhenTheOldOneIsDisposedLate)
@@ -364,6 +408,34 @@ TEST_F(RootAppTest, TraySwitchHidesOnCloseOnlyWhileAnIconShows)
     EXPECT_EQ(closeHides, false);
     EXPECT_FALSE(trayService.hasTray());
     root.reset();
+}
+
+// The root view holds the notification-action endpoint from its start to its disposal; the
+// action callback is read from the container at each message.
+TEST_F(RootAppTest, NotificationActionsReachTheBoundCallbackWhileTheRootLives)
+{
+    NamedPortRegistry ports{scheduler};
+    std::vector<NotificationResponse> taken;
+    ProviderContainer bound{scheduler,
+                            {authStateProvider.overrideWith([] { return std::make_unique<FakeAuth>(); }),
+                             notificationActionCallbackProvider.overrideWithValue(NotificationActionCallback(
+                                 [&taken](const NotificationResponse &response) { taken.push_back(response); }))}};
+    RootAppServices withPorts = services();
+    withPorts.ports = &ports;
+    withPorts.providers = &bound;
+    withPorts.quit = nullptr;
+    RootApp running(std::move(withPorts));
+    running.start();
+    const NamedPortEndpoint endpoint = NamedPortEndpoint::notificationActions();
+    const QCborArray response{7, QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1")};
+    EXPECT_TRUE(testing::runToEnd(endpoint.call(response, ports)));
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].payload, QStringLiteral("t1"));
+
+    running.dispose();
+    EXPECT_FALSE(ports.lookUp(endpoint.name));
+    EXPECT_FALSE(testing::runToEnd(endpoint.call(response, ports)));
+    EXPECT_EQ(taken.size(), 1u);
 }
 
 TEST(NotificationHandlerTest, SplitActionIdTable)

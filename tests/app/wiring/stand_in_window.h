@@ -17,6 +17,7 @@
 #include "platform/channels/window_bus.h"
 #include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"
+#include "tests/support/wait_until.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QDate>
@@ -39,20 +40,6 @@ using namespace std::chrono_literals;
 
 inline const QString kAdaEmail = QStringLiteral("ada@example.com");
 inline const QString kAdaPassword = QStringLiteral("correct horse");
-
-inline bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 10s)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > limit.count())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 // Online until a test takes the device offline; the window hears of every switch at once.
 class OnlineNetwork final : public ConnectivityProbe {

@@ -24,6 +24,7 @@
 #include "platform/http/http_client.h"
 #include "tests/support/run_task.h"
 #include "tests/tools/stand-in-service/http_test_client.h"
+#include "tests/support/wait_until.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QCoreApplication>
@@ -131,21 +132,6 @@ private:
     std::shared_ptr<KeyStore> m_inner;
     Completer<> m_released;
 };
-
-// Runs the event loop until `done` holds or the limit passes.
-bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 5s)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > limit.count())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 QCoro::Task<> awaitReady(SharedFuture<> ready)
 {

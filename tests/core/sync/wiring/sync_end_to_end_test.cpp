@@ -20,6 +20,7 @@
 #include "platform/http/http_client.h"
 #include "platform/log/log.h"
 #include "tests/support/run_task.h"
+#include "tests/support/wait_until.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QElapsedTimer>
@@ -59,20 +60,6 @@ private:
     bool m_online = true;
     Stream<ConnectivityResults> m_changes;
 };
-
-bool waitUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = 5s)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > limit.count())
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
 
 QCoro::Task<> awaitFuture(SharedFuture<> future)
 {

@@ -1,5 +1,7 @@
 #include "features/tasks/row/completion_controls.h"
 
+#include "ui/audio/audio_service.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -111,6 +113,45 @@ TEST(HeaderProgressBurst, FiresOnlyWhenTheCountFirstReachesTheTotal)
     progress.update(false, 2, 2);
     progress.update(false, 2, 2);
     EXPECT_EQ(requested, 1);
+}
+
+// A completion sounds and pulses; a confirm without sound only pulses; taking a mark back gives the
+// selection tick and never a sound. With the sounds switched off the ticks stay.
+TEST(RowFeedback, CompletionPlaysTheTapTakingItBackOnlyTicks)
+{
+    struct Recorder final : SoundPlayer {
+        explicit Recorder(QStringList &played) : played(played) {}
+        void configure(double) override {}
+        void play(const QString &path) override { played << path; }
+        QStringList &played;
+    };
+    const struct {
+        const char *name;
+        HapticKind kind;
+        bool withSound;
+        bool soundsOn;
+        QStringList felt;
+        QStringList played;
+    } cases[] = {
+        {"completion", HapticKind::confirm, true, true, {QStringLiteral("pulse")}, {QString::fromLatin1(tapSoundPath)}},
+        {"completion, sounds off", HapticKind::confirm, true, false, {QStringLiteral("pulse")}, {}},
+        {"confirm without sound", HapticKind::confirm, false, true, {QStringLiteral("pulse")}, {}},
+        {"taken back", HapticKind::soft, false, true, {QStringLiteral("selection")}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList played;
+        QStringList felt;
+        auto audio = std::make_shared<AudioService>([&played] { return std::make_unique<Recorder>(played); },
+                                                    [](const QString &) { return true; });
+        audio->initialize();
+        audio->setEnabled(c.soundsOn);
+        const Haptics haptics{[&felt] { felt << QStringLiteral("pulse"); }, {},
+                              [&felt] { felt << QStringLiteral("selection"); }};
+        rowFeedback(audio, haptics)(c.kind, c.withSound);
+        EXPECT_EQ(felt, c.felt);
+        EXPECT_EQ(played, c.played);
+    }
 }
 
 } // namespace

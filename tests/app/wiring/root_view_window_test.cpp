@@ -1,0 +1,112 @@
+// The main window's root view over the stand-in service: the session's usage events and the link
+// clicks reach the service before a quit lets the application go, and notification actions handled
+// in the background find the window's endpoint.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "app/desktop/quit/quit_coordinator.h"
+#include "core/services/usage/analytics_logger.h"
+#include "core/services/usage/interactions_logger.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using testing::StandInWindow;
+using testing::waitUntil;
+
+QCoro::Task<> quitRun(QuitCoordinator *quit)
+{
+    co_await quit->run();
+}
+
+class RootViewWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.shellServices.quit = &quit;
+        ASSERT_TRUE(app.boot());
+        app.context->window()->requestActivate();
+        ASSERT_TRUE(waitUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+        ASSERT_TRUE(app.signIn());
+    }
+
+    SystemScheduler scheduler;
+    QuitCoordinator quit{scheduler, {}, ApplicationExit{[](AppExitType) {}, {}}};
+    StandInWindow app;
+};
+
+TEST_F(RootViewWindowTest, QuitSendsTheSessionsEndAndThePendingClicksBeforeItFinishes)
+{
+    ProviderContainer &providers = app.context->providers();
+    const auto clicks = providers.read(interactionsLoggerProvider);
+    ASSERT_TRUE(clicks);
+    logLinkClick(*clicks, QStringLiteral("link-1"));
+    EXPECT_TRUE(app.service.usage().eventTypes().isEmpty()) << "nothing is sent before its batch is due";
+
+    QCoro::waitFor(quitRun(&quit));
+    // No waiting here: the quit run itself waited for both uploads.
+    EXPECT_EQ(app.service.usage().eventTypes(),
+              (QStringList{QStringLiteral("session_started"), QStringLiteral("session_ended")}));
+    EXPECT_EQ(app.service.usage().clickedLinks(), QStringList{QStringLiteral("link-1")});
+    ASSERT_FALSE(app.service.usage().eventUploads.empty());
+    EXPECT_EQ(app.service.usage().eventUploads.front().userId, app.adaId);
+}
+
+QCoro::Task<> signOutOf(ProviderContainer *providers)
+{
+    co_await providers->notifier(authStateProvider).signOut();
+}
+
+// What was queued for the user who signs out is dropped with their loggers, and their session gets
+// no end event: nothing of it reaches the service, not even when the window quits afterwards.
+TEST_F(RootViewWindowTest, SignOutDropsWhatWasQueuedWithoutEndingTheSession)
+{
+    ProviderContainer &providers = app.context->providers();
+    const auto analytics = providers.read(analyticsLoggerProvider);
+    ASSERT_TRUE(analytics);
+    EXPECT_TRUE(analytics->sessionOpen());
+    trackFeatureUsed(*analytics, QStringLiteral("reminder_offer_shown"));
+    logLinkClick(*providers.read(interactionsLoggerProvider), QStringLiteral("link-1"));
+
+    QCoro::waitFor(signOutOf(&providers));
+    ASSERT_TRUE(waitUntil([&] { return app.shownItem(QStringLiteral("loginPage")) != nullptr; }));
+    EXPECT_TRUE(analytics->isDisposed());
+    QCoro::waitFor(quitRun(&quit));
+    EXPECT_TRUE(app.service.usage().eventUploads.empty()) << app.service.usage().eventTypes().join(u',').toStdString();
+    EXPECT_TRUE(app.service.usage().clickUploads.empty());
+}
+
+QCoro::Task<> recordCall(NamedPortEndpoint endpoint, QCborArray values, NamedPortRegistry *ports,
+                        std::optional<bool> *answer)
+{
+    *answer = co_await endpoint.call(std::move(values), *ports);
+}
+
+// The window registers the notification-action endpoint; until notifications can act in it, every
+// message is answered false at once (never after the 2 s wait), so the background side acts itself.
+TEST_F(RootViewWindowTest, NotificationActionsAreRefusedUntilTheWindowCanActOnThem)
+{
+    const NamedPortEndpoint endpoint = NamedPortEndpoint::notificationActions();
+    ASSERT_TRUE(app.ports.lookUp(endpoint.name)) << "the running window registered the endpoint";
+    const QCborArray messages[] = {
+        {7, QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1")},
+        {7, QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1"), QStringLiteral("extra")},
+    };
+    for (const QCborArray &values : messages) {
+        std::optional<bool> answer;
+        QElapsedTimer waited;
+        waited.start();
+        const auto call = recordCall(endpoint, values, &app.ports, &answer);
+        ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(answer, false);
+        EXPECT_LT(waited.elapsed(), 1500) << "answered, not timed out";
+    }
+}
+
+} // namespace
+} // namespace quellory
