@@ -14,60 +14,47 @@ const QString notesSegment = QStringLiteral("notes");
 
 CountSegmentedSwitchModel::CountSegmentedSwitchModel(QObject *parent) : QObject(parent) {}
 
+template <typename T> void CountSegmentedSwitchModel::assign(T &field, const T &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    emit changed();
+}
+
 void CountSegmentedSwitchModel::setSelected(const QString &segment)
 {
-    if (segment == m_selected)
-        return;
-    m_selected = segment;
-    emit changed();
+    assign(m_selected, segment);
 }
 
 void CountSegmentedSwitchModel::setTaskCount(int count)
 {
-    if (count == m_taskCount)
-        return;
-    m_taskCount = count;
-    emit changed();
+    assign(m_taskCount, count);
 }
 
 void CountSegmentedSwitchModel::setNoteCount(int count)
 {
-    if (count == m_noteCount)
-        return;
-    m_noteCount = count;
-    emit changed();
+    assign(m_noteCount, count);
 }
 
 void CountSegmentedSwitchModel::setFirstSegment(const QString &segment)
 {
-    if (segment == m_firstSegment)
-        return;
-    m_firstSegment = segment;
-    emit changed();
+    assign(m_firstSegment, segment);
 }
 
 void CountSegmentedSwitchModel::setWidth(double width)
 {
-    if (width == m_width)
-        return;
-    m_width = width;
-    emit changed();
+    assign(m_width, width);
 }
 
 void CountSegmentedSwitchModel::setTextScale(double scale)
 {
-    if (scale == m_textScale)
-        return;
-    m_textScale = scale;
-    emit changed();
+    assign(m_textScale, scale);
 }
 
 void CountSegmentedSwitchModel::setReducedMotion(bool reduced)
 {
-    if (reduced == m_reducedMotion)
-        return;
-    m_reducedMotion = reduced;
-    emit changed();
+    assign(m_reducedMotion, reduced);
 }
 
 double CountSegmentedSwitchModel::height() const

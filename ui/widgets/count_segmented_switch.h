@@ -100,6 +100,8 @@ signals:
     void impactHaptic();
 
 private:
+    template <typename T> void assign(T &field, const T &value);
+
     QString m_selected = QStringLiteral("tasks");
     int m_taskCount = 0;
     int m_noteCount = 0;

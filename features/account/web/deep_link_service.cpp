@@ -3,7 +3,6 @@
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 
-#include <exception>
 
 namespace quellory {
 
@@ -31,17 +30,6 @@ void handleLink(DeepLinkHub::ServiceState &state, const QUrl &url)
     }
 }
 
-QString failureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 } // namespace
 
 DeepLinkHub::DeepLinkHub(LaunchLinkQuery launchLink) : m_launchLinkQuery(std::move(launchLink)) {}
@@ -64,7 +52,7 @@ QCoro::Task<> DeepLinkService::takeLaunchLink(std::weak_ptr<DeepLinkHub::Service
     try {
         text = co_await hub->m_launchLinkQuery();
     } catch (...) {
-        logLine(QStringLiteral("DeepLinkService: initial link failed: ") + failureText(std::current_exception()));
+        logLine(QStringLiteral("DeepLinkService: initial link failed: ") + exceptionMessage(std::current_exception()));
         co_return;
     }
     const auto state = weak.lock();
