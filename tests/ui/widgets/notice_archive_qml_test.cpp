@@ -42,6 +42,33 @@ Window {
 }
 )";
 
+const char *const archiveRowsQml = R"(
+import QtQuick
+import Quellory.Ui.Widgets
+
+Window {
+    id: window
+    required property QtObject pageModel
+    required property list<QtObject> rowControllers
+    required property QtObject appTheme
+    width: 800
+    height: 600
+
+    ArchiveListPage {
+        anchors.fill: parent
+        model: window.pageModel
+        theme: window.appTheme
+        rowDelegate: ArchiveItemRow {
+            required property int index
+            objectName: "archiveRow" + index
+            width: 600
+            controller: window.rowControllers[index] as ArchiveItemRowViewModel
+            theme: window.appTheme
+        }
+    }
+}
+)";
+
 const char *const archiveQml = R"(
 import QtQuick
 import Quellory.Ui.Widgets
@@ -155,6 +182,52 @@ TEST_F(NoticeArchiveQmlTest, TheArchivePageCountsItsItemsOverTheRowsOrTheEmptySt
     page.setLoading(true);
     EXPECT_FALSE(item("archiveCount")->isVisible()) << "no count while loading";
     EXPECT_FALSE(item("archiveEmpty")->isVisible());
+    window.reset();
+}
+
+QCoro::Task<> recorded(QStringList *calls, QString call)
+{
+    calls->append(call);
+    co_return;
+}
+
+QCoro::Task<bool> declined(QStringList *calls)
+{
+    calls->append(QStringLiteral("asked"));
+    co_return false;
+}
+
+TEST_F(NoticeArchiveQmlTest, AnArchivedRowsButtonsRestoreWithAToastAndAskBeforeDeleting)
+{
+    QStringList calls;
+    ArchiveItemActions actions;
+    actions.restore = [&calls] { return recorded(&calls, QStringLiteral("restore")); };
+    actions.remove = [&calls] { return recorded(&calls, QStringLiteral("delete")); };
+    actions.confirm = [&calls](QString, QString, QString) { return declined(&calls); };
+    actions.showSuccessToast = [&calls](QString message, std::chrono::milliseconds) { calls.append(message); };
+    ArchiveItemRowController row({QStringLiteral("Read more"), QStringLiteral("Archived in May"),
+                                  theme.iconText(0xE1BB), QStringLiteral("Unarchive"), QStringLiteral("Delete habit?"),
+                                  {}},
+                                 actions);
+    ArchiveListPageModel page;
+    page.setTitle(QStringLiteral("Archived habits"));
+    page.setItemCount(1);
+    ASSERT_TRUE(load(archiveRowsQml, {{QStringLiteral("pageModel"), QVariant::fromValue(&page)},
+                                      {QStringLiteral("rowControllers"),
+                                       QVariant::fromValue(QList<QObject *>{&row})}}));
+    EXPECT_EQ(text("archiveRowTitle"), QStringLiteral("Read more"));
+    EXPECT_EQ(text("archiveRowSubtitle"), QStringLiteral("Archived in May"));
+    const auto click = [this](const char *name) {
+        QQuickItem *button = item(name);
+        ASSERT_NE(button, nullptr) << name;
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+    };
+    click("archiveRowRestore");
+    click("archiveRowDelete");
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("restore"), QStringLiteral("Restored Read more"),
+                                  QStringLiteral("asked")}))
+        << "a declined confirmation deletes nothing";
     window.reset();
 }
 
