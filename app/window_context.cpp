@@ -439,6 +439,10 @@ AppLinkWindow WindowContext::appLinkWindow()
         if (ProviderContainer *providers = liveProviders())
             showErrorToast(providers->notifier(toastControllerProvider), message);
     };
+    window.showInfoToast = [liveProviders](QString message) {
+        if (ProviderContainer *providers = liveProviders())
+            showToast(providers->notifier(toastControllerProvider), message, ToastTone::info);
+    };
     window.calendar.isSignedIn = window.session.isSignedIn;
     return window;
 }

@@ -9,6 +9,8 @@
 namespace quellory {
 
 inline constexpr auto calendarConnectedMessage = "Google Calendar connected.";
+inline constexpr auto todoistNotWaitingMessage =
+    "That Todoist connection is no longer waiting. Start the import again from Settings.";
 
 struct AppLinkRouter::State {
     AppLinkWindow window;
@@ -59,6 +61,16 @@ AppLinkTargets targetsOf(const std::shared_ptr<AppLinkRouter::State> &state)
     targets.runWhenSessionReady = sessionReadyRunner(state->window.session);
     targets.isRootMounted = state->window.session.isRootMounted;
     targets.showErrorToast = state->window.showErrorToast;
+    targets.todoistImportCallback = [weak](AppLink link) {
+        const auto router = weak.lock();
+        if (!router)
+            return;
+        const AppLinkWindow &window = router->window;
+        if (window.todoistCallback && window.todoistCallback(link))
+            return;
+        if (window.showInfoToast)
+            window.showInfoToast(QString::fromLatin1(todoistNotWaitingMessage));
+    };
     targets.googleCalendarCallback = [weak](QString code, QString linkState) {
         return completeCalendarConnection(weak, std::move(code), std::move(linkState));
     };

@@ -25,6 +25,11 @@ struct CalendarConnectPorts {
     std::function<void(std::exception_ptr failure)> showFailureToast;
 };
 
+// The Todoist import waiting for its browser callback: takes the callback's parameters and answers
+// whether a connection was waiting (one with another state ignores the link). Without one, no
+// connection waits.
+using TodoistCallbackPort = std::function<bool(const AppLink &link)>;
+
 struct AppLinkWindow {
     // The router's push.
     std::function<void(QString location)> push;
@@ -32,7 +37,9 @@ struct AppLinkWindow {
     // signed-in window away from "/" and "/onboarding" runs the link.
     SessionReadySeams session;
     std::function<void(QString message)> showErrorToast;
+    std::function<void(QString message)> showInfoToast;
     CalendarConnectPorts calendar;
+    TodoistCallbackPort todoistCallback;
 };
 
 class AppLinkRouter {

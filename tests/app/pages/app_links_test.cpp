@@ -53,6 +53,7 @@ struct Fixture {
         w.session = SessionReadySeams{[] { return ready(); }, [] { return ready(); }, [this] { return mounted; },
                                       [this] { return signedIn; }, [this] { return location; }};
         w.showErrorToast = [this](QString message) { toasts.append(message); };
+        w.showInfoToast = [this](QString message) { toasts.append(u"info "_qs + message); };
         w.calendar.isSignedIn = [this] { return signedIn; };
         w.calendar.completeConnect = [this](QString code, QString state) {
             return completed(&completions, std::move(code), std::move(state), completeFails);
@@ -135,6 +136,29 @@ TEST(AppLinkRouterTest, ACalendarCallbackCompletesOnlyTheConnectionThisWindowSta
     EXPECT_EQ(window.toasts.last(), QStringLiteral("failed"));
 }
 
+TEST(AppLinkRouterTest, ATodoistCallbackWithNoConnectionWaitingSaysSo)
+{
+    const AppLink callback{AppLink::Kind::todoistImportCallback, QStringLiteral("k"), QStringLiteral("t")};
+    Fixture window;
+    window.open(callback);
+    EXPECT_EQ(window.toasts, QStringList{QStringLiteral(
+                                 "info That Todoist connection is no longer waiting. Start the import again from Settings.")});
+
+    // A waiting import takes it; the toast is not shown.
+    QStringList delivered;
+    AppLinkWindow waiting = window.window();
+    waiting.todoistCallback = [&delivered](const AppLink &link) {
+        delivered.append(link.state);
+        return true;
+    };
+    window.toasts.clear();
+    AppLinkRouter links{waiting};
+    links.open(callback);
+    settle();
+    EXPECT_EQ(delivered, QStringList{QStringLiteral("t")});
+    EXPECT_TRUE(window.toasts.isEmpty());
+}
+
 TEST(AppLinkRouterTest, LinksWithoutATargetHereAreLoggedByKindAndDropped)
 {
     const struct {
@@ -142,8 +166,6 @@ TEST(AppLinkRouterTest, LinksWithoutATargetHereAreLoggedByKindAndDropped)
         const char *logged;
     } cases[] = {
         {AppLink{AppLink::Kind::todayNote}, "[AppLink] no handler for a session link"},
-        {AppLink{AppLink::Kind::todoistImportCallback, QStringLiteral("k"), QStringLiteral("t")},
-         "[AppLink] no handler for import/todoist/callback"},
         {AppLink{AppLink::Kind::googleCallback, QStringLiteral("k"), QStringLiteral("t")},
          "[AppLink] no handler for auth/google/callback"},
     };

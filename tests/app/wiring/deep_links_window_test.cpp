@@ -5,6 +5,7 @@
 
 #include "features/account/web/deep_link_service.h"
 #include "platform/log/log.h"
+#include "ui/toast/toast_presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,14 @@ TEST(DeepLinksWindowTest, LinksOpenTheirTaskOnlyOnceSignedInAndTheLogKeepsNoLink
     window.context->openLink(QUrl(QStringLiteral("quellory://tasks/") + taskId));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/") + taskId; }));
     window.settleRequests();
+
+    // No Todoist import waits in this window: the callback says so.
+    window.context->openLink(QUrl(QStringLiteral("quellory://import/todoist/callback?state=s3cr3t&code=s3cr3t")));
+    ASSERT_TRUE(waitUntil([&] {
+        return window.context->toasts()->property("message").toString() ==
+               QStringLiteral("That Todoist connection is no longer waiting. Start the import again from Settings.");
+    }));
+    EXPECT_EQ(window.context->toasts()->property("tone").toString(), QStringLiteral("info"));
 
     EXPECT_EQ(log.lines().filter(QStringLiteral("DeepLinkService")),
               QStringList(2, QStringLiteral("DeepLinkService: ignoring unhandled link")));
