@@ -1,12 +1,14 @@
 // The notice banner and the archive list page drawn offscreen: what shows, the dismiss button's
 // size, and the header's count over the rows or the empty state.
 #include "ui/widgets/archive_list_page.h"
+#include "ui/widgets/count_segmented_switch.h"
 #include "ui/widgets/notice_banner.h"
 
 #include "core/time/date_labels.h"
 #include "tests/support/qml_items.h"
 #include "ui/theme/theme.h"
 
+#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -64,6 +66,57 @@ Window {
             width: 600
             controller: window.rowControllers[index] as ArchiveItemRowViewModel
             theme: window.appTheme
+        }
+    }
+}
+)";
+
+// The banner over a page that holds the count switch and an archive list with one row.
+const char *const together = R"(
+import QtQuick
+import Quellory.Ui.Widgets
+
+Window {
+    id: window
+    required property QtObject bannerModel
+    required property QtObject switchModel
+    required property QtObject pageModel
+    required property list<QtObject> rowControllers
+    required property QtObject appTheme
+    width: 1280
+    height: 800
+    color: appTheme.background
+
+    Column {
+        width: window.width
+
+        NoticeBanner {
+            width: parent.width
+            model: window.bannerModel
+            theme: window.appTheme
+        }
+        Item {
+            width: parent.width
+            height: 62
+            CountSegmentedSwitch {
+                x: 20
+                y: 8
+                width: Math.min(720, parent.width - 40)
+                model: window.switchModel
+                theme: window.appTheme
+            }
+        }
+        ArchiveListPage {
+            width: parent.width
+            height: 400
+            model: window.pageModel
+            theme: window.appTheme
+            rowDelegate: ArchiveItemRow {
+                required property int index
+                width: 680
+                controller: window.rowControllers[index] as ArchiveItemRowViewModel
+                theme: window.appTheme
+            }
         }
     }
 }
@@ -185,6 +238,36 @@ TEST_F(NoticeArchiveQmlTest, TheArchivePageCountsItsItemsOverTheRowsOrTheEmptySt
     window.reset();
 }
 
+TEST_F(NoticeArchiveQmlTest, ScreenshotsInLightAndDark)
+{
+    setUses24HourClockSource([] { return true; });
+    theme.setWindowWidth(1280);
+    NoticeBannerModel banner;
+    banner.setNotice(QStringLiteral("Scheduled maintenance: syncing may pause for a few minutes."),
+                     DateTime::local(2031, 3, 7, 9), DateTime::local(2031, 3, 7, 17));
+    CountSegmentedSwitchModel counts;
+    counts.setTaskCount(4);
+    counts.setNoteCount(0);
+    ArchiveListPageModel page;
+    page.setTitle(QStringLiteral("Archived habits"));
+    page.setItemCount(1);
+    ArchiveItemRowController row({QStringLiteral("Read twenty pages"), QStringLiteral("Archived Mar 2"),
+                                  QString(QChar(0xE166)), QStringLiteral("Unarchive"), {}, {}},
+                                 {});
+    ASSERT_TRUE(load(together, {{QStringLiteral("bannerModel"), QVariant::fromValue(&banner)},
+                                {QStringLiteral("switchModel"), QVariant::fromValue(&counts)},
+                                {QStringLiteral("pageModel"), QVariant::fromValue(&page)},
+                                {QStringLiteral("rowControllers"), QVariant::fromValue(QList<QObject *>{&row})}}));
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    for (const bool dark : {false, true}) {
+        theme.setDark(dark);
+        QTest::qWait(300); // the switch's segments settle
+        EXPECT_TRUE(window->grabWindow().save(dir + (dark ? u"/notice_archive_dark.png"_qs : u"/notice_archive_light.png"_qs)));
+    }
+    window.reset();
+}
+
 QCoro::Task<> recorded(QStringList *calls, QString call)
 {
     calls->append(call);
@@ -206,7 +289,7 @@ TEST_F(NoticeArchiveQmlTest, AnArchivedRowsButtonsRestoreWithAToastAndAskBeforeD
     actions.confirm = [&calls](QString, QString, QString) { return declined(&calls); };
     actions.showSuccessToast = [&calls](QString message, std::chrono::milliseconds) { calls.append(message); };
     ArchiveItemRowController row({QStringLiteral("Read more"), QStringLiteral("Archived in May"),
-                                  theme.iconText(0xE1BB), QStringLiteral("Unarchive"), QStringLiteral("Delete habit?"),
+                                  QString(QChar(0xE166)), QStringLiteral("Unarchive"), QStringLiteral("Delete habit?"),
                                   {}},
                                  actions);
     ArchiveListPageModel page;
