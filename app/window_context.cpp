@@ -414,7 +414,8 @@ AppLinkWindow WindowContext::appLinkWindow()
 {
     const QPointer<WindowContext> self(this);
     const auto liveProviders = [self]() -> ProviderContainer * {
-        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
+        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
+                                                                             : nullptr;
     };
     AppLinkWindow window;
     window.push = [self](QString location) {
@@ -427,7 +428,8 @@ AppLinkWindow WindowContext::appLinkWindow()
     };
     window.session.waitForRouter = [self, liveProviders] {
         ProviderContainer *providers = self && self->m_pageStack ? liveProviders() : nullptr;
-        return routerPastSplash(providers ? windowRouter(*providers) : nullptr, self ? &self->m_scheduler : nullptr);
+        return routerPastSplash(providers ? windowRouter(*providers) : nullptr,
+                                self ? &self->m_scheduler : nullptr);
     };
     window.session.isRootMounted = [self] { return self && self->m_rootApp && self->m_rootApp->isMounted(); };
     window.session.isSignedIn = [self] { return self && self->m_rootApp && self->m_rootApp->isSignedIn(); };

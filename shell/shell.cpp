@@ -86,7 +86,8 @@ QCoro::Task<> awaitQuitRun(QuitCoordinator *quit)
 
 Shell::Shell(ShellOptions options, QObject *parent)
     : QObject(parent), m_options(std::move(options)), m_startLink(m_options.link),
-      m_deepLinks(std::make_shared<DeepLinkHub>([this] { return answeredLink(std::exchange(m_startLink, std::nullopt)); }))
+      m_deepLinks(std::make_shared<DeepLinkHub>(
+          [this] { return answeredLink(std::exchange(m_startLink, std::nullopt)); }))
 {
     setUpChannels();
     setUpQuit();

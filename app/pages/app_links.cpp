@@ -26,7 +26,8 @@ QCoro::Task<> pushTask(std::weak_ptr<AppLinkRouter::State> weak, QString taskId)
     co_return;
 }
 
-QCoro::Task<> completeCalendarConnection(std::weak_ptr<AppLinkRouter::State> weak, QString code, QString state)
+QCoro::Task<> completeCalendarConnection(std::weak_ptr<AppLinkRouter::State> weak, QString code,
+                                         QString state)
 {
     const auto router = weak.lock();
     if (!router)

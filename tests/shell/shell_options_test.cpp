@@ -7,11 +7,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -110,8 +110,9 @@ QCoro::Task<> ArchiveItemRowController::removeNow()
     std::exception_ptr failure;
     try {
         if (!texts.deleteConfirmTitle.isEmpty()) {
-            const QString message = texts.deleteConfirmMessage.isEmpty() ? QString::fromLatin1(deleteDefaultMessage)
-                                                                          : texts.deleteConfirmMessage;
+            const QString message = texts.deleteConfirmMessage.isEmpty()
+                                        ? QString::fromLatin1(deleteDefaultMessage)
+                                        : texts.deleteConfirmMessage;
             bool confirmed = false;
             if (actions.confirm)
                 confirmed = co_await actions.confirm(QString::fromLatin1(deleteConfirmLabel), message,

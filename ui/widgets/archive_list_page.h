@@ -94,7 +94,7 @@ public:
         QString title;
         QString subtitle;
         QString restoreIcon;
-        QString restoreLabel; // "Unarchive", "Restore"
+        QString restoreLabel;         // "Unarchive", "Restore"
         QString deleteConfirmTitle;   // empty: delete without asking
         QString deleteConfirmMessage; // empty: "This cannot be undone."
     };

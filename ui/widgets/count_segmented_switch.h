@@ -77,7 +77,10 @@ public:
     Q_INVOKABLE bool isSelectedAt(int index) const { return segmentAt(index) == m_selected; }
     // Where the segment at place `index` stands now, and how large it is drawn.
     Q_INVOKABLE double leftAt(int index) const;
-    Q_INVOKABLE double scaleAt(int index) const { return index == m_dragged ? kCountSwitchDraggedScale : 1.0; }
+    Q_INVOKABLE double scaleAt(int index) const
+    {
+        return index == m_dragged ? kCountSwitchDraggedScale : 1.0;
+    }
     // The underline's width for a label measured `labelWidth` wide.
     Q_INVOKABLE double underlineWidth(double labelWidth) const;
     // How long a segment takes to reach its place: none for the one being dragged.

@@ -21,7 +21,8 @@ bool sameDay(const DateTime &a, const DateTime &b)
 
 } // namespace
 
-std::optional<QString> formatNoticeWindow(const std::optional<DateTime> &start, const std::optional<DateTime> &end)
+std::optional<QString> formatNoticeWindow(const std::optional<DateTime> &start,
+                                          const std::optional<DateTime> &end)
 {
     const std::optional<DateTime> from = start ? std::optional(start->toLocal()) : std::nullopt;
     const std::optional<DateTime> until = end ? std::optional(end->toLocal()) : std::nullopt;

@@ -19,7 +19,8 @@ inline constexpr double kNoticeBannerIconSize = 18;
 
 // The window a notice applies to, in local time: "From Fri, Mar 7, 09:00", "Until …", one date
 // and a time range on the same day, or both dates and times across days; none without either end.
-std::optional<QString> formatNoticeWindow(const std::optional<DateTime> &start, const std::optional<DateTime> &end);
+std::optional<QString> formatNoticeWindow(const std::optional<DateTime> &start,
+                                          const std::optional<DateTime> &end);
 
 class NoticeBannerModel : public QObject {
     Q_OBJECT

@@ -27,7 +27,8 @@ std::optional<QString> queryValue(const QUrlQuery &query, const char *key)
     return query.queryItemValue(name, QUrl::FullyDecoded);
 }
 
-std::optional<AppLink> providerCallback(const QUrlQuery &query, AppLink::Kind withCode, AppLink::Kind withError)
+std::optional<AppLink> providerCallback(const QUrlQuery &query, AppLink::Kind withCode,
+                                        AppLink::Kind withError)
 {
     const auto code = queryValue(query, "code");
     const auto state = queryValue(query, "state");
@@ -61,8 +62,8 @@ std::optional<AppLink> todoistCallback(const QUrlQuery &query)
 // "tasks/" and one path segment that is a UUID in its plain 8-4-4-4-12 form, in either case.
 std::optional<AppLink> taskLink(const QUrl &url)
 {
-    static const QRegularExpression uuid(QStringLiteral(
-        "^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
     if (url.host(QUrl::FullyDecoded) != QLatin1String("tasks"))
         return std::nullopt;
     const QStringList segments = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);

@@ -3,7 +3,6 @@
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 
-
 namespace quellory {
 
 struct DeepLinkHub::ServiceState {
@@ -52,7 +51,8 @@ QCoro::Task<> DeepLinkService::takeLaunchLink(std::weak_ptr<DeepLinkHub::Service
     try {
         text = co_await hub->m_launchLinkQuery();
     } catch (...) {
-        logLine(QStringLiteral("DeepLinkService: initial link failed: ") + exceptionMessage(std::current_exception()));
+        logLine(QStringLiteral("DeepLinkService: initial link failed: ") +
+                exceptionMessage(std::current_exception()));
         co_return;
     }
     const auto state = weak.lock();

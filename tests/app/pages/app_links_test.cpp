@@ -50,8 +50,9 @@ struct Fixture {
     {
         AppLinkWindow w;
         w.push = [this](QString to) { pushed.append(to); };
-        w.session = SessionReadySeams{[] { return ready(); }, [] { return ready(); }, [this] { return mounted; },
-                                      [this] { return signedIn; }, [this] { return location; }};
+        w.session =
+            SessionReadySeams{[] { return ready(); }, [] { return ready(); }, [this] { return mounted; },
+                              [this] { return signedIn; }, [this] { return location; }};
         w.showErrorToast = [this](QString message) { toasts.append(message); };
         w.showInfoToast = [this](QString message) { toasts.append(u"info "_qs + message); };
         w.calendar.isSignedIn = [this] { return signedIn; };
@@ -77,7 +78,8 @@ AppLink taskLink()
 
 AppLink calendarCallback(const char *code, const char *state)
 {
-    return AppLink{AppLink::Kind::googleCalendarCallback, QString::fromLatin1(code), QString::fromLatin1(state)};
+    return AppLink{AppLink::Kind::googleCalendarCallback, QString::fromLatin1(code),
+                   QString::fromLatin1(state)};
 }
 
 TEST(AppLinkRouterTest, ATaskLinkOpensOnlyInASignedInWindowPastTheStartRoutesAndIsNeverKept)
@@ -127,7 +129,8 @@ TEST(AppLinkRouterTest, ACalendarCallbackCompletesOnlyTheConnectionThisWindowSta
     window.signedIn = true;
     window.open(calendarCallback("c3", "s1"));
     window.open(calendarCallback("c4", "s1"));
-    EXPECT_EQ(window.completions, QStringList{QStringLiteral("c3 s1")}) << "the stray links left it waiting; once";
+    EXPECT_EQ(window.completions, QStringList{QStringLiteral("c3 s1")})
+        << "the stray links left it waiting; once";
     EXPECT_EQ(window.toasts, QStringList{QStringLiteral("Google Calendar connected.")});
 
     window.completeFails = true;
@@ -141,8 +144,10 @@ TEST(AppLinkRouterTest, ATodoistCallbackWithNoConnectionWaitingSaysSo)
     const AppLink callback{AppLink::Kind::todoistImportCallback, QStringLiteral("k"), QStringLiteral("t")};
     Fixture window;
     window.open(callback);
-    EXPECT_EQ(window.toasts, QStringList{QStringLiteral(
-                                 "info That Todoist connection is no longer waiting. Start the import again from Settings.")});
+    EXPECT_EQ(
+        window.toasts,
+        QStringList{QStringLiteral(
+            "info That Todoist connection is no longer waiting. Start the import again from Settings.")});
 
     // A waiting import takes it; the toast is not shown.
     QStringList delivered;

@@ -69,7 +69,9 @@ protected:
             log << QStringLiteral("composer ") + defaults.projectId.value_or(QString());
         };
         result.deepLinks = deepLinks;
-        seams.dispatchDeepLink = [this](const AppLink &link) { log << QStringLiteral("link task ") + link.taskId; };
+        seams.dispatchDeepLink = [this](const AppLink &link) {
+            log << QStringLiteral("link task ") + link.taskId;
+        };
         return result;
     }
 

@@ -37,16 +37,19 @@ TEST(DeepLinksWindowTest, LinksOpenTheirTaskOnlyOnceSignedInAndTheLogKeepsNoLink
     window.context->openLink(QUrl(QStringLiteral("quellory://tasks/123?code=s3cr3t")));
     window.context->openLink(QUrl(QStringLiteral("quellory:///tasks/") + taskId));
     // No connection was started here: the callback completes nothing.
-    window.context->openLink(QUrl(QStringLiteral("quellory://calendar/google/callback?code=s3cr3t&state=s3cr3t")));
+    window.context->openLink(
+        QUrl(QStringLiteral("quellory://calendar/google/callback?code=s3cr3t&state=s3cr3t")));
     window.context->openLink(QUrl(QStringLiteral("quellory://tasks/") + taskId));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/") + taskId; }));
     window.settleRequests();
 
     // No Todoist import waits in this window: the callback says so.
-    window.context->openLink(QUrl(QStringLiteral("quellory://import/todoist/callback?state=s3cr3t&code=s3cr3t")));
+    window.context->openLink(
+        QUrl(QStringLiteral("quellory://import/todoist/callback?state=s3cr3t&code=s3cr3t")));
     ASSERT_TRUE(waitUntil([&] {
         return window.context->toasts()->property("message").toString() ==
-               QStringLiteral("That Todoist connection is no longer waiting. Start the import again from Settings.");
+               QStringLiteral(
+                   "That Todoist connection is no longer waiting. Start the import again from Settings.");
     }));
     EXPECT_EQ(window.context->toasts()->property("tone").toString(), QStringLiteral("info"));
 

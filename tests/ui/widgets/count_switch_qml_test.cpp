@@ -71,7 +71,8 @@ TEST_F(CountSwitchQmlTest, ATapChoosesASegmentAndADragOverTheOtherSwapsThem)
     QQuickItem *tasks = item(QStringLiteral("countSegmentLabel0"));
     ASSERT_NE(tasks, nullptr);
     EXPECT_EQ(tasks->property("text").toString(), QStringLiteral("Tasks (0)"));
-    EXPECT_EQ(item(QStringLiteral("countSegmentLabel1"))->property("text").toString(), QStringLiteral("Notes (3)"));
+    EXPECT_EQ(item(QStringLiteral("countSegmentLabel1"))->property("text").toString(),
+              QStringLiteral("Notes (3)"));
     // The segments slide to their places once the switch has its width.
     ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("countSegment1"))->x() == 200; }, 2000));
 

@@ -21,7 +21,10 @@ using testing::runToEnd;
 
 class ClockSetting {
 public:
-    explicit ClockSetting(bool twentyFour) { setUses24HourClockSource([twentyFour] { return twentyFour; }); }
+    explicit ClockSetting(bool twentyFour)
+    {
+        setUses24HourClockSource([twentyFour] { return twentyFour; });
+    }
     ~ClockSetting() { setUses24HourClockSource({}); }
 };
 
@@ -152,7 +155,11 @@ QCoro::Task<> waited(SharedFuture<> future)
 
 ArchiveItemRowController::Texts rowTexts(const char *confirmTitle = "", const char *confirmMessage = "")
 {
-    return {QStringLiteral("Run a marathon"), {}, {}, QStringLiteral("Unarchive"), QString::fromLatin1(confirmTitle),
+    return {QStringLiteral("Run a marathon"),
+            {},
+            {},
+            QStringLiteral("Unarchive"),
+            QString::fromLatin1(confirmTitle),
             QString::fromLatin1(confirmMessage)};
 }
 
@@ -161,7 +168,8 @@ TEST(ArchiveItemRow, RestoreShowsItsToastOnlyWhileTheRowIsShown)
     RowActions page;
     ArchiveItemRowController row(rowTexts(), page.actions());
     runToEnd(row.restoreNow());
-    EXPECT_EQ(page.calls, (QStringList{QStringLiteral("restore"), QStringLiteral("toast Restored Run a marathon 4000")}));
+    EXPECT_EQ(page.calls,
+              (QStringList{QStringLiteral("restore"), QStringLiteral("toast Restored Run a marathon 4000")}));
 
     page.calls.clear();
     page.fails = true;
@@ -191,11 +199,21 @@ TEST(ArchiveItemRow, DeleteAsksFirstOnlyWhenThePageGaveAConfirmation)
         QStringList calls;
     } cases[] = {
         {"no confirmation", "", "", true, {QStringLiteral("delete")}},
-        {"confirmed", "Delete goal?", "", true,
+        {"confirmed",
+         "Delete goal?",
+         "",
+         true,
          {QStringLiteral("confirm Delete|This cannot be undone.|Delete goal?"), QStringLiteral("delete")}},
-        {"own message", "Delete goal?", "Its history goes too.", true,
+        {"own message",
+         "Delete goal?",
+         "Its history goes too.",
+         true,
          {QStringLiteral("confirm Delete|Its history goes too.|Delete goal?"), QStringLiteral("delete")}},
-        {"declined", "Delete goal?", "", false, {QStringLiteral("confirm Delete|This cannot be undone.|Delete goal?")}},
+        {"declined",
+         "Delete goal?",
+         "",
+         false,
+         {QStringLiteral("confirm Delete|This cannot be undone.|Delete goal?")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -251,19 +251,25 @@ TEST_F(NoticeArchiveQmlTest, ScreenshotsInLightAndDark)
     ArchiveListPageModel page;
     page.setTitle(QStringLiteral("Archived habits"));
     page.setItemCount(1);
-    ArchiveItemRowController row({QStringLiteral("Read twenty pages"), QStringLiteral("Archived Mar 2"),
-                                  QString(QChar(0xE166)), QStringLiteral("Unarchive"), {}, {}},
+    ArchiveItemRowController row({QStringLiteral("Read twenty pages"),
+                                  QStringLiteral("Archived Mar 2"),
+                                  QString(QChar(0xE166)),
+                                  QStringLiteral("Unarchive"),
+                                  {},
+                                  {}},
                                  {});
-    ASSERT_TRUE(load(together, {{QStringLiteral("bannerModel"), QVariant::fromValue(&banner)},
-                                {QStringLiteral("switchModel"), QVariant::fromValue(&counts)},
-                                {QStringLiteral("pageModel"), QVariant::fromValue(&page)},
-                                {QStringLiteral("rowControllers"), QVariant::fromValue(QList<QObject *>{&row})}}));
+    ASSERT_TRUE(
+        load(together, {{QStringLiteral("bannerModel"), QVariant::fromValue(&banner)},
+                        {QStringLiteral("switchModel"), QVariant::fromValue(&counts)},
+                        {QStringLiteral("pageModel"), QVariant::fromValue(&page)},
+                        {QStringLiteral("rowControllers"), QVariant::fromValue(QList<QObject *>{&row})}}));
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     for (const bool dark : {false, true}) {
         theme.setDark(dark);
         QTest::qWait(300); // the switch's segments settle
-        EXPECT_TRUE(window->grabWindow().save(dir + (dark ? u"/notice_archive_dark.png"_qs : u"/notice_archive_light.png"_qs)));
+        EXPECT_TRUE(window->grabWindow().save(
+            dir + (dark ? u"/notice_archive_dark.png"_qs : u"/notice_archive_light.png"_qs)));
     }
     window.reset();
 }
@@ -287,17 +293,22 @@ TEST_F(NoticeArchiveQmlTest, AnArchivedRowsButtonsRestoreWithAToastAndAskBeforeD
     actions.restore = [&calls] { return recorded(&calls, QStringLiteral("restore")); };
     actions.remove = [&calls] { return recorded(&calls, QStringLiteral("delete")); };
     actions.confirm = [&calls](QString, QString, QString) { return declined(&calls); };
-    actions.showSuccessToast = [&calls](QString message, std::chrono::milliseconds) { calls.append(message); };
-    ArchiveItemRowController row({QStringLiteral("Read more"), QStringLiteral("Archived in May"),
-                                  QString(QChar(0xE166)), QStringLiteral("Unarchive"), QStringLiteral("Delete habit?"),
+    actions.showSuccessToast = [&calls](QString message, std::chrono::milliseconds) {
+        calls.append(message);
+    };
+    ArchiveItemRowController row({QStringLiteral("Read more"),
+                                  QStringLiteral("Archived in May"),
+                                  QString(QChar(0xE166)),
+                                  QStringLiteral("Unarchive"),
+                                  QStringLiteral("Delete habit?"),
                                   {}},
                                  actions);
     ArchiveListPageModel page;
     page.setTitle(QStringLiteral("Archived habits"));
     page.setItemCount(1);
-    ASSERT_TRUE(load(archiveRowsQml, {{QStringLiteral("pageModel"), QVariant::fromValue(&page)},
-                                      {QStringLiteral("rowControllers"),
-                                       QVariant::fromValue(QList<QObject *>{&row})}}));
+    ASSERT_TRUE(load(archiveRowsQml,
+                     {{QStringLiteral("pageModel"), QVariant::fromValue(&page)},
+                      {QStringLiteral("rowControllers"), QVariant::fromValue(QList<QObject *>{&row})}}));
     EXPECT_EQ(text("archiveRowTitle"), QStringLiteral("Read more"));
     EXPECT_EQ(text("archiveRowSubtitle"), QStringLiteral("Archived in May"));
     const auto click = [this](const char *name) {

@@ -47,9 +47,9 @@ protected:
         QQmlComponent component(&engine);
         component.setData(checkQml, QUrl(QStringLiteral("qrc:/select_check_test.qml")));
         ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            {{QStringLiteral("appTheme"), QVariant::fromValue(&theme)},
-             {QStringLiteral("startSelected"), selected}})));
+        window.reset(qobject_cast<QQuickWindow *>(
+            component.createWithInitialProperties({{QStringLiteral("appTheme"), QVariant::fromValue(&theme)},
+                                                   {QStringLiteral("startSelected"), selected}})));
         ASSERT_TRUE(window);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -70,7 +70,8 @@ QVariantMap WidgetStyle::selectCheck(QObject *theme, double t) const
             {QStringLiteral("scale"), look.scale},
             {QStringLiteral("check"), materialIconText(kSelectCheckGlyph)},
             {QStringLiteral("checkColor"), palette.background.color()},
-            {QStringLiteral("durationMs"), int(std::chrono::duration_cast<std::chrono::milliseconds>(kSelectCheckDuration).count())}};
+            {QStringLiteral("durationMs"),
+             int(std::chrono::duration_cast<std::chrono::milliseconds>(kSelectCheckDuration).count())}};
 }
 
 double WidgetStyle::spinnerStrokeWidth(double size) const

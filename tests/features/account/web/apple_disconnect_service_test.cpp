@@ -1,11 +1,11 @@
 // Disconnecting Apple from the signed-in account: the question, the request against the stand-in
 // service, and the toast for each answer.
 #include "core/api/api_error.h"
-#include "features/account/web/deep_link_service.h"
 #include "core/api/error_presentation.h"
 #include "features/account/auth/account_auth_repository.h"
 #include "features/account/web/app_link.h"
 #include "features/account/web/browser_web_auth.h"
+#include "features/account/web/deep_link_service.h"
 #include "features/account/web/provider_sign_in_controllers.h"
 #include "features/account/web/provider_sign_in_requests.h"
 

@@ -151,9 +151,8 @@ TEST(DeepLinkServiceTest, TheLogNamesNoLinkAndAFailedLaunchQueryLeavesRunningLin
         {"quellory://tasks/123"},
     };
     LogCapture log;
-    auto hub = std::make_shared<DeepLinkHub>([]() -> QCoro::Task<std::optional<QString>> {
-        throw std::runtime_error("no launch link source");
-    });
+    auto hub = std::make_shared<DeepLinkHub>(
+        []() -> QCoro::Task<std::optional<QString>> { throw std::runtime_error("no launch link source"); });
     Received received;
     DeepLinkService service(hub);
     service.start(received.handler());
