@@ -44,33 +44,6 @@ Window {
 }
 )";
 
-const char *const archiveRowsQml = R"(
-import QtQuick
-import Quellory.Ui.Widgets
-
-Window {
-    id: window
-    required property QtObject pageModel
-    required property list<QtObject> rowControllers
-    required property QtObject appTheme
-    width: 800
-    height: 600
-
-    ArchiveListPage {
-        anchors.fill: parent
-        model: window.pageModel
-        theme: window.appTheme
-        rowDelegate: ArchiveItemRow {
-            required property int index
-            objectName: "archiveRow" + index
-            width: 600
-            controller: window.rowControllers[index] as ArchiveItemRowViewModel
-            theme: window.appTheme
-        }
-    }
-}
-)";
-
 // The banner over a page that holds the count switch and an archive list with one row.
 const char *const together = R"(
 import QtQuick
@@ -306,9 +279,13 @@ TEST_F(NoticeArchiveQmlTest, AnArchivedRowsButtonsRestoreWithAToastAndAskBeforeD
     ArchiveListPageModel page;
     page.setTitle(QStringLiteral("Archived habits"));
     page.setItemCount(1);
-    ASSERT_TRUE(load(archiveRowsQml,
-                     {{QStringLiteral("pageModel"), QVariant::fromValue(&page)},
-                      {QStringLiteral("rowControllers"), QVariant::fromValue(QList<QObject *>{&row})}}));
+    NoticeBannerModel banner;
+    CountSegmentedSwitchModel counts;
+    ASSERT_TRUE(
+        load(together, {{QStringLiteral("bannerModel"), QVariant::fromValue(&banner)},
+                        {QStringLiteral("switchModel"), QVariant::fromValue(&counts)},
+                        {QStringLiteral("pageModel"), QVariant::fromValue(&page)},
+                        {QStringLiteral("rowControllers"), QVariant::fromValue(QList<QObject *>{&row})}}));
     EXPECT_EQ(text("archiveRowTitle"), QStringLiteral("Read more"));
     EXPECT_EQ(text("archiveRowSubtitle"), QStringLiteral("Archived in May"));
     const auto click = [this](const char *name) {
