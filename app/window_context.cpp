@@ -9,7 +9,9 @@
 #include "app/navigation/panel_layout_detail_host.h"
 #include "app/errors/error_report_uploader.h"
 #include "app/errors/navigation_reporting.h"
+#include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
+#include "features/account/web/deep_link_service.h"
 #include "app/pages/not_found_page.h"
 #include "app/pages/page_table.h"
 #include "app/pages/sign_in_pages.h"
@@ -65,6 +67,7 @@
 #include "ui/audio/sound_effect_player.h"
 #include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
+#include "core/session/auth/auth_state_core.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/session_scope.h"
 #include "core/sync/wiring/sync_overrides.h"
@@ -308,17 +311,8 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     connect(m_shellFrame.get(), &ShellFrameModel::frameChanged, this, &WindowContext::updateBottomInset);
     connect(this, &WindowContext::currentPageChanged, this, &WindowContext::updateBottomInset);
     wireShellModels();
-    m_links = std::make_unique<AppLinkRouter>(AppLinkWindow{
-        [this](QString location) {
-            if (Router *current = router())
-                current->push(location);
-        },
-        [this] { return sessionReadyForLinks(); },
-        [this] { return m_rootApp && m_rootApp->isMounted(); },
-        [this](QString message) {
-            if (m_providers && !m_providers->isDisposed())
-                showErrorToast(m_providers->notifier(toastControllerProvider), message);
-        }});
+    m_deepLinks = std::make_shared<DeepLinkHub>();
+    m_links = std::make_unique<AppLinkRouter>(appLinkWindow());
     useBasicStyle();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -388,6 +382,8 @@ void WindowContext::refillQuickCaptureActions()
 void WindowContext::setShellServices(WindowShellServices services)
 {
     m_shell = std::move(services);
+    if (m_shell.deepLinks)
+        m_deepLinks = m_shell.deepLinks;
     m_badge = m_shell.channels ? std::make_shared<BadgeService>(*m_shell.channels) : nullptr;
 }
 
@@ -400,26 +396,70 @@ Router *WindowContext::router() const
 
 void WindowContext::openLink(const QUrl &link)
 {
-    if (m_rootApp)
-        m_rootApp->openLink(link);
-    else
-        dispatchLink(link);
+    m_deepLinks->receive(link);
 }
 
-void WindowContext::dispatchLink(const QUrl &link)
+void WindowContext::dispatchLink(const AppLink &link)
 {
     if (m_signInProviders && m_signInProviders->openLink(link))
         return;
     m_links->open(link);
 }
 
-bool WindowContext::sessionReadyForLinks() const
+namespace {
+
+QCoro::Task<> storedSessionLoaded(std::shared_ptr<AuthStateCore> core)
 {
-    Router *current = router();
-    if (!current || !m_rootApp || !m_rootApp->isMounted() || !m_rootApp->isSignedIn())
-        return false;
-    const QString path = current->matchedLocation();
-    return path != QStringLiteral("/") && path != QStringLiteral("/onboarding");
+    if (core)
+        co_await core->ready();
+}
+
+QCoro::Task<> routerPastSplash(std::shared_ptr<Router> router, Scheduler *scheduler)
+{
+    if (router)
+        co_await waitUntilPastSplash(*router, *scheduler);
+}
+
+} // namespace
+
+// What a link reaches in this window; every check reads the window as it is when the link runs.
+AppLinkWindow WindowContext::appLinkWindow()
+{
+    const QPointer<WindowContext> self(this);
+    const auto liveProviders = [self]() -> ProviderContainer * {
+        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get()
+                                                                             : nullptr;
+    };
+    AppLinkWindow window;
+    window.push = [self](QString location) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->push(location);
+    };
+    window.session.waitForStoredSession = [liveProviders] {
+        ProviderContainer *providers = liveProviders();
+        return storedSessionLoaded(providers ? providers->notifier(authStateProvider).coreHandle() : nullptr);
+    };
+    window.session.waitForRouter = [self, liveProviders] {
+        ProviderContainer *providers = self && self->m_pageStack ? liveProviders() : nullptr;
+        return routerPastSplash(providers ? windowRouter(*providers) : nullptr,
+                                self ? &self->m_scheduler : nullptr);
+    };
+    window.session.isRootMounted = [self] { return self && self->m_rootApp && self->m_rootApp->isMounted(); };
+    window.session.isSignedIn = [self] { return self && self->m_rootApp && self->m_rootApp->isSignedIn(); };
+    window.session.currentLocation = [self] {
+        Router *current = self ? self->router() : nullptr;
+        return current ? current->matchedLocation() : QString();
+    };
+    window.showErrorToast = [liveProviders](QString message) {
+        if (ProviderContainer *providers = liveProviders())
+            showErrorToast(providers->notifier(toastControllerProvider), message);
+    };
+    window.showInfoToast = [liveProviders](QString message) {
+        if (ProviderContainer *providers = liveProviders())
+            showToast(providers->notifier(toastControllerProvider), message, ToastTone::info);
+    };
+    window.calendar.isSignedIn = window.session.isSignedIn;
+    return window;
 }
 
 QCoro::Task<bool> WindowContext::bootMainWindow(QStringList arguments, MainWindowBoot::Window window)
@@ -576,7 +616,6 @@ void WindowContext::rebuildPages()
                 publishCoveringPages();
         }
         Q_EMIT currentPageChanged();
-        m_links->retry();
     });
     auto toasts = std::make_unique<ToastPresenter>(*m_providers, m_scheduler, m_theme->reducedMotion());
 
@@ -648,7 +687,8 @@ void WindowContext::startRootApp()
         Router *current = router();
         return current ? current->location() : QString();
     };
-    services.seams.dispatchDeepLink = [this](const QUrl &link) { dispatchLink(link); };
+    services.deepLinks = m_deepLinks;
+    services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
     // No scratch pad and no quick-add composer in this window yet: showScratchPad and
     // openQuickAddComposer stay empty, so the tray greys out their items and their shortcuts stay off.
     services.seams.hideScratchPad = [this] { m_shellFrame->setScratchPadRequested(false); };

@@ -25,6 +25,9 @@ class QQuickWindow;
 namespace quellory {
 
 class AppLinkRouter;
+struct AppLinkWindow;
+class DeepLinkHub;
+struct AppLink;
 class ErrorReporter;
 class BottomInsetReporter;
 class CoveringPageCounter;
@@ -78,6 +81,9 @@ struct WindowShellServices {
     std::function<void()> showMainWindow;
     // The system's opener of links; none: the desktop's.
     std::shared_ptr<UrlLauncher> urlLauncher;
+    // The process's application links (the launch link and those handed over while running);
+    // none: the window keeps its own, without a launch link.
+    std::shared_ptr<DeepLinkHub> deepLinks;
 };
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
@@ -130,7 +136,8 @@ public:
 
     // Before the boot; services given later reach the next root view (a new session scope).
     void setShellServices(WindowShellServices services);
-    // A "quellory:" link for the root view; one that comes before it exists waits for it.
+    // A "quellory:" link handed over while running: the root view's link service handles it;
+    // before that service has started, the latest such link waits for it.
     void openLink(const QUrl &link);
     // The router of the root container; null before the boot made it.
     Router *router() const;
@@ -224,7 +231,6 @@ private:
     std::vector<Override> windowOverrides();
     void rebuildPages();
     void watchRoot();
-    bool sessionReadyForLinks() const;
     bool palettesAvailable() const;
     // Shows `model` through the app dialog; it is released when the overlay closes.
     void showPalette(const QString &component, QObject *model, std::function<void(int overlayId)> adopt);
@@ -232,7 +238,8 @@ private:
     // The sign-in pages' provider buttons, over the root container's services.
     void rebuildSignInProviders();
     // A link for the window: the provider sign-in callbacks first, then the application's links.
-    void dispatchLink(const QUrl &link);
+    void dispatchLink(const AppLink &link);
+    AppLinkWindow appLinkWindow();
     void applyThemeMode();
     void followDesktopMotion();
     void storeThemeMode(ThemeMode mode);
@@ -296,6 +303,7 @@ private:
     // The signed-in user whose bottom-bar order is shown; none while signed out.
     std::optional<QString> m_bottomBarUser;
     std::unique_ptr<AppLinkRouter> m_links;
+    std::shared_ptr<DeepLinkHub> m_deepLinks;
     bool m_firstFrameShown = false;
     std::unique_ptr<SessionScopeHost> m_scopeHost;
     // Declared before the engine so that the QML (and the view models it holds) is torn down

@@ -65,7 +65,5 @@ int main(int argc, char **argv)
         return 1;
     }
     shell.startDesktop();
-    if (const auto link = shell.takeStartLink())
-        shell.activate(*link);
     return QApplication::exec();
 }

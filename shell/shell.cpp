@@ -1,6 +1,6 @@
 #include "shell/shell.h"
 
-#include "platform/http/url_safety.h"
+#include "features/account/web/deep_link_service.h"
 
 #include "app/boot/file_preferences.h"
 #include "app/desktop/hotkeys/hotkey_bindings.h"
@@ -70,6 +70,13 @@ QCoro::Task<> answerSystemQuit(QuitCoordinator *quit)
         QCoreApplication::exit(0);
 }
 
+QCoro::Task<std::optional<QString>> answeredLink(std::optional<QUrl> link)
+{
+    if (!link)
+        co_return std::nullopt;
+    co_return link->toString(QUrl::FullyEncoded);
+}
+
 QCoro::Task<> awaitQuitRun(QuitCoordinator *quit)
 {
     co_await quit->run();
@@ -78,7 +85,9 @@ QCoro::Task<> awaitQuitRun(QuitCoordinator *quit)
 } // namespace
 
 Shell::Shell(ShellOptions options, QObject *parent)
-    : QObject(parent), m_options(std::move(options)), m_startLink(m_options.link)
+    : QObject(parent), m_options(std::move(options)), m_startLink(m_options.link),
+      m_deepLinks(std::make_shared<DeepLinkHub>(
+          [this] { return answeredLink(std::exchange(m_startLink, std::nullopt)); }))
 {
     setUpChannels();
     setUpQuit();
@@ -118,16 +127,13 @@ void Shell::setUpChannels()
     registerWebAuthSessionChannel(m_methodChannels, m_webAuth);
 }
 
-bool Shell::routeLink(const QUrl &link)
+void Shell::routeLink(const QUrl &link)
 {
     if (m_webAuth->deliverLink(link)) {
         logLine(QStringLiteral("[Shell] link ended the browser sign-in"));
-        return true;
+        return;
     }
-    if (m_windows.empty())
-        return false;
-    m_windows.front()->openLink(link);
-    return true;
+    m_deepLinks->receive(link);
 }
 
 void Shell::setUpQuit()
@@ -175,6 +181,7 @@ WindowContext *Shell::openMainWindow()
             m_desktop->listener().setTrayEnabled(hides);
     };
     services.showMainWindow = [this] { showMainWindow(); };
+    services.deepLinks = m_deepLinks;
     context->setShellServices(std::move(services));
     // The boot's own steps decide on "--autostart", so it sees the command line as given.
     const bool booted = QCoro::waitFor(context->bootMainWindow(QCoreApplication::arguments()));
@@ -247,7 +254,6 @@ void Shell::activate(const QUrl &link)
     showMainWindow();
     if (link.isEmpty())
         return;
-    logLine(QStringLiteral("[Shell] link received: ") + linkForLog(link));
     Q_EMIT linkReceived(link);
 }
 

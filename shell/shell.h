@@ -15,6 +15,7 @@
 
 namespace quellory {
 
+class DeepLinkHub;
 class DesktopServices;
 class FreedesktopNotificationCenter;
 class HotkeyService;
@@ -57,8 +58,9 @@ public:
     TrayService &tray() { return *m_tray; }
     PushChannelCoordinator &push() { return *m_push; }
     WebAuthSessionChannel &webAuth() { return *m_webAuth; }
-    // The link the application was started with, until a consumer takes it.
-    std::optional<QUrl> takeStartLink() { return std::exchange(m_startLink, std::nullopt); }
+    // The application links of the process: the start link, asked for once by the main window's
+    // root view, and every link handed over while running.
+    DeepLinkHub &deepLinks() { return *m_deepLinks; }
 
 public Q_SLOTS:
     // Another start asked for the application: show and raise the main window, then pass its
@@ -73,8 +75,8 @@ Q_SIGNALS:
 
 public:
     // Where a link goes: to the browser sign-in session first (a link it takes stops there), else
-    // to the main window's root view. Returns false when nothing could take it (no main window).
-    bool routeLink(const QUrl &link);
+    // to the application's links, which hold it until the main window's root view listens.
+    void routeLink(const QUrl &link);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,6 +88,7 @@ private:
 
     ShellOptions m_options;
     std::optional<QUrl> m_startLink;
+    std::shared_ptr<DeepLinkHub> m_deepLinks;
     MethodChannelRegistry m_methodChannels;
     MethodChannelRegistry m_libraryChannels;
     WindowBus m_windowBus;

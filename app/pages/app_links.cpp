@@ -1,17 +1,20 @@
 #include "app/pages/app_links.h"
-#include "platform/http/url_safety.h"
-#include "features/tasks/row/task_row_controller.h"
 
-#include "features/account/web/app_link.h"
 #include "features/account/web/app_link_dispatch.h"
+#include "features/account/web/oauth_callback_guard.h"
+#include "features/tasks/row/task_row_controller.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 
 namespace quellory {
 
+inline constexpr auto calendarConnectedMessage = "Google Calendar connected.";
+inline constexpr auto todoistNotWaitingMessage =
+    "That Todoist connection is no longer waiting. Start the import again from Settings.";
+
 struct AppLinkRouter::State {
     AppLinkWindow window;
-    AppLinkTargets::Action waiting;
+    OAuthCallbackGuard calendarConnection;
 };
 
 namespace {
@@ -23,17 +26,32 @@ QCoro::Task<> pushTask(std::weak_ptr<AppLinkRouter::State> weak, QString taskId)
     co_return;
 }
 
-QCoro::Task<> runOrWait(std::weak_ptr<AppLinkRouter::State> weak, AppLinkTargets::Action action)
+QCoro::Task<> completeCalendarConnection(std::weak_ptr<AppLinkRouter::State> weak, QString code,
+                                         QString state)
 {
-    const auto state = weak.lock();
-    if (!state)
+    const auto router = weak.lock();
+    if (!router)
         co_return;
-    if (state->window.sessionReady && state->window.sessionReady()) {
-        co_await action();
+    const CalendarConnectPorts ports = router->window.calendar;
+    if (!ports.isSignedIn || !ports.isSignedIn() || !ports.completeConnect)
+        co_return;
+    // A callback of a connection this window did not start, or with another state, completes nothing.
+    if (router->calendarConnection.take(state).verdict != OAuthCallbackGuard::Verdict::accepted) {
+        logLine(QStringLiteral("[AppLink] Google Calendar callback of no connection this window started"));
         co_return;
     }
-    logLine(QStringLiteral("[AppLink] waiting for the session"));
-    state->waiting = std::move(action);
+    std::exception_ptr failure;
+    try {
+        co_await ports.completeConnect(std::move(code), std::move(state));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (ports.showFailureToast)
+            ports.showFailureToast(failure);
+    } else if (ports.showSuccessToast) {
+        ports.showSuccessToast(QString::fromLatin1(calendarConnectedMessage));
+    }
 }
 
 AppLinkTargets targetsOf(const std::shared_ptr<AppLinkRouter::State> &state)
@@ -41,9 +59,22 @@ AppLinkTargets targetsOf(const std::shared_ptr<AppLinkRouter::State> &state)
     std::weak_ptr<AppLinkRouter::State> weak = state;
     AppLinkTargets targets;
     targets.openTask = [weak](QString taskId) { return pushTask(weak, std::move(taskId)); };
-    targets.runWhenSessionReady = [weak](AppLinkTargets::Action action) { return runOrWait(weak, std::move(action)); };
-    targets.isRootMounted = state->window.isRootMounted;
+    targets.runWhenSessionReady = sessionReadyRunner(state->window.session);
+    targets.isRootMounted = state->window.session.isRootMounted;
     targets.showErrorToast = state->window.showErrorToast;
+    targets.todoistImportCallback = [weak](AppLink link) {
+        const auto router = weak.lock();
+        if (!router)
+            return;
+        const AppLinkWindow &window = router->window;
+        if (window.todoistCallback && window.todoistCallback(link))
+            return;
+        if (window.showInfoToast)
+            window.showInfoToast(QString::fromLatin1(todoistNotWaitingMessage));
+    };
+    targets.googleCalendarCallback = [weak](QString code, QString linkState) {
+        return completeCalendarConnection(weak, std::move(code), std::move(linkState));
+    };
     return targets;
 }
 
@@ -56,27 +87,14 @@ AppLinkRouter::AppLinkRouter(AppLinkWindow window) : m_state(std::make_shared<St
 
 AppLinkRouter::~AppLinkRouter() = default;
 
-void AppLinkRouter::open(const QUrl &url)
+void AppLinkRouter::open(const AppLink &link)
 {
-    const std::optional<AppLink> link = DeepLinkService::parse(url);
-    if (!link) {
-        logLine(QStringLiteral("[AppLink] not an application link: ") + linkForLog(url));
-        return;
-    }
-    detach(dispatchAppLink(*link, targetsOf(m_state)), QStringLiteral("AppLink"));
+    detach(dispatchAppLink(link, targetsOf(m_state)), QStringLiteral("AppLink"));
 }
 
-void AppLinkRouter::retry()
+void AppLinkRouter::expectCalendarConnection(QString state)
 {
-    if (!m_state->waiting || !m_state->window.sessionReady || !m_state->window.sessionReady())
-        return;
-    AppLinkTargets::Action action = std::exchange(m_state->waiting, {});
-    detach(action(), QStringLiteral("AppLink"));
-}
-
-bool AppLinkRouter::hasWaitingLink() const
-{
-    return static_cast<bool>(m_state->waiting);
+    m_state->calendarConnection.expect(PendingOAuthRequest{{}, std::move(state), {}, 0});
 }
 
 } // namespace quellory

@@ -61,6 +61,8 @@ const QStringList &rootQuitStepLabels()
 RootApp::RootApp(RootAppServices services, QObject *parent) : QObject(parent), m_services(std::move(services))
 {
     Q_ASSERT(m_services.scheduler && m_services.providers);
+    if (m_services.deepLinks)
+        m_deepLinks = std::make_unique<DeepLinkService>(m_services.deepLinks);
 }
 
 RootApp::~RootApp()
@@ -342,8 +344,11 @@ void RootApp::runFirstFrameSteps()
     if (!m_mounted)
         return;
     call(m_services.seams.checkForUpdates);
-    for (const QUrl &link : std::exchange(m_waitingLinks, {}))
-        openLink(link);
+    if (m_deepLinks)
+        m_deepLinks->start([this, alive = std::weak_ptr<bool>(m_alive)](const AppLink &link) {
+            if (!alive.expired() && m_mounted && m_services.seams.dispatchDeepLink)
+                m_services.seams.dispatchDeepLink(link);
+        });
     if (!m_mounted)
         return;
     if (m_services.scope) {
@@ -353,18 +358,6 @@ void RootApp::runFirstFrameSteps()
     }
     if (m_mounted && isSignedIn())
         call(m_services.seams.drainSharedText);
-}
-
-void RootApp::openLink(const QUrl &link)
-{
-    if (!m_mounted)
-        return;
-    if (!m_firstFrameDone) {
-        m_waitingLinks.push_back(link);
-        return;
-    }
-    if (m_services.seams.dispatchDeepLink)
-        m_services.seams.dispatchDeepLink(link);
 }
 
 SharedFuture<> RootApp::flushUsageEvents()
@@ -443,7 +436,8 @@ void RootApp::dispose()
     if (m_quitStepRemoval)
         std::exchange(m_quitStepRemoval, {})();
     m_syncChanges.cancel();
-    m_waitingLinks.clear();
+    if (m_deepLinks)
+        m_deepLinks->dispose();
     m_connectivitySubscription.cancel();
     m_pendingSubscription.cancel();
     if (m_bridge)

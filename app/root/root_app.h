@@ -10,6 +10,7 @@
 #include "app/desktop/tray/tray_service.h"
 #include "core/session/auth/auth_state.h"
 #include "core/types/enums.h"
+#include "features/account/web/deep_link_service.h"
 #include "platform/async/scheduler.h"
 #include "platform/async/shared_future.h"
 #include "platform/providers/providers.h"
@@ -17,7 +18,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -62,7 +62,8 @@ struct RootAppSeams {
     std::function<QString()> currentLocation;       // the router's location; none: no navigator
     // Empty while the window has no composer: quick add's tray item and shortcut are then off.
     std::function<void(const QuickAddDefaults &)> openQuickAddComposer;
-    std::function<void(const QUrl &)> dispatchDeepLink;
+    // handleDeepLink: each parsed application link, to the flow that waits for it.
+    std::function<void(const AppLink &)> dispatchDeepLink;
 };
 
 // What the tray shows of the sync state, and where its changes come from.
@@ -87,6 +88,8 @@ struct RootAppServices {
     // The session bridge for secondary windows; none: not installed.
     std::shared_ptr<WindowChannelHost> channelHost;
     WindowMethodHandler sessionBridgeHandler;
+    // The process's application links; none: this root view receives none.
+    std::shared_ptr<DeepLinkHub> deepLinks;
     RootAppSeams seams;
 };
 
@@ -123,9 +126,8 @@ public:
     // Sends the count to `setter` (when given) and, when it changed, updates the tray tooltip.
     void updateBadgeAndTooltip(const std::function<void(int)> &setter);
 
-public Q_SLOTS:
-    // The deep-link stream: links before the first frame wait for it.
-    void openLink(const QUrl &link);
+    // The root view's link service: started after the first frame, disposed with the view.
+    const DeepLinkService *deepLinks() const { return m_deepLinks.get(); }
 
 private:
     void registerQuitSteps();
@@ -156,7 +158,7 @@ private:
     StreamSubscription m_syncChanges;
     StreamSubscription m_connectivitySubscription;
     StreamSubscription m_pendingSubscription;
-    std::vector<QUrl> m_waitingLinks;
+    std::unique_ptr<DeepLinkService> m_deepLinks;
     std::optional<ProviderSubscription<AuthState>> m_authListener;
     std::optional<ProviderSubscription<int>> m_badgeListener;
     std::optional<ProviderSubscription<bool>> m_trayListener;

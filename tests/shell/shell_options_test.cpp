@@ -2,13 +2,19 @@
 #include "shell/shell_options.h"
 
 #include "core/session/auth/auth_state_notifier.h"
+#include "features/account/web/deep_link_service.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -20,6 +26,18 @@ namespace quellory {
 namespace {
 
 using Action = ShellCommandLine::Action;
+
+bool waitUntilTrue(const std::function<bool()> &done)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < 10000) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
 
 TEST(ShellCommandLineTest, ParsesServerAndHelp)
 {
@@ -116,18 +134,23 @@ TEST(ShellTest, OpensTheMainWindowOnItsOwnContext)
     EXPECT_EQ(shell.windowBus().windowIds(), QStringList{QStringLiteral("main")});
 }
 
-TEST(ShellTest, LinksGoToTheMainWindowOnceItExists)
+TEST(ShellTest, LinksBeforeTheRootViewListensAreHeldForIt)
 {
     QStandardPaths::setTestModeEnabled(true);
-    Shell shell(ShellOptions{QUrl(QStringLiteral("http://127.0.0.1:4000"))});
+    ShellOptions options{QUrl(QStringLiteral("http://127.0.0.1:4000"))};
+    options.link = QUrl(QStringLiteral("quellory://notes/today"));
+    Shell shell(options);
     const QUrl link(QStringLiteral("quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e"));
-    // No browser sign-in is open, so the link is not the session's; without a window nobody takes it.
-    EXPECT_FALSE(shell.routeLink(link));
+    // No browser sign-in is open, so the link is not the session's; without a window it is held.
+    shell.routeLink(link);
+    EXPECT_TRUE(shell.deepLinks().hasHeldLink());
     WindowContext *main = shell.openMainWindow();
     ASSERT_NE(main, nullptr);
-    EXPECT_TRUE(shell.routeLink(link));
     // The session's restore ends before the window closes.
     QCoro::waitFor(settled(main->providers().notifier(authStateProvider).ready()));
+    // The root view's first frame starts its links: the held one and the start link are taken.
+    ASSERT_TRUE(waitUntilTrue([&] { return shell.deepLinks().launchLinkTaken(); }));
+    EXPECT_FALSE(shell.deepLinks().hasHeldLink());
 }
 
 struct ProcessResult {

@@ -131,14 +131,17 @@ TEST_F(QuelloryInstances, SecondStartHandsItsLinkToTheRunningInstance)
     EXPECT_EQ(QFile::permissions(socketPath()) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
               QFile::Permissions());
 
-    const QString link = QStringLiteral("quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e");
+    // A link of no known kind: the running instance's link service names it in its log, without
+    // the link itself.
+    const QString link = QStringLiteral("quellory://tasks/123?code=s3cr3t");
     QProcess *second = start({link});
     ASSERT_TRUE(second->waitForFinished(30000));
     EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
 
     QString output;
-    EXPECT_TRUE(waitForOutput(first, &output, QStringLiteral("[Shell] link received: ") + link))
+    EXPECT_TRUE(waitForOutput(first, &output, QStringLiteral("DeepLinkService: ignoring unhandled link")))
         << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("s3cr3t"))) << output.toStdString();
     EXPECT_EQ(first->state(), QProcess::Running);
 }
 

@@ -251,12 +251,11 @@ void WindowSignInProviders::followAuth(AuthStatus status, const QString &userId)
     m_state->appleLink->setSignedInUser(userId);
 }
 
-bool WindowSignInProviders::openLink(const QUrl &url)
+bool WindowSignInProviders::openLink(const AppLink &link)
 {
-    const std::optional<AppLink> link = DeepLinkService::parse(url);
-    if (!link || !isProviderCallback(link->kind))
+    if (!isProviderCallback(link.kind))
         return false;
-    detach(dispatchAppLink(*link, providerTargets(m_state)), QStringLiteral("AppLink"));
+    detach(dispatchAppLink(link, providerTargets(m_state)), QStringLiteral("AppLink"));
     return true;
 }
 

@@ -9,13 +9,13 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 #include <memory>
 
 namespace quellory {
 
+struct AppLink;
 class AccountAuthRepository;
 class AppleLinkController;
 class AuthStateCore;
@@ -59,7 +59,7 @@ public:
     void followAuth(AuthStatus status, const QString &userId);
     // Takes the Google and Apple callback links (with code and state, or with an error); false for
     // any other link.
-    bool openLink(const QUrl &link);
+    bool openLink(const AppLink &link);
     // Connect and disconnect Apple for the account settings.
     AppleLinkController &appleLink();
     // The latest health answers have reached the sections (tests wait for it).

@@ -1,95 +1,99 @@
 #include "features/account/web/app_link.h"
+#include "features/account/web/deep_link_service.h"
 
+#include <QRegularExpression>
+#include <QStringList>
 #include <QUrlQuery>
-#include <QUuid>
 
 namespace quellory {
 
 namespace {
 
-QString linkPath(const QUrl &url)
+// Host and path, without trailing "/": "quellory:///notes/new" keeps its "/" in front and so
+// matches nothing.
+QString linkKey(const QUrl &url)
 {
-    QString path = url.host() + url.path(QUrl::FullyDecoded);
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    while (path.startsWith(QLatin1Char('/')))
-        path.remove(0, 1);
-    return path;
+    QString key = url.host(QUrl::FullyDecoded) + url.path(QUrl::FullyDecoded);
+    while (key.endsWith(QLatin1Char('/')))
+        key.chop(1);
+    return key;
 }
 
-QString queryValue(const QUrlQuery &query, const char *key)
+std::optional<QString> queryValue(const QUrlQuery &query, const char *key)
 {
-    return query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
-}
-
-AppLink providerCallback(const QUrlQuery &query, AppLink::Kind withCode, AppLink::Kind withError)
-{
-    AppLink link;
-    link.code = queryValue(query, "code");
-    link.state = queryValue(query, "state");
-    if (!link.code.isEmpty() && !link.state.isEmpty()) {
-        link.kind = withCode;
-        return link;
-    }
-    link.kind = withError;
-    link.error = queryValue(query, "error");
-    return link;
-}
-
-std::optional<AppLink> todoistCallback(const QUrlQuery &query)
-{
-    AppLink link{AppLink::Kind::todoistImportCallback};
-    link.state = queryValue(query, "state");
-    link.code = queryValue(query, "code");
-    link.error = queryValue(query, "error");
-    if (link.state.isEmpty() || (link.code.isEmpty() && link.error.isEmpty()))
+    const QString name = QString::fromLatin1(key);
+    if (!query.hasQueryItem(name))
         return std::nullopt;
-    return link;
+    return query.queryItemValue(name, QUrl::FullyDecoded);
+}
+
+std::optional<AppLink> providerCallback(const QUrlQuery &query, AppLink::Kind withCode,
+                                        AppLink::Kind withError)
+{
+    const auto code = queryValue(query, "code");
+    const auto state = queryValue(query, "state");
+    if (code && state)
+        return AppLink{withCode, *code, *state};
+    if (const auto error = queryValue(query, "error"))
+        return AppLink{withError, {}, {}, *error};
+    return std::nullopt;
 }
 
 std::optional<AppLink> calendarCallback(const QUrlQuery &query)
 {
-    AppLink link{AppLink::Kind::googleCalendarCallback};
-    link.code = queryValue(query, "code");
-    link.state = queryValue(query, "state");
-    if (link.code.isEmpty() || link.state.isEmpty())
+    const auto code = queryValue(query, "code");
+    const auto state = queryValue(query, "state");
+    if (!code || !state)
         return std::nullopt;
-    return link;
+    return AppLink{AppLink::Kind::googleCalendarCallback, *code, *state};
 }
 
-std::optional<AppLink> taskLink(const QString &path)
+std::optional<AppLink> todoistCallback(const QUrlQuery &query)
 {
-    const QString id = path.mid(int(qstrlen("tasks/")));
-    if (id.size() != 36 || QUuid::fromString(id).isNull())
+    const auto state = queryValue(query, "state");
+    const auto code = queryValue(query, "code");
+    const auto error = queryValue(query, "error");
+    if (!state || (!code && !error))
         return std::nullopt;
-    AppLink link{AppLink::Kind::task};
-    link.taskId = id;
-    return link;
+    return AppLink{AppLink::Kind::todoistImportCallback, code.value_or(QString()), *state,
+                   error.value_or(QString())};
+}
+
+// "tasks/" and one path segment that is a UUID in its plain 8-4-4-4-12 form, in either case.
+std::optional<AppLink> taskLink(const QUrl &url)
+{
+    static const QRegularExpression uuid(
+        QStringLiteral("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
+    if (url.host(QUrl::FullyDecoded) != QLatin1String("tasks"))
+        return std::nullopt;
+    const QStringList segments = url.path(QUrl::FullyDecoded).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (segments.size() != 1 || !uuid.match(segments.front()).hasMatch())
+        return std::nullopt;
+    return AppLink{AppLink::Kind::task, {}, {}, {}, segments.front()};
 }
 
 } // namespace
 
 std::optional<AppLink> DeepLinkService::parse(const QUrl &url)
 {
-    if (!url.isValid() || url.scheme().compare(QLatin1String("quellory"), Qt::CaseInsensitive) != 0)
+    // QUrl keeps the scheme in lower case, as the desktop's handler registration matches it.
+    if (!url.isValid() || url.scheme() != QLatin1String("quellory"))
         return std::nullopt;
-    const QString path = linkPath(url);
+    const QString key = linkKey(url);
     const QUrlQuery query(url);
-    if (path == QLatin1String("auth/google/callback"))
-        return providerCallback(query, AppLink::Kind::googleCallback, AppLink::Kind::googleCallbackError);
-    if (path == QLatin1String("auth/apple/callback"))
-        return providerCallback(query, AppLink::Kind::appleCallback, AppLink::Kind::appleCallbackError);
-    if (path == QLatin1String("calendar/google/callback"))
+    if (key == QLatin1String("calendar/google/callback"))
         return calendarCallback(query);
-    if (path == QLatin1String("import/todoist/callback"))
+    if (key == QLatin1String("auth/google/callback"))
+        return providerCallback(query, AppLink::Kind::googleCallback, AppLink::Kind::googleCallbackError);
+    if (key == QLatin1String("auth/apple/callback"))
+        return providerCallback(query, AppLink::Kind::appleCallback, AppLink::Kind::appleCallbackError);
+    if (key == QLatin1String("import/todoist/callback"))
         return todoistCallback(query);
-    if (path == QLatin1String("notes/new"))
+    if (key == QLatin1String("notes/new"))
         return AppLink{AppLink::Kind::newNote};
-    if (path == QLatin1String("notes/today"))
+    if (key == QLatin1String("notes/today"))
         return AppLink{AppLink::Kind::todayNote};
-    if (path.startsWith(QLatin1String("tasks/")))
-        return taskLink(path);
-    return std::nullopt;
+    return taskLink(url);
 }
 
 } // namespace quellory

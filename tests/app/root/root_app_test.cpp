@@ -80,7 +80,10 @@ protected:
         seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) {
             log << QStringLiteral("composer ") + defaults.projectId.value_or(QString());
         };
-        seams.dispatchDeepLink = [this](const QUrl &link) { log << QStringLiteral("link ") + link.toString(); };
+        result.deepLinks = deepLinks;
+        seams.dispatchDeepLink = [this](const AppLink &link) {
+            log << QStringLiteral("link task ") + link.taskId;
+        };
         return result;
     }
 
@@ -117,6 +120,7 @@ protected:
     QStringList log;
     // The usage upload the flush seam hands out; done unless a test holds it.
     Completer<> usageUpload = completed();
+    std::shared_ptr<DeepLinkHub> deepLinks = std::make_shared<DeepLinkHub>();
     std::optional<bool> closeHides;
     std::unique_ptr<RootApp> root;
 };
@@ -257,18 +261,20 @@ TEST_F(RootAppTest, FirstFrameSetsTheBadgeAndShowsTheRestartNoticeOnce)
     scope.currentScope().callRestart(QStringLiteral("You were signed out."));
     scheduler.runMicrotasks();
     startRoot();
-    root->openLink(QUrl(QStringLiteral("quellory://tasks/t1")));
+    const QString taskId = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    deepLinks->receive(QUrl(QStringLiteral("quellory://tasks/") + taskId));
     EXPECT_TRUE(log.isEmpty()) << "links wait for the first frame";
     root->runFirstFrameSteps();
     root->runFirstFrameSteps();
-    EXPECT_EQ(log, (QStringList{QStringLiteral("badge 0"), QStringLiteral("link quellory://tasks/t1"),
+    EXPECT_EQ(log, (QStringList{QStringLiteral("badge 0"), QStringLiteral("link task ") + taskId,
                                 QStringLiteral("toast You were signed out.")}));
 
-    // A root view built again in the same scope does not show it again.
+    // A root view built again in the same scope does not show it again; its links still arrive.
     log.clear();
     startRoot();
     root->runFirstFrameSteps();
-    EXPECT_EQ(log, QStringList{QStringLiteral("badge 0")});
+    deepLinks->receive(QUrl(QStringLiteral("quellory://tasks/") + taskId));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("badge 0"), QStringLiteral("link task ") + taskId}));
 }
 
 TEST_F(RootAppTest, BadgeFollowsItsCountOnlyWhileSignedIn)

@@ -3,6 +3,7 @@
 #include "ui/theme/app_palette.h"
 #include "ui/theme/material_icons.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/select_check_button.h"
 #include "ui/widgets/skeleton_layouts.h"
 #include "ui/widgets/small_widgets.h"
 
@@ -56,6 +57,21 @@ QString leadingName(ChipLeadingMark mark)
 QVariantMap WidgetStyle::cardDecoration(QObject *theme) const
 {
     return boxMap(quellory::cardDecoration(paletteOf(theme)));
+}
+
+QVariantMap WidgetStyle::selectCheck(QObject *theme, double t) const
+{
+    const AppPalette &palette = paletteOf(theme);
+    const SelectCheckAppearance look = selectCheckAppearance(t, palette);
+    return {{QStringLiteral("fill"), look.fill},
+            {QStringLiteral("border"), look.border},
+            {QStringLiteral("borderWidth"), kSelectCheckBorderWidth},
+            {QStringLiteral("checkVisible"), look.checkVisible},
+            {QStringLiteral("scale"), look.scale},
+            {QStringLiteral("check"), materialIconText(kSelectCheckGlyph)},
+            {QStringLiteral("checkColor"), palette.background.color()},
+            {QStringLiteral("durationMs"),
+             int(std::chrono::duration_cast<std::chrono::milliseconds>(kSelectCheckDuration).count())}};
 }
 
 double WidgetStyle::spinnerStrokeWidth(double size) const

@@ -27,6 +27,9 @@ public:
     // Skeleton layouts: each paragraph line's share of the width, and a stat card's height.
     Q_INVOKABLE QVariantList skeletonParagraphLines(int lineCount) const;
     Q_INVOKABLE double skeletonStatCardHeight(int index) const;
+    // The round select check at its animation value t (0..1): {fill, border, borderWidth,
+    // checkVisible, scale, check (glyph text), checkColor, durationMs}.
+    Q_INVOKABLE QVariantMap selectCheck(QObject *theme, double t) const;
     Q_INVOKABLE QString compactButtonTooltip(const QString &accessibilityLabel, const QString &tooltip) const;
     // `colour`: a color, or undefined/null for none. `size`: "badge" or "chip". Answers {background,
     // foreground, leading ("none", "glyph", "dot"), glyphSize, dotSize, leadingGap, paddingHorizontal,

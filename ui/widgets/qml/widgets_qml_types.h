@@ -4,8 +4,11 @@
 // properties with checked names.
 
 #include "ui/errors/error_state_view_model.h"
+#include "ui/widgets/archive_list_page.h"
 #include "ui/widgets/cooldown_retry.h"
+#include "ui/widgets/count_segmented_switch.h"
 #include "ui/widgets/empty_state_view.h"
+#include "ui/widgets/notice_banner.h"
 #include "ui/widgets/skeleton_loader.h"
 
 #include <QObject>
@@ -38,6 +41,34 @@ struct CooldownRetryControllerForeign {
     Q_GADGET
     QML_FOREIGN(quellory::CooldownRetryController)
     QML_NAMED_ELEMENT(CooldownRetryController)
+};
+
+struct CountSegmentedSwitchModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CountSegmentedSwitchModel)
+    QML_NAMED_ELEMENT(CountSegmentedSwitchViewModel)
+    QML_UNCREATABLE("Made by the area or project page that shows the switch")
+};
+
+struct NoticeBannerModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::NoticeBannerModel)
+    QML_NAMED_ELEMENT(NoticeBannerViewModel)
+    QML_UNCREATABLE("Made by the preferences that hold the service's notice")
+};
+
+struct ArchiveListPageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ArchiveListPageModel)
+    QML_NAMED_ELEMENT(ArchiveListPageViewModel)
+    QML_UNCREATABLE("Made by the archived page that lists its items")
+};
+
+struct ArchiveItemRowControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ArchiveItemRowController)
+    QML_NAMED_ELEMENT(ArchiveItemRowViewModel)
+    QML_UNCREATABLE("Made by the archived page for each of its items")
 };
 
 } // namespace quellory

@@ -4,6 +4,7 @@ import QtQuick
 import Quellory.Tasks.Row
 import Quellory.Ui.Theme
 import Quellory.Ui.Controls
+import Quellory.Ui.Widgets
 
 // One task row: check, title, trailing location chip and the secondary line of dates and badges,
 // drawn from its TaskRowController. Keys, taps and the completion phases are the controller's; the
@@ -177,16 +178,13 @@ FocusScope {
                     visible: !(root.row?.selectionMode ?? false)
                 }
 
-                Rectangle {
+                SelectCheckButton {
                     objectName: "selectionBox"
                     anchors.centerIn: parent
                     visible: (root.row?.selectionMode ?? false)
-                    width: 18
-                    height: 18
-                    radius: 4
-                    color: (root.row?.selected ?? false) ? root.theme.accent : "transparent"
-                    border.width: 1.5
-                    border.color: (root.row?.selected ?? false) ? root.theme.accent : root.theme.inkMuted
+                    theme: root.theme
+                    selected: (root.row?.selected ?? false)
+                    onTapped: root.row?.tap()
                 }
             }
 

@@ -1,4 +1,5 @@
 #include "features/account/web/app_link_dispatch.h"
+#include "features/account/web/deep_link_service.h"
 
 #include "tests/support/run_task.h"
 
@@ -24,33 +25,51 @@ AppLink linkOf(Kind kind, QString code = {}, QString state = {}, QString error =
 TEST(DeepLinkServiceParse, readsEveryKindAndRefusesTheRest)
 {
     const QString uuid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    const QString upperUuid = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
     const std::vector<ParseCase> cases = {
         {"quellory://auth/google/callback?code=c1&state=s1", linkOf(Kind::googleCallback, "c1", "s1")},
         {"quellory://auth/google/callback/?code=c1&state=s1", linkOf(Kind::googleCallback, "c1", "s1")},
-        {"QUELLORY://auth/google/callback?code=c%2B1&state=s%201",
+        {"QUELLORY://auth/google/callback?code=c%2B1&state=s%201&extra=1",
          linkOf(Kind::googleCallback, "c+1", "s 1")},
         {"quellory://auth/google/callback?error=access_denied",
          linkOf(Kind::googleCallbackError, {}, {}, "access_denied")},
-        {"quellory://auth/google/callback?code=c1", linkOf(Kind::googleCallbackError, "c1")},
+        {"quellory://auth/google/callback?code=c1&error=x", linkOf(Kind::googleCallbackError, {}, {}, "x")},
+        {"quellory://auth/google/callback?code=c1", std::nullopt},
+        {"quellory://auth/google/callback?state=s1", std::nullopt},
         {"quellory://auth/apple/callback?code=a&state=b", linkOf(Kind::appleCallback, "a", "b")},
         {"quellory://auth/apple/callback?state=b&error=user_cancelled_authorize",
-         linkOf(Kind::appleCallbackError, {}, "b", "user_cancelled_authorize")},
+         linkOf(Kind::appleCallbackError, {}, {}, "user_cancelled_authorize")},
+        {"quellory://auth/apple/callback", std::nullopt},
         {"quellory://calendar/google/callback?code=k&state=t",
          linkOf(Kind::googleCalendarCallback, "k", "t")},
         {"quellory://calendar/google/callback?code=k", std::nullopt},
+        {"quellory://calendar/google/callback?state=t&error=x", std::nullopt},
         {"quellory://import/todoist/callback?state=t&code=k", linkOf(Kind::todoistImportCallback, "k", "t")},
         {"quellory://import/todoist/callback?state=t&error=denied",
          linkOf(Kind::todoistImportCallback, {}, "t", "denied")},
         {"quellory://import/todoist/callback?state=t", std::nullopt},
         {"quellory://import/todoist/callback?code=k", std::nullopt},
         {"quellory://notes/new", linkOf(Kind::newNote)},
+        {"quellory://notes/new//", linkOf(Kind::newNote)},
         {"quellory://notes/today/", linkOf(Kind::todayNote)},
         {"quellory:notes/today", linkOf(Kind::todayNote)},
+        // An empty host leaves the key with a leading "/": no key of ours.
+        {"quellory:///notes/new", std::nullopt},
+        {"quellory://notes/New", std::nullopt},
+        {"quellory://notes", std::nullopt},
         {"quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e", linkOf(Kind::task, {}, {}, {}, uuid)},
-        {"quellory://tasks/not-a-uuid", std::nullopt},
+        {"quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e/", linkOf(Kind::task, {}, {}, {}, uuid)},
+        {"quellory://tasks/0F8FAD5B-D9CB-469F-A165-70867728950E", linkOf(Kind::task, {}, {}, {}, upperUuid)},
+        {"quellory://tasks/123", std::nullopt},
+        {"quellory://tasks/a/b", std::nullopt},
+        {"quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e/x", std::nullopt},
+        {"quellory:///tasks/0f8fad5b-d9cb-469f-a165-70867728950e", std::nullopt},
         {"quellory://tasks/{0f8fad5b-d9cb-469f-a165-70867728950e}", std::nullopt},
+        {"quellory://tasks/0f8fad5bd9cb469fa16570867728950e", std::nullopt},
+        {"quellory://tasks/0f8fad5b-d9cb-469f-a165-70867728950e%2F..", std::nullopt},
         {"quellory://tasks/", std::nullopt},
         {"quellory://elsewhere", std::nullopt},
+        {"quelloryx://notes/new", std::nullopt},
         {"https://quellory.app/auth/google/callback?code=c1&state=s1", std::nullopt},
         {"", std::nullopt},
     };

@@ -5,6 +5,7 @@
 #include "features/account/auth/account_auth_repository.h"
 #include "features/account/web/app_link.h"
 #include "features/account/web/browser_web_auth.h"
+#include "features/account/web/deep_link_service.h"
 #include "features/account/web/provider_sign_in_controllers.h"
 #include "features/account/web/provider_sign_in_requests.h"
 

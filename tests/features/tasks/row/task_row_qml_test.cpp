@@ -60,6 +60,7 @@ protected:
     {
         TaskRowPorts ports;
         ports.open = [this](const Task &task) { opened.push_back(task.id); };
+        ports.tap = [this](const Task &task) { tapped.push_back(task.id); };
         ports.runCompletion = [this](const Task &task) { completed.push_back(task.id); };
         ports.hoverAction = [this](const Task &task, RowHoverAction action, QRectF anchor) {
             asked.push_back(QStringLiteral("hover%1:").arg(int(action)) + task.id);
@@ -153,6 +154,7 @@ protected:
     Theme theme;
     std::vector<std::unique_ptr<TaskRowController>> rows;
     std::vector<QString> opened;
+    std::vector<QString> tapped;
     std::vector<QString> completed;
     std::vector<QString> asked;
     std::vector<QString> renamed;
@@ -175,6 +177,32 @@ TEST_F(TaskRowQmlTest, ClickingTheCheckFlipsItAtOnceAndCompletesAfterTheCollapse
     EXPECT_TRUE(completed.empty()) << "the service waits for the motion";
     scheduler.advance(std::chrono::milliseconds(500));
     EXPECT_EQ(completed, std::vector<QString>{"t1"});
+}
+
+TEST_F(TaskRowQmlTest, InMultiSelectTheRoundSelectCheckStandsInForTheCompletionCheck)
+{
+    ASSERT_TRUE(window);
+    auto *rowItem = item(QStringLiteral("taskRow_t1"));
+    ASSERT_TRUE(rowItem);
+    auto *select = findItem(rowItem, QStringLiteral("selectionBox"));
+    ASSERT_TRUE(select);
+    EXPECT_FALSE(select->isVisible());
+
+    TaskRowOptions selecting;
+    selecting.selectionMode = true;
+    rows[0]->setOptions(selecting);
+    ASSERT_TRUE(select->isVisible());
+    EXPECT_FALSE(findItem(rowItem, QStringLiteral("checkArea"))->isVisible());
+    EXPECT_FALSE(select->property("selected").toBool());
+    clickOn(select);
+    EXPECT_EQ(tapped, std::vector<QString>{"t1"});
+    EXPECT_TRUE(opened.empty());
+
+    selecting.selected = true;
+    rows[0]->setOptions(selecting);
+    EXPECT_TRUE(select->property("selected").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return select->property("progress").toDouble() == 1.0; }, 2000));
+    EXPECT_TRUE(findItem(select, QStringLiteral("selectCheckGlyph"))->isVisible());
 }
 
 TEST_F(TaskRowQmlTest, EnterAndAClickOpenTheRow)

@@ -1,0 +1,64 @@
+// Application links in the main window over the stand-in service: the launch link and links
+// handed over while running reach the root view's link service after its first frame, and open
+// their target only in a signed-in window.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "features/account/web/deep_link_service.h"
+#include "platform/log/log.h"
+#include "ui/toast/toast_presenter.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace quellory::testing;
+
+QCoro::Task<std::optional<QString>> launchedWith(QString link)
+{
+    co_return link;
+}
+
+TEST(DeepLinksWindowTest, LinksOpenTheirTaskOnlyOnceSignedInAndTheLogKeepsNoLink)
+{
+    const QString launchTask = QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7");
+    const QString taskId = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
+    LogCapture log;
+    StandInWindow window;
+    auto hub = std::make_shared<DeepLinkHub>(
+        [launchTask] { return launchedWith(QStringLiteral("quellory://tasks/") + launchTask); });
+    window.shellServices.deepLinks = hub;
+    ASSERT_TRUE(window.boot());
+    // The launch link is taken after the first frame; signed out, it opens nothing.
+    ASSERT_TRUE(waitUntil([&] { return hub->launchLinkTaken(); }));
+    ASSERT_TRUE(window.signIn());
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
+
+    window.context->openLink(QUrl(QStringLiteral("quellory://tasks/123?code=s3cr3t")));
+    window.context->openLink(QUrl(QStringLiteral("quellory:///tasks/") + taskId));
+    // No connection was started here: the callback completes nothing.
+    window.context->openLink(
+        QUrl(QStringLiteral("quellory://calendar/google/callback?code=s3cr3t&state=s3cr3t")));
+    window.context->openLink(QUrl(QStringLiteral("quellory://tasks/") + taskId));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/") + taskId; }));
+    window.settleRequests();
+
+    // No Todoist import waits in this window: the callback says so.
+    window.context->openLink(
+        QUrl(QStringLiteral("quellory://import/todoist/callback?state=s3cr3t&code=s3cr3t")));
+    ASSERT_TRUE(waitUntil([&] {
+        return window.context->toasts()->property("message").toString() ==
+               QStringLiteral(
+                   "That Todoist connection is no longer waiting. Start the import again from Settings.");
+    }));
+    EXPECT_EQ(window.context->toasts()->property("tone").toString(), QStringLiteral("info"));
+
+    EXPECT_EQ(log.lines().filter(QStringLiteral("DeepLinkService")),
+              QStringList(2, QStringLiteral("DeepLinkService: ignoring unhandled link")));
+    for (const QString &line : log.lines()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("s3cr3t"))) << line.toStdString();
+    }
+}
+
+} // namespace
+} // namespace quellory
