@@ -2,6 +2,11 @@
 // keystroke: the field's text grows by one letter in its middle, the tokens after it move along,
 // and the painter cuts the whole text again. Set beside copying the text, which is what a field
 // without mentions pays. The budget is 2 ms a keystroke.
+//
+// -O2, one run on the shared 16-core machine (mean time per keystroke):
+//
+//   mention painting, 10,000 characters, 200 mentions, 20 phrases    27 us
+//   plain copy of the same text                                      1.3 us
 
 #include "features/tasks/tokens/spans/mention_spans.h"
 

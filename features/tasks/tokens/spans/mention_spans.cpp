@@ -4,7 +4,7 @@
 #include "ui/theme/color_text.h"
 
 #include <algorithm>
-#include <set>
+#include <utility>
 
 namespace quellory {
 namespace {
@@ -23,20 +23,22 @@ struct Stretch {
 
 QString withLoneSurrogatesReplaced(const QString &text)
 {
+    // Scanned on the raw code units; the copy detaches only when something is replaced.
+    const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
     QString out = text;
-    const qsizetype size = out.size();
-    QChar *data = nullptr; // detached only when something is replaced
+    char16_t *written = nullptr;
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = out.at(i);
-        if (c.isHighSurrogate() && i + 1 < size && out.at(i + 1).isLowSurrogate()) {
+        const char16_t c = units[i];
+        if (c < 0xD800 || c > 0xDFFF)
+            continue;
+        if (c <= 0xDBFF && i + 1 < size && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             ++i;
             continue;
         }
-        if (c.isSurrogate()) {
-            if (!data)
-                data = out.data();
-            data[i] = QChar(QChar::ReplacementCharacter);
-        }
+        if (!written)
+            written = reinterpret_cast<char16_t *>(out.data());
+        written[i] = char16_t(QChar::ReplacementCharacter);
     }
     return out;
 }
@@ -64,9 +66,19 @@ PaintedText paintMentionSpans(const QString &text, const std::vector<TitleTokenS
         }
         std::stable_sort(valid.begin(), valid.end(),
                          [](const TitleTokenSpan *a, const TitleTokenSpan *b) { return a->start < b->start; });
+        // Few kinds in a text: each kind's chip colour is worked out once.
+        std::vector<std::pair<QStringView, QColor>> chipColors;
+        const auto chipOf = [&chipColors](const QString &kind) {
+            for (const auto &[known, color] : chipColors) {
+                if (known == kind)
+                    return color;
+            }
+            chipColors.emplace_back(kind, mentionChipBackground(kind));
+            return chipColors.back().second;
+        };
+        stretches.reserve(valid.size() + ranges.size());
         for (const TitleTokenSpan *token : valid)
-            stretches.push_back({token->start, token->end, SpanPieceStyle::mention, ink,
-                                 mentionChipBackground(token->entityKind)});
+            stretches.push_back({token->start, token->end, SpanPieceStyle::mention, ink, chipOf(token->entityKind)});
         for (const HighlightRange &range : ranges) {
             const qsizetype start = std::clamp<qsizetype>(range.start, 0, length);
             const qsizetype end = std::clamp<qsizetype>(range.end, start, length);
@@ -94,21 +106,23 @@ PaintedText paintMentionSpans(const QString &text, const std::vector<TitleTokenS
     }
     std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.at < b.at; });
 
-    std::set<std::size_t> active;
+    // Stretches rarely overlap, so the active set stays tiny; the lowest index wins.
+    std::vector<std::size_t> active;
+    painted.pieces.reserve(edges.size() + 1);
     qsizetype cut = 0;
     std::size_t next = 0;
     while (cut < length) {
         for (; next < edges.size() && edges[next].at <= cut; ++next) {
             if (edges[next].opens)
-                active.insert(edges[next].stretch);
+                active.push_back(edges[next].stretch);
             else
-                active.erase(edges[next].stretch);
+                std::erase(active, edges[next].stretch);
         }
         const qsizetype until = next < edges.size() ? std::min(edges[next].at, length) : length;
         if (active.empty()) {
             painted.pieces.push_back({cut, until, SpanPieceStyle::base, QColor(), QColor()});
         } else {
-            const Stretch &winner = stretches[*active.begin()];
+            const Stretch &winner = stretches[*std::min_element(active.begin(), active.end())];
             painted.pieces.push_back({cut, until, winner.style, winner.foreground, winner.background});
         }
         cut = until;
