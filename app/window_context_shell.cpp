@@ -54,6 +54,7 @@
 #include "features/filters/filter_editor_surface.h"
 #include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_menu.h"
+#include "features/organisation/editor/area_project_drafts.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
 #include "ui/theme/theme.h"
 #include "ui/surfaces/surfaces.h"
@@ -400,7 +401,9 @@ void WindowContext::wireShellModels()
                 if (Router *current = self->router())
                     current->go(route);
         };
-        detach(createAreaFlow(*providers, areaProjectEditorOpener(qobject_cast<Surfaces *>(m_surfaces.get())),
+        detach(createAreaFlow(*providers,
+                              areaProjectEditorOpener(qobject_cast<Surfaces *>(m_surfaces.get()),
+                                                      containerDraftPort(liveProviders)),
                               std::move(openRoute)),
                QStringLiteral("Sidebar.createArea"));
     };
@@ -595,7 +598,7 @@ void WindowContext::addSidebarMenuSeams(SidebarSeams &seams)
         ProviderContainer *providers = live();
         if (!providers)
             return answered(false);
-        AreaMenuSeams menu = surfaceAreaMenuSeams(surfaces);
+        AreaMenuSeams menu = surfaceAreaMenuSeams(surfaces, containerDraftPort(live));
         menu.openRoute = [self](const QString &route) {
             if (self)
                 if (Router *current = self->router())

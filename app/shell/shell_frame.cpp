@@ -31,6 +31,11 @@ ShellFrame computeShellFrame(const ShellFrameInputs &in)
     return frame;
 }
 
+double aiOverlayBackdropOpacity(double motion)
+{
+    return 0.4 * std::clamp(motion, 0.0, 1.0);
+}
+
 TitleStripRegion titleStripRegionAt(const ShellFrame &frame, double x)
 {
     if (frame.sidebarShown && x >= kSidebarWidth && x < kSidebarAllowance)

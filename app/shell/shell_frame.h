@@ -60,6 +60,13 @@ struct ShellFrame {
 
 ShellFrame computeShellFrame(const ShellFrameInputs &inputs);
 
+// The floating assistant panel's open and close motion: it runs forward over 300 ms as the panel
+// opens and back as it closes, the panel is built while the motion is above 0, and the backdrop
+// darkens with it.
+inline constexpr auto kAiOverlayMotion = std::chrono::milliseconds(300);
+// Black at 0.4 x the motion's value (0..1, clamped).
+double aiOverlayBackdropOpacity(double motion);
+
 // What to do while the scratch pad is asked for: float it above every layer in a wide window; in a
 // compact one switch the request off and open the scratch page instead (unless already there).
 struct ScratchPadPlacement {

@@ -30,6 +30,7 @@ class ShellFrameModel : public QObject {
     Q_PROPERTY(double bottomInset READ bottomInset NOTIFY frameChanged)
     Q_PROPERTY(bool aiOverlayShown READ aiOverlayShown NOTIFY frameChanged)
     Q_PROPERTY(double aiOverlayWidth READ aiOverlayWidth NOTIFY frameChanged)
+    Q_PROPERTY(int aiOverlayMotionMs READ aiOverlayMotionMs CONSTANT)
     // The current route location (the scratch pad does not reopen its own page).
     Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY frameChanged)
     // Whether the scratch pad is asked for; the compact layout switches it back off.
@@ -61,6 +62,8 @@ public:
     double bottomInset() const { return m_frame.bottomInset; }
     bool aiOverlayShown() const { return m_frame.aiOverlayShown; }
     double aiOverlayWidth() const { return m_frame.aiOverlayWidth; }
+    static int aiOverlayMotionMs() { return int(kAiOverlayMotion.count()); }
+    Q_INVOKABLE double aiBackdropOpacity(double motion) const { return aiOverlayBackdropOpacity(motion); }
 
     int coveringPages() const { return m_coveringPages; }
     void setCoveringPages(int count);

@@ -4,6 +4,9 @@
 #include "core/time/civil.h"
 #include "core/time/timezone_service.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace quellory {
 
 namespace {
@@ -30,6 +33,20 @@ QString zeroPadded(int value, int width)
 DateTime todayLocalDate()
 {
     return todayFromClock(AppClock::clock());
+}
+
+DateTime nextLocalDayStart(const DateTime &now)
+{
+    const DateTime local = now.toLocal();
+    const DateFields at = local.fields();
+    const DateTime midnight = DateTime::local(at.year, at.month, at.day + 1);
+    if (midnight.isAfter(local))
+        return midnight;
+    // The wall clock went back across midnight: the next day starts when it gets there again.
+    const Duration wallClockLeft =
+        DateTime::utc(at.year, at.month, at.day + 1) -
+        DateTime::utc(at.year, at.month, at.day, at.hour, at.minute, at.second, at.millisecond, at.microsecond);
+    return local + std::max<Duration>(wallClockLeft, std::chrono::milliseconds(1));
 }
 
 DateTime userLocalDate(const DateTime &value)

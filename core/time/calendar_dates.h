@@ -13,6 +13,12 @@ namespace quellory {
 // Today's date as a local midnight, from the current clock at every call (uncached).
 DateTime todayLocalDate();
 
+// The first instant after `now` that lies on a later local day: the next local midnight; where that
+// midnight falls into a daylight-saving gap, the end of the gap; where the clock went back over
+// midnight and the day repeats, the moment the wall clock reaches midnight again. Always after `now`,
+// so a timer set for it never fires at once in a loop.
+DateTime nextLocalDayStart(const DateTime &now);
+
 // The calendar day of an instant in the user's zone, as a local midnight.
 DateTime userLocalDate(const DateTime &value);
 

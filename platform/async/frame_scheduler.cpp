@@ -45,6 +45,14 @@ void FrameScheduler::afterFrame(std::function<void()> callback)
     arm();
 }
 
+void FrameScheduler::afterFrame(const QObject *view, std::function<void()> callback)
+{
+    afterFrame([mounted = QPointer<const QObject>(view), callback = std::move(callback)] {
+        if (mounted)
+            callback();
+    });
+}
+
 void FrameScheduler::arm()
 {
     if (m_waitingForFrame || m_turnPosted)

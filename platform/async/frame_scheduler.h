@@ -24,6 +24,9 @@ public:
     QQuickWindow *window() const;
 
     void afterFrame(std::function<void()> callback);
+    // A view's post-frame step: it runs only while `view` is still mounted (not destroyed), so a view
+    // taken down before its first frame leaves a step that does nothing.
+    void afterFrame(const QObject *view, std::function<void()> callback);
     std::size_t pendingCallbacks() const { return m_pending.size(); }
 
 private:

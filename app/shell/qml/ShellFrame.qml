@@ -313,33 +313,47 @@ Rectangle {
         theme: root.theme
     }
 
-    // The open assistant panel that cannot dock, over a dimmed backdrop that closes it.
+    // The open assistant panel that cannot dock, over a dimmed backdrop that closes it. It slides in
+    // from the right edge as the backdrop darkens, and back out before it is taken down.
     Item {
         id: aiOverlay
 
+        // 0 closed .. 1 open.
+        property real motion: root.frame.aiOverlayShown ? 1 : 0
+        // The width it had while open, kept while it slides out.
+        property real panelWidth: root.frame.aiOverlayWidth
+        readonly property real openWidth: root.frame.aiOverlayWidth
+
+        onOpenWidthChanged: if (aiOverlay.openWidth > 0) aiOverlay.panelWidth = aiOverlay.openWidth
+
         objectName: "aiOverlay"
-        visible: root.frame.aiOverlayShown
+        visible: aiOverlay.motion > 0
         y: titleStrip.height
         width: aiSlot.x
         height: root.height - y
         clip: true
 
+        Behavior on motion {
+            NumberAnimation { duration: root.frame.aiOverlayMotionMs }
+        }
+
         Rectangle {
             objectName: "aiBackdrop"
             anchors.fill: parent
             color: "black"
-            opacity: 0.32
+            opacity: root.frame.aiBackdropOpacity(aiOverlay.motion)
 
             MouseArea {
                 anchors.fill: parent
+                enabled: root.frame.aiOverlayShown
                 onClicked: root.panels.closeAiPanel()
             }
         }
 
         Rectangle {
             objectName: "aiOverlayPanel"
-            anchors.right: parent.right
-            width: root.frame.aiOverlayWidth
+            x: parent.width - width * aiOverlay.motion
+            width: aiOverlay.panelWidth
             height: parent.height
             color: root.theme.surface
 

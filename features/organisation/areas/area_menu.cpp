@@ -396,14 +396,14 @@ QCoro::Task<std::optional<QString>> showDeleteAreaDialog(QPointer<Surfaces> surf
     co_return picked;
 }
 
-AreaMenuSeams surfaceAreaMenuSeams(QPointer<Surfaces> surfaces)
+AreaMenuSeams surfaceAreaMenuSeams(QPointer<Surfaces> surfaces, AreaProjectDraftPort drafts)
 {
     AreaMenuSeams seams;
     seams.showChoiceMenu = [surfaces](std::optional<AnchorRect> anchor, QList<ChoiceMenuItem> items) {
         return surfaces ? surfaces->showChoiceMenu(anchor, std::move(items))
                         : []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }();
     };
-    seams.showEditor = areaProjectEditorOpener(surfaces);
+    seams.showEditor = areaProjectEditorOpener(surfaces, std::move(drafts));
     seams.confirmDelete = [surfaces](DialogTexts texts) {
         return showConfirmDialog(surfaces.data(), QStringLiteral("Delete"), texts.message, texts.title, true);
     };

@@ -10,6 +10,7 @@
 #include "features/organisation/areas/area_mutations.h"
 #include "ui/surfaces/surfaces.h"
 #include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/editor/area_project_drafts.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -106,7 +107,7 @@ struct AreaMenuSeams {
 
 // The seams drawn on a window's surfaces: choice menu, area editor, confirm and alert dialogs and the
 // picking sheet. The caller adds haptic, openRoute, contextAlive and beforeDelete.
-AreaMenuSeams surfaceAreaMenuSeams(QPointer<Surfaces> surfaces);
+AreaMenuSeams surfaceAreaMenuSeams(QPointer<Surfaces> surfaces, AreaProjectDraftPort drafts = {});
 
 struct AreaMenuOutcome {
     // The chosen entry's value; none when the menu was dismissed or the area is not in the tree.

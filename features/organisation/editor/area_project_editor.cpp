@@ -37,10 +37,30 @@ QString leastUsedPaletteColor(const QStringList &siblingColors)
 }
 
 AreaProjectEditorForm::AreaProjectEditorForm(AreaProjectEditorRequest request, QObject *parent)
-    : QObject(parent), m_request(std::move(request)), m_name(m_request.name.left(kEditorNameLimit)),
-      m_color(m_request.color.value_or(QString())),
-      m_icon(isArea() ? m_request.icon.value_or(QString()) : QString())
+    : AreaProjectEditorForm(std::move(request), AreaProjectDraftPort{}, parent)
 {
+}
+
+AreaProjectEditorForm::AreaProjectEditorForm(AreaProjectEditorRequest request, AreaProjectDraftPort drafts,
+                                             QObject *parent)
+    : QObject(parent), m_request(std::move(request)), m_drafts(std::move(drafts)),
+      m_draftKey(areaProjectDraftKey(m_request)),
+      m_given{m_request.name.left(kEditorNameLimit), m_request.color.value_or(QString()),
+              isArea() ? m_request.icon.value_or(QString()) : QString()}
+{
+    const std::optional<AreaProjectDraft> draft = m_drafts.read ? m_drafts.read(m_draftKey) : std::nullopt;
+    const AreaProjectDraft &start = draft ? *draft : m_given;
+    m_name = start.name.left(kEditorNameLimit);
+    m_color = start.color;
+    m_icon = isArea() ? start.icon : QString();
+}
+
+void AreaProjectEditorForm::keepDraft()
+{
+    if (!m_drafts.write || m_finished)
+        return;
+    AreaProjectDraft current{m_name, m_color, m_icon};
+    m_drafts.write(m_draftKey, current == m_given ? std::nullopt : std::optional(std::move(current)));
 }
 
 QString AreaProjectEditorForm::nameHint() const
@@ -59,6 +79,7 @@ void AreaProjectEditorForm::setName(const QString &name)
     if (limited == m_name)
         return;
     m_name = limited;
+    keepDraft();
     emit nameChanged();
 }
 
@@ -67,6 +88,7 @@ void AreaProjectEditorForm::setColor(const QString &color)
     if (color == m_color)
         return;
     m_color = color;
+    keepDraft();
     emit colorChanged();
 }
 
@@ -75,6 +97,7 @@ void AreaProjectEditorForm::setIcon(const QString &icon)
     if (!isArea() || icon == m_icon)
         return;
     m_icon = icon;
+    keepDraft();
     emit iconChanged();
 }
 
@@ -115,6 +138,8 @@ void AreaProjectEditorForm::save()
 {
     if (m_finished || !canSave())
         return;
+    if (m_drafts.write)
+        m_drafts.write(m_draftKey, std::nullopt);
     finish(result());
 }
 

@@ -4,6 +4,7 @@
 // the form state the dialog is drawn from.
 
 #include "core/types/enums.h"
+#include "features/organisation/editor/area_project_drafts.h"
 
 #include <QObject>
 #include <QString>
@@ -69,6 +70,10 @@ class AreaProjectEditorForm : public QObject {
 
 public:
     explicit AreaProjectEditorForm(AreaProjectEditorRequest request, QObject *parent = nullptr);
+    // With a draft store: the form opens on the draft of its key (else on the request's values),
+    // keeps the draft in step with every change (removed while the input equals the request's
+    // values) and drops it when saved.
+    AreaProjectEditorForm(AreaProjectEditorRequest request, AreaProjectDraftPort drafts, QObject *parent = nullptr);
 
     QString title() const { return editorTitle(m_request); }
     QString nameHint() const;
@@ -107,8 +112,13 @@ signals:
 private:
     bool creating() const { return !m_request.id.has_value(); }
     void finish(std::optional<AreaProjectEditorResult> result);
+    void keepDraft();
 
     AreaProjectEditorRequest m_request;
+    AreaProjectDraftPort m_drafts;
+    QString m_draftKey;
+    // What the editor was given; a draft equal to it is no draft.
+    AreaProjectDraft m_given;
     QString m_name;
     QString m_color;
     QString m_icon;

@@ -27,12 +27,13 @@ AnchoredSurfaceOptions editorOptions(const AreaProjectEditorRequest &request)
 } // namespace
 
 QCoro::Task<std::optional<AreaProjectEditorResult>> showAreaProjectEditor(QPointer<Surfaces> surfaces,
-                                                                          AreaProjectEditorRequest request)
+                                                                          AreaProjectEditorRequest request,
+                                                                          AreaProjectDraftPort drafts)
 {
     if (!surfaces || !surfaces->stack())
         co_return std::nullopt;
     QPointer<OverlayStack> stack = surfaces->stack();
-    QPointer<AreaProjectEditorForm> form = new AreaProjectEditorForm(request, surfaces);
+    QPointer<AreaProjectEditorForm> form = new AreaProjectEditorForm(request, std::move(drafts), surfaces);
     SurfaceContent content = editorContent(form);
     AnchoredSurfaceOptions options = editorOptions(request);
     SharedFuture<OverlayResult> closing =
@@ -53,10 +54,10 @@ QCoro::Task<std::optional<AreaProjectEditorResult>> showAreaProjectEditor(QPoint
     co_return outcome;
 }
 
-ShowAreaProjectEditor areaProjectEditorOpener(QPointer<Surfaces> surfaces)
+ShowAreaProjectEditor areaProjectEditorOpener(QPointer<Surfaces> surfaces, AreaProjectDraftPort drafts)
 {
-    return [surfaces](AreaProjectEditorRequest request) {
-        return showAreaProjectEditor(surfaces, std::move(request));
+    return [surfaces, drafts](AreaProjectEditorRequest request) {
+        return showAreaProjectEditor(surfaces, std::move(request), drafts);
     };
 }
 

@@ -19,10 +19,12 @@ inline constexpr auto kAreaProjectEditorComponent = "AreaProjectEditor";
 inline constexpr double kAreaProjectEditorWidth = 400;
 
 // What the user saved, or none when they cancelled, dismissed the surface or it could not open.
+// The form keeps its draft through `drafts`.
 QCoro::Task<std::optional<AreaProjectEditorResult>> showAreaProjectEditor(QPointer<Surfaces> surfaces,
-                                                                          AreaProjectEditorRequest request);
+                                                                          AreaProjectEditorRequest request,
+                                                                          AreaProjectDraftPort drafts = {});
 
-// The opener createAreaFlow takes, over a window's surfaces.
-ShowAreaProjectEditor areaProjectEditorOpener(QPointer<Surfaces> surfaces);
+// The opener createAreaFlow takes, over a window's surfaces and its draft store.
+ShowAreaProjectEditor areaProjectEditorOpener(QPointer<Surfaces> surfaces, AreaProjectDraftPort drafts = {});
 
 } // namespace quellory

@@ -1,6 +1,7 @@
 #include "features/tasks/lists/task_list_providers.h"
 
 #include "core/time/app_clock.h"
+#include "core/time/calendar_dates.h"
 #include "core/time/date_time.h"
 #include "core/types/provider_names.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
@@ -194,10 +195,12 @@ std::vector<TaskRef> selectOpenTasks(Ref &ref, TaskPredicate predicate, SelectOp
 
 const Provider<QDate> todayAnchorProvider(QStringLiteral("todayAnchorProvider"), [](Ref &ref) {
     const DateTime now = AppClock::now();
-    const DateTime nextMidnight = DateTime::local(now.year(), now.month(), now.day() + 1);
+    // Not always 24 hours away, and never now: a daylight-saving day or a zone that skips midnight
+    // moves to the next day's first instant.
+    const DateTime nextDay = nextLocalDayStart(now);
     // The slot breaks the element -> timer -> callback -> ref cycle when the build ends.
     auto slot = std::make_shared<std::optional<Ref>>(ref);
-    auto timer = std::make_shared<Timer>(ref.scheduler().singleShot(nextMidnight - now, [slot] {
+    auto timer = std::make_shared<Timer>(ref.scheduler().singleShot(nextDay - now, [slot] {
         if (*slot && (*slot)->mounted())
             (*slot)->invalidateSelf();
     }));

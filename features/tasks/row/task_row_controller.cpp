@@ -19,22 +19,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The title's tokens placed at their visible positions, so an edited visible text can be encoded back.
-std::vector<TitleTokenSpan> visibleTokens(const QString &markup)
-{
-    std::vector<TitleTokenSpan> tokens;
-    qsizetype shift = 0;
-    for (const MentionMarkupToken &found : mentionMarkupTokens(markup)) {
-        TitleTokenSpan token = found.token;
-        const QString shown = visibleText(token);
-        token.start = found.token.start - shift;
-        token.end = token.start + shown.size();
-        shift += (found.token.end - found.token.start) - shown.size();
-        tokens.push_back(token);
-    }
-    return tokens;
-}
-
 } // namespace
 
 const std::vector<RowHoverButton> &rowHoverButtons()
@@ -70,7 +54,7 @@ void TaskRowController::setTask(Task task)
     const bool first = m_task.id.isEmpty();
     m_task = std::move(task);
     if (!m_renaming)
-        m_renameText = visibleTitleText(m_task.title);
+        m_rename.setTextWithMentions(m_task.title);
     if (first) // a row made checked shows the full check at once
         m_check.reset(buildTaskRowView(m_task, m_options, m_context ? &*m_context : nullptr, m_extras,
                                        m_completedLocally, m_active, m_today)
@@ -270,10 +254,21 @@ void TaskRowController::setPressed(bool pressed)
 
 void TaskRowController::setRenameText(const QString &text)
 {
-    if (text == m_renameText)
+    if (m_rename.setValue({text}))
+        emit changed();
+}
+
+void TaskRowController::editRename(const QString &text, int selectionStart, int selectionEnd)
+{
+    if (m_rename.setValue({text, selectionStart, selectionEnd}))
+        emit changed();
+}
+
+void TaskRowController::selectRename(const QString &text, int selectionStart, int selectionEnd)
+{
+    if (text != m_rename.text())
         return;
-    m_renameText = text;
-    emit changed();
+    m_rename.setValue({text, selectionStart, selectionEnd});
 }
 
 bool TaskRowController::tapCheck()
@@ -459,7 +454,7 @@ void TaskRowController::startRename()
     if (!canRename())
         return;
     m_renaming = true;
-    m_renameText = visibleTitleText(m_task.title);
+    m_rename.setTextWithMentions(m_task.title);
     emit changed();
     emit renameStarted();
 }
@@ -468,7 +463,7 @@ void TaskRowController::saveRename()
 {
     if (!m_renaming)
         return;
-    const QString title = replaceInlineTokens(m_renameText, visibleTokens(m_task.title)).trimmed();
+    const QString title = m_rename.markup().trimmed();
     if (title.isEmpty() || title == m_task.title) {
         cancelRename();
         return;
@@ -484,7 +479,7 @@ void TaskRowController::cancelRename()
     if (!m_renaming)
         return;
     m_renaming = false;
-    m_renameText = visibleTitleText(m_task.title);
+    m_rename.setTextWithMentions(m_task.title);
     emit changed();
 }
 

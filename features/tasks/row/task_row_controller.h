@@ -8,6 +8,7 @@
 #include "features/tasks/row/check_animation.h"
 #include "ui/controls/row_keys.h"
 #include "features/tasks/row/task_row_view.h"
+#include "features/tasks/tokens/mention_title_controller.h"
 
 #include <QObject>
 #include <QPointF>
@@ -251,8 +252,15 @@ public:
     bool pressed() const { return m_pressed; }
     void setPressed(bool pressed);
     bool renaming() const { return m_renaming; }
-    QString renameText() const { return m_renameText; }
+    QString renameText() const { return m_rename.text(); }
+    // An edit without its selection: the tokens move by the common prefix and suffix.
     void setRenameText(const QString &text);
+    const MentionTitleController &renameTitle() const { return m_rename; }
+    // The rename field's text changed by the user, with the selection after the edit.
+    Q_INVOKABLE void editRename(const QString &text, int selectionStart, int selectionEnd);
+    // The rename field's caret or selection moved; ignored while `text` is not yet the row's
+    // (the field reports its caret before its edit).
+    Q_INVOKABLE void selectRename(const QString &text, int selectionStart, int selectionEnd);
     bool completedLocally() const { return m_completedLocally; }
     bool striking() const { return m_striking; }
     bool flashing() const { return m_flashing; }
@@ -330,7 +338,8 @@ private:
     bool m_entranceSetUp = false;
     Timer m_entranceTimer;
     bool m_renaming = false;
-    QString m_renameText;
+    // The rename field's text and its mentions, which move with each edit.
+    MentionTitleController m_rename;
     bool m_completedLocally = false;
     bool m_striking = false;
     bool m_flashing = false;

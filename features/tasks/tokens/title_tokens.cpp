@@ -82,7 +82,12 @@ bool tokenStandsAtPlace(const TitleTokenSpan &token, const QString &text)
 {
     if (token.start < 0 || token.start >= token.end || token.end > text.size())
         return false;
-    return QStringView(text).sliced(token.start, token.end - token.start) == visibleText(token);
+    // Compared in place: painters ask this for every token at every keystroke.
+    const QStringView open = token.trigger == TokenTrigger::wikiLink ? u"[[" : token.trigger == TokenTrigger::hash ? u"#" : u"@";
+    const QStringView close = token.trigger == TokenTrigger::wikiLink ? u"]]" : u"";
+    const QStringView held = QStringView(text).sliced(token.start, token.end - token.start);
+    return held.size() == open.size() + token.label.size() + close.size() && held.startsWith(open) &&
+           held.endsWith(close) && held.sliced(open.size(), token.label.size()) == token.label;
 }
 
 std::vector<TextRange> inlineTokenSpans(const QString &title, const std::vector<TitleTokenSpan> &tokens)

@@ -2,6 +2,7 @@
 // and the scratch-pad toggle, the sidebar shows the user's account and area tree, the bottom bar's
 // order is kept per user across sign-ins, the sync banner names a custom server, and the sidebar's
 // sign-out asks first.
+#include "features/organisation/editor/area_project_editor.h"
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/shell/bottom_bar_model.h"
@@ -266,7 +267,7 @@ TEST(ShellWiringWindowTest, SidebarSectionsFoldThroughTheStoredConfigurationAndT
     window.settleRequests();
 }
 
-TEST(ShellWiringWindowTest, AddAreaOpensTheAreaEditorAndDismissingItCreatesNothing)
+TEST(ShellWiringWindowTest, AddAreaOpensTheAreaEditorAndDismissingItCreatesNothingButKeepsTheDraft)
 {
     StandInWindow window;
     ASSERT_TRUE(window.boot());
@@ -274,13 +275,33 @@ TEST(ShellWiringWindowTest, AddAreaOpensTheAreaEditorAndDismissingItCreatesNothi
     window.settleRequests();
     auto &overlays = *window.context->overlays();
     const int before = overlays.topId();
-    sidebarOf(window).createArea();
-    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the editor opens";
+    // The editor's form, under the open surface's content.
+    const auto openForm = [&]() -> AreaProjectEditorForm * {
+        const int previous = overlays.topId();
+        sidebarOf(window).createArea();
+        if (!waitUntil([&] { return overlays.topId() != previous; }))
+            return nullptr;
+        const auto request = overlays.request(overlays.topId());
+        if (!request)
+            return nullptr;
+        const QVariantMap content = request->properties.value(QStringLiteral("contentProperties")).toMap();
+        return qobject_cast<AreaProjectEditorForm *>(content.value(QStringLiteral("form")).value<QObject *>());
+    };
+    AreaProjectEditorForm *form = openForm();
+    ASSERT_TRUE(form) << "the editor opens";
+    EXPECT_EQ(form->name(), QString());
+    form->setName(QStringLiteral("Garden"));
     overlays.dismiss(overlays.topId());
     window.settleRequests();
     EXPECT_EQ(overlays.topId(), before);
     const auto areas = window.context->providers().read(areasWithProjectsProvider);
     EXPECT_TRUE(!areas.hasValue() || areas.value().empty()) << "nothing was created";
+
+    form = openForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->name(), QStringLiteral("Garden")) << "reopened on what was typed";
+    overlays.dismiss(overlays.topId());
+    window.settleRequests();
 }
 
 // Right-clicked rows open their menus over the window's surfaces: a favourite's removes it; deleting

@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,4 +72,17 @@ TEST(FrameScheduler, WindowDestroyedWhileWaitingStillRunsCallbacks)
     window.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
     EXPECT_EQ(frames.window(), nullptr);
+}
+
+TEST(FrameScheduler, AViewsStepRunsOnlyWhileTheViewIsMounted)
+{
+    FrameScheduler frames;
+    std::vector<std::string> ran;
+    auto kept = std::make_unique<QObject>();
+    auto removed = std::make_unique<QObject>();
+    frames.afterFrame(kept.get(), [&] { ran.push_back("kept"); });
+    frames.afterFrame(removed.get(), [&] { ran.push_back("removed"); });
+    removed.reset(); // taken down before its first frame
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, std::vector<std::string>{"kept"});
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/qml/controls_style.h"
 
+#include "ui/controls/action_permissions.h"
 #include "ui/controls/display_pieces.h"
 #include "ui/controls/inline_fields.h"
 #include "ui/controls/markdown_text.h"
@@ -131,6 +132,42 @@ QString ControlsStyle::markdownStyledText(const QString &markdown, const QColor 
 QString ControlsStyle::markdownLinkTarget(const QString &href) const
 {
     return quellory::markdownLinkTarget(href);
+}
+
+namespace {
+
+ActionPermissionLevel permissionLevelNamed(const QString &name)
+{
+    return enumFromName<ActionPermissionLevel>(name).value_or(ActionPermissionLevel::ask);
+}
+
+} // namespace
+
+QVariantList ControlsStyle::permissionLevels() const
+{
+    QVariantList levels;
+    for (const ActionPermissionChoice &choice : actionPermissionChoices())
+        levels.append(QVariantMap{{QStringLiteral("level"), enumName(choice.level)},
+                                  {QStringLiteral("label"), choice.label}});
+    return levels;
+}
+
+QVariantMap ControlsStyle::permissionLevelLook(const QString &level) const
+{
+    const ActionPermissionLevel named = permissionLevelNamed(level);
+    const ActionPermissionLook look = actionPermissionLook(named);
+    return {{QStringLiteral("label"), actionPermissionLabel(named)},
+            {QStringLiteral("weight"), look.weight},
+            {QStringLiteral("textColor"), look.textColor},
+            {QStringLiteral("arrowColor"), look.arrowColor},
+            {QStringLiteral("arrowGlyph"), QString::fromUcs4(&kActionPermissionArrowGlyph, 1)}};
+}
+
+bool ControlsStyle::permissionChoiceReports(const QString &current, const QString &chosen) const
+{
+    const std::optional<ActionPermissionLevel> picked =
+        chosen.isEmpty() ? std::nullopt : enumFromName<ActionPermissionLevel>(chosen);
+    return actionPermissionChoiceReports(permissionLevelNamed(current), picked);
 }
 
 } // namespace quellory

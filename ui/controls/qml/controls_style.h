@@ -36,6 +36,13 @@ public:
 
     Q_INVOKABLE bool inlineAddFoldsOnOutsideClick(const QString &text) const;
 
+    // Assistant action permissions: the levels [{level, label}] in menu order (levels by name:
+    // "ask", "alwaysAllow", "alwaysDeny"), a level's look {label, weight, textColor, arrowColor,
+    // arrowGlyph} and whether a choice reaches the row's callback.
+    Q_INVOKABLE QVariantList permissionLevels() const;
+    Q_INVOKABLE QVariantMap permissionLevelLook(const QString &level) const;
+    Q_INVOKABLE bool permissionChoiceReports(const QString &current, const QString &chosen) const;
+
     // Search result list: the body ("searching", "list", "empty") and the offset that keeps the
     // highlighted row in view (-1: do not scroll).
     Q_INVOKABLE QString searchResultBody(bool searching, int resultCount, bool hasTrailingAction) const;

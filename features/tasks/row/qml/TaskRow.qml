@@ -242,7 +242,9 @@ FocusScope {
                     maximumLength: 500
                     font: titleText.font
                     color: root.theme.ink
-                    onTextEdited: { if (root.row) root.row.renameText = text }
+                    onTextEdited: root.row?.editRename(text, selectionStart, selectionEnd)
+                    onCursorPositionChanged: root.row?.selectRename(text, selectionStart, selectionEnd)
+                    onSelectionEndChanged: root.row?.selectRename(text, selectionStart, selectionEnd)
                     onSubmitted: root.row?.saveRename()
                     onCancelled: root.row?.cancelRename()
                 }

@@ -8,6 +8,7 @@
 #include "platform/async/scheduler.h"
 #include "ui/theme/theme.h"
 
+#include <QPointer>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -444,17 +445,28 @@ TEST_F(ShellFrameQmlTest, AssistantThatCannotDockFloatsOverADimmedBackdropThatCl
     ASSERT_TRUE(load(480, 800));
     EXPECT_EQ(item(QStringLiteral("aiOverlay")), nullptr);
     panels.openAiPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("aiOverlay")) != nullptr; }, 2000));
     auto *overlay = item(QStringLiteral("aiOverlay"));
     auto *panel = item(QStringLiteral("aiOverlayPanel"));
-    ASSERT_TRUE(overlay && panel);
+    auto *backdrop = item(QStringLiteral("aiBackdrop"));
+    ASSERT_TRUE(overlay && panel && backdrop);
+    // It comes in over 300 ms, the backdrop darkening with it to 0.4.
+    EXPECT_LT(backdrop->opacity(), 0.4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->property("motion").toDouble() == 1.0; }, 2000));
+    EXPECT_DOUBLE_EQ(backdrop->opacity(), 0.4);
     EXPECT_EQ(sceneRect(panel), QRectF(480 - 420, 32, 420, 800 - 32));
-    ASSERT_TRUE(findItem(panel, QStringLiteral("assistantPanel"))) << "the panel host builds the panel";
+    QPointer<QQuickItem> built = findItem(panel, QStringLiteral("assistantPanel"));
+    ASSERT_TRUE(built) << "the panel host builds the panel";
 
     clickOn(panel);
     EXPECT_TRUE(panels.aiOpen()) << "taps on the panel stay in it";
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(20, 400));
     EXPECT_FALSE(panels.aiOpen()) << "the backdrop closes it";
-    EXPECT_EQ(item(QStringLiteral("aiOverlay")), nullptr);
+    // It slides out, still built and as wide as it was, and is taken down at the end.
+    EXPECT_NE(item(QStringLiteral("aiOverlay")), nullptr);
+    EXPECT_EQ(panel->width(), 420);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("aiOverlay")) == nullptr; }, 2000));
+    EXPECT_TRUE(built.isNull()) << "no panel built once closed";
 }
 
 TEST_F(ShellFrameQmlTest, ScratchPadOnACompactWindowOpensTheScratchPage)

@@ -255,12 +255,16 @@ TEST_F(TaskRowControllerTest, RenameKeepsTokensAndSkipsUnchangedOrBlankTitles)
     EXPECT_EQ(row->renameText(), "Call @Ana today");
     EXPECT_FALSE(row->keyPressed(Qt::Key_Return, Qt::NoModifier)) << "the row's keys rest while renaming";
 
-    for (const QString &unchanged : {QStringLiteral("  Call @Ana today "), QStringLiteral("   ")}) {
-        row->startRename();
-        row->setRenameText(unchanged);
-        row->saveRename();
-        EXPECT_FALSE(row->renaming());
-    }
+    // Blanks typed around the title, then a title blanked out.
+    row->startRename();
+    row->editRename(QStringLiteral(" Call @Ana today"), 1, 1);
+    row->editRename(QStringLiteral(" Call @Ana today "), 16, 16);
+    row->saveRename();
+    EXPECT_FALSE(row->renaming());
+    row->startRename();
+    row->setRenameText(QStringLiteral("   "));
+    row->saveRename();
+    EXPECT_FALSE(row->renaming());
     EXPECT_TRUE(log.calls.empty()) << "no service call";
 
     row->startRename();

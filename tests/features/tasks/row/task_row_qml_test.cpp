@@ -248,6 +248,25 @@ TEST_F(TaskRowQmlTest, F2RenamesInPlaceEnterSavesOnceAndEscapeRestores)
     EXPECT_EQ(findItem(rowItem, QStringLiteral("rowTitle"))->property("text").toString(), "Team sync");
 }
 
+TEST_F(TaskRowQmlTest, RenameKeepsAMentionWithTheTextItMovedWith)
+{
+    ASSERT_TRUE(window);
+    auto *rowItem = item(QStringLiteral("taskRow_t2"));
+    auto *field = findItem(rowItem, QStringLiteral("renameField"));
+    ASSERT_TRUE(rowItem && field);
+    rowItem->forceActiveFocus();
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 1000));
+    EXPECT_EQ(field->property("text").toString(), "Call @Ana about the venue");
+    // The same name typed as plain text in front: the mention stays the one the title had.
+    QTest::keyClick(window.get(), Qt::Key_Home);
+    for (const char c : std::string("@Ana "))
+        QTest::keyClick(window.get(), c);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(renamed, std::vector<QString>{"t2:@Ana Call [@Ana](person:p1) about the venue"});
+}
+
 TEST_F(TaskRowQmlTest, HoverShowsTheFourButtonsAndTheyAskAtTheirAnchor)
 {
     ASSERT_TRUE(window);
