@@ -44,6 +44,9 @@ Item {
     readonly property real countWidth: root.countText.length > 0
         ? LayoutRules.textWidth(root.theme.textFont("micro"), root.countText) : 0
 
+    readonly property string accessibleLabel: root.toggles ? LayoutRules.sectionToggleLabel(root.title, root.collapsed)
+                                                           : root.title
+
     signal toggled
     signal taskDropped(var drop)
 
@@ -51,7 +54,7 @@ Item {
         ? Math.max(mainRow.height + root.padTop + root.padBottom, trailingLoader.height)
         : mainRow.height + root.padTop + root.padBottom
     Accessible.role: root.toggles ? Accessible.Button : Accessible.Heading
-    Accessible.name: root.toggles ? LayoutRules.sectionToggleLabel(root.title, root.collapsed) : root.title
+    Accessible.name: root.accessibleLabel
     Accessible.onPressAction: if (root.toggles) root.toggled()
 
     SelectableTile {

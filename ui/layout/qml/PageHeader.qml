@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quellory.Ui.Controls
 import Quellory.Ui.Layout

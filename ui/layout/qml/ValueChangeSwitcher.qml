@@ -18,6 +18,7 @@ Item {
     property int changes: 0
     property var shownValue
     property Item shownSlot: null
+    property bool ready: false
 
     implicitWidth: root.shownSlot ? root.shownSlot.implicitWidth : 0
     implicitHeight: root.shownSlot ? root.shownSlot.implicitHeight : 0
@@ -31,14 +32,15 @@ Item {
     }
 
     onValueChanged: {
-        if (LayoutRules.sameValue(root.value, root.shownValue))
+        if (!root.ready || LayoutRules.sameValue(root.value, root.shownValue))
             return;
         root.shownValue = root.value;
         root.changes += 1;
         root.swap();
     }
-    onDelegateChanged: if (!root.shownSlot && root.delegate) root.swap()
+    onDelegateChanged: if (root.ready && !root.shownSlot && root.delegate) root.swap()
     Component.onCompleted: {
+        root.ready = true;
         root.shownValue = root.value;
         if (!root.shownSlot && root.delegate)
             root.swap();
