@@ -40,9 +40,8 @@ Item {
         height: Math.max(36, Math.max(titleText.implicitHeight, valueText.implicitHeight) + 8)
         Accessible.role: Accessible.Button
         Accessible.name: root.title
-        Accessible.description: root.value
-        Accessible.expandable: true
-        Accessible.expanded: root.expanded
+        // Qt 6.4 has no expanded state for assistive technology: the description carries it.
+        Accessible.description: root.value + (root.expanded ? ", expanded" : ", collapsed")
         Accessible.onPressAction: root.tapped()
 
         Text {

@@ -36,7 +36,7 @@ FadeVisibility {
             text: ControlsStyle.headerProgressText(root.done, root.total)
             textFormat: Text.PlainText
             // 12.5/700: pixel sizes are whole.
-            font.family: root.theme.fonts.caption.family
+            font.family: root.theme.textFont("caption").family
             font.pixelSize: 12
             font.weight: Font.Bold
             lineHeight: 1.2

@@ -18,7 +18,7 @@ Item {
 
     signal taskDropped(var drop)
 
-    implicitHeight: 18 + titleText.height + (bottomLoader.item ? bottomLoader.height : 0) + 8
+    implicitHeight: 18 + titleText.height + bottomHost.height + 8
     Accessible.role: Accessible.Heading
     Accessible.name: root.title
 
@@ -70,14 +70,15 @@ Item {
         color: root.theme.inkTertiary
         font: root.theme.textFont("caption", { weight: Font.Bold })
     }
-    Loader {
-        id: bottomLoader
+    ComponentHost {
+        id: bottomHost
 
         x: 20
         y: titleText.y + titleText.height
         width: Math.max(0, root.width - 40)
-        height: item ? item.implicitHeight : 0
-        sourceComponent: root.bottom
+        height: implicitHeight
+        fill: true
+        component: root.bottom
     }
 
     DropArea {

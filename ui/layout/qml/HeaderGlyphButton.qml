@@ -28,7 +28,7 @@ Pressable {
         color: root.glyphColor
         transform: Scale {
             origin.x: 19
-            xScale: root.mirrored && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+            xScale: root.mirrored && root.LayoutMirroring.enabled ? -1 : 1
         }
     }
 

@@ -169,13 +169,13 @@ Item {
         }
     }
 
-    Loader {
+    ComponentHost {
         id: trailingLoader
 
         anchors.right: parent.right
         anchors.rightMargin: root.padRight
         y: root.rowOnlyPadding ? (root.height - height) / 2 : root.padTop + (mainRow.height - height) / 2
-        sourceComponent: root.trailing
+        component: root.trailing
     }
 
     MouseArea {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quellory.Ui.Controls
 import Quellory.Ui.Layout
@@ -39,7 +41,6 @@ Item {
     readonly property real leftInset: LayoutRules.collapsedSidebarInset(root.theme.compact, root.underTitleStrip,
                                                                         root.sidebarCollapsed, root.leftPadding)
     property real animatedInset: root.leftInset
-    readonly property Item body: bodyLoader.item
 
     signal searchRequested
     signal menuRequested
@@ -61,8 +62,8 @@ Item {
         id: block
 
         implicitWidth: Math.max(titleText.implicitWidth, subtitleText.visible ? subtitleText.implicitWidth : 0,
-                                extraLoader.item ? extraLoader.implicitWidth : 0)
-        implicitHeight: titleText.height + (subtitleText.visible ? 4 + subtitleText.height : 0) + extraLoader.height
+                                extraHost.implicitWidth)
+        implicitHeight: titleText.height + (subtitleText.visible ? 4 + subtitleText.height : 0) + extraHost.height
 
         Text {
             id: titleText
@@ -91,20 +92,21 @@ Item {
             color: root.theme.inkTertiary
             font: root.theme.textFont("panelTitle", { weight: Font.Medium, letterSpacing: 0 })
         }
-        Loader {
-            id: extraLoader
+        ComponentHost {
+            id: extraHost
 
             y: titleText.height + (subtitleText.visible ? 4 + subtitleText.height : 0)
             width: block.width
-            height: item ? item.implicitHeight : 0
-            sourceComponent: root.extra
+            height: implicitHeight
+            fill: true
+            component: root.extra
         }
     }
 
     // The progress slot: the counts, an invisible row of the same size while loading, or the
     // page's own view.
-    component ProgressSlot: Loader {
-        sourceComponent: root.progressSlot !== "custom" ? countsProgress : root.customProgress
+    component ProgressSlot: ComponentHost {
+        component: root.progressSlot !== "custom" ? countsProgress : root.customProgress
     }
 
     Component {
@@ -119,10 +121,10 @@ Item {
             done: root.progressSlot === "counts" ? root.done : 0
             total: root.progressSlot === "counts" ? root.total : 0
 
-            Loader {
+            ComponentHost {
                 anchors.fill: parent
-                sourceComponent: root.progressOverlay
-                onLoaded: item.progress = progress
+                component: root.progressOverlay
+                properties: ({ progress: progress })
             }
         }
     }
@@ -143,10 +145,10 @@ Item {
             actions: root.actions !== null ? compactActions : null
             progress: root.hasProgress ? compactProgress : null
 
-            Loader {
+            ComponentHost {
                 id: compactActions
 
-                sourceComponent: root.actions
+                component: root.actions
             }
             ProgressSlot {
                 id: compactProgress
@@ -163,26 +165,28 @@ Item {
             objectName: "regularHeader"
             readonly property var rules: LayoutRules.regularHeaderBody(regular.width, root.minTitleWidth,
                                                                        root.hasProgress, root.actions !== null)
-            readonly property bool both: root.hasProgress && root.actions !== null
+            readonly property bool hasTrailing: regular.rules.hasTrailing
+            readonly property bool stacked: regular.rules.stacked
+            readonly property bool sideBySide: regular.rules.sideBySide
+            readonly property real topPad: regular.rules.trailingTopPadding
             readonly property real gap: regular.rules.trailingGap
-            readonly property real trailingWidth: !regular.rules.hasTrailing ? 0
-                : regular.rules.sideBySide ? progressSlot.width + regular.gap + actionsSlot.width
+            readonly property real trailingWidth: !regular.hasTrailing ? 0
+                : regular.sideBySide ? progressSlot.width + regular.gap + actionsSlot.width
                 : Math.max(progressSlot.width, actionsSlot.width)
-            readonly property real trailingHeight: !regular.rules.hasTrailing ? 0
-                : regular.rules.sideBySide ? Math.max(progressSlot.height, actionsSlot.height)
+            readonly property real trailingHeight: !regular.hasTrailing ? 0
+                : regular.sideBySide ? Math.max(progressSlot.height, actionsSlot.height)
                 : progressSlot.height + regular.gap + actionsSlot.height
             readonly property real trailingX: regular.width - regular.trailingWidth
-            readonly property real trailingY: regular.rules.stacked
-                ? titleBlock.height + regular.rules.trailingTopPadding : regular.rules.trailingTopPadding
+            readonly property real trailingY: regular.stacked ? titleBlock.height + regular.topPad : regular.topPad
 
-            implicitHeight: regular.rules.stacked
-                ? titleBlock.height + (regular.rules.hasTrailing ? regular.rules.trailingTopPadding + regular.trailingHeight : 0)
-                : Math.max(titleBlock.height, regular.rules.hasTrailing ? regular.trailingY + regular.trailingHeight : 0)
+            implicitHeight: regular.stacked
+                ? titleBlock.height + (regular.hasTrailing ? regular.topPad + regular.trailingHeight : 0)
+                : Math.max(titleBlock.height, regular.hasTrailing ? regular.trailingY + regular.trailingHeight : 0)
 
             TitleBlock {
                 id: titleBlock
 
-                width: regular.rules.stacked || !regular.rules.hasTrailing ? regular.width
+                width: regular.stacked || !regular.hasTrailing ? regular.width
                      : Math.max(0, regular.width - 12 - regular.trailingWidth)
                 height: implicitHeight
             }
@@ -190,33 +194,36 @@ Item {
                 id: progressSlot
 
                 objectName: "headerProgressSlot"
-                active: root.hasProgress
-                x: regular.rules.sideBySide ? regular.trailingX : regular.width - width
-                y: regular.trailingY + (regular.rules.sideBySide ? (regular.trailingHeight - height) / 2 : 0)
+                visible: root.hasProgress
+                width: visible ? implicitWidth : 0
+                height: visible ? implicitHeight : 0
+                x: regular.sideBySide ? regular.trailingX : regular.width - width
+                y: regular.trailingY + (regular.sideBySide ? (regular.trailingHeight - height) / 2 : 0)
             }
-            Loader {
+            ComponentHost {
                 id: actionsSlot
 
                 objectName: "headerActionsSlot"
-                sourceComponent: root.actions
+                component: root.actions
+                width: Math.min(implicitWidth, Math.max(0, regular.width - 12))
+                height: implicitHeight
                 x: regular.width - width
-                y: regular.trailingY + (regular.rules.sideBySide ? (regular.trailingHeight - height) / 2
-                                        : (progressSlot.item ? progressSlot.height + regular.gap : 0))
-                width: item ? Math.min(item.implicitWidth, Math.max(0, regular.width - 12)) : 0
-                height: item ? item.implicitHeight : 0
+                y: regular.trailingY + (regular.sideBySide ? (regular.trailingHeight - height) / 2
+                                        : (progressSlot.visible ? progressSlot.height + regular.gap : 0))
             }
         }
     }
 
-    Loader {
+    ComponentHost {
         id: bodyLoader
 
         objectName: "pageHeaderBody"
         x: root.leftPadding + root.animatedInset
         y: root.topPadding
         width: Math.max(0, root.width - x - root.rightPadding)
-        height: item ? item.implicitHeight : 0
-        sourceComponent: root.theme.compact ? compactBody : regularBody
+        height: implicitHeight
+        fill: true
+        component: root.theme.compact ? compactBody : regularBody
     }
 
     Rectangle {

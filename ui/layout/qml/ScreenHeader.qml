@@ -45,12 +45,12 @@ SidebarAwarePadding {
                 fallback: root.backFallback
                 onBackRequested: fallback => root.backRequested(fallback)
             }
-            Loader {
+            ComponentHost {
                 id: leadingLoader
 
                 x: back.visible ? back.width + 8 : 0
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: root.leading
+                component: root.leading
             }
             Column {
                 id: titleBlock
@@ -84,17 +84,18 @@ SidebarAwarePadding {
                     font: root.theme.textFont("caption")
                 }
             }
-            Loader {
+            ComponentHost {
                 id: trailingLoader
 
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: root.trailing
+                component: root.trailing
             }
         }
-        Loader {
+        ComponentHost {
             width: parent.width
-            sourceComponent: root.bottom
+            fill: true
+            component: root.bottom
         }
     }
 }

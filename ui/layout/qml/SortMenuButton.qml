@@ -24,7 +24,7 @@ Pressable {
 
     signal selected(string option)
 
-    tooltip: LayoutRules.sortMenu(root.menuName).tooltip ?? ""
+    tooltip: LayoutRules.sortMenuTooltip(root.menuName)
     label: root.tooltip
     borderRadius: 8
     onActivated: {
@@ -99,7 +99,7 @@ Pressable {
             color: root.theme.surface
         }
 
-        contentItem: Column {
+        Column {
             Repeater {
                 model: root.spec.groups ?? []
 

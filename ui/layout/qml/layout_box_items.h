@@ -15,6 +15,7 @@ namespace quellory {
 
 class LayoutBoxItem : public QQuickItem {
     Q_OBJECT
+    QML_ANONYMOUS
 
 public:
     explicit LayoutBoxItem(QQuickItem *parent = nullptr);
@@ -42,7 +43,7 @@ private:
 
 BoxChild measureItem(QQuickItem *item);
 
-class SlottedHeaderLayoutItem : public LayoutBoxItem {
+class SlottedHeaderLayoutItem : public quellory::LayoutBoxItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(SlottedHeaderLayout)
     Q_PROPERTY(QQuickItem *title READ title WRITE setTitle NOTIFY slotsChanged)
@@ -88,8 +89,9 @@ private:
 };
 
 // Two children in order; the reserve keeps room for one of them.
-class CappedRowItem : public LayoutBoxItem {
+class CappedRowItem : public quellory::LayoutBoxItem {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(double reserve READ reserve WRITE setReserve NOTIFY reserveChanged)
 
 public:
@@ -108,7 +110,7 @@ private:
     double m_reserve;
 };
 
-class LeadingCappedRowItem : public CappedRowItem {
+class LeadingCappedRowItem : public quellory::CappedRowItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(LeadingCappedRow)
 
@@ -119,7 +121,7 @@ protected:
     void relayout() override;
 };
 
-class TrailingCappedRowItem : public CappedRowItem {
+class TrailingCappedRowItem : public quellory::CappedRowItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(TrailingCappedRow)
     // Qt.AlignTop, Qt.AlignVCenter (default) or Qt.AlignBottom.
@@ -141,7 +143,7 @@ private:
     int m_cross = Qt::AlignVCenter;
 };
 
-class ScaleDownToFitBoxItem : public LayoutBoxItem {
+class ScaleDownToFitBoxItem : public quellory::LayoutBoxItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ScaleDownToFitBox)
     Q_PROPERTY(double scaleFactor READ scaleFactor NOTIFY laidOut)
@@ -163,7 +165,7 @@ private:
     ScaleDownFit m_fit;
 };
 
-class CenteredPairBoxItem : public LayoutBoxItem {
+class CenteredPairBoxItem : public quellory::LayoutBoxItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(CenteredPairBox)
     // Lends its height, never painted nor hit.
@@ -187,7 +189,7 @@ private:
 };
 
 // Card grids (goals, calendar): its visible children in order as tiles of the grid's columns.
-class ResponsiveCardGridItem : public LayoutBoxItem {
+class ResponsiveCardGridItem : public quellory::LayoutBoxItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(ResponsiveCardGrid)
     // Width over height of a tile.

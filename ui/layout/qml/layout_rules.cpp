@@ -130,6 +130,12 @@ QVariantMap LayoutRules::sortMenu(const QString &name) const
             {QStringLiteral("groups"), groups}};
 }
 
+QString LayoutRules::sortMenuTooltip(const QString &name) const
+{
+    const auto menu = sortMenuNamed(name);
+    return menu ? menu->tooltip : QString();
+}
+
 bool LayoutRules::sortMenuActive(const QString &name, const QString &current) const
 {
     const auto menu = sortMenuNamed(name);

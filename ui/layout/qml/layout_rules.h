@@ -52,6 +52,7 @@ public:
     // A sort menu by name: {tooltip, hasDescriptions, groups: [[{key, label, description, glyph,
     // mirrored}]]}; empty for an unknown name.
     Q_INVOKABLE QVariantMap sortMenu(const QString &name) const;
+    Q_INVOKABLE QString sortMenuTooltip(const QString &name) const;
     Q_INVOKABLE bool sortMenuActive(const QString &name, const QString &current) const;
     Q_INVOKABLE QString sortMenuLabel(const QString &name, const QString &current) const;
 };
