@@ -44,17 +44,26 @@ PageScaffold {
         onActivated: root.screen.addTask()
     }
 
+    // The View options button now shown: the header makes a new one when it changes its layout.
+    property Item optionsAnchor: null
+
     // Opens the View options panel under its button, its end edge on the button's.
-    function toggleOptions(button: Item) {
-        if (optionsPopover.visible) {
-            optionsPopover.visible = false;
+    function toggleOptions() {
+        optionsPopover.visible = !optionsPopover.visible;
+        root.placeOptions();
+    }
+
+    function placeOptions() {
+        const button = root.optionsAnchor;
+        if (!button)
             return;
-        }
         const corner = button.mapToItem(root, button.width, button.height);
         optionsPopover.x = Math.max(8, corner.x - optionsPopover.width);
         optionsPopover.y = corner.y + 6;
-        optionsPopover.visible = true;
     }
+
+    // The header lays out again on a resize: the open panel follows its button.
+    onWidthChanged: Qt.callLater(root.placeOptions)
 
     PageHeader {
         id: header
@@ -133,6 +142,10 @@ PageScaffold {
                     color: optionsArea.containsMouse || optionsPopover.visible ? root.theme.surfaceSunken : "transparent"
                     Accessible.role: Accessible.Button
                     Accessible.name: "View options"
+                    Component.onCompleted: {
+                        root.optionsAnchor = optionsButton;
+                        Qt.callLater(root.placeOptions);
+                    }
 
                     Text {
                         anchors.centerIn: parent
@@ -155,7 +168,7 @@ PageScaffold {
 
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: root.toggleOptions(optionsButton)
+                        onClicked: root.toggleOptions()
                     }
                 }
                 // Task lists offer it on regular windows only; compact ones add from the shell.
