@@ -74,13 +74,13 @@ TEST_F(PageHeaderWindowTest, TodaysHeaderClearsTheCollapsedSidebarAndOffersMenuA
     EXPECT_TRUE(shown(QStringLiteral("slottedHeader")));
     EXPECT_FALSE(shown(QStringLiteral("headerAddTask"))) << "regular windows only";
     shoot(480);
+    window.click(shown(QStringLiteral("headerSearchButton")));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindField")) != nullptr; }));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindField")) == nullptr; }));
     QSignalSpy drawer(window.context->shellFrame(), &ShellFrameModel::drawerOpenRequested);
     window.click(shown(QStringLiteral("headerMenuButton")));
     EXPECT_EQ(drawer.count(), 1);
-    window.press(Qt::Key_Escape);
-    QTest::qWait(300);
-    window.click(shown(QStringLiteral("headerSearchButton")));
-    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindField")) != nullptr; }));
 }
 
 } // namespace
