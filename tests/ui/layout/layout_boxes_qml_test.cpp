@@ -422,5 +422,74 @@ TEST_F(LayoutBoxesQml, TheScaffoldScrollsItsListFromTheMarginsAndTheSwitcherSwap
     EXPECT_EQ(children, 1);
 }
 
+const char *const screenHeaderQml = R"(
+import QtQuick
+import Quellory.Ui.Layout
+
+Window {
+    id: window
+    required property QtObject appTheme
+    property var backs: []
+    property bool compactOnly: false
+    property int count: 0
+    width: 800
+    height: 400
+    ScreenHeader {
+        objectName: "screenHeader"
+        width: 600
+        theme: window.appTheme
+        title: "Archived projects"
+        subtitle: "2 items"
+        backFallback: "/settings"
+        backOnCompactOnly: window.compactOnly
+        onBackRequested: fallback => window.backs = window.backs.concat([fallback])
+    }
+    GroupHeader {
+        objectName: "group"
+        y: 200
+        width: 600
+        theme: window.appTheme
+        title: "Tomorrow"
+        subtitle: "Sat, Dec 20"
+        count: window.count
+    }
+}
+)";
+
+TEST_F(LayoutBoxesQml, ScreenHeadersGoBackToTheirFallbackAndGroupHeadersCountFromOne)
+{
+    open(screenHeaderQml);
+    settle();
+    auto *header = item("screenHeader");
+    auto *back = item("backButton");
+    ASSERT_TRUE(back->isVisible());
+    EXPECT_EQ(back->property("tooltip").toString(), "Back");
+    // Back leaves 8 px on the left; the title starts after the button and its gap.
+    EXPECT_DOUBLE_EQ(back->mapToItem(header, QPointF(0, 0)).x(), 8);
+    EXPECT_DOUBLE_EQ(item("screenHeaderTitle")->mapToItem(header, QPointF(0, 0)).x(), 8 + back->width() + 8);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+    EXPECT_EQ(window->property("backs").toStringList(), QStringList{"/settings"});
+    // Back on compact windows only: a regular window shows none and pads 20.
+    window->setProperty("compactOnly", true);
+    settle();
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_DOUBLE_EQ(item("screenHeaderTitle")->mapToItem(header, QPointF(0, 0)).x(), 20);
+
+    auto *count = item("groupCount");
+    EXPECT_FALSE(count->isVisible());
+    window->setProperty("count", 3);
+    settle();
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->property("text").toString(), "3");
+    // Title, subtitle and count share one baseline.
+    auto *title = item("groupTitle");
+    auto *subtitle = item("groupSubtitle");
+    const auto baseline = [](QQuickItem *text) { return text->y() + text->baselineOffset(); };
+    EXPECT_DOUBLE_EQ(baseline(subtitle), baseline(title));
+    EXPECT_DOUBLE_EQ(baseline(count), baseline(title));
+    EXPECT_DOUBLE_EQ(subtitle->x(), title->x() + title->width() + 8);
+}
+
 } // namespace
 } // namespace quellory

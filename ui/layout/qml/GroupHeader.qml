@@ -13,7 +13,7 @@ Item {
     property string title
     property string subtitle
     property int count: -1
-    property Component bottom: null
+    property Component bottomView: null
     property bool dropDestination: false
 
     signal taskDropped(var drop)
@@ -78,7 +78,7 @@ Item {
         width: Math.max(0, root.width - 40)
         height: implicitHeight
         fill: true
-        component: root.bottom
+        component: root.bottomView
     }
 
     DropArea {

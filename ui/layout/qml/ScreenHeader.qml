@@ -12,7 +12,7 @@ SidebarAwarePadding {
     property string subtitle
     property Component leading: null
     property Component trailing: null
-    property Component bottom: null
+    property Component bottomView: null
     // Back leads to this location when there is no page below; "" shows no Back.
     property string backFallback
     property bool backOnCompactOnly: false
@@ -95,7 +95,7 @@ SidebarAwarePadding {
         ComponentHost {
             width: parent.width
             fill: true
-            component: root.bottom
+            component: root.bottomView
         }
     }
 }
