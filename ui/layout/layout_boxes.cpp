@@ -21,6 +21,15 @@ PlacedChild placed(QPointF offset, QSizeF size)
     return {offset, size};
 }
 
+// The taller of two children side by side, where `capped` takes its natural width up to the width
+// minus `reserve` and `rest` gets what is left.
+double cappedPairHeight(const BoxChild &capped, const BoxChild &rest, double reserve, double width)
+{
+    const double cappedWidth = std::min(capped.maxWidth, std::max(0.0, width - reserve));
+    const double restWidth = std::max(0.0, width - cappedWidth);
+    return std::max(capped.sizeAt(cappedWidth).height(), rest.sizeAt(restWidth).height());
+}
+
 } // namespace
 
 BoxConstraints BoxConstraints::tightWidth(double width)
@@ -168,9 +177,7 @@ CappedRowLayout layoutLeadingCappedRow(const BoxChild &leading, const BoxChild &
 double leadingCappedRowIntrinsicHeight(const BoxChild &leading, const BoxChild &trailing, double reserve,
                                        double width)
 {
-    const double lead = std::min(leading.maxWidth, std::max(0.0, width - reserve));
-    const double rest = std::max(0.0, width - lead);
-    return std::max(leading.sizeAt(lead).height(), trailing.sizeAt(rest).height());
+    return cappedPairHeight(leading, trailing, reserve, width);
 }
 
 double leadingCappedRowMaxIntrinsicWidth(const BoxChild &leading, double reserve)
@@ -219,9 +226,7 @@ CappedRowLayout layoutTrailingCappedRow(const BoxChild &leading, const BoxChild 
 double trailingCappedRowIntrinsicHeight(const BoxChild &leading, const BoxChild &trailing, double reserve,
                                         double width)
 {
-    const double trail = std::min(trailing.maxWidth, std::max(0.0, width - reserve));
-    const double rest = std::max(0.0, width - trail);
-    return std::max(leading.sizeAt(rest).height(), trailing.sizeAt(trail).height());
+    return cappedPairHeight(trailing, leading, reserve, width);
 }
 
 double scaleDownNaturalWidth(const BoxChild &child)

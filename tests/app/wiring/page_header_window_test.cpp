@@ -4,8 +4,8 @@
 // find. Screenshots of the header in both themes at 1280 x 800 and 480 x 800.
 #include "app/shell/shell_frame_model.h"
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,21 +32,6 @@ protected:
         return body ? body->x() : -1;
     }
 
-    void shoot(int width)
-    {
-        const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/../shots");
-        QDir().mkpath(dir);
-        window.context->window()->resize(width, 800);
-        for (const auto &[mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
-            window.context->setThemeMode(mode);
-            QTest::qWait(500); // colours and layout settle
-            const QImage image = window.context->window()->grabWindow();
-            ASSERT_FALSE(image.isNull());
-            EXPECT_TRUE(image.save(dir + QStringLiteral("/today_header_%1_%2.png").arg(width).arg(QLatin1String(name))));
-        }
-        window.context->setThemeMode(ThemeMode::light);
-    }
-
     StandInWindow window;
 };
 
@@ -60,7 +45,7 @@ TEST_F(PageHeaderWindowTest, TodaysHeaderClearsTheCollapsedSidebarAndOffersMenuA
     EXPECT_TRUE(shown(QStringLiteral("viewOptionsButton")));
     EXPECT_FALSE(shown(QStringLiteral("headerMenuButton"))) << "wide windows have the sidebar";
     ASSERT_TRUE(waitUntil([&] { return bodyX() == 20; }));
-    shoot(1280);
+    saveThemeShots(window, QStringLiteral("today_header"), 1280);
 
     // Collapsing the sidebar moves the header's content 30 px right, clear of the expand button.
     window.click(shown(QStringLiteral("collapseButton")));
@@ -73,7 +58,7 @@ TEST_F(PageHeaderWindowTest, TodaysHeaderClearsTheCollapsedSidebarAndOffersMenuA
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("headerMenuButton")) != nullptr; }));
     EXPECT_TRUE(shown(QStringLiteral("slottedHeader")));
     EXPECT_FALSE(shown(QStringLiteral("headerAddTask"))) << "regular windows only";
-    shoot(480);
+    saveThemeShots(window, QStringLiteral("today_header"), 480);
     window.click(shown(QStringLiteral("headerSearchButton")));
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindField")) != nullptr; }));
     window.press(Qt::Key_Escape);

@@ -63,7 +63,14 @@ PageScaffold {
     }
 
     // The header lays out again on a resize: the open panel follows its button.
-    onWidthChanged: Qt.callLater(root.placeOptions)
+    onWidthChanged: placeLater.restart()
+
+    Timer {
+        id: placeLater
+
+        interval: 0
+        onTriggered: root.placeOptions()
+    }
 
     PageHeader {
         id: header
@@ -144,7 +151,7 @@ PageScaffold {
                     Accessible.name: "View options"
                     Component.onCompleted: {
                         root.optionsAnchor = optionsButton;
-                        Qt.callLater(root.placeOptions);
+                        placeLater.restart();
                     }
 
                     Text {
