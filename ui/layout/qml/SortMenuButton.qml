@@ -86,6 +86,9 @@ Pressable {
         }
     }
 
+    ToolTip.visible: root.hovered && !popup.opened && root.tooltip !== ""
+    ToolTip.text: root.tooltip
+
     Popup {
         id: popup
 
