@@ -236,6 +236,9 @@ ApplicationWindow {
                         anchors.fill: parent
                         screen: todayPage.screenModel
                         theme: root.theme
+                        sidebarCollapsed: (root.windowContext.panels as PanelLayoutState)?.sidebarCollapsed ?? false
+                        onSearchRequested: root.windowContext.showQuickFind()
+                        onMenuRequested: (root.windowContext.shellFrame as ShellFrameModel)?.openDrawer()
                     }
                 }
             }

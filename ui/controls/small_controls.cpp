@@ -1,6 +1,6 @@
 #include "ui/controls/small_controls.h"
 
-#include "ui/controls/cubic_ease.h"
+#include "platform/router/page.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,14 +14,27 @@ QString countBadgeText(int count)
     return count < 10 ? QString::number(count) : QStringLiteral("9+");
 }
 
-double staggeredRiseValue(int index, double parent)
+std::optional<std::chrono::milliseconds> staggeredEntranceDelay(int index)
 {
-    const double start = std::clamp(index * 0.18, 0.0, 1.0);
-    const double end = std::clamp(start + 0.6, 0.0, 1.0);
-    if (end <= start)
-        return parent >= end ? 1.0 : 0.0;
-    const double local = std::clamp((parent - start) / (end - start), 0.0, 1.0);
-    return cubicEase(0.215, 0.61, 0.355, 1.0, local);
+    constexpr int kStaggeredRows = 10;
+    if (index < 0 || index >= kStaggeredRows)
+        return std::nullopt;
+    return std::chrono::milliseconds(25 * index);
+}
+
+double staggeredEntranceSpring(double t)
+{
+    return SpringCurve{1.0, 200.0, 20.0}.transform(std::clamp(t, 0.0, 1.0));
+}
+
+double staggeredEntranceOpacity(double t)
+{
+    return std::clamp(staggeredEntranceSpring(t), 0.0, 1.0);
+}
+
+double staggeredEntranceOffset(double t)
+{
+    return 10 * (1 - staggeredEntranceSpring(t));
 }
 
 QString pressableSemanticTooltip(const QString &label, const QString &tooltip)

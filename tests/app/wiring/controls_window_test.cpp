@@ -3,8 +3,8 @@
 // restores it, and quick find's search field clears and keeps the focus. Screenshots in both themes
 // at a wide and a narrow size.
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 
-#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,13 +13,6 @@ namespace quellory {
 namespace {
 
 using namespace testing;
-
-QString screenshotPath(const QString &name)
-{
-    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/../shots");
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + name;
-}
 
 class ControlsWindowTest : public ::testing::Test {
 protected:
@@ -41,19 +34,9 @@ protected:
     // Light and dark at 1280 x 800 and 480 x 800.
     void shoot(const QString &what)
     {
-        for (const auto &[width, size] : {std::pair{1280, "1280"}, std::pair{480, "480"}}) {
-            window.context->window()->resize(width, 800);
-            for (const auto &[mode, name] : {std::pair{ThemeMode::light, "light"}, std::pair{ThemeMode::dark, "dark"}}) {
-                window.context->setThemeMode(mode);
-                QTest::qWait(500); // colours and layout settle
-                const QImage image = window.context->window()->grabWindow();
-                ASSERT_FALSE(image.isNull());
-                EXPECT_TRUE(image.save(screenshotPath(QStringLiteral("%1_%2_%3.png").arg(what, QLatin1String(size),
-                                                                                       QLatin1String(name)))));
-            }
-        }
+        for (int width : {1280, 480})
+            saveThemeShots(window, what, width);
         window.context->window()->resize(1280, 800);
-        window.context->setThemeMode(ThemeMode::light);
     }
 
     StandInWindow window;

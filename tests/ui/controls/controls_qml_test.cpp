@@ -439,8 +439,14 @@ TEST_F(DisplayPiecesQml, ProgressAndMarkdown)
     EXPECT_EQ(progress->property("text").toString(), "5 of 4");
     auto *fill = findItem(progress, QStringLiteral("headerProgressFill"));
     EXPECT_EQ(fill->width(), 80) << "a full bar";
-    progress->setProperty("hidden", true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !progress->isVisible(); }, 1000));
+    // Loading fades the row out but keeps its place: nothing around it moves, nothing in it is hit.
+    const QSizeF size = progress->size();
+    progress->setProperty("loading", true);
+    auto *content = findItem(progress, QStringLiteral("fadeContent"));
+    EXPECT_FALSE(progress->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !content->isVisible(); }, 1000));
+    EXPECT_EQ(progress->size(), size);
+    EXPECT_TRUE(progress->isVisible());
 
     auto *markdown = item("markdown");
     auto *body = findItem(markdown, QStringLiteral("markdownBody"));

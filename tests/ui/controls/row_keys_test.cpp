@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace quellory::testing {
@@ -86,11 +87,23 @@ TEST(SmallControls, CountBadgeStaggerAndLabels)
     for (const auto &c : counts)
         EXPECT_EQ(countBadgeText(c.count), c.text);
 
-    EXPECT_EQ(staggeredRiseValue(0, 0), 0);
-    EXPECT_EQ(staggeredRiseValue(1, 0.18), 0) << "block 1 starts at 0.18";
-    EXPECT_GT(staggeredRiseValue(1, 0.3), 0);
-    EXPECT_NEAR(staggeredRiseValue(2, 0.96), 1, 1e-9) << "block 2 ends at 0.36 + 0.6";
-    EXPECT_NEAR(staggeredRiseValue(0, 0.6), 1, 1e-9);
+    // Rows 0 to 9 start 0, 25, ..., 225 ms in; row 10 on appear at once.
+    for (int index = 0; index < 15; ++index) {
+        const auto delay = staggeredEntranceDelay(index);
+        EXPECT_EQ(delay.has_value(), index < 10) << index;
+        if (delay)
+            EXPECT_EQ(delay->count(), 25 * index);
+    }
+    EXPECT_EQ(staggeredEntranceOpacity(0), 0);
+    EXPECT_EQ(staggeredEntranceOffset(0), 10);
+    EXPECT_NEAR(staggeredEntranceOffset(1), 0, 0.01);
+    // The spring overshoots, the opacity never passes 1.
+    double peak = 0;
+    for (double t = 0; t <= 1; t += 0.01) {
+        peak = std::max(peak, staggeredEntranceSpring(t));
+        EXPECT_LE(staggeredEntranceOpacity(t), 1);
+    }
+    EXPECT_GT(peak, 1);
 
     EXPECT_EQ(pressableSemanticTooltip("Close", "Close"), "");
     EXPECT_EQ(pressableSemanticTooltip("Close", "Close panel"), "Close panel");

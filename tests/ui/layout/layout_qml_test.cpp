@@ -1,6 +1,7 @@
 // The layout boxes in a window, driven by keys and the pointer as a user would.
 
 #include "tests/support/qml_items.h"
+#include "tests/ui/layout/layout_qml_window.h"
 #include "ui/theme/theme.h"
 
 #include <QDir>
@@ -25,18 +26,7 @@ using testing::findItem;
 
 std::unique_ptr<QQuickWindow> openWindow(QQmlEngine &engine, const char *qml, Theme &theme)
 {
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/layout_test.qml")));
-    EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
-    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(
-        component.createWithInitialProperties({{QStringLiteral("appTheme"), QVariant::fromValue(&theme)}})));
-    if (window) {
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->requestActivate();
-    }
-    return window;
+    return testing::openLayoutWindow(engine, qml, theme);
 }
 
 const char *const panelQml = R"(

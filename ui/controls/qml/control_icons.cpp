@@ -10,9 +10,25 @@ QString ControlIcons::countText(int count) const
     return countBadgeText(count);
 }
 
-double ControlIcons::staggeredRise(int index, double parent) const
+int ControlIcons::entranceDelay(int index) const
 {
-    return staggeredRiseValue(index, parent);
+    const auto delay = staggeredEntranceDelay(index);
+    return delay ? static_cast<int>(delay->count()) : -1;
+}
+
+double ControlIcons::entranceOpacity(double t) const
+{
+    return staggeredEntranceOpacity(t);
+}
+
+double ControlIcons::entranceOffset(double t) const
+{
+    return staggeredEntranceOffset(t);
+}
+
+double ControlIcons::entranceSpring(double t) const
+{
+    return staggeredEntranceSpring(t);
 }
 
 QString ControlIcons::cardLabel(const QString &title, const QString &subtitle) const

@@ -46,7 +46,13 @@ public:
     // A design code point's glyph (empty when unknown).
     Q_INVOKABLE QString icon(int codePoint) const { return materialIconText(codePoint); }
     Q_INVOKABLE QString countText(int count) const;
-    Q_INVOKABLE double staggeredRise(int index, double parent) const;
+    // The staggered entrance: the delay of row `index` in ms (-1: at once) and its opacity and
+    // rise at animation value t.
+    Q_INVOKABLE int entranceDelay(int index) const;
+    Q_INVOKABLE double entranceOpacity(double t) const;
+    Q_INVOKABLE double entranceOffset(double t) const;
+    // The entrance spring itself (it may pass 1).
+    Q_INVOKABLE double entranceSpring(double t) const;
     Q_INVOKABLE QString cardLabel(const QString &title, const QString &subtitle) const;
     Q_INVOKABLE QString semanticTooltip(const QString &label, const QString &tooltip) const;
 };

@@ -49,53 +49,6 @@ Rectangle {
         anchors.fill: parent
     }
 
-    component ValueRow: Item {
-        id: valueRow
-        required property string title
-        required property string value
-        required property bool expanded
-        signal tapped
-
-        width: rows.width
-        height: 36
-        Accessible.role: Accessible.Button
-        Accessible.name: valueRow.title + ": " + valueRow.value
-
-        Text {
-            x: 14
-            anchors.verticalCenter: parent.verticalCenter
-            text: valueRow.title
-            textFormat: Text.PlainText
-            color: root.theme.ink
-            font: root.theme.textFont("rowTitle")
-        }
-        Text {
-            anchors.right: chevron.left
-            anchors.rightMargin: 6
-            anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, valueRow.width - 110)
-            elide: Text.ElideRight
-            text: valueRow.value
-            textFormat: Text.PlainText
-            color: root.theme.inkSecondary
-            font: root.theme.textFont("caption")
-        }
-        Text {
-            id: chevron
-            anchors.right: parent.right
-            anchors.rightMargin: 14
-            anchors.verticalCenter: parent.verticalCenter
-            text: "\u25BE"
-            rotation: valueRow.expanded ? 0 : -90
-            color: root.theme.inkTertiary
-            font.pixelSize: 11
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: valueRow.tapped()
-        }
-    }
-
     component ChoiceRow: Rectangle {
         id: choiceRow
         required property string name
@@ -182,51 +135,55 @@ Rectangle {
                 }
             }
 
-            ValueRow {
+            ExpandableOptionGroup {
                 objectName: "sortRow"
+                width: rows.width
+                theme: root.theme
                 title: "Sort"
                 value: root.screen.sortLabel
                 expanded: root.sortExpanded
                 onTapped: root.sortExpanded = !root.sortExpanded
-            }
-            Column {
-                visible: root.sortExpanded
-                width: rows.width
-                Caption { text: "Sorting" }
-                Repeater {
-                    model: root.screen.sortChoices
-                    ChoiceRow {
-                        required property var modelData
-                        objectName: "sort_" + modelData.name
-                        name: modelData.name
-                        label: modelData.label
-                        selected: root.screen.sortName === modelData.name
-                        onChosen: root.screen.chooseSort(name)
+
+                Column {
+                    width: rows.width
+                    Caption { text: "Sorting" }
+                    Repeater {
+                        model: root.screen.sortChoices
+                        ChoiceRow {
+                            required property var modelData
+                            objectName: "sort_" + modelData.name
+                            name: modelData.name
+                            label: modelData.label
+                            selected: root.screen.sortName === modelData.name
+                            onChosen: root.screen.chooseSort(name)
+                        }
                     }
                 }
             }
 
-            ValueRow {
+            ExpandableOptionGroup {
                 objectName: "filterRow"
+                width: rows.width
+                theme: root.theme
                 title: "Filter"
                 value: root.screen.priorityFilterLabel
                 expanded: root.priorityExpanded
                 onTapped: root.priorityExpanded = !root.priorityExpanded
-            }
-            Column {
-                visible: root.priorityExpanded
-                width: rows.width
-                Caption { text: "Priority" }
-                Repeater {
-                    model: root.screen.priorityFilterChoices
-                    ChoiceRow {
-                        required property var modelData
-                        objectName: "priority_" + modelData.name
-                        name: modelData.name
-                        label: modelData.label
-                        selected: root.screen.priorityFilterName === modelData.name
-                        dotColor: root.priorityDotColor(modelData.name)
-                        onChosen: root.screen.choosePriorityFilter(name)
+
+                Column {
+                    width: rows.width
+                    Caption { text: "Priority" }
+                    Repeater {
+                        model: root.screen.priorityFilterChoices
+                        ChoiceRow {
+                            required property var modelData
+                            objectName: "priority_" + modelData.name
+                            name: modelData.name
+                            label: modelData.label
+                            selected: root.screen.priorityFilterName === modelData.name
+                            dotColor: root.priorityDotColor(modelData.name)
+                            onChosen: root.screen.choosePriorityFilter(name)
+                        }
                     }
                 }
             }

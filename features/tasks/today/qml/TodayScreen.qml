@@ -6,6 +6,7 @@ import Quellory.Tasks.DaySections
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
 import Quellory.Ui.Controls
+import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 
@@ -15,13 +16,19 @@ import Quellory.Ui.Theme
 // (each delegate keyed by its task id through the model), the day sections above them and the
 // Habits group after Today, and the status item; the board columns; or the calendar. The options
 // button opens the View options panel. Multi-select and drag and drop wrap these later.
-Rectangle {
+PageScaffold {
     id: root
 
     required property TodayScreenModel screen
-    required property WindowTheme theme
+    // The shell's sidebar is collapsed: the header clears its expand control.
+    property bool sidebarCollapsed: false
 
-    color: root.theme.background
+    // The compact header's Search and Menu.
+    signal searchRequested
+    signal menuRequested
+
+    maxContentWidth: root.screen.contentMaxWidth < 0 ? Infinity : root.screen.contentMaxWidth
+    scrollView: list
 
     Binding {
         target: root.screen
@@ -37,44 +44,71 @@ Rectangle {
         onActivated: root.screen.addTask()
     }
 
-    Column {
+    // The View options button now shown: the header makes a new one when it changes its layout.
+    property Item optionsAnchor: null
+
+    // Opens the View options panel under its button, its end edge on the button's.
+    function toggleOptions() {
+        optionsPopover.visible = !optionsPopover.visible;
+        root.placeOptions();
+    }
+
+    function placeOptions() {
+        const button = root.optionsAnchor;
+        if (!button)
+            return;
+        const corner = button.mapToItem(root, button.width, button.height);
+        optionsPopover.x = Math.max(8, corner.x - optionsPopover.width);
+        optionsPopover.y = corner.y + 6;
+    }
+
+    // The header lays out again on a resize: the open panel follows its button.
+    onWidthChanged: placeLater.restart()
+
+    Timer {
+        id: placeLater
+
+        interval: 0
+        onTriggered: root.placeOptions()
+    }
+
+    PageHeader {
         id: header
 
-        x: content.x
-        width: content.width
-        topPadding: 12
-        bottomPadding: 14
-        spacing: 2
+        width: parent.width
+        theme: root.theme
+        title: root.screen.title
+        subtitle: root.screen.subtitle
+        done: root.screen.progressText.length > 0 ? Math.max(0, root.screen.progressDone) : -1
+        total: root.screen.progressText.length > 0 ? Math.max(0, root.screen.progressTotal) : -1
+        loading: root.screen.bodyState === "loading"
+        showSearch: true
+        sidebarCollapsed: root.sidebarCollapsed
+        onSearchRequested: root.searchRequested()
+        onMenuRequested: root.menuRequested()
 
-        Row {
-            x: 20
-            width: parent.width - 40
-            spacing: 12
+        // The bar bursts when the day's count first reaches its total, after the frame that shows
+        // the full bar.
+        progressOverlay: Component {
+            Item {
+                id: overlay
 
-            Text {
-                objectName: "todayTitle"
-                text: root.screen.title
-                textFormat: Text.PlainText
-                color: root.theme.ink
-                font: root.theme.textFont("headlineSmall", { weight: Font.Bold })
-            }
-            HeaderProgress {
-                id: progress
+                property HeaderProgress progress: null
 
-                objectName: "todayProgress"
-                topPadding: 9
-                theme: root.theme
-                hidden: root.screen.progressText.length === 0
-                done: Math.max(0, root.screen.progressDone)
-                total: Math.max(0, root.screen.progressTotal)
+                function update() {
+                    if (overlay.progress)
+                        progressRule.update(overlay.progress.loading, overlay.progress.done, overlay.progress.total);
+                }
 
-                onHiddenChanged: progressRule.update(progress.hidden, progress.done, progress.total)
-                onDoneChanged: progressRule.update(progress.hidden, progress.done, progress.total)
-                onTotalChanged: progressRule.update(progress.hidden, progress.done, progress.total)
-                Component.onCompleted: progressRule.update(progress.hidden, progress.done, progress.total)
+                onProgressChanged: overlay.update()
 
-                // The bar bursts when the day's count first reaches its total, after the frame that
-                // shows the full bar.
+                Connections {
+                    target: overlay.progress
+
+                    function onLoadingChanged() { overlay.update(); }
+                    function onDoneChanged() { overlay.update(); }
+                    function onTotalChanged() { overlay.update(); }
+                }
                 HeaderProgressBurst {
                     id: progressRule
 
@@ -99,75 +133,59 @@ Rectangle {
                 }
             }
         }
-        Text {
-            x: 20
-            objectName: "todaySubtitle"
-            text: root.screen.subtitle
-            textFormat: Text.PlainText
-            color: root.theme.inkSecondary
-            font: root.theme.textFont("caption")
-        }
-    }
 
-    // The list actions, right-aligned in the header.
-    Row {
-        id: headerActions
-        anchors.right: header.right
-        anchors.rightMargin: 20
-        y: header.y + 16
-        spacing: 8
+        actions: Component {
+            Row {
+                spacing: 4
 
-        Rectangle {
-            id: optionsButton
-            objectName: "viewOptionsButton"
-            width: 28
-            height: 28
-            radius: 8
-            color: optionsArea.containsMouse || optionsPopover.visible ? root.theme.surfaceSunken : "transparent"
-            Accessible.role: Accessible.Button
-            Accessible.name: "View options"
-            Text {
-                anchors.centerIn: parent
-                text: "\u2630"
-                color: root.theme.inkSecondary
-                font.pixelSize: 15
-            }
-            Rectangle {
-                objectName: "optionsDot"
-                visible: root.screen.optionsActive
-                x: parent.width - 8
-                y: 3
-                width: 6
-                height: 6
-                radius: 3
-                color: root.theme.accent
-            }
-            MouseArea {
-                id: optionsArea
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: optionsPopover.visible = !optionsPopover.visible
-            }
-        }
-        Rectangle {
-            objectName: "headerAddTask"
-            visible: root.screen.headerAddTask
-            width: addLabel.implicitWidth + 20
-            height: 28
-            radius: 8
-            color: root.theme.accent
-            Accessible.role: Accessible.Button
-            Accessible.name: "Add task (Q)"
-            Text {
-                id: addLabel
-                anchors.centerIn: parent
-                text: "+ Add task (Q)"
-                color: root.theme.background
-                font: root.theme.textFont("labelMedium")
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: root.screen.addTask()
+                Rectangle {
+                    id: optionsButton
+
+                    objectName: "viewOptionsButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 28
+                    height: 28
+                    radius: 8
+                    color: optionsArea.containsMouse || optionsPopover.visible ? root.theme.surfaceSunken : "transparent"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "View options"
+                    Component.onCompleted: {
+                        root.optionsAnchor = optionsButton;
+                        placeLater.restart();
+                    }
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: "\u2630"
+                        color: root.theme.inkSecondary
+                        font.pixelSize: 15
+                    }
+                    Rectangle {
+                        objectName: "optionsDot"
+                        visible: root.screen.optionsActive
+                        x: parent.width - 8
+                        y: 3
+                        width: 6
+                        height: 6
+                        radius: 3
+                        color: root.theme.accent
+                    }
+                    MouseArea {
+                        id: optionsArea
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: root.toggleOptions()
+                    }
+                }
+                // Task lists offer it on regular windows only; compact ones add from the shell.
+                AddTaskButton {
+                    objectName: "headerAddTask"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.screen.headerAddTask && !root.theme.compact
+                    theme: root.theme
+                    onActivated: root.screen.addTask()
+                }
             }
         }
     }
@@ -175,10 +193,7 @@ Rectangle {
     Item {
         id: content
 
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: root.screen.contentMaxWidth < 0 ? parent.width : Math.min(parent.width, root.screen.contentMaxWidth)
+        anchors.fill: parent
 
         // A new skeleton each time loading starts (its reveal delay starts then).
         Column {
@@ -247,6 +262,7 @@ Rectangle {
                 required property bool dot
                 required property string group
                 required property QtObject row
+                required property int index
 
                 width: ListView.view.width
                 height: entry.kind === "header" ? groupHeader.implicitHeight
@@ -294,8 +310,9 @@ Rectangle {
                     }
                 }
 
-                TodayGroupHeader {
+                ListSectionHeader {
                     id: groupHeader
+                    objectName: "groupTitle_" + entry.title
                     visible: entry.kind === "header"
                     width: parent.width
                     theme: root.theme
@@ -303,7 +320,8 @@ Rectangle {
                     count: entry.count
                     collapsible: entry.collapsible
                     collapsed: entry.collapsed
-                    dot: entry.dot
+                    toggles: entry.collapsible
+                    accent: entry.dot
                     onToggled: root.screen.toggleGroup(entry.group)
                 }
 
@@ -313,12 +331,20 @@ Rectangle {
                     width: parent.width
                     Repeater {
                         model: entry.kind === "row" && entry.row ? [entry.row] : []
-                        TaskRow {
+                        // The first rows of a new list rise in one after another.
+                        StaggeredEntrance {
+                            id: entrance
                             required property QtObject modelData
                             width: rowColumn.width
-                            row: modelData as TaskRowController
                             theme: root.theme
-                            rowHeight: root.screen.rowHeight
+                            index: entry.index
+
+                            TaskRow {
+                                width: entrance.width
+                                row: entrance.modelData as TaskRowController
+                                theme: root.theme
+                                rowHeight: root.screen.rowHeight
+                            }
                         }
                     }
                 }
@@ -419,8 +445,11 @@ Rectangle {
     }
 
     // The View options popover: 280 wide, its end edge on the button's, closed by a click outside.
+    // Both cover the whole page, margins included.
     MouseArea {
         objectName: "optionsScrim"
+        parent: root
+        z: 1
         anchors.fill: parent
         visible: optionsPopover.visible
         onClicked: optionsPopover.visible = false
@@ -428,10 +457,10 @@ Rectangle {
     TodayOptionsPanel {
         id: optionsPopover
         objectName: "optionsPopover"
+        parent: root
+        z: 2
         visible: false
         width: 280
-        x: Math.max(8, headerActions.x + optionsButton.x + optionsButton.width - width)
-        y: headerActions.y + optionsButton.height + 6
         maxHeight: root.height - y - 8
         screen: root.screen
         theme: root.theme

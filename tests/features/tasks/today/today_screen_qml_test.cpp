@@ -59,6 +59,7 @@ protected:
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(windowQml, QUrl(QStringLiteral("qrc:/today_screen_test.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
         window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
             {{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(model.get()))},
              {QStringLiteral("screenTheme"), QVariant::fromValue(static_cast<QObject *>(&theme))}})));
@@ -115,9 +116,9 @@ TEST_F(TodayScreenQml, GroupsAndRowsAreDrawnInOrderAndAHeaderCollapsesItsGroup)
 {
     TodayFixture fixture(fixtureOpenTasks(), fixtureCompletedToday());
     show(fixture);
-    EXPECT_EQ(item("todayTitle")->property("text").toString(), "Today");
-    EXPECT_EQ(item("todaySubtitle")->property("text").toString(), "Wednesday, Mar 6");
-    EXPECT_EQ(item("todayProgress")->property("text").toString(), "1 of 6");
+    EXPECT_EQ(item("pageHeaderTitle")->property("text").toString(), "Today");
+    EXPECT_EQ(item("pageHeaderSubtitle")->property("text").toString(), "Wednesday, Mar 6");
+    EXPECT_EQ(item("pageHeaderProgress")->property("text").toString(), "1 of 6");
 
     // Each group in the view's default sort, priority high to low.
     const QStringList order{"groupTitle_Overdue", "taskRow_o1",           "taskRow_o2",
@@ -135,7 +136,7 @@ TEST_F(TodayScreenQml, GroupsAndRowsAreDrawnInOrderAndAHeaderCollapsesItsGroup)
 
     // Collapsing takes the rows away: their controllers go while the delegates leave.
     WarningLog warnings;
-    QQuickItem *header = item("groupTitle_Overdue")->parentItem()->parentItem();
+    QQuickItem *header = item("groupTitle_Overdue");
     QTest::mouseClick(window.get(), Qt::LeftButton, {},
                       header->mapToScene(QPointF(header->width() / 2, header->height() / 2)).toPoint());
     QCoreApplication::processEvents();
@@ -183,6 +184,7 @@ TEST_F(TodayScreenQml, TheOptionsPopoverFiltersByPriorityAndShowsCompleted)
     EXPECT_FALSE(item("priority_high")->isVisible()) << "the Filter row starts collapsed";
 
     click("filterRow");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("filterRow")->property("openness").toDouble() == 1; }, 1000));
     click("priority_high");
     settle(fixture);
     EXPECT_EQ(model->priorityFilterText(), QStringLiteral("High"));
@@ -203,6 +205,7 @@ TEST_F(TodayScreenQml, TheOptionsPopoverFiltersByPriorityAndShowsCompleted)
     saveScreenshot(QStringLiteral("today_options_dark.png"));
 
     click("sortRow");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("sortRow")->property("openness").toDouble() == 1; }, 1000));
     click("sort_dueDate");
     settle(fixture);
     EXPECT_EQ(model->sortLabel(), QStringLiteral("Due Date · Earliest first"));
@@ -321,7 +324,7 @@ TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySid
     fixture.scheduler.runMicrotasks();
     QCoreApplication::processEvents();
     EXPECT_EQ(model->layout(), QStringLiteral("board")) << "Right moves the choice to the next layout";
-    click("todayTitle"); // outside the panel: closes it
+    click("pageHeaderTitle"); // outside the panel: closes it
     EXPECT_FALSE(item("optionsPopover")->isVisible());
     EXPECT_FALSE(item("todayList")->isVisible());
     QQuickItem *overdue = item("boardColumn_Overdue");

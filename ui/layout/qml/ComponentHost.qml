@@ -1,0 +1,32 @@
+import QtQuick
+
+// Makes one object of a component in the component's own context (so a page's bound components
+// can be shown inside shared views) and takes that object's implicit size. With `fill` the object
+// follows the host's width.
+Item {
+    id: host
+
+    property Component component: null
+    // Initial properties of the object.
+    property var properties: ({})
+    property bool fill: false
+    property Item item: null
+    property bool ready: false
+
+    implicitWidth: host.item ? host.item.implicitWidth : 0
+    implicitHeight: host.item ? host.item.implicitHeight : 0
+
+    function rebuild() {
+        if (host.item)
+            host.item.destroy();
+        host.item = host.component ? host.component.createObject(host, host.properties) as Item : null;
+        if (host.item && host.fill)
+            host.item.width = Qt.binding(() => host.width);
+    }
+
+    onComponentChanged: if (host.ready) host.rebuild()
+    Component.onCompleted: {
+        host.ready = true;
+        host.rebuild();
+    }
+}
