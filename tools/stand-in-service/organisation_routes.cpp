@@ -5,6 +5,7 @@
 #include "tools/stand-in-service/entity_store.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -139,7 +140,9 @@ void OrganisationRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return createArea(request); });
     router.add(QStringLiteral("GET"), QStringLiteral("/areas/:id"),
                [this](const ServiceRequest &request) { return getArea(request); });
-    router.add(QStringLiteral("PATCH"), QStringLiteral("/areas/:id"),
+    router.add(QStringLiteral("GET"), QStringLiteral("/areas"),
+               [this](const ServiceRequest &request) { return listAreas(request); });
+    router.add(QStringLiteral("PUT"), QStringLiteral("/areas/:id"),
                [this](const ServiceRequest &request) { return updateArea(request); });
     router.add(QStringLiteral("DELETE"), QStringLiteral("/areas/:id"),
                [this](const ServiceRequest &request) { return deleteArea(request); });
@@ -147,6 +150,16 @@ void OrganisationRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return listProjects(request); });
     router.add(QStringLiteral("POST"), QStringLiteral("/projects"),
                [this](const ServiceRequest &request) { return createProject(request); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/projects/reorder"),
+               [this](const ServiceRequest &request) { return reorderProjects(request); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/projects/:id"), [this](const ServiceRequest &request) {
+        return ServiceResponse::json(m_entities.get(kProjects, m_accounts.requireUser(request),
+                                                    request.params.value(QStringLiteral("id"))));
+    });
+    router.add(QStringLiteral("PUT"), QStringLiteral("/projects/:id"),
+               [this](const ServiceRequest &request) { return updateProject(request); });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/projects/:id"),
+               [this](const ServiceRequest &request) { return deleteProject(request); });
 }
 
 std::vector<Json> OrganisationRoutes::favoriteRows(const QString &userId) const
@@ -361,6 +374,95 @@ ServiceResponse OrganisationRoutes::deleteArea(const ServiceRequest &request) co
         }
     }
     m_entities.remove(kAreas, userId, areaId, expectedVersionOf(request));
+    return ServiceResponse::noContent();
+}
+
+ServiceResponse OrganisationRoutes::listAreas(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    std::vector<Json> areas;
+    for (const Json &area : m_entities.all(kAreas, userId)) {
+        if (isLive(area))
+            areas.push_back(area);
+    }
+    sortBySortOrder(areas);
+    Json answer = Json::array();
+    for (Json &area : areas)
+        answer.push_back(std::move(area));
+    return ServiceResponse::json(answer);
+}
+
+ServiceResponse OrganisationRoutes::updateProject(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Json body = request.json();
+    if (!body.is_object())
+        throw ServiceError(400, QStringLiteral("the body must be an object"));
+    Json fields = Json::object();
+    if (body.contains("name")) {
+        requireName(body);
+        fields["name"] = body.at("name");
+    }
+    if (body.contains("color"))
+        fields["color"] = clearedWhenEmpty(body.at("color"));
+    for (const char *key : {"view_mode", "default_tab"}) {
+        if (body.contains(key))
+            fields[key] = body.at(key);
+    }
+    if (body.contains("archived")) {
+        const bool archived = body.at("archived").is_boolean() && body.at("archived").get<bool>();
+        fields["archived_at"] =
+            archived ? Json(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString())
+                     : Json(nullptr);
+    }
+    return ServiceResponse::json(m_entities.update(kProjects, userId, request.params.value(QStringLiteral("id")),
+                                                   fields, expectedVersionOf(request)));
+}
+
+ServiceResponse OrganisationRoutes::deleteProject(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const QString projectId = request.params.value(QStringLiteral("id"));
+    m_entities.get(kProjects, userId, projectId);
+    QStringList gone{projectId};
+    for (const Json &project : m_entities.all(kProjects, userId)) {
+        if (textOf(project, "parent_project_id") == projectId)
+            gone << textOf(project, "id");
+    }
+    for (const Json &section : m_entities.all(QStringLiteral("sections"), userId)) {
+        if (gone.contains(textOf(section, "project_id")))
+            m_entities.remove(QStringLiteral("sections"), userId, textOf(section, "id"));
+    }
+    // Tasks move to the Inbox; notes stay in Notes without the project.
+    for (const QString &kind : {QStringLiteral("tasks"), QStringLiteral("notes")}) {
+        for (const Json &item : m_entities.all(kind, userId)) {
+            if (gone.contains(textOf(item, "project_id")))
+                m_entities.update(kind, userId, textOf(item, "id"), Json{{"project_id", nullptr}, {"section_id", nullptr}});
+        }
+    }
+    for (const QString &id : gone) {
+        if (id != projectId)
+            m_entities.remove(kProjects, userId, id);
+    }
+    m_entities.remove(kProjects, userId, projectId, expectedVersionOf(request));
+    return ServiceResponse::noContent();
+}
+
+ServiceResponse OrganisationRoutes::reorderProjects(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Json body = request.json();
+    if (!body.is_object() || !body.contains("project_ids") || !body.at("project_ids").is_array())
+        throw ServiceError(400, QStringLiteral("project_ids must be a list"));
+    qint64 position = 0;
+    for (const Json &id : body.at("project_ids")) {
+        if (!id.is_string())
+            throw ServiceError(400, QStringLiteral("project_ids must hold texts"));
+        const QString projectId = QString::fromStdString(id.get<std::string>());
+        if (m_entities.current(kProjects, userId, projectId))
+            m_entities.update(kProjects, userId, projectId, Json{{"sort_order", position}});
+        ++position;
+    }
     return ServiceResponse::noContent();
 }
 

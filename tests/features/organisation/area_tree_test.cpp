@@ -1,8 +1,10 @@
-// The area tree: lenient rows, the reorder helper, the notifier against the stand-in service, and the
+// The area tree: lenient rows, the reorder helpers, the notifier against the stand-in service, and the
 // destination look-ups over the loaded lists.
 
 #include "core/api/handlers/offline_queue_interceptor.h"
+#include "features/organisation/areas/area_mutations.h"
 #include "features/organisation/areas/destination_lookups.h"
+#include "features/organisation/reorder/optimistic_reorder.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "features/organisation/areas/organisation_data.h"
@@ -72,23 +74,54 @@ TEST(AreaTreeRowTest, LenientReadingKeepsTheReadableProjects)
                  RecordReadError);
 }
 
-TEST(AreaTreeRowTest, ReorderedByIdsFollowsTheNamedOrder)
+TEST(AreaTreeRowTest, ReorderedItemsFollowTheNamedOrderAndLeaveGapsInTheNumbering)
 {
-    const std::vector<QString> items{"a", "b", "c", "d"};
+    struct Item {
+        QString id;
+        int sortOrder = -1;
+        bool operator==(const Item &) const = default;
+    };
+    const std::vector<Item> items{{"a", 7}, {"b", 7}, {"c", 7}, {"d", 7}};
+    const std::function<QString(const Item &)> idOf = [](const Item &item) { return item.id; };
+    const std::function<Item(const Item &, int)> renumber = [](const Item &item, int at) { return Item{item.id, at}; };
     const struct {
         const char *name;
         QStringList order;
-        std::vector<QString> expected;
+        std::vector<Item> expected;
     } cases[] = {
-        {"every item named", {"d", "c", "b", "a"}, {"d", "c", "b", "a"}},
-        {"unknown ids are skipped", {"c", "x", "a"}, {"c", "a", "b", "d"}},
-        {"unnamed items follow in their order", {"d"}, {"d", "a", "b", "c"}},
-        {"nothing named", {}, {"a", "b", "c", "d"}},
+        {"every item named", {"d", "c", "b", "a"}, {{"d", 0}, {"c", 1}, {"b", 2}, {"a", 3}}},
+        {"an unknown id is skipped and keeps its number", {"c", "x", "a"}, {{"c", 0}, {"a", 2}, {"b", 7}, {"d", 7}}},
+        {"unnamed items follow, not renumbered", {"d"}, {{"d", 0}, {"a", 7}, {"b", 7}, {"c", 7}}},
+        {"nothing named", {}, {{"a", 7}, {"b", 7}, {"c", 7}, {"d", 7}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(reorderedByIds(items, c.order, [](const QString &id) { return id; }), c.expected);
+        EXPECT_EQ(reorderedItems<Item>(items, c.order, idOf, renumber), c.expected);
     }
+}
+
+TEST(AreaTreeRowTest, DropMoveForGivesTheMoveOfADropOnAGap)
+{
+    const QStringList ids{"a", "b", "c", "d"};
+    const struct {
+        const char *name;
+        QString dragged;
+        int slot;
+        std::optional<ListMove> move;
+    } cases[] = {
+        {"first to the end", "a", 4, ListMove{0, 3}},
+        {"last to the top", "d", 0, ListMove{3, 0}},
+        {"down past one", "b", 3, ListMove{1, 2}},
+        {"the gap above itself", "b", 1, std::nullopt},
+        {"the gap below itself", "b", 2, std::nullopt},
+        {"not in this list", "x", 0, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dropMoveFor(ids, c.dragged, c.slot), c.move);
+    }
+    EXPECT_EQ(moveListItem(ids, ListMove{0, 3}), (QStringList{"b", "c", "d", "a"}));
+    EXPECT_EQ(moveListItem(ids, ListMove{3, 0}), (QStringList{"d", "a", "b", "c"}));
 }
 
 class AreaTreeServiceTest : public OrganisationServiceTest {
@@ -189,7 +222,7 @@ protected:
 TEST_F(AreaReorderTest, TheNewOrderShowsAtOnceAndTheServiceCopyFollows)
 {
     loadTree();
-    auto reordering = tree().reorderAreas({QStringLiteral("a2"), QStringLiteral("x"), QStringLiteral("a1")});
+    auto reordering = container().notifier(areaMutationsProvider).reorderAreas({QStringLiteral("a2"), QStringLiteral("x"), QStringLiteral("a1")});
     EXPECT_EQ(areaIds(), (QStringList{"a2", "a1", "a3"}));
     runToEnd(std::move(reordering));
     EXPECT_EQ(writesSent(), QStringList{R"(POST /areas/reorder {"area_ids":["a2","x","a1"]})"});
@@ -206,7 +239,7 @@ TEST_F(AreaReorderTest, AFailedReorderPutsThePreviousListBack)
     loadTree();
     const auto before = container().read(areasWithProjectsProvider).value();
     failNext("POST", "/areas/reorder");
-    const ApiError error = apiFailureOf(tree().reorderAreas({QStringLiteral("a3"), QStringLiteral("a1")}));
+    const ApiError error = apiFailureOf(container().notifier(areaMutationsProvider).reorderAreas({QStringLiteral("a3"), QStringLiteral("a1")}));
     EXPECT_EQ(error.statusCode, 503);
     EXPECT_EQ(m_states, (QStringList{"value", "value"}));
     EXPECT_EQ(container().read(areasWithProjectsProvider).value(), before);
@@ -216,7 +249,7 @@ TEST_F(AreaReorderTest, AReorderKeptInTheOutboxKeepsTheNewOrder)
 {
     loadTree();
     m_queue->armed = true;
-    runToEnd(tree().reorderAreas({QStringLiteral("a3"), QStringLiteral("a1")}));
+    runToEnd(container().notifier(areaMutationsProvider).reorderAreas({QStringLiteral("a3"), QStringLiteral("a1")}));
     EXPECT_EQ(areaIds(), (QStringList{"a3", "a1", "a2"}));
     EXPECT_TRUE(writesSent().isEmpty());
     // No refetch: the local entries keep their sort orders until the queued write is replayed.
