@@ -186,24 +186,6 @@ TEST_F(AreaTreeServiceTest, TheSeamShowsTheServiceTree)
     EXPECT_EQ(seen(), (QStringList{"a1[p1 p1/s1]", "a2[p3 p4]", "a3[]"}));
 }
 
-// Answers the next write as kept in the outbox, as the offline queue does without a connection.
-class QueueNextWrite final : public Interceptor {
-public:
-    bool armed = false;
-
-    QCoro::Task<RequestResult> onRequest(RequestOptions options) override
-    {
-        if (!armed || options.method == HttpMethod::get) {
-            RequestResult pass = Next<RequestOptions>{std::move(options)};
-            co_return pass;
-        }
-        armed = false;
-        HttpError queued = HttpError::fromException(std::make_exception_ptr(OfflineQueuedFailure()), options);
-        RequestResult result = Reject(std::move(queued));
-        co_return result;
-    }
-};
-
 class AreaReorderTest : public AreaTreeServiceTest {
 protected:
     AreaReorderTest() { m_client->addInterceptor(m_queue); }
