@@ -242,6 +242,56 @@ Project newProjectCopy(const QString &id, const CreateProjectRequest &request, c
     return project;
 }
 
+namespace {
+
+QString counted(int count, const char *noun)
+{
+    return QString::number(count) + u' ' + QString::fromLatin1(noun) + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+// "a", "a and b", "a, b and c".
+QString listed(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+
+} // namespace
+
+DeleteConfirmCopy projectDeletionCopy(const ProjectDeletionCounts &counts)
+{
+    DeleteConfirmCopy copy{QStringLiteral("Delete project?"), {}};
+    if (counts.subprojects == 0 && counts.sections == 0 && counts.tasks == 0 && counts.notes == 0) {
+        copy.message = QStringLiteral("Any sections go with it. Nothing else is deleted: its tasks move to Inbox "
+                                      "and its notes stay in Notes. This cannot be undone.");
+        return copy;
+    }
+    QStringList sentences;
+    QStringList removed;
+    if (counts.subprojects)
+        removed << counted(counts.subprojects, "sub-project");
+    if (counts.sections)
+        removed << counted(counts.sections, "section");
+    if (!removed.isEmpty()) {
+        const bool single = removed.size() == 1 && counts.subprojects + counts.sections == 1;
+        sentences << QStringLiteral("Its ") + listed(removed) + (single ? QStringLiteral(" is") : QStringLiteral(" are")) +
+                         QStringLiteral(" deleted with it.");
+    }
+    QStringList kept;
+    if (counts.tasks)
+        kept << counted(counts.tasks, "task") + (counts.tasks == 1 ? QStringLiteral(" moves") : QStringLiteral(" move")) +
+                    QStringLiteral(" to Inbox");
+    if (counts.notes)
+        kept << counted(counts.notes, "note") + (counts.notes == 1 ? QStringLiteral(" stays") : QStringLiteral(" stay")) +
+                    QStringLiteral(" in Notes");
+    if (!kept.isEmpty())
+        sentences << QStringLiteral("Its ") + listed(kept) + u'.';
+    sentences << QStringLiteral("This cannot be undone.");
+    copy.message = sentences.join(u' ');
+    return copy;
+}
+
 Json areaPatchBody(Json body, const DateTime &now)
 {
     if (!body.is_object())

@@ -282,6 +282,26 @@ TEST_F(DestinationLookupTest, IdsTheListsContradictAreDropped)
         EXPECT_EQ(c.lookup(container(), c.id), c.expected);
     }
 
+    // Confirmations name the project, else the area, else the Inbox; an archived project is not used.
+    const struct {
+        const char *name;
+        std::optional<QString> area;
+        std::optional<QString> project;
+        QString label;
+    } labels[] = {
+        {"nothing", std::nullopt, std::nullopt, QStringLiteral("Inbox")},
+        {"an area alone", QStringLiteral("a1"), std::nullopt, QStringLiteral("Work")},
+        {"the project wins", QStringLiteral("a1"), QStringLiteral("p1"), QStringLiteral("p1")},
+        {"an archived project gives way to its area", QStringLiteral("a1"), QStringLiteral("p2"), QStringLiteral("Work")},
+        {"unknown ids", QStringLiteral("a9"), QStringLiteral("p9"), QStringLiteral("Inbox")},
+    };
+    for (const auto &c : labels) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(destinationLabel(container(), c.area, c.project), c.label);
+    }
+    EXPECT_EQ(knownTagIdsOnly(QSet<QString>{"A", "C"}, {"A", "B", "C"}), (QStringList{"A", "C"}));
+    EXPECT_EQ(knownTagIdsOnly(std::nullopt, {"A", "B"}), (QStringList{"A", "B"}));
+
     // While the projects are still being caught up page by page, any id is kept.
     m_cache->setCollectionMeta(QStringLiteral("project"), QStringLiteral("cursor-2"), false, std::nullopt);
     EXPECT_EQ(validProjectIdOrNull(container(), QStringLiteral("p9")),

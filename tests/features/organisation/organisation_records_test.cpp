@@ -5,6 +5,7 @@
 #include "core/model/record_json.h"
 #include "core/store/area_tree_rows.h"
 #include "features/organisation/areas/area_reconcile.h"
+#include "features/organisation/projects/project_mutations.h"
 #include "platform/json/json.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,34 @@ TEST(AreaReconcileTest, ProjectListDeltaNamesChangedAndRemovedProjects)
     EXPECT_EQ(delta.removedIds, QStringList{"c"});
     // An equal copy is not a change.
     EXPECT_TRUE(projectListDelta({a}, {project("a", "x", std::nullopt, 0)}).changed.empty());
+}
+
+TEST(ProjectDeletionCopyTest, TheConfirmationNamesWhatGoesWithTheProject)
+{
+    const struct {
+        const char *name;
+        ProjectDeletionCounts counts;
+        const char *message;
+    } cases[] = {
+        {"nothing else", {},
+         "Any sections go with it. Nothing else is deleted: its tasks move to Inbox and its notes stay in Notes. "
+         "This cannot be undone."},
+        {"one section", {0, 1, 0, 0}, "Its 1 section is deleted with it. This cannot be undone."},
+        {"a sub-project and two sections", {1, 2, 0, 0},
+         "Its 1 sub-project and 2 sections are deleted with it. This cannot be undone."},
+        {"two sub-projects", {2, 0, 0, 0}, "Its 2 sub-projects are deleted with it. This cannot be undone."},
+        {"one task and three notes", {0, 0, 1, 3},
+         "Its 1 task moves to Inbox and 3 notes stay in Notes. This cannot be undone."},
+        {"everything", {1, 1, 2, 1},
+         "Its 1 sub-project and 1 section are deleted with it. Its 2 tasks move to Inbox and 1 note stays in Notes. "
+         "This cannot be undone."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DeleteConfirmCopy copy = projectDeletionCopy(c.counts);
+        EXPECT_EQ(copy.title, QStringLiteral("Delete project?"));
+        EXPECT_EQ(copy.message, QString::fromUtf8(c.message));
+    }
 }
 
 } // namespace
