@@ -102,6 +102,54 @@ void requireName(const Json &body)
         throw ServiceError(400, QStringLiteral("name is required"));
 }
 
+// The fields a PUT changes: a blank name refused, an empty colour or icon cleared, "archived" turned
+// into "archived_at".
+Json changedFields(const Json &body, std::initializer_list<const char *> clearable,
+                   std::initializer_list<const char *> plain)
+{
+    if (!body.is_object())
+        throw ServiceError(400, QStringLiteral("the body must be an object"));
+    Json fields = Json::object();
+    if (body.contains("name")) {
+        requireName(body);
+        fields["name"] = body.at("name");
+    }
+    for (const char *key : clearable) {
+        if (body.contains(key))
+            fields[key] = clearedWhenEmpty(body.at(key));
+    }
+    for (const char *key : plain) {
+        if (body.contains(key))
+            fields[key] = body.at(key);
+    }
+    if (body.contains("archived")) {
+        const bool archived = body.at("archived").is_boolean() && body.at("archived").get<bool>();
+        fields["archived_at"] =
+            archived ? Json(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString())
+                     : Json(nullptr);
+    }
+    return fields;
+}
+
+// The rows named under `key` of the body take sort orders 0, 1, 2, ... in that order; unknown ids keep
+// their place in the numbering.
+void placeInOrder(EntityStore &entities, const QString &kind, const QString &userId, const Json &body,
+                  const char *key)
+{
+    const QString list = QString::fromLatin1(key);
+    if (!body.is_object() || !body.contains(key) || !body.at(key).is_array())
+        throw ServiceError(400, list + QStringLiteral(" must be a list"));
+    qint64 position = 0;
+    for (const Json &id : body.at(key)) {
+        if (!id.is_string())
+            throw ServiceError(400, list + QStringLiteral(" must hold texts"));
+        const QString rowId = QString::fromStdString(id.get<std::string>());
+        if (entities.current(kind, userId, rowId))
+            entities.update(kind, userId, rowId, Json{{"sort_order", position}});
+        ++position;
+    }
+}
+
 Json areaNode(const Json &area, Json projects)
 {
     return Json{{"id", area.at("id")},
@@ -266,19 +314,7 @@ ServiceResponse OrganisationRoutes::areasWithProjects(const ServiceRequest &requ
 
 ServiceResponse OrganisationRoutes::reorderAreas(const ServiceRequest &request) const
 {
-    const QString userId = m_accounts.requireUser(request);
-    const Json body = request.json();
-    if (!body.is_object() || !body.contains("area_ids") || !body.at("area_ids").is_array())
-        throw ServiceError(400, QStringLiteral("area_ids must be a list"));
-    qint64 position = 0;
-    for (const Json &id : body.at("area_ids")) {
-        if (!id.is_string())
-            throw ServiceError(400, QStringLiteral("area_ids must hold texts"));
-        const QString areaId = QString::fromStdString(id.get<std::string>());
-        if (m_entities.current(kAreas, userId, areaId))
-            m_entities.update(kAreas, userId, areaId, Json{{"sort_order", position}});
-        ++position;
-    }
+    placeInOrder(m_entities, kAreas, m_accounts.requireUser(request), request.json(), "area_ids");
     return ServiceResponse::noContent();
 }
 
@@ -314,28 +350,7 @@ ServiceResponse OrganisationRoutes::getArea(const ServiceRequest &request) const
 ServiceResponse OrganisationRoutes::updateArea(const ServiceRequest &request) const
 {
     const QString userId = m_accounts.requireUser(request);
-    const Json body = request.json();
-    if (!body.is_object())
-        throw ServiceError(400, QStringLiteral("the body must be an object"));
-    Json fields = Json::object();
-    if (body.contains("name")) {
-        requireName(body);
-        fields["name"] = body.at("name");
-    }
-    for (const char *key : {"color", "icon"}) {
-        if (body.contains(key))
-            fields[key] = clearedWhenEmpty(body.at(key));
-    }
-    for (const char *key : {"sort_order", "default_tab"}) {
-        if (body.contains(key))
-            fields[key] = body.at(key);
-    }
-    if (body.contains("archived")) {
-        const bool archived = body.at("archived").is_boolean() && body.at("archived").get<bool>();
-        fields["archived_at"] =
-            archived ? Json(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString())
-                     : Json(nullptr);
-    }
+    const Json fields = changedFields(request.json(), {"color", "icon"}, {"sort_order", "default_tab"});
     return ServiceResponse::json(m_entities.update(kAreas, userId, request.params.value(QStringLiteral("id")),
                                                    fields, expectedVersionOf(request)));
 }
@@ -395,26 +410,7 @@ ServiceResponse OrganisationRoutes::listAreas(const ServiceRequest &request) con
 ServiceResponse OrganisationRoutes::updateProject(const ServiceRequest &request) const
 {
     const QString userId = m_accounts.requireUser(request);
-    const Json body = request.json();
-    if (!body.is_object())
-        throw ServiceError(400, QStringLiteral("the body must be an object"));
-    Json fields = Json::object();
-    if (body.contains("name")) {
-        requireName(body);
-        fields["name"] = body.at("name");
-    }
-    if (body.contains("color"))
-        fields["color"] = clearedWhenEmpty(body.at("color"));
-    for (const char *key : {"view_mode", "default_tab"}) {
-        if (body.contains(key))
-            fields[key] = body.at(key);
-    }
-    if (body.contains("archived")) {
-        const bool archived = body.at("archived").is_boolean() && body.at("archived").get<bool>();
-        fields["archived_at"] =
-            archived ? Json(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString())
-                     : Json(nullptr);
-    }
+    const Json fields = changedFields(request.json(), {"color"}, {"view_mode", "default_tab"});
     return ServiceResponse::json(m_entities.update(kProjects, userId, request.params.value(QStringLiteral("id")),
                                                    fields, expectedVersionOf(request)));
 }
@@ -450,19 +446,7 @@ ServiceResponse OrganisationRoutes::deleteProject(const ServiceRequest &request)
 
 ServiceResponse OrganisationRoutes::reorderProjects(const ServiceRequest &request) const
 {
-    const QString userId = m_accounts.requireUser(request);
-    const Json body = request.json();
-    if (!body.is_object() || !body.contains("project_ids") || !body.at("project_ids").is_array())
-        throw ServiceError(400, QStringLiteral("project_ids must be a list"));
-    qint64 position = 0;
-    for (const Json &id : body.at("project_ids")) {
-        if (!id.is_string())
-            throw ServiceError(400, QStringLiteral("project_ids must hold texts"));
-        const QString projectId = QString::fromStdString(id.get<std::string>());
-        if (m_entities.current(kProjects, userId, projectId))
-            m_entities.update(kProjects, userId, projectId, Json{{"sort_order", position}});
-        ++position;
-    }
+    placeInOrder(m_entities, kProjects, m_accounts.requireUser(request), request.json(), "project_ids");
     return ServiceResponse::noContent();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/http/http_error.h"
 #include "platform/json/json_read.h"
 #include "features/organisation/areas/area_reconcile.h"
+#include "features/organisation/organisation_requests.h"
 #include "features/organisation/sections/sections.h"
 #include "features/organisation/areas/organisation_data.h"
 
@@ -33,10 +34,7 @@ const QString kAreaTreeKind = QStringLiteral("area_with_projects");
 
 RequestOptions areaRequest(HttpMethod method, const QString &id)
 {
-    RequestOptions options;
-    options.method = method;
-    options.path = kAreasPath + u'/' + id;
-    return options;
+    return itemRequest(method, kAreasPath, id);
 }
 
 QCoro::Task<std::vector<Json>> getAreas(std::shared_ptr<HttpClient> client)
@@ -143,11 +141,8 @@ Json noProjects(const Json &row)
 
 QCoro::Task<> postReorder(std::shared_ptr<HttpClient> client, QStringList areaIds)
 {
-    Json ids = Json::array();
-    for (const QString &id : areaIds)
-        ids.push_back(id.toStdString());
     Json object = Json::object();
-    object["area_ids"] = std::move(ids);
+    object["area_ids"] = idArray(areaIds);
     RequestOptions options;
     options.method = HttpMethod::post;
     options.path = kReorderPath;

@@ -7,6 +7,7 @@
 #include "core/model/record_json.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
+#include "features/organisation/organisation_requests.h"
 #include "platform/http/http_client.h"
 
 namespace quellory {
@@ -20,18 +21,7 @@ const QString kUpdateLabel = QStringLiteral("ProjectRepository.updateProject");
 
 RequestOptions projectRequest(HttpMethod method, const QString &id)
 {
-    RequestOptions options;
-    options.method = method;
-    options.path = kProjectsPath + u'/' + id;
-    return options;
-}
-
-Json idList(const QStringList &ids)
-{
-    Json list = Json::array();
-    for (const QString &id : ids)
-        list.push_back(id.toStdString());
-    return list;
+    return itemRequest(method, kProjectsPath, id);
 }
 
 void store(const QPointer<EntityCache> &cache, const Project &project, const Json &answer)
@@ -73,7 +63,7 @@ QCoro::Task<> postReorder(std::shared_ptr<HttpClient> client, std::optional<QStr
         body["area_id"] = areaId->toStdString();
     if (parentProjectId)
         body["parent_project_id"] = parentProjectId->toStdString();
-    body["project_ids"] = idList(projectIds);
+    body["project_ids"] = idArray(projectIds);
     RequestOptions options;
     options.method = HttpMethod::post;
     options.path = kProjectsPath + QStringLiteral("/reorder");

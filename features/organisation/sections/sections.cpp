@@ -9,6 +9,7 @@
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/optimistic_runners.h"
 #include "features/organisation/areas/area_tree.h"
+#include "features/organisation/organisation_requests.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json_read.h"
@@ -29,10 +30,7 @@ const QString kGetLabel = QStringLiteral("SectionRepository.getSection");
 
 RequestOptions sectionRequest(HttpMethod method, const QString &id)
 {
-    RequestOptions options;
-    options.method = method;
-    options.path = kSectionsPath + u'/' + id;
-    return options;
+    return itemRequest(method, kSectionsPath, id);
 }
 
 Section readSection(const Json &answer, const QString &label)
@@ -125,13 +123,10 @@ QCoro::Task<> rewriteStoredSectionOrder(QPointer<EntityCache> cache, QStringList
 QCoro::Task<> postReorder(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString projectId,
                           QStringList sectionIds)
 {
-    Json ids = Json::array();
-    for (const QString &id : sectionIds)
-        ids.push_back(id.toStdString());
     RequestOptions options;
     options.method = HttpMethod::post;
     options.path = kSectionsPath + QStringLiteral("/reorder");
-    options.body = JsonBody{Json{{"project_id", projectId.toStdString()}, {"section_ids", std::move(ids)}}};
+    options.body = JsonBody{Json{{"project_id", projectId.toStdString()}, {"section_ids", idArray(sectionIds)}}};
     co_await sendApiRequest(std::move(client), std::move(options));
     co_await rewriteStoredSectionOrder(cache, sectionIds);
 }

@@ -190,7 +190,7 @@ class AreaReorderTest : public AreaTreeServiceTest {
 protected:
     AreaReorderTest() { m_client->addInterceptor(m_queue); }
 
-    std::shared_ptr<QueueNextWrite> m_queue = std::make_shared<QueueNextWrite>();
+    std::shared_ptr<OutboxNextWrite> m_queue = std::make_shared<OutboxNextWrite>();
 
     QStringList areaIds()
     {

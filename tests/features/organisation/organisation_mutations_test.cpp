@@ -5,6 +5,7 @@
 #include "features/organisation/areas/area_mutations.h"
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/projects/project_lists.h"
 #include "features/organisation/projects/project_mutations.h"
 #include "features/organisation/projects/project_repository.h"
 #include "features/organisation/sections/sections.h"
@@ -99,7 +100,7 @@ protected:
         return -1;
     }
 
-    std::shared_ptr<QueueNextWrite> m_queue = std::make_shared<QueueNextWrite>();
+    std::shared_ptr<OutboxNextWrite> m_queue = std::make_shared<OutboxNextWrite>();
     std::optional<ProviderSubscription<AsyncValue<AreaWithProjectsList>>> m_watchTree;
     std::optional<ProviderSubscription<AsyncValue<DecodedList<Project>>>> m_watchProjects;
 };
@@ -123,6 +124,39 @@ TEST_F(OrganisationMutationsTest, ProjectListChangesReachTheTreeInTheSameEvent)
     EXPECT_EQ(treeShape()[0], QStringLiteral("a1[p2 p3]"));
     runToEnd(std::move(archiving));
     EXPECT_EQ(writesSent().last(), QStringLiteral(R"(PUT /projects/p1 {"archived":true,"expected_version":1})"));
+}
+
+TEST_F(OrganisationMutationsTest, DerivedProjectListsFollowTheProjectList)
+{
+    const auto ids = [](const DecodedList<Project> &projects) {
+        QStringList text;
+        for (const auto &project : projects)
+            text << project->id;
+        return text;
+    };
+    // While the project list loads, the derived lists are empty and the view mode is "list".
+    EXPECT_TRUE(container().read(projectsByAreaProvider(QStringLiteral("a1"))).empty());
+    EXPECT_EQ(container().read(projectViewModeProvider(QStringLiteral("p1"))), QStringLiteral("list"));
+    loadLists();
+    const auto byId = [&](const char *id) {
+        for (const auto &project : projects().state().value()) {
+            if (project->id == QLatin1String(id))
+                return *project;
+        }
+        return Project{};
+    };
+    // By sort order; c1 and p1 share 0 and keep the list's order.
+    EXPECT_EQ(ids(container().read(projectsByAreaProvider(QStringLiteral("a1")))).mid(2), (QStringList{"p2", "p3"}));
+    Project archived = byId("p2");
+    archived.archivedAt = DateTime::utc(2026, 2, 1);
+    Project board = byId("p1");
+    board.viewMode = QStringLiteral("board");
+    board.archivedAt = DateTime::utc(2026, 3, 1);
+    projects().replaceProject(archived);
+    projects().replaceProject(board);
+    EXPECT_EQ(ids(container().read(projectsByAreaProvider(QStringLiteral("a1")))), (QStringList{"c1", "p3"}));
+    EXPECT_EQ(ids(container().read(archivedProjectsProvider)), (QStringList{"p1", "p2"}));
+    EXPECT_EQ(container().read(projectViewModeProvider(QStringLiteral("p1"))), QStringLiteral("board"));
 }
 
 TEST_F(OrganisationMutationsTest, AProjectListWrittenWithoutALiveTreeLeavesNoTrace)
@@ -182,6 +216,40 @@ TEST_F(OrganisationMutationsTest, QuickReordersOfOneListAreSentOneAfterAnother)
     EXPECT_EQ(hold->issued, (QStringList{R"({"area_ids":["a2","a1"]})", R"({"area_ids":["a1","a2"]})"}));
     // The last order the user chose is the one stored.
     EXPECT_EQ(m_service.entities().get(QStringLiteral("areas"), m_userId, QStringLiteral("a1")).at("sort_order"), 0);
+}
+
+TEST_F(OrganisationMutationsTest, ViewModeChangesOfOneProjectGoOneAfterAnother)
+{
+    loadLists();
+    auto hold = std::make_shared<HoldWrites>();
+    hold->path = QStringLiteral("/projects/p1");
+    m_client->addInterceptor(hold);
+    auto &mutations = container().notifier(projectMutationsProvider);
+    UpdateProjectRequest board;
+    board.viewMode = QStringLiteral("board");
+    UpdateProjectRequest list;
+    list.viewMode = QStringLiteral("list");
+    auto first = mutations.patchProject(QStringLiteral("p1"), board);
+    EXPECT_EQ(container().read(projectViewModeProvider(QStringLiteral("p1"))), QStringLiteral("board"));
+    auto second = mutations.patchProject(QStringLiteral("p1"), list);
+    settle([&] { return hold->issued.size() > 1; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(hold->issued, QStringList{R"({"view_mode":"board","expected_version":1})"});
+    hold->release();
+    runToEnd(std::move(first));
+    runToEnd(std::move(second));
+    // The second carries the version the first one's answer stored.
+    EXPECT_EQ(hold->issued.last(), QStringLiteral(R"({"view_mode":"list","expected_version":2})"));
+    EXPECT_EQ(container().read(projectViewModeProvider(QStringLiteral("p1"))), QStringLiteral("list"));
+
+    // Refused: only the patched key goes back.
+    failNext("PUT", "/projects/p2");
+    UpdateProjectRequest tab;
+    tab.defaultTab = QStringLiteral("notes");
+    EXPECT_EQ(apiFailureOf(mutations.patchProject(QStringLiteral("p2"), tab)).statusCode, 503);
+    for (const auto &project : projects().state().value()) {
+        if (project->id == QStringLiteral("p2"))
+            EXPECT_EQ(project->defaultTab, QStringLiteral("tasks"));
+    }
 }
 
 TEST_F(OrganisationMutationsTest, AnAreaUpdateCarriesTheStoredVersion)

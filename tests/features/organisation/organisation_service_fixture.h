@@ -49,10 +49,12 @@ public:
     }
 };
 
-// Answers the next write as kept in the outbox, as the offline queue does without a connection.
-class QueueNextWrite final : public Interceptor {
+// Answers the next write as kept in the outbox, as the offline queue does without a connection, and
+// keeps the row the outbox would show.
+class OutboxNextWrite final : public Interceptor {
 public:
     bool armed = false;
+    std::optional<Json> queuedRow;
 
     QCoro::Task<RequestResult> onRequest(RequestOptions options) override
     {
@@ -61,6 +63,7 @@ public:
             co_return pass;
         }
         armed = false;
+        queuedRow = options.extras.json(QString::fromLatin1("queuedRow"));
         HttpError queued = HttpError::fromException(std::make_exception_ptr(OfflineQueuedFailure()), options);
         RequestResult result = Reject(std::move(queued));
         co_return result;
