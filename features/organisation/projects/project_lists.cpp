@@ -1,6 +1,7 @@
 #include "features/organisation/projects/project_lists.h"
 
 #include "core/store/collections/collection_providers.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
 
 #include <algorithm>
 
@@ -14,7 +15,32 @@ DecodedList<Project> projectsOf(Ref &ref)
     return state.hasValue() ? state.value() : DecodedList<Project>{};
 }
 
+// The active notes that pass `keep`, newest update first; equal lists compare equal, so watchers
+// rebuild only when the selection changes.
+template <typename Keep> DecodedList<Note> activeNotesWhere(Ref &ref, Keep keep)
+{
+    DecodedList<Note> notes;
+    for (const auto &note : ref.watch(activeNotesProvider)) {
+        if (keep(*note))
+            notes.push_back(note);
+    }
+    std::ranges::stable_sort(notes, [](const auto &a, const auto &b) {
+        return a->updatedAt.microsecondsSinceEpoch() > b->updatedAt.microsecondsSinceEpoch();
+    });
+    return notes;
+}
+
 } // namespace
+
+const ProviderFamily<DecodedList<Note>, QString> areaNotesProvider(
+    QStringLiteral("areaNotesProvider"), [](Ref &ref, const QString &areaId) {
+        return activeNotesWhere(ref, [&](const Note &note) { return note.areaId == areaId; });
+    });
+
+const ProviderFamily<DecodedList<Note>, QString> projectNotesProvider(
+    QStringLiteral("projectNotesProvider"), [](Ref &ref, const QString &projectId) {
+        return activeNotesWhere(ref, [&](const Note &note) { return note.projectId == projectId; });
+    });
 
 const ProviderFamily<DecodedList<Project>, QString> projectsByAreaProvider(
     QStringLiteral("projectsByAreaProvider"), [](Ref &ref, const QString &areaId) {

@@ -5,7 +5,11 @@
 #include "core/model/record_json.h"
 #include "core/store/area_tree_rows.h"
 #include "features/organisation/areas/area_reconcile.h"
+#include "features/organisation/projects/project_lists.h"
 #include "features/organisation/projects/project_mutations.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "platform/async/scheduler.h"
+#include "platform/providers/providers.h"
 #include "platform/json/json.h"
 
 #include <gtest/gtest.h>
@@ -354,6 +358,31 @@ TEST(AreaReconcileTest, ProjectListDeltaNamesChangedAndRemovedProjects)
     EXPECT_EQ(delta.removedIds, QStringList{"c"});
     // An equal copy is not a change.
     EXPECT_TRUE(projectListDelta({a}, {project("a", "x", std::nullopt, 0)}).changed.empty());
+}
+
+TEST(ProjectNotesTest, AreaAndProjectNotesListTheOneUpdatedLastFirst)
+{
+    const auto note = [](const char *id, std::optional<QString> area, std::optional<QString> project, int day) {
+        Note n;
+        n.id = QString::fromLatin1(id);
+        n.areaId = std::move(area);
+        n.projectId = std::move(project);
+        n.createdAt = DateTime::utc(2026, 1, 1);
+        n.updatedAt = DateTime::utc(2026, 1, day);
+        return std::make_shared<const Note>(std::move(n));
+    };
+    const NoteList notes{note("n1", "a1", std::nullopt, 2), note("n2", "a1", "p1", 5), note("n3", "a2", "p1", 3)};
+    VirtualScheduler scheduler;
+    ProviderContainer container(scheduler, {activeNotesProvider.overrideWithValue(notes)});
+    const auto ids = [](const DecodedList<Note> &list) {
+        QStringList text;
+        for (const auto &n : list)
+            text << n->id;
+        return text;
+    };
+    EXPECT_EQ(ids(container.read(areaNotesProvider(QStringLiteral("a1")))), (QStringList{"n2", "n1"}));
+    EXPECT_EQ(ids(container.read(projectNotesProvider(QStringLiteral("p1")))), (QStringList{"n2", "n3"}));
+    EXPECT_TRUE(container.read(areaNotesProvider(QStringLiteral("a9"))).empty());
 }
 
 TEST(ProjectDeletionCopyTest, TheConfirmationNamesWhatGoesWithTheProject)
