@@ -327,6 +327,31 @@ TEST_F(OrganisationMutationsTest, SectionsShowAtOnceAndTakeTheirOrderInStepsOfAT
     }
 }
 
+TEST_F(OrganisationMutationsTest, ASectionArchivedElsewhereLeavesOnAConflictAndARestoreOfOneSendsNoReorder)
+{
+    add("sections", {{"id", "A"}, {"project_id", "p1"}, {"name", "A"}, {"sort_order", 0}});
+    auto watch = container().listen(sectionsProvider, [](const auto &, const auto &) {});
+    ASSERT_TRUE(settle([&] { return container().read(sectionsProvider).hasValue(); }));
+    // Another device archives it meanwhile: the rename meets a newer version.
+    m_service.entities().update(QStringLiteral("sections"), m_userId, QStringLiteral("A"),
+                                {{"archived_at", "2026-01-01T00:00:00.000Z"}});
+    auto &sections = container().notifier(sectionMutationsProvider);
+    UpdateSectionRequest rename;
+    rename.name = QStringLiteral("Renamed");
+    rename.expectedVersion = 1;
+    EXPECT_EQ(apiFailureOf(sections.updateSection(QStringLiteral("A"), rename)).statusCode, 409);
+    EXPECT_TRUE(container().read(sectionsProvider).value().empty());
+    EXPECT_FALSE(runToEnd(m_cache->readOne(QStringLiteral("section"), QStringLiteral("A"))));
+
+    Section deleted;
+    deleted.id = QStringLiteral("B");
+    deleted.projectId = QStringLiteral("p1");
+    deleted.name = QStringLiteral("Back");
+    m_service.clearRequestLog();
+    runToEnd(sections.restoreDeletedSection(deleted, {}, {"B"}));
+    EXPECT_EQ(writesSent(), QStringList{R"(POST /sections {"id":"B","name":"Back","project_id":"p1"})"});
+}
+
 class FavoritesOfflineTest : public OrganisationMutationsTest {
 protected:
     FavoritesNotifier &favorites() { return container().notifier(favoritesProvider); }
