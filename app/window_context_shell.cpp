@@ -69,6 +69,8 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace quellory {
 
 namespace {
@@ -364,26 +366,20 @@ void WindowContext::wireShellModels()
         return m_providers && !m_providers->isDisposed() ? m_providers.get() : nullptr;
     };
     SidebarSeams seams;
+    // Removed with Undo, which puts the row back where it was.
     seams.removeFavorite = [liveProviders](FavoriteType type, const QString &entityId) {
         ProviderContainer *providers = liveProviders();
         if (!providers)
             return;
-        const auto toasts = [liveProviders]() -> ToastController * {
-            ProviderContainer *now = liveProviders();
-            return now ? &now->notifier(toastControllerProvider) : nullptr;
-        };
-        detach(ErrorSnackbar::guard(
-                   ErrorSnackbarTargets{toasts, toasts, {}},
-                   [liveProviders, entityId, type] {
-                       ProviderContainer *now = liveProviders();
-                       return now ? now->notifier(favoritesProvider).removeFavorite(entityId, type)
-                                  : nothingToDo();
-                   }),
+        const FavoriteList shown = providers->notifier(favoritesProvider).currentList();
+        const auto at = std::ranges::find_if(
+            shown, [&](const Favorite &favorite) { return favorite.entityId == entityId && favorite.type == type; });
+        detach(removeFavoriteWithUndo(providers, entityId, type, int(at - shown.begin())),
                QStringLiteral("Sidebar.removeFavorite"));
     };
     seams.reorderAreas = [liveProviders](const QStringList &areaIds) {
         if (ProviderContainer *providers = liveProviders())
-            detach(providers->notifier(areasWithProjectsNotifierProvider).reorderAreas(areaIds),
+            detach(providers->notifier(areaMutationsProvider).reorderAreas(areaIds),
                    QStringLiteral("Sidebar.reorderAreas"));
     };
     seams.reloadAreas = [liveProviders] {

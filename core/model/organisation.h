@@ -3,8 +3,12 @@
 // Records of the organisation data (areas, projects, sections, tags, favourites, saved filters),
 // attachments, quick-find search and the service notice.
 //
-// Create and update requests leave out keys without a value (.omitWhenAbsent()): in an update a
-// missing key leaves the stored value unchanged, where null could be read as "clear".
+// Update requests leave out keys without a value (.omitWhenAbsent()): a missing key leaves the stored
+// value unchanged, where null could be read as "clear". Create requests of areas and projects write
+// every key, null when unset, so the service never guesses a default from a missing one.
+//
+// Areas, projects and sections are read with strictKinds: a value of the wrong JSON kind fails the
+// read instead of being taken as absent, so a damaged row never passes as a partial record.
 
 #include "core/model/record.h"
 #include "core/model/record_json.h"
@@ -36,6 +40,7 @@ struct Area {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Area";
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
         field("id", &Area::id),
         field("name", &Area::name),
@@ -66,6 +71,7 @@ struct Project {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Project";
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
         field("id", &Project::id),
         field("name", &Project::name),
@@ -93,6 +99,7 @@ struct ProjectWithSubprojects {
     RecordList<Project> subprojects;
 
     static constexpr std::string_view typeName = "ProjectWithSubprojects";
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
         field("id", &ProjectWithSubprojects::id),
         field("name", &ProjectWithSubprojects::name),
@@ -118,6 +125,7 @@ struct AreaWithProjects {
     RecordList<ProjectWithSubprojects> projects;
 
     static constexpr std::string_view typeName = "AreaWithProjects";
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
         field("id", &AreaWithProjects::id),
         field("name", &AreaWithProjects::name),
@@ -136,17 +144,13 @@ struct CreateAreaRequest {
     QString name;
     std::optional<QString> color;
     std::optional<QString> icon;
-    std::optional<QString> importSource;
-    std::optional<QString> importExternalId;
 
     static constexpr std::string_view typeName = "CreateAreaRequest";
     static constexpr auto fields = FieldTable{
-        field("id", &CreateAreaRequest::id).omitWhenAbsent(),
+        field("id", &CreateAreaRequest::id),
         field("name", &CreateAreaRequest::name),
-        field("color", &CreateAreaRequest::color).omitWhenAbsent(),
-        field("icon", &CreateAreaRequest::icon).omitWhenAbsent(),
-        field("importSource", &CreateAreaRequest::importSource).omitWhenAbsent(),
-        field("importExternalId", &CreateAreaRequest::importExternalId).omitWhenAbsent(),
+        field("color", &CreateAreaRequest::color),
+        field("icon", &CreateAreaRequest::icon),
     };
 };
 
@@ -154,9 +158,7 @@ struct UpdateAreaRequest {
     std::optional<QString> name;
     std::optional<QString> color;
     std::optional<QString> icon;
-    std::optional<qint64> sortOrder;
     std::optional<QString> defaultTab;
-    std::optional<bool> archived;
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view typeName = "UpdateAreaRequest";
@@ -164,9 +166,7 @@ struct UpdateAreaRequest {
         field("name", &UpdateAreaRequest::name).omitWhenAbsent(),
         field("color", &UpdateAreaRequest::color).omitWhenAbsent(),
         field("icon", &UpdateAreaRequest::icon).omitWhenAbsent(),
-        field("sortOrder", &UpdateAreaRequest::sortOrder).omitWhenAbsent(),
         field("defaultTab", &UpdateAreaRequest::defaultTab).omitWhenAbsent(),
-        field("archived", &UpdateAreaRequest::archived).omitWhenAbsent(),
         field("expectedVersion", &UpdateAreaRequest::expectedVersion).omitWhenAbsent(),
     };
 };
@@ -178,29 +178,23 @@ struct CreateProjectRequest {
     std::optional<QString> areaId;
     std::optional<QString> parentProjectId;
     std::optional<bool> archived;
-    std::optional<QString> importSource;
-    std::optional<QString> importExternalId;
 
     static constexpr std::string_view typeName = "CreateProjectRequest";
     static constexpr auto fields = FieldTable{
-        field("id", &CreateProjectRequest::id).omitWhenAbsent(),
+        field("id", &CreateProjectRequest::id),
         field("name", &CreateProjectRequest::name),
-        field("color", &CreateProjectRequest::color).omitWhenAbsent(),
-        field("areaId", &CreateProjectRequest::areaId).omitWhenAbsent(),
-        field("parentProjectId", &CreateProjectRequest::parentProjectId).omitWhenAbsent(),
+        field("color", &CreateProjectRequest::color),
+        field("areaId", &CreateProjectRequest::areaId),
+        field("parentProjectId", &CreateProjectRequest::parentProjectId),
         field("archived", &CreateProjectRequest::archived).omitWhenAbsent(),
-        field("importSource", &CreateProjectRequest::importSource).omitWhenAbsent(),
-        field("importExternalId", &CreateProjectRequest::importExternalId).omitWhenAbsent(),
     };
 };
 
+// An empty colour removes the project's colour; it is sent as it stands.
 struct UpdateProjectRequest {
     std::optional<QString> name;
     std::optional<QString> color;
-    std::optional<QString> areaId;
-    std::optional<QString> parentProjectId;
     std::optional<QString> viewMode;
-    std::optional<qint64> sortOrder;
     std::optional<QString> defaultTab;
     std::optional<bool> archived;
     std::optional<qint64> expectedVersion;
@@ -209,10 +203,7 @@ struct UpdateProjectRequest {
     static constexpr auto fields = FieldTable{
         field("name", &UpdateProjectRequest::name).omitWhenAbsent(),
         field("color", &UpdateProjectRequest::color).omitWhenAbsent(),
-        field("areaId", &UpdateProjectRequest::areaId).omitWhenAbsent(),
-        field("parentProjectId", &UpdateProjectRequest::parentProjectId).omitWhenAbsent(),
         field("viewMode", &UpdateProjectRequest::viewMode).omitWhenAbsent(),
-        field("sortOrder", &UpdateProjectRequest::sortOrder).omitWhenAbsent(),
         field("defaultTab", &UpdateProjectRequest::defaultTab).omitWhenAbsent(),
         field("archived", &UpdateProjectRequest::archived).omitWhenAbsent(),
         field("expectedVersion", &UpdateProjectRequest::expectedVersion).omitWhenAbsent(),
@@ -231,6 +222,7 @@ struct Section {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Section";
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
         field("id", &Section::id),
         field("projectId", &Section::projectId),
@@ -248,30 +240,24 @@ struct CreateSectionRequest {
     std::optional<QString> id;
     QString name;
     QString projectId;
-    std::optional<QString> importSource;
-    std::optional<QString> importExternalId;
 
     static constexpr std::string_view typeName = "CreateSectionRequest";
     static constexpr auto fields = FieldTable{
-        field("id", &CreateSectionRequest::id).omitWhenAbsent(),
+        field("id", &CreateSectionRequest::id),
         field("name", &CreateSectionRequest::name),
         field("projectId", &CreateSectionRequest::projectId),
-        field("importSource", &CreateSectionRequest::importSource).omitWhenAbsent(),
-        field("importExternalId", &CreateSectionRequest::importExternalId).omitWhenAbsent(),
     };
 };
 
 struct UpdateSectionRequest {
     std::optional<QString> name;
     std::optional<bool> isCollapsed;
-    std::optional<bool> archived;
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view typeName = "UpdateSectionRequest";
     static constexpr auto fields = FieldTable{
         field("name", &UpdateSectionRequest::name).omitWhenAbsent(),
         field("isCollapsed", &UpdateSectionRequest::isCollapsed).omitWhenAbsent(),
-        field("archived", &UpdateSectionRequest::archived).omitWhenAbsent(),
         field("expectedVersion", &UpdateSectionRequest::expectedVersion).omitWhenAbsent(),
     };
 };

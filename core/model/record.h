@@ -23,7 +23,8 @@
 //
 // Reading: an optional member reads no value when its key is missing, null or unreadable. A field
 // with .orDefault(...) reads its default then. Any other field is required: missing, null or
-// unreadable throws RecordReadError.
+// unreadable throws RecordReadError. A record with `strictKinds` (record_json.h) throws for an
+// unreadable value in any field.
 //
 // Records are values: a changed record is a copy with fields assigned (copyWith below), never a
 // record changed in place while others hold it.

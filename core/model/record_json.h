@@ -177,6 +177,10 @@ template <typename F> Json writeField(const F &f, const typename F::Value &value
 
 } // namespace detail
 
+// A record that declares `static constexpr bool strictKinds = true;` also refuses a present, non-null
+// value of the wrong kind in an optional or defaulted field, where others read it as absent.
+template <typename R> concept StrictKinds = requires { requires R::strictKinds; };
+
 template <Record R> R fromJson(const Json &json)
 {
     if (!json.is_object()) {
@@ -190,7 +194,7 @@ template <Record R> R fromJson(const Json &json)
         auto value = member ? detail::readField(f, *member) : std::nullopt;
         if (value) {
             record.*(f.member) = std::move(*value);
-        } else if (f.required) {
+        } else if (f.required || (StrictKinds<R> && member && !member->is_null())) {
             detail::throwFieldError(R::typeName, keys[index], member ? "unreadable" : "missing");
         } else if constexpr (isOptional<typename F::Member>) {
             record.*(f.member) = std::nullopt;

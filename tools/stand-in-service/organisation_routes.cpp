@@ -5,6 +5,7 @@
 #include "tools/stand-in-service/entity_store.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -101,6 +102,54 @@ void requireName(const Json &body)
         throw ServiceError(400, QStringLiteral("name is required"));
 }
 
+// The fields a PUT changes: a blank name refused, an empty colour or icon cleared, "archived" turned
+// into "archived_at".
+Json changedFields(const Json &body, std::initializer_list<const char *> clearable,
+                   std::initializer_list<const char *> plain)
+{
+    if (!body.is_object())
+        throw ServiceError(400, QStringLiteral("the body must be an object"));
+    Json fields = Json::object();
+    if (body.contains("name")) {
+        requireName(body);
+        fields["name"] = body.at("name");
+    }
+    for (const char *key : clearable) {
+        if (body.contains(key))
+            fields[key] = clearedWhenEmpty(body.at(key));
+    }
+    for (const char *key : plain) {
+        if (body.contains(key))
+            fields[key] = body.at(key);
+    }
+    if (body.contains("archived")) {
+        const bool archived = body.at("archived").is_boolean() && body.at("archived").get<bool>();
+        fields["archived_at"] =
+            archived ? Json(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString())
+                     : Json(nullptr);
+    }
+    return fields;
+}
+
+// The rows named under `key` of the body take sort orders 0, 1, 2, ... in that order; unknown ids keep
+// their place in the numbering.
+void placeInOrder(EntityStore &entities, const QString &kind, const QString &userId, const Json &body,
+                  const char *key)
+{
+    const QString list = QString::fromLatin1(key);
+    if (!body.is_object() || !body.contains(key) || !body.at(key).is_array())
+        throw ServiceError(400, list + QStringLiteral(" must be a list"));
+    qint64 position = 0;
+    for (const Json &id : body.at(key)) {
+        if (!id.is_string())
+            throw ServiceError(400, list + QStringLiteral(" must hold texts"));
+        const QString rowId = QString::fromStdString(id.get<std::string>());
+        if (entities.current(kind, userId, rowId))
+            entities.update(kind, userId, rowId, Json{{"sort_order", position}});
+        ++position;
+    }
+}
+
 Json areaNode(const Json &area, Json projects)
 {
     return Json{{"id", area.at("id")},
@@ -139,7 +188,9 @@ void OrganisationRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return createArea(request); });
     router.add(QStringLiteral("GET"), QStringLiteral("/areas/:id"),
                [this](const ServiceRequest &request) { return getArea(request); });
-    router.add(QStringLiteral("PATCH"), QStringLiteral("/areas/:id"),
+    router.add(QStringLiteral("GET"), QStringLiteral("/areas"),
+               [this](const ServiceRequest &request) { return listAreas(request); });
+    router.add(QStringLiteral("PUT"), QStringLiteral("/areas/:id"),
                [this](const ServiceRequest &request) { return updateArea(request); });
     router.add(QStringLiteral("DELETE"), QStringLiteral("/areas/:id"),
                [this](const ServiceRequest &request) { return deleteArea(request); });
@@ -147,6 +198,16 @@ void OrganisationRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return listProjects(request); });
     router.add(QStringLiteral("POST"), QStringLiteral("/projects"),
                [this](const ServiceRequest &request) { return createProject(request); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/projects/reorder"),
+               [this](const ServiceRequest &request) { return reorderProjects(request); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/projects/:id"), [this](const ServiceRequest &request) {
+        return ServiceResponse::json(m_entities.get(kProjects, m_accounts.requireUser(request),
+                                                    request.params.value(QStringLiteral("id"))));
+    });
+    router.add(QStringLiteral("PUT"), QStringLiteral("/projects/:id"),
+               [this](const ServiceRequest &request) { return updateProject(request); });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/projects/:id"),
+               [this](const ServiceRequest &request) { return deleteProject(request); });
 }
 
 std::vector<Json> OrganisationRoutes::favoriteRows(const QString &userId) const
@@ -253,19 +314,7 @@ ServiceResponse OrganisationRoutes::areasWithProjects(const ServiceRequest &requ
 
 ServiceResponse OrganisationRoutes::reorderAreas(const ServiceRequest &request) const
 {
-    const QString userId = m_accounts.requireUser(request);
-    const Json body = request.json();
-    if (!body.is_object() || !body.contains("area_ids") || !body.at("area_ids").is_array())
-        throw ServiceError(400, QStringLiteral("area_ids must be a list"));
-    qint64 position = 0;
-    for (const Json &id : body.at("area_ids")) {
-        if (!id.is_string())
-            throw ServiceError(400, QStringLiteral("area_ids must hold texts"));
-        const QString areaId = QString::fromStdString(id.get<std::string>());
-        if (m_entities.current(kAreas, userId, areaId))
-            m_entities.update(kAreas, userId, areaId, Json{{"sort_order", position}});
-        ++position;
-    }
+    placeInOrder(m_entities, kAreas, m_accounts.requireUser(request), request.json(), "area_ids");
     return ServiceResponse::noContent();
 }
 
@@ -301,28 +350,7 @@ ServiceResponse OrganisationRoutes::getArea(const ServiceRequest &request) const
 ServiceResponse OrganisationRoutes::updateArea(const ServiceRequest &request) const
 {
     const QString userId = m_accounts.requireUser(request);
-    const Json body = request.json();
-    if (!body.is_object())
-        throw ServiceError(400, QStringLiteral("the body must be an object"));
-    Json fields = Json::object();
-    if (body.contains("name")) {
-        requireName(body);
-        fields["name"] = body.at("name");
-    }
-    for (const char *key : {"color", "icon"}) {
-        if (body.contains(key))
-            fields[key] = clearedWhenEmpty(body.at(key));
-    }
-    for (const char *key : {"sort_order", "default_tab"}) {
-        if (body.contains(key))
-            fields[key] = body.at(key);
-    }
-    if (body.contains("archived")) {
-        const bool archived = body.at("archived").is_boolean() && body.at("archived").get<bool>();
-        fields["archived_at"] =
-            archived ? Json(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString())
-                     : Json(nullptr);
-    }
+    const Json fields = changedFields(request.json(), {"color", "icon"}, {"sort_order", "default_tab"});
     return ServiceResponse::json(m_entities.update(kAreas, userId, request.params.value(QStringLiteral("id")),
                                                    fields, expectedVersionOf(request)));
 }
@@ -361,6 +389,64 @@ ServiceResponse OrganisationRoutes::deleteArea(const ServiceRequest &request) co
         }
     }
     m_entities.remove(kAreas, userId, areaId, expectedVersionOf(request));
+    return ServiceResponse::noContent();
+}
+
+ServiceResponse OrganisationRoutes::listAreas(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    std::vector<Json> areas;
+    for (const Json &area : m_entities.all(kAreas, userId)) {
+        if (isLive(area))
+            areas.push_back(area);
+    }
+    sortBySortOrder(areas);
+    Json answer = Json::array();
+    for (Json &area : areas)
+        answer.push_back(std::move(area));
+    return ServiceResponse::json(answer);
+}
+
+ServiceResponse OrganisationRoutes::updateProject(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Json fields = changedFields(request.json(), {"color"}, {"view_mode", "default_tab"});
+    return ServiceResponse::json(m_entities.update(kProjects, userId, request.params.value(QStringLiteral("id")),
+                                                   fields, expectedVersionOf(request)));
+}
+
+ServiceResponse OrganisationRoutes::deleteProject(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const QString projectId = request.params.value(QStringLiteral("id"));
+    m_entities.get(kProjects, userId, projectId);
+    QStringList gone{projectId};
+    for (const Json &project : m_entities.all(kProjects, userId)) {
+        if (textOf(project, "parent_project_id") == projectId)
+            gone << textOf(project, "id");
+    }
+    for (const Json &section : m_entities.all(QStringLiteral("sections"), userId)) {
+        if (gone.contains(textOf(section, "project_id")))
+            m_entities.remove(QStringLiteral("sections"), userId, textOf(section, "id"));
+    }
+    // Tasks move to the Inbox; notes stay in Notes without the project.
+    for (const QString &kind : {QStringLiteral("tasks"), QStringLiteral("notes")}) {
+        for (const Json &item : m_entities.all(kind, userId)) {
+            if (gone.contains(textOf(item, "project_id")))
+                m_entities.update(kind, userId, textOf(item, "id"), Json{{"project_id", nullptr}, {"section_id", nullptr}});
+        }
+    }
+    for (const QString &id : gone) {
+        if (id != projectId)
+            m_entities.remove(kProjects, userId, id);
+    }
+    m_entities.remove(kProjects, userId, projectId, expectedVersionOf(request));
+    return ServiceResponse::noContent();
+}
+
+ServiceResponse OrganisationRoutes::reorderProjects(const ServiceRequest &request) const
+{
+    placeInOrder(m_entities, kProjects, m_accounts.requireUser(request), request.json(), "project_ids");
     return ServiceResponse::noContent();
 }
 

@@ -26,7 +26,8 @@ class EntityStore;
 //                                          → 201 and the area, placed one behind the last live area;
 //                                            400 for a blank name, 409 when the id is taken
 //   GET    /areas/:id                      → the area; 404 unknown, 410 deleted
-//   PATCH  /areas/:id {"name"?, "color"?, "icon"?, "sort_order"?, "default_tab"?, "archived"?,
+//   GET    /areas                          → the live areas by sort order
+//   PUT    /areas/:id {"name"?, "color"?, "icon"?, "sort_order"?, "default_tab"?, "archived"?,
 //                      "expected_version"?}
 //                                          → the area; an empty colour or icon clears it; "archived" sets or
 //                                            clears "archived_at"; 400 for a blank name
@@ -39,6 +40,14 @@ class EntityStore;
 //   POST   /projects {"id"?, "name", "color"?, "area_id"?, "parent_project_id"?}
 //                                          → 201 and the project, placed behind its siblings; 400 for a
 //                                            blank name, 409 when the id is taken
+//   GET    /projects/:id                   → the project; 404 unknown, 410 deleted
+//   PUT    /projects/:id {"name"?, "color"?, "view_mode"?, "default_tab"?, "archived"?, "expected_version"?}
+//                                          → the project; an empty colour clears it; "archived" sets or
+//                                            clears "archived_at"
+//   DELETE /projects/:id                   → 204; its sub-projects and the sections of both go too; their
+//                                            tasks and notes lose the project (and the section)
+//   POST   /projects/reorder {"area_id"?, "parent_project_id"?, "project_ids": [...]}
+//                                          → 204; the named projects take sort orders 0, 1, 2, ...
 // 400 for a body of the wrong shape.
 class OrganisationRoutes final : public EndpointFamily {
 public:
@@ -56,7 +65,11 @@ private:
     ServiceResponse getArea(const ServiceRequest &request) const;
     ServiceResponse updateArea(const ServiceRequest &request) const;
     ServiceResponse deleteArea(const ServiceRequest &request) const;
+    ServiceResponse listAreas(const ServiceRequest &request) const;
     ServiceResponse listProjects(const ServiceRequest &request) const;
+    ServiceResponse updateProject(const ServiceRequest &request) const;
+    ServiceResponse deleteProject(const ServiceRequest &request) const;
+    ServiceResponse reorderProjects(const ServiceRequest &request) const;
     ServiceResponse createProject(const ServiceRequest &request) const;
 
     // The user's favourite rows in list order.

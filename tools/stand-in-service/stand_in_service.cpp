@@ -11,6 +11,7 @@
 #include "tools/stand-in-service/filter_routes.h"
 #include "tools/stand-in-service/health_routes.h"
 #include "tools/stand-in-service/organisation_routes.h"
+#include "tools/stand-in-service/section_routes.h"
 #include "tools/stand-in-service/search_routes.h"
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
@@ -317,6 +318,7 @@ void StandInService::addStandardFamilies()
         std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
     addFamily(std::make_unique<EntityRoutes>(QStringLiteral("notes"), m_entities, m_accounts));
     addFamily(std::make_unique<OrganisationRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<SectionRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FilterRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SearchRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));

@@ -63,7 +63,8 @@ std::pair<std::vector<Json>, std::optional<QString>> readPage(const Json &body, 
     const Json *items = &body;
     std::optional<QString> next;
     if (body.is_object()) {
-        for (const char *key : {"items", "data"}) {
+        // "areas" and "projects" are the envelopes of GET "/areas" and "/projects".
+        for (const char *key : {"items", "data", "areas", "projects"}) {
             if (body.contains(key)) {
                 items = &body[key];
                 break;

@@ -1,4 +1,5 @@
 #include "core/store/collections/collection_providers.h"
+#include "platform/providers/seams.h"
 
 #include "core/api/api_providers.h"
 #include "core/model/record_json.h"
@@ -123,6 +124,52 @@ ProjectsNotifier::ProjectsNotifier()
           {QStringLiteral("ProjectsNotifier"), projectsCollection, std::chrono::seconds(300), false})
 {
 }
+
+void ProjectsNotifier::setAll(List projects)
+{
+    if (!mounted())
+        return;
+    const State &current = state();
+    List previous = current.hasValue() ? current.value() : List{};
+    setState(State::data(projects));
+    if (const ProjectListFollower follow = ref().read(projectListFollowerProvider))
+        follow(previous, projects);
+}
+
+void ProjectsNotifier::replaceProject(Project project)
+{
+    const State &current = state();
+    List projects = current.hasValue() ? current.value() : List{};
+    bool matched = false;
+    for (auto &entry : projects) {
+        if (entry->id == project.id) {
+            entry = std::make_shared<const Project>(project);
+            matched = true;
+        }
+    }
+    if (matched)
+        setAll(std::move(projects));
+}
+
+void ProjectsNotifier::appendProject(Project project)
+{
+    const State &current = state();
+    List projects = current.hasValue() ? current.value() : List{};
+    projects.push_back(std::make_shared<const Project>(std::move(project)));
+    setAll(std::move(projects));
+}
+
+void ProjectsNotifier::removeProject(const QString &id)
+{
+    const State &current = state();
+    List projects = current.hasValue() ? current.value() : List{};
+    std::erase_if(projects, [&](const auto &entry) { return entry->id == id; });
+    setAll(std::move(projects));
+}
+
+const Provider<ProjectListFollower> projectListFollowerProvider(QStringLiteral("projectListFollowerProvider"),
+                                                                [](Ref &) { return ProjectListFollower(); });
+const SeamRegistration projectListFollowerSeam(projectListFollowerProvider, "s13");
 
 const NotifierProvider<TasksNotifier> tasksProvider(QStringLiteral("tasksProvider"));
 const NotifierProvider<NotesNotifier> notesProvider(QStringLiteral("notesProvider"));

@@ -11,6 +11,8 @@
 #include "core/store/collections/refresh_groups.h"
 #include "core/time/date_time.h"
 
+#include <functional>
+
 namespace quellory {
 
 // Seams. The store scope provides the read context of the signed-in user's cache; the catch-up
@@ -65,10 +67,26 @@ class ArchivedNotesNotifier final : public CacheBackedNotifier<Note> {
 public:
     ArchivedNotesNotifier();
 };
+// The projects, archived ones included. Every local change goes through setAll, which hands the list
+// before and after to projectListFollowerProvider in the same event (the area tree follows it there);
+// lists from the service replace the list on their own.
 class ProjectsNotifier final : public CacheBackedNotifier<Project> {
 public:
     ProjectsNotifier();
+
+    void setAll(List projects);
+    // Every project with that id replaced; nothing when none matches.
+    void replaceProject(Project project);
+    // The list (empty while it has none) with the project at the end.
+    void appendProject(Project project);
+    void removeProject(const QString &id);
 };
+
+// Told of every local change of the project list: the list before (empty while it had none) and after.
+using ProjectListFollower =
+    std::function<void(const DecodedList<Project> &previous, const DecodedList<Project> &next)>;
+// Seam: follows nothing until the organisation data binds it.
+extern const Provider<ProjectListFollower> projectListFollowerProvider;
 // Guarded: a second silent refresh answers false, while the habit reminders join the running one.
 class HabitsNotifier final : public CacheBackedNotifier<Habit> {
 public:

@@ -1,5 +1,6 @@
 #include "core/sync/feed/change_pull.h"
 
+#include "core/store/area_tree_rows.h"
 #include "core/store/cached_rows.h"
 #include "core/store/collection_page.h"
 #include "core/store/entity_cache.h"
@@ -294,15 +295,9 @@ std::optional<std::vector<Json>> mergedAreas(EntityCache *cache, const std::vect
 std::map<QString, std::vector<Json>> projectsByArea(EntityCache *cache, const std::vector<Json> &projectRows,
                                                     const std::vector<Json> &oldTree)
 {
+    if (cache->isCollectionCurrent(kProjectKind))
+        return buildAreaTree(projectRows);
     std::map<QString, std::vector<Json>> grouped;
-    if (cache->isCollectionCurrent(kProjectKind)) {
-        for (const Json &project : projectRows) {
-            const auto area = project.find("area_id");
-            if (area != project.end() && area->is_string())
-                grouped[QString::fromStdString(area->get<std::string>())].push_back(project);
-        }
-        return grouped;
-    }
     for (const Json &treeArea : oldTree) {
         const auto projects = treeArea.find("projects");
         if (projects == treeArea.end() || !projects->is_array())
@@ -314,21 +309,6 @@ std::map<QString, std::vector<Json>> projectsByArea(EntityCache *cache, const st
         }
     }
     return grouped;
-}
-
-// Where the projects of a deleted area end up: follow the moves while the target is itself being
-// deleted; a cycle ends nowhere.
-std::optional<QString> moveTarget(const AreaMoves &moves, const QString &area)
-{
-    QSet<QString> visited{area};
-    QString current = moves.at(area);
-    while (moves.contains(current)) {
-        if (visited.contains(current))
-            return std::nullopt;
-        visited.insert(current);
-        current = moves.at(current);
-    }
-    return current;
 }
 
 } // namespace
@@ -406,7 +386,7 @@ QCoro::Task<bool> rebuildAreaWithProjects(EntityCache *cache, AreaMoves pendingA
     std::map<QString, std::vector<Json>> projects =
         projectsByArea(cache, projectRows.value_or(std::vector<Json>{}), tree);
     for (const auto &move : pendingAreaMoves) {
-        const std::optional<QString> target = moveTarget(pendingAreaMoves, move.first);
+        const std::optional<QString> target = resolveMovedAreaChain(move.first, pendingAreaMoves);
         if (target && *target != move.first) {
             auto &moved = projects[move.first];
             auto &into = projects[*target];

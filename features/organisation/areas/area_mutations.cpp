@@ -10,6 +10,7 @@
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/optimistic_runners.h"
 #include "features/organisation/areas/area_tree.h"
+#include "features/organisation/reorder/optimistic_reorder.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "ui/toast/failure_toast.h"
@@ -37,24 +38,6 @@ AreasWithProjectsNotifier::List currentTree(AreasWithProjectsNotifier &tree)
 {
     const auto &state = tree.state();
     return state.hasValue() ? state.value() : AreasWithProjectsNotifier::List{};
-}
-
-// The new area goes to the end of the tree list.
-void appendArea(AreasWithProjectsNotifier &tree, const AreaWithProjects &entry)
-{
-    auto areas = currentTree(tree);
-    areas.push_back(std::make_shared<const AreaWithProjects>(entry));
-    tree.setAll(std::move(areas));
-}
-
-void removeArea(AreasWithProjectsNotifier &tree, const QString &id)
-{
-    auto areas = currentTree(tree);
-    const auto removed = std::ranges::remove_if(areas, [&](const auto &area) { return area->id == id; });
-    if (removed.empty())
-        return;
-    areas.erase(removed.begin(), removed.end());
-    tree.setAll(std::move(areas));
 }
 
 QCoro::Task<MaybeArea> sendCreate(std::shared_ptr<AreaRepository> repository, CreateAreaRequest request,
@@ -93,9 +76,6 @@ Toast areaCreatedToast(const Area &area, const OpenRoute &openRoute)
     return toast;
 }
 
-const QString kAreaKind = QStringLiteral("area");
-const QString kUpdateAreaLabel = QStringLiteral("AreaRepository.updateArea");
-const QString kGetAreaLabel = QStringLiteral("AreaRepository.getArea");
 
 template <typename Item> std::shared_ptr<const Item> shared(Item item)
 {
@@ -111,69 +91,15 @@ std::optional<AreaWithProjects> findArea(const AreaWithProjectsList &tree, const
     return std::nullopt;
 }
 
-Area readArea(const Json &answer, const QString &label)
+QCoro::Task<bool> sendDelete(std::shared_ptr<AreaRepository> repository, QString id,
+                             std::optional<QString> destinationId)
 {
-    return decodeApiObject(
-        answer, [](const Json &row) { return fromJson<Area>(row); }, label);
+    co_await repository->deleteArea(std::move(id), std::move(destinationId));
+    co_return true;
 }
 
-// Runs one request to the service; transport failures become ApiError.
-QCoro::Task<Json> sendRequest(std::shared_ptr<HttpClient> client, RequestOptions options)
+QCoro::Task<bool> refreshSkipped()
 {
-    const bool answersBody = options.method != HttpMethod::del;
-    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
-    co_return answersBody ? response.json() : Json();
-}
-
-RequestOptions requestFor(HttpMethod method, const QString &id)
-{
-    RequestOptions options;
-    options.method = method;
-    options.path = areaRoutePath(id);
-    return options;
-}
-
-// The stored version of the area, when the store has its row.
-QCoro::Task<std::optional<qint64>> storedAreaVersion(QPointer<EntityCache> cache, QString id)
-{
-    if (!cache)
-        co_return std::nullopt;
-    const std::optional<Json> row = co_await cache->readOne(kAreaKind, id);
-    if (!row || !row->contains("version") || !row->at("version").is_number_integer())
-        co_return std::nullopt;
-    co_return row->at("version").get<qint64>();
-}
-
-QCoro::Task<Area> patchArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
-                            UpdateAreaRequest request)
-{
-    if (!request.expectedVersion)
-        request.expectedVersion = co_await storedAreaVersion(cache, id);
-    RequestOptions options = requestFor(HttpMethod::patch, id);
-    options.body = JsonBody{toJson(request)};
-    const Json answer = co_await sendRequest(client, std::move(options));
-    Area updated = readArea(answer, kUpdateAreaLabel);
-    if (cache)
-        cache->putOne(kAreaKind, updated.id, answer);
-    co_return updated;
-}
-
-QCoro::Task<Area> getArea(std::shared_ptr<HttpClient> client, QString id)
-{
-    RequestOptions options = requestFor(HttpMethod::get, id);
-    const Json answer = co_await sendRequest(client, std::move(options));
-    co_return readArea(answer, kGetAreaLabel);
-}
-
-QCoro::Task<bool> sendDeleteArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
-                                 std::optional<QString> destinationId)
-{
-    RequestOptions options = requestFor(HttpMethod::del, id);
-    if (destinationId)
-        options.query.add(QStringLiteral("move_projects_to"), *destinationId);
-    co_await sendRequest(client, std::move(options));
-    if (cache)
-        cache->removeRow(kAreaKind, id);
     co_return true;
 }
 
@@ -418,7 +344,7 @@ QCoro::Task<MaybeArea> AreaMutations::create(CreateAreaRequest request)
     OptimisticCreateSteps<MaybeArea> steps;
     steps.apply = [container, alive, entry] {
         if (alive)
-            appendArea(treeOf(*container), entry);
+            treeOf(*container).appendArea(entry);
     };
     steps.send = [repository, request, queuedRow] { return sendCreate(repository, request, queuedRow); };
     // The service's area is not put in the tree: the quiet refetch brings it with its real place.
@@ -426,7 +352,7 @@ QCoro::Task<MaybeArea> AreaMutations::create(CreateAreaRequest request)
     steps.keepQueued = noArea;
     steps.rollback = [container, alive, id] {
         if (alive)
-            removeArea(treeOf(*container), id);
+            treeOf(*container).removeArea(id);
     };
     return runOptimisticCreate<MaybeArea>(std::move(steps));
 }
@@ -476,11 +402,10 @@ QCoro::Task<MaybeArea> AreaMutations::runCreateArea(AreaMutations *self, Provide
 QCoro::Task<MaybeArea> AreaMutations::updateArea(QString id, UpdateAreaRequest request)
 {
     ProviderContainer *container = &ref().container();
-    auto client = container->read(apiClientProvider);
-    QPointer<EntityCache> cache = container->read(collectionReadContextProvider).cache;
+    auto repository = container->read(areaRepositoryProvider);
     const auto alive = aliveToken();
     if (!findArea(currentTree(treeOf(*container)), id))
-        return updateAreaDirectly(container, alive, client, cache, std::move(id), std::move(request));
+        return updateAreaDirectly(container, alive, repository, std::move(id), std::move(request));
 
     // The copy before the change, remembered by apply for revert.
     auto before = std::make_shared<std::optional<AreaWithProjects>>();
@@ -495,11 +420,11 @@ QCoro::Task<MaybeArea> AreaMutations::updateArea(QString id, UpdateAreaRequest r
         if (*before)
             tree.setAll(withAreaReplaced(areas, patchedAreaEntry(**before, request)));
     };
-    steps.send = [client, cache, id, request] { return patchArea(client, cache, id, request); };
+    steps.send = [repository, id, request] { return repository->updateArea(id, request); };
     // The service's area is not merged: the quiet refetch brings it.
     steps.commit = [container, alive](Area) { return alive ? refetchTree(container) : noStep(); };
     steps.keepQueued = noAreaYet;
-    steps.refetch = [client, id] { return getArea(client, id); };
+    steps.refetch = [repository, id] { return repository->getArea(id); };
     steps.adopt = [container, alive, id](Area service) {
         if (alive) {
             auto &tree = treeOf(*container);
@@ -523,11 +448,10 @@ QCoro::Task<MaybeArea> AreaMutations::updateArea(QString id, UpdateAreaRequest r
 
 QCoro::Task<MaybeArea> AreaMutations::updateAreaDirectly(ProviderContainer *container,
                                                          ProviderAliveToken alive,
-                                                         std::shared_ptr<HttpClient> client,
-                                                         QPointer<EntityCache> cache, QString id,
-                                                         UpdateAreaRequest request)
+                                                         std::shared_ptr<AreaRepository> repository,
+                                                         QString id, UpdateAreaRequest request)
 {
-    MaybeArea updated = co_await patchArea(client, cache, std::move(id), std::move(request));
+    MaybeArea updated = co_await repository->updateArea(std::move(id), std::move(request));
     if (alive)
         co_await refetchTree(container);
     co_return updated;
@@ -536,8 +460,7 @@ QCoro::Task<MaybeArea> AreaMutations::updateAreaDirectly(ProviderContainer *cont
 QCoro::Task<> AreaMutations::deleteArea(QString id, std::optional<QString> destinationId)
 {
     ProviderContainer *container = &ref().container();
-    auto client = container->read(apiClientProvider);
-    QPointer<EntityCache> cache = container->read(collectionReadContextProvider).cache;
+    auto repository = container->read(areaRepositoryProvider);
     const auto alive = aliveToken();
     const auto &treeState = treeOf(*container).state();
     const std::optional<AreaWithProjectsList> treeBefore =
@@ -552,13 +475,11 @@ QCoro::Task<> AreaMutations::deleteArea(QString id, std::optional<QString> desti
             return;
         // A tree still loading is left alone: its first list comes from the service after the delete.
         if (auto &tree = treeOf(*container); tree.state().hasValue())
-            tree.setAll(removeAreaFromTree(tree.state().value(), id, destinationId));
+            tree.removeArea(id, destinationId);
         if (ProjectsNotifier *list = loadedProjects(*container); list && destinationId)
-            list->replaceList(moveAreaProjectsLocally(list->state().value(), id, *destinationId));
+            list->setAll(moveAreaProjectsLocally(list->state().value(), id, *destinationId));
     };
-    steps.send = [client, cache, id, destinationId] {
-        return sendDeleteArea(client, cache, id, destinationId);
-    };
+    steps.send = [repository, id, destinationId] { return sendDelete(repository, id, destinationId); };
     steps.commit = [container, alive, id, destinationId](bool) {
         return afterAreaDeleted(container, alive, id, destinationId);
     };
@@ -569,9 +490,34 @@ QCoro::Task<> AreaMutations::deleteArea(QString id, std::optional<QString> desti
         if (treeBefore)
             treeOf(*container).setAll(*treeBefore);
         if (ProjectsNotifier *list = loadedProjects(*container); list && projectsBefore)
-            list->replaceList(*projectsBefore);
+            list->setAll(*projectsBefore);
+        // The project list's follower may have touched the tree: the tree as it was wins.
+        if (treeBefore)
+            treeOf(*container).setAll(*treeBefore);
     };
     return finishDelete(runOptimisticCreate<bool>(std::move(steps)));
+}
+
+QCoro::Task<> AreaMutations::reorderAreas(QStringList areaIds)
+{
+    ProviderContainer *container = &ref().container();
+    const auto alive = aliveToken();
+    auto repository = container->read(areaRepositoryProvider);
+    ReorderSteps<std::shared_ptr<const AreaWithProjects>> steps;
+    steps.items = currentTree(treeOf(*container));
+    steps.idOf = [](const auto &area) { return area->id; };
+    steps.orderedIds = areaIds;
+    steps.setItems = [container, alive](AreaWithProjectsList areas) {
+        if (alive)
+            treeOf(*container).setAll(std::move(areas));
+    };
+    steps.send = [repository, areaIds] { return repository->reorderAreas(areaIds); };
+    steps.silentRefresh = [container, alive]() -> QCoro::Task<bool> {
+        return alive ? treeOf(*container).silentRefresh() : refreshSkipped();
+    };
+    steps.lanes = container->read(reorderLanesProvider);
+    steps.lane = QStringLiteral("areas");
+    return optimisticReorder(std::move(steps));
 }
 
 QCoro::Task<> AreaMutations::finishDelete(QCoro::Task<bool> deleting)

@@ -14,6 +14,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 
 namespace quellory {
 
+class AreaRepository;
 class EntityCache;
 class HttpClient;
 class ProviderContainer;
@@ -38,12 +40,6 @@ QString areaCreatedMessage(const QString &name);
 // "/areas/<id>".
 QString areaRoutePath(const QString &id);
 
-// The tree with `entry` in place of the area with the same id.
-AreaWithProjectsList withAreaReplaced(const AreaWithProjectsList &tree, const AreaWithProjects &entry);
-// The tree without the area `id`; with a destination, the area's project nodes join the destination's
-// after its own, filed under the destination.
-AreaWithProjectsList removeAreaFromTree(const AreaWithProjectsList &tree, const QString &id,
-                                        const std::optional<QString> &destinationId);
 // The project list with every project of `fromAreaId` (top-level, sub-projects and archived alike)
 // filed under `toAreaId`, in their old order, at sort orders after the destination's highest. The
 // list's order stays.
@@ -68,7 +64,7 @@ public:
     // as an error toast).
     QCoro::Task<std::optional<Area>> createArea(ShowAreaProjectEditor showEditor, OpenRoute openRoute);
 
-    // The edit of an area's name, colour, icon or default tab: shown in the tree at once, sent as PATCH
+    // The edit of an area's name, colour, icon or default tab: shown in the tree at once, sent as PUT
     // "/areas/<id>", followed by a quiet refetch of the tree. Answers the service's area; none when the
     // change was kept in the outbox. A refused change puts back exactly the keys it changed and reaches
     // the caller; on a version conflict the service's copy is adopted. An area the tree does not hold
@@ -82,12 +78,17 @@ public:
     // puts the tree and the project list back and reaches the caller.
     QCoro::Task<> deleteArea(QString id, std::optional<QString> destinationId);
 
+    // The areas in the new order at once (unnamed ones after the named, in their order; unknown ids
+    // skipped), sent as POST "/areas/reorder" after any earlier area reorder has been answered. Sort
+    // orders stay until the quiet refetch after success brings the service's. Kept in the outbox: the
+    // order stays; any other failure puts the previous list back and reaches the caller.
+    QCoro::Task<> reorderAreas(QStringList areaIds);
+
 private:
     static QCoro::Task<std::optional<Area>> updateAreaDirectly(ProviderContainer *container,
                                                                ProviderAliveToken alive,
-                                                               std::shared_ptr<HttpClient> client,
-                                                               QPointer<EntityCache> cache, QString id,
-                                                               UpdateAreaRequest request);
+                                                               std::shared_ptr<AreaRepository> repository,
+                                                               QString id, UpdateAreaRequest request);
     static QCoro::Task<> finishDelete(QCoro::Task<bool> deleting);
     static QCoro::Task<std::optional<Area>> runCreateArea(AreaMutations *self, ProviderAliveToken alive,
                                                           ShowAreaProjectEditor showEditor,

@@ -12,6 +12,10 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+#include "platform/json/json_read.h"
+#include "features/organisation/areas/area_reconcile.h"
+#include "features/organisation/organisation_requests.h"
+#include "features/organisation/sections/sections.h"
 #include "features/organisation/areas/organisation_data.h"
 
 #include <optional>
@@ -24,6 +28,65 @@ const QString kReorderPath = QStringLiteral("/areas/reorder");
 const QString kAreasPath = QStringLiteral("/areas");
 const QString kAreaKind = QStringLiteral("area");
 const QString kCreateAreaLabel = QStringLiteral("AreaRepository.createArea");
+const QString kGetAreaLabel = QStringLiteral("AreaRepository.getArea");
+const QString kFetchAreasLabel = QStringLiteral("AreaRepository.areas");
+const QString kAreaTreeKind = QStringLiteral("area_with_projects");
+
+RequestOptions areaRequest(HttpMethod method, const QString &id)
+{
+    return itemRequest(method, kAreasPath, id);
+}
+
+QCoro::Task<std::vector<Json>> getAreas(std::shared_ptr<HttpClient> client)
+{
+    RequestOptions options;
+    options.method = HttpMethod::get;
+    options.path = kAreasPath;
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    const Json answer = response.json();
+    const auto envelope = answer.is_object() ? answer.find("areas") : answer.end();
+    const Json &list = envelope != answer.end() ? *envelope : answer;
+    co_return decodeApiList(
+        list, [](const Json &row) { return row; }, kFetchAreasLabel);
+}
+
+QCoro::Task<Area> getOneArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id)
+{
+    const Response response = co_await sendApiRequest(std::move(client), areaRequest(HttpMethod::get, id));
+    const Json answer = response.json();
+    Area area = decodeApiObject(
+        answer, [](const Json &row) { return fromJson<Area>(row); }, kGetAreaLabel);
+    if (cache)
+        cache->putOne(kAreaKind, area.id, answer);
+    co_return area;
+}
+
+QCoro::Task<Area> putArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
+                          UpdateAreaRequest request)
+{
+    if (!request.expectedVersion)
+        request.expectedVersion = co_await storedVersionOf(cache, id, {kAreaKind, kAreaTreeKind});
+    RequestOptions options = areaRequest(HttpMethod::put, id);
+    options.body = JsonBody{toJson(request)};
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    const Json answer = response.json();
+    // Read strictly: a malformed answer fails with the reader's own error.
+    Area updated = fromJson<Area>(answer);
+    if (cache)
+        cache->putOne(kAreaKind, updated.id, answer);
+    co_return updated;
+}
+
+QCoro::Task<> removeArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
+                         std::optional<QString> moveProjectsTo)
+{
+    RequestOptions options = areaRequest(HttpMethod::del, id);
+    if (moveProjectsTo)
+        options.query.add(QStringLiteral("move_projects_to"), *moveProjectsTo);
+    co_await sendApiRequest(std::move(client), std::move(options));
+    if (cache)
+        cache->removeRow(kAreaKind, id);
+}
 
 Area readCreatedArea(const Json &answer)
 {
@@ -78,11 +141,8 @@ Json noProjects(const Json &row)
 
 QCoro::Task<> postReorder(std::shared_ptr<HttpClient> client, QStringList areaIds)
 {
-    Json ids = Json::array();
-    for (const QString &id : areaIds)
-        ids.push_back(id.toStdString());
     Json object = Json::object();
-    object["area_ids"] = std::move(ids);
+    object["area_ids"] = idArray(areaIds);
     RequestOptions options;
     options.method = HttpMethod::post;
     options.path = kReorderPath;
@@ -123,9 +183,43 @@ AreaWithProjects areaWithProjectsFromJsonLenient(const Json &row)
     return fromJson<AreaWithProjects>(copy);
 }
 
+QCoro::Task<std::optional<qint64>> storedVersionOf(QPointer<EntityCache> cache, QString id, QStringList kinds)
+{
+    for (const QString &kind : kinds) {
+        if (!cache)
+            co_return std::nullopt;
+        const std::optional<Json> row = co_await cache->readOne(kind, id);
+        if (!row)
+            continue;
+        const Json *version = row->is_object() ? findMember(*row, "version") : nullptr;
+        co_return version && version->is_number() ? asInt(*version) : std::nullopt;
+    }
+    co_return std::nullopt;
+}
+
 AreaRepository::AreaRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache)
     : m_client(std::move(client)), m_cache(std::move(cache))
 {
+}
+
+QCoro::Task<std::vector<Json>> AreaRepository::fetchAreas() const
+{
+    return getAreas(m_client);
+}
+
+QCoro::Task<Area> AreaRepository::getArea(QString id) const
+{
+    return getOneArea(m_client, m_cache, std::move(id));
+}
+
+QCoro::Task<Area> AreaRepository::updateArea(QString id, UpdateAreaRequest request) const
+{
+    return putArea(m_client, m_cache, std::move(id), std::move(request));
+}
+
+QCoro::Task<> AreaRepository::deleteArea(QString id, std::optional<QString> moveProjectsTo) const
+{
+    return removeArea(m_client, m_cache, std::move(id), std::move(moveProjectsTo));
 }
 
 QCoro::Task<> AreaRepository::reorderAreas(QStringList areaIds) const
@@ -192,37 +286,31 @@ void AreasWithProjectsNotifier::setAll(List areas)
     setState(State::data(std::move(areas)));
 }
 
-QCoro::Task<> AreasWithProjectsNotifier::reorderAreas(QStringList areaIds)
+void AreasWithProjectsNotifier::appendArea(AreaWithProjects entry)
 {
     const State &current = state();
-    List previous = current.hasValue() ? current.value() : List{};
-    setAll(reorderedByIds(previous, areaIds, [](const auto &area) { return area->id; }));
-    return sendReorder(this, m_alive.token(), ref().read(areaRepositoryProvider), std::move(areaIds),
-                       std::move(previous));
+    List areas = current.hasValue() ? current.value() : List{};
+    areas.push_back(std::make_shared<const AreaWithProjects>(std::move(entry)));
+    setAll(std::move(areas));
 }
 
-QCoro::Task<> AreasWithProjectsNotifier::sendReorder(AreasWithProjectsNotifier *self, AliveToken alive,
-                                                     std::shared_ptr<AreaRepository> repository,
-                                                     QStringList areaIds, List previous)
+void AreasWithProjectsNotifier::removeArea(const QString &id, const std::optional<QString> &destinationId)
 {
-    std::exception_ptr failure;
-    try {
-        co_await repository->reorderAreas(std::move(areaIds));
-    } catch (...) {
-        failure = std::current_exception();
+    const State &current = state();
+    setAll(removeAreaFromTree(current.hasValue() ? current.value() : List{}, id, destinationId));
+}
+
+void AreasWithProjectsNotifier::replaceArea(AreaWithProjects entry)
+{
+    const State &current = state();
+    if (!current.hasValue())
+        return;
+    List areas = current.value();
+    for (auto &area : areas) {
+        if (area->id == entry.id)
+            area = std::make_shared<const AreaWithProjects>(entry);
     }
-    if (!failure) {
-        if (alive && self->mounted()) {
-            QCoro::Task<bool> refreshing = self->silentRefresh();
-            co_await std::move(refreshing);
-        }
-        co_return;
-    }
-    if (ApiError::isOfflineQueued(failure))
-        co_return;
-    if (alive && self->mounted())
-        self->setAll(std::move(previous));
-    std::rethrow_exception(failure);
+    setAll(std::move(areas));
 }
 
 const NotifierProvider<AreasWithProjectsNotifier>
@@ -233,6 +321,21 @@ std::vector<Override> organisationOverrides()
     std::vector<Override> overrides;
     overrides.push_back(areasWithProjectsProvider.overrideWith(
         [](Ref &ref) { return ref.watch(areasWithProjectsNotifierProvider); }));
+    // Local changes of the project list reach a live tree in the same event.
+    overrides.push_back(projectListFollowerProvider.overrideWith([](Ref &ref) -> ProjectListFollower {
+        ProviderContainer *container = &ref.container();
+        return [container](const DecodedList<Project> &previous, const DecodedList<Project> &next) {
+            if (!container->exists(areasWithProjectsNotifierProvider))
+                return;
+            auto &tree = container->notifier(areasWithProjectsNotifierProvider);
+            if (!tree.state().hasValue())
+                return;
+            const ProjectListDelta delta = projectListDelta(previous, next);
+            tree.replaceList(reconcileAreaTree(tree.state().value(), next, delta.changed, delta.removedIds));
+        };
+    }));
+    for (auto &override : sectionOverrides())
+        overrides.push_back(std::move(override));
     return overrides;
 }
 

@@ -2,7 +2,7 @@
 
 // The sidebar's area tree: areas with their top-level projects and those projects' sub-projects, read
 // cache-first from the "area_with_projects" collection and kept fresh by revalidation, reloads and
-// silent refreshes. Also the area reorder, shown at once and sent to the service.
+// silent refreshes.
 
 #include "core/model/organisation.h"
 #include "core/store/collections/cache_backed_notifier.h"
@@ -14,8 +14,8 @@
 #include <QPointer>
 #include <QStringList>
 
-#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quellory {
@@ -27,33 +27,36 @@ class HttpClient;
 // the whole area. Throws like the strict reader when the area itself is malformed.
 AreaWithProjects areaWithProjectsFromJsonLenient(const Json &row);
 
-// `items` in the order of `orderedIds` (ids without an item are skipped), followed by the items not
-// named there in their current order.
-template <typename Item, typename IdOf>
-std::vector<Item> reorderedByIds(const std::vector<Item> &items, const QStringList &orderedIds, IdOf idOf)
-{
-    std::vector<Item> reordered;
-    reordered.reserve(items.size());
-    for (const QString &id : orderedIds) {
-        // A later item with the same id stands for it.
-        const auto found =
-            std::find_if(items.rbegin(), items.rend(), [&](const Item &i) { return idOf(i) == id; });
-        if (found != items.rend())
-            reordered.push_back(*found);
-    }
-    for (const Item &item : items) {
-        if (!orderedIds.contains(idOf(item)))
-            reordered.push_back(item);
-    }
-    return reordered;
-}
+// The tree with `entry` in place of the area with the same id.
+AreaWithProjectsList withAreaReplaced(const AreaWithProjectsList &tree, const AreaWithProjects &entry);
+// The tree without the area `id`; with a destination, the area's project nodes join the destination's
+// after its own, filed under the destination.
+AreaWithProjectsList removeAreaFromTree(const AreaWithProjectsList &tree, const QString &id,
+                                        const std::optional<QString> &destinationId);
 
-// The service's areas. Transport failures become ApiError.
+// The "version" of the first stored row of `id` among `kinds` (in that order), truncated to an integer;
+// none when no kind holds a row or the first one found has no number there.
+QCoro::Task<std::optional<qint64>> storedVersionOf(QPointer<EntityCache> cache, QString id, QStringList kinds);
+
+// The service's areas, and the only writer of their rows in the store. Transport failures become
+// ApiError; writes to "/areas" wait in the outbox while offline and fail with "OFFLINE_QUEUED".
 class AreaRepository {
 public:
     // Areas the service answers are stored in `cache` when one is given.
     explicit AreaRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache = nullptr);
 
+    // GET "/areas": the list under "areas", or the answer itself when it is a list.
+    QCoro::Task<std::vector<Json>> fetchAreas() const;
+    // GET "/areas/<id>", stored under "area". An answer that does not read fails with the unreadable
+    // ApiError labelled "AreaRepository.getArea".
+    QCoro::Task<Area> getArea(QString id) const;
+    // PUT "/areas/<id>". Without an expected version the stored "area" row's, else the stored tree row's,
+    // is sent; neither: none. The answer is read strictly and stored under "area"; the tree row is the
+    // caller's to refresh.
+    QCoro::Task<Area> updateArea(QString id, UpdateAreaRequest request) const;
+    // DELETE "/areas/<id>", with "move_projects_to" when a receiving area is given; then the stored
+    // "area" row goes.
+    QCoro::Task<> deleteArea(QString id, std::optional<QString> moveProjectsTo) const;
     // POST "/areas/reorder" with {"area_ids": [...]}; nothing is stored.
     QCoro::Task<> reorderAreas(QStringList areaIds) const;
     // POST "/areas" with the request; `queuedRow` is the row the outbox shows while the create waits
@@ -82,17 +85,17 @@ public:
     QCoro::Task<> refresh();
     // Replaces the list (an equal one keeps the state).
     void setAll(List areas);
-    // Shows the areas in the new order at once and sends it. After success the tree is refetched
-    // quietly; a write kept in the outbox keeps the new order; any other failure puts the previous list
-    // back and reaches the caller.
-    QCoro::Task<> reorderAreas(QStringList areaIds);
+    // The list with `entry` at the end.
+    void appendArea(AreaWithProjects entry);
+    // The list without the area `id`; with a present destination its project entries join the
+    // destination's after its own, filed under it.
+    void removeArea(const QString &id, const std::optional<QString> &destinationId = std::nullopt);
+    // `entry` in place of the area with the same id.
+    void replaceArea(AreaWithProjects entry);
 
 private:
     static QCoro::Task<> runRefresh(AreasWithProjectsNotifier *self, AliveToken alive,
                                     DescriptorRef descriptor, List previous);
-    static QCoro::Task<> sendReorder(AreasWithProjectsNotifier *self, AliveToken alive,
-                                     std::shared_ptr<AreaRepository> repository, QStringList areaIds,
-                                     List previous);
 
     AliveFlag m_alive;
 };

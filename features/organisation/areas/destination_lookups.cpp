@@ -43,4 +43,41 @@ std::optional<QString> validProjectIdOrNull(ProviderContainer &container,
                         [](const Project &project) { return !project.archivedAt.has_value(); });
 }
 
+QStringList knownTagIdsOnly(const std::optional<QSet<QString>> &knownTagIds, const QStringList &tagIds)
+{
+    if (tagIds.isEmpty() || !knownTagIds)
+        return tagIds;
+    QStringList known;
+    for (const QString &id : tagIds) {
+        if (knownTagIds->contains(id))
+            known << id;
+    }
+    return known;
+}
+
+QString destinationLabel(ProviderContainer &container, const std::optional<QString> &areaId,
+                         const std::optional<QString> &projectId)
+{
+    // Current values only: a list still loading counts as empty.
+    if (projectId) {
+        const auto &projects = container.notifier(projectsProvider).state();
+        if (projects.hasValue()) {
+            for (const auto &project : projects.value()) {
+                if (project->id == *projectId && !project->archivedAt)
+                    return project->name;
+            }
+        }
+    }
+    if (areaId) {
+        const auto &tree = container.notifier(areasWithProjectsNotifierProvider).state();
+        if (tree.hasValue()) {
+            for (const auto &area : tree.value()) {
+                if (area->id == *areaId)
+                    return area->name;
+            }
+        }
+    }
+    return QStringLiteral("Inbox");
+}
+
 } // namespace quellory

@@ -6,7 +6,9 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/organisation/areas/area_tree.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,5 +36,14 @@ std::optional<QString> validAreaIdOrNull(ProviderContainer &container, const std
 // The same against projectsProvider; an archived project counts as missing.
 std::optional<QString> validProjectIdOrNull(ProviderContainer &container,
                                             const std::optional<QString> &projectId);
+
+// `tagIds` in their order without those the complete tag list does not hold; unchanged when the list
+// cannot tell (none) or `tagIds` is empty. The tag collection hands its completeListOrNull ids here.
+QStringList knownTagIdsOnly(const std::optional<QSet<QString>> &knownTagIds, const QStringList &tagIds);
+
+// The name of a destination for confirmations: the project's when it is listed and not archived, else
+// the area's when it is in the tree, else "Inbox".
+QString destinationLabel(ProviderContainer &container, const std::optional<QString> &areaId,
+                         const std::optional<QString> &projectId);
 
 } // namespace quellory

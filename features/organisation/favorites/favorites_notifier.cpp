@@ -1,5 +1,8 @@
 #include "features/organisation/favorites/favorites_notifier.h"
 
+#include "core/api/api_error.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_controller.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "core/time/app_clock.h"
 #include "core/types/provider_names.h"
@@ -159,6 +162,10 @@ QCoro::Task<> FavoritesNotifier::load(FavoritesNotifier *self, AliveToken alive,
 QCoro::Task<> FavoritesNotifier::recoverAndRethrow(FavoritesNotifier *self, AliveToken alive, QString what,
                                                    std::exception_ptr failure)
 {
+    // A write kept in the outbox stands: the local list already shows it and the replay sends it later,
+    // so it neither reloads (offline that would turn the list into an error) nor fails the caller.
+    if (ApiError::isOfflineQueued(failure))
+        co_return;
     logLine(kLogPrefix + what + failureText(failure));
     if (live(self, alive))
         co_await self->reload();
@@ -260,5 +267,40 @@ const ProviderFamily<bool, FavoriteKey>
             return false;
         return findFavorite(favorites.value(), key.entityId, key.type) != nullptr;
     });
+
+QCoro::Task<> restoreFavoriteAt(ProviderContainer *container, QString entityId, FavoriteType type, int position)
+{
+    auto &favorites = container->notifier(favoritesProvider);
+    co_await favorites.addFavorite(entityId, type);
+    FavoriteList list = favorites.currentList();
+    const auto found = std::ranges::find_if(
+        list, [&](const Favorite &favorite) { return favorite.entityId == entityId && favorite.type == type; });
+    if (found == list.end())
+        co_return;
+    const Favorite entry = *found;
+    list.erase(found);
+    list.insert(list.begin() + std::clamp(position, 0, int(list.size())), entry);
+    co_await favorites.reorder(std::move(list));
+}
+
+QCoro::Task<> removeFavoriteWithUndo(ProviderContainer *container, QString entityId, FavoriteType type,
+                                     int position)
+{
+    ToastController &toasts = container->notifier(toastControllerProvider);
+    std::exception_ptr failure;
+    try {
+        co_await container->notifier(favoritesProvider).removeFavorite(entityId, type);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        showFailureToast(toasts, failure);
+        co_return;
+    }
+    toasts.showUndo(
+        QStringLiteral("Removed from favorites"),
+        [container, entityId, type, position] { return restoreFavoriteAt(container, entityId, type, position); },
+        ToastTone::destructive, std::chrono::seconds(6));
+}
 
 } // namespace quellory

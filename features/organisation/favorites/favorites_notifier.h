@@ -62,7 +62,8 @@ private:
                                      std::shared_ptr<FavoriteRepository> repository, FavoriteList favorites);
     static QCoro::Task<bool> refetchQuietly(FavoritesNotifier *self, AliveToken alive,
                                             std::shared_ptr<FavoriteRepository> repository);
-    // Logs "[FavoritesNotifier] <what><error>", reloads while the notifier lives, then rethrows.
+    // Logs "[FavoritesNotifier] <what><error>", reloads while the notifier lives, then rethrows; a write
+    // kept in the outbox ("OFFLINE_QUEUED") is neither reloaded nor raised.
     static QCoro::Task<> recoverAndRethrow(FavoritesNotifier *self, AliveToken alive, QString what,
                                            std::exception_ptr failure);
     // The fetched list, or the failure, as a state.
@@ -78,6 +79,14 @@ private:
 };
 
 // Kept while the container lives.
+// "Remove from favorites" with Undo: removes the pair (a failure is shown as a toast and ends it), then
+// shows "Removed from favorites" for 6 s. Undo adds the pair again and puts it back at `position` of the
+// list shown (clamped to the end), renumbering the whole list.
+QCoro::Task<> removeFavoriteWithUndo(ProviderContainer *container, QString entityId, FavoriteType type,
+                                     int position);
+// The Undo's own step, apart so that it can be run without the toast.
+QCoro::Task<> restoreFavoriteAt(ProviderContainer *container, QString entityId, FavoriteType type, int position);
+
 extern const NotifierProvider<FavoritesNotifier> favoritesProvider;
 
 // The member key of isFavoritedProvider; its member prints "isFavoritedProvider(<entity id>,

@@ -3,6 +3,7 @@
 #include "core/store/collections/list_registration.h"
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/sections/sections.h"
 
 namespace quellory {
 
@@ -19,6 +20,7 @@ void registerOrganisationLists(RefreshRegistry &registry)
 {
     registerCacheBackedList(registry, areasWithProjectsNotifierProvider, InvalidationGroup::areas,
                             QStringLiteral("area_with_projects"));
+    registerCacheBackedList(registry, sectionsProvider, InvalidationGroup::sections, QStringLiteral("section"));
     registry.addGroupRefresher(InvalidationGroup::favorites,
                                [](ProviderContainer &container, RequestContext) {
                                    if (!container.exists(favoritesProvider))

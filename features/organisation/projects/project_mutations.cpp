@@ -11,6 +11,8 @@
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/optimistic_runners.h"
 #include "features/organisation/areas/area_tree.h"
+#include "features/organisation/projects/project_repository.h"
+#include "features/organisation/reorder/optimistic_reorder.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
 #include "ui/toast/failure_toast.h"
@@ -18,89 +20,32 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace quellory {
 
 namespace {
 
-const QString kProjectsPath = QStringLiteral("/projects");
 const QString kProjectKind = QStringLiteral("project");
-const QString kCreateProjectLabel = QStringLiteral("ProjectRepository.createProject");
 
-QCoro::Task<Project> postProject(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
-                                 CreateProjectRequest request, Project queuedRow)
+ProjectsNotifier &projectList(ProviderContainer &container)
 {
-    RequestOptions options = offlineQueueRequestOptions(false, toJson(queuedRow));
-    options.method = HttpMethod::post;
-    options.path = kProjectsPath;
-    options.body = JsonBody{toJson(request)};
-    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
-    const Json answer = response.json();
-    Project created = decodeApiObject(
-        answer, [](const Json &row) { return fromJson<Project>(row); }, kCreateProjectLabel);
-    if (cache)
-        cache->putOne(kProjectKind, created.id, answer);
-    co_return created;
+    return container.notifier(projectsProvider);
 }
 
-// The project list when it is mounted with a value; a create never starts a load.
-ProjectsNotifier *loadedProjects(ProviderContainer &container)
+DecodedList<Project> currentProjects(ProviderContainer &container)
 {
-    if (!container.exists(projectsProvider))
-        return nullptr;
-    auto &projects = container.notifier(projectsProvider);
-    return projects.state().hasValue() ? &projects : nullptr;
+    const auto &state = projectList(container).state();
+    return state.hasValue() ? state.value() : DecodedList<Project>{};
 }
 
-void appendProject(ProviderContainer &container, const Project &project)
+std::optional<Project> findProject(const DecodedList<Project> &projects, const QString &id)
 {
-    if (ProjectsNotifier *list = loadedProjects(container)) {
-        auto projects = list->state().value();
-        projects.push_back(std::make_shared<const Project>(project));
-        list->replaceList(std::move(projects));
+    for (const auto &project : projects) {
+        if (project->id == id)
+            return *project;
     }
-}
-
-void removeProject(ProviderContainer &container, const QString &id)
-{
-    if (ProjectsNotifier *list = loadedProjects(container)) {
-        auto projects = list->state().value();
-        std::erase_if(projects, [&](const auto &project) { return project->id == id; });
-        list->replaceList(std::move(projects));
-    }
-}
-
-ProjectWithSubprojects treeNodeOf(const Project &project)
-{
-    ProjectWithSubprojects node;
-    node.id = project.id;
-    node.name = project.name;
-    node.color = project.color;
-    node.areaId = project.areaId;
-    node.sortOrder = project.sortOrder;
-    node.defaultTab = project.defaultTab;
-    return node;
-}
-
-// A new top-level project shows under its area at once; the tree's refetch places it for good.
-void changeAreaNodes(ProviderContainer &container, const Project &project, bool add)
-{
-    if (!project.areaId || project.parentProjectId)
-        return;
-    auto &tree = container.notifier(areasWithProjectsNotifierProvider);
-    if (!tree.state().hasValue())
-        return;
-    auto areas = tree.state().value();
-    for (auto &area : areas) {
-        if (area->id != *project.areaId)
-            continue;
-        AreaWithProjects changed = *area;
-        if (add)
-            changed.projects.push_back(std::make_shared<const ProjectWithSubprojects>(treeNodeOf(project)));
-        else
-            changed.projects.removeIf([&](const auto &node) { return node->id == project.id; });
-        area = std::make_shared<const AreaWithProjects>(std::move(changed));
-    }
-    tree.setAll(std::move(areas));
+    return std::nullopt;
 }
 
 QCoro::Task<> refetchTree(ProviderContainer *container)
@@ -155,6 +100,129 @@ QStringList projectColorsOfArea(ProviderContainer &container, const QString &are
     return colors;
 }
 
+
+QCoro::Task<std::optional<Project>> projectAsItStands(ProviderContainer *container, QString id)
+{
+    co_return findProject(currentProjects(*container), id);
+}
+
+QCoro::Task<std::optional<Project>> keptCopy(Project copy)
+{
+    co_return copy;
+}
+
+QCoro::Task<Project> sendPatchedProjectUpdate(std::shared_ptr<ProjectRepository> repository,
+                                              QPointer<EntityCache> cache, QString id,
+                                              UpdateProjectRequest request, std::optional<qint64> shownVersion)
+{
+    // Always the stored version, else the shown copy's: never the request's own.
+    const std::optional<qint64> stored = co_await storedVersionOf(cache, id, {kProjectKind});
+    request.expectedVersion = stored ? stored : shownVersion;
+    Project updated = co_await repository->updateProject(std::move(id), std::move(request));
+    co_return updated;
+}
+
+QCoro::Task<Project> prepareAndSendUpdate(std::shared_ptr<ProjectRepository> repository,
+                                          QPointer<EntityCache> cache, QString id, UpdateProjectRequest request,
+                                          qint64 baseVersion)
+{
+    if (!request.expectedVersion) {
+        const std::optional<qint64> stored = co_await storedVersionOf(cache, id, {kProjectKind});
+        request.expectedVersion = stored.value_or(baseVersion);
+    }
+    Project updated = co_await repository->updateProject(std::move(id), std::move(request));
+    co_return updated;
+}
+
+QCoro::Task<> replaceWith(ProviderContainer *container, ProviderAliveToken alive, Project project)
+{
+    if (alive)
+        projectList(*container).replaceProject(std::move(project));
+    co_return;
+}
+
+QCoro::Task<> replaceAndRefetchTree(ProviderContainer *container, ProviderAliveToken alive, Project project)
+{
+    if (!alive)
+        co_return;
+    projectList(*container).replaceProject(std::move(project));
+    co_await refetchTree(container);
+}
+
+QCoro::Task<bool> sendDeleteProject(std::shared_ptr<ProjectRepository> repository, QString id)
+{
+    co_await repository->deleteProject(std::move(id));
+    co_return true;
+}
+
+QCoro::Task<bool> deletionKept()
+{
+    co_return true;
+}
+
+QCoro::Task<bool> sendReorderProjects(std::shared_ptr<ReorderLanes> lanes, QString lane,
+                                      std::shared_ptr<ProjectRepository> repository, std::optional<QString> areaId,
+                                      std::optional<QString> parentId, QStringList ids)
+{
+    std::function<QCoro::Task<>()> send = [repository, areaId, parentId, ids] {
+        return repository->reorderProjects(areaId, parentId, ids);
+    };
+    co_await lanes->run(lane, std::move(send));
+    co_return true;
+}
+
+QCoro::Task<> refreshListAndTree(ProviderContainer *container, ProviderAliveToken alive)
+{
+    if (!alive)
+        co_return;
+    QCoro::Task<bool> projects = projectList(*container).silentRefresh();
+    QCoro::Task<bool> tree = container->notifier(areasWithProjectsNotifierProvider).silentRefresh();
+    co_await std::move(projects);
+    co_await std::move(tree);
+}
+
+QCoro::Task<bool> reorderKept()
+{
+    co_return true;
+}
+
+// The container's entries in the tree by their (restored) sort orders: the tree follows sort-order
+// changes in place, so a refused reorder would otherwise keep the dropped order on screen.
+void sortTreeContainer(ProviderContainer &container, const std::optional<QString> &areaId,
+                       const std::optional<QString> &parentId)
+{
+    if (!container.exists(areasWithProjectsNotifierProvider))
+        return;
+    auto &tree = container.notifier(areasWithProjectsNotifierProvider);
+    if (!tree.state().hasValue())
+        return;
+    const auto bySortOrder = [](const auto &a, const auto &b) { return a->sortOrder < b->sortOrder; };
+    AreaWithProjectsList areas = tree.state().value();
+    for (auto &area : areas) {
+        if (areaId && area->id == *areaId) {
+            AreaWithProjects sorted = *area;
+            std::ranges::stable_sort(sorted.projects, bySortOrder);
+            area = std::make_shared<const AreaWithProjects>(std::move(sorted));
+        }
+        if (!parentId)
+            continue;
+        for (const auto &node : area->projects) {
+            if (node->id != *parentId)
+                continue;
+            AreaWithProjects changed = *area;
+            for (auto &entry : changed.projects) {
+                if (entry->id != *parentId)
+                    continue;
+                ProjectWithSubprojects parent = *entry;
+                std::ranges::stable_sort(parent.subprojects, bySortOrder);
+                entry = std::make_shared<const ProjectWithSubprojects>(std::move(parent));
+            }
+            area = std::make_shared<const AreaWithProjects>(std::move(changed));
+            break;
+        }
+    }
+    tree.replaceList(std::move(areas));
+}
 } // namespace
 
 Project newProjectCopy(const QString &id, const CreateProjectRequest &request, const DateTime &now)
@@ -174,6 +242,93 @@ Project newProjectCopy(const QString &id, const CreateProjectRequest &request, c
     return project;
 }
 
+namespace {
+
+QString counted(int count, const char *noun)
+{
+    return QString::number(count) + u' ' + QString::fromLatin1(noun) + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+// "a", "a and b", "a, b and c".
+QString listed(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+
+} // namespace
+
+DeleteConfirmCopy projectDeletionCopy(const ProjectDeletionCounts &counts)
+{
+    DeleteConfirmCopy copy{QStringLiteral("Delete project?"), {}};
+    if (counts.subprojects == 0 && counts.sections == 0 && counts.tasks == 0 && counts.notes == 0) {
+        copy.message = QStringLiteral("Any sections go with it. Nothing else is deleted: its tasks move to Inbox "
+                                      "and its notes stay in Notes. This cannot be undone.");
+        return copy;
+    }
+    QStringList sentences;
+    QStringList removed;
+    if (counts.subprojects)
+        removed << counted(counts.subprojects, "sub-project");
+    if (counts.sections)
+        removed << counted(counts.sections, "section");
+    if (!removed.isEmpty()) {
+        const bool single = removed.size() == 1 && counts.subprojects + counts.sections == 1;
+        sentences << QStringLiteral("Its ") + listed(removed) + (single ? QStringLiteral(" is") : QStringLiteral(" are")) +
+                         QStringLiteral(" deleted with it.");
+    }
+    QStringList kept;
+    if (counts.tasks)
+        kept << counted(counts.tasks, "task") + (counts.tasks == 1 ? QStringLiteral(" moves") : QStringLiteral(" move")) +
+                    QStringLiteral(" to Inbox");
+    if (counts.notes)
+        kept << counted(counts.notes, "note") + (counts.notes == 1 ? QStringLiteral(" stays") : QStringLiteral(" stay")) +
+                    QStringLiteral(" in Notes");
+    if (!kept.isEmpty())
+        sentences << QStringLiteral("Its ") + listed(kept) + u'.';
+    sentences << QStringLiteral("This cannot be undone.");
+    copy.message = sentences.join(u' ');
+    return copy;
+}
+
+Json areaPatchBody(Json body, const DateTime &now)
+{
+    if (!body.is_object())
+        return Json::object();
+    body.erase("expected_version");
+    for (const auto &[flag, stamp] : {std::pair{"completed", "completed_at"}, std::pair{"archived", "archived_at"}}) {
+        const auto found = body.find(flag);
+        if (found == body.end() || !found->is_boolean())
+            continue;
+        const bool set = found->get<bool>();
+        body.erase(flag);
+        body[stamp] = set ? Json(now.toUtc().toIso8601String().toStdString()) : Json(nullptr);
+    }
+    return body;
+}
+
+Project mergeProjectPatch(const Project &project, const Json &patch)
+{
+    Json written = toJson(project);
+    for (const auto &[key, value] : patch.items()) {
+        if (written.contains(key))
+            written[key] = value;
+    }
+    return fromJson<Project>(written);
+}
+
+Json patchKeysOf(const Project &before, const Json &patch)
+{
+    const Json written = toJson(before);
+    Json values = Json::object();
+    for (const auto &[key, value] : patch.items()) {
+        const auto found = written.find(key);
+        values[key] = found != written.end() ? *found : Json(nullptr);
+    }
+    return values;
+}
+
 QString projectAddedMessage(const QString &name, const QString &areaName)
 {
     return QStringLiteral("Project \"") + name + QStringLiteral("\" added to ") + areaName;
@@ -187,8 +342,7 @@ std::monostate ProjectMutations::build(Ref &)
 QCoro::Task<Project> ProjectMutations::create(CreateProjectRequest request)
 {
     ProviderContainer *container = &ref().container();
-    auto client = container->read(apiClientProvider);
-    QPointer<EntityCache> cache = container->read(collectionReadContextProvider).cache;
+    auto repository = container->read(projectRepositoryProvider);
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     request.id = id;
     const Project local = newProjectCopy(id, request, DateTime::now(ref().scheduler().clock()));
@@ -196,25 +350,22 @@ QCoro::Task<Project> ProjectMutations::create(CreateProjectRequest request)
 
     OptimisticCreateSteps<Project> steps;
     steps.apply = [container, alive, local] {
-        if (!alive)
-            return;
-        appendProject(*container, local);
-        changeAreaNodes(*container, local, true);
+        if (alive)
+            projectList(*container).appendProject(local);
     };
-    steps.send = [client, cache, request, local] { return postProject(client, cache, request, local); };
+    steps.send = [repository, request, local] { return repository->createProject(request, local); };
     steps.commit = [container, alive, id](Project created) {
         if (!alive)
             return noStep();
-        removeProject(*container, id);
-        appendProject(*container, created);
+        auto &list = projectList(*container);
+        list.removeProject(id);
+        list.appendProject(created);
         return refetchTree(container);
     };
     steps.keepQueued = [local] { return answerCopy(local); };
-    steps.rollback = [container, alive, local] {
-        if (!alive)
-            return;
-        removeProject(*container, local.id);
-        changeAreaNodes(*container, local, false);
+    steps.rollback = [container, alive, id] {
+        if (alive)
+            projectList(*container).removeProject(id);
     };
     return runOptimisticCreate<Project>(std::move(steps));
 }
@@ -268,6 +419,171 @@ ProjectMutations::runCreateProject(ProjectMutations *self, ProviderAliveToken al
     }
     ToastQueue::show(*toasts, projectAddedToast(*created, areaName, openRoute));
     co_return created;
+}
+
+QCoro::Task<> ProjectMutations::patchProject(QString id, UpdateProjectRequest request)
+{
+    ProviderContainer *container = &ref().container();
+    if (!findProject(currentProjects(*container), id))
+        return finishPatchFallback(updateProject(std::move(id), std::move(request)));
+    auto repository = container->read(projectRepositoryProvider);
+    QPointer<EntityCache> cache = container->read(collectionReadContextProvider).cache;
+    const auto alive = aliveToken();
+    const Json patch = areaPatchBody(toJson(request), DateTime::now(ref().scheduler().clock()));
+    auto before = std::make_shared<std::optional<Project>>();
+
+    OptimisticUpdateSteps<Project, Project> steps;
+    steps.operationKey = QStringLiteral("projects/") + id;
+    steps.shouldSend = [alive] { return alive ? std::nullopt : std::optional<bool>(false); };
+    steps.apply = [container, alive, id, patch, before] {
+        if (!alive)
+            return;
+        *before = findProject(currentProjects(*container), id);
+        if (*before)
+            projectList(*container).replaceProject(mergeProjectPatch(**before, patch));
+    };
+    steps.send = [repository, cache, id, request, before] {
+        return sendPatchedProjectUpdate(repository, cache, id, request,
+                                        *before ? std::optional((*before)->version) : std::nullopt);
+    };
+    steps.commit = [container, alive](Project service) { return replaceWith(container, alive, service); };
+    steps.adopt = [container, alive](Project service) { return replaceWith(container, alive, service); };
+    steps.keepQueued = [container, id] { return projectAsItStands(container, id); };
+    steps.refetch = [repository, id] { return repository->getProject(id); };
+    steps.rollback = [container, alive, id, patch, before] {
+        if (!alive || !*before)
+            return;
+        if (const auto current = findProject(currentProjects(*container), id))
+            projectList(*container).replaceProject(mergeProjectPatch(*current, patchKeysOf(**before, patch)));
+    };
+    return finishPatch(runOptimisticUpdate<Project, Project>(std::move(steps)));
+}
+
+QCoro::Task<> ProjectMutations::finishPatch(QCoro::Task<std::optional<Project>> running)
+{
+    co_await std::move(running);
+}
+
+QCoro::Task<> ProjectMutations::finishPatchFallback(QCoro::Task<Project> running)
+{
+    co_await std::move(running);
+}
+
+QCoro::Task<Project> ProjectMutations::updateProject(QString id, UpdateProjectRequest request)
+{
+    return runUpdateProject(this, aliveToken(), std::move(id), std::move(request));
+}
+
+QCoro::Task<Project> ProjectMutations::runUpdateProject(ProjectMutations *self, ProviderAliveToken alive, QString id,
+                                                        UpdateProjectRequest request)
+{
+    ProviderContainer *container = &self->ref().container();
+    auto repository = container->read(projectRepositoryProvider);
+    QPointer<EntityCache> cache = container->read(collectionReadContextProvider).cache;
+    const DateTime now = DateTime::now(self->ref().scheduler().clock());
+    std::optional<Project> found = findProject(currentProjects(*container), id);
+    if (!found) {
+        Project fetched = co_await repository->getProject(id);
+        found = std::move(fetched);
+    }
+    const Project original = *found;
+    Project local = original;
+    if (request.name)
+        local.name = *request.name;
+    if (request.color)
+        local.color = request.color->isEmpty() ? std::nullopt : request.color;
+    if (request.viewMode)
+        local.viewMode = *request.viewMode;
+    if (request.defaultTab)
+        local.defaultTab = *request.defaultTab;
+    if (request.archived)
+        local.archivedAt = *request.archived ? std::optional(now) : std::nullopt;
+    local.updatedAt = now;
+
+    OptimisticUpdateSteps<Project, Project> steps;
+    steps.apply = [container, alive, local] {
+        if (alive)
+            projectList(*container).replaceProject(local);
+    };
+    steps.send = [repository, cache, id, request, original] {
+        return prepareAndSendUpdate(repository, cache, id, request, original.version);
+    };
+    steps.commit = [container, alive](Project service) { return replaceAndRefetchTree(container, alive, service); };
+    steps.adopt = [container, alive](Project service) { return replaceWith(container, alive, service); };
+    steps.keepQueued = [local] { return keptCopy(local); };
+    steps.refetch = [repository, id] { return repository->getProject(id); };
+    steps.rollback = [container, alive, original] {
+        if (alive)
+            projectList(*container).replaceProject(original);
+    };
+    const std::optional<Project> answer = co_await runOptimisticUpdate<Project, Project>(std::move(steps));
+    co_return answer.value_or(local);
+}
+
+QCoro::Task<> ProjectMutations::deleteProject(QString id)
+{
+    ProviderContainer *container = &ref().container();
+    auto repository = container->read(projectRepositoryProvider);
+    const auto alive = aliveToken();
+    const std::optional<Project> remembered = findProject(currentProjects(*container), id);
+
+    OptimisticCreateSteps<bool> steps;
+    steps.apply = [container, alive, id] {
+        if (alive)
+            projectList(*container).removeProject(id);
+    };
+    steps.send = [repository, id] { return sendDeleteProject(repository, id); };
+    steps.commit = [](bool) { return noStep(); };
+    steps.keepQueued = deletionKept;
+    steps.rollback = [container, alive, remembered] {
+        if (alive && remembered)
+            projectList(*container).appendProject(*remembered);
+    };
+    return finishDelete(runOptimisticCreate<bool>(std::move(steps)));
+}
+
+QCoro::Task<> ProjectMutations::finishDelete(QCoro::Task<bool> running)
+{
+    co_await std::move(running);
+}
+
+QCoro::Task<> ProjectMutations::reorderProjects(QStringList orderedIds, std::optional<QString> areaId,
+                                                std::optional<QString> parentProjectId)
+{
+    ProviderContainer *container = &ref().container();
+    auto repository = container->read(projectRepositoryProvider);
+    auto lanes = container->read(reorderLanesProvider);
+    const auto alive = aliveToken();
+    const DecodedList<Project> current = currentProjects(*container);
+    DecodedList<Project> updated = current;
+    for (auto &project : updated) {
+        const qsizetype position = orderedIds.indexOf(project->id);
+        if (position < 0)
+            continue;
+        Project copy = *project;
+        copy.sortOrder = position;
+        project = std::make_shared<const Project>(std::move(copy));
+    }
+    const QString lane = parentProjectId ? QStringLiteral("projects/parent:") + *parentProjectId
+                                         : QStringLiteral("projects/area:") + areaId.value_or(QString());
+
+    OptimisticCreateSteps<bool> steps;
+    steps.apply = [container, alive, updated] {
+        if (alive)
+            projectList(*container).setAll(updated);
+    };
+    steps.send = [lanes, lane, repository, areaId, parentProjectId, orderedIds] {
+        return sendReorderProjects(lanes, lane, repository, areaId, parentProjectId, orderedIds);
+    };
+    steps.commit = [container, alive](bool) { return refreshListAndTree(container, alive); };
+    steps.keepQueued = reorderKept;
+    steps.rollback = [container, alive, current, areaId, parentProjectId] {
+        if (!alive)
+            return;
+        projectList(*container).setAll(current);
+        sortTreeContainer(*container, areaId, parentProjectId);
+    };
+    return finishDelete(runOptimisticCreate<bool>(std::move(steps)));
 }
 
 const NotifierProvider<ProjectMutations> projectMutationsProvider(QStringLiteral("projectMutationsProvider"),

@@ -12,26 +12,6 @@
 namespace quellory::testing {
 namespace {
 
-// Answers the next write as kept in the outbox, and keeps the row the outbox would show.
-class QueueNextWrite final : public Interceptor {
-public:
-    bool armed = false;
-    std::optional<Json> queuedRow;
-
-    QCoro::Task<RequestResult> onRequest(RequestOptions options) override
-    {
-        if (!armed || options.method == HttpMethod::get) {
-            RequestResult pass = Next<RequestOptions>{std::move(options)};
-            co_return pass;
-        }
-        armed = false;
-        queuedRow = options.extras.json(QString::fromLatin1("queuedRow"));
-        HttpError queued = HttpError::fromException(std::make_exception_ptr(OfflineQueuedFailure()), options);
-        RequestResult result = Reject(std::move(queued));
-        co_return result;
-    }
-};
-
 QCoro::Task<std::optional<AreaProjectEditorResult>> answerWith(std::optional<AreaProjectEditorResult> result)
 {
     co_return result;
@@ -87,7 +67,7 @@ protected:
         return {QStringLiteral("Garden"), QStringLiteral("#587C5F"), QStringLiteral("home"), false};
     }
 
-    std::shared_ptr<QueueNextWrite> m_queue = std::make_shared<QueueNextWrite>();
+    std::shared_ptr<OutboxNextWrite> m_queue = std::make_shared<OutboxNextWrite>();
     std::optional<ProviderSubscription<AsyncValue<AreaWithProjectsList>>> m_watch;
     std::vector<AreaProjectEditorRequest> m_editorRequests;
     QStringList m_opened;

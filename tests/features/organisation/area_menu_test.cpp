@@ -208,7 +208,7 @@ TEST_F(AreaMenuTest, EditingSendsTheNewNameColourAndIconAndAFailurePutsThemBack)
     EXPECT_EQ(request.color, std::optional<QString>(QStringLiteral("#995C74")));
     EXPECT_EQ(request.icon, std::optional<QString>(QStringLiteral("work")));
     EXPECT_EQ(m_haptics, 1);
-    EXPECT_EQ(writes(), QStringList{R"(PATCH /areas/a1 {"name":"Job","color":"#587C5F","icon":"home"})"});
+    EXPECT_EQ(writes(), QStringList{R"(PUT /areas/a1 {"name":"Job","color":"#587C5F","icon":"home","expected_version":1})"});
     const auto edited = tree().front();
     EXPECT_EQ(edited->name, QStringLiteral("Job"));
     EXPECT_EQ(edited->color, std::optional<QString>(QStringLiteral("#587C5F")));
@@ -217,11 +217,11 @@ TEST_F(AreaMenuTest, EditingSendsTheNewNameColourAndIconAndAFailurePutsThemBack)
 
     // Refused: the edit is undone and shown. A cleared colour is sent as "", an icon left alone not at
     // all, with the version the store holds since the first answer.
-    failNext("PATCH", "/areas/a1");
+    failNext("PUT", "/areas/a1");
     m_service.clearRequestLog();
     m_edited = AreaProjectEditorResult{QStringLiteral("Office"), QString(), std::nullopt, false};
     choose(QStringLiteral("a1"), QStringLiteral("edit"));
-    EXPECT_EQ(writes(), QStringList{R"(PATCH /areas/a1 {"name":"Office","color":"","expected_version":2})"});
+    EXPECT_EQ(writes(), QStringList{R"(PUT /areas/a1 {"name":"Office","color":"","expected_version":2})"});
     EXPECT_EQ(tree().front()->name, QStringLiteral("Job"));
     EXPECT_EQ(tree().front()->color, std::optional<QString>(QStringLiteral("#587C5F")));
     ASSERT_TRUE(toast());
@@ -417,7 +417,7 @@ TEST_F(AreaMenuTest, ANewProjectIsCreatedInTheAreaWithItsToast)
     const QStringList sent = writes();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].startsWith(QStringLiteral(R"(POST /projects {"id":")")));
-    EXPECT_TRUE(sent[0].endsWith(QStringLiteral(R"(","name":"Plan","color":"#BC8391","area_id":"a1"})")));
+    EXPECT_TRUE(sent[0].endsWith(QStringLiteral(R"(","name":"Plan","color":"#BC8391","area_id":"a1","parent_project_id":null})")));
     const auto created = projects().back();
     EXPECT_EQ(created->name, QStringLiteral("Plan"));
     EXPECT_EQ(created->areaId, std::optional<QString>(QStringLiteral("a1")));

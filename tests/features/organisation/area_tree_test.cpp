@@ -1,8 +1,10 @@
-// The area tree: lenient rows, the reorder helper, the notifier against the stand-in service, and the
+// The area tree: lenient rows, the reorder helpers, the notifier against the stand-in service, and the
 // destination look-ups over the loaded lists.
 
 #include "core/api/handlers/offline_queue_interceptor.h"
+#include "features/organisation/areas/area_mutations.h"
 #include "features/organisation/areas/destination_lookups.h"
+#include "features/organisation/reorder/optimistic_reorder.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "features/organisation/areas/organisation_data.h"
@@ -72,23 +74,54 @@ TEST(AreaTreeRowTest, LenientReadingKeepsTheReadableProjects)
                  RecordReadError);
 }
 
-TEST(AreaTreeRowTest, ReorderedByIdsFollowsTheNamedOrder)
+TEST(AreaTreeRowTest, ReorderedItemsFollowTheNamedOrderAndLeaveGapsInTheNumbering)
 {
-    const std::vector<QString> items{"a", "b", "c", "d"};
+    struct Item {
+        QString id;
+        int sortOrder = -1;
+        bool operator==(const Item &) const = default;
+    };
+    const std::vector<Item> items{{"a", 7}, {"b", 7}, {"c", 7}, {"d", 7}};
+    const std::function<QString(const Item &)> idOf = [](const Item &item) { return item.id; };
+    const std::function<Item(const Item &, int)> renumber = [](const Item &item, int at) { return Item{item.id, at}; };
     const struct {
         const char *name;
         QStringList order;
-        std::vector<QString> expected;
+        std::vector<Item> expected;
     } cases[] = {
-        {"every item named", {"d", "c", "b", "a"}, {"d", "c", "b", "a"}},
-        {"unknown ids are skipped", {"c", "x", "a"}, {"c", "a", "b", "d"}},
-        {"unnamed items follow in their order", {"d"}, {"d", "a", "b", "c"}},
-        {"nothing named", {}, {"a", "b", "c", "d"}},
+        {"every item named", {"d", "c", "b", "a"}, {{"d", 0}, {"c", 1}, {"b", 2}, {"a", 3}}},
+        {"an unknown id is skipped and keeps its number", {"c", "x", "a"}, {{"c", 0}, {"a", 2}, {"b", 7}, {"d", 7}}},
+        {"unnamed items follow, not renumbered", {"d"}, {{"d", 0}, {"a", 7}, {"b", 7}, {"c", 7}}},
+        {"nothing named", {}, {{"a", 7}, {"b", 7}, {"c", 7}, {"d", 7}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(reorderedByIds(items, c.order, [](const QString &id) { return id; }), c.expected);
+        EXPECT_EQ(reorderedItems<Item>(items, c.order, idOf, renumber), c.expected);
     }
+}
+
+TEST(AreaTreeRowTest, DropMoveForGivesTheMoveOfADropOnAGap)
+{
+    const QStringList ids{"a", "b", "c", "d"};
+    const struct {
+        const char *name;
+        QString dragged;
+        int slot;
+        std::optional<ListMove> move;
+    } cases[] = {
+        {"first to the end", "a", 4, ListMove{0, 3}},
+        {"last to the top", "d", 0, ListMove{3, 0}},
+        {"down past one", "b", 3, ListMove{1, 2}},
+        {"the gap above itself", "b", 1, std::nullopt},
+        {"the gap below itself", "b", 2, std::nullopt},
+        {"not in this list", "x", 0, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dropMoveFor(ids, c.dragged, c.slot), c.move);
+    }
+    EXPECT_EQ(moveListItem(ids, ListMove{0, 3}), (QStringList{"b", "c", "d", "a"}));
+    EXPECT_EQ(moveListItem(ids, ListMove{3, 0}), (QStringList{"d", "a", "b", "c"}));
 }
 
 class AreaTreeServiceTest : public OrganisationServiceTest {
@@ -153,29 +186,11 @@ TEST_F(AreaTreeServiceTest, TheSeamShowsTheServiceTree)
     EXPECT_EQ(seen(), (QStringList{"a1[p1 p1/s1]", "a2[p3 p4]", "a3[]"}));
 }
 
-// Answers the next write as kept in the outbox, as the offline queue does without a connection.
-class QueueNextWrite final : public Interceptor {
-public:
-    bool armed = false;
-
-    QCoro::Task<RequestResult> onRequest(RequestOptions options) override
-    {
-        if (!armed || options.method == HttpMethod::get) {
-            RequestResult pass = Next<RequestOptions>{std::move(options)};
-            co_return pass;
-        }
-        armed = false;
-        HttpError queued = HttpError::fromException(std::make_exception_ptr(OfflineQueuedFailure()), options);
-        RequestResult result = Reject(std::move(queued));
-        co_return result;
-    }
-};
-
 class AreaReorderTest : public AreaTreeServiceTest {
 protected:
     AreaReorderTest() { m_client->addInterceptor(m_queue); }
 
-    std::shared_ptr<QueueNextWrite> m_queue = std::make_shared<QueueNextWrite>();
+    std::shared_ptr<OutboxNextWrite> m_queue = std::make_shared<OutboxNextWrite>();
 
     QStringList areaIds()
     {
@@ -189,7 +204,7 @@ protected:
 TEST_F(AreaReorderTest, TheNewOrderShowsAtOnceAndTheServiceCopyFollows)
 {
     loadTree();
-    auto reordering = tree().reorderAreas({QStringLiteral("a2"), QStringLiteral("x"), QStringLiteral("a1")});
+    auto reordering = container().notifier(areaMutationsProvider).reorderAreas({QStringLiteral("a2"), QStringLiteral("x"), QStringLiteral("a1")});
     EXPECT_EQ(areaIds(), (QStringList{"a2", "a1", "a3"}));
     runToEnd(std::move(reordering));
     EXPECT_EQ(writesSent(), QStringList{R"(POST /areas/reorder {"area_ids":["a2","x","a1"]})"});
@@ -206,7 +221,7 @@ TEST_F(AreaReorderTest, AFailedReorderPutsThePreviousListBack)
     loadTree();
     const auto before = container().read(areasWithProjectsProvider).value();
     failNext("POST", "/areas/reorder");
-    const ApiError error = apiFailureOf(tree().reorderAreas({QStringLiteral("a3"), QStringLiteral("a1")}));
+    const ApiError error = apiFailureOf(container().notifier(areaMutationsProvider).reorderAreas({QStringLiteral("a3"), QStringLiteral("a1")}));
     EXPECT_EQ(error.statusCode, 503);
     EXPECT_EQ(m_states, (QStringList{"value", "value"}));
     EXPECT_EQ(container().read(areasWithProjectsProvider).value(), before);
@@ -216,7 +231,7 @@ TEST_F(AreaReorderTest, AReorderKeptInTheOutboxKeepsTheNewOrder)
 {
     loadTree();
     m_queue->armed = true;
-    runToEnd(tree().reorderAreas({QStringLiteral("a3"), QStringLiteral("a1")}));
+    runToEnd(container().notifier(areaMutationsProvider).reorderAreas({QStringLiteral("a3"), QStringLiteral("a1")}));
     EXPECT_EQ(areaIds(), (QStringList{"a3", "a1", "a2"}));
     EXPECT_TRUE(writesSent().isEmpty());
     // No refetch: the local entries keep their sort orders until the queued write is replayed.
@@ -266,6 +281,26 @@ TEST_F(DestinationLookupTest, IdsTheListsContradictAreDropped)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.lookup(container(), c.id), c.expected);
     }
+
+    // Confirmations name the project, else the area, else the Inbox; an archived project is not used.
+    const struct {
+        const char *name;
+        std::optional<QString> area;
+        std::optional<QString> project;
+        QString label;
+    } labels[] = {
+        {"nothing", std::nullopt, std::nullopt, QStringLiteral("Inbox")},
+        {"an area alone", QStringLiteral("a1"), std::nullopt, QStringLiteral("Work")},
+        {"the project wins", QStringLiteral("a1"), QStringLiteral("p1"), QStringLiteral("p1")},
+        {"an archived project gives way to its area", QStringLiteral("a1"), QStringLiteral("p2"), QStringLiteral("Work")},
+        {"unknown ids", QStringLiteral("a9"), QStringLiteral("p9"), QStringLiteral("Inbox")},
+    };
+    for (const auto &c : labels) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(destinationLabel(container(), c.area, c.project), c.label);
+    }
+    EXPECT_EQ(knownTagIdsOnly(QSet<QString>{"A", "C"}, {"A", "B", "C"}), (QStringList{"A", "C"}));
+    EXPECT_EQ(knownTagIdsOnly(std::nullopt, {"A", "B"}), (QStringList{"A", "B"}));
 
     // While the projects are still being caught up page by page, any id is kept.
     m_cache->setCollectionMeta(QStringLiteral("project"), QStringLiteral("cursor-2"), false, std::nullopt);

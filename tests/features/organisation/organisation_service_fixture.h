@@ -5,6 +5,7 @@
 
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
+#include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/store/collections/collection_providers.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
@@ -44,6 +45,27 @@ public:
             response.extras.set(QString::fromLatin1("idempotencyApplied"), true);
         }
         ResponseResult result = Next<Response>{std::move(response)};
+        co_return result;
+    }
+};
+
+// Answers the next write as kept in the outbox, as the offline queue does without a connection, and
+// keeps the row the outbox would show.
+class OutboxNextWrite final : public Interceptor {
+public:
+    bool armed = false;
+    std::optional<Json> queuedRow;
+
+    QCoro::Task<RequestResult> onRequest(RequestOptions options) override
+    {
+        if (!armed || options.method == HttpMethod::get) {
+            RequestResult pass = Next<RequestOptions>{std::move(options)};
+            co_return pass;
+        }
+        armed = false;
+        queuedRow = options.extras.json(QString::fromLatin1("queuedRow"));
+        HttpError queued = HttpError::fromException(std::make_exception_ptr(OfflineQueuedFailure()), options);
+        RequestResult result = Reject(std::move(queued));
         co_return result;
     }
 };
