@@ -27,6 +27,7 @@
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
+#include "app/window_preferences.h"
 #include "app/shell/session_shell_preferences.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
@@ -478,6 +479,8 @@ std::vector<Override> WindowContext::windowOverrides()
     for (auto &override : taskSurfaceOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : syncViewOverrides())
+        overrides.push_back(std::move(override));
+    for (auto &override : windowPreferenceOverrides())
         overrides.push_back(std::move(override));
     if (m_badge) {
         overrides.push_back(signOutBadgeProvider.overrideWithValue(

@@ -14,6 +14,7 @@
 #include "tools/stand-in-service/search_routes.h"
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
+#include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/user_routes.h"
 
 #include <QAbstractHttpServer>
@@ -298,6 +299,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<HealthRoutes>());
     addFamily(std::make_unique<AuthRoutes>(m_accounts));
     addFamily(std::make_unique<UserRoutes>(m_accounts));
+    addFamily(std::make_unique<PreferenceRoutes>(m_accounts, m_realtime));
     addFamily(std::make_unique<AccountRoutes>(m_accounts, m_signUpSteps));
     auto providers = std::make_unique<ProviderSignIns>(m_accounts, m_signUpSteps);
     m_providerSignIns = providers.get();
