@@ -2,12 +2,15 @@
 
 #include "platform/async/detach.h"
 #include "platform/files/private_files.h"
-#include "platform/json/json.h"
 #include "platform/log/log.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QStandardPaths>
 
 #include <exception>
@@ -30,70 +33,65 @@ public:
 
 constexpr int kFormat = 2;
 
-Json valueJson(const PreferenceStore::Value &value)
+QJsonValue valueJson(const PreferenceStore::Value &value)
 {
     return std::visit(
-        [](const auto &held) -> Json {
+        [](const auto &held) -> QJsonValue {
             using T = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<T, QString>) {
-                return toJson(held);
-            } else if constexpr (std::is_same_v<T, QStringList>) {
-                Json list = Json::array();
-                for (const QString &text : held)
-                    list.push_back(toJson(text));
-                return list;
-            } else {
-                return held;
-            }
+            if constexpr (std::is_same_v<T, QStringList>)
+                return QJsonArray::fromStringList(held);
+            else
+                return QJsonValue(held);
         },
         value);
 }
 
-std::optional<QStringList> textList(const Json &json)
+std::optional<QStringList> textList(const QJsonArray &array)
 {
     QStringList texts;
-    for (const Json &item : json) {
-        if (!item.is_string())
+    for (const QJsonValue &item : array) {
+        if (!item.isString())
             return std::nullopt;
-        texts.append(jsonString(item));
+        texts.append(item.toString());
     }
     return texts;
 }
 
-// A value of the older untyped file: its JSON type decides (a whole number is an integer).
-std::optional<PreferenceStore::Value> inferredValue(const Json &json)
+// A value of the older untyped file: its JSON type decides (a number written without a fraction or
+// exponent is an integer).
+std::optional<PreferenceStore::Value> inferredValue(const QJsonValue &json)
 {
-    if (json.is_boolean())
-        return json.get<bool>();
-    if (json.is_string())
-        return jsonString(json);
-    if (json.is_number_integer())
-        return json.get<qint64>();
-    if (json.is_number_float())
-        return json.get<double>();
-    if (json.is_array()) {
-        if (auto texts = textList(json))
+    if (json.isBool())
+        return json.toBool();
+    if (json.isString())
+        return json.toString();
+    if (json.isDouble()) {
+        const QVariant number = json.toVariant();
+        if (number.typeId() == QMetaType::LongLong)
+            return number.toLongLong();
+        return json.toDouble();
+    }
+    if (json.isArray()) {
+        if (auto texts = textList(json.toArray()))
             return *texts;
     }
     return std::nullopt;
 }
 
-std::optional<PreferenceStore::Value> typedValue(const Json &entry)
+std::optional<PreferenceStore::Value> typedValue(const QJsonObject &entry)
 {
-    if (!entry.is_object() || !entry.contains("type") || !entry.contains("value") || !entry["type"].is_string())
-        return std::nullopt;
-    const std::string type = entry["type"].get<std::string>();
-    const Json &value = entry["value"];
-    if (type == "bool" && value.is_boolean())
-        return value.get<bool>();
-    if (type == "string" && value.is_string())
-        return jsonString(value);
-    if (type == "int" && value.is_number_integer())
-        return value.get<qint64>();
-    if (type == "real" && value.is_number())
-        return value.get<double>();
-    if (type == "string list" && value.is_array()) {
-        if (auto texts = textList(value))
+    const QString type = entry.value(QLatin1String("type")).toString();
+    const QJsonValue value = entry.value(QLatin1String("value"));
+    if (type == QLatin1String("bool") && value.isBool())
+        return value.toBool();
+    if (type == QLatin1String("string") && value.isString())
+        return value.toString();
+    if (type == QLatin1String("int") && value.isDouble())
+        return value.toInteger();
+    if (type == QLatin1String("real") && value.isDouble())
+        return value.toDouble();
+    if (type == QLatin1String("string list") && value.isArray()) {
+        if (auto texts = textList(value.toArray()))
             return *texts;
     }
     return std::nullopt;
@@ -101,31 +99,44 @@ std::optional<PreferenceStore::Value> typedValue(const Json &entry)
 
 } // namespace
 
+// The file is only ever ours, read once at start; Qt's reader keeps a start with thousands of keys
+// within a few milliseconds. The entries are a list, so none of them is looked up while reading.
 QByteArray FilePreferences::encode(const Values &values)
 {
-    Json entries = Json::object();
-    for (const auto &[key, value] : values)
-        entries[key.toStdString()] = Json{{"type", typeName(value).toStdString()}, {"value", valueJson(value)}};
-    return dumpJson(Json{{"format", kFormat}, {"values", std::move(entries)}});
+    QJsonArray entries;
+    for (const auto &[key, value] : values) {
+        entries.append(QJsonObject{{QStringLiteral("key"), key},
+                                   {QStringLiteral("type"), typeName(value)},
+                                   {QStringLiteral("value"), valueJson(value)}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("format"), kFormat}, {QStringLiteral("entries"), entries}})
+        .toJson(QJsonDocument::Compact);
 }
 
 PreferenceStore::Values FilePreferences::decode(const QByteArray &bytes)
 {
-    Json document;
-    try {
-        document = parseJson(bytes);
-    } catch (const std::exception &error) {
-        throw MalformedPreferences(error.what());
-    }
-    if (!document.is_object())
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
         throw MalformedPreferences("the preferences are not a JSON object");
+    const QJsonObject root = document.object();
     Values values;
-    const bool typed = document.contains("format") && document["format"] == kFormat && document.contains("values") &&
-                       document["values"].is_object();
     // An entry of no type the store holds is dropped: nobody could have read it as that type.
-    for (const auto &[key, json] : (typed ? document["values"] : document).items()) {
-        if (auto value = typed ? typedValue(json) : inferredValue(json))
-            values.emplace(QString::fromStdString(key), std::move(*value));
+    if (root.value(QLatin1String("format")) == QJsonValue(kFormat) && root.value(QLatin1String("entries")).isArray()) {
+        for (const QJsonValue &item : root.value(QLatin1String("entries")).toArray()) {
+            const QJsonObject entry = item.toObject();
+            const QJsonValue key = entry.value(QLatin1String("key"));
+            if (!key.isString())
+                continue;
+            // Written in key order: each entry goes in at the end without a search.
+            if (auto value = typedValue(entry))
+                values.insert_or_assign(values.end(), key.toString(), std::move(*value));
+        }
+        return values;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (auto value = inferredValue(it.value()))
+            values.emplace(it.key(), std::move(*value));
     }
     return values;
 }
