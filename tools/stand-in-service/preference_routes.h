@@ -22,6 +22,10 @@ public:
     PreferenceRoutes(AccountStore &accounts, RealtimeEvents &realtime) : m_accounts(accounts), m_realtime(realtime) {}
     void registerRoutes(ServiceRouter &router) override;
 
+    // Test set-up: the account's whole document, or none yet.
+    void setDocument(const QString &userId, nlohmann::ordered_json document) { m_documents[userId] = std::move(document); }
+    nlohmann::ordered_json document(const QString &userId) { return documentOf(userId); }
+
 private:
     nlohmann::ordered_json &documentOf(const QString &userId);
 

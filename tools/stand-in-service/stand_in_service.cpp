@@ -299,7 +299,9 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<HealthRoutes>());
     addFamily(std::make_unique<AuthRoutes>(m_accounts));
     addFamily(std::make_unique<UserRoutes>(m_accounts));
-    addFamily(std::make_unique<PreferenceRoutes>(m_accounts, m_realtime));
+    auto preferences = std::make_unique<PreferenceRoutes>(m_accounts, m_realtime);
+    m_preferences = preferences.get();
+    addFamily(std::move(preferences));
     addFamily(std::make_unique<AccountRoutes>(m_accounts, m_signUpSteps));
     auto providers = std::make_unique<ProviderSignIns>(m_accounts, m_signUpSteps);
     m_providerSignIns = providers.get();

@@ -17,6 +17,7 @@
 #include "platform/channels/window_bus.h"
 #include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"
+#include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QDate>
@@ -93,7 +94,10 @@ struct StandInWindow {
     {
         const auto tokens = service.accounts().registerUser(kAdaEmail, kAdaPassword, QStringLiteral("Ada"),
                                                             QStringLiteral("UTC"));
-        return QString::fromStdString(tokens.user.at("id").get<std::string>());
+        const QString id = QString::fromStdString(tokens.user.at("id").get<std::string>());
+        // Ada has met the welcome before, on some device; a test of the welcome clears this.
+        service.preferences().setDocument(id, {{"sidebar_config", {{"onboarding_completed", true}}}});
+        return id;
     }
 
     // A device Ada signed in on before: the window starts at the login page. `stored` joins the
