@@ -142,6 +142,8 @@ public:
     Q_INVOKABLE QObject *createRegisterModel(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
+    // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.
+    Q_INVOKABLE QObject *createWelcomeModel(QObject *page, bool replay);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
     Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
     Q_INVOKABLE void leaveNotFoundPage();

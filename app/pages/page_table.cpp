@@ -20,6 +20,8 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("SignInScreen"), PageView::login},
         {QStringLiteral("RegisterScreen"), PageView::registration},
         {QStringLiteral("TodayScreen"), PageView::today},
+        {QStringLiteral("OnboardingScreen"), PageView::welcome},
+        {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
     };
     return views.value(screen, PageView::placeholder);
@@ -75,6 +77,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("register");
     case PageView::today:
         return QStringLiteral("today");
+    case PageView::welcome:
+        return QStringLiteral("welcome");
+    case PageView::welcomeReplay:
+        return QStringLiteral("welcomeReplay");
     case PageView::notFound:
         return QStringLiteral("notFound");
     case PageView::placeholder:

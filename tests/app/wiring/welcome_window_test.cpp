@@ -1,0 +1,91 @@
+// A new user's first sign-in in a real main window over the stand-in: the welcome instead of Today,
+// its layout at a few window sizes, and "Look around first" completing the onboarding here and in
+// the account's document.
+
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/preference_store.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+bool submitAdasCredentials(StandInWindow &window)
+{
+    if (!waitUntil([&] { return window.shownItem(QStringLiteral("loginPage")) != nullptr; }))
+        return false;
+    QObject *model = window.shownItem(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
+    if (!model)
+        return false;
+    model->setProperty("email", kAdaEmail);
+    model->setProperty("password", kAdaPassword);
+    QMetaObject::invokeMethod(model, "submit");
+    return true;
+}
+
+bool shown(StandInWindow &window, const char *name)
+{
+    return window.shownItem(QString::fromLatin1(name)) != nullptr;
+}
+
+TEST(WelcomeWindowTest, ANewUserMeetsTheWelcomeAndLookingAroundCompletesTheOnboarding)
+{
+    StandInWindow window;
+    window.service.preferences().setDocument(window.adaId, Json::object()); // never onboarded anywhere
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(submitAdasCredentials(window));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/onboarding") && shown(window, "welcomePage"); }))
+        << window.location().toStdString();
+    EXPECT_FALSE(window.context->shellShown());
+    EXPECT_TRUE(shown(window, "welcomeLogo"));
+    EXPECT_TRUE(shown(window, "welcomeFeatures"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("welcomeTitle"))->property("text").toString().contains(u'\n'));
+
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    const struct {
+        const char *name;
+        ThemeMode mode;
+    } themes[] = {{"light", ThemeMode::light}, {"dark", ThemeMode::dark}};
+    for (const auto &theme : themes) {
+        window.context->setThemeMode(theme.mode);
+        for (const int width : {1280, 480}) {
+            window.context->window()->resize(width, 800);
+            QTest::qWait(500);
+            window.context->window()->grabWindow().save(
+                dir + QStringLiteral("/welcome_%1_%2.png").arg(width).arg(QLatin1String(theme.name)));
+        }
+    }
+    window.context->setThemeMode(ThemeMode::light);
+
+    // Narrow but tall keeps the logo and the features; narrow and short drops both.
+    window.context->window()->resize(700, 800);
+    ASSERT_TRUE(waitUntil([&] { return shown(window, "welcomeLogo"); }));
+    EXPECT_TRUE(shown(window, "welcomeFeatures"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("welcomeTitle"))->property("text").toString().contains(u'\n'));
+    window.context->window()->resize(700, 700);
+    EXPECT_TRUE(waitUntil([&] { return !shown(window, "welcomeLogo") && !shown(window, "welcomeFeatures"); }));
+
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(400);
+    window.click(window.shownItem(QStringLiteral("lookAroundButton")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today") && window.context->shellShown(); }));
+    const auto store = std::dynamic_pointer_cast<PreferenceStore>(
+        window.context->providers().read(sessionPreferencesProvider));
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getBool(QStringLiteral("onboarding_completed_") + window.adaId), true);
+    EXPECT_TRUE(waitUntil([&] {
+        const Json document = window.service.preferences().document(window.adaId);
+        return document.contains("sidebar_config") && document["sidebar_config"].value("onboarding_completed", false);
+    }));
+}
+
+} // namespace
+} // namespace quellory
