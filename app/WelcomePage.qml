@@ -74,8 +74,9 @@ Rectangle {
         Label {
             width: feature.width - 30
             wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            text: feature.title + ". " + feature.description
+            // Our own fixed words: the title set in bold and ink before the description.
+            textFormat: Text.StyledText
+            text: "<b><font color=\"" + page.theme.ink + "\">" + feature.title + "</font></b>. " + feature.description
             color: page.theme.inkSecondary
             font: page.theme.textFont("caption")
         }
