@@ -264,8 +264,14 @@ Rectangle {
                                 width: 1
                                 height: 12
                             }
-                            // The note, task and organise cards wait for the daily note, the quick-add
-                            // composer and the starter checklist of this window.
+                            // The note and task cards wait for this window's daily note and quick-add
+                            // composer.
+                            StartCard {
+                                choice: "organize"
+                                glyph: 0xEE36
+                                title: "Organize your work"
+                                description: "An area first, then a project inside it."
+                            }
                             Item {
                                 width: 1
                                 height: 16

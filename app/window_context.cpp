@@ -31,6 +31,7 @@
 #include "app/pages/welcome_model.h"
 #include "app/navigation/route_helpers.h"
 #include "features/preferences/onboarding_controller.h"
+#include "features/preferences/starter_checklist.h"
 #include "app/shell/session_shell_preferences.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
@@ -836,6 +837,11 @@ QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
     seams.showFailure = [self](std::exception_ptr failure) {
         if (self)
             showFailureToast(self->providers().notifier(toastControllerProvider), failure);
+    };
+    seams.startOrganize = [self]() -> QCoro::Task<std::optional<QString>> {
+        if (!self)
+            throw std::runtime_error("the window is gone");
+        return self->providers().notifier(starterChecklistControllerProvider).create();
     };
     seams.leaveReplay = [self] {
         if (Router *current = self ? self->router() : nullptr)

@@ -3,6 +3,7 @@
 #include "platform/async/detach.h"
 
 #include <QPointer>
+#include <QUrl>
 
 namespace quellory {
 
@@ -94,6 +95,26 @@ QCoro::Task<> WelcomeModel::leave(QPointer<WelcomeModel> self, WelcomeSeams seam
     seams.go(QStringLiteral("/tasks/today"));
     if (choice == QLatin1String("help"))
         seams.push(QStringLiteral("/settings/help"));
+    if (choice == QLatin1String("organize") && seams.startOrganize)
+        co_await startOrganize(std::move(seams));
+}
+
+QCoro::Task<> WelcomeModel::startOrganize(WelcomeSeams seams)
+{
+    std::optional<QString> taskId;
+    std::exception_ptr failure;
+    try {
+        taskId = co_await seams.startOrganize();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (seams.showFailure)
+            seams.showFailure(failure);
+        co_return;
+    }
+    if (taskId)
+        seams.push(QStringLiteral("/tasks/") + QString::fromLatin1(QUrl::toPercentEncoding(*taskId)));
 }
 
 void WelcomeModel::done()

@@ -49,6 +49,8 @@ struct WelcomeSeams {
     std::function<void(const QString &location)> go;
     std::function<void(const QString &location)> push;
     std::function<void(std::exception_ptr failure)> showFailure;
+    // The starter checklist task ("organize"): its id, or none.
+    std::function<QCoro::Task<std::optional<QString>>()> startOrganize;
     // Done on the replay: back, or to "/settings" when there is nothing to go back to.
     std::function<void()> leaveReplay;
     // The signed-in user's address while it is not verified; empty otherwise.
@@ -82,6 +84,7 @@ signals:
 
 private:
     static QCoro::Task<> leave(QPointer<WelcomeModel> self, WelcomeSeams seams, QString choice);
+    static QCoro::Task<> startOrganize(WelcomeSeams seams);
     void setLeaving(bool leaving);
 
     WelcomeSeams m_seams;

@@ -64,7 +64,15 @@ protected:
         made.push = [this](const QString &location) { pushed.append(location); };
         made.showFailure = [this](std::exception_ptr) { ++failures; };
         made.unverifiedEmail = [] { return QStringLiteral("ada@example.com"); };
+        made.startOrganize = [this]() { return organize(this); };
         return made;
+    }
+    bool refuseOrganize = false;
+    static QCoro::Task<std::optional<QString>> organize(WelcomeModelTest *self)
+    {
+        if (self->refuseOrganize)
+            throw std::runtime_error("refused");
+        co_return QStringLiteral("t 1");
     }
     static QCoro::Task<> complete(WelcomeModelTest *self)
     {
@@ -121,6 +129,25 @@ TEST_F(WelcomeModelTest, AFailedCompletionShowsTheFailureAndLetsTheUserChooseAga
     replay.choose(QStringLiteral("look_around"));
     EXPECT_FALSE(replay.leaving());
     EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(WelcomeModelTest, OrganizeOpensTheStarterTaskOverTodayOrShowsWhyNot)
+{
+    reducedMotion = true;
+    {
+        WelcomeModel model(seams(), false);
+        model.choose(QStringLiteral("organize"));
+        scheduler.runMicrotasks();
+        EXPECT_EQ(pushed, QStringList{QStringLiteral("/tasks/t%201")});
+    }
+    pushed.clear();
+    refuseOrganize = true;
+    WelcomeModel model(seams(), false);
+    model.choose(QStringLiteral("organize"));
+    scheduler.runMicrotasks();
+    EXPECT_EQ(completions, 2); // onboarding is complete either way
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(pushed.isEmpty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "features/preferences/onboarding_controller.h"
+#include "features/preferences/starter_checklist.h"
 #include "tests/features/preferences/preferences_fixture.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,27 @@ TEST_F(OnboardingControllerTest, AFailedDocumentCountsAsOnboardedAtOnceAndComple
     // Signed out: not known for anybody.
     signOut();
     EXPECT_EQ(state(), (OnboardingState{false, std::nullopt}));
+}
+
+TEST_F(OnboardingControllerTest, AStarterChecklistWhoseActionsAreRefusedCreatesNoTask)
+{
+    signIn(QStringLiteral("U"));
+    settle();
+    refusePuts = true;
+    auto created = container->notifier(starterChecklistControllerProvider).create();
+    settle();
+    EXPECT_THROW(runToEnd(std::move(created)), std::exception);
+    EXPECT_EQ(transport->requestCount(HttpMethod::post, QStringLiteral("/tasks")), 0u);
+    EXPECT_TRUE(log.contains(QStringLiteral("StarterChecklist: server sync failed: ")));
+
+    // Recorded actions reach the checklist map once the document holds them; other words are left out.
+    refusePuts = false;
+    serverDocument["sidebar_config"] = Json{{"starter_actions", {{"a", "create_area"}, {"b", "dance"}}}};
+    auto fresh = container->notifier(serverPreferencesProvider).refetch();
+    settle();
+    runToEnd(std::move(fresh));
+    EXPECT_EQ(container->read(starterChecklistProvider),
+              (std::map<QString, QString>{{QStringLiteral("a"), QStringLiteral("create_area")}}));
 }
 
 } // namespace
