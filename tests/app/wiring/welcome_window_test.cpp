@@ -87,5 +87,37 @@ TEST(WelcomeWindowTest, ANewUserMeetsTheWelcomeAndLookingAroundCompletesTheOnboa
     }));
 }
 
+TEST(WelcomeWindowTest, OrganizingCreatesTheStarterChecklistAndOpensIt)
+{
+    StandInWindow window;
+    window.service.preferences().setDocument(window.adaId, Json::object());
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(submitAdasCredentials(window));
+    ASSERT_TRUE(waitUntil([&] { return shown(window, "startCard-organize"); }));
+    QTest::qWait(400); // the sections have risen
+    window.click(window.shownItem(QStringLiteral("startCard-organize")));
+    QString starterId;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId)) {
+            if (row.value("title", "") == "Set up your projects")
+                starterId = QString::fromStdString(row.at("id").get<std::string>());
+        }
+        return !starterId.isEmpty();
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        int subtasks = 0;
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId)) {
+            if (row.value("parent_id", nlohmann::ordered_json()) == starterId.toStdString())
+                ++subtasks;
+        }
+        return subtasks == 2;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/") + starterId; }))
+        << window.location().toStdString();
+    const Json document = window.service.preferences().document(window.adaId);
+    EXPECT_EQ(document["sidebar_config"]["starter_actions"].size(), 2u);
+}
+
 } // namespace
 } // namespace quellory
