@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
+#include "core/api/api_task.h"
 #include "core/session/auth/auth_state.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/sync/outbox/offline_queue_service.h"
@@ -65,18 +66,6 @@ bool isPreferencesPut(const QueuedOperation &operation)
         return false;
     const QUrl url(operation.endpoint, QUrl::StrictMode);
     return url.isValid() && url.path() == QLatin1String(kPreferencesPath);
-}
-
-template <class T> QCoro::Task<T> asApiError(QCoro::Task<T> task)
-{
-    std::optional<HttpError> failure;
-    try {
-        auto value = co_await std::move(task);
-        co_return value;
-    } catch (const HttpError &error) {
-        failure = error;
-    }
-    throw ApiError::fromHttpFailure(*failure);
 }
 
 Json documentOf(const Response &response)
@@ -154,13 +143,13 @@ PatchOverlay queuedPreferencePatches(const OfflineQueueService *queue)
 
 QCoro::Task<Json> getUserPreferences(std::shared_ptr<HttpClient> client)
 {
-    Json document = co_await asApiError(sendGet(std::move(client)));
+    Json document = co_await withApiErrors(sendGet(std::move(client)));
     co_return document;
 }
 
 QCoro::Task<Json> putUserPreferences(std::shared_ptr<HttpClient> client, Json patch)
 {
-    Json document = co_await asApiError(sendPut(std::move(client), std::move(patch)));
+    Json document = co_await withApiErrors(sendPut(std::move(client), std::move(patch)));
     co_return document;
 }
 

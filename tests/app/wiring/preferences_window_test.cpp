@@ -24,19 +24,6 @@ using namespace testing;
 const QString kBobEmail = QStringLiteral("bob@example.com");
 const QString kBobPassword = QStringLiteral("battery staple");
 
-bool signInAs(StandInWindow &window, const QString &email, const QString &password)
-{
-    if (!waitUntil([&] { return window.shownItem(QStringLiteral("loginPage")) != nullptr; }))
-        return false;
-    QObject *model = window.shownItem(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
-    if (!model)
-        return false;
-    model->setProperty("email", email);
-    model->setProperty("password", password);
-    QMetaObject::invokeMethod(model, "submit");
-    return waitUntil([&] { return window.location() == QStringLiteral("/tasks/today") && window.context->shellShown(); });
-}
-
 QTime endOfDay(StandInWindow &window)
 {
     return window.context->providers().read(titleParsingTimesProvider).time(TitleParsingWord::endOfDay);
@@ -81,7 +68,7 @@ TEST(PreferencesWindowTest, ATitleParsingTimeIsKeptForItsUserAcrossARestart)
     window.settleRequests();
     QCoro::waitFor(window.context->providers().notifier(authStateProvider).requestSignOut());
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
-    ASSERT_TRUE(signInAs(window, kBobEmail, kBobPassword)) << window.location().toStdString();
+    ASSERT_TRUE(window.signIn(kBobEmail, kBobPassword)) << window.location().toStdString();
     auto bob = window.context->providers().listen(titleParsingTimesProvider, [](auto, const auto &) {});
     window.settleRequests();
     EXPECT_EQ(endOfDay(window), QTime(17, 0));

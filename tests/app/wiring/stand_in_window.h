@@ -159,19 +159,52 @@ struct StandInWindow {
     // The pointer moves over the item's centre.
     void hover(QQuickItem *item) { QTest::mouseMove(context->window(), centreOf(item)); }
 
-    // Through the login page's model, as a user would; true once Today shows in the shell.
-    bool signIn()
+    // Types the credentials into the login page's model and submits, as a user would; false when
+    // the login page does not show.
+    bool submitSignIn(const QString &email, const QString &password)
     {
         if (!waitUntil([&] { return shownItem(QStringLiteral("loginPage")) != nullptr; }))
             return false;
         QObject *model = shownItem(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
         if (!model)
             return false;
-        model->setProperty("email", kAdaEmail);
-        model->setProperty("password", kAdaPassword);
+        model->setProperty("email", email);
+        model->setProperty("password", password);
         QMetaObject::invokeMethod(model, "submit");
+        return true;
+    }
+
+    // Signs in (Ada unless told otherwise); true once Today shows in the shell.
+    bool signIn(const QString &email = kAdaEmail, const QString &password = kAdaPassword)
+    {
+        if (!submitSignIn(email, password))
+            return false;
         return waitUntil(
             [&] { return location() == QStringLiteral("/tasks/today") && context->shellShown(); });
+    }
+
+    // The window at 1280 and 480 wide (800 high), light and dark, saved as
+    // <build>/test-output/screenshots/<name>_<width>_<theme>.png; back to light and 1280 after.
+    void photograph(const QString &directory, const QString &name)
+    {
+        const struct {
+            const char *name;
+            ThemeMode mode;
+        } themes[] = {{"light", ThemeMode::light}, {"dark", ThemeMode::dark}};
+        for (const auto &theme : themes) {
+            context->setThemeMode(theme.mode);
+            for (const int width : {1280, 480}) {
+                context->window()->resize(width, 800);
+                QTest::qWait(300);
+                context->window()->grabWindow().save(directory + QStringLiteral("/%1_%2_%3.png")
+                                                                      .arg(name)
+                                                                      .arg(width)
+                                                                      .arg(QLatin1String(theme.name)));
+            }
+        }
+        context->setThemeMode(ThemeMode::light);
+        context->window()->resize(1280, 800);
+        QTest::qWait(300);
     }
 
     // A task of Ada's as the service stores a created one: due today (all day, the local day at

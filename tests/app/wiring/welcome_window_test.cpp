@@ -16,19 +16,6 @@ namespace {
 
 using namespace testing;
 
-bool submitAdasCredentials(StandInWindow &window)
-{
-    if (!waitUntil([&] { return window.shownItem(QStringLiteral("loginPage")) != nullptr; }))
-        return false;
-    QObject *model = window.shownItem(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
-    if (!model)
-        return false;
-    model->setProperty("email", kAdaEmail);
-    model->setProperty("password", kAdaPassword);
-    QMetaObject::invokeMethod(model, "submit");
-    return true;
-}
-
 bool shown(StandInWindow &window, const char *name)
 {
     return window.shownItem(QString::fromLatin1(name)) != nullptr;
@@ -40,7 +27,7 @@ TEST(WelcomeWindowTest, ANewUserMeetsTheWelcomeAndLookingAroundCompletesTheOnboa
     window.service.preferences().setDocument(window.adaId, Json::object()); // never onboarded anywhere
     ASSERT_TRUE(window.boot());
     window.context->window()->resize(1280, 800);
-    ASSERT_TRUE(submitAdasCredentials(window));
+    ASSERT_TRUE(window.submitSignIn(kAdaEmail, kAdaPassword));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/onboarding") && shown(window, "welcomePage"); }))
         << window.location().toStdString();
     EXPECT_FALSE(window.context->shellShown());
@@ -50,20 +37,7 @@ TEST(WelcomeWindowTest, ANewUserMeetsTheWelcomeAndLookingAroundCompletesTheOnboa
 
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
-    const struct {
-        const char *name;
-        ThemeMode mode;
-    } themes[] = {{"light", ThemeMode::light}, {"dark", ThemeMode::dark}};
-    for (const auto &theme : themes) {
-        window.context->setThemeMode(theme.mode);
-        for (const int width : {1280, 480}) {
-            window.context->window()->resize(width, 800);
-            QTest::qWait(500);
-            window.context->window()->grabWindow().save(
-                dir + QStringLiteral("/welcome_%1_%2.png").arg(width).arg(QLatin1String(theme.name)));
-        }
-    }
-    window.context->setThemeMode(ThemeMode::light);
+    window.photograph(dir, QStringLiteral("welcome"));
 
     // Narrow but tall keeps the logo and the features; narrow and short drops both.
     window.context->window()->resize(700, 800);
@@ -93,7 +67,7 @@ TEST(WelcomeWindowTest, OrganizingCreatesTheStarterChecklistAndOpensIt)
     window.service.preferences().setDocument(window.adaId, Json::object());
     ASSERT_TRUE(window.boot());
     window.context->window()->resize(1280, 800);
-    ASSERT_TRUE(submitAdasCredentials(window));
+    ASSERT_TRUE(window.submitSignIn(kAdaEmail, kAdaPassword));
     ASSERT_TRUE(waitUntil([&] { return shown(window, "startCard-organize"); }));
     QTest::qWait(400); // the sections have risen
     window.click(window.shownItem(QStringLiteral("startCard-organize")));
