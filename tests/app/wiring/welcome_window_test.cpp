@@ -41,9 +41,12 @@ TEST(WelcomeWindowTest, ANewUserMeetsTheWelcomeAndLookingAroundCompletesTheOnboa
 
     // Narrow but tall keeps the logo and the features; narrow and short drops both.
     window.context->window()->resize(700, 800);
-    ASSERT_TRUE(waitUntil([&] { return shown(window, "welcomeLogo"); }));
+    const auto oneLineTitle = [&] {
+        return !window.shownItem(QStringLiteral("welcomeTitle"))->property("text").toString().contains(u'\n');
+    };
+    ASSERT_TRUE(waitUntil(oneLineTitle));
+    EXPECT_TRUE(shown(window, "welcomeLogo"));
     EXPECT_TRUE(shown(window, "welcomeFeatures"));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("welcomeTitle"))->property("text").toString().contains(u'\n'));
     window.context->window()->resize(700, 700);
     EXPECT_TRUE(waitUntil([&] { return !shown(window, "welcomeLogo") && !shown(window, "welcomeFeatures"); }));
 
