@@ -66,19 +66,30 @@ Rectangle {
 
         Label {
             y: 2
+            textFormat: Text.PlainText
             text: page.theme.iconText(feature.glyph)
             font.family: page.theme.iconFontFamily
             font.pixelSize: 18
             color: page.theme.inkTertiary
         }
-        Label {
+        // The title in bold ink, then the description, on one line while they fit.
+        Flow {
             width: feature.width - 30
-            wrapMode: Text.Wrap
-            // Our own fixed words: the title set in bold and ink before the description.
-            textFormat: Text.StyledText
-            text: "<b><font color=\"" + page.theme.ink + "\">" + feature.title + "</font></b>. " + feature.description
-            color: page.theme.inkSecondary
-            font: page.theme.textFont("caption")
+
+            Label {
+                textFormat: Text.PlainText
+                text: feature.title + ". "
+                color: page.theme.ink
+                font: page.theme.textFont("caption", { weight: Font.Bold })
+            }
+            Label {
+                width: Math.min(implicitWidth, parent.width)
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: feature.description
+                color: page.theme.inkSecondary
+                font: page.theme.textFont("caption")
+            }
         }
     }
 
@@ -104,6 +115,7 @@ Rectangle {
             y: 12
             spacing: 12
             Label {
+                textFormat: Text.PlainText
                 text: page.theme.iconText(card.glyph)
                 font.family: page.theme.iconFontFamily
                 font.pixelSize: 22
