@@ -40,7 +40,10 @@ std::optional<Json> believedDocument(StandInWindow &window)
 TEST(PreferencesWindowTest, ATitleParsingTimeIsKeptForItsUserAcrossARestart)
 {
     StandInWindow window;
-    window.service.accounts().registerUser(kBobEmail, kBobPassword, QStringLiteral("Bob"), QStringLiteral("UTC"));
+    const auto bobTokens =
+        window.service.accounts().registerUser(kBobEmail, kBobPassword, QStringLiteral("Bob"), QStringLiteral("UTC"));
+    window.service.preferences().setDocument(QString::fromStdString(bobTokens.user.at("id").get<std::string>()),
+                                             {{"sidebar_config", {{"onboarding_completed", true}}}});
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     auto times = window.context->providers().listen(titleParsingTimesProvider, [](auto, const auto &) {});
