@@ -71,6 +71,8 @@ TEST(PreferencesWindowTest, ATitleParsingTimeIsKeptForItsUserAcrossARestart)
     window.settleRequests();
     QCoro::waitFor(window.context->providers().notifier(authStateProvider).requestSignOut());
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
+    // The sign-out's fresh root scope builds its login page anew: type into that one.
+    window.settleRequests();
     ASSERT_TRUE(window.signIn(kBobEmail, kBobPassword)) << window.location().toStdString();
     auto bob = window.context->providers().listen(titleParsingTimesProvider, [](auto, const auto &) {});
     window.settleRequests();
