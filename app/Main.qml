@@ -263,6 +263,25 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "welcome" || routed.pageEntry.view === "welcomeReplay" ? 1 : 0
+
+                delegate: Item {
+                    id: welcomeHolder
+
+                    width: routed.width
+                    height: routed.height
+                    readonly property WelcomeModel welcomeModel: root.windowContext.createWelcomeModel(
+                        welcomeHolder, routed.pageEntry.view === "welcomeReplay") as WelcomeModel
+
+                    WelcomePage {
+                        anchors.fill: parent
+                        theme: root.theme
+                        model: welcomeHolder.welcomeModel
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "notFound" ? 1 : 0
 
                 delegate: NotFoundPage {

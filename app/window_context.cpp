@@ -30,6 +30,11 @@
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
+#include "app/window_preferences.h"
+#include "app/pages/welcome_model.h"
+#include "app/navigation/route_helpers.h"
+#include "features/preferences/onboarding_controller.h"
+#include "features/preferences/starter_checklist.h"
 #include "app/shell/session_shell_preferences.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
@@ -544,6 +549,8 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : syncViewOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : windowPreferenceOverrides())
+        overrides.push_back(std::move(override));
     if (m_badge) {
         overrides.push_back(signOutBadgeProvider.overrideWithValue(
             std::shared_ptr<SignOutBadge>(std::make_shared<DockBadgeStep>(m_badge))));
@@ -879,6 +886,61 @@ QObject *WindowContext::createTodayModel(QObject *page)
     model->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
         return theme ? &theme->palette() : nullptr;
     });
+    return model;
+}
+
+QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
+{
+    QPointer<WindowContext> self(this);
+    WelcomeSeams seams;
+    seams.scheduler = &m_scheduler;
+    seams.reducedMotion = [self] { return self && self->m_theme->reducedMotion(); };
+    seams.record = [self](const QString &name, std::optional<nlohmann::ordered_json> extra) {
+        if (!self)
+            return;
+        if (const auto logger = self->providers().read(analyticsLoggerProvider))
+            trackFeatureUsed(*logger, QStringLiteral("onboarding_") + name, std::move(extra));
+    };
+    seams.complete = [self]() -> QCoro::Task<> {
+        if (!self)
+            throw std::runtime_error("the window is gone");
+        return self->providers().notifier(onboardingControllerProvider).complete();
+    };
+    seams.go = [self](const QString &location) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->go(location);
+    };
+    seams.push = [self](const QString &location) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->push(location);
+    };
+    seams.showFailure = [self](std::exception_ptr failure) {
+        if (self)
+            showFailureToast(self->providers().notifier(toastControllerProvider), failure);
+    };
+    seams.startOrganize = [self]() -> QCoro::Task<std::optional<QString>> {
+        if (!self)
+            throw std::runtime_error("the window is gone");
+        return self->providers().notifier(starterChecklistControllerProvider).create();
+    };
+    seams.leaveReplay = [self] {
+        if (Router *current = self ? self->router() : nullptr)
+            popOrGo(*current, QStringLiteral("/settings"));
+    };
+    seams.unverifiedEmail = [self] {
+        if (!self)
+            return QString();
+        const AuthState &state = self->providers().read(authStateProvider);
+        return state.user && !state.user->emailVerified ? state.user->email : QString();
+    };
+    auto *model = new WelcomeModel(std::move(seams), replay, page);
+    // Verifying the address elsewhere takes the line away without leaving the page.
+    auto listener = std::make_shared<ProviderSubscription<AuthState>>(
+        providers().listen(authStateProvider, [model = QPointer<WelcomeModel>(model)](auto, const AuthState &) {
+            if (model)
+                model->refreshVerifyLine();
+        }));
+    connect(model, &QObject::destroyed, model, [listener]() mutable { listener->close(); });
     return model;
 }
 

@@ -1,6 +1,8 @@
 #include "app/window_realtime_effects.h"
 
 #include "core/store/collections/refresh_groups.h"
+#include "features/preferences/server_preferences.h"
+#include "platform/async/detach.h"
 #include "platform/providers/provider_container.h"
 
 namespace quellory {
@@ -14,13 +16,20 @@ void WindowRealtimeEffects::onUpdateAvailable() {}
 // No service notice controller yet.
 void WindowRealtimeEffects::onNoticeChanged() {}
 
-// The server preferences document is not read by this window yet.
-void WindowRealtimeEffects::onPreferencesChanged() {}
-
-void WindowRealtimeEffects::onStreamReopened()
+// Another device changed the account's preferences.
+void WindowRealtimeEffects::onPreferencesChanged()
 {
     if (!m_container.isDisposed())
-        invalidateLinkProviders(m_container);
+        detach(m_container.notifier(serverPreferencesProvider).refetch(), QStringLiteral("ServerPreferences.refetch"));
+}
+
+// The dropped stream may have carried link and preference changes.
+void WindowRealtimeEffects::onStreamReopened()
+{
+    if (m_container.isDisposed())
+        return;
+    invalidateLinkProviders(m_container);
+    onPreferencesChanged();
 }
 
 } // namespace quellory

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "core/session/local_preferences.h"
+#include "core/session/preference_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <map>
 #include <memory>
 
 namespace quellory {
 
-// The window's preferences kept as one JSON object in a file; every change rewrites the file
-// atomically, so a crash leaves the previous or the new content, never half of it.
-class FilePreferences final : public LocalPreferences {
+// The process's preference store kept in one JSON file, each value with its type. The changes of one
+// event-loop turn are written together, atomically, so a crash leaves the previous or the new content,
+// never half of it. A file of the older untyped form (a plain object) is read with the types its
+// values show, and written in the typed form at the next change.
+class FilePreferences final : public PreferenceStore {
 public:
     // "<AppDataLocation>/preferences.json"; needs the application name set first.
     static QString defaultPath();
@@ -23,19 +24,14 @@ public:
     // object) is moved aside beside it ("unreadable-<time>-<name>") and the store starts empty on
     // the same path; a file that cannot be read at all is left alone and this run keeps its
     // preferences in memory. Either is logged under `logTag`.
-    static QCoro::Task<std::shared_ptr<LocalPreferences>> openOrStartFresh(QString path, QString logTag);
+    static QCoro::Task<std::shared_ptr<PreferenceStore>> openOrStartFresh(QString path, QString logTag);
 
-    QCoro::Task<std::optional<QVariant>> get(QString key) override;
-    QCoro::Task<> set(QString key, QVariant value) override;
-    QCoro::Task<> remove(QString key) override;
-    QCoro::Task<QStringList> keys() override;
+    // The file's content for `values`, and back; `decode` throws on anything but a JSON object.
+    static QByteArray encode(const Values &values);
+    static Values decode(const QByteArray &bytes);
 
 private:
-    explicit FilePreferences(QString path) : m_path(std::move(path)) {}
-    void save() const; // throws std::runtime_error
-
-    QString m_path;
-    std::map<QString, QVariant> m_values;
+    FilePreferences(QString path, Values values);
 };
 
 } // namespace quellory

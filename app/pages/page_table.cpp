@@ -21,6 +21,8 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("RegisterScreen"), PageView::registration},
         {QStringLiteral("TodayScreen"), PageView::today},
         {QStringLiteral("SavedFilterScreen"), PageView::savedFilter},
+        {QStringLiteral("OnboardingScreen"), PageView::welcome},
+        {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
     };
     return views.value(screen, PageView::placeholder);
@@ -78,6 +80,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("today");
     case PageView::savedFilter:
         return QStringLiteral("savedFilter");
+    case PageView::welcome:
+        return QStringLiteral("welcome");
+    case PageView::welcomeReplay:
+        return QStringLiteral("welcomeReplay");
     case PageView::notFound:
         return QStringLiteral("notFound");
     case PageView::placeholder:

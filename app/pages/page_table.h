@@ -12,6 +12,8 @@ enum class PageView {
     registration, // "/register"
     today,        // "/tasks/today"
     savedFilter,  // "/filters/:id", "/filters/unsaved"
+    welcome,      // "/onboarding": the welcome a new user meets
+    welcomeReplay, // "/settings/welcome": the same surface with Done
     notFound,     // the router's error page, outside both shells
     placeholder,  // every other screen: its title on an empty page
 };
@@ -32,8 +34,8 @@ PageSpec pageForScreen(const QString &screen, const QString &location, int shell
 // the screens themselves are named in one table beside pageForScreen.
 bool routeHasScreen(const QString &location);
 
-// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "notFound",
-// "placeholder".
+// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "welcome",
+// "welcomeReplay", "notFound", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

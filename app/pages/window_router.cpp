@@ -1,8 +1,8 @@
 #include "app/pages/window_router.h"
 
 #include "app/router/app_router_provider.h"
-#include "app/router/auth_user_id.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "features/preferences/onboarding_controller.h"
 
 namespace quellory {
 
@@ -14,9 +14,9 @@ std::shared_ptr<Router> windowRouter(ProviderContainer &container)
 std::vector<Override> windowRouterOverrides(std::shared_ptr<bool> deviceHasSignedIn)
 {
     std::vector<Override> overrides;
-    overrides.push_back(routerOnboardingStateProvider.overrideWith([](Ref &ref) {
-        return OnboardingState{true, authUserId(ref.watch(authStateProvider))};
-    }));
+    // The welcome shows until the user's onboarding flag, here or in the account's document, says done.
+    overrides.push_back(routerOnboardingStateProvider.overrideWith(
+        [](Ref &ref) { return ref.watch(onboardingControllerProvider); }));
     overrides.push_back(routerDeviceHasSignedInProvider.overrideWith([flag = std::move(deviceHasSignedIn)](Ref &ref) {
         if (ref.watch(authStateProvider).status == AuthStatus::authenticated)
             *flag = true;

@@ -192,11 +192,16 @@ struct BootedWindow {
         return QCoro::waitFor(context.bootMainWindow(std::move(arguments), std::move(window)));
     }
 
+    // The file's values by key, read the way the store reads them.
     QJsonObject storedPreferences() const
     {
         QFile file(preferencesPath());
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
-                                              : QJsonObject();
+        QJsonObject values;
+        if (!file.open(QIODevice::ReadOnly))
+            return values;
+        for (const auto &[key, value] : FilePreferences::decode(file.readAll()))
+            values.insert(key, QJsonValue::fromVariant(PreferenceStore::toVariant(value)));
+        return values;
     }
 };
 

@@ -16,6 +16,7 @@
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
 #include "tools/stand-in-service/usage_routes.h"
+#include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/user_routes.h"
 
 #include <QAbstractHttpServer>
@@ -307,6 +308,9 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<HealthRoutes>());
     addFamily(std::make_unique<AuthRoutes>(m_accounts));
     addFamily(std::make_unique<UserRoutes>(m_accounts));
+    auto preferences = std::make_unique<PreferenceRoutes>(m_accounts, m_realtime);
+    m_preferences = preferences.get();
+    addFamily(std::move(preferences));
     addFamily(std::make_unique<AccountRoutes>(m_accounts, m_signUpSteps));
     auto providers = std::make_unique<ProviderSignIns>(m_accounts, m_signUpSteps);
     m_providerSignIns = providers.get();

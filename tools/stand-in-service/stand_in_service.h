@@ -25,6 +25,7 @@ class QTcpSocket;
 namespace quellory {
 
 class FaultInjection;
+class PreferenceRoutes;
 class LoopbackHttpServer;
 class ProviderSignIns;
 class AppleLinkRoutes;
@@ -87,6 +88,7 @@ public:
     EntityStore &entities() { return m_entities; }
     ChangeLog &changeLog() { return m_changeLog; }
     RealtimeEvents &realtime() { return m_realtime; }
+    PreferenceRoutes &preferences() { return *m_preferences; }
     RateLimitControl &rateLimits() { return m_rateLimits; }
     FaultInjection &faults() { return *m_faults; }
     SignUpSteps &signUpSteps() { return m_signUpSteps; }
@@ -146,6 +148,7 @@ private:
     std::unique_ptr<FaultInjection> m_faults;
     RealtimeEvents m_realtime;
     UsageRecord m_usage;
+    PreferenceRoutes *m_preferences = nullptr; // owned by m_families
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;
     ProviderSignIns *m_providerSignIns = nullptr; // owned by m_families

@@ -2,6 +2,7 @@
 
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
+#include "core/api/api_task.h"
 #include "core/model/record_json.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
@@ -9,19 +10,6 @@
 namespace quellory {
 
 namespace {
-
-// Only failures of the HTTP client are turned into ApiError; anything else is already ours.
-template <class T> QCoro::Task<T> asApiError(QCoro::Task<T> task)
-{
-    std::optional<HttpError> failure;
-    try {
-        auto value = co_await std::move(task);
-        co_return value;
-    } catch (const HttpError &error) {
-        failure = error;
-    }
-    throw ApiError::fromHttpFailure(*failure);
-}
 
 QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path)
 {
@@ -45,7 +33,7 @@ UserRepository::UserRepository(std::shared_ptr<HttpClient> client) : m_client(st
 
 QCoro::Task<User> UserRepository::fetchMe()
 {
-    const Json body = co_await asApiError(getJson(m_client, QString::fromLatin1(mePath)));
+    const Json body = co_await withApiErrors(getJson(m_client, QString::fromLatin1(mePath)));
     User user = decodeApiObject(
         body, [](const Json &json) { return fromJson<User>(json); },
         QStringLiteral("UserRepository.fetchMe"));
@@ -72,7 +60,7 @@ QCoro::Task<AuthBlob> AuthRepository::registerAccount(QString email, QString pas
 
 QCoro::Task<AuthBlob> AuthRepository::postForSession(QString path, Json body, QString label)
 {
-    const Json answer = co_await asApiError(postJson(m_client, std::move(path), std::move(body)));
+    const Json answer = co_await withApiErrors(postJson(m_client, std::move(path), std::move(body)));
     AuthBlob session = decodeApiObject(
         answer, [](const Json &json) { return AuthBlob::fromJson(json); }, label);
     co_return session;

@@ -25,7 +25,8 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/", PageView::splash, false, "Splash"},
         {"/login", PageView::login, false, "Sign In"},
         {"/register", PageView::registration, false, "Register"},
-        {"/onboarding", PageView::placeholder, false, "Onboarding"},
+        {"/onboarding", PageView::welcome, false, "Onboarding"},
+        {"/settings/welcome", PageView::welcomeReplay, true, "Welcome Replay"},
         {"/tasks/today", PageView::today, true, "Today"},
         {"/tasks/inbox", PageView::placeholder, true, "Inbox"},
         {"/notes", PageView::placeholder, true, "Notes"},
@@ -50,6 +51,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
     const std::pair<PageView, const char *> names[] = {
         {PageView::splash, "splash"},   {PageView::login, "login"},
         {PageView::registration, "register"}, {PageView::today, "today"},
+        {PageView::welcome, "welcome"},   {PageView::welcomeReplay, "welcomeReplay"},
         {PageView::placeholder, "placeholder"},
     };
     for (const auto &[view, name] : names)

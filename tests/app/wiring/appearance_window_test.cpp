@@ -52,22 +52,7 @@ TEST(AppearanceWindowTest, AnAreaSavedWithACustomColourAndAnIconReachesTheServic
     QTest::qWait(200);
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
-    const struct {
-        const char *name;
-        ThemeMode mode;
-    } themes[] = {{"light", ThemeMode::light}, {"dark", ThemeMode::dark}};
-    for (const auto &theme : themes) {
-        window.context->setThemeMode(theme.mode);
-        for (const int width : {1280, 480}) {
-            window.context->window()->resize(width, 800);
-            QTest::qWait(300);
-            window.context->window()->grabWindow().save(
-                dir + QStringLiteral("/area_editor_custom_colour_%1_%2.png").arg(width).arg(QLatin1String(theme.name)));
-        }
-    }
-    window.context->setThemeMode(ThemeMode::light);
-    window.context->window()->resize(1280, 800);
-    QTest::qWait(300);
+    window.photograph(dir, QStringLiteral("area_editor_custom_colour"));
     window.click(window.shownItem(QStringLiteral("browseIcons")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("iconGrid")) == nullptr; }));
 

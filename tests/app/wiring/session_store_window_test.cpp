@@ -4,6 +4,8 @@
 // badge; a start without a session drops the store scope opened for the last active user.
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "app/boot/file_preferences.h"
+
 #include "app/root/badge_service.h"
 #include "core/api/api_config.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -180,8 +182,9 @@ TEST(SessionStoreWindowTest, AMalformedPreferencesFileIsSetAsideAndTheWindowStar
     const QString fresh = window.directory.filePath(QStringLiteral("preferences.json"));
     const QString deviceKey = QString::fromLatin1(deviceIdPreferenceKey);
     ASSERT_TRUE(waitUntil([&] { return bytesOf(fresh).contains(deviceKey.toUtf8()); })) << bytesOf(fresh).toStdString();
-    EXPECT_EQ(storedPreference(window, deviceKey),
-              QJsonDocument::fromJson(bytesOf(fresh)).object().value(deviceKey).toVariant());
+    const auto written = FilePreferences::decode(bytesOf(fresh));
+    ASSERT_TRUE(written.contains(deviceKey));
+    EXPECT_EQ(storedPreference(window, deviceKey), PreferenceStore::toVariant(written.at(deviceKey)));
     EXPECT_EQ(QFile::permissions(fresh) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
 }

@@ -18,6 +18,7 @@
 #include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"
 #include "tests/support/wait_until.h"
+#include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QDate>
@@ -80,7 +81,10 @@ struct StandInWindow {
     {
         const auto tokens = service.accounts().registerUser(kAdaEmail, kAdaPassword, QStringLiteral("Ada"),
                                                             QStringLiteral("UTC"));
-        return QString::fromStdString(tokens.user.at("id").get<std::string>());
+        const QString id = QString::fromStdString(tokens.user.at("id").get<std::string>());
+        // Ada has met the welcome before, on some device; a test of the welcome clears this.
+        service.preferences().setDocument(id, {{"sidebar_config", {{"onboarding_completed", true}}}});
+        return id;
     }
 
     // A device Ada signed in on before: the window starts at the login page. `stored` joins the
@@ -142,19 +146,52 @@ struct StandInWindow {
     // The pointer moves over the item's centre.
     void hover(QQuickItem *item) { QTest::mouseMove(context->window(), centreOf(item)); }
 
-    // Through the login page's model, as a user would; true once Today shows in the shell.
-    bool signIn()
+    // Types the credentials into the login page's model and submits, as a user would; false when
+    // the login page does not show.
+    bool submitSignIn(const QString &email, const QString &password)
     {
         if (!waitUntil([&] { return shownItem(QStringLiteral("loginPage")) != nullptr; }))
             return false;
         QObject *model = shownItem(QStringLiteral("loginPage"))->property("screenModel").value<QObject *>();
         if (!model)
             return false;
-        model->setProperty("email", kAdaEmail);
-        model->setProperty("password", kAdaPassword);
+        model->setProperty("email", email);
+        model->setProperty("password", password);
         QMetaObject::invokeMethod(model, "submit");
+        return true;
+    }
+
+    // Signs in (Ada unless told otherwise); true once Today shows in the shell.
+    bool signIn(const QString &email = kAdaEmail, const QString &password = kAdaPassword)
+    {
+        if (!submitSignIn(email, password))
+            return false;
         return waitUntil(
             [&] { return location() == QStringLiteral("/tasks/today") && context->shellShown(); });
+    }
+
+    // The window at 1280 and 480 wide (800 high), light and dark, saved as
+    // <build>/test-output/screenshots/<name>_<width>_<theme>.png; back to light and 1280 after.
+    void photograph(const QString &directory, const QString &name)
+    {
+        const struct {
+            const char *name;
+            ThemeMode mode;
+        } themes[] = {{"light", ThemeMode::light}, {"dark", ThemeMode::dark}};
+        for (const auto &theme : themes) {
+            context->setThemeMode(theme.mode);
+            for (const int width : {1280, 480}) {
+                context->window()->resize(width, 800);
+                QTest::qWait(300);
+                context->window()->grabWindow().save(directory + QStringLiteral("/%1_%2_%3.png")
+                                                                      .arg(name)
+                                                                      .arg(width)
+                                                                      .arg(QLatin1String(theme.name)));
+            }
+        }
+        context->setThemeMode(ThemeMode::light);
+        context->window()->resize(1280, 800);
+        QTest::qWait(300);
     }
 
     // A task of Ada's as the service stores a created one: due today (all day, the local day at

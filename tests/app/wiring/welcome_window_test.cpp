@@ -1,0 +1,100 @@
+// A new user's first sign-in in a real main window over the stand-in: the welcome instead of Today,
+// its layout at a few window sizes, and "Look around first" completing the onboarding here and in
+// the account's document.
+
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/preference_store.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+bool shown(StandInWindow &window, const char *name)
+{
+    return window.shownItem(QString::fromLatin1(name)) != nullptr;
+}
+
+TEST(WelcomeWindowTest, ANewUserMeetsTheWelcomeAndLookingAroundCompletesTheOnboarding)
+{
+    StandInWindow window;
+    window.service.preferences().setDocument(window.adaId, Json::object()); // never onboarded anywhere
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(window.submitSignIn(kAdaEmail, kAdaPassword));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/onboarding") && shown(window, "welcomePage"); }))
+        << window.location().toStdString();
+    EXPECT_FALSE(window.context->shellShown());
+    EXPECT_TRUE(shown(window, "welcomeLogo"));
+    EXPECT_TRUE(shown(window, "welcomeFeatures"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("welcomeTitle"))->property("text").toString().contains(u'\n'));
+
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("welcome"));
+
+    // Narrow but tall keeps the logo and the features; narrow and short drops both.
+    window.context->window()->resize(700, 800);
+    const auto oneLineTitle = [&] {
+        return !window.shownItem(QStringLiteral("welcomeTitle"))->property("text").toString().contains(u'\n');
+    };
+    ASSERT_TRUE(waitUntil(oneLineTitle));
+    EXPECT_TRUE(shown(window, "welcomeLogo"));
+    EXPECT_TRUE(shown(window, "welcomeFeatures"));
+    window.context->window()->resize(700, 700);
+    EXPECT_TRUE(waitUntil([&] { return !shown(window, "welcomeLogo") && !shown(window, "welcomeFeatures"); }));
+
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(400);
+    window.click(window.shownItem(QStringLiteral("lookAroundButton")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today") && window.context->shellShown(); }));
+    const auto store = std::dynamic_pointer_cast<PreferenceStore>(
+        window.context->providers().read(sessionPreferencesProvider));
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getBool(QStringLiteral("onboarding_completed_") + window.adaId), true);
+    EXPECT_TRUE(waitUntil([&] {
+        const Json document = window.service.preferences().document(window.adaId);
+        return document.contains("sidebar_config") && document["sidebar_config"].value("onboarding_completed", false);
+    }));
+}
+
+TEST(WelcomeWindowTest, OrganizingCreatesTheStarterChecklistAndOpensIt)
+{
+    StandInWindow window;
+    window.service.preferences().setDocument(window.adaId, Json::object());
+    ASSERT_TRUE(window.boot());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(window.submitSignIn(kAdaEmail, kAdaPassword));
+    ASSERT_TRUE(waitUntil([&] { return shown(window, "startCard-organize"); }));
+    QTest::qWait(400); // the sections have risen
+    window.click(window.shownItem(QStringLiteral("startCard-organize")));
+    QString starterId;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId)) {
+            if (row.value("title", "") == "Set up your projects")
+                starterId = QString::fromStdString(row.at("id").get<std::string>());
+        }
+        return !starterId.isEmpty();
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        int subtasks = 0;
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId)) {
+            if (row.value("parent_id", nlohmann::ordered_json()) == starterId.toStdString())
+                ++subtasks;
+        }
+        return subtasks == 2;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/") + starterId; }))
+        << window.location().toStdString();
+    const Json document = window.service.preferences().document(window.adaId);
+    EXPECT_EQ(document["sidebar_config"]["starter_actions"].size(), 2u);
+}
+
+} // namespace
+} // namespace quellory

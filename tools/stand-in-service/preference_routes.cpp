@@ -1,0 +1,46 @@
+#include "tools/stand-in-service/preference_routes.h"
+
+#include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/realtime_events.h"
+
+namespace quellory {
+
+namespace {
+
+constexpr auto kPath = "/users/me/preferences";
+constexpr auto kSidebarConfig = "sidebar_config";
+
+} // namespace
+
+nlohmann::ordered_json &PreferenceRoutes::documentOf(const QString &userId)
+{
+    auto [it, added] = m_documents.try_emplace(userId, nlohmann::ordered_json::object());
+    return it->second;
+}
+
+void PreferenceRoutes::registerRoutes(ServiceRouter &router)
+{
+    router.add(QStringLiteral("GET"), QString::fromLatin1(kPath), [this](const ServiceRequest &request) {
+        return ServiceResponse::json(documentOf(m_accounts.requireUser(request)));
+    });
+    router.add(QStringLiteral("PUT"), QString::fromLatin1(kPath), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const nlohmann::ordered_json patch = request.json();
+        if (!patch.is_object())
+            return ServiceResponse::error(400, QStringLiteral("the preferences patch must be a JSON object"));
+        nlohmann::ordered_json &document = documentOf(userId);
+        for (const auto &[key, value] : patch.items()) {
+            nlohmann::ordered_json &current = document[key];
+            if (key == kSidebarConfig && current.is_object() && value.is_object()) {
+                for (const auto &[entry, entryValue] : value.items())
+                    current[entry] = entryValue;
+            } else {
+                current = value;
+            }
+        }
+        m_realtime.publish(userId, nlohmann::ordered_json{{"type", "preferences_changed"}});
+        return ServiceResponse::json(document);
+    });
+}
+
+} // namespace quellory

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <map>
+
+namespace quellory {
+
+class AccountStore;
+class RealtimeEvents;
+
+// GET "/users/me/preferences" → the account's preferences document (an empty object at first);
+// PUT merges the body into it (top-level keys replace, "sidebar_config" is merged one level deep)
+// and answers the whole document, then tells the account's streams "preferences_changed". Kept in
+// memory for the run.
+class PreferenceRoutes final : public EndpointFamily {
+public:
+    PreferenceRoutes(AccountStore &accounts, RealtimeEvents &realtime) : m_accounts(accounts), m_realtime(realtime) {}
+    void registerRoutes(ServiceRouter &router) override;
+
+    // Test set-up: the account's whole document, or none yet.
+    void setDocument(const QString &userId, nlohmann::ordered_json document) { m_documents[userId] = std::move(document); }
+    nlohmann::ordered_json document(const QString &userId) { return documentOf(userId); }
+
+private:
+    nlohmann::ordered_json &documentOf(const QString &userId);
+
+    AccountStore &m_accounts;
+    RealtimeEvents &m_realtime;
+    std::map<QString, nlohmann::ordered_json> m_documents;
+};
+
+} // namespace quellory
