@@ -9,6 +9,7 @@
 #include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/daysections/today_memory.h"
 #include "features/tasks/mutations/task_reminders.h"
+#include "ui/audio/audio_providers.h"
 
 #include <stdexcept>
 
@@ -32,6 +33,8 @@ std::vector<Override> windowPreferenceOverrides()
     overrides.push_back(memoryEnabledProvider.overrideWith([](Ref &ref) { return ref.watch(memorySwitchProvider); }));
     overrides.push_back(taskReminderNotificationsProvider.overrideWith(
         [](Ref &ref) { return ref.watch(taskReminderSwitchProvider); }));
+    overrides.push_back(completionSoundsEnabledProvider.overrideWith(
+        [](Ref &ref) { return ref.watch(completionSoundsProvider); }));
     return overrides;
 }
 
