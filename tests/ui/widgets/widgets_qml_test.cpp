@@ -38,6 +38,7 @@ Window {
 
     SkeletonLoader {
         id: skeleton
+        objectName: "loader"
         x: 0; y: 0; width: 200; height: 100
         model: skeletonModel
         theme: appTheme
@@ -129,6 +130,30 @@ TEST_F(WidgetsQmlTest, SweepingBoxIsGivenTheBandGradient)
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->property("sweeping").toBool());
     EXPECT_EQ(bar->property("stops").toList().size(), 5);
+}
+
+// When a load ends the page drops its skeleton model while the view may still stand, and a list
+// takes boxes down while the sweep runs: the view stops sweeping and nothing reads what is gone.
+TEST_F(WidgetsQmlTest, TheSweepOutlivesItsBoxesAndStopsWhenItsModelGoes)
+{
+    load(false);
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError> &errors) {
+        for (const QQmlError &error : errors)
+            warnings << error.toString();
+    });
+    scheduler.advance(150ms);
+    QQuickItem *bar = item("bar");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->property("sweeping").toBool());
+    delete bar;
+    QTest::qWait(60);
+    skeleton.reset();
+    QTest::qWait(60);
+    QQuickItem *loader = item("loader");
+    ASSERT_NE(loader, nullptr);
+    EXPECT_FALSE(loader->property("sweeping").toBool());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
 }
 
 TEST_F(WidgetsQmlTest, EmptyStateShowsIconAndTitleAtOnceUnderReducedMotion)

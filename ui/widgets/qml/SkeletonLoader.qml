@@ -15,21 +15,28 @@ Item {
     default property alias content: holder.data
 
     readonly property color baseColor: theme.hoverOverlay
-    readonly property color highlightColor: model.highlightColor(theme.hoverOverlay, theme.pressedOverlay)
-    readonly property bool sweeping: model.shimmerRunning
+    readonly property color highlightColor: root.model !== null ? root.model.highlightColor(theme.hoverOverlay, theme.pressedOverlay)
+                                                                : theme.hoverOverlay
+    // The model can go first (the page dropped it when loading ended) while the view still stands.
+    readonly property bool sweeping: root.model !== null && root.model.shimmerRunning
     property real shimmerValue
 
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
 
     Accessible.role: Accessible.StaticText
-    Accessible.name: model.announcement
-    Accessible.ignored: !model.shown
+    Accessible.name: root.model !== null ? root.model.announcement : ""
+    Accessible.ignored: root.model === null || !root.model.shown
+
+    // A view taken down mid-sweep stops at once: the boxes it drives may already be going.
+    Component.onDestruction: sweep.stop()
 
     NumberAnimation on shimmerValue {
+        id: sweep
+
         from: 0
         to: 1
-        duration: root.model.shimmerPeriodMs
+        duration: root.model !== null ? root.model.shimmerPeriodMs : 0
         loops: Animation.Infinite
         running: root.sweeping
     }
@@ -38,7 +45,7 @@ Item {
         id: holder
         objectName: "skeletonContent"
         anchors.fill: parent
-        opacity: root.model.opacity
+        opacity: root.model !== null ? root.model.opacity : 0
         Accessible.ignored: true
     }
 }
