@@ -3,6 +3,7 @@
 #include "core/store/collections/list_registration.h"
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/tags/entity_tags_cache.h"
 
 namespace quellory {
 
@@ -25,6 +26,7 @@ void registerOrganisationLists(RefreshRegistry &registry)
                                        return nothingToRefresh();
                                    return container.notifier(favoritesProvider).silentRefresh();
                                });
+    registerTagLists(registry);
 }
 
 } // namespace quellory
