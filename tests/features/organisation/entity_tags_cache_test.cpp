@@ -26,9 +26,11 @@ using testing::runToEnd;
 const QString kLinks = QStringLiteral("entity_tag_association");
 const QString kLinksPath = QStringLiteral("/tags/associations");
 
+// Link ids grow with every link made, so the store keeps links in the order they are made.
 Json link(const char *type, const char *entity, const char *tag)
 {
-    return Json{{"id", std::string(type) + "-" + entity + "-" + tag},
+    static int made = 0;
+    return Json{{"id", QStringLiteral("link-%1").arg(++made, 6, 10, QLatin1Char('0')).toStdString()},
                 {"entity_type", type},
                 {"entity_id", entity},
                 {"tag_id", tag}};
@@ -71,12 +73,14 @@ protected:
         m_cache = std::make_unique<EntityCache>(options);
         m_cache->setUser(QStringLiteral("u1"));
     }
-    // The store keeps the rows; a new cache object has none of them in memory.
+    // The store keeps the rows; a new cache object knows the kinds and their age (as after start-up)
+    // but holds none of the rows in memory.
     void reopenCache()
     {
         runToEnd(m_cache->pendingWrites());
         runToEnd(m_cache->close());
         openCache();
+        runToEnd(m_cache->loadIndex());
     }
 
     ProviderContainer &container()
@@ -252,10 +256,11 @@ TEST_F(EntityTagsCacheTest, LocalEdits)
 // later; either way stale links (older than 300 s) are fetched again, fresh ones are not.
 TEST_F(EntityTagsCacheTest, BuildFromMemoryOrStoreRefreshesWhenStale)
 {
+    // The store keeps fetch times in milliseconds.
     const struct {
         bool inMemory;
         std::chrono::microseconds age;
-    } cases[] = {{true, 300s}, {true, 300s + 1us}, {false, 300s}, {false, 300s + 1us}};
+    } cases[] = {{true, 300s}, {true, 300s + 1ms}, {false, 300s}, {false, 300s + 1ms}};
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::Message() << "in memory " << c.inMemory << ", age " << c.age.count() << " us");
         m_container.reset();
@@ -268,7 +273,7 @@ TEST_F(EntityTagsCacheTest, BuildFromMemoryOrStoreRefreshesWhenStale)
         const bool stale = c.age > 300s;
 
         const EntityTagIndex first = index();
-        EXPECT_EQ(first, c.inMemory ? EntityTagIndex{{"task:P", {"A"}}} : EntityTagIndex{});
+        EXPECT_EQ(first, (c.inMemory ? EntityTagIndex{{"task:P", {"A"}}} : EntityTagIndex{}));
         const EntityTagIndex expected{{"task:P", {stale ? "B" : "A"}}};
         EXPECT_TRUE(settle([&] { return index() == expected && linkRequests() == (stale ? 1u : 0u); }))
             << index().size();
@@ -370,7 +375,7 @@ TEST_F(EntityTagsCacheTest, ItemTagsFollowTheIndexAndSkipUnknownTags)
             out << tag->name;
         return out;
     };
-    EXPECT_TRUE(settle([&] { return names(task) == QStringList{"Gamma", "Alpha"}; })) << names(task).join(",");
+    EXPECT_TRUE(settle([&] { return names(task) == QStringList{"Gamma", "Alpha"}; })) << names(task).join(",").toStdString();
     EXPECT_EQ(container().read(cachedEntityTagIdsProvider(task)), (QStringList{"C", "gone", "A"}));
     EXPECT_TRUE(names({TaggableEntityType::note, "P"}).isEmpty());
 
