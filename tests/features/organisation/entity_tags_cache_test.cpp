@@ -3,15 +3,8 @@
 #include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/collections/refresh_groups.h"
-#include "platform/http/fake_transport.h"
-#include "platform/http/http_client.h"
 #include "platform/log/log.h"
-#include "tests/support/run_task.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QThread>
+#include "tests/core/store/collections/collection_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -54,43 +47,32 @@ DecodedList<EntityTagAssociation> decoded(const std::vector<Json> &rows)
     return links;
 }
 
-// A store for user "u1", a scripted service and virtual time, and a container over both.
-class EntityTagsCacheTest : public ::testing::Test {
+// The collection tests' store, service and virtual time, and a container over them.
+class EntityTagsCacheTest : public testing::CollectionTest {
 protected:
-    EntityTagsCacheTest() { openCache(); }
-    ~EntityTagsCacheTest() override
-    {
-        m_container.reset();
-        runToEnd(m_cache->close());
-    }
+    ~EntityTagsCacheTest() override { m_container.reset(); }
 
-    void openCache()
-    {
-        EntityCacheOptions options;
-        options.rootDirectory = m_dir.path();
-        options.serverScopeKey = [] { return QStringLiteral("scope"); };
-        options.clock = &m_scheduler.clock();
-        m_cache = std::make_unique<EntityCache>(options);
-        m_cache->setUser(QStringLiteral("u1"));
-    }
     // The store keeps the rows; a new cache object knows the kinds and their age (as after start-up)
     // but holds none of the rows in memory.
     void reopenCache()
     {
         runToEnd(m_cache->pendingWrites());
         runToEnd(m_cache->close());
-        openCache();
+        EntityCacheOptions options;
+        options.rootDirectory = m_dir.path();
+        options.serverScopeKey = [] { return QStringLiteral("scope"); };
+        options.clock = &m_scheduler.clock();
+        m_cache = std::make_unique<EntityCache>(options);
+        m_cache->setUser(QStringLiteral("u1"));
         runToEnd(m_cache->loadIndex());
     }
 
     ProviderContainer &container()
     {
         if (!m_container) {
-            CollectionReadContext context{m_cache.get(), [this] { return m_status; }, &m_scheduler,
-                                          &m_scheduler.clock()};
             m_container = std::make_unique<ProviderContainer>(
                 m_scheduler, std::vector<Override>{apiClientProvider.overrideWithValue(m_client),
-                                                   collectionReadContextProvider.overrideWithValue(context)});
+                                                   collectionReadContextProvider.overrideWithValue(context())});
             registerTagLists(*m_container->read(refreshRegistryProvider));
         }
         return *m_container;
@@ -98,33 +80,13 @@ protected:
     EntityTagsCache &cache() { return container().notifier(entityTagsCacheProvider); }
     EntityTagIndex index() { return *container().read(entityTagsCacheProvider); }
 
-    void store(const QString &kind, std::vector<Json> rows) { runToEnd(m_cache->replaceCollection(kind, std::move(rows))); }
     void serveLinks(std::vector<Json> rows)
     {
         m_transport->on(HttpMethod::get, kLinksPath, FakeTransport::Answer::json(Json{{"associations", rows}}));
     }
     std::size_t linkRequests() const { return m_transport->requestCount(HttpMethod::get, kLinksPath); }
-
-    template <typename Done> bool settle(Done done, std::chrono::milliseconds limit = 5s)
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (!done() && elapsed.elapsed() < limit.count()) {
-            m_scheduler.runMicrotasks();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-        return done();
-    }
     void drain() { settle([] { return false; }, 150ms); }
 
-    QTemporaryDir m_dir;
-    VirtualScheduler m_scheduler;
-    std::unique_ptr<EntityCache> m_cache;
-    std::shared_ptr<FakeTransport> m_transport = std::make_shared<FakeTransport>();
-    std::shared_ptr<HttpClient> m_client =
-        std::make_shared<HttpClient>(m_transport, BaseOptions{.baseUrl = "https://service.test"});
-    ConnectivityStatus m_status = ConnectivityStatus::online;
     std::unique_ptr<ProviderContainer> m_container;
 };
 
