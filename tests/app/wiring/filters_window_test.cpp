@@ -152,5 +152,27 @@ TEST(FiltersWindowTest, NotesOfAPriorityFilterSayWhyNoneCanMatch)
     saveScreenshot(window, QStringLiteral("filter-notes-limitation"));
 }
 
+// The window's filter evaluation reads the tag links the service lists: a filter naming a tag shows
+// the tasks that carry it.
+TEST(FiltersWindowTest, AFilterNamingATagShowsTheTasksThatCarryIt)
+{
+    StandInWindow window;
+    seedPrioritised(window, "t-tagged", "Tagged report", "low");
+    seedPrioritised(window, "t-plain", "Plain report", "low");
+    window.service.entities().create(QStringLiteral("entity_tag_associations"), window.adaId,
+                                     {{"entity_type", "task"}, {"entity_id", "t-tagged"}, {"tag_id", "tag-work"}});
+    const QString id = seedFilter(window, "Work", {{"tag_ids", {"tag-work"}}, {"entity_types", {"task"}}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/filters/") + id);
+    ASSERT_TRUE(waitUntil([&] {
+        SavedFilterScreenModel *page = shownFilterPage(window);
+        return page && page->state() == u"results" && page->openRows().size() == 1;
+    }));
+    const auto *row = qobject_cast<TaskRowController *>(shownFilterPage(window)->openRows().front().value<QObject *>());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->task().id, QStringLiteral("t-tagged"));
+}
+
 } // namespace
 } // namespace quellory::testing
