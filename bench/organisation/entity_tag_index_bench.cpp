@@ -3,6 +3,7 @@
 // index build pays.
 
 #include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/tag_collections.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,8 @@
 #include "features/organisation/tags/entity_tags_cache.h"
 
+#include "core/store/collections/collection_descriptor.h"
 #include "core/store/collections/list_registration.h"
+#include "features/organisation/tags/tag_collections.h"
 #include "core/types/enum_table.h"
 #include "core/types/provider_names.h"
 #include "platform/async/detach.h"
@@ -42,7 +44,7 @@ QString entityTagKey(TaggableEntityType kind, const QString &entityId)
     return enumJsonWord(kind) + QLatin1Char(':') + entityId;
 }
 
-EntityTagIndex groupTagIdsByEntity(const DecodedList<EntityTagAssociation> &links)
+EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links)
 {
     EntityTagIndex index;
     QString key;

@@ -5,10 +5,8 @@
 // so that chips, pickers and filters follow a change before the service confirms it.
 
 #include "core/model/organisation.h"
-#include "core/store/collections/collection_descriptor.h"
-#include "core/store/collections/refresh_groups.h"
 #include "core/types/enums.h"
-#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/tags/entity_tag_association.h"
 #include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
 
@@ -18,8 +16,12 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace quellory {
+
+template <typename T> class CollectionDescriptor;
+class RefreshRegistry;
 
 // Entity key ("task:<id>", "note:<id>") -> the ids of the item's tags.
 using EntityTagIndex = std::map<QString, QStringList>;
@@ -29,7 +31,7 @@ using EntityTagIndexRef = std::shared_ptr<const EntityTagIndex>;
 QString entityTagKey(TaggableEntityType kind, const QString &entityId);
 // For every link in order, its tag id appended under "<entity_type>:<entity_id>"; a repeated link
 // gives a repeated id.
-EntityTagIndex groupTagIdsByEntity(const DecodedList<EntityTagAssociation> &links);
+EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links);
 
 // The index, kept for the container's life. Every change sets a new map; a published one is never
 // modified. Local edits count up a counter that guards the index against older rows: a first store
@@ -99,7 +101,7 @@ std::size_t hashValue(const TaggedEntity &entity);
 // The item's tag ids from the index, or none.
 extern const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider;
 // The item's known tags in the order of its ids; ids of tags no longer listed are skipped.
-extern const ProviderFamily<DecodedList<Tag>, TaggedEntity> entityTagsFromCacheProvider;
+extern const ProviderFamily<std::vector<std::shared_ptr<const Tag>>, TaggedEntity> entityTagsFromCacheProvider;
 
 // The index's silent refresh for the group "entityTags" and its re-read of the stored links for the
 // kind "entity_tag_association" (only while the cache exists); the tags list's for "tags" and "tag".

@@ -5,6 +5,7 @@
 // look-up of a tag by id.
 
 #include "core/model/organisation.h"
+#include "features/organisation/tags/entity_tag_association.h"
 #include "core/store/collections/cache_backed_notifier.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "platform/providers/providers.h"
@@ -17,18 +18,6 @@
 namespace quellory {
 
 class HttpClient;
-
-// One link of a tag to an item, as the service lists it (kind "entity_tag_association"). The stored
-// row keeps every key the service sent, its "id" among them.
-struct EntityTagAssociation {
-    QString entityType;
-    QString entityId;
-    QString tagId;
-    friend bool operator==(const EntityTagAssociation &, const EntityTagAssociation &) = default;
-};
-
-// Reads "entity_type", "entity_id" and "tag_id"; a missing key or one that is not text throws.
-EntityTagAssociation entityTagAssociationFromJson(const Json &row);
 
 // GETs `path` and answers the row objects under `key`, or the body itself when it is a list. A
 // missing key gives no rows; anything but a list of objects fails as unreadable, labelled `label`.

@@ -1,4 +1,5 @@
 #include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/tag_collections.h"
 
 #include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"
