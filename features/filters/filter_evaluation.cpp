@@ -6,7 +6,6 @@
 #include "features/tasks/listprefs/task_sort.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/tokens/title_tokens.h"
-#include "platform/providers/seams.h"
 
 #include <algorithm>
 #include <utility>
@@ -252,12 +251,6 @@ QString providerArgText(const DisplayedFilterKey &key)
 {
     return key.viewKey + QLatin1Char(' ') + textOf(key.criteria);
 }
-
-const Provider<std::shared_ptr<const EntityTagIndex>> entityTagsCacheProvider(
-    QStringLiteral("entityTagsCacheProvider"),
-    [](Ref &) { return std::make_shared<const EntityTagIndex>(); });
-
-const SeamRegistration entityTagsCacheSeam(entityTagsCacheProvider, "s13");
 
 const ProviderFamily<QSet<QString>, QString> projectIdsInAreasProvider(
     QStringLiteral("projectIdsInAreasProvider"), [](Ref &ref, const QString &key) {

@@ -7,6 +7,7 @@
 
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
+#include "features/organisation/tags/entity_tags_cache.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "platform/providers/providers.h"
@@ -16,15 +17,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace quellory {
-
-// Entity key ("task:<id>", "note:<id>") -> the ids of the item's tags.
-using EntityTagIndex = std::map<QString, QStringList>;
 
 // What a test reads besides the item itself.
 struct FilterMatchInputs {
@@ -76,10 +73,6 @@ struct DisplayedFilterKey {
 };
 QString providerArgText(const DisplayedFilterKey &key);
 std::size_t hashValue(const DisplayedFilterKey &key);
-
-// Seam: the entity-tag index. Empty until the tags feature keeps it; a filter naming tags then
-// matches nothing.
-extern const Provider<std::shared_ptr<const EntityTagIndex>> entityTagsCacheProvider;
 
 extern const ProviderFamily<QSet<QString>, QString> projectIdsInAreasProvider;
 extern const ProviderFamily<TaskSelection, FilterCriteria> filterResultsTasksProvider;

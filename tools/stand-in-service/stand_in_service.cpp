@@ -13,6 +13,7 @@
 #include "tools/stand-in-service/organisation_routes.h"
 #include "tools/stand-in-service/section_routes.h"
 #include "tools/stand-in-service/search_routes.h"
+#include "tools/stand-in-service/tag_association_routes.h"
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
 #include "tools/stand-in-service/usage_routes.h"
@@ -324,6 +325,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<OrganisationRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SectionRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FilterRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<TagAssociationRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SearchRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));

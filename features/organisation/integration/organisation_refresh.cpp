@@ -4,6 +4,7 @@
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/sections/sections.h"
+#include "features/organisation/tags/entity_tags_cache.h"
 
 namespace quellory {
 
@@ -27,6 +28,7 @@ void registerOrganisationLists(RefreshRegistry &registry)
                                        return nothingToRefresh();
                                    return container.notifier(favoritesProvider).silentRefresh();
                                });
+    registerTagLists(registry);
 }
 
 } // namespace quellory

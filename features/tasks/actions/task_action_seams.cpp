@@ -1,10 +1,8 @@
 #include "features/tasks/actions/task_action_seams.h"
 #include "platform/providers/seams.h"
 
-#include "core/types/provider_names.h"
 #include "platform/providers/provider_errors.h"
 
-#include <QHashFunctions>
 
 namespace quellory {
 
@@ -42,13 +40,6 @@ const Provider<ShowDeadlinePicker> showDeadlinePickerProvider(QStringLiteral("sh
 const Provider<ShowTagPicker> showTagPickerProvider(QStringLiteral("showTagPickerProvider"), [](Ref &) {
     return ShowTagPicker([](MenuAnchor, QString, TaggableEntityType) { return pickerClosed(); });
 });
-
-QString providerArgText(const TaggedEntity &entity) { return recordArgumentText(entity.kind, entity.id); }
-
-std::size_t hashValue(const TaggedEntity &entity) { return qHashMulti(0, int(entity.kind), entity.id); }
-
-const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider(
-    QStringLiteral("cachedEntityTagIdsProvider"), [](Ref &, TaggedEntity) { return QStringList(); });
 
 const Provider<SetEntityTags> setEntityTagsProvider(QStringLiteral("setEntityTagsProvider"),
                                                     [](Ref &) { return SetEntityTags(setEntityTagsUnbound); });

@@ -8,6 +8,7 @@
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
+#include "features/organisation/tags/entity_tags_cache.h"
 #include "features/tasks/composer/composer_tags.h"
 #include "platform/providers/providers.h"
 
@@ -92,18 +93,6 @@ extern const Provider<ShowDeadlinePicker> showDeadlinePickerProvider;
 // The "Tags" picker of one entity; it changes the tags itself and completes when it closes.
 using ShowTagPicker = std::function<QCoro::Task<>(MenuAnchor anchor, QString entityId, TaggableEntityType kind)>;
 extern const Provider<ShowTagPicker> showTagPickerProvider;
-
-// An entity whose tags are read or replaced.
-struct TaggedEntity {
-    TaggableEntityType kind = TaggableEntityType::task;
-    QString id;
-    friend bool operator==(const TaggedEntity &, const TaggedEntity &) = default;
-};
-QString providerArgText(const TaggedEntity &entity);
-std::size_t hashValue(const TaggedEntity &entity);
-
-// The entity's tag ids from the local cache; empty until the organisation data provides them.
-extern const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider;
 
 // Replaces the entity's tags (the tag mutations' setEntityTags). Unbound it fails with a ProviderError.
 using SetEntityTags = std::function<QCoro::Task<>(TaggableEntityType kind, QString entityId, QStringList tagIds)>;

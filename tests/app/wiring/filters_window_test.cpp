@@ -45,6 +45,19 @@ SavedFilterScreenModel *shownFilterPage(StandInWindow &window)
     return page ? qobject_cast<SavedFilterScreenModel *>(page->property("screenModel").value<QObject *>()) : nullptr;
 }
 
+// Boots, signs in and opens the filter's page; the page once it shows `rows` open results, or null.
+SavedFilterScreenModel *openFilterPage(StandInWindow &window, const QString &id, qsizetype rows)
+{
+    if (!window.boot() || !window.signIn())
+        return nullptr;
+    window.context->router()->push(QStringLiteral("/filters/") + id);
+    const bool shown = waitUntil([&] {
+        SavedFilterScreenModel *page = shownFilterPage(window);
+        return page && page->state() == u"results" && page->openRows().size() == rows;
+    });
+    return shown ? shownFilterPage(window) : nullptr;
+}
+
 QString textOf(StandInWindow &window, const char *name)
 {
     QQuickItem *item = window.shownItem(QString::fromLatin1(name));
@@ -66,14 +79,8 @@ TEST(FiltersWindowTest, AFilterPageShowsItsMatchesAndFollowsItsViewOptions)
     seedPrioritised(window, "t-beta", "Beta report", "high");
     seedPrioritised(window, "t-low", "Low report", "low");
     const QString id = seedFilter(window, "Urgent", {{"priorities", {"high"}}, {"entity_types", {"task"}}});
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->router()->push(QStringLiteral("/filters/") + id);
-    ASSERT_TRUE(waitUntil([&] {
-        SavedFilterScreenModel *page = shownFilterPage(window);
-        return page && page->state() == u"results" && page->openRows().size() == 2;
-    }));
-    SavedFilterScreenModel *page = shownFilterPage(window);
+    SavedFilterScreenModel *page = openFilterPage(window, id, 2);
+    ASSERT_TRUE(page);
     EXPECT_EQ(textOf(window, "filterTitle"), QStringLiteral("Urgent"));
     EXPECT_EQ(textOf(window, "filterSubtitle"), QStringLiteral("Tasks, High priority"));
     EXPECT_EQ(page->layout(), QStringLiteral("tasks"));
@@ -134,14 +141,8 @@ TEST(FiltersWindowTest, NotesOfAPriorityFilterSayWhyNoneCanMatch)
     StandInWindow window;
     seedPrioritised(window, "t-one", "Plan the trip", "medium");
     const QString id = seedFilter(window, "Medium things", {{"priorities", {"medium"}}});
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->router()->push(QStringLiteral("/filters/") + id);
-    ASSERT_TRUE(waitUntil([&] {
-        SavedFilterScreenModel *page = shownFilterPage(window);
-        return page && page->state() == u"results" && page->openRows().size() == 1;
-    }));
-    SavedFilterScreenModel *page = shownFilterPage(window);
+    SavedFilterScreenModel *page = openFilterPage(window, id, 1);
+    ASSERT_TRUE(page);
     EXPECT_EQ(page->layout(), QStringLiteral("tabs"));
     EXPECT_EQ(page->tasksTabLabel(), QStringLiteral("Tasks (1)"));
     EXPECT_EQ(page->notesTabLabel(), QStringLiteral("Notes (0)"));
@@ -150,6 +151,23 @@ TEST(FiltersWindowTest, NotesOfAPriorityFilterSayWhyNoneCanMatch)
     EXPECT_EQ(page->notesEmptyState()->title(), QStringLiteral("Notes have no priority"));
     EXPECT_EQ(page->notesEmptyState()->subtitle(), QStringLiteral("This filter applies to tasks only."));
     saveScreenshot(window, QStringLiteral("filter-notes-limitation"));
+}
+
+// The window's filter evaluation reads the tag links the service lists: a filter naming a tag shows
+// the tasks that carry it.
+TEST(FiltersWindowTest, AFilterNamingATagShowsTheTasksThatCarryIt)
+{
+    StandInWindow window;
+    seedPrioritised(window, "t-tagged", "Tagged report", "low");
+    seedPrioritised(window, "t-plain", "Plain report", "low");
+    window.service.entities().create(QStringLiteral("entity_tag_associations"), window.adaId,
+                                     {{"entity_type", "task"}, {"entity_id", "t-tagged"}, {"tag_id", "tag-work"}});
+    const QString id = seedFilter(window, "Work", {{"tag_ids", {"tag-work"}}, {"entity_types", {"task"}}});
+    SavedFilterScreenModel *page = openFilterPage(window, id, 1);
+    ASSERT_TRUE(page);
+    const auto *row = qobject_cast<TaskRowController *>(page->openRows().front().value<QObject *>());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->task().id, QStringLiteral("t-tagged"));
 }
 
 } // namespace

@@ -297,6 +297,8 @@ protected:
                 taskSortOptionProvider.overrideWith(
                     [](Ref &, const QString &) { return TaskSortOption::alphabetical; }),
                 filterPredicateCompilerProvider.overrideWith(watchFilterPredicateCompiler),
+                // No store here: the tag index starts empty and stays so.
+                entityTagsCacheProvider.overrideWithValue(std::make_shared<const EntityTagIndex>()),
             });
     }
     ~FilterProvidersTest() override

@@ -1,0 +1,79 @@
+// The entity-tag index built from 200,000 stored link rows (decoding each row, then grouping by item),
+// the grouping alone, and beside them the raw read of the same rows' three keys, the floor any
+// index build pays.
+
+#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/tag_collections.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace quellory;
+
+namespace {
+
+constexpr int kRows = 200'000;
+
+const std::vector<Json> &linkRows()
+{
+    static const std::vector<Json> rows = [] {
+        std::vector<Json> made;
+        made.reserve(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            // About four tags per item, spread over 400 tags; one item in five is a note.
+            const int item = i / 4;
+            made.push_back(Json{{"id", "link-" + std::to_string(i)},
+                                {"entity_type", item % 5 ? "task" : "note"},
+                                {"entity_id", "item-" + std::to_string(item)},
+                                {"tag_id", "tag-" + std::to_string((i * 7) % 400)}});
+        }
+        return made;
+    }();
+    return rows;
+}
+
+DecodedList<EntityTagAssociation> decodedLinks()
+{
+    DecodedList<EntityTagAssociation> links;
+    links.reserve(linkRows().size());
+    for (const Json &row : linkRows())
+        links.push_back(std::make_shared<const EntityTagAssociation>(entityTagAssociationFromJson(row)));
+    return links;
+}
+
+void BM_TagIndexFromRows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        EntityTagIndex index = groupTagIdsByEntity(decodedLinks());
+        benchmark::DoNotOptimize(index);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TagIndexFromRows)->Unit(benchmark::kMillisecond);
+
+void BM_TagIndexGroupingOnly(benchmark::State &state)
+{
+    const DecodedList<EntityTagAssociation> links = decodedLinks();
+    for (auto _ : state) {
+        EntityTagIndex index = groupTagIdsByEntity(links);
+        benchmark::DoNotOptimize(index);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_TagIndexGroupingOnly)->Unit(benchmark::kMillisecond);
+
+void BM_RawLinkRowRead(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::size_t length = 0;
+        for (const Json &row : linkRows()) {
+            length += row.at("entity_type").get_ref<const std::string &>().size();
+            length += row.at("entity_id").get_ref<const std::string &>().size();
+            length += row.at("tag_id").get_ref<const std::string &>().size();
+        }
+        benchmark::DoNotOptimize(length);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_RawLinkRowRead)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+// Which tags an item carries, answered locally: an index from each item's key to its tag ids, built
+// from the stored links, refreshed quietly from the service and patched at once by every tag edit
+// so that chips, pickers and filters follow a change before the service confirms it.
+
+#include "core/model/organisation.h"
+#include "core/types/enums.h"
+#include "features/organisation/tags/entity_tag_association.h"
+#include "platform/async/alive_flag.h"
+#include "platform/providers/providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace quellory {
+
+template <typename T> class CollectionDescriptor;
+class RefreshRegistry;
+
+// Entity key ("task:<id>", "note:<id>") -> the ids of the item's tags.
+using EntityTagIndex = std::map<QString, QStringList>;
+using EntityTagIndexRef = std::shared_ptr<const EntityTagIndex>;
+
+// The entity kind word, ":" and the item's id.
+QString entityTagKey(TaggableEntityType kind, const QString &entityId);
+// For every link in order, its tag id appended under "<entity_type>:<entity_id>"; a repeated link
+// gives a repeated id.
+EntityTagIndex groupTagIdsByEntity(const EntityTagAssociations &links);
+
+// The index, kept for the container's life. Every change sets a new map; a published one is never
+// modified. Local edits count up a counter that guards the index against older rows: a first store
+// read or a silent refresh that began before an edit is not applied over it.
+class EntityTagsCache final : public Notifier<EntityTagIndexRef> {
+public:
+    // Allowed age of the stored links before the cache refreshes them.
+    static constexpr auto maxAge = std::chrono::seconds(300);
+
+    EntityTagIndexRef build(Ref &ref) override;
+
+    // Fetches the links (online only) and applies them with setIfChanged. True when done or offline;
+    // false when the fetch failed (logged, index kept).
+    QCoro::Task<bool> silentRefresh();
+    // Re-reads the stored links (no request) and applies them with setIfChanged.
+    QCoro::Task<> reloadFromCache();
+    // Replaces the index unless it holds the same keys with element-wise equal lists.
+    void setIfChanged(EntityTagIndex index);
+
+    // Local edits.
+    void setEntry(TaggableEntityType kind, const QString &entityId, QStringList tagIds);
+    void removeEntry(TaggableEntityType kind, const QString &entityId);
+    // The keys the id was removed from, in index order; keys left without tags are dropped.
+    QStringList removeTagEverywhere(const QString &tagId);
+    // Appends the id at the end of each key's list that lacks it.
+    void restoreTagOnKeys(const QString &tagId, const QStringList &keys);
+    // Each source id (other than the target) becomes the target; ids already present earlier in a
+    // rebuilt list are skipped.
+    void applyMerge(const QStringList &sourceTagIds, const QString &targetTagId);
+    // The note's key stays, possibly with no ids.
+    void removeNoteTag(const QString &noteId, const QString &tagId);
+    void addNoteTag(const QString &noteId, const QString &tagId);
+
+    quint64 localEditCount() const { return m_localEdits; }
+
+private:
+    using Links = std::shared_ptr<const CollectionDescriptor<EntityTagAssociation>>;
+    struct FirstRead;
+
+    static QCoro::Task<> readStored(EntityTagsCache *self, AliveToken alive, AliveToken build, Links links,
+                                    quint64 editsAtStart, std::shared_ptr<FirstRead> first);
+    static QCoro::Task<bool> runSilentRefresh(EntityTagsCache *self, AliveToken alive, Links links);
+    static QCoro::Task<> runReload(EntityTagsCache *self, AliveToken alive, Links links);
+
+    EntityTagIndex current() const;
+    void publishEdit(EntityTagIndex index);
+    void startSilentRefresh();
+
+    Links m_links;
+    quint64 m_localEdits = 0;
+    AliveFlag m_alive;
+    // Turned over on each build, so a store read of an earlier build never lands.
+    AliveFlag m_buildGuard;
+};
+
+extern const NotifierProvider<EntityTagsCache> entityTagsCacheProvider;
+
+// An entity whose tags are read or replaced.
+struct TaggedEntity {
+    TaggableEntityType kind = TaggableEntityType::task;
+    QString id;
+    friend bool operator==(const TaggedEntity &, const TaggedEntity &) = default;
+};
+QString providerArgText(const TaggedEntity &entity);
+std::size_t hashValue(const TaggedEntity &entity);
+
+// The item's tag ids from the index, or none.
+extern const ProviderFamily<QStringList, TaggedEntity> cachedEntityTagIdsProvider;
+// The item's known tags in the order of its ids; ids of tags no longer listed are skipped.
+extern const ProviderFamily<std::vector<std::shared_ptr<const Tag>>, TaggedEntity> entityTagsFromCacheProvider;
+
+// The index's silent refresh for the group "entityTags" and its re-read of the stored links for the
+// kind "entity_tag_association" (only while the cache exists); the tags list's for "tags" and "tag".
+void registerTagLists(RefreshRegistry &registry);
+
+} // namespace quellory

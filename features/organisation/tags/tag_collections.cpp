@@ -1,0 +1,112 @@
+#include "features/organisation/tags/tag_collections.h"
+
+#include "core/api/api_decode.h"
+#include "core/api/api_error.h"
+#include "core/api/api_providers.h"
+#include "core/api/api_request.h"
+#include "core/model/record.h"
+#include "core/model/record_json.h"
+#include "core/store/collections/collection_catalog.h"
+#include "core/store/collections/collection_providers.h"
+#include "platform/http/http_client.h"
+
+namespace quellory {
+
+namespace {
+
+QString requiredText(const Json &row, const char *key)
+{
+    const auto found = row.find(key);
+    if (found == row.end() || !found->is_string())
+        throw RecordReadError(std::string("EntityTagAssociation: \"") + key + "\" must be text");
+    return QString::fromStdString(found->get<std::string>());
+}
+
+const Json &rowObject(const Json &row)
+{
+    if (!row.is_object())
+        throw ApiError::unreadableResponse(QStringLiteral("expected an object, got ") + jsonKindPhrase(row));
+    return row;
+}
+
+// The collection's entry with the repository's own fetch.
+template <typename T>
+std::shared_ptr<const CollectionDescriptor<T>> describe(const char *kind, const CollectionReadContext &context,
+                                                       std::shared_ptr<HttpClient> client, const char *listKey,
+                                                       std::function<T(const Json &)> fromJsonRow)
+{
+    const CollectionEntry &entry = collectionEntry(QString::fromLatin1(kind));
+    CollectionFetch fetch = [client, path = entry.path, key = QString::fromLatin1(listKey),
+                             label = entry.label](RequestContext requestContext) {
+        return fetchRowsUnder(client, path, key, label, std::move(requestContext));
+    };
+    return describeCollection<T>(entry, context, std::move(fetch), std::move(fromJsonRow));
+}
+
+} // namespace
+
+EntityTagAssociation entityTagAssociationFromJson(const Json &row)
+{
+    return {requiredText(row, "entity_type"), requiredText(row, "entity_id"), requiredText(row, "tag_id")};
+}
+
+QCoro::Task<std::vector<Json>> fetchRowsUnder(std::shared_ptr<HttpClient> client, QString path, QString key,
+                                              QString label, RequestContext context)
+{
+    RequestOptions options = context.apply(RequestOptions());
+    options.method = HttpMethod::get;
+    options.path = std::move(path);
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    const Json body = response.json();
+    Json list = Json::array();
+    if (body.is_array()) {
+        list = body;
+    } else if (body.is_object()) {
+        const auto found = body.find(key.toStdString());
+        if (found != body.end())
+            list = *found;
+    } else {
+        list = body;
+    }
+    std::vector<Json> rows = decodeApiList(
+        list, [](const Json &row) { return rowObject(row); }, label);
+    co_return rows;
+}
+
+TagCollections::TagCollections(std::shared_ptr<HttpClient> client, CollectionReadContext context)
+    : m_client(std::move(client))
+{
+    m_tags = describe<Tag>("tag", context, m_client, "tags", fromJson<Tag>);
+    m_associations = describe<EntityTagAssociation>("entity_tag_association", context, m_client, "associations",
+                                                    entityTagAssociationFromJson);
+}
+
+const Provider<std::shared_ptr<TagCollections>>
+    tagCollectionsProvider(QStringLiteral("tagCollectionsProvider"), [](Ref &ref) {
+        return std::make_shared<TagCollections>(ref.watch(apiClientProvider),
+                                               ref.watch(collectionReadContextProvider));
+    });
+
+const CollectionDescriptorProvider<Tag> tagsCollectionProvider(
+    QStringLiteral("tagsCollectionProvider"), [](Ref &ref) { return ref.watch(tagCollectionsProvider)->tags(); });
+
+TagsNotifier::TagsNotifier()
+    : CacheBackedNotifier<Tag>({QStringLiteral("TagsNotifier"), tagsCollectionProvider, std::chrono::seconds(300), false})
+{
+}
+
+const NotifierProvider<TagsNotifier> tagsProvider(QStringLiteral("tagsProvider"), KeepAlive::yes);
+
+const Provider<TagsById> tagsByIdProvider(QStringLiteral("tagsByIdProvider"), [](Ref &ref) {
+    TagsById byId;
+    const auto tags = ref.watch(tagsProvider);
+    if (tags.hasValue()) {
+        for (const auto &tag : tags.value()) {
+            if (tag)
+                byId.insert(tag->id, tag);
+        }
+    }
+    return byId;
+});
+
+} // namespace quellory

@@ -1,0 +1,350 @@
+#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/tag_collections.h"
+
+#include "core/api/api_providers.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/store/collections/refresh_groups.h"
+#include "platform/log/log.h"
+#include "tests/core/store/collections/collection_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quellory {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::runToEnd;
+
+const QString kLinks = QStringLiteral("entity_tag_association");
+const QString kLinksPath = QStringLiteral("/tags/associations");
+
+// Link ids grow with every link made, so the store keeps links in the order they are made.
+Json link(const char *type, const char *entity, const char *tag)
+{
+    static int made = 0;
+    return Json{{"id", QStringLiteral("link-%1").arg(++made, 6, 10, QLatin1Char('0')).toStdString()},
+                {"entity_type", type},
+                {"entity_id", entity},
+                {"tag_id", tag}};
+}
+
+Json tagRow(const char *id, const char *name)
+{
+    return Json{{"id", id},
+                {"name", name},
+                {"color", nullptr},
+                {"sort_order", 0},
+                {"created_at", "2026-01-01T00:00:00Z"},
+                {"updated_at", "2026-01-01T00:00:00Z"}};
+}
+
+DecodedList<EntityTagAssociation> decoded(const std::vector<Json> &rows)
+{
+    DecodedList<EntityTagAssociation> links;
+    for (const Json &row : rows)
+        links.push_back(std::make_shared<const EntityTagAssociation>(entityTagAssociationFromJson(row)));
+    return links;
+}
+
+// The collection tests' store, service and virtual time, and a container over them.
+class EntityTagsCacheTest : public testing::CollectionTest {
+protected:
+    ~EntityTagsCacheTest() override { m_container.reset(); }
+
+    // The store keeps the rows; a new cache object knows the kinds and their age (as after start-up)
+    // but holds none of the rows in memory.
+    void reopenCache()
+    {
+        runToEnd(m_cache->pendingWrites());
+        runToEnd(m_cache->close());
+        EntityCacheOptions options;
+        options.rootDirectory = m_dir.path();
+        options.serverScopeKey = [] { return QStringLiteral("scope"); };
+        options.clock = &m_scheduler.clock();
+        m_cache = std::make_unique<EntityCache>(options);
+        m_cache->setUser(QStringLiteral("u1"));
+        runToEnd(m_cache->loadIndex());
+    }
+
+    ProviderContainer &container()
+    {
+        if (!m_container) {
+            m_container = std::make_unique<ProviderContainer>(
+                m_scheduler, std::vector<Override>{apiClientProvider.overrideWithValue(m_client),
+                                                   collectionReadContextProvider.overrideWithValue(context())});
+            registerTagLists(*m_container->read(refreshRegistryProvider));
+        }
+        return *m_container;
+    }
+    EntityTagsCache &cache() { return container().notifier(entityTagsCacheProvider); }
+    EntityTagIndex index() { return *container().read(entityTagsCacheProvider); }
+
+    void serveLinks(std::vector<Json> rows)
+    {
+        m_transport->on(HttpMethod::get, kLinksPath, FakeTransport::Answer::json(Json{{"associations", rows}}));
+    }
+    std::size_t linkRequests() const { return m_transport->requestCount(HttpMethod::get, kLinksPath); }
+    void drain() { settle([] { return false; }, 150ms); }
+
+    std::unique_ptr<ProviderContainer> m_container;
+};
+
+TEST(EntityTagGrouping, KeepsRowOrderAndRepeats)
+{
+    const EntityTagIndex index = groupTagIdsByEntity(decoded({link("task", "P", "A"), link("note", "Q", "B"),
+                                                              link("task", "P", "C"), link("task", "P", "A")}));
+    const EntityTagIndex expected{{"note:Q", {"B"}}, {"task:P", {"A", "C", "A"}}};
+    EXPECT_EQ(index, expected);
+    EXPECT_EQ(entityTagKey(TaggableEntityType::organization, "o1"), "organization:o1");
+    EXPECT_THROW(entityTagAssociationFromJson(Json{{"entity_type", "task"}, {"entity_id", 7}, {"tag_id", "A"}}),
+                 std::exception);
+}
+
+TEST_F(EntityTagsCacheTest, SetIfChangedComparesListsInOrder)
+{
+    cache().setIfChanged({{"task:P", {"A", "B"}}});
+    int notified = 0;
+    auto subscription = container().listen(entityTagsCacheProvider,
+                                           [&](const auto &, const EntityTagIndexRef &) { ++notified; });
+    cache().setIfChanged({{"task:P", {"A", "B"}}});
+    EXPECT_EQ(notified, 0) << "identical lists";
+    cache().setIfChanged({{"task:P", {"B", "A"}}});
+    EXPECT_EQ(notified, 1) << "same ids in another order";
+    EXPECT_EQ(index(), (EntityTagIndex{{"task:P", {"B", "A"}}}));
+    EXPECT_EQ(cache().localEditCount(), 0u) << "not a local edit";
+}
+
+// Each local edit over a starting index: the index after it, whether it counted as a local edit,
+// and what it returned.
+TEST_F(EntityTagsCacheTest, LocalEdits)
+{
+    const EntityTagIndex start{{"note:N", {"X"}}, {"task:P", {"X", "Y", "Z"}}, {"task:R", {"Z", "X"}},
+                               {"task:S", {"Y"}}};
+    const struct {
+        const char *name;
+        std::function<QStringList(EntityTagsCache &)> edit;
+        EntityTagIndex expected;
+        bool counted;
+        QStringList returned;
+    } cases[] = {
+        {"removeTagEverywhere of an only tag drops the key; keys in index order",
+         [](auto &c) { return c.removeTagEverywhere("Y"); },
+         {{"note:N", {"X"}}, {"task:P", {"X", "Z"}}, {"task:R", {"Z", "X"}}},
+         true,
+         {"task:P", "task:S"}},
+        {"removeTagEverywhere of a tag nobody carries", [](auto &c) { return c.removeTagEverywhere("W"); }, start,
+         false, {}},
+        {"applyMerge skips ids present earlier",
+         [](auto &c) {
+             c.applyMerge({"X", "Y"}, "Y");
+             return QStringList();
+         },
+         {{"note:N", {"Y"}}, {"task:P", {"Y", "Z"}}, {"task:R", {"Z", "Y"}}, {"task:S", {"Y"}}},
+         true,
+         {}},
+        {"applyMerge of the target alone",
+         [](auto &c) {
+             c.applyMerge({"Y"}, "Y");
+             return QStringList();
+         },
+         start, false, {}},
+        {"applyMerge of ids nobody carries",
+         [](auto &c) {
+             c.applyMerge({"V", "W"}, "Y");
+             return QStringList();
+         },
+         start, false, {}},
+        {"restoreTagOnKeys appends at the end; a missing key starts empty",
+         [](auto &c) {
+             c.restoreTagOnKeys("Y", {"task:R", "task:P", "task:T"});
+             return QStringList();
+         },
+         {{"note:N", {"X"}}, {"task:P", {"X", "Y", "Z"}}, {"task:R", {"Z", "X", "Y"}}, {"task:S", {"Y"}},
+          {"task:T", {"Y"}}},
+         true,
+         {}},
+        {"restoreTagOnKeys without keys",
+         [](auto &c) {
+             c.restoreTagOnKeys("Y", {});
+             return QStringList();
+         },
+         start, false, {}},
+        {"removeNoteTag keeps an empty key",
+         [](auto &c) {
+             c.removeNoteTag("N", "X");
+             c.removeNoteTag("M", "X");
+             return QStringList();
+         },
+         {{"note:M", {}}, {"note:N", {}}, {"task:P", {"X", "Y", "Z"}}, {"task:R", {"Z", "X"}}, {"task:S", {"Y"}}},
+         true,
+         {}},
+        {"addNoteTag of a present id",
+         [](auto &c) {
+             c.addNoteTag("N", "X");
+             return QStringList();
+         },
+         start, false, {}},
+        {"addNoteTag appends",
+         [](auto &c) {
+             c.addNoteTag("N", "Y");
+             return QStringList();
+         },
+         {{"note:N", {"X", "Y"}}, {"task:P", {"X", "Y", "Z"}}, {"task:R", {"Z", "X"}}, {"task:S", {"Y"}}},
+         true,
+         {}},
+        {"setEntry with no ids keeps the key; removeEntry drops one",
+         [](auto &c) {
+             c.setEntry(TaggableEntityType::task, "S", {});
+             c.removeEntry(TaggableEntityType::task, "R");
+             return QStringList();
+         },
+         {{"note:N", {"X"}}, {"task:P", {"X", "Y", "Z"}}, {"task:S", {}}},
+         true,
+         {}},
+    };
+    for (const auto &c : cases) {
+        cache().setIfChanged(start);
+        const EntityTagIndexRef before = container().read(entityTagsCacheProvider);
+        const quint64 edits = cache().localEditCount();
+        EXPECT_EQ(c.edit(cache()), c.returned) << c.name;
+        EXPECT_EQ(index(), c.expected) << c.name;
+        EXPECT_EQ(cache().localEditCount() > edits, c.counted) << c.name;
+        EXPECT_EQ(*before, start) << c.name << ": the published map was changed in place";
+    }
+}
+
+// The first read of the cache: rows in memory answer at once, rows only in the store arrive a little
+// later; either way stale links (older than 300 s) are fetched again, fresh ones are not.
+TEST_F(EntityTagsCacheTest, BuildFromMemoryOrStoreRefreshesWhenStale)
+{
+    // The store keeps fetch times in milliseconds.
+    const struct {
+        bool inMemory;
+        std::chrono::microseconds age;
+    } cases[] = {{true, 300s}, {true, 300s + 1ms}, {false, 300s}, {false, 300s + 1ms}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "in memory " << c.inMemory << ", age " << c.age.count() << " us");
+        m_container.reset();
+        m_transport->clearRequests();
+        store(kLinks, {link("task", "P", "A")});
+        serveLinks({link("task", "P", "B")});
+        if (!c.inMemory)
+            reopenCache();
+        m_scheduler.advance(c.age);
+        const bool stale = c.age > 300s;
+
+        const EntityTagIndex first = index();
+        EXPECT_EQ(first, (c.inMemory ? EntityTagIndex{{"task:P", {"A"}}} : EntityTagIndex{}));
+        const EntityTagIndex expected{{"task:P", {stale ? "B" : "A"}}};
+        EXPECT_TRUE(settle([&] { return index() == expected && linkRequests() == (stale ? 1u : 0u); }))
+            << index().size();
+        drain();
+        EXPECT_EQ(linkRequests(), stale ? 1u : 0u);
+        EXPECT_EQ(index(), expected);
+    }
+}
+
+TEST_F(EntityTagsCacheTest, StoreReadFinishingAfterALocalEditIsDropped)
+{
+    store(kLinks, {link("task", "P", "A")});
+    reopenCache();
+    EXPECT_TRUE(index().empty());
+    cache().setEntry(TaggableEntityType::task, "P", {"C"});
+    drain();
+    EXPECT_EQ(index(), (EntityTagIndex{{"task:P", {"C"}}}));
+}
+
+// A refresh whose links were fetched before a local edit would put the old links back over it; it
+// fetches again and applies what the service answers after the edit.
+TEST_F(EntityTagsCacheTest, RefreshFetchedBeforeALocalEditDoesNotUndoIt)
+{
+    store(kLinks, {link("task", "P", "A")});
+    EXPECT_EQ(index(), (EntityTagIndex{{"task:P", {"A"}}}));
+    m_transport->once(HttpMethod::get, kLinksPath,
+                      FakeTransport::Answer::json(Json{{"associations", {link("task", "P", "A")}}}).held());
+    serveLinks({link("task", "P", "A"), link("task", "P", "C")});
+    std::optional<bool> answered;
+    auto refresh = [&]() -> QCoro::Task<> { answered = co_await cache().silentRefresh(); };
+    detach(refresh(), "test");
+    EXPECT_TRUE(settle([&] { return m_transport->heldCount() == 1; }));
+    cache().setEntry(TaggableEntityType::task, "P", {"A", "C"});
+    m_transport->releaseNext();
+    EXPECT_TRUE(settle([&] { return answered.has_value(); }));
+    EXPECT_EQ(answered, true);
+    EXPECT_EQ(linkRequests(), 2u);
+    EXPECT_EQ(index(), (EntityTagIndex{{"task:P", {"A", "C"}}}));
+
+    // Without an edit meanwhile the service's answer replaces local edits.
+    cache().setEntry(TaggableEntityType::task, "P", {"Z"});
+    EXPECT_TRUE(runToEnd(cache().silentRefresh()));
+    EXPECT_EQ(linkRequests(), 3u);
+    EXPECT_EQ(index(), (EntityTagIndex{{"task:P", {"A", "C"}}}));
+}
+
+TEST_F(EntityTagsCacheTest, SilentRefreshOfflineOrFailing)
+{
+    store(kLinks, {link("task", "P", "A")});
+    const EntityTagIndex stored{{"task:P", {"A"}}};
+    EXPECT_EQ(index(), stored);
+
+    m_status = ConnectivityStatus::offline;
+    EXPECT_TRUE(runToEnd(cache().silentRefresh()));
+    EXPECT_EQ(linkRequests(), 0u);
+    EXPECT_EQ(index(), stored);
+
+    m_status = ConnectivityStatus::online;
+    m_transport->on(HttpMethod::get, kLinksPath, FakeTransport::Answer::json(Json{{"error", "down"}}, 503));
+    LogCapture log;
+    EXPECT_FALSE(runToEnd(cache().silentRefresh()));
+    EXPECT_TRUE(log.contains("[EntityTagsCache] Silent refresh failed: "));
+    EXPECT_EQ(index(), stored);
+
+    // A reply without "associations" holds no links; a reply of the wrong shape fails.
+    m_transport->on(HttpMethod::get, kLinksPath, FakeTransport::Answer::json(Json::object()));
+    EXPECT_TRUE(runToEnd(cache().silentRefresh()));
+    EXPECT_TRUE(index().empty());
+    m_transport->on(HttpMethod::get, kLinksPath, FakeTransport::Answer::json(Json{{"associations", {1, 2}}}));
+    EXPECT_FALSE(runToEnd(cache().silentRefresh()));
+}
+
+// The sync service's entry points: the group "entityTags" refreshes, changed stored links re-read
+// (only once the cache exists).
+TEST_F(EntityTagsCacheTest, SyncRefreshesAndReReads)
+{
+    store(kLinks, {link("task", "P", "A")});
+    EXPECT_TRUE(runToEnd(allSucceeded(refreshFromCache(container(), {kLinks}))));
+    EXPECT_FALSE(container().exists(entityTagsCacheProvider)) << "a re-read never creates the cache";
+
+    EXPECT_EQ(index(), (EntityTagIndex{{"task:P", {"A"}}}));
+    store(kLinks, {link("note", "N", "B")});
+    EXPECT_TRUE(runToEnd(allSucceeded(refreshFromCache(container(), {kLinks}))));
+    EXPECT_EQ(index(), (EntityTagIndex{{"note:N", {"B"}}}));
+
+    serveLinks({link("task", "Q", "C")});
+    EXPECT_TRUE(runToEnd(allSucceeded(refreshGroups(container(), {InvalidationGroup::entityTags}))));
+    EXPECT_EQ(index(), (EntityTagIndex{{"task:Q", {"C"}}}));
+}
+
+TEST_F(EntityTagsCacheTest, ItemTagsFollowTheIndexAndSkipUnknownTags)
+{
+    store(QStringLiteral("tag"), {tagRow("A", "Alpha"), tagRow("C", "Gamma")});
+    store(kLinks, {link("task", "P", "C"), link("task", "P", "gone"), link("task", "P", "A")});
+    const TaggedEntity task{TaggableEntityType::task, "P"};
+    auto names = [&](const TaggedEntity &entity) {
+        QStringList out;
+        for (const auto &tag : container().read(entityTagsFromCacheProvider(entity)))
+            out << tag->name;
+        return out;
+    };
+    EXPECT_TRUE(settle([&] { return names(task) == QStringList{"Gamma", "Alpha"}; })) << names(task).join(",").toStdString();
+    EXPECT_EQ(container().read(cachedEntityTagIdsProvider(task)), (QStringList{"C", "gone", "A"}));
+    EXPECT_TRUE(names({TaggableEntityType::note, "P"}).isEmpty());
+
+    cache().removeTagEverywhere("C");
+    EXPECT_EQ(names(task), QStringList{"Alpha"});
+}
+
+} // namespace
+} // namespace quellory
