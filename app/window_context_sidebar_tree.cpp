@@ -7,6 +7,8 @@
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/editor/area_project_drafts.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
+#include "features/organisation/areas/area_menu.h"
+#include "features/organisation/projects/project_menu.h"
 #include "features/organisation/projects/project_mutations.h"
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "platform/async/detach.h"
@@ -31,6 +33,32 @@ std::optional<AreaWithProjects> areaOfTree(ProviderContainer &providers, const Q
             return *area;
     }
     return std::nullopt;
+}
+
+// The project menu's and "Add sub-project"'s dialogs over the window's surfaces, its router and
+// the window's liveness.
+ProjectMenuSeams projectMenuSeams(QPointer<WindowContext> self, QPointer<Surfaces> surfaces,
+                                  std::function<ProviderContainer *()> live)
+{
+    AreaMenuSeams drawn = surfaceAreaMenuSeams(surfaces, containerDraftPort(live));
+    ProjectMenuSeams seams;
+    seams.showChoiceMenu = std::move(drawn.showChoiceMenu);
+    seams.showEditor = std::move(drawn.showEditor);
+    seams.confirmDelete = std::move(drawn.confirmDelete);
+    seams.currentLocation = [self] {
+        Router *current = self ? self->router() : nullptr;
+        return current ? current->location() : QString();
+    };
+    seams.go = [self](const QString &route) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->go(route);
+    };
+    seams.push = [self](const QString &route) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->push(route);
+    };
+    seams.contextAlive = [live] { return live() != nullptr; };
+    return seams;
 }
 
 } // namespace
@@ -72,6 +100,17 @@ void WindowContext::addSidebarTreeSeams(SidebarSeams &seams)
                    .createProject(areaProjectEditorOpener(surfaces, containerDraftPort(live)), {},
                                   std::move(openRoute), area->id, area->name),
                QStringLiteral("Sidebar.addProject"));
+    };
+    seams.addSubproject = [self, surfaces, live](const QString &projectId) {
+        if (ProviderContainer *providers = live())
+            detach(addSubprojectFromNode(*providers, projectMenuSeams(self, surfaces, live), projectId),
+                   QStringLiteral("Sidebar.addSubproject"));
+    };
+    seams.openProjectMenu = [self, surfaces, live](const QString &projectId, const QRectF &anchor) {
+        if (ProviderContainer *providers = live())
+            detach(showProjectRowMenu(*providers, projectMenuSeams(self, surfaces, live), projectId,
+                                      AnchorRect(anchor)),
+                   QStringLiteral("Sidebar.projectMenu"));
     };
 }
 

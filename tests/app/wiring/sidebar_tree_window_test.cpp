@@ -18,6 +18,8 @@
 namespace quellory {
 namespace {
 
+using namespace testing;
+
 SidebarModel &sidebarOf(StandInWindow &window)
 {
     return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
@@ -84,6 +86,7 @@ TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
     QQuickItem *garden = window.shownItem(QStringLiteral("projectRow_garden"));
     ASSERT_TRUE(garden);
     window.hover(garden);
+    QTest::qWait(100); // the tree lays out again after the fold
     QQuickItem *grip = window.shownItem(QStringLiteral("projectHandle_garden"));
     QQuickItem *slot = window.shownItem(QStringLiteral("projectSlot_home_3"));
     ASSERT_TRUE(grip && slot);
@@ -101,7 +104,7 @@ TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
     EXPECT_TRUE(waitUntil([&] { return storedOrder(window, "home") == QStringList{"kitchen", "attic", "garden"}; }))
         << storedOrder(window, "home").join(u' ').toStdString();
 
-    // A secondary click on a project row opens its menu.
+    // A secondary click on a project row opens its menu; "Add to favorites" makes it a favourite.
     OverlayStack &overlays = window.overlays();
     const int before = overlays.topId();
     window.click(window.shownItem(QStringLiteral("projectRow_kitchen")), Qt::RightButton);
@@ -110,7 +113,18 @@ TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     shown->grabWindow().save(dir + QStringLiteral("/sidebar_project_menu.png"));
-    overlays.closeWithValue(overlays.topId(), QVariant());
+    overlays.closeWithValue(overlays.topId(), QStringLiteral("toggle_favorite"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto rows = window.service.entities().all(QStringLiteral("favorites"), window.adaId);
+        return std::ranges::any_of(rows, [](const Json &row) {
+            return row.value("entity_id", std::string()) == "kitchen" && row.value("entity_type", std::string()) == "project";
+        });
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::any_of(sidebar.favoriteRows(), [](const QVariant &row) {
+            return row.toMap().value(QStringLiteral("entityId")) == QStringLiteral("kitchen");
+        });
+    }));
 }
 
 } // namespace
