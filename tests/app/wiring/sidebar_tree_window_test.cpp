@@ -2,6 +2,7 @@
 // area is kept in the sidebar configuration, dragging a project by its grip reorders it on the
 // service, and a project row's menu opens at the pointer.
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/qml/sidebar_model.h"
 #include "features/sidebar/sidebar_config_notifier.h"
@@ -63,6 +64,17 @@ void seedGarden(StandInWindow &window)
                         {{"id", id}, {"name", id}, {"area_id", "home"}, {"sort_order", order++}});
     entities.create(QStringLiteral("projects"), window.adaId,
                     {{"id", "launch"}, {"name", "Launch"}, {"area_id", "work"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("projects"), window.adaId,
+                    {{"id", "beds"},
+                     {"name", "Raised beds"},
+                     {"color", "#587C5F"},
+                     {"area_id", "home"},
+                     {"parent_project_id", "garden"},
+                     {"sort_order", 0}});
+    for (const char *id : {"t1", "t2", "t3"})
+        entities.create(QStringLiteral("tasks"), window.adaId, {{"id", id}, {"title", "Weed"}, {"project_id", "garden"}});
+    entities.create(QStringLiteral("tasks"), window.adaId,
+                    {{"id", "t4"}, {"title", "Fix the door"}, {"project_id", "kitchen"}});
 }
 
 TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
@@ -103,6 +115,9 @@ TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
         << projectIdsOf(sidebar, "home").join(u' ').toStdString();
     EXPECT_TRUE(waitUntil([&] { return storedOrder(window, "home") == QStringList{"kitchen", "attic", "garden"}; }))
         << storedOrder(window, "home").join(u' ').toStdString();
+
+    QTest::mouseMove(shown, QPoint(700, 700)); // no hover highlight in the pictures
+    saveThemeShots(window, QStringLiteral("sidebar_tree"), 1280);
 
     // A secondary click on a project row opens its menu; "Add to favorites" makes it a favourite.
     OverlayStack &overlays = window.overlays();
