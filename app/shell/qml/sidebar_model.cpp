@@ -67,6 +67,20 @@ QString areaRoute(const QString &id)
     return itemRoutePath(u"/areas", id);
 }
 
+// What every area row shows: id, name, its mark (iconText, iconFont), color and route.
+QVariantMap areaRowBase(const SidebarArea &area)
+{
+    const auto glyph = iconForStoredCodePoint(area.icon);
+    return {
+        {QStringLiteral("id"), area.id},
+        {QStringLiteral("name"), area.name},
+        {QStringLiteral("iconText"), glyph.text()},
+        {QStringLiteral("iconFont"), glyph.fontFamily},
+        {QStringLiteral("color"), colorText(area.color)},
+        {QStringLiteral("route"), areaRoute(area.id)},
+    };
+}
+
 QString projectRoute(const QString &id)
 {
     return itemRoutePath(u"/projects", id);
@@ -501,18 +515,10 @@ QVariantList SidebarModel::areaRows() const
             for (const auto &sub : project.subprojects)
                 projects.append(projectRow(sub, 1));
         }
-        const auto glyph = iconForStoredCodePoint(area.icon);
-        const QString route = areaRoute(area.id);
-        list.append(QVariantMap{
-            {QStringLiteral("id"), area.id},
-            {QStringLiteral("name"), area.name},
-            {QStringLiteral("iconText"), glyph.text()},
-            {QStringLiteral("iconFont"), glyph.fontFamily},
-            {QStringLiteral("color"), colorText(area.color)},
-            {QStringLiteral("route"), route},
-            {QStringLiteral("active"), m_location == route},
-            {QStringLiteral("projects"), projects},
-        });
+        QVariantMap row = areaRowBase(area);
+        row.insert(QStringLiteral("active"), m_location == areaRoute(area.id));
+        row.insert(QStringLiteral("projects"), projects);
+        list.append(row);
     }
     return list;
 }
@@ -570,24 +576,16 @@ QVariantList SidebarModel::areaNodes() const
         QVariantList projects;
         for (const auto &project : area.projects)
             projects.append(projectNode(project, true));
-        const auto glyph = iconForStoredCodePoint(area.icon);
-        const QString route = areaRoute(area.id);
-        const bool selected = m_location == route;
+        const bool selected = m_location == areaRoute(area.id);
         const int projectCount = static_cast<int>(area.projects.size());
-        list.append(QVariantMap{
-            {QStringLiteral("id"), area.id},
-            {QStringLiteral("name"), area.name},
-            {QStringLiteral("iconText"), glyph.text()},
-            {QStringLiteral("iconFont"), glyph.fontFamily},
-            {QStringLiteral("color"), colorText(area.color)},
-            {QStringLiteral("route"), route},
-            {QStringLiteral("selected"), selected},
-            {QStringLiteral("expanded"), !m_collapsedNodes.contains(area.id)},
-            {QStringLiteral("taskCount"), sidebarAreaTaskCount(area, m_projectCounts)},
-            {QStringLiteral("projectCount"), projectCount},
-            {QStringLiteral("label"), areaRowLabel(area.name, selected, projectCount)},
-            {QStringLiteral("projects"), projects},
-        });
+        QVariantMap node = areaRowBase(area);
+        node.insert(QStringLiteral("selected"), selected);
+        node.insert(QStringLiteral("expanded"), !m_collapsedNodes.contains(area.id));
+        node.insert(QStringLiteral("taskCount"), sidebarAreaTaskCount(area, m_projectCounts));
+        node.insert(QStringLiteral("projectCount"), projectCount);
+        node.insert(QStringLiteral("label"), areaRowLabel(area.name, selected, projectCount));
+        node.insert(QStringLiteral("projects"), projects);
+        list.append(node);
     }
     return list;
 }

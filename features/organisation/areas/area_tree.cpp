@@ -344,25 +344,34 @@ const AreaWithProjects *areaIn(const AreaWithProjectsList &tree, const QString &
 
 void AreasWithProjectsNotifier::moveProject(const QString &areaId, int from, int to)
 {
-    if (!state().hasValue())
-        return;
-    List areas = state().value();
-    for (auto &area : areas) {
-        if (!area || area->id != areaId)
-            continue;
-        auto moved = withEntryMoved(area->projects, from, to);
-        if (!moved)
-            return;
-        AreaWithProjects changed = *area;
-        changed.projects = std::move(*moved);
-        area = std::make_shared<const AreaWithProjects>(std::move(changed));
-        setAll(std::move(areas));
-        return;
-    }
+    editArea(areaId, [from, to](AreaWithProjects &area) {
+        auto moved = withEntryMoved(area.projects, from, to);
+        if (moved)
+            area.projects = std::move(*moved);
+        return moved.has_value();
+    });
 }
 
 void AreasWithProjectsNotifier::moveSubproject(const QString &areaId, const QString &parentProjectId, int from,
                                                int to)
+{
+    editArea(areaId, [&parentProjectId, from, to](AreaWithProjects &area) {
+        for (auto &node : area.projects) {
+            if (!node || node->id != parentProjectId)
+                continue;
+            auto moved = withEntryMoved(node->subprojects, from, to);
+            if (!moved)
+                return false;
+            ProjectWithSubprojects parent = *node;
+            parent.subprojects = std::move(*moved);
+            node = std::make_shared<const ProjectWithSubprojects>(std::move(parent));
+            return true;
+        }
+        return false;
+    });
+}
+
+void AreasWithProjectsNotifier::editArea(const QString &areaId, const std::function<bool(AreaWithProjects &)> &edit)
 {
     if (!state().hasValue())
         return;
@@ -371,19 +380,10 @@ void AreasWithProjectsNotifier::moveSubproject(const QString &areaId, const QStr
         if (!area || area->id != areaId)
             continue;
         AreaWithProjects changed = *area;
-        for (auto &node : changed.projects) {
-            if (!node || node->id != parentProjectId)
-                continue;
-            auto moved = withEntryMoved(node->subprojects, from, to);
-            if (!moved)
-                return;
-            ProjectWithSubprojects parent = *node;
-            parent.subprojects = std::move(*moved);
-            node = std::make_shared<const ProjectWithSubprojects>(std::move(parent));
-            area = std::make_shared<const AreaWithProjects>(std::move(changed));
-            setAll(std::move(areas));
+        if (!edit(changed))
             return;
-        }
+        area = std::make_shared<const AreaWithProjects>(std::move(changed));
+        setAll(std::move(areas));
         return;
     }
 }

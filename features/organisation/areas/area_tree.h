@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -100,6 +101,8 @@ public:
     void moveSubproject(const QString &areaId, const QString &parentProjectId, int from, int to);
 
 private:
+    // The area `areaId` changed by `edit` (which answers whether it changed anything) goes into the list.
+    void editArea(const QString &areaId, const std::function<bool(AreaWithProjects &)> &edit);
     static QCoro::Task<> runRefresh(AreasWithProjectsNotifier *self, AliveToken alive,
                                     DescriptorRef descriptor, List previous);
 

@@ -60,13 +60,7 @@ bool alive(const ProjectMenuSeams &seams)
 
 ErrorSnackbarTargets snackbarTargets(const ProjectMenuSeams &seams, ToastController *toasts)
 {
-    ErrorSnackbarTargets targets;
-    auto contextAlive = seams.contextAlive;
-    targets.context = [contextAlive, toasts]() -> ToastController * {
-        return contextAlive && contextAlive() ? toasts : nullptr;
-    };
-    targets.rootOverlay = [toasts] { return toasts; };
-    return targets;
+    return rowMenuSnackbarTargets(seams.contextAlive, toasts);
 }
 
 QCoro::Task<> toggleFavorite(FavoritesNotifier *favorites, QString projectId)
@@ -75,26 +69,17 @@ QCoro::Task<> toggleFavorite(FavoritesNotifier *favorites, QString projectId)
     co_await std::move(toggling);
 }
 
-template <typename P, typename T>
-DecodedList<T> loadedOrEmpty(ProviderContainer &container, const P &provider)
-{
-    if (!container.exists(provider))
-        return {};
-    const auto &state = container.notifier(provider).state();
-    return state.hasValue() ? state.value() : DecodedList<T>{};
-}
-
 // What goes with the projects `ids`: their tasks and notes, and the sub-projects among them.
 ProjectDeletionCounts deletionCounts(ProviderContainer &container, const QStringList &ids, int subprojects)
 {
     const QSet<QString> projects(ids.begin(), ids.end());
     ProjectDeletionCounts counts;
     counts.subprojects = subprojects;
-    for (const auto &task : loadedOrEmpty<decltype(tasksProvider), Task>(container, tasksProvider)) {
+    for (const auto &task : loadedListOrEmpty<decltype(tasksProvider), Task>(container, tasksProvider)) {
         if (task->projectId && projects.contains(*task->projectId))
             ++counts.tasks;
     }
-    for (const auto &note : loadedOrEmpty<decltype(notesProvider), Note>(container, notesProvider)) {
+    for (const auto &note : loadedListOrEmpty<decltype(notesProvider), Note>(container, notesProvider)) {
         if (note->projectId && projects.contains(*note->projectId))
             ++counts.notes;
     }

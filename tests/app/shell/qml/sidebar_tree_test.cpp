@@ -7,6 +7,7 @@
 #include "app/shell/shell_preferences.h"
 #include "app/shell/sidebar_layout.h"
 #include "platform/async/scheduler.h"
+#include "tests/support/qml_items.h"
 #include "ui/theme/theme.h"
 
 #include <QAccessible>
@@ -161,19 +162,6 @@ Window {
 }
 )";
 
-QQuickItem *findShown(QQuickItem *root, const QString &name)
-{
-    if (!root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findShown(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QPoint centreOf(QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -229,7 +217,7 @@ public:
 
     QQuickItem *shown(const QString &name)
     {
-        return findShown(window->findChild<QQuickItem *>(QStringLiteral("wideSidebar")), name);
+        return testing::findShownItem(window->findChild<QQuickItem *>(QStringLiteral("wideSidebar")), name);
     }
 
     // Presses the row's grip, moves in small steps to the target and lets go.
