@@ -12,6 +12,8 @@ Column {
     required property var entry
     required property SidebarModel model
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: theme.fonts
     property bool hovered: false
     property bool dragging: false
     readonly property bool showsProjects: entry.expanded && entry.projects.length > 0
@@ -114,7 +116,7 @@ Column {
                     text: node.entry.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font: node.theme.fonts.rowTitle
+                    font: node.fonts.rowTitle
                     color: node.theme.ink
                 }
 
@@ -130,7 +132,7 @@ Column {
                         rightPadding: 2
                         text: node.entry.taskCount
                         textFormat: Text.PlainText
-                        font: node.theme.fonts.caption
+                        font: node.fonts.caption
                         color: node.theme.inkSecondary
                     }
 

@@ -8,6 +8,8 @@ Rectangle {
     id: chip
 
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: theme.fonts
     required property string kind
     required property string itemId
     property string name
@@ -61,7 +63,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: chip.theme.ink
-            font: chip.theme.fonts.rowTitle
+            font: chip.fonts.rowTitle
         }
     }
 }

@@ -10,6 +10,8 @@ Item {
     required property var entry
     required property SidebarModel model
     required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: theme.fonts
     required property string areaId
     // The parent project's id for a sub-project, else empty.
     property string parentId: ""
@@ -115,7 +117,7 @@ Item {
                 text: tile.entry.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.family: tile.theme.fonts.rowTitle.family
+                font.family: tile.fonts.rowTitle.family
                 font.pixelSize: 14
                 font.bold: tile.entry.selected
                 color: tile.theme.ink
@@ -171,7 +173,7 @@ Item {
                         visible: !trailing.showAction && tile.entry.count >= 1
                         text: tile.entry.count
                         textFormat: Text.PlainText
-                        font: tile.theme.fonts.caption
+                        font: tile.fonts.caption
                         color: tile.theme.inkSecondary
                     }
                 }

@@ -327,6 +327,15 @@ TEST_F(SidebarTreeQmlTest, SlotsTakeOnlyTheirOwnKindOfRow)
     drag(shown("projectRow_pond"), shown("projectHandle_pond"), shown("subprojectSlot_garden_0"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !drops.empty(); }, 1000));
     EXPECT_EQ(drops.front(), std::make_tuple(QString("home"), QString("garden"), QString("pond"), 0));
+
+    // An area's grip carries it to the area slots only.
+    drops.clear();
+    drag(shown("areaRow_work"), shown("areaHandle_work"), shown("projectSlot_home_0"));
+    QTest::qWait(100);
+    EXPECT_TRUE(drops.empty());
+    ASSERT_EQ(model.areaTree().areas.front().id, "home");
+    drag(shown("areaRow_work"), shown("areaHandle_work"), shown("areaDropSlot_0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.areaTree().areas.front().id == "work"; }, 1000));
 }
 
 } // namespace
