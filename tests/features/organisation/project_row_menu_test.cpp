@@ -262,6 +262,13 @@ TEST_F(ProjectRowMenuTest, DropsMoveTheTreeAtOnceAndSendTheContainersOrder)
                            R"(POST /projects/reorder {"parent_project_id":"p1","project_ids":["s2","s1"]})"}));
     EXPECT_TRUE(settle([&] { return m_service.requestLog().size() > 2; })) << "the quiet refetches follow";
     EXPECT_EQ(treeOf(0), QStringLiteral("Work: Hiring, Launch (Pond, Beds)"));
+
+    // Refused: the tree goes back to the order it had before the drop.
+    failNext("POST", "/projects/reorder");
+    EXPECT_TRUE(dropProjectOnSlot(container(), "a1", std::nullopt, "p2", 2));
+    EXPECT_EQ(treeOf(0), QStringLiteral("Work: Launch (Pond, Beds), Hiring"));
+    EXPECT_TRUE(settle([&] { return treeOf(0) == QStringLiteral("Work: Hiring, Launch (Pond, Beds)"); }))
+        << treeOf(0).toStdString();
 }
 
 } // namespace
