@@ -501,14 +501,23 @@ QVariantMap SidebarModel::projectRow(const SidebarProject &project, int depth) c
     };
 }
 
+std::vector<const SidebarArea *> SidebarModel::userAreas() const
+{
+    std::vector<const SidebarArea *> areas;
+    if (m_areaTree.state != SidebarAreaTree::State::ready)
+        return areas;
+    for (const auto &area : m_areaTree.areas) {
+        if (!area.isSystem)
+            areas.push_back(&area);
+    }
+    return areas;
+}
+
 QVariantList SidebarModel::areaRows() const
 {
     QVariantList list;
-    if (m_areaTree.state != SidebarAreaTree::State::ready)
-        return list;
-    for (const auto &area : m_areaTree.areas) {
-        if (area.isSystem)
-            continue;
+    for (const SidebarArea *shown : userAreas()) {
+        const SidebarArea &area = *shown;
         QVariantList projects;
         for (const auto &project : area.projects) {
             projects.append(projectRow(project, 0));
@@ -568,11 +577,8 @@ QVariantMap SidebarModel::projectNode(const SidebarProject &project, bool topLev
 QVariantList SidebarModel::areaNodes() const
 {
     QVariantList list;
-    if (m_areaTree.state != SidebarAreaTree::State::ready)
-        return list;
-    for (const auto &area : m_areaTree.areas) {
-        if (area.isSystem)
-            continue;
+    for (const SidebarArea *shown : userAreas()) {
+        const SidebarArea &area = *shown;
         QVariantList projects;
         for (const auto &project : area.projects)
             projects.append(projectNode(project, true));

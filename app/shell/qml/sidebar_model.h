@@ -332,6 +332,8 @@ private:
     QVariantList favoriteRowsFor(bool exactRouteOnly) const;
     QVariantMap projectRow(const SidebarProject &project, int depth) const;
     QVariantMap projectNode(const SidebarProject &project, bool topLevel) const;
+    // The areas of a ready tree that the user made (no system areas), in order.
+    std::vector<const SidebarArea *> userAreas() const;
     SidebarProjectProgress progressOf(const QString &projectId) const;
 
     QString m_location;
