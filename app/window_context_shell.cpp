@@ -173,6 +173,7 @@ void logListenFailure(const QString &provider, std::exception_ptr failure)
 struct ShellInputs {
     std::optional<ProviderSubscription<AsyncValue<AreaWithProjectsList>>> areas;
     std::optional<ProviderSubscription<CountsById>> openCounts;
+    std::optional<ProviderSubscription<CountsById>> areaOwnCounts;
     std::optional<ProviderSubscription<AsyncValue<std::map<QString, TaskCounts>>>> allProgress;
     std::optional<ProviderSubscription<std::map<QString, TaskCounts>>> fallbackProgress;
     std::optional<ProviderSubscription<AsyncValue<PinnedFilterList>>> filters;
@@ -194,6 +195,8 @@ struct ShellInputs {
         SidebarProjectCounts counts;
         if (openCounts)
             counts.open = openCounts->read();
+        if (areaOwnCounts)
+            counts.areaOwn = areaOwnCounts->read();
         if (allProgress) {
             const auto all = allProgress->read();
             if (const auto *value = all.valueOrNull())
@@ -238,6 +241,7 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
             for (const auto &[section, isCollapsed] : next.collapsedSections)
                 collapsed.insert(sidebarSectionName(section), isCollapsed);
             sidebar->setCollapsedSections(std::move(collapsed));
+            sidebar->setCollapsedNodes(next.collapsedNodes);
         },
         options(QStringLiteral("configuration"))));
     inputs->shownOrder.emplace(providers.listen(
@@ -255,6 +259,8 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
     };
     inputs->openCounts.emplace(
         providers.listen(projectTaskCountsProvider, pushCounts, options(QStringLiteral("counts"))));
+    inputs->areaOwnCounts.emplace(
+        providers.listen(areaOwnTaskCountsProvider, pushCounts, options(QStringLiteral("area counts"))));
     inputs->allProgress.emplace(providers.listen(allProjectCountsProvider, pushCounts, immediately));
     inputs->fallbackProgress.emplace(
         providers.listen(projectTaskProgressProvider, pushCounts, options(QStringLiteral("progress"))));
@@ -418,6 +424,7 @@ void WindowContext::wireShellModels()
         return providers ? providers->read(globalRefreshProvider)() : nothingToDo();
     };
     addSidebarMenuSeams(seams);
+    addSidebarTreeSeams(seams);
     m_sidebar->setSidebarSeams(std::move(seams));
 
     m_syncStatus->setSyncRequest([liveProviders](bool invalidateCalendarEvents) {

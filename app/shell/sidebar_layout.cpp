@@ -85,4 +85,35 @@ QString hotkeyLabel(const HotkeyBinding &binding, HotkeyLabelStyle style)
     return label + binding.key;
 }
 
+double projectRingFraction(int completed, int total)
+{
+    if (total <= 0)
+        return 0.0;
+    const int remaining = total - completed;
+    if (remaining <= 0)
+        return 1.0;
+    const int shown = std::min(std::max(completed, 0), 2 * remaining);
+    return double(shown) / double(remaining + shown);
+}
+
+QString areaRowLabel(const QString &name, bool selected, int projectCount)
+{
+    QStringList parts{name, QStringLiteral("Area")};
+    if (selected)
+        parts.append(QStringLiteral("Selected"));
+    if (projectCount > 0)
+        parts.append(QString::number(projectCount) + QStringLiteral(" projects"));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString projectRowLabel(const QString &name, bool selected, int taskCount)
+{
+    QStringList parts{name};
+    if (selected)
+        parts.append(QStringLiteral("Selected"));
+    if (taskCount >= 1)
+        parts.append(QString::number(taskCount) + (taskCount == 1 ? QStringLiteral(" task") : QStringLiteral(" tasks")));
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace quellory

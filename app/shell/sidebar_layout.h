@@ -29,6 +29,16 @@ SidebarDestinationGroups sidebarDestinationGroups(const std::vector<NavDestinati
 // last below all); none when the area is unknown or the drop leaves it where it is.
 std::optional<QStringList> reorderAreasByDrop(const QStringList &areaIds, const QString &dragged, int slot);
 
+// How full a project's ring is drawn from its completed and total task counts: empty without tasks,
+// full only when none remain, otherwise completed / total but never more than two thirds, so a ring
+// that looks full always means done.
+double projectRingFraction(int completed, int total);
+
+// The spoken labels of the tree rows: "<name>, Area[, Selected][, <n> projects]" and
+// "<name>[, Selected][, <n> task(s)]".
+QString areaRowLabel(const QString &name, bool selected, int projectCount);
+QString projectRowLabel(const QString &name, bool selected, int taskCount);
+
 // A favourite's row is active in the wide sidebar at its route or below it, in the drawer only at
 // its route exactly.
 enum class NavSurface { sidebar, drawer };

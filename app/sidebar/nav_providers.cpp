@@ -1,5 +1,6 @@
 #include "app/sidebar/nav_providers.h"
 
+#include "core/store/collections/collection_providers.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/detail/task_count_providers.h"
@@ -20,5 +21,19 @@ const Provider<NavCounts> navCountsProvider(QStringLiteral("navCountsProvider"),
                      ref.watch(next7DaysCountProvider), ref.watch(notesCountProvider),
                      ref.watch(peopleCountProvider)};
 });
+
+const Provider<std::map<QString, int>> areaOwnTaskCountsProvider(
+    QStringLiteral("areaOwnTaskCountsProvider"), [](Ref &ref) {
+        return ref.watch(select(tasksProvider, [](const AsyncValue<DecodedList<Task>> &state) {
+            std::map<QString, int> counts;
+            if (const auto *tasks = state.valueOrNull()) {
+                for (const auto &task : *tasks) {
+                    if (task && task->areaId && !task->parentId && !task->completedAt)
+                        ++counts[*task->areaId];
+                }
+            }
+            return counts;
+        }));
+    });
 
 } // namespace quellory

@@ -6,6 +6,9 @@
 #include "app/palette/nav_destinations.h"
 #include "platform/providers/provider_kinds.h"
 
+#include <QString>
+
+#include <map>
 #include <vector>
 
 namespace quellory {
@@ -15,5 +18,8 @@ namespace quellory {
 extern const Provider<std::vector<NavDestinationId>> shownViewOrderProvider;
 // The task, inbox, note and people counts behind the badges.
 extern const Provider<NavCounts> navCountsProvider;
+// Area id -> the open top-level tasks filed in the area itself (what an area row adds to its
+// projects' counts).
+extern const Provider<std::map<QString, int>> areaOwnTaskCountsProvider;
 
 } // namespace quellory

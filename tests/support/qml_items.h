@@ -19,4 +19,18 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The same, among the items that are shown: a hidden item and everything under it are skipped.
+inline QQuickItem *findShownItem(QQuickItem *root, const QString &name)
+{
+    if (!root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (auto *child : root->childItems()) {
+        if (auto *found = findShownItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace quellory::testing

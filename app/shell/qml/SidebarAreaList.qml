@@ -4,8 +4,9 @@ import QtQuick
 import Quellory.App.Shell
 import Quellory.Ui.Theme
 
-// The areas of the wide sidebar with their projects. Drop slot i sits above the i-th area (the last
-// below all); dropping a dragged area on one hands both to the model, which reorders.
+// The areas of the wide sidebar as a tree of areas, projects and sub-projects. Area slot i sits above
+// the i-th area (the last below all); dropping a dragged area on one hands both to the model, which
+// reorders.
 Column {
     id: list
 
@@ -14,37 +15,17 @@ Column {
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts
 
-    component DropSlot: DropArea {
-        id: slot
-
-        required property int slotIndex
-
-        objectName: "areaDropSlot_" + slotIndex
+    SidebarTreeDropSlot {
+        objectName: "areaDropSlot_0"
         width: list.width
-        height: 6
-        keys: ["quellory/area"]
-        onDropped: drop => {
-            list.model.dropArea(drop.source.areaId, slot.slotIndex);
-            drop.accept();
-        }
-
-        Rectangle {
-            x: 10
-            width: parent.width - 20
-            height: 2
-            anchors.verticalCenter: parent.verticalCenter
-            radius: 1
-            color: list.theme.primary
-            visible: slot.containsDrag
-        }
-    }
-
-    DropSlot {
         slotIndex: 0
+        kind: "area"
+        theme: list.theme
+        onDroppedItem: itemId => list.model.dropArea(itemId, 0)
     }
 
     Repeater {
-        model: list.model.areaRows
+        model: list.model.areaNodes
 
         delegate: Column {
             id: areaBlock
@@ -54,98 +35,20 @@ Column {
 
             width: list.width
 
-            Rectangle {
-                id: areaRow
-
-                readonly property string areaId: areaBlock.modelData.id
-
-                objectName: "areaRow_" + areaId
+            SidebarAreaNode {
                 width: list.width
-                height: list.theme.rowHeight
-                radius: 6
-                color: areaBlock.modelData.active ? list.theme.selectionFill
-                                                  : (areaMouse.containsMouse ? list.theme.hoverOverlay : "transparent")
-                Accessible.role: Accessible.Button
-                Accessible.name: areaBlock.modelData.name
-                Drag.active: dragHandler.active
-                Drag.keys: ["quellory/area"]
-                Drag.source: areaRow
-                Drag.hotSpot.y: height / 2
-
-                Text {
-                    id: areaIcon
-
-                    x: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    font.family: areaBlock.modelData.iconFont
-                    font.pixelSize: 18
-                    text: areaBlock.modelData.iconText
-                    textFormat: Text.PlainText
-                    color: areaBlock.modelData.color !== "" ? areaBlock.modelData.color : list.theme.inkSecondary
-                }
-
-                Text {
-                    anchors.left: areaIcon.right
-                    anchors.leftMargin: 10
-                    anchors.right: parent.right
-                    anchors.rightMargin: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: areaBlock.modelData.name
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font: list.fonts.rowTitle
-                    color: list.theme.ink
-                }
-
-                MouseArea {
-                    id: areaMouse
-
-                    // The area menu at the pointer: a zero-size rectangle there.
-                    function openMenu(x: real, y: real) {
-                        const at = mapToItem(null, x, y);
-                        list.model.openAreaMenu(areaRow.areaId, Qt.rect(at.x, at.y, 0, 0), false);
-                    }
-
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    acceptedButtons: Qt.LeftButton | Qt.RightButton
-                    onClicked: mouseEvent => {
-                        if (mouseEvent.button === Qt.RightButton)
-                            openMenu(mouseEvent.x, mouseEvent.y);
-                        else
-                            list.model.openRoute(areaBlock.modelData.route);
-                    }
-                    onPressAndHold: mouseEvent => openMenu(mouseEvent.x, mouseEvent.y)
-                }
-
-                DragHandler {
-                    id: dragHandler
-
-                    xAxis.enabled: false
-                    onActiveChanged: {
-                        if (!active) {
-                            areaRow.Drag.drop();
-                            areaRow.y = 0;
-                        }
-                    }
-                }
+                entry: areaBlock.modelData
+                model: list.model
+                theme: list.theme
             }
 
-            Repeater {
-                model: areaBlock.modelData.projects
-
-                delegate: SidebarProjectRow {
-                    required property var modelData
-
-                    width: list.width
-                    entry: modelData
-                    theme: list.theme
-                    onTapped: list.model.openRoute(modelData.route)
-                }
-            }
-
-            DropSlot {
+            SidebarTreeDropSlot {
+                objectName: "areaDropSlot_" + (areaBlock.index + 1)
+                width: list.width
                 slotIndex: areaBlock.index + 1
+                kind: "area"
+                theme: list.theme
+                onDroppedItem: itemId => list.model.dropArea(itemId, areaBlock.index + 1)
             }
         }
     }

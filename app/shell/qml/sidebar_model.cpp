@@ -67,6 +67,20 @@ QString areaRoute(const QString &id)
     return itemRoutePath(u"/areas", id);
 }
 
+// What every area row shows: id, name, its mark (iconText, iconFont), color and route.
+QVariantMap areaRowBase(const SidebarArea &area)
+{
+    const auto glyph = iconForStoredCodePoint(area.icon);
+    return {
+        {QStringLiteral("id"), area.id},
+        {QStringLiteral("name"), area.name},
+        {QStringLiteral("iconText"), glyph.text()},
+        {QStringLiteral("iconFont"), glyph.fontFamily},
+        {QStringLiteral("color"), colorText(area.color)},
+        {QStringLiteral("route"), areaRoute(area.id)},
+    };
+}
+
 QString projectRoute(const QString &id)
 {
     return itemRoutePath(u"/projects", id);
@@ -167,6 +181,7 @@ void SidebarModel::setTapSeams(NavTapSeams seams)
 void SidebarModel::setSidebarSeams(SidebarSeams seams)
 {
     m_sidebarSeams = std::move(seams);
+    emit sectionsChanged();
 }
 
 void SidebarModel::setFavorites(std::vector<SidebarFavorite> favorites)
@@ -208,6 +223,14 @@ void SidebarModel::setCollapsedSections(QVariantMap collapsed)
     if (collapsed == m_collapsedSections)
         return;
     m_collapsedSections = std::move(collapsed);
+    emit sectionsChanged();
+}
+
+void SidebarModel::setCollapsedNodes(std::set<QString> collapsed)
+{
+    if (collapsed == m_collapsedNodes)
+        return;
+    m_collapsedNodes = std::move(collapsed);
     emit sectionsChanged();
 }
 
@@ -478,32 +501,97 @@ QVariantMap SidebarModel::projectRow(const SidebarProject &project, int depth) c
     };
 }
 
+std::vector<const SidebarArea *> SidebarModel::userAreas() const
+{
+    std::vector<const SidebarArea *> areas;
+    if (m_areaTree.state != SidebarAreaTree::State::ready)
+        return areas;
+    for (const auto &area : m_areaTree.areas) {
+        if (!area.isSystem)
+            areas.push_back(&area);
+    }
+    return areas;
+}
+
 QVariantList SidebarModel::areaRows() const
 {
     QVariantList list;
-    if (m_areaTree.state != SidebarAreaTree::State::ready)
-        return list;
-    for (const auto &area : m_areaTree.areas) {
-        if (area.isSystem)
-            continue;
+    for (const SidebarArea *shown : userAreas()) {
+        const SidebarArea &area = *shown;
         QVariantList projects;
         for (const auto &project : area.projects) {
             projects.append(projectRow(project, 0));
             for (const auto &sub : project.subprojects)
                 projects.append(projectRow(sub, 1));
         }
-        const auto glyph = iconForStoredCodePoint(area.icon);
-        const QString route = areaRoute(area.id);
-        list.append(QVariantMap{
-            {QStringLiteral("id"), area.id},
-            {QStringLiteral("name"), area.name},
-            {QStringLiteral("iconText"), glyph.text()},
-            {QStringLiteral("iconFont"), glyph.fontFamily},
-            {QStringLiteral("color"), colorText(area.color)},
-            {QStringLiteral("route"), route},
-            {QStringLiteral("active"), m_location == route},
-            {QStringLiteral("projects"), projects},
-        });
+        QVariantMap row = areaRowBase(area);
+        row.insert(QStringLiteral("active"), m_location == areaRoute(area.id));
+        row.insert(QStringLiteral("projects"), projects);
+        list.append(row);
+    }
+    return list;
+}
+
+int sidebarAreaTaskCount(const SidebarArea &area, const SidebarProjectCounts &counts)
+{
+    const auto countOf = [](const std::map<QString, int> &map, const QString &id) {
+        const auto found = map.find(id);
+        return found == map.end() ? 0 : found->second;
+    };
+    int total = countOf(counts.areaOwn, area.id);
+    for (const auto &project : area.projects) {
+        total += countOf(counts.open, project.id);
+        for (const auto &sub : project.subprojects)
+            total += countOf(counts.open, sub.id);
+    }
+    return total;
+}
+
+QVariantMap SidebarModel::projectNode(const SidebarProject &project, bool topLevel) const
+{
+    const QString route = projectRoute(project.id);
+    const bool selected = m_location == route;
+    const auto open = m_projectCounts.open.find(project.id);
+    const int count = open == m_projectCounts.open.end() ? 0 : open->second;
+    const auto progress = progressOf(project.id);
+    QVariantMap node{
+        {QStringLiteral("id"), project.id},
+        {QStringLiteral("name"), project.name},
+        {QStringLiteral("color"), colorText(project.color)},
+        {QStringLiteral("route"), route},
+        {QStringLiteral("selected"), selected},
+        {QStringLiteral("count"), count},
+        {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
+        {QStringLiteral("label"), projectRowLabel(project.name, selected, count)},
+    };
+    if (topLevel) {
+        QVariantList subprojects;
+        for (const auto &sub : project.subprojects)
+            subprojects.append(projectNode(sub, false));
+        node.insert(QStringLiteral("expanded"), !m_collapsedNodes.contains(project.id));
+        node.insert(QStringLiteral("subprojects"), subprojects);
+    }
+    return node;
+}
+
+QVariantList SidebarModel::areaNodes() const
+{
+    QVariantList list;
+    for (const SidebarArea *shown : userAreas()) {
+        const SidebarArea &area = *shown;
+        QVariantList projects;
+        for (const auto &project : area.projects)
+            projects.append(projectNode(project, true));
+        const bool selected = m_location == areaRoute(area.id);
+        const int projectCount = static_cast<int>(area.projects.size());
+        QVariantMap node = areaRowBase(area);
+        node.insert(QStringLiteral("selected"), selected);
+        node.insert(QStringLiteral("expanded"), !m_collapsedNodes.contains(area.id));
+        node.insert(QStringLiteral("taskCount"), sidebarAreaTaskCount(area, m_projectCounts));
+        node.insert(QStringLiteral("projectCount"), projectCount);
+        node.insert(QStringLiteral("label"), areaRowLabel(area.name, selected, projectCount));
+        node.insert(QStringLiteral("projects"), projects);
+        list.append(node);
     }
     return list;
 }
@@ -605,6 +693,38 @@ void SidebarModel::dropArea(const QString &areaId, int slot)
     if (m_sidebarSeams.reorderAreas)
         m_sidebarSeams.reorderAreas(*reordered);
     hapticFeedback();
+}
+
+void SidebarModel::toggleNode(const QString &nodeId)
+{
+    // The current expanded flag is the collapsed flag to store: expanded folds, folded expands.
+    if (m_sidebarSeams.setNodeCollapsed)
+        m_sidebarSeams.setNodeCollapsed(nodeId, !m_collapsedNodes.contains(nodeId));
+}
+
+void SidebarModel::dropProject(const QString &areaId, const QString &parentProjectId, const QString &projectId,
+                               int slot)
+{
+    if (m_sidebarSeams.dropProject && m_sidebarSeams.dropProject(areaId, parentProjectId, projectId, slot))
+        hapticFeedback();
+}
+
+void SidebarModel::addProjectToArea(const QString &areaId)
+{
+    if (m_sidebarSeams.addProjectToArea)
+        m_sidebarSeams.addProjectToArea(areaId);
+}
+
+void SidebarModel::addSubproject(const QString &projectId)
+{
+    if (m_sidebarSeams.addSubproject)
+        m_sidebarSeams.addSubproject(projectId);
+}
+
+void SidebarModel::openProjectMenu(const QString &projectId, const QRectF &anchor)
+{
+    if (m_sidebarSeams.openProjectMenu)
+        m_sidebarSeams.openProjectMenu(projectId, anchor);
 }
 
 void SidebarModel::reloadAreas()

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace quellory {
@@ -74,7 +75,13 @@ struct SidebarProjectCounts {
     std::optional<std::map<QString, SidebarProjectProgress>> allProgress;
     // The per-project progress used meanwhile.
     std::map<QString, SidebarProjectProgress> fallbackProgress;
+    // Open top-level tasks filed in the area itself, per area identifier.
+    std::map<QString, int> areaOwn;
 };
+
+// What an area row counts: the area's own open tasks plus the open counts of its projects and their
+// sub-projects (a project without an entry adds nothing), also while the area is folded.
+int sidebarAreaTaskCount(const SidebarArea &area, const SidebarProjectCounts &counts);
 
 struct SidebarSavedFilter {
     QString id;
@@ -104,6 +111,17 @@ struct SidebarSeams {
     std::function<void(const QString &section, bool collapsed)> setSectionCollapsed;
     // Refreshes everything; the sidebar's pull indicator shows until it completes.
     std::function<QCoro::Task<>()> refreshAll;
+    // Stores a tree node's folded flag (an area's or a top-level project's id).
+    std::function<void(const QString &nodeId, bool collapsed)> setNodeCollapsed;
+    // A project dropped on a drop slot of its container: the area's top-level projects, or the
+    // sub-projects of `parentProjectId` when it is not empty. Answers whether anything moved.
+    std::function<bool(const QString &areaId, const QString &parentProjectId, const QString &projectId, int slot)>
+        dropProject;
+    // "Add project" of an area row and "Add sub-project" of a top-level project row.
+    std::function<void(const QString &areaId)> addProjectToArea;
+    std::function<void(const QString &projectId)> addSubproject;
+    // A project or sub-project row's menu at `anchor` (window coordinates).
+    std::function<void(const QString &projectId, const QRectF &anchor)> openProjectMenu;
     // A favourite row's one-entry menu ("Remove from favorites") at `anchor`; answers whether the
     // entry was chosen.
     std::function<QCoro::Task<bool>(const QRectF &anchor)> favoriteMenu;
@@ -168,6 +186,14 @@ class SidebarModel : public QObject {
     // The shared error view's model while the area tree has failed; its retry reloads the tree.
     Q_PROPERTY(quellory::ErrorStateViewModel *areasErrorState READ areasErrorState CONSTANT)
     Q_PROPERTY(QVariantList areaRows READ areaRows NOTIFY sectionsChanged)
+    // The wide sidebar's tree: the areas (not system areas) as maps: id, name, iconText, iconFont,
+    // color, route, selected, expanded, taskCount, projectCount, label, projects. Each project:
+    // id, name, color, route, selected, expanded (top level only), count, fill (the ring's level),
+    // label, subprojects (the same maps, without subprojects).
+    Q_PROPERTY(QVariantList areaNodes READ areaNodes NOTIFY sectionsChanged)
+    // Whether the rows' add buttons have something to run.
+    Q_PROPERTY(bool canAddProject READ canAddProject NOTIFY sectionsChanged)
+    Q_PROPERTY(bool canAddSubproject READ canAddSubproject NOTIFY sectionsChanged)
     // Saved filters as maps: id, name, color, route, active. The wide sidebar shows them and its
     // tags section only while those sidebar items are visible; the drawer always does.
     Q_PROPERTY(QVariantList savedFilterRows READ savedFilterRows NOTIFY sectionsChanged)
@@ -212,6 +238,8 @@ public:
     // isSidebarItemVisible of the savedFilters and tags items.
     void setSectionVisibility(bool savedFilters, bool tags);
     void setCollapsedSections(QVariantMap collapsed);
+    // The folded tree nodes of the sidebar configuration; a node not listed is expanded.
+    void setCollapsedNodes(std::set<QString> collapsed);
     QVariantMap collapsedSections() const { return m_collapsedSections; }
     bool refreshing() const { return m_refreshing; }
     // The refresh started by refreshAll has completed.
@@ -236,6 +264,9 @@ public:
     QString areasError() const { return m_areaTree.error; }
     ErrorStateViewModel *areasErrorState() const { return m_areasErrorState; }
     QVariantList areaRows() const;
+    QVariantList areaNodes() const;
+    bool canAddProject() const { return bool(m_sidebarSeams.addProjectToArea); }
+    bool canAddSubproject() const { return bool(m_sidebarSeams.addSubproject); }
     QVariantList savedFilterRows() const;
     bool savedFiltersShown() const { return m_savedFiltersShown; }
     bool tagsShown() const { return m_tagsShown; }
@@ -256,6 +287,16 @@ public:
     // Drops a dragged area on a drop slot: the new order shows at once, then is sent.
     Q_INVOKABLE void dropArea(const QString &areaId, int slot);
     Q_INVOKABLE void reloadAreas();
+    // A node's fold toggle: an expanded node folds, a folded one expands.
+    Q_INVOKABLE void toggleNode(const QString &nodeId);
+    // A dragged project dropped on a slot of an area's projects (`parentProjectId` empty) or of a
+    // project's sub-projects; a haptic feedback follows a drop that moved something.
+    Q_INVOKABLE void dropProject(const QString &areaId, const QString &parentProjectId, const QString &projectId,
+                                 int slot);
+    Q_INVOKABLE void addProjectToArea(const QString &areaId);
+    Q_INVOKABLE void addSubproject(const QString &projectId);
+    // A project row's context action: its menu at the rectangle.
+    Q_INVOKABLE void openProjectMenu(const QString &projectId, const QRectF &anchor);
     Q_INVOKABLE void createArea();
     Q_INVOKABLE void setSectionCollapsed(const QString &section, bool collapsed);
     // The pull to refresh; nothing while one runs.
@@ -290,6 +331,9 @@ private:
     std::vector<NavDestinationId> withScreens(std::vector<NavDestinationId> ids) const;
     QVariantList favoriteRowsFor(bool exactRouteOnly) const;
     QVariantMap projectRow(const SidebarProject &project, int depth) const;
+    QVariantMap projectNode(const SidebarProject &project, bool topLevel) const;
+    // The areas of a ready tree that the user made (no system areas), in order.
+    std::vector<const SidebarArea *> userAreas() const;
     SidebarProjectProgress progressOf(const QString &projectId) const;
 
     QString m_location;
@@ -303,6 +347,7 @@ private:
     NavTapSeams m_seams;
     SidebarSeams m_sidebarSeams;
     QVariantMap m_collapsedSections;
+    std::set<QString> m_collapsedNodes;
     bool m_refreshing = false;
     std::vector<SidebarFavorite> m_favorites;
     SidebarAreaTree m_areaTree;

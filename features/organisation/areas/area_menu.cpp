@@ -34,16 +34,6 @@ QString plural(int count, const QString &noun)
     return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
 }
 
-// The loaded list of a mounted provider; empty otherwise (counting never starts a load).
-template <typename P, typename T>
-DecodedList<T> loadedOrEmpty(ProviderContainer &container, const P &provider)
-{
-    if (!container.exists(provider))
-        return {};
-    const auto &state = container.notifier(provider).state();
-    return state.hasValue() ? state.value() : DecodedList<T>{};
-}
-
 std::optional<AreaWithProjects> treeEntry(ProviderContainer &container, const QString &id)
 {
     const auto &state = container.notifier(areasWithProjectsNotifierProvider).state();
@@ -63,13 +53,7 @@ bool alive(const AreaMenuSeams &seams)
 
 ErrorSnackbarTargets snackbarTargets(const AreaMenuSeams &seams, ToastController *toasts)
 {
-    ErrorSnackbarTargets targets;
-    auto contextAlive = seams.contextAlive;
-    targets.context = [contextAlive, toasts]() -> ToastController * {
-        return contextAlive && contextAlive() ? toasts : nullptr;
-    };
-    targets.rootOverlay = [toasts] { return toasts; };
-    return targets;
+    return rowMenuSnackbarTargets(seams.contextAlive, toasts);
 }
 
 QCoro::Task<> toggleFavorite(FavoritesNotifier *favorites, QString areaId)
@@ -142,9 +126,9 @@ QCoro::Task<bool> runConfirmDeleteArea(ProviderContainer *container, AreaMenuSea
                                        AreaWithProjects area)
 {
     const AreaContents contents = countAreaContents(
-        area, loadedOrEmpty<decltype(projectsProvider), Project>(*container, projectsProvider),
-        loadedOrEmpty<decltype(tasksProvider), Task>(*container, tasksProvider),
-        loadedOrEmpty<decltype(notesProvider), Note>(*container, notesProvider));
+        area, loadedListOrEmpty<decltype(projectsProvider), Project>(*container, projectsProvider),
+        loadedListOrEmpty<decltype(tasksProvider), Task>(*container, tasksProvider),
+        loadedListOrEmpty<decltype(notesProvider), Note>(*container, notesProvider));
     const DialogTexts texts = deleteAreaTexts(contents.notes, contents.projects, contents.tasks);
     std::optional<QString> destination;
     if (contents.projects == 0) {
@@ -241,6 +225,16 @@ QCoro::Task<AreaMenuOutcome> runAreaMenu(ProviderContainer *container, AreaMenuS
 }
 
 } // namespace
+
+ErrorSnackbarTargets rowMenuSnackbarTargets(std::function<bool()> contextAlive, ToastController *toasts)
+{
+    ErrorSnackbarTargets targets;
+    targets.context = [contextAlive = std::move(contextAlive), toasts]() -> ToastController * {
+        return contextAlive && contextAlive() ? toasts : nullptr;
+    };
+    targets.rootOverlay = [toasts] { return toasts; };
+    return targets;
+}
 
 QList<ChoiceMenuItem> areaMenuEntries(bool favorite)
 {

@@ -8,7 +8,9 @@
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
 #include "features/organisation/areas/area_mutations.h"
+#include "platform/providers/providers.h"
 #include "ui/surfaces/surfaces.h"
+#include "ui/toast/failure_toast.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/organisation/editor/area_project_drafts.h"
 
@@ -21,8 +23,6 @@
 #include <optional>
 
 namespace quellory {
-
-class ProviderContainer;
 
 // A dialog's title and message.
 struct DialogTexts {
@@ -120,6 +120,20 @@ struct AreaMenuOutcome {
 // a 409 shows "This area still holds projects. Try again to choose where they go." and refreshes the
 // tree and the project list quietly; any other failure is shown as a failure toast.
 QCoro::Task<bool> confirmDeleteArea(ProviderContainer &container, AreaMenuSeams seams, AreaWithProjects area);
+
+// Where a row menu's error toasts go: the row's window while `contextAlive` holds, else the
+// container's toast controller.
+ErrorSnackbarTargets rowMenuSnackbarTargets(std::function<bool()> contextAlive, ToastController *toasts);
+
+// The loaded list of a mounted collection provider; empty otherwise (reading never starts a load).
+template <typename P, typename T>
+DecodedList<T> loadedListOrEmpty(ProviderContainer &container, const P &provider)
+{
+    if (!container.exists(provider))
+        return {};
+    const auto &state = container.notifier(provider).state();
+    return state.hasValue() ? state.value() : DecodedList<T>{};
+}
 
 // The menu of the area `areaId` of the container's area tree, anchored at `anchor` (a zero-size
 // rectangle at the pointer for a context click).

@@ -12,12 +12,16 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+#include "platform/async/detach.h"
 #include "platform/json/json_read.h"
 #include "features/organisation/areas/area_reconcile.h"
 #include "features/organisation/organisation_requests.h"
 #include "features/organisation/sections/sections.h"
 #include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/projects/project_mutations.h"
+#include "features/organisation/reorder/optimistic_reorder.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace quellory {
@@ -311,6 +315,113 @@ void AreasWithProjectsNotifier::replaceArea(AreaWithProjects entry)
             area = std::make_shared<const AreaWithProjects>(entry);
     }
     setAll(std::move(areas));
+}
+
+namespace {
+
+// A copy of `items` with the entry at `from` put at `to`; none when either index is out of range.
+template <typename List> std::optional<List> withEntryMoved(List items, int from, int to)
+{
+    const auto size = static_cast<int>(items.size());
+    if (from < 0 || to < 0 || from >= size || to >= size)
+        return std::nullopt;
+    auto moving = items[from];
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, std::move(moving));
+    return items;
+}
+
+const AreaWithProjects *areaIn(const AreaWithProjectsList &tree, const QString &areaId)
+{
+    for (const auto &area : tree) {
+        if (area && area->id == areaId)
+            return area.get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void AreasWithProjectsNotifier::moveProject(const QString &areaId, int from, int to)
+{
+    editArea(areaId, [from, to](AreaWithProjects &area) {
+        auto moved = withEntryMoved(area.projects, from, to);
+        if (moved)
+            area.projects = std::move(*moved);
+        return moved.has_value();
+    });
+}
+
+void AreasWithProjectsNotifier::moveSubproject(const QString &areaId, const QString &parentProjectId, int from,
+                                               int to)
+{
+    editArea(areaId, [&parentProjectId, from, to](AreaWithProjects &area) {
+        for (auto &node : area.projects) {
+            if (!node || node->id != parentProjectId)
+                continue;
+            auto moved = withEntryMoved(node->subprojects, from, to);
+            if (!moved)
+                return false;
+            ProjectWithSubprojects parent = *node;
+            parent.subprojects = std::move(*moved);
+            node = std::make_shared<const ProjectWithSubprojects>(std::move(parent));
+            return true;
+        }
+        return false;
+    });
+}
+
+void AreasWithProjectsNotifier::editArea(const QString &areaId, const std::function<bool(AreaWithProjects &)> &edit)
+{
+    if (!state().hasValue())
+        return;
+    List areas = state().value();
+    for (auto &area : areas) {
+        if (!area || area->id != areaId)
+            continue;
+        AreaWithProjects changed = *area;
+        if (!edit(changed))
+            return;
+        area = std::make_shared<const AreaWithProjects>(std::move(changed));
+        setAll(std::move(areas));
+        return;
+    }
+}
+
+bool dropProjectOnSlot(ProviderContainer &container, const QString &areaId,
+                       const std::optional<QString> &parentProjectId, const QString &draggedId, int slot)
+{
+    auto &tree = container.notifier(areasWithProjectsNotifierProvider);
+    if (!tree.state().hasValue())
+        return false;
+    const AreaWithProjects *area = areaIn(tree.state().value(), areaId);
+    if (!area)
+        return false;
+    QStringList ids;
+    if (parentProjectId) {
+        const auto parent = std::ranges::find_if(
+            area->projects, [&](const auto &node) { return node && node->id == *parentProjectId; });
+        if (parent == area->projects.end())
+            return false;
+        for (const auto &sub : (*parent)->subprojects)
+            ids.append(sub ? sub->id : QString());
+    } else {
+        for (const auto &node : area->projects)
+            ids.append(node ? node->id : QString());
+    }
+    const std::optional<ListMove> move = dropMoveFor(ids, draggedId, slot);
+    if (!move)
+        return false;
+    if (parentProjectId)
+        tree.moveSubproject(areaId, *parentProjectId, move->from, move->to);
+    else
+        tree.moveProject(areaId, move->from, move->to);
+    const QStringList ordered = moveListItem(ids, *move);
+    detach(container.notifier(projectMutationsProvider)
+               .reorderProjects(ordered, parentProjectId ? std::nullopt : std::optional<QString>(areaId),
+                                parentProjectId),
+           QStringLiteral("Sidebar.reorderProjects"));
+    return true;
 }
 
 const NotifierProvider<AreasWithProjectsNotifier>

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +22,7 @@
 namespace quellory {
 
 class EntityCache;
+class ProviderContainer;
 class HttpClient;
 
 // Reads an area-tree row, dropping the projects and sub-projects that do not read instead of failing
@@ -92,13 +94,27 @@ public:
     void removeArea(const QString &id, const std::optional<QString> &destinationId = std::nullopt);
     // `entry` in place of the area with the same id.
     void replaceArea(AreaWithProjects entry);
+    // The area's top-level project at `from` moved to `to` (the sidebar's project drop); other areas
+    // stay as they are. Nothing without a tree or when the area or an index is missing.
+    void moveProject(const QString &areaId, int from, int to);
+    // The same for the sub-projects of `parentProjectId` inside the area.
+    void moveSubproject(const QString &areaId, const QString &parentProjectId, int from, int to);
 
 private:
+    // The area `areaId` changed by `edit` (which answers whether it changed anything) goes into the list.
+    void editArea(const QString &areaId, const std::function<bool(AreaWithProjects &)> &edit);
     static QCoro::Task<> runRefresh(AreasWithProjectsNotifier *self, AliveToken alive,
                                     DescriptorRef descriptor, List previous);
 
     AliveFlag m_alive;
 };
+
+// A project dropped on drop slot `slot` of its container in the sidebar tree: the area's top-level
+// projects, or the sub-projects of `parentProjectId` inside the area. A drop that moves nothing (an
+// item of another container, or a slot touching the item) does nothing and answers false; otherwise
+// the tree shows the new order at once and ProjectMutations.reorderProjects is started, not awaited.
+bool dropProjectOnSlot(ProviderContainer &container, const QString &areaId,
+                       const std::optional<QString> &parentProjectId, const QString &draggedId, int slot);
 
 // The tree's notifier. Wire it in with organisationOverrides(), which makes areasWithProjectsProvider
 // (the seam the task providers read) follow it.

@@ -1,0 +1,207 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.App.Shell
+import Quellory.Ui.Theme
+
+// One area of the tree: its row (mark, name, count or add button, fold chevron, drag grip) and,
+// while expanded, its top-level projects between slots that take only this area's projects.
+Column {
+    id: node
+
+    required property var entry
+    required property SidebarModel model
+    required property WindowTheme theme
+    // The theme's text styles by name.
+    readonly property var fonts: theme.fonts
+    property bool hovered: false
+    property bool dragging: false
+    readonly property bool showsProjects: entry.expanded && entry.projects.length > 0
+
+    Item {
+        id: row
+
+        width: node.width
+        height: tile.height + 4
+        opacity: node.dragging ? 0.5 : 1
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+
+        HoverHandler {
+            onHoveredChanged: node.hovered = hovered
+        }
+
+        TreeDragHandle {
+            objectName: "areaHandle_" + node.entry.id
+            x: 12 - 9
+            height: parent.height
+            theme: node.theme
+            chip: chip
+            shown: node.hovered && !node.dragging
+            onDragStarted: {
+                node.model.hapticFeedback();
+                node.dragging = true;
+            }
+            onDragEnded: node.dragging = false
+        }
+
+        SidebarDragChip {
+            id: chip
+
+            theme: node.theme
+            kind: "area"
+            itemId: node.entry.id
+            name: node.entry.name
+            iconText: node.entry.iconText
+            iconFont: node.entry.iconFont
+            iconColor: node.entry.color !== "" ? node.entry.color : node.theme.inkSecondary
+        }
+
+        Rectangle {
+            id: tile
+
+            objectName: "areaRow_" + node.entry.id
+            x: 12
+            y: 2
+            width: row.width - 24
+            height: Math.max(content.implicitHeight, 20) + 16
+            radius: 8
+            color: node.entry.selected ? node.theme.selectionFill
+                                       : (node.hovered ? node.theme.hoverOverlay : "transparent")
+            Accessible.role: Accessible.Button
+            Accessible.name: node.entry.label
+            Accessible.selected: node.entry.selected
+
+            MouseArea {
+                // The area menu at the pointer: a zero-size rectangle there.
+                function openMenu(x: real, y: real) {
+                    const at = mapToItem(null, x, y);
+                    node.model.openAreaMenu(node.entry.id, Qt.rect(at.x, at.y, 0, 0), false);
+                }
+
+                anchors.fill: parent
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                onClicked: mouseEvent => {
+                    if (mouseEvent.button === Qt.RightButton)
+                        openMenu(mouseEvent.x, mouseEvent.y);
+                    else
+                        node.model.openRoute(node.entry.route);
+                }
+                onPressAndHold: mouseEvent => openMenu(mouseEvent.x, mouseEvent.y)
+            }
+
+            Row {
+                id: content
+
+                x: 12
+                width: parent.width - 24
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+
+                Text {
+                    id: mark
+
+                    width: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.family: node.entry.iconFont
+                    font.pixelSize: 16
+                    text: node.entry.iconText
+                    textFormat: Text.PlainText
+                    color: node.entry.selected ? node.theme.accent
+                                               : (node.entry.color !== "" ? node.entry.color : node.theme.inkSecondary)
+                }
+
+                Text {
+                    width: content.width - mark.width - trailing.width - 2 * content.spacing
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: node.entry.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: node.fonts.rowTitle
+                    color: node.theme.ink
+                }
+
+                Row {
+                    id: trailing
+
+                    anchors.verticalCenter: parent.verticalCenter
+
+                    Text {
+                        objectName: "areaCount_" + node.entry.id
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: node.entry.taskCount >= 1 && !node.hovered
+                        rightPadding: 2
+                        text: node.entry.taskCount
+                        textFormat: Text.PlainText
+                        font: node.fonts.caption
+                        color: node.theme.inkSecondary
+                    }
+
+                    TreeIconButton {
+                        objectName: "addProject_" + node.entry.id
+                        visible: node.model.canAddProject
+                        enabled: node.hovered
+                        opacity: node.hovered ? 1 : 0
+                        Behavior on opacity { NumberAnimation { duration: 150 } }
+                        theme: node.theme
+                        codePoint: 0xF537
+                        label: "Add project"
+                        onPressed: node.model.addProjectToArea(node.entry.id)
+                    }
+
+                    TreeIconButton {
+                        objectName: "areaToggle_" + node.entry.id
+                        visible: node.entry.projectCount > 0
+                        theme: node.theme
+                        codePoint: node.entry.expanded ? 0xE353 : 0xE15F
+                        iconSize: 14
+                        normalColor: node.theme.inkTertiary
+                        label: (node.entry.expanded ? "Collapse " : "Expand ") + node.entry.name
+                        onPressed: node.model.toggleNode(node.entry.id)
+                    }
+                }
+            }
+        }
+    }
+
+    SidebarTreeDropSlot {
+        objectName: "projectSlot_" + node.entry.id + "_0"
+        visible: node.showsProjects
+        width: node.width
+        slotIndex: 0
+        kind: "project"
+        indent: 16
+        theme: node.theme
+        onDroppedItem: itemId => node.model.dropProject(node.entry.id, "", itemId, 0)
+    }
+
+    Repeater {
+        model: node.showsProjects ? node.entry.projects : []
+
+        delegate: Column {
+            id: projectBlock
+
+            required property var modelData
+            required property int index
+
+            width: node.width
+
+            SidebarProjectNode {
+                width: node.width
+                entry: projectBlock.modelData
+                model: node.model
+                theme: node.theme
+                areaId: node.entry.id
+            }
+
+            SidebarTreeDropSlot {
+                objectName: "projectSlot_" + node.entry.id + "_" + (projectBlock.index + 1)
+                width: node.width
+                slotIndex: projectBlock.index + 1
+                kind: "project"
+                indent: 16
+                theme: node.theme
+                onDroppedItem: itemId => node.model.dropProject(node.entry.id, "", itemId, projectBlock.index + 1)
+            }
+        }
+    }
+}

@@ -1,0 +1,117 @@
+// The sidebar tree's actions over the window's container: folding nodes, dropping projects on their
+// slots and adding projects to an area.
+
+#include "app/window_context.h"
+
+#include "app/shell/qml/sidebar_model.h"
+#include "features/organisation/areas/area_tree.h"
+#include "features/organisation/editor/area_project_drafts.h"
+#include "features/organisation/editor/area_project_editor_surface.h"
+#include "features/organisation/areas/area_menu.h"
+#include "features/organisation/projects/project_menu.h"
+#include "features/organisation/projects/project_mutations.h"
+#include "features/sidebar/sidebar_config_notifier.h"
+#include "platform/async/detach.h"
+#include "platform/router/router.h"
+#include "ui/surfaces/surfaces.h"
+
+#include <QPointer>
+
+#include <optional>
+
+namespace quellory {
+
+namespace {
+
+std::optional<AreaWithProjects> areaOfTree(ProviderContainer &providers, const QString &areaId)
+{
+    const auto &state = providers.notifier(areasWithProjectsNotifierProvider).state();
+    if (!state.hasValue())
+        return std::nullopt;
+    for (const auto &area : state.value()) {
+        if (area && area->id == areaId)
+            return *area;
+    }
+    return std::nullopt;
+}
+
+// The project menu's and "Add sub-project"'s dialogs over the window's surfaces, its router and
+// the window's liveness.
+ProjectMenuSeams projectMenuSeams(QPointer<WindowContext> self, QPointer<Surfaces> surfaces,
+                                  std::function<ProviderContainer *()> live)
+{
+    AreaMenuSeams drawn = surfaceAreaMenuSeams(surfaces, containerDraftPort(live));
+    ProjectMenuSeams seams;
+    seams.showChoiceMenu = std::move(drawn.showChoiceMenu);
+    seams.showEditor = std::move(drawn.showEditor);
+    seams.confirmDelete = std::move(drawn.confirmDelete);
+    seams.currentLocation = [self] {
+        Router *current = self ? self->router() : nullptr;
+        return current ? current->location() : QString();
+    };
+    seams.go = [self](const QString &route) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->go(route);
+    };
+    seams.push = [self](const QString &route) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->push(route);
+    };
+    seams.contextAlive = [live] { return live() != nullptr; };
+    return seams;
+}
+
+} // namespace
+
+void WindowContext::addSidebarTreeSeams(SidebarSeams &seams)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    const auto live = [self]() -> ProviderContainer * {
+        return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
+    };
+    seams.setNodeCollapsed = [live](const QString &nodeId, bool collapsed) {
+        if (ProviderContainer *providers = live())
+            detach(providers->notifier(sidebarConfigProvider).setNodeCollapsed(nodeId, collapsed),
+                   QStringLiteral("Sidebar.setNodeCollapsed"));
+    };
+    seams.dropProject = [live](const QString &areaId, const QString &parentProjectId, const QString &projectId,
+                               int slot) {
+        ProviderContainer *providers = live();
+        if (!providers)
+            return false;
+        const std::optional<QString> parent =
+            parentProjectId.isEmpty() ? std::nullopt : std::optional<QString>(parentProjectId);
+        return dropProjectOnSlot(*providers, areaId, parent, projectId, slot);
+    };
+    seams.addProjectToArea = [self, surfaces, live](const QString &areaId) {
+        ProviderContainer *providers = live();
+        if (!providers)
+            return;
+        const std::optional<AreaWithProjects> area = areaOfTree(*providers, areaId);
+        if (!area)
+            return;
+        OpenRoute openRoute = [self](const QString &route) {
+            if (self)
+                if (Router *current = self->router())
+                    current->push(route);
+        };
+        detach(providers->notifier(projectMutationsProvider)
+                   .createProject(areaProjectEditorOpener(surfaces, containerDraftPort(live)), {},
+                                  std::move(openRoute), area->id, area->name),
+               QStringLiteral("Sidebar.addProject"));
+    };
+    seams.addSubproject = [self, surfaces, live](const QString &projectId) {
+        if (ProviderContainer *providers = live())
+            detach(addSubprojectFromNode(*providers, projectMenuSeams(self, surfaces, live), projectId),
+                   QStringLiteral("Sidebar.addSubproject"));
+    };
+    seams.openProjectMenu = [self, surfaces, live](const QString &projectId, const QRectF &anchor) {
+        if (ProviderContainer *providers = live())
+            detach(showProjectRowMenu(*providers, projectMenuSeams(self, surfaces, live), projectId,
+                                      AnchorRect(anchor)),
+                   QStringLiteral("Sidebar.projectMenu"));
+    };
+}
+
+} // namespace quellory

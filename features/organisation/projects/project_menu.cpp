@@ -1,0 +1,253 @@
+#include "features/organisation/projects/project_menu.h"
+
+#include "core/store/collections/collection_providers.h"
+#include "features/organisation/areas/area_tree.h"
+#include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/projects/project_mutations.h"
+#include "platform/router/route_location.h"
+#include "ui/theme/material_icons.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QSet>
+
+namespace quellory {
+
+namespace {
+
+const QString kToggleFavorite = QStringLiteral("toggle_favorite");
+const QString kEdit = QStringLiteral("edit");
+const QString kDelete = QStringLiteral("delete");
+
+// A project as the tree holds it, with the ids of its sub-projects (none for a sub-project).
+struct TreeProject {
+    QString id;
+    QString name;
+    std::optional<QString> color;
+    QStringList subprojectIds;
+    QStringList subprojectColors;
+};
+
+std::optional<TreeProject> treeProject(ProviderContainer &container, const QString &id)
+{
+    const auto &state = container.notifier(areasWithProjectsNotifierProvider).state();
+    if (!state.hasValue())
+        return std::nullopt;
+    for (const auto &area : state.value()) {
+        for (const auto &node : area->projects) {
+            if (node->id == id) {
+                TreeProject found{node->id, node->name, node->color, {}, {}};
+                for (const auto &sub : node->subprojects) {
+                    found.subprojectIds << sub->id;
+                    if (sub->color)
+                        found.subprojectColors << *sub->color;
+                }
+                return found;
+            }
+            for (const auto &sub : node->subprojects) {
+                if (sub->id == id)
+                    return TreeProject{sub->id, sub->name, sub->color, {}, {}};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+bool alive(const ProjectMenuSeams &seams)
+{
+    return seams.contextAlive && seams.contextAlive();
+}
+
+ErrorSnackbarTargets snackbarTargets(const ProjectMenuSeams &seams, ToastController *toasts)
+{
+    return rowMenuSnackbarTargets(seams.contextAlive, toasts);
+}
+
+QCoro::Task<> toggleFavorite(FavoritesNotifier *favorites, QString projectId)
+{
+    QCoro::Task<> toggling = favorites->toggle(std::move(projectId), FavoriteType::project);
+    co_await std::move(toggling);
+}
+
+// What goes with the projects `ids`: their tasks and notes, and the sub-projects among them.
+ProjectDeletionCounts deletionCounts(ProviderContainer &container, const QStringList &ids, int subprojects)
+{
+    const QSet<QString> projects(ids.begin(), ids.end());
+    ProjectDeletionCounts counts;
+    counts.subprojects = subprojects;
+    for (const auto &task : loadedListOrEmpty<decltype(tasksProvider), Task>(container, tasksProvider)) {
+        if (task->projectId && projects.contains(*task->projectId))
+            ++counts.tasks;
+    }
+    for (const auto &note : loadedListOrEmpty<decltype(notesProvider), Note>(container, notesProvider)) {
+        if (note->projectId && projects.contains(*note->projectId))
+            ++counts.notes;
+    }
+    return counts;
+}
+
+QCoro::Task<> updateProject(ProjectMutations *mutations, QString id, UpdateProjectRequest request)
+{
+    QCoro::Task<Project> updating = mutations->updateProject(std::move(id), std::move(request));
+    co_await std::move(updating);
+}
+
+QCoro::Task<> runEdit(ProviderContainer *container, ProjectMenuSeams seams, TreeProject project)
+{
+    ToastController *toasts = &container->notifier(toastControllerProvider);
+    ProjectMutations *mutations = &container->notifier(projectMutationsProvider);
+    AreaProjectEditorRequest request;
+    request.kind = ContainerKind::project;
+    request.id = project.id;
+    request.name = project.name;
+    request.color = project.color;
+    QCoro::Task<std::optional<AreaProjectEditorResult>> editing = seams.showEditor(std::move(request));
+    const std::optional<AreaProjectEditorResult> chosen = co_await std::move(editing);
+    if (!chosen || !alive(seams))
+        co_return;
+    if (seams.haptic)
+        seams.haptic();
+    UpdateProjectRequest update;
+    if (chosen->archive) {
+        if (seams.haptic)
+            seams.haptic();
+        // An archived project's page is not left open.
+        if (seams.currentLocation() == itemRoutePath(u"/projects", project.id))
+            seams.go(QStringLiteral("/tasks/today"));
+        update.archived = true;
+    } else {
+        update.name = chosen->name;
+        update.color = chosen->color;
+    }
+    const QString id = project.id;
+    GuardedAction action = [mutations, id, update] { return updateProject(mutations, id, update); };
+    QCoro::Task<> guarded = ErrorSnackbar::guard(snackbarTargets(seams, toasts), std::move(action));
+    co_await std::move(guarded);
+}
+
+QCoro::Task<> runDelete(ProviderContainer *container, ProjectMenuSeams seams, TreeProject project)
+{
+    ToastController *toasts = &container->notifier(toastControllerProvider);
+    QStringList ids{project.id};
+    ids += project.subprojectIds;
+    const DeleteConfirmCopy copy =
+        projectDeletionCopy(deletionCounts(*container, ids, static_cast<int>(project.subprojectIds.size())));
+    QCoro::Task<bool> confirming = seams.confirmDelete(DialogTexts{copy.title, copy.message});
+    const bool confirmed = co_await std::move(confirming);
+    if (!confirmed || !alive(seams))
+        co_return;
+    try {
+        QCoro::Task<> deleting = container->notifier(projectMutationsProvider).deleteProject(project.id);
+        co_await std::move(deleting);
+    } catch (...) {
+        showFailureToast(*toasts, std::current_exception());
+    }
+}
+
+QCoro::Task<std::optional<QString>> runMenu(ProviderContainer *container, ProjectMenuSeams seams,
+                                            QString projectId, std::optional<AnchorRect> anchor)
+{
+    const std::optional<TreeProject> project = treeProject(*container, projectId);
+    if (!project)
+        co_return std::nullopt;
+    FavoriteKey key;
+    key.entityId = projectId;
+    key.type = FavoriteType::project;
+    const bool favorite = container->read(isFavoritedProvider(key));
+    QCoro::Task<std::optional<QString>> choosing = seams.showChoiceMenu(anchor, projectMenuEntries(favorite));
+    const std::optional<QString> chosen = co_await std::move(choosing);
+    if (!chosen || !alive(seams))
+        co_return std::nullopt;
+    if (*chosen == kToggleFavorite) {
+        ToastController *toasts = &container->notifier(toastControllerProvider);
+        FavoritesNotifier *favorites = &container->notifier(favoritesProvider);
+        GuardedAction action = [favorites, projectId] { return toggleFavorite(favorites, projectId); };
+        QCoro::Task<> guarded = ErrorSnackbar::guard(snackbarTargets(seams, toasts), std::move(action));
+        co_await std::move(guarded);
+    } else if (*chosen == kEdit) {
+        QCoro::Task<> editing = runEdit(container, seams, *project);
+        co_await std::move(editing);
+    } else if (*chosen == kDelete) {
+        QCoro::Task<> deleting = runDelete(container, seams, *project);
+        co_await std::move(deleting);
+    }
+    co_return chosen;
+}
+
+QCoro::Task<std::optional<Project>> runAddSubproject(ProviderContainer *container, ProjectMenuSeams seams,
+                                                     QString parentId)
+{
+    const std::optional<TreeProject> parent = treeProject(*container, parentId);
+    if (!parent)
+        co_return std::nullopt;
+    // Read before anything is shown: the toasts must reach the window even if the row is gone.
+    ToastController *toasts = &container->notifier(toastControllerProvider);
+    ProjectMutations *mutations = &container->notifier(projectMutationsProvider);
+    AreaProjectEditorRequest request;
+    request.kind = ContainerKind::project;
+    request.subproject = true;
+    request.containerId = parent->id;
+    request.containerName = parent->name;
+    request.color = leastUsedPaletteColor(parent->subprojectColors);
+    QCoro::Task<std::optional<AreaProjectEditorResult>> editing = seams.showEditor(std::move(request));
+    const std::optional<AreaProjectEditorResult> chosen = co_await std::move(editing);
+    if (!chosen || !alive(seams))
+        co_return std::nullopt;
+    if (seams.haptic)
+        seams.haptic();
+    // Taken now: the row may leave the tree while the request runs.
+    const OpenRoute push = seams.push;
+    CreateProjectRequest create;
+    create.name = chosen->name;
+    create.color = chosen->color;
+    create.parentProjectId = parent->id;
+    std::optional<Project> created;
+    try {
+        QCoro::Task<Project> creating = mutations->create(std::move(create));
+        created = co_await std::move(creating);
+    } catch (...) {
+        if (alive(seams))
+            showFailureToast(*toasts, std::current_exception());
+        co_return std::nullopt;
+    }
+    if (!alive(seams))
+        co_return created;
+    Toast toast;
+    toast.message = subprojectAddedMessage(created->name);
+    toast.tone = ToastTone::success;
+    const QString route = itemRoutePath(u"/projects", created->id);
+    toast.action = ToastLabelledAction{QStringLiteral("View"), [push, route] { push(route); }};
+    ToastQueue::show(*toasts, std::move(toast));
+    co_return created;
+}
+
+} // namespace
+
+QList<ChoiceMenuItem> projectMenuEntries(bool favorite)
+{
+    // A filled star while the project is a favourite, an outlined one otherwise.
+    const QString star = favorite ? iconForStoredCodePoint(QStringLiteral("58877")).text() : materialIconText(0xE5F9);
+    return {{kToggleFavorite, favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites"),
+             star, false, std::nullopt},
+            {kEdit, QStringLiteral("Edit"), materialIconText(0xF030F), false, std::nullopt},
+            {kDelete, QStringLiteral("Delete"), materialIconText(0xE1BB), true, std::nullopt}};
+}
+
+QString subprojectAddedMessage(const QString &name)
+{
+    return QStringLiteral("Subproject \"") + name + QStringLiteral("\" added");
+}
+
+QCoro::Task<std::optional<QString>> showProjectRowMenu(ProviderContainer &container, ProjectMenuSeams seams,
+                                                       QString projectId, std::optional<AnchorRect> anchor)
+{
+    return runMenu(&container, std::move(seams), std::move(projectId), anchor);
+}
+
+QCoro::Task<std::optional<Project>> addSubprojectFromNode(ProviderContainer &container, ProjectMenuSeams seams,
+                                                          QString parentId)
+{
+    return runAddSubproject(&container, std::move(seams), std::move(parentId));
+}
+
+} // namespace quellory

@@ -1,0 +1,146 @@
+// The sidebar's area and project tree in a real main window over the stand-in service: folding an
+// area is kept in the sidebar configuration, dragging a project by its grip reorders it on the
+// service, and a project row's menu opens at the pointer.
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "app/shell/qml/sidebar_model.h"
+#include "features/sidebar/sidebar_config_notifier.h"
+#include "platform/ui/overlay_stack.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+SidebarModel &sidebarOf(StandInWindow &window)
+{
+    return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
+}
+
+QStringList projectIdsOf(SidebarModel &sidebar, const QString &areaId)
+{
+    QStringList ids;
+    for (const QVariant &area : sidebar.areaNodes()) {
+        if (area.toMap().value(QStringLiteral("id")) != areaId)
+            continue;
+        for (const QVariant &project : area.toMap().value(QStringLiteral("projects")).toList())
+            ids << project.toMap().value(QStringLiteral("id")).toString();
+    }
+    return ids;
+}
+
+// The service's projects of an area by their stored sort order.
+QStringList storedOrder(StandInWindow &window, const std::string &areaId)
+{
+    std::vector<std::pair<qint64, QString>> rows;
+    for (const auto &row : window.service.entities().all(QStringLiteral("projects"), window.adaId)) {
+        if (row.value("area_id", std::string()) == areaId && row.value("parent_project_id", Json()).is_null())
+            rows.emplace_back(row.value("sort_order", qint64(0)), QString::fromStdString(row.at("id").get<std::string>()));
+    }
+    std::ranges::sort(rows);
+    QStringList ids;
+    for (const auto &[order, id] : rows)
+        ids << id;
+    return ids;
+}
+
+void seedGarden(StandInWindow &window)
+{
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("areas"), window.adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("areas"), window.adaId, {{"id", "work"}, {"name", "Work"}, {"sort_order", 1}});
+    int order = 0;
+    for (const char *id : {"garden", "kitchen", "attic"})
+        entities.create(QStringLiteral("projects"), window.adaId,
+                        {{"id", id}, {"name", id}, {"area_id", "home"}, {"sort_order", order++}});
+    entities.create(QStringLiteral("projects"), window.adaId,
+                    {{"id", "launch"}, {"name", "Launch"}, {"area_id", "work"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("projects"), window.adaId,
+                    {{"id", "beds"},
+                     {"name", "Raised beds"},
+                     {"color", "#587C5F"},
+                     {"area_id", "home"},
+                     {"parent_project_id", "garden"},
+                     {"sort_order", 0}});
+    for (const char *id : {"t1", "t2", "t3"})
+        entities.create(QStringLiteral("tasks"), window.adaId, {{"id", id}, {"title", "Weed"}, {"project_id", "garden"}});
+    entities.create(QStringLiteral("tasks"), window.adaId,
+                    {{"id", "t4"}, {"title", "Fix the door"}, {"project_id", "kitchen"}});
+}
+
+TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
+{
+    StandInWindow window;
+    seedGarden(window);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    SidebarModel &sidebar = sidebarOf(window);
+    ProviderContainer &providers = window.context->providers();
+    ASSERT_TRUE(waitUntil([&] { return projectIdsOf(sidebar, "home").size() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectRow_attic")) != nullptr; }));
+
+    // Folding an area hides its projects and keeps the fold in the sidebar configuration.
+    window.click(window.shownItem(QStringLiteral("areaToggle_work")));
+    ASSERT_TRUE(waitUntil([&] { return providers.read(sidebarConfigProvider).isNodeCollapsed("work"); }));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectRow_launch")); }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("areaRow_work")));
+
+    // Dragging the first project by its grip below the last one moves it there, then on the service.
+    QQuickItem *garden = window.shownItem(QStringLiteral("projectRow_garden"));
+    ASSERT_TRUE(garden);
+    window.hover(garden);
+    QTest::qWait(100); // the tree lays out again after the fold
+    QQuickItem *grip = window.shownItem(QStringLiteral("projectHandle_garden"));
+    QQuickItem *slot = window.shownItem(QStringLiteral("projectSlot_home_3"));
+    ASSERT_TRUE(grip && slot);
+    QQuickWindow *shown = window.context->window();
+    const QPoint from = StandInWindow::centreOf(grip);
+    const QPoint to = StandInWindow::centreOf(slot);
+    QTest::mousePress(shown, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, from + (to - from) * step / 10);
+        QTest::qWait(10);
+    }
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(waitUntil([&] { return projectIdsOf(sidebar, "home") == QStringList{"kitchen", "attic", "garden"}; }))
+        << projectIdsOf(sidebar, "home").join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return storedOrder(window, "home") == QStringList{"kitchen", "attic", "garden"}; }))
+        << storedOrder(window, "home").join(u' ').toStdString();
+
+    QTest::mouseMove(shown, QPoint(700, 700)); // no hover highlight in the pictures
+    saveThemeShots(window, QStringLiteral("sidebar_tree"), 1280);
+
+    // A secondary click on a project row opens its menu; "Add to favorites" makes it a favourite.
+    OverlayStack &overlays = window.overlays();
+    const int before = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("projectRow_kitchen")), Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
+    QTest::qWait(200);
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    shown->grabWindow().save(dir + QStringLiteral("/sidebar_project_menu.png"));
+    overlays.closeWithValue(overlays.topId(), QStringLiteral("toggle_favorite"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto rows = window.service.entities().all(QStringLiteral("favorites"), window.adaId);
+        return std::ranges::any_of(rows, [](const Json &row) {
+            return row.value("entity_id", std::string()) == "kitchen" && row.value("entity_type", std::string()) == "project";
+        });
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::any_of(sidebar.favoriteRows(), [](const QVariant &row) {
+            return row.toMap().value(QStringLiteral("entityId")) == QStringLiteral("kitchen");
+        });
+    }));
+}
+
+} // namespace
+} // namespace quellory
