@@ -7,6 +7,7 @@
 #include "app/desktop/hotkeys/hotkey_bindings.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/shell/bottom_bar_model.h"
+#include "app/shell/qml/sidebar_collection_sections.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/sidebar_layout.h"
@@ -33,6 +34,7 @@
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/sidebar/resolved_favorites.h"
+#include "features/sidebar/sidebar_collection_sections.h"
 #include "features/organisation/integration/organisation_refresh.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
@@ -54,6 +56,7 @@
 #include "features/filters/filter_editor_surface.h"
 #include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_menu.h"
+#include "features/filters/filter_mutations.h"
 #include "features/organisation/editor/area_project_drafts.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
 #include "ui/theme/theme.h"
@@ -176,6 +179,7 @@ struct ShellInputs {
     std::optional<ProviderSubscription<AsyncValue<std::map<QString, TaskCounts>>>> allProgress;
     std::optional<ProviderSubscription<std::map<QString, TaskCounts>>> fallbackProgress;
     std::optional<ProviderSubscription<AsyncValue<PinnedFilterList>>> filters;
+    std::optional<ProviderSubscription<AsyncValue<std::vector<Tag>>>> tags;
     std::optional<ProviderSubscription<ResolvedFavoriteList>> favorites;
     std::optional<ProviderSubscription<SidebarConfig>> config;
     std::optional<ProviderSubscription<std::vector<NavDestinationId>>> shownOrder;
@@ -264,6 +268,13 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
             sidebar->setSavedFilters(sidebarSavedFilters(next));
         },
         immediately));
+    inputs->tags.emplace(providers.listen(
+        sidebarTagsProvider,
+        [sidebar](const auto &, const AsyncValue<std::vector<Tag>> &next) {
+            const auto *tags = next.valueOrNull();
+            sidebar->collections()->setTags(tags ? *tags : std::vector<Tag>{});
+        },
+        immediately));
     inputs->favorites.emplace(providers.listen(
         resolvedFavoritesProvider,
         [sidebar](const auto &, const ResolvedFavoriteList &next) { sidebar->setFavorites(sidebarFavorites(next)); },
@@ -299,12 +310,25 @@ QCoro::Task<> editSavedFilter(QPointer<Surfaces> surfaces, FilterEditorServices 
     co_await openFilterEditor(surfaces, std::move(services), std::move(filter));
 }
 
+// The name of a tag the sidebar's tag list holds; none for one it does not (deleted, or not read yet).
+std::optional<QString> listedTagName(ProviderContainer *providers, const QString &tagId)
+{
+    const AsyncValue<std::vector<Tag>> tags = providers->read(sidebarTagsProvider);
+    if (const auto *list = tags.valueOrNull()) {
+        for (const Tag &tag : *list) {
+            if (tag.id == tagId)
+                return tag.name;
+        }
+    }
+    return std::nullopt;
+}
+
 // Places are picked from a menu of the area tree; there is no tag picker yet (no add button).
 FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderContainer *providers)
 {
     return FilterEditorServices{providers, {}, [surfaces](FilterEditorForm *form) {
         detach(pickFilterLocation(surfaces, QPointer<FilterEditorForm>(form)), QStringLiteral("FilterEditor.pickLocation"));
-    }, {}, {}};
+    }, {}, [providers](const QString &tagId) { return listedTagName(providers, tagId); }};
 }
 
 // "/filters/<id>" -> the identifier.
@@ -339,6 +363,63 @@ void openFilterActionsMenu(QPointer<Surfaces> surfaces, const std::function<Prov
         [live] { return live() != nullptr; });
     detach(showFilterActionsMenu(*providers, std::move(menu), *filter, anchor, std::move(afterDelete)),
            QStringLiteral("Sidebar.filterMenu"));
+}
+
+// The unsaved filter tried out at "/filters/unsaved", starting in the editor.
+void openUnsavedFilterFlow(QPointer<Surfaces> surfaces, const std::function<ProviderContainer *()> &live,
+                           const std::function<Router *()> &current, bool focusName)
+{
+    ProviderContainer *providers = live();
+    if (!providers)
+        return;
+    UnsavedFilterFlowSeams flow;
+    flow.container = providers;
+    flow.currentLocation = [current] { return current() ? current()->location() : QString(); };
+    flow.go = [current](QString to) {
+        if (Router *router = current())
+            router->go(to);
+    };
+    flow.push = [current](QString to) {
+        if (Router *router = current())
+            router->push(to);
+    };
+    flow.openEditor = [surfaces, services = filterEditorServices(surfaces, providers)](bool focus, bool editing) {
+        return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::all, focus, editing);
+    };
+    detach(openUnsavedFilterEditor(std::move(flow), {}, focusName), QStringLiteral("FilterEditor"));
+}
+
+QCoro::Task<> reorderSavedFilters(ProviderContainer *providers, QStringList ids)
+{
+    co_await providers->notifier(filterMutationsProvider).reorder(std::move(ids));
+}
+
+// The sidebar's filter and tag sections: their routes, "Create filter" and the filter drop, whose
+// refusal shows as a toast while the list goes back. Tag rows have no menu here yet.
+SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::function<ProviderContainer *()> live,
+                                              std::function<Router *()> current)
+{
+    SidebarCollectionSeams seams;
+    seams.go = [current](const QString &route) {
+        if (Router *router = current())
+            router->go(route);
+    };
+    seams.createFilter = [surfaces, live, current] { openUnsavedFilterFlow(surfaces, live, current, true); };
+    seams.reorderFilters = [live](const QStringList &ids) {
+        ProviderContainer *providers = live();
+        if (!providers)
+            return;
+        ErrorSnackbarTargets targets;
+        targets.context = [live]() -> ToastController * {
+            ProviderContainer *container = live();
+            return container ? &container->notifier(toastControllerProvider) : nullptr;
+        };
+        targets.rootOverlay = targets.context;
+        detach(ErrorSnackbar::guard(std::move(targets), [providers, ids] { return reorderSavedFilters(providers, ids); }),
+               QStringLiteral("Sidebar.reorderFilters"));
+    };
+    seams.hapticFeedback = [] {};
+    return seams;
 }
 
 } // namespace
@@ -419,6 +500,10 @@ void WindowContext::wireShellModels()
     };
     addSidebarMenuSeams(seams);
     m_sidebar->setSidebarSeams(std::move(seams));
+    const QPointer<WindowContext> self(this);
+    m_sidebar->collections()->setSeams(sidebarCollectionSeams(
+        qobject_cast<Surfaces *>(m_surfaces.get()), liveProviders,
+        [self]() -> Router * { return self ? self->router() : nullptr; }));
 
     m_syncStatus->setSyncRequest([liveProviders](bool invalidateCalendarEvents) {
         if (ProviderContainer *providers = liveProviders()) {
@@ -627,24 +712,7 @@ QObject *WindowContext::createSavedFilterModel(QObject *page, const QString &loc
             router->go(QStringLiteral("/tasks/today"));
     };
     seams.openUnsavedEditor = [surfaces, live, current](bool focusName) {
-        ProviderContainer *providers = live();
-        if (!providers)
-            return;
-        UnsavedFilterFlowSeams flow;
-        flow.container = providers;
-        flow.currentLocation = [current] { return current() ? current()->location() : QString(); };
-        flow.go = [current](QString to) {
-            if (Router *router = current())
-                router->go(to);
-        };
-        flow.push = [current](QString to) {
-            if (Router *router = current())
-                router->push(to);
-        };
-        flow.openEditor = [surfaces, services = filterEditorServices(surfaces, providers)](bool focus, bool editing) {
-            return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::all, focus, editing);
-        };
-        detach(openUnsavedFilterEditor(std::move(flow), {}, focusName), QStringLiteral("FilterEditor"));
+        openUnsavedFilterFlow(surfaces, live, current, focusName);
     };
     seams.openFilterMenu = [surfaces, live, current](const QString &filterId, QRectF anchor) {
         // A filter deleted from its own page leaves it for Today.

@@ -86,7 +86,7 @@ public:
              {QStringLiteral("sidebarModel"), QVariant::fromValue(&model)},
              {QStringLiteral("shellTheme"), QVariant::fromValue(&theme)},
              {QStringLiteral("width"), 400},
-             {QStringLiteral("height"), 700}})));
+             {QStringLiteral("height"), 1000}})));
         if (!window) {
             ADD_FAILURE() << component.errorString().toStdString();
             return false;

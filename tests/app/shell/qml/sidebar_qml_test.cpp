@@ -382,8 +382,8 @@ TEST_F(SidebarScreensTest, HiddenSavedFiltersAndTagsLeaveTheSidebarButNotTheDraw
         SCOPED_TRACE(shown);
         model.setSectionVisibility(shown, shown);
         ASSERT_TRUE(load());
-        EXPECT_EQ(sidebarItem("savedFilterRow_f1") != nullptr, shown);
-        EXPECT_EQ(sidebarItem("sidebarTagsRow") != nullptr, shown);
+        EXPECT_EQ(sidebarItem("sidebarFilterRow_f1") != nullptr, shown);
+        EXPECT_EQ(sidebarItem("tagsSection") != nullptr, shown);
         EXPECT_TRUE(drawerItem("savedFilterRow_f1"));
         EXPECT_TRUE(drawerItem("drawerTagsRow"));
     }
