@@ -129,7 +129,8 @@ Item {
                 anchors.centerIn: parent
                 font.family: ShellMetrics.iconFontFamily
                 font.pixelSize: 16
-                text: ShellMetrics.iconText(0xE5D3)
+                // The font's more_horiz glyph.
+                text: "\ue5d3"
                 textFormat: Text.PlainText
                 color: row.theme.inkSecondary
             }
@@ -170,7 +171,8 @@ Item {
             anchors.centerIn: parent
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 16
-            text: ShellMetrics.iconText(0xE945)
+            // The font's drag_indicator glyph.
+            text: "\ue945"
             textFormat: Text.PlainText
             color: row.theme.inkTertiary
         }

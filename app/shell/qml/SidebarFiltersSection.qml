@@ -14,7 +14,8 @@ SidebarSection {
 
     objectName: "filtersSection"
     title: "Filters"
-    actionIconText: ShellMetrics.iconText(0xE145)
+    // The font's add glyph.
+    actionIconText: "\ue145"
     actionLabel: sections.offersCreateFilter ? "Create filter" : ""
     onActionTriggered: sections.createFilter()
 

@@ -140,7 +140,8 @@ Item {
                     anchors.centerIn: parent
                     font.family: ShellMetrics.iconFontFamily
                     font.pixelSize: 16
-                    text: ShellMetrics.iconText(0xE5D3)
+                    // The font's more_horiz glyph.
+                    text: "\ue5d3"
                     textFormat: Text.PlainText
                     color: row.theme.inkSecondary
                 }

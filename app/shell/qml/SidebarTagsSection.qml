@@ -14,7 +14,8 @@ SidebarSection {
 
     objectName: "tagsSection"
     title: "Tags"
-    actionIconText: ShellMetrics.iconText(0xF05B)
+    // The font's label_outline glyph.
+    actionIconText: "\ue893"
     actionLabel: "Manage tags"
     onActionTriggered: sections.openAllTags()
 

@@ -91,6 +91,8 @@ TEST(SidebarCollectionsWindowTest, FiltersReorderByDragAndTagsShowByUse)
     EXPECT_LT(topOf(QStringLiteral("sidebarTagRow_") + apple), topOf(QStringLiteral("sidebarTagRow_") + banana));
     QQuickItem *allTags = window.shownItem(QStringLiteral("sidebarAllTagsLink"));
     ASSERT_TRUE(allTags) << "one tag is not in use";
+    // Pictured with the pointer over a filter: its grip and actions button show.
+    window.hover(window.shownItem(QStringLiteral("sidebarFilterRow_") + errands));
     saveThemeShots(window, QStringLiteral("sidebar_filters_tags"), 1280);
 
     // The first filter dragged below the last: the service keeps the new order.
