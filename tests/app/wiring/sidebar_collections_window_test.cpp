@@ -4,6 +4,8 @@
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tools/stand-in-service/fault_injection.h"
+#include "ui/toast/toast_presenter.h"
 
 #include <QTest>
 
@@ -103,6 +105,43 @@ TEST(SidebarCollectionsWindowTest, FiltersReorderByDragAndTagsShowByUse)
     }));
     EXPECT_LT(topOf(QStringLiteral("sidebarFilterRow_") + starred), topOf(QStringLiteral("sidebarFilterRow_") + work));
 
+    // A refused drop puts the list back and says so.
+    FaultRule refuse;
+    refuse.kind = FaultKind::BadRequest;
+    refuse.method = QStringLiteral("POST");
+    refuse.path = QStringLiteral("/filters/reorder");
+    window.service.faults().arm(refuse);
+    dragFilter(window, work, 0);
+    EXPECT_TRUE(waitUntil([&] { return window.context->toasts()->property("tone").toString() == u"error"; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return topOf(QStringLiteral("sidebarFilterRow_") + starred) < topOf(QStringLiteral("sidebarFilterRow_") + work);
+    }));
+    EXPECT_EQ(storedSortOrder(window, work), 2);
+
+    // Deleting the open filter through its row's actions button leaves its page for Today.
+    window.click(window.shownItem(QStringLiteral("sidebarFilterRow_") + starred));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/filters/") + starred; }));
+    OverlayStack &overlays = window.overlays();
+    const int beforeMenu = overlays.topId();
+    window.hover(window.shownItem(QStringLiteral("sidebarFilterRow_") + starred));
+    QQuickItem *actions = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        actions = window.shownItem(QStringLiteral("sidebarFilterActions_") + starred);
+        return actions && actions->opacity() == 1.0;
+    }));
+    window.click(actions);
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != beforeMenu; })) << "the menu shows";
+    const int menu = overlays.topId();
+    overlays.closeWithValue(menu, QStringLiteral("delete"));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != beforeMenu && overlays.topId() != menu; }))
+        << "the confirmation shows";
+    overlays.closeWithValue(overlays.topId(), true);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.service.entities().current(QStringLiteral("filters"), window.adaId, starred) &&
+               !window.shownItem(QStringLiteral("sidebarFilterRow_") + starred);
+    }));
+
     // A tag row opens its page; the link opens all tags.
     window.click(window.shownItem(QStringLiteral("sidebarTagRow_") + home));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tags/") + home; }));
@@ -110,7 +149,6 @@ TEST(SidebarCollectionsWindowTest, FiltersReorderByDragAndTagsShowByUse)
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tags"); }));
 
     // "Create filter" opens the editor.
-    OverlayStack &overlays = window.overlays();
     const int before = overlays.topId();
     window.click(window.shownItem(QStringLiteral("sectionAction_Filters")));
     ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the editor opens";
