@@ -1,52 +1,20 @@
 // The sidebar's "Filters" and "Tags" sections on screen: the rows and their selection, the hints,
 // the link to all tags, "Create filter", and what a filter drop asks for.
 
-#include "app/shell/panel_layout_state.h"
 #include "app/shell/qml/sidebar_collection_sections.h"
-#include "app/shell/qml/sidebar_model.h"
-#include "app/shell/shell_frame_model.h"
-#include "app/shell/shell_preferences.h"
-#include "platform/async/scheduler.h"
-#include "ui/theme/theme.h"
+#include "tests/app/shell/qml/sidebar_qml_harness.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Quellory_App_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Quellory_Ui_WidgetsPlugin)
 
 namespace quellory {
 namespace {
-
-const char *const sidebarQml = R"(
-import QtQuick
-import Quellory.App.Shell
-import Quellory.Ui.Theme
-
-Window {
-    id: window
-
-    required property ShellFrameModel frameModel
-    required property SidebarModel sidebarModel
-    required property WindowTheme shellTheme
-
-    Sidebar {
-        objectName: "wideSidebar"
-        height: window.height
-        model: window.sidebarModel
-        frame: window.frameModel
-        theme: window.shellTheme
-    }
-}
-)";
 
 // Every shown item whose name starts with `prefix`, in scene order from the top.
 void collectShown(QQuickItem *item, const QString &prefix, std::vector<QQuickItem *> &found)
@@ -68,13 +36,10 @@ Tag tagOf(const char *id, const char *name, qint64 usage)
     return tag;
 }
 
-class SidebarCollectionsQmlTest : public ::testing::Test {
+class SidebarCollectionsQmlTest : public ::testing::Test, public SidebarQmlHarness {
 public:
     SidebarCollectionsQmlTest()
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        theme.setWindowWidth(1280);
-        model.setLocation(QStringLiteral("/tasks/today"));
         SidebarCollectionSeams seams;
         seams.go = [this](const QString &route) { routes << route; };
         seams.createFilter = [this] { ++filterEditors; };
@@ -83,28 +48,7 @@ public:
     }
 
     SidebarCollectionSections *sections() { return model.collections(); }
-
-    bool load()
-    {
-        QQmlComponent component(&engine);
-        component.setData(sidebarQml, QUrl(QStringLiteral("qrc:/sidebar_collections_test.qml")));
-        if (!component.isReady()) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return false;
-        }
-        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            {{QStringLiteral("frameModel"), QVariant::fromValue(&frame)},
-             {QStringLiteral("sidebarModel"), QVariant::fromValue(&model)},
-             {QStringLiteral("shellTheme"), QVariant::fromValue(&theme)},
-             {QStringLiteral("width"), 400},
-             {QStringLiteral("height"), 1400}})));
-        if (!window) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return false;
-        }
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get());
-    }
+    bool load() { return showWindow(kWideSidebarQml, 400, 1400); }
 
     std::vector<QQuickItem *> shownStartingWith(const QString &prefix)
     {
@@ -115,29 +59,8 @@ public:
         });
         return found;
     }
-    QQuickItem *shown(const QString &name)
-    {
-        const auto found = shownStartingWith(name);
-        for (QQuickItem *item : found) {
-            if (item->objectName() == name)
-                return item;
-        }
-        return nullptr;
-    }
-    void click(QQuickItem *item)
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    QQuickItem *shown(const QString &name) { return findShown(window->contentItem(), name); }
 
-    VirtualScheduler scheduler;
-    std::shared_ptr<InMemoryShellPreferences> preferences = std::make_shared<InMemoryShellPreferences>();
-    PanelLayoutState panels{preferences, scheduler, 0, false};
-    ShellFrameModel frame{&panels};
-    SidebarModel model;
-    Theme theme;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
     QStringList routes;
     QStringList orders;
     int filterEditors = 0;
