@@ -310,25 +310,41 @@ QCoro::Task<> editSavedFilter(QPointer<Surfaces> surfaces, FilterEditorServices 
     co_await openFilterEditor(surfaces, std::move(services), std::move(filter));
 }
 
-// The name of a tag the sidebar's tag list holds; none for one it does not (deleted, or not read yet).
-std::optional<QString> listedTagName(ProviderContainer *providers, const QString &tagId)
+// The tags the sidebar lists; none while they are not read.
+std::vector<Tag> listedTags(ProviderContainer *providers)
 {
     const AsyncValue<std::vector<Tag>> tags = providers->read(sidebarTagsProvider);
-    if (const auto *list = tags.valueOrNull()) {
-        for (const Tag &tag : *list) {
-            if (tag.id == tagId)
-                return tag.name;
-        }
+    const auto *list = tags.valueOrNull();
+    return list ? *list : std::vector<Tag>{};
+}
+
+// The name of a listed tag; none for one the list does not hold (deleted, or not read yet).
+std::optional<QString> listedTagName(ProviderContainer *providers, const QString &tagId)
+{
+    for (const Tag &tag : listedTags(providers)) {
+        if (tag.id == tagId)
+            return tag.name;
     }
     return std::nullopt;
 }
 
-// Places are picked from a menu of the area tree; there is no tag picker yet (no add button).
+
+// Places and tags are picked from menus of the area tree and the tag list; "Add tag" is left out while
+// the user has no tag.
 FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderContainer *providers)
 {
-    return FilterEditorServices{providers, {}, [surfaces](FilterEditorForm *form) {
+    FilterEditorServices services;
+    services.container = providers;
+    services.pickLocation = [surfaces](FilterEditorForm *form) {
         detach(pickFilterLocation(surfaces, QPointer<FilterEditorForm>(form)), QStringLiteral("FilterEditor.pickLocation"));
-    }, {}, [providers](const QString &tagId) { return listedTagName(providers, tagId); }};
+    };
+    if (!listedTags(providers).empty())
+        services.pickTags = [surfaces, providers](FilterEditorForm *form) {
+            detach(pickFilterTag(surfaces, QPointer<FilterEditorForm>(form), listedTags(providers)),
+                   QStringLiteral("FilterEditor.pickTag"));
+        };
+    services.tagName = [providers](const QString &tagId) { return listedTagName(providers, tagId); };
+    return services;
 }
 
 // "/filters/<id>" -> the identifier.

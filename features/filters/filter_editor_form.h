@@ -130,6 +130,7 @@ public:
     Q_INVOKABLE void setLocation(const QStringList &areaIds, const QStringList &projectIds);
     QStringList chosenAreaIds() const { return m_areaIds; }
     QStringList chosenProjectIds() const { return m_projectIds; }
+    QStringList chosenTagIds() const { return m_tagIds; }
     // The container the form reads its places from (none in a form made without one).
     ProviderContainer *container() const { return m_services.container; }
     Q_INVOKABLE void setTags(const QStringList &tagIds);

@@ -152,6 +152,17 @@ TEST(SidebarCollectionsWindowTest, FiltersReorderByDragAndTagsShowByUse)
     const int before = overlays.topId();
     window.click(window.shownItem(QStringLiteral("sectionAction_Filters")));
     ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the editor opens";
+    // The user has tags: "Add tag" picks one, and its chip carries the tag's name.
+    QQuickItem *addTag = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (addTag = window.shownItem(QStringLiteral("tagChips_add"))) != nullptr; }));
+    const int editor = overlays.topId();
+    window.click(addTag);
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != editor; })) << "the tag picker shows";
+    overlays.closeWithValue(overlays.topId(), home);
+    EXPECT_TRUE(waitUntil([&] {
+        const QVariantList chips = window.shownItem(QStringLiteral("tagChips"))->property("chips").toList();
+        return chips.size() == 1 && chips[0].toMap().value(QStringLiteral("label")) == QStringLiteral("Home");
+    }));
     overlays.dismissAll();
 }
 
