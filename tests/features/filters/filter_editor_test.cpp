@@ -197,6 +197,19 @@ TEST_F(FilterEditorTest, PlaceAndTagChipsNameWhatTheCacheHolds)
     EXPECT_TRUE(editor->criteria().projectIds.isEmpty());
 }
 
+TEST_F(FilterEditorTest, TheTagsControlWaitsForTheTagListAndOffersARetryWhenItFails)
+{
+    failNext("GET", "/tags");
+    auto editor = form();
+    EXPECT_TRUE(editor->tagsLoading());
+    EXPECT_FALSE(editor->tagsFailed());
+    ASSERT_TRUE(settle([&] { return editor->tagsFailed(); }));
+    EXPECT_FALSE(editor->tagsLoading());
+
+    editor->retryTags();
+    ASSERT_TRUE(settle([&] { return !editor->tagsLoading() && !editor->tagsFailed(); }));
+}
+
 TEST_F(FilterEditorTest, UnofferedItemTypesAreKeptAndCount)
 {
     PinnedFilter people = held(QStringLiteral("f1"));
