@@ -632,8 +632,10 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
 
     // The organisation lists join the refreshes of the registry the tasks domain built.
     feed->registry.emplace(providers.watch(refreshRegistryProvider));
-    if (const auto registry = feed->registry->read())
+    if (const auto registry = feed->registry->read()) {
         registerOrganisationLists(*registry);
+        registerSidebarTags(*registry);
+    }
 
     feed->scratchPadBinding.emplace(providers.listen(
         scratchPadBindingProvider,

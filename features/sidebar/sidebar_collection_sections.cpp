@@ -4,6 +4,7 @@
 #include "core/api/api_providers.h"
 #include "core/api/api_request.h"
 #include "core/model/record_json.h"
+#include "core/store/collections/refresh_groups.h"
 #include "features/organisation/reorder/optimistic_reorder.h"
 #include "platform/http/http_client.h"
 #include "platform/router/route_location.h"
@@ -66,8 +67,19 @@ QCoro::Task<std::vector<Tag>> fetchTags(Ref ref)
         rows, [](const Json &row) { return fromJson<Tag>(row); }, QStringLiteral("Tag"));
 }
 
+QCoro::Task<bool> readTagsAgain(ProviderContainer &container, RequestContext)
+{
+    container.invalidate(sidebarTagsProvider);
+    co_return true;
+}
+
 } // namespace
 
 const FutureProvider<std::vector<Tag>> sidebarTagsProvider(QStringLiteral("sidebarTagsProvider"), fetchTags);
+
+void registerSidebarTags(RefreshRegistry &registry)
+{
+    registry.addGroupRefresher(InvalidationGroup::tags, readTagsAgain);
+}
 
 } // namespace quellory
