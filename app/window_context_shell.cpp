@@ -7,6 +7,7 @@
 #include "app/desktop/hotkeys/hotkey_bindings.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/shell/bottom_bar_model.h"
+#include "app/shell/qml/sidebar_collection_sections.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/sidebar_layout.h"
@@ -33,6 +34,7 @@
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/sidebar/resolved_favorites.h"
+#include "features/sidebar/sidebar_collection_sections.h"
 #include "features/organisation/integration/organisation_refresh.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
@@ -54,6 +56,7 @@
 #include "features/filters/filter_editor_surface.h"
 #include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_menu.h"
+#include "features/filters/filter_mutations.h"
 #include "features/organisation/editor/area_project_drafts.h"
 #include "features/organisation/editor/area_project_editor_surface.h"
 #include "ui/theme/theme.h"
@@ -177,6 +180,7 @@ struct ShellInputs {
     std::optional<ProviderSubscription<AsyncValue<std::map<QString, TaskCounts>>>> allProgress;
     std::optional<ProviderSubscription<std::map<QString, TaskCounts>>> fallbackProgress;
     std::optional<ProviderSubscription<AsyncValue<PinnedFilterList>>> filters;
+    std::optional<ProviderSubscription<AsyncValue<std::vector<Tag>>>> tags;
     std::optional<ProviderSubscription<ResolvedFavoriteList>> favorites;
     std::optional<ProviderSubscription<SidebarConfig>> config;
     std::optional<ProviderSubscription<std::vector<NavDestinationId>>> shownOrder;
@@ -270,6 +274,13 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
             sidebar->setSavedFilters(sidebarSavedFilters(next));
         },
         immediately));
+    inputs->tags.emplace(providers.listen(
+        sidebarTagsProvider,
+        [sidebar](const auto &, const AsyncValue<std::vector<Tag>> &next) {
+            const auto *tags = next.valueOrNull();
+            sidebar->collections()->setTags(tags ? *tags : std::vector<Tag>{});
+        },
+        immediately));
     inputs->favorites.emplace(providers.listen(
         resolvedFavoritesProvider,
         [sidebar](const auto &, const ResolvedFavoriteList &next) { sidebar->setFavorites(sidebarFavorites(next)); },
@@ -305,12 +316,41 @@ QCoro::Task<> editSavedFilter(QPointer<Surfaces> surfaces, FilterEditorServices 
     co_await openFilterEditor(surfaces, std::move(services), std::move(filter));
 }
 
-// Places are picked from a menu of the area tree; there is no tag picker yet (no add button).
+// The tags the sidebar lists; none while they are not read.
+std::vector<Tag> listedTags(ProviderContainer *providers)
+{
+    const AsyncValue<std::vector<Tag>> tags = providers->read(sidebarTagsProvider);
+    const auto *list = tags.valueOrNull();
+    return list ? *list : std::vector<Tag>{};
+}
+
+// The name of a listed tag; none for one the list does not hold (deleted, or not read yet).
+std::optional<QString> listedTagName(ProviderContainer *providers, const QString &tagId)
+{
+    for (const Tag &tag : listedTags(providers)) {
+        if (tag.id == tagId)
+            return tag.name;
+    }
+    return std::nullopt;
+}
+
+
+// Places and tags are picked from menus of the area tree and the tag list; "Add tag" is left out while
+// the user has no tag.
 FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderContainer *providers)
 {
-    return FilterEditorServices{providers, {}, [surfaces](FilterEditorForm *form) {
+    FilterEditorServices services;
+    services.container = providers;
+    services.pickLocation = [surfaces](FilterEditorForm *form) {
         detach(pickFilterLocation(surfaces, QPointer<FilterEditorForm>(form)), QStringLiteral("FilterEditor.pickLocation"));
-    }, {}, {}};
+    };
+    if (!listedTags(providers).empty())
+        services.pickTags = [surfaces, providers](FilterEditorForm *form) {
+            detach(pickFilterTag(surfaces, QPointer<FilterEditorForm>(form), listedTags(providers)),
+                   QStringLiteral("FilterEditor.pickTag"));
+        };
+    services.tagName = [providers](const QString &tagId) { return listedTagName(providers, tagId); };
+    return services;
 }
 
 // "/filters/<id>" -> the identifier.
@@ -345,6 +385,63 @@ void openFilterActionsMenu(QPointer<Surfaces> surfaces, const std::function<Prov
         [live] { return live() != nullptr; });
     detach(showFilterActionsMenu(*providers, std::move(menu), *filter, anchor, std::move(afterDelete)),
            QStringLiteral("Sidebar.filterMenu"));
+}
+
+// The unsaved filter tried out at "/filters/unsaved", starting in the editor.
+void openUnsavedFilterFlow(QPointer<Surfaces> surfaces, const std::function<ProviderContainer *()> &live,
+                           const std::function<Router *()> &current, bool focusName)
+{
+    ProviderContainer *providers = live();
+    if (!providers)
+        return;
+    UnsavedFilterFlowSeams flow;
+    flow.container = providers;
+    flow.currentLocation = [current] { return current() ? current()->location() : QString(); };
+    flow.go = [current](QString to) {
+        if (Router *router = current())
+            router->go(to);
+    };
+    flow.push = [current](QString to) {
+        if (Router *router = current())
+            router->push(to);
+    };
+    flow.openEditor = [surfaces, services = filterEditorServices(surfaces, providers)](bool focus, bool editing) {
+        return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::all, focus, editing);
+    };
+    detach(openUnsavedFilterEditor(std::move(flow), {}, focusName), QStringLiteral("FilterEditor"));
+}
+
+QCoro::Task<> reorderSavedFilters(ProviderContainer *providers, QStringList ids)
+{
+    co_await providers->notifier(filterMutationsProvider).reorder(std::move(ids));
+}
+
+// The sidebar's filter and tag sections: their routes, "Create filter" and the filter drop, whose
+// refusal shows as a toast while the list goes back. Tag rows have no menu here yet.
+SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::function<ProviderContainer *()> live,
+                                              std::function<Router *()> current)
+{
+    SidebarCollectionSeams seams;
+    seams.go = [current](const QString &route) {
+        if (Router *router = current())
+            router->go(route);
+    };
+    seams.createFilter = [surfaces, live, current] { openUnsavedFilterFlow(surfaces, live, current, true); };
+    seams.reorderFilters = [live](const QStringList &ids) {
+        ProviderContainer *providers = live();
+        if (!providers)
+            return;
+        ErrorSnackbarTargets targets;
+        targets.context = [live]() -> ToastController * {
+            ProviderContainer *container = live();
+            return container ? &container->notifier(toastControllerProvider) : nullptr;
+        };
+        targets.rootOverlay = targets.context;
+        detach(ErrorSnackbar::guard(std::move(targets), [providers, ids] { return reorderSavedFilters(providers, ids); }),
+               QStringLiteral("Sidebar.reorderFilters"));
+    };
+    seams.hapticFeedback = [] {};
+    return seams;
 }
 
 } // namespace
@@ -426,6 +523,10 @@ void WindowContext::wireShellModels()
     addSidebarMenuSeams(seams);
     addSidebarTreeSeams(seams);
     m_sidebar->setSidebarSeams(std::move(seams));
+    const QPointer<WindowContext> self(this);
+    m_sidebar->collections()->setSeams(sidebarCollectionSeams(
+        qobject_cast<Surfaces *>(m_surfaces.get()), liveProviders,
+        [self]() -> Router * { return self ? self->router() : nullptr; }));
 
     m_syncStatus->setSyncRequest([liveProviders](bool invalidateCalendarEvents) {
         if (ProviderContainer *providers = liveProviders()) {
@@ -538,8 +639,10 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
 
     // The organisation lists join the refreshes of the registry the tasks domain built.
     feed->registry.emplace(providers.watch(refreshRegistryProvider));
-    if (const auto registry = feed->registry->read())
+    if (const auto registry = feed->registry->read()) {
         registerOrganisationLists(*registry);
+        registerSidebarTags(*registry);
+    }
 
     feed->scratchPadBinding.emplace(providers.listen(
         scratchPadBindingProvider,
@@ -634,24 +737,7 @@ QObject *WindowContext::createSavedFilterModel(QObject *page, const QString &loc
             router->go(QStringLiteral("/tasks/today"));
     };
     seams.openUnsavedEditor = [surfaces, live, current](bool focusName) {
-        ProviderContainer *providers = live();
-        if (!providers)
-            return;
-        UnsavedFilterFlowSeams flow;
-        flow.container = providers;
-        flow.currentLocation = [current] { return current() ? current()->location() : QString(); };
-        flow.go = [current](QString to) {
-            if (Router *router = current())
-                router->go(to);
-        };
-        flow.push = [current](QString to) {
-            if (Router *router = current())
-                router->push(to);
-        };
-        flow.openEditor = [surfaces, services = filterEditorServices(surfaces, providers)](bool focus, bool editing) {
-            return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::all, focus, editing);
-        };
-        detach(openUnsavedFilterEditor(std::move(flow), {}, focusName), QStringLiteral("FilterEditor"));
+        openUnsavedFilterFlow(surfaces, live, current, focusName);
     };
     seams.openFilterMenu = [surfaces, live, current](const QString &filterId, QRectF anchor) {
         // A filter deleted from its own page leaves it for Today.

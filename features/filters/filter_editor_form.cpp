@@ -1,4 +1,5 @@
 #include "features/filters/filter_editor_form.h"
+#include "features/sidebar/sidebar_collection_sections.h"
 
 #include "features/filters/filter_description.h"
 #include "features/filters/filter_mutations.h"
@@ -146,9 +147,12 @@ FilterEditorForm::FilterEditorForm(FilterEditorServices services, std::optional<
             start = found->second;
     }
     load(start);
-    if (m_services.container)
+    if (m_services.container) {
         m_treeWatch.emplace(m_services.container->listen(
             areasWithProjectsProvider, [this](const auto &, const auto &) { emit chipsChanged(); }));
+        m_tagsWatch.emplace(m_services.container->listen(
+            sidebarTagsProvider, [this](const auto &, const auto &) { emit chipsChanged(); }));
+    }
 }
 
 QString FilterEditorForm::title() const
@@ -432,6 +436,25 @@ void FilterEditorForm::retryLocations()
 {
     if (m_services.container)
         m_services.container->invalidate(areasWithProjectsProvider);
+}
+
+bool FilterEditorForm::tagsLoading() const
+{
+    if (!m_services.container)
+        return false;
+    const auto tags = m_services.container->read(sidebarTagsProvider);
+    return tags.isLoading() && !tags.hasValue();
+}
+
+bool FilterEditorForm::tagsFailed() const
+{
+    return m_services.container && m_services.container->read(sidebarTagsProvider).hasError();
+}
+
+void FilterEditorForm::retryTags()
+{
+    if (m_services.container)
+        m_services.container->invalidate(sidebarTagsProvider);
 }
 
 QVariantList FilterEditorForm::tagChips() const

@@ -55,6 +55,9 @@ class FilterEditorForm : public QObject {
     Q_PROPERTY(QVariantList tagChips READ tagChips NOTIFY chipsChanged)
     Q_PROPERTY(bool locationsLoading READ locationsLoading NOTIFY chipsChanged)
     Q_PROPERTY(bool locationsFailed READ locationsFailed NOTIFY chipsChanged)
+    // The user's tag list while it is read, and once reading it failed.
+    Q_PROPERTY(bool tagsLoading READ tagsLoading NOTIFY chipsChanged)
+    Q_PROPERTY(bool tagsFailed READ tagsFailed NOTIFY chipsChanged)
     // Whether "Add area or project" and "Add tag" have a picker to open.
     Q_PROPERTY(bool locationsPickable READ locationsPickable CONSTANT)
     Q_PROPERTY(bool tagsPickable READ tagsPickable CONSTANT)
@@ -100,9 +103,13 @@ public:
     // an error with a retry.
     bool locationsLoading() const;
     bool locationsFailed() const;
+    bool tagsLoading() const;
+    bool tagsFailed() const;
     bool locationsPickable() const { return bool(m_services.pickLocation); }
     bool tagsPickable() const { return bool(m_services.pickTags); }
     Q_INVOKABLE void retryLocations();
+    // Reads the tag list again.
+    Q_INVOKABLE void retryTags();
 
     bool taskConditionsShown() const;
     bool clearShown() const;
@@ -130,6 +137,7 @@ public:
     Q_INVOKABLE void setLocation(const QStringList &areaIds, const QStringList &projectIds);
     QStringList chosenAreaIds() const { return m_areaIds; }
     QStringList chosenProjectIds() const { return m_projectIds; }
+    QStringList chosenTagIds() const { return m_tagIds; }
     // The container the form reads its places from (none in a form made without one).
     ProviderContainer *container() const { return m_services.container; }
     Q_INVOKABLE void setTags(const QStringList &tagIds);
@@ -184,6 +192,7 @@ private:
     std::optional<FilterEditorResult> m_outcome;
     // Keeps the area tree loaded while the form is open and redraws the place chips when it lands.
     std::optional<ProviderSubscription<AsyncValue<AreaWithProjectsList>>> m_treeWatch;
+    std::optional<ProviderSubscription<AsyncValue<std::vector<Tag>>>> m_tagsWatch;
 };
 
 

@@ -6,6 +6,8 @@
 #include "ui/theme/material_icons.h"
 #include "features/organisation/areas/organisation_data.h"
 
+#include <algorithm>
+
 namespace quellory {
 namespace {
 
@@ -72,6 +74,32 @@ QCoro::Task<> pickFilterLocation(QPointer<Surfaces> surfaces, QPointer<FilterEdi
     else if (picked->startsWith(kProjectPrefix))
         projectIds.push_back(picked->mid(kProjectPrefix.size()));
     form->setLocation(areaIds, projectIds);
+}
+
+QList<ChoiceMenuItem> tagPickerItems(std::vector<Tag> tags, const QStringList &chosenTagIds)
+{
+    std::erase_if(tags, [&](const Tag &tag) { return chosenTagIds.contains(tag.id); });
+    std::ranges::stable_sort(tags, [](const Tag &a, const Tag &b) { return a.name.toLower() < b.name.toLower(); });
+    QList<ChoiceMenuItem> items;
+    for (const Tag &tag : tags)
+        items.push_back(ChoiceMenuItem{tag.id, tag.name, materialIconText(0xF353), false, tag.color});
+    return items;
+}
+
+QCoro::Task<> pickFilterTag(QPointer<Surfaces> surfaces, QPointer<FilterEditorForm> form, std::vector<Tag> tags)
+{
+    if (!surfaces || !form)
+        co_return;
+    QList<ChoiceMenuItem> items = tagPickerItems(std::move(tags), form->chosenTagIds());
+    if (items.isEmpty())
+        co_return;
+    const std::optional<QString> picked =
+        co_await surfaces->showChoiceMenu(std::nullopt, std::move(items), std::nullopt, QStringLiteral("Tags"));
+    if (!picked || !form)
+        co_return;
+    QStringList tagIds = form->chosenTagIds();
+    tagIds.push_back(*picked);
+    form->setTags(tagIds);
 }
 
 } // namespace quellory

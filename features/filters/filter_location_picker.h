@@ -1,7 +1,7 @@
 #pragma once
 
-// The "Where" picker of the saved-filter editor: a choice menu of the user's areas and their projects
-// (sub-projects included) that are not chosen yet; the one picked joins the form's places.
+// The "Where" and "Tags" pickers of the saved-filter editor: choice menus of the user's areas and their
+// projects (sub-projects included), or of the tags, not chosen yet; the one picked joins the form's.
 
 #include "core/model/organisation.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
@@ -11,6 +11,8 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QStringList>
+
+#include <vector>
 
 namespace quellory {
 
@@ -23,5 +25,11 @@ QList<ChoiceMenuItem> locationPickerItems(const AreaWithProjectsList &areas, con
 
 // Shows the picker over `surfaces` and adds the picked place to `form`.
 QCoro::Task<> pickFilterLocation(QPointer<Surfaces> surfaces, QPointer<FilterEditorForm> form);
+
+// The "Tags" picker: one row per tag not chosen yet, by name without regard to case, in its colour.
+QList<ChoiceMenuItem> tagPickerItems(std::vector<Tag> tags, const QStringList &chosenTagIds);
+
+// Shows the tag picker ("Tags") over `surfaces` and adds the picked tag to `form`.
+QCoro::Task<> pickFilterTag(QPointer<Surfaces> surfaces, QPointer<FilterEditorForm> form, std::vector<Tag> tags);
 
 } // namespace quellory

@@ -4,10 +4,8 @@
 #include "features/filters/filter_record_repository.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "features/filters/filter_repository.h"
+#include "features/organisation/reorder/optimistic_reorder.h"
 
-#include <QSet>
-
-#include <algorithm>
 #include <optional>
 
 namespace quellory {
@@ -100,17 +98,12 @@ QCoro::Task<PinnedFilter> updateHeld(ProviderContainer *container, ProviderAlive
     co_return result.value_or(local);
 }
 
-QCoro::Task<bool> sendReorder(std::shared_ptr<FilterRecordRepository> repository, QStringList order)
-{
-    co_await repository->reorderFilters(std::move(order));
-    co_return true;
-}
-
-QCoro::Task<> refetchList(ProviderContainer *container, ProviderAliveToken alive)
+QCoro::Task<bool> refetchList(ProviderContainer *container, ProviderAliveToken alive)
 {
     if (!alive)
-        co_return;
-    co_await listOf(*container).silentRefresh();
+        co_return false;
+    const bool refreshed = co_await listOf(*container).silentRefresh();
+    co_return refreshed;
 }
 
 PinnedFilterList heldList(ProviderContainer &container)
@@ -120,26 +113,6 @@ PinnedFilterList heldList(ProviderContainer &container)
 }
 
 } // namespace
-
-PinnedFilterList reorderedFilters(const PinnedFilterList &held, const QStringList &order)
-{
-    PinnedFilterList list;
-    QSet<QString> placed;
-    for (const QString &id : order) {
-        const auto found = std::ranges::find_if(held, [&](const auto &filter) { return filter->id == id; });
-        if (found == held.end() || placed.contains(id))
-            continue;
-        PinnedFilter copy = **found;
-        copy.sortOrder = list.size();
-        list.push_back(std::make_shared<const PinnedFilter>(std::move(copy)));
-        placed.insert(id);
-    }
-    for (const auto &filter : held) {
-        if (!placed.contains(filter->id))
-            list.push_back(filter);
-    }
-    return list;
-}
 
 PinnedFilter locallyUpdatedFilter(const PinnedFilter &held, const UpdatePinnedFilterRequest &request)
 {
@@ -202,22 +175,24 @@ QCoro::Task<> FilterMutations::reorder(QStringList order)
     ProviderContainer *container = &ref().container();
     auto repository = container->read(filterRecordRepositoryProvider);
     const ProviderAliveToken alive = aliveToken();
-    const PinnedFilterList previous = heldList(*container);
-    const PinnedFilterList next = reorderedFilters(previous, order);
-
-    OptimisticCreateSteps<bool> steps;
-    steps.apply = [container, alive, next] {
-        if (alive)
-            listOf(*container).setFilters(next);
+    ReorderSteps<std::shared_ptr<const PinnedFilter>> steps;
+    steps.items = heldList(*container);
+    steps.idOf = [](const auto &filter) { return filter->id; };
+    steps.orderedIds = order;
+    steps.renumber = [](const auto &filter, int index) {
+        PinnedFilter copy = *filter;
+        copy.sortOrder = index;
+        return std::make_shared<const PinnedFilter>(std::move(copy));
     };
-    steps.send = [repository, order] { return sendReorder(repository, order); };
-    steps.commit = [container, alive](bool) { return refetchList(container, alive); };
-    steps.keepQueued = keptOut;
-    steps.rollback = [container, alive, previous] {
+    steps.setItems = [container, alive](PinnedFilterList filters) {
         if (alive)
-            listOf(*container).setFilters(previous);
+            listOf(*container).setFilters(std::move(filters));
     };
-    co_await runOptimisticCreate<bool>(std::move(steps));
+    steps.send = [repository, order] { return repository->reorderFilters(order); };
+    steps.silentRefresh = [container, alive] { return refetchList(container, alive); };
+    steps.lanes = container->read(reorderLanesProvider);
+    steps.lane = QStringLiteral("filters");
+    return optimisticReorder(std::move(steps));
 }
 
 const NotifierProvider<FilterMutations> filterMutationsProvider(QStringLiteral("filterMutationsProvider"),

@@ -19,10 +19,6 @@ namespace quellory {
 // id, default flag, sort order, times and version stay.
 PinnedFilter locallyUpdatedFilter(const PinnedFilter &held, const UpdatePinnedFilterRequest &request);
 
-// The filters named by `order`, in that order with sort orders 0, 1, 2, ... (names of no held filter
-// are skipped), then the held filters it does not name, unchanged and in their previous order.
-PinnedFilterList reorderedFilters(const PinnedFilterList &held, const QStringList &order);
-
 class FilterMutations final : public Notifier<std::monostate> {
 public:
     std::monostate build(Ref &ref) override;
@@ -37,8 +33,9 @@ public:
     // refused, it is appended at the end of the list again and the failure is rethrown. Nothing is
     // sent for a filter the list does not hold.
     QCoro::Task<> deleteFilter(QString id);
-    // Shows the new order at once and sends it; after success the list is refetched quietly, a
-    // queued write keeps the new order, and a refusal puts the previous list back and rethrows.
+    // Shows the new order at once (sort orders by position) and sends it after any earlier reorder
+    // has its answer; after success the list is refetched quietly, a queued write keeps the new
+    // order, and a refusal puts the previous list back and rethrows.
     QCoro::Task<> reorder(QStringList order);
 };
 

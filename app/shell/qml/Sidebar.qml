@@ -262,52 +262,22 @@ Rectangle {
                 }
             }
 
-            SidebarSection {
-                objectName: "savedFiltersSection"
+            SidebarFiltersSection {
                 collapsed: sidebar.collapsedSections["filters"] === true
                 onCollapseRequested: value => sidebar.sectionCollapseRequested("filters", value)
-                visible: sidebar.model.savedFiltersShown && sidebar.model.savedFilterRows.length > 0
+                visible: sidebar.model.savedFiltersShown
                 width: rows.width
-                title: "Saved Filters"
+                model: sidebar.model
                 theme: sidebar.theme
-
-                Repeater {
-                    model: sidebar.model.savedFilterRows
-
-                    delegate: SidebarSavedFilterRow {
-                        required property var modelData
-
-                        width: rows.width
-                        entry: modelData
-                        theme: sidebar.theme
-                        onTapped: sidebar.model.openRoute(modelData.route)
-                        // The filter menu at the pointer.
-                        onContextRequested: pointer => {
-                            const at = mapToItem(null, pointer.x, pointer.y);
-                            sidebar.model.openFilterMenu(modelData.id, Qt.rect(at.x, at.y, 0, 0), false);
-                        }
-                    }
-                }
             }
 
-            SidebarSection {
-                objectName: "tagsSection"
+            SidebarTagsSection {
                 collapsed: sidebar.collapsedSections["tags"] === true
                 onCollapseRequested: value => sidebar.sectionCollapseRequested("tags", value)
                 visible: sidebar.model.tagsShown
                 width: rows.width
-                title: "Tags"
+                model: sidebar.model
                 theme: sidebar.theme
-
-                NavRow {
-                    id: tagsRow
-
-                    objectName: "sidebarTagsRow"
-                    width: rows.width
-                    entry: sidebar.model.tagsRow
-                    theme: sidebar.theme
-                    onTapped: sidebar.model.openRoute(tagsRow.entry.route)
-                }
             }
 
             SidebarSection {

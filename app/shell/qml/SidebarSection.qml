@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
 
@@ -20,8 +21,13 @@ Column {
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts
     default property alias content: body.data
+    // A trailing button in the heading (its glyph and its label, also the tooltip); none while the
+    // label is empty.
+    property string actionIconText: ""
+    property string actionLabel: ""
 
     signal collapseRequested(bool nowCollapsed)
+    signal actionTriggered
 
     onCollapsedChanged: shownCollapsed = collapsed
 
@@ -40,8 +46,8 @@ Column {
         }
 
         Text {
-            anchors.right: parent.right
-            anchors.rightMargin: 14
+            anchors.right: action.visible ? action.left : parent.right
+            anchors.rightMargin: action.visible ? 4 : 14
             anchors.verticalCenter: parent.verticalCenter
             font.family: ShellMetrics.iconFontFamily
             font.pixelSize: 16
@@ -61,6 +67,42 @@ Column {
                 section.shownCollapsed = !section.shownCollapsed;
                 section.collapseRequested(section.shownCollapsed);
             }
+        }
+
+        Rectangle {
+            id: action
+
+            objectName: "sectionAction_" + section.title
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            radius: 6
+            visible: section.actionLabel !== ""
+            color: actionMouse.containsMouse ? section.theme.hoverOverlay : "transparent"
+            Accessible.role: Accessible.Button
+            Accessible.name: section.actionLabel
+
+            Text {
+                anchors.centerIn: parent
+                font.family: ShellMetrics.iconFontFamily
+                font.pixelSize: 14
+                text: section.actionIconText
+                textFormat: Text.PlainText
+                color: section.theme.inkTertiary
+            }
+
+            MouseArea {
+                id: actionMouse
+
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: section.actionTriggered()
+            }
+
+            ToolTip.visible: actionMouse.containsMouse
+            ToolTip.text: section.actionLabel
         }
     }
 

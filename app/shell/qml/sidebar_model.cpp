@@ -2,6 +2,7 @@
 #include "platform/router/route_location.h"
 
 #include "app/shell/qml/shell_metrics.h"
+#include "app/shell/qml/sidebar_collection_sections.h"
 #include "app/shell/sidebar_layout.h"
 #include "core/types/enum_table.h"
 #include "platform/async/detach.h"
@@ -121,7 +122,7 @@ std::optional<LeadingEmoji> splitLeadingEmoji(const QString &title)
 
 SidebarModel::SidebarModel(QObject *parent)
     : QObject(parent), m_shownOrder(shownViewOrder(visibleViewOrder(), defaultSidebarItemVisible)),
-      m_areasErrorState(new ErrorStateViewModel(this))
+      m_areasErrorState(new ErrorStateViewModel(this)), m_collections(new SidebarCollectionSections(this))
 {
     // A row in the section, not a page-sized state: the sidebar is a narrow column.
     m_areasErrorState->setInline(true);
@@ -133,6 +134,7 @@ void SidebarModel::setLocation(const QString &location)
     if (location == m_location)
         return;
     m_location = location;
+    m_collections->setLocation(location);
     emit rowsChanged();
     emit sectionsChanged();
 }
@@ -207,6 +209,7 @@ void SidebarModel::setProjectCounts(SidebarProjectCounts counts)
 
 void SidebarModel::setSavedFilters(std::vector<SidebarSavedFilter> filters)
 {
+    m_collections->setFilters(filters);
     m_savedFilters = std::move(filters);
     emit sectionsChanged();
 }

@@ -144,6 +144,7 @@ std::optional<LeadingEmoji> splitLeadingEmoji(const QString &title);
 
 // Declared with the sidebar layout; only its label is kept here.
 struct HotkeyBinding;
+class SidebarCollectionSections;
 
 class SidebarModel : public QObject {
     Q_OBJECT
@@ -200,6 +201,9 @@ class SidebarModel : public QObject {
     Q_PROPERTY(bool savedFiltersShown READ savedFiltersShown NOTIFY sectionsChanged)
     Q_PROPERTY(bool tagsShown READ tagsShown NOTIFY sectionsChanged)
     Q_PROPERTY(QVariantMap tagsRow READ tagsRow NOTIFY rowsChanged)
+    // The wide sidebar's "Filters" and "Tags" sections; they follow this model's location.
+    Q_PROPERTY(quellory::SidebarCollectionSections *collections READ collections CONSTANT)
+    Q_MOC_INCLUDE("app/shell/qml/sidebar_collection_sections.h")
     // The account card and menu.
     Q_PROPERTY(QString accountInitial READ accountInitial NOTIFY sectionsChanged)
     Q_PROPERTY(QString accountTitle READ accountTitle NOTIFY sectionsChanged)
@@ -271,6 +275,7 @@ public:
     bool savedFiltersShown() const { return m_savedFiltersShown; }
     bool tagsShown() const { return m_tagsShown; }
     QVariantMap tagsRow() const;
+    SidebarCollectionSections *collections() const { return m_collections; }
     QString accountInitial() const;
     QString accountTitle() const;
     QString accountEmail() const;
@@ -352,6 +357,7 @@ private:
     std::vector<SidebarFavorite> m_favorites;
     SidebarAreaTree m_areaTree;
     ErrorStateViewModel *m_areasErrorState = nullptr;
+    SidebarCollectionSections *m_collections = nullptr;
     SidebarProjectCounts m_projectCounts;
     std::vector<SidebarSavedFilter> m_savedFilters;
     bool m_savedFiltersShown = true;

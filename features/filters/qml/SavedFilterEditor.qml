@@ -35,6 +35,28 @@ Rectangle {
     border.width: framed ? 1 : 0
     border.color: lineColor
 
+    // What a control's list could not be read, with a way to read it again.
+    component LoadFailure: Row {
+        id: failure
+
+        property string message
+        signal retry
+
+        spacing: 8
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: failure.message
+            textFormat: Text.PlainText
+            font: editor.theme ? editor.theme.textFont("caption") : Qt.font({})
+            color: editor.softInk
+        }
+        Button {
+            flat: true
+            text: "Retry"
+            onClicked: failure.retry()
+        }
+    }
+
     component PlaceGroup: Flow {
         id: group
         property var chips: []
@@ -156,21 +178,11 @@ Rectangle {
         Column {
             width: parent.width
             FilterSectionLabel { text: "Where"; ink: editor.softInk; theme: editor.theme }
-            Row {
+            LoadFailure {
                 objectName: "whereError"
                 visible: editor.form.locationsFailed
-                spacing: 8
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "Areas and projects could not be loaded."
-                    font: editor.theme ? editor.theme.textFont("caption") : Qt.font({})
-                    color: editor.softInk
-                }
-                Button {
-                    flat: true
-                    text: "Retry"
-                    onClicked: editor.form.retryLocations()
-                }
+                message: "Areas and projects could not be loaded."
+                onRetry: editor.form.retryLocations()
             }
             PlaceGroup {
                 objectName: "whereChips"
@@ -187,8 +199,15 @@ Rectangle {
         Column {
             width: parent.width
             FilterSectionLabel { text: "Tags"; ink: editor.softInk; theme: editor.theme }
+            LoadFailure {
+                objectName: "tagsError"
+                visible: editor.form.tagsFailed
+                message: "Tags could not be loaded."
+                onRetry: editor.form.retryTags()
+            }
             PlaceGroup {
                 objectName: "tagChips"
+                visible: !editor.form.tagsLoading && !editor.form.tagsFailed
                 width: parent.width
                 chips: editor.form.tagChips
                 placeholder: "Any tag"

@@ -197,6 +197,19 @@ TEST_F(FilterEditorTest, PlaceAndTagChipsNameWhatTheCacheHolds)
     EXPECT_TRUE(editor->criteria().projectIds.isEmpty());
 }
 
+TEST_F(FilterEditorTest, TheTagsControlWaitsForTheTagListAndOffersARetryWhenItFails)
+{
+    failNext("GET", "/tags");
+    auto editor = form();
+    EXPECT_TRUE(editor->tagsLoading());
+    EXPECT_FALSE(editor->tagsFailed());
+    ASSERT_TRUE(settle([&] { return editor->tagsFailed(); }));
+    EXPECT_FALSE(editor->tagsLoading());
+
+    editor->retryTags();
+    ASSERT_TRUE(settle([&] { return !editor->tagsLoading() && !editor->tagsFailed(); }));
+}
+
 TEST_F(FilterEditorTest, UnofferedItemTypesAreKeptAndCount)
 {
     PinnedFilter people = held(QStringLiteral("f1"));
@@ -475,6 +488,37 @@ TEST(FilterLocationPickerTest, OffersTheUsersPlacesNotChosenYetInTreeOrder)
     }
     const QList<ChoiceMenuItem> items = locationPickerItems(tree, {}, {});
     EXPECT_EQ(items[2].label, QStringLiteral("        Docs")) << "a sub-project stands under its project";
+}
+
+TEST(FilterTagPickerTest, OffersTheTagsNotChosenYetByName)
+{
+    std::vector<Tag> tags;
+    for (const auto &[id, name] : {std::pair{"t1", "work"}, std::pair{"t2", "Errands"}, std::pair{"t3", "home"}}) {
+        Tag tag;
+        tag.id = QString::fromLatin1(id);
+        tag.name = QString::fromLatin1(name);
+        tag.color = QStringLiteral("#3F7CAC");
+        tags.push_back(tag);
+    }
+    const struct {
+        const char *name;
+        QStringList chosen;
+        QStringList values;
+    } cases[] = {
+        {"nothing chosen", {}, {"t2", "t3", "t1"}},
+        {"chosen tags left out", {"t3", "gone"}, {"t2", "t1"}},
+        {"every tag chosen", {"t1", "t2", "t3"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList values;
+        for (const ChoiceMenuItem &item : tagPickerItems(tags, c.chosen))
+            values << item.value;
+        EXPECT_EQ(values, c.values);
+    }
+    const ChoiceMenuItem first = tagPickerItems(tags, {}).front();
+    EXPECT_EQ(first.label, QStringLiteral("Errands"));
+    EXPECT_EQ(first.iconColor, QStringLiteral("#3F7CAC"));
 }
 
 } // namespace

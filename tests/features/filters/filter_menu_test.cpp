@@ -231,20 +231,29 @@ TEST_F(FilterMenuTest, ReorderShowsTheNewOrderAndKeepsOrUndoesItByTheAnswer)
               0);
 }
 
-TEST(ReorderedFiltersTest, NamedFiltersComeFirstAndTheRestKeepTheirOrder)
+TEST_F(FilterMenuTest, QuickReordersAreSentOneAfterAnotherAndTheLastOneIsStored)
 {
-    PinnedFilterList held;
-    for (const char *id : {"a", "b", "c", "d"}) {
-        PinnedFilter filter;
-        filter.id = QString::fromLatin1(id);
-        filter.sortOrder = 7;
-        held.push_back(std::make_shared<const PinnedFilter>(filter));
-    }
-    const PinnedFilterList list = reorderedFilters(held, {"c", "x", "a", "c"});
-    QStringList shown;
-    for (const auto &filter : list)
-        shown << filter->id + QLatin1Char(':') + QString::number(filter->sortOrder);
-    EXPECT_EQ(shown, (QStringList{"c:0", "a:1", "b:7", "d:7"}));
+    auto hold = std::make_shared<HoldWrites>();
+    hold->path = QStringLiteral("/filters/reorder");
+    m_client->addInterceptor(hold);
+    auto &mutations = container().notifier(filterMutationsProvider);
+    auto first = mutations.reorder({QStringLiteral("f3"), QStringLiteral("f2"), QStringLiteral("f1")});
+    auto second = mutations.reorder({QStringLiteral("f2"), QStringLiteral("f1"), QStringLiteral("f3")});
+    // Both orders show at once; the second waits until the first has its answer.
+    EXPECT_EQ(listIds(), (QStringList{"f2", "f1", "f3"}));
+    settle([&] { return hold->issued.size() > 1; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(hold->issued, QStringList{R"({"filter_ids":["f3","f2","f1"]})"});
+    hold->release();
+    runToEnd(std::move(first));
+    runToEnd(std::move(second));
+    EXPECT_EQ(hold->issued,
+              (QStringList{R"({"filter_ids":["f3","f2","f1"]})", R"({"filter_ids":["f2","f1","f3"]})"}));
+    const auto sortOrder = [&](const char *id) {
+        return m_service.entities().current(QStringLiteral("filters"), m_userId, QString::fromLatin1(id))->at("sort_order");
+    };
+    EXPECT_EQ(sortOrder("f2"), 0);
+    EXPECT_EQ(sortOrder("f3"), 2);
+    EXPECT_TRUE(settle([&] { return listIds() == QStringList{"f2", "f1", "f3"}; }));
 }
 
 } // namespace

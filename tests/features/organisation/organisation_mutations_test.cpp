@@ -9,42 +9,11 @@
 #include "features/organisation/projects/project_mutations.h"
 #include "features/organisation/projects/project_repository.h"
 #include "features/organisation/sections/sections.h"
-#include "platform/async/shared_future.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
 
 namespace quellory::testing {
 namespace {
-
-// Holds every write to `path` until released, and notes each one when it is issued.
-class HoldWrites final : public Interceptor {
-public:
-    QString path;
-    QStringList issued;
-    bool holding = true;
-
-    QCoro::Task<RequestResult> onRequest(RequestOptions options) override
-    {
-        if (options.method != HttpMethod::get && options.path == path) {
-            issued << dumpJsonString(std::get<JsonBody>(options.body).value);
-            if (holding) {
-                SharedFuture<> gate = m_release.future();
-                co_await gate.task();
-            }
-        }
-        RequestResult pass = Next<RequestOptions>{std::move(options)};
-        co_return pass;
-    }
-
-    void release()
-    {
-        holding = false;
-        m_release.complete();
-    }
-
-private:
-    Completer<> m_release;
-};
 
 class OrganisationMutationsTest : public OrganisationServiceTest {
 protected:

@@ -8,9 +8,11 @@
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/store/collections/collection_providers.h"
 #include "platform/async/scheduler.h"
+#include "platform/async/shared_future.h"
 #include "platform/http/http_client.h"
 #include "platform/http/interceptor.h"
 #include "platform/http/network_transport.h"
+#include "platform/json/json.h"
 #include "platform/log/log.h"
 #include "tests/support/run_task.h"
 #include "tools/stand-in-service/account_store.h"
@@ -68,6 +70,36 @@ public:
         RequestResult result = Reject(std::move(queued));
         co_return result;
     }
+};
+
+// Holds every write to `path` until released, and notes each one when it is issued.
+class HoldWrites final : public Interceptor {
+public:
+    QString path;
+    QStringList issued;
+    bool holding = true;
+
+    QCoro::Task<RequestResult> onRequest(RequestOptions options) override
+    {
+        if (options.method != HttpMethod::get && options.path == path) {
+            issued << dumpJsonString(std::get<JsonBody>(options.body).value);
+            if (holding) {
+                SharedFuture<> gate = m_release.future();
+                co_await gate.task();
+            }
+        }
+        RequestResult pass = Next<RequestOptions>{std::move(options)};
+        co_return pass;
+    }
+
+    void release()
+    {
+        holding = false;
+        m_release.complete();
+    }
+
+private:
+    Completer<> m_release;
 };
 
 class OrganisationServiceTest : public ::testing::Test {

@@ -1,23 +1,11 @@
 // The wide sidebar's stored section flags and its pull to refresh, on screen.
 
-#include "app/shell/panel_layout_state.h"
-#include "app/shell/qml/sidebar_model.h"
-#include "app/shell/shell_frame_model.h"
-#include "app/shell/shell_preferences.h"
-#include "platform/async/scheduler.h"
-#include "ui/theme/theme.h"
+#include "tests/app/shell/qml/sidebar_qml_harness.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quellory_App_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Quellory_Ui_WidgetsPlugin)
@@ -25,48 +13,10 @@ Q_IMPORT_QML_PLUGIN(Quellory_Ui_WidgetsPlugin)
 namespace quellory {
 namespace {
 
-const char *const sidebarQml = R"(
-import QtQuick
-import Quellory.App.Shell
-import Quellory.Ui.Theme
-
-Window {
-    id: window
-
-    required property ShellFrameModel frameModel
-    required property SidebarModel sidebarModel
-    required property WindowTheme shellTheme
-
-    Sidebar {
-        objectName: "wideSidebar"
-        height: window.height
-        model: window.sidebarModel
-        frame: window.frameModel
-        theme: window.shellTheme
-    }
-}
-)";
-
-QQuickItem *findShown(QQuickItem *root, const QString &name)
-{
-    if (!root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findShown(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-class SidebarSectionsQmlTest : public ::testing::Test {
+class SidebarSectionsQmlTest : public ::testing::Test, public SidebarQmlHarness {
 public:
     SidebarSectionsQmlTest()
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        theme.setWindowWidth(1280);
-        model.setLocation(QStringLiteral("/tasks/today"));
         model.setFavorites({{.type = FavoriteType::note,
                              .entityId = QStringLiteral("n1"),
                              .title = QStringLiteral("Reading list"),
@@ -77,41 +27,10 @@ public:
         model.setAreaTree(tree);
     }
 
-    bool load()
-    {
-        QQmlComponent component(&engine);
-        component.setData(sidebarQml, QUrl(QStringLiteral("qrc:/sidebar_sections_test.qml")));
-        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            {{QStringLiteral("frameModel"), QVariant::fromValue(&frame)},
-             {QStringLiteral("sidebarModel"), QVariant::fromValue(&model)},
-             {QStringLiteral("shellTheme"), QVariant::fromValue(&theme)},
-             {QStringLiteral("width"), 400},
-             {QStringLiteral("height"), 700}})));
-        if (!window) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return false;
-        }
-        window->show();
-        return QTest::qWaitForWindowExposed(window.get());
-    }
+    bool load() { return showWindow(kWideSidebarQml, 400, 1000); }
 
-    QQuickItem *sidebar() { return window->findChild<QQuickItem *>(QStringLiteral("wideSidebar")); }
     QQuickItem *shown(const QString &name) { return findShown(sidebar(), name); }
-    void click(QQuickItem *item)
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
     void setStored(const QVariantMap &flags) { sidebar()->setProperty("collapsedSections", flags); }
-
-    VirtualScheduler scheduler;
-    std::shared_ptr<InMemoryShellPreferences> preferences = std::make_shared<InMemoryShellPreferences>();
-    PanelLayoutState panels{preferences, scheduler, 0, false};
-    ShellFrameModel frame{&panels};
-    SidebarModel model;
-    Theme theme;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
 };
 
 TEST_F(SidebarSectionsQmlTest, SectionsFollowTheStoredFlagsAndAskToStoreTaps)

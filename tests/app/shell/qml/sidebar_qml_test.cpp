@@ -1,4 +1,5 @@
 #include "app/shell/panel_layout_state.h"
+#include "tests/app/shell/qml/sidebar_qml_harness.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "ui/theme/material_icons.h"
 #include "app/shell/shell_frame_model.h"
@@ -271,46 +272,17 @@ Window {
 }
 )";
 
-QQuickItem *findShown(QQuickItem *root, const QString &name)
-{
-    if (!root->isVisible())
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (auto *child : root->childItems()) {
-        if (auto *found = findShown(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-class SidebarScreensTest : public ::testing::Test {
+class SidebarScreensTest : public ::testing::Test, public SidebarQmlHarness {
 public:
     SidebarScreensTest()
     {
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        theme.setWindowWidth(1280);
-        model.setLocation(QStringLiteral("/tasks/today"));
         model.setCounts({.today = 4, .overdue = 1, .inbox = 7});
         model.setAccount({.signedIn = true, .displayName = "Ada Quill", .email = "ada@example.com"});
     }
 
     bool load()
     {
-        QQmlComponent component(&engine);
-        component.setData(screensQml, QUrl(QStringLiteral("qrc:/sidebar_screens_test.qml")));
-        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
-            {{QStringLiteral("frameModel"), QVariant::fromValue(&frame)},
-             {QStringLiteral("sidebarModel"), QVariant::fromValue(&model)},
-             {QStringLiteral("shellTheme"), QVariant::fromValue(&theme)},
-             {QStringLiteral("width"), 600},
-             {QStringLiteral("height"), 900}})));
-        if (!window) {
-            ADD_FAILURE() << component.errorString().toStdString();
-            return false;
-        }
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!showWindow(screensQml, 600, 900))
             return false;
         auto *drawer = window->findChild<QObject *>(QStringLiteral("drawer"));
         QMetaObject::invokeMethod(drawer, "open");
@@ -352,14 +324,6 @@ public:
                                {.id = "f2", .name = "Waiting on others"}});
     }
 
-    VirtualScheduler scheduler;
-    std::shared_ptr<InMemoryShellPreferences> preferences = std::make_shared<InMemoryShellPreferences>();
-    PanelLayoutState panels{preferences, scheduler, 0, false};
-    ShellFrameModel frame{&panels};
-    SidebarModel model;
-    Theme theme;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickWindow> window;
 };
 
 TEST_F(SidebarScreensTest, FavoritesHeadingOnlyWithFavoritesInBothColumns)
@@ -382,8 +346,8 @@ TEST_F(SidebarScreensTest, HiddenSavedFiltersAndTagsLeaveTheSidebarButNotTheDraw
         SCOPED_TRACE(shown);
         model.setSectionVisibility(shown, shown);
         ASSERT_TRUE(load());
-        EXPECT_EQ(sidebarItem("savedFilterRow_f1") != nullptr, shown);
-        EXPECT_EQ(sidebarItem("sidebarTagsRow") != nullptr, shown);
+        EXPECT_EQ(sidebarItem("sidebarFilterRow_f1") != nullptr, shown);
+        EXPECT_EQ(sidebarItem("tagsSection") != nullptr, shown);
         EXPECT_TRUE(drawerItem("savedFilterRow_f1"));
         EXPECT_TRUE(drawerItem("drawerTagsRow"));
     }
