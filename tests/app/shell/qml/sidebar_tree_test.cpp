@@ -7,6 +7,7 @@
 #include "app/shell/shell_preferences.h"
 #include "app/shell/sidebar_layout.h"
 #include "platform/async/scheduler.h"
+#include "tests/app/shell/qml/sidebar_qml_harness.h"
 #include "tests/support/qml_items.h"
 #include "ui/theme/theme.h"
 
@@ -140,27 +141,6 @@ TEST(SidebarTreeModel, ToggleStoresTheOppositeFoldAndOnlyAMovingDropPlaysFeedbac
 
 // ---- On screen.
 
-const char *const sidebarQml = R"(
-import QtQuick
-import Quellory.App.Shell
-import Quellory.Ui.Theme
-
-Window {
-    id: window
-
-    required property ShellFrameModel frameModel
-    required property SidebarModel sidebarModel
-    required property WindowTheme shellTheme
-
-    Sidebar {
-        objectName: "wideSidebar"
-        height: window.height
-        model: window.sidebarModel
-        frame: window.frameModel
-        theme: window.shellTheme
-    }
-}
-)";
 
 QPoint centreOf(QQuickItem *item)
 {
@@ -200,7 +180,7 @@ public:
     bool load()
     {
         QQmlComponent component(&engine);
-        component.setData(sidebarQml, QUrl(QStringLiteral("qrc:/sidebar_tree_test.qml")));
+        component.setData(kWideSidebarQml, QUrl(QStringLiteral("qrc:/sidebar_tree_test.qml")));
         window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
             {{QStringLiteral("frameModel"), QVariant::fromValue(&frame)},
              {QStringLiteral("sidebarModel"), QVariant::fromValue(&model)},
