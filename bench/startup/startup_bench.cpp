@@ -19,6 +19,7 @@
 #include "core/sync/wiring/sync_overrides.h"
 #include "platform/log/log.h"
 #include "tests/core/sync/crash/file_key_store.h"
+#include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/stand_in_service.h"
 
 #include <QApplication>
@@ -329,6 +330,8 @@ struct Parent {
             service.accounts().registerUser(QString::fromLatin1(kEmail), QString::fromLatin1(kPassword),
                                             QStringLiteral("Ada"), QStringLiteral("UTC"));
         const QString userId = QString::fromStdString(account.user.at("id").get<std::string>());
+        // A returning user: past the welcome, so the start lands in the shell.
+        service.preferences().setDocument(userId, {{"sidebar_config", {{"onboarding_completed", true}}}});
         nlohmann::ordered_json rows = nlohmann::ordered_json::array();
         for (int i = 0; i < kTasks; ++i) {
             rows.push_back(service.entities().create(
