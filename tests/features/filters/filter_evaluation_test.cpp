@@ -22,18 +22,18 @@ DateTime day(QDate date)
     return DateTime::utc(date.year(), date.month(), date.day());
 }
 
-struct TaskSpec {
+struct TaskFixture {
     const char *id;
     std::function<void(Task &)> change = {};
 };
 
-std::shared_ptr<const Task> makeTask(const TaskSpec &spec)
+std::shared_ptr<const Task> makeTask(const TaskFixture &fixture)
 {
     Task task;
-    task.id = QString::fromLatin1(spec.id);
+    task.id = QString::fromLatin1(fixture.id);
     task.title = QStringLiteral("Task ") + task.id;
-    if (spec.change)
-        spec.change(task);
+    if (fixture.change)
+        fixture.change(task);
     return std::make_shared<const Task>(std::move(task));
 }
 

@@ -20,7 +20,7 @@ Pressable {
     readonly property color tone: root.active ? root.theme.ink : root.theme.inkSecondary
     readonly property alias menuOpen: popup.opened
     // Rebuilt at each opening.
-    property var spec: ({})
+    property var sortMenu: ({})
 
     signal selected(string option)
 
@@ -28,7 +28,7 @@ Pressable {
     label: root.tooltip
     borderRadius: 8
     onActivated: {
-        root.spec = LayoutRules.sortMenu(root.menuName);
+        root.sortMenu = LayoutRules.sortMenu(root.menuName);
         popup.open();
     }
 
@@ -104,7 +104,7 @@ Pressable {
 
         Column {
             Repeater {
-                model: root.spec.groups ?? []
+                model: root.sortMenu.groups ?? []
 
                 delegate: Column {
                     id: group
@@ -172,7 +172,7 @@ Pressable {
                                         font: root.theme.textFont("bodyMedium", { weight: item.selected ? Font.Bold : Font.Normal, letterSpacing: 0.25 })
                                     }
                                     Text {
-                                        visible: root.spec.hasDescriptions === true
+                                        visible: root.sortMenu.hasDescriptions === true
                                         text: item.modelData.description
                                         textFormat: Text.PlainText
                                         color: root.theme.inkSecondary
