@@ -31,6 +31,7 @@
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
 #include "app/window_preferences.h"
+#include "features/tasks/lists/weather/weather_providers.h"
 #include "app/pages/welcome_model.h"
 #include "app/navigation/route_helpers.h"
 #include "features/preferences/onboarding_controller.h"
@@ -266,6 +267,8 @@ struct WindowContext::RootWatches {
     std::optional<ProviderSubscription<std::shared_ptr<InteractionsLogger>>> interactions;
     // The completion-sounds setting, copied into the sound service.
     std::optional<ProviderSubscription<bool>> completionSounds;
+    // Removes the cached forecast when the session ends.
+    std::shared_ptr<void> weatherCacheAtSignOut;
 };
 
 WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, QObject *parent)
@@ -600,6 +603,7 @@ void WindowContext::watchRoot()
     m_rootWatches->interactions.emplace(
         m_providers->listen(interactionsLoggerProvider, [](const auto &, const auto &) {}));
     m_rootWatches->completionSounds.emplace(followCompletionSounds(*m_providers, m_providers->read(audioServiceProvider)));
+    m_rootWatches->weatherCacheAtSignOut = clearWeatherCacheAtSignOut(*m_providers);
     rebuildPages();
     m_rootWatches->shellInputs = watchShellInputs();
     m_rootWatches->syncViews = watchSyncViews();
@@ -722,6 +726,7 @@ void WindowContext::startRootApp()
     ProviderContainer *providers = m_providers.get();
     services.seams.flushUsageEvents = [providers] { return flushPendingEventBatches(*providers); };
     services.seams.disposeAudio = [providers] { providers->read(audioServiceProvider)->dispose(); };
+    services.seams.refreshWeather = [providers] { providers->notifier(weatherForecastProvider).refreshIfStale(); };
     services.seams.startUsageSession = [providers] {
         if (const auto logger = providers->read(analyticsLoggerProvider))
             logger->startSession();

@@ -17,6 +17,7 @@
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
 #include "tools/stand-in-service/usage_routes.h"
+#include "tools/stand-in-service/weather_routes.h"
 #include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/user_routes.h"
 
@@ -329,6 +330,8 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<SearchRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
+    addFamily(std::make_unique<WeatherRoutes>(
+        m_accounts, [this] { return m_accounts.tokens().now().toUTC().date(); }));
     // The tags as plain rows ("usage_count" as stored); after the families with routes of their own under "/tags/".
     addFamily(std::make_unique<EntityRoutes>(QStringLiteral("tags"), m_entities, m_accounts));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));

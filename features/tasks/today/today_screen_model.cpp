@@ -1,6 +1,7 @@
 #include "features/tasks/today/today_screen_model.h"
 
 #include "core/store/collections/collection_providers.h"
+#include "features/tasks/lists/weather/weather_view_models.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/actions/attribute_actions.h"
@@ -85,7 +86,7 @@ const Provider<ScreenOpenRefresh>
 
 TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent)
     : QObject(parent), m_container(container), m_rowHost(new TaskRowHost(container, this)),
-      m_items(kItemRoles)
+      m_weather(WeatherLabelModel::forViewMode(container, WeatherViewMode::today, this)), m_items(kItemRoles)
 {
     m_errorState.setRetry([this] { retry(); });
     m_sections = std::make_unique<TodaySectionsModel>(container, habitsCollapseStore());

@@ -29,6 +29,8 @@
 
 namespace quellory {
 
+class WeatherLabelModel;
+
 // Opens the quick-add composer for a task; the day is the new task's default due day (none: no
 // date). Unbound it does nothing; the window binds it to its composer, or to an empty function
 // while it has none, and then the screen offers no "Add task".
@@ -113,6 +115,9 @@ class TodayScreenModel : public QObject {
     // loads (a new one each time loading starts, so its 150 ms reveal starts then; null otherwise).
     Q_PROPERTY(quellory::ErrorStateViewModel *errorState READ errorState CONSTANT)
     Q_PROPERTY(quellory::SkeletonLoader *loadingSkeleton READ loadingSkeleton NOTIFY loadingSkeletonChanged)
+    // Today's weather for the header.
+    Q_PROPERTY(quellory::WeatherLabelModel *weather READ weather CONSTANT)
+    Q_MOC_INCLUDE("features/tasks/lists/weather/weather_view_models.h")
 
 public:
     enum Role {
@@ -223,6 +228,7 @@ public:
     void showMenu(const Task &task, QPointF windowPosition);
     // The action menu anchored at a rectangle in window coordinates (the "More actions" button).
     void showMenuAt(const Task &task, QRectF anchor);
+    WeatherLabelModel *weather() const { return m_weather; }
 
 signals:
     void changed();
@@ -242,6 +248,7 @@ private:
     ProviderContainer &m_container;
     // Owned as a child: the rows and their actions live as long as the screen.
     TaskRowHost *m_rowHost;
+    WeatherLabelModel *m_weather; // a child
     KeyedListModel m_items;
     TodayView m_view;
     QString m_bodyState = QStringLiteral("loading");

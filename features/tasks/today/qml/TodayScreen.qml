@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import Quellory.Tasks.DaySections
 import Quellory.Tasks.Row
 import Quellory.Tasks.Today
+import Quellory.Tasks.Weather
 import Quellory.Ui.Controls
 import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
@@ -46,6 +47,22 @@ PageScaffold {
 
     // The View options button now shown: the header makes a new one when it changes its layout.
     property Item optionsAnchor: null
+    // Under the date: today's weather, while the forecast has it.
+    readonly property Component weatherLabel: Component {
+        Item {
+            implicitWidth: weather.implicitWidth
+            implicitHeight: weather.implicitHeight + 6
+
+            WeatherSummaryLabel {
+                id: weather
+
+                objectName: "todayWeather"
+                y: 6
+                theme: root.theme
+                model: root.screen.weather
+            }
+        }
+    }
 
     // Opens the View options panel under its button, its end edge on the button's.
     function toggleOptions() {
@@ -84,6 +101,7 @@ PageScaffold {
         loading: root.screen.bodyState === "loading"
         showSearch: true
         sidebarCollapsed: root.sidebarCollapsed
+        extra: root.screen.weather.shown ? root.weatherLabel : null
         onSearchRequested: root.searchRequested()
         onMenuRequested: root.menuRequested()
 
