@@ -155,6 +155,7 @@ TEST_F(WeatherForecastTest, AResumeFetchesAgainOnlyAfterHalfAnHourOrAFailure)
     ASSERT_FALSE(forecast().value().has_value());
     container().notifier(weatherForecastProvider).refreshIfStale();
     ASSERT_TRUE(settle([&] { return queriesTo("/weather/forecast").size() == 4; }));
+    ASSERT_TRUE(settledWithData());
 }
 
 TEST_F(WeatherForecastTest, TheSearchAsksOnlyForTwoCharactersOrMore)

@@ -1,0 +1,70 @@
+// The weather in a real main window over the stand-in service: a place chosen in the list
+// preferences puts today's weather under Today's date, and a sign-out takes the cached forecast off
+// the device.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/preference_store.h"
+#include "features/preferences/preference_scope.h"
+#include "features/tasks/lists/weather/weather_providers.h"
+#include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/listprefs/list_preferences.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+QCoro::Task<> choosePlace(ProviderContainer *providers)
+{
+    auto &preferences = providers->notifier(listPreferencesProvider);
+    co_await preferences.set(QString::fromLatin1(kWeatherUnitKey), QStringLiteral("celsius"));
+    const WeatherLocation oslo{QStringLiteral("Oslo, Norway"), 59.91, 10.75};
+    co_await preferences.set(QString::fromLatin1(kWeatherLocationKey), dumpJsonString(weatherLocationJson(oslo)));
+}
+
+QCoro::Task<> signOutOf(ProviderContainer *providers)
+{
+    co_await providers->notifier(authStateProvider).signOut();
+}
+
+TEST(WeatherWindowTest, TodaysHeaderShowsTheWeatherAndASignOutDropsTheCachedForecast)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &providers = window.context->providers();
+    EXPECT_FALSE(window.shownItem(QStringLiteral("todayWeather"))) << "no place, no weather";
+
+    QCoro::waitFor(choosePlace(&providers));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("todayWeather")) != nullptr; }));
+    const auto forecast = providers.read(weatherForecastProvider);
+    ASSERT_TRUE(forecast.hasValue() && forecast.value());
+    const WeatherSnapshot &snapshot = *forecast.value();
+    const QString expected =
+        weatherAccessibleLabel({snapshot.currentTemp, snapshot.currentCondition}, WeatherUnit::celsius);
+    QQuickItem *label = window.shownItem(QStringLiteral("todayWeather"));
+    auto *model = qobject_cast<WeatherLabelModel *>(label->property("model").value<QObject *>());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->accessibleLabel(), expected);
+    EXPECT_EQ(model->temperature(), QString::number(snapshot.currentTemp) + QStringLiteral("°C"));
+    EXPECT_TRUE(expected.startsWith(QStringLiteral("Weather: "))) << expected.toStdString();
+    EXPECT_TRUE(expected.contains(QStringLiteral("°C, "))) << expected.toStdString();
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("today_weather"));
+#endif
+
+    const auto store = providers.read(sharedPreferencesProvider);
+    ASSERT_TRUE(waitUntil([&] { return store->contains(QString::fromLatin1(kWeatherCacheKey)); }));
+    QCoro::waitFor(signOutOf(&providers));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("loginPage")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return !store->contains(QString::fromLatin1(kWeatherCacheKey)); }))
+        << "the next user of this device does not learn the last one's place";
+}
+
+} // namespace
+} // namespace quellory
