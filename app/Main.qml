@@ -222,15 +222,17 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.pageEntry.view === "today" ? 1 : 0
+                model: routed.pageEntry.view === "today" || routed.pageEntry.view === "tomorrow" ? 1 : 0
 
                 delegate: Item {
                     id: todayPage
 
-                    objectName: "todayPage"
+                    objectName: routed.pageEntry.view === "tomorrow" ? "tomorrowPage" : "todayPage"
                     width: routed.width
                     height: routed.height
-                    readonly property TodayScreenModel screenModel: root.windowContext.createTodayModel(todayPage) as TodayScreenModel
+                    readonly property TodayScreenModel screenModel: (routed.pageEntry.view === "tomorrow"
+                        ? root.windowContext.createTomorrowModel(todayPage)
+                        : root.windowContext.createTodayModel(todayPage)) as TodayScreenModel
 
                     TodayScreen {
                         anchors.fill: parent

@@ -887,7 +887,17 @@ void WindowContext::confirmSignOut()
 
 QObject *WindowContext::createTodayModel(QObject *page)
 {
-    auto *model = new TodayScreenModel(providers(), page);
+    return createDayScreenModel(page, DayScreenKind::today);
+}
+
+QObject *WindowContext::createTomorrowModel(QObject *page)
+{
+    return createDayScreenModel(page, DayScreenKind::tomorrow);
+}
+
+QObject *WindowContext::createDayScreenModel(QObject *page, DayScreenKind kind)
+{
+    auto *model = new TodayScreenModel(providers(), page, kind);
     model->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
         return theme ? &theme->palette() : nullptr;
     });

@@ -25,6 +25,7 @@ class QQuickWindow;
 namespace quellory {
 
 class AppLinkRouter;
+enum class DayScreenKind;
 struct AppLinkWindow;
 class DeepLinkHub;
 struct AppLink;
@@ -157,6 +158,7 @@ public:
     Q_INVOKABLE QObject *createLegalLinks(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
+    Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
     // The page of the saved filter (or the unsaved one) that the location names.
     Q_INVOKABLE QObject *createSavedFilterModel(QObject *page, const QString &location);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.
@@ -221,6 +223,7 @@ signals:
     void currentPageChanged();
 
 private:
+    QObject *createDayScreenModel(QObject *page, DayScreenKind kind);
     struct RootWatches;
     void installRootContainer(std::vector<Override> overrides);
     void restartRootScope();

@@ -20,6 +20,7 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("SignInScreen"), PageView::login},
         {QStringLiteral("RegisterScreen"), PageView::registration},
         {QStringLiteral("TodayScreen"), PageView::today},
+        {QStringLiteral("TomorrowScreen"), PageView::tomorrow},
         {QStringLiteral("SavedFilterScreen"), PageView::savedFilter},
         {QStringLiteral("OnboardingScreen"), PageView::welcome},
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
@@ -78,6 +79,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("register");
     case PageView::today:
         return QStringLiteral("today");
+    case PageView::tomorrow:
+        return QStringLiteral("tomorrow");
     case PageView::savedFilter:
         return QStringLiteral("savedFilter");
     case PageView::welcome:

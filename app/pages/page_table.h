@@ -11,6 +11,7 @@ enum class PageView {
     login,        // "/login"
     registration, // "/register"
     today,        // "/tasks/today"
+    tomorrow,     // "/tasks/tomorrow"
     savedFilter,  // "/filters/:id", "/filters/unsaved"
     welcome,      // "/onboarding": the welcome a new user meets
     welcomeReplay, // "/settings/welcome": the same surface with Done

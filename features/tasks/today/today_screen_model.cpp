@@ -84,12 +84,40 @@ const Provider<ScreenOpenRefresh>
     });
 
 
-TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent)
+TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent, DayScreenKind kind)
     : QObject(parent), m_container(container), m_rowHost(new TaskRowHost(container, this)),
-      m_weather(WeatherLabelModel::forViewMode(container, WeatherViewMode::today, this)), m_items(kItemRoles)
+      m_weather(WeatherLabelModel::forViewMode(
+          container, kind == DayScreenKind::today ? WeatherViewMode::today : WeatherViewMode::tomorrow, this)),
+      m_items(kItemRoles), m_kind(kind)
 {
     m_errorState.setRetry([this] { retry(); });
-    m_sections = std::make_unique<TodaySectionsModel>(container, habitsCollapseStore());
+    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    if (m_kind == DayScreenKind::today) {
+        watchTodayInputs();
+    } else {
+        m_tomorrowEvents = std::make_unique<DayEventsSection>(container, DayEventsSection::Day::tomorrow);
+        connect(m_tomorrowEvents.get(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
+        m_watches.push_back(hold(m_container.listen(tomorrowTasksProvider, changedAny)));
+        m_watches.push_back(hold(m_container.listen(completedTomorrowTasksProvider, changedAny)));
+    }
+    m_watches.push_back(hold(m_container.listen(tasksProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(todayAnchorProvider, changedAny)));
+    m_watches.push_back(hold(m_container.listen(listPreferencesProvider, changedAny)));
+    rebuild();
+    // A separate task right after the screen starts: the task list's own throttle keeps a screen
+    // opened twice within 30 s to one refresh.
+    m_container.scheduler().microtask([self = QPointer<TodayScreenModel>(this)] {
+        if (!self)
+            return;
+        detach(self->m_container.read(todayOpenRefreshProvider)(), QStringLiteral("TasksNotifier"));
+        if (self->m_sections)
+            self->m_sections->refreshOnOpen();
+    });
+}
+
+void TodayScreenModel::watchTodayInputs()
+{
+    m_sections = std::make_unique<TodaySectionsModel>(m_container, habitsCollapseStore());
     // The sections decide only whether their own items show; the habits feed the view itself.
     connect(m_sections.get(), &TodaySectionsModel::changed, this, &TodayScreenModel::publishItems);
     connect(m_sections->events(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
@@ -107,30 +135,30 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
             if (!previous || valueIn(*previous) != valueIn(next))
                 m_sections->habits()->refreshCollapsed();
         })));
-    m_watches.push_back(hold(m_container.listen(tasksProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(todayAnchorProvider, changedAny)));
     m_watches.push_back(hold(m_container.listen(todayTasksProvider, changedAny)));
     m_watches.push_back(hold(m_container.listen(overdueTasksProvider, changedAny)));
     m_watches.push_back(hold(m_container.listen(completedTodayTasksProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(listPreferencesProvider, changedAny)));
-    rebuild();
-    // A separate task right after the screen starts: the task list's own throttle keeps a screen
-    // opened twice within 30 s to one refresh.
-    m_container.scheduler().microtask([self = QPointer<TodayScreenModel>(this)] {
-        if (!self)
-            return;
-        detach(self->m_container.read(todayOpenRefreshProvider)(), QStringLiteral("TasksNotifier"));
-        self->m_sections->refreshOnOpen();
-    });
 }
 
 TodayScreenModel::~TodayScreenModel()
 {
     m_watches.clear();
     // The sections go while this model is whole: their last signals must not reach a half-gone one.
-    disconnect(m_sections.get(), nullptr, this, nullptr);
-    disconnect(m_sections->events(), nullptr, this, nullptr);
-    m_sections.reset();
+    if (m_sections) {
+        disconnect(m_sections.get(), nullptr, this, nullptr);
+        disconnect(m_sections->events(), nullptr, this, nullptr);
+        m_sections.reset();
+    }
+    if (m_tomorrowEvents) {
+        disconnect(m_tomorrowEvents.get(), nullptr, this, nullptr);
+        m_tomorrowEvents.reset();
+    }
+}
+
+QDate TodayScreenModel::listDay() const
+{
+    const QDate today = m_container.read(todayAnchorProvider);
+    return m_kind == DayScreenKind::today ? today : today.addDays(1);
 }
 
 TodayHabitsGroup::CollapseStore TodayScreenModel::habitsCollapseStore()
@@ -156,6 +184,36 @@ void TodayScreenModel::rebuild()
         m_errorState.setError(tasks.error());
     showLoadingSkeleton(m_bodyState == u"loading");
 
+    m_showCompleted = m_container.read(showCompletedProvider(viewKey()));
+    m_sort = m_container.read(taskSortOptionProvider(viewKey()));
+    m_filter = m_container.read(taskPriorityFilterProvider(viewKey()));
+    const TaskViewMode layout = m_container.read(taskViewModeProvider(viewKey()));
+    if (m_kind == DayScreenKind::today)
+        rebuildToday(layout, tasks.hasValue() && tasks.value().empty());
+    else
+        rebuildTomorrow(layout);
+    publishItems();
+    emit changed();
+}
+
+std::map<QDate, std::vector<TaskRef>> TodayScreenModel::completedByDayForBoard(TaskViewMode layout)
+{
+    std::map<QDate, std::vector<TaskRef>> completedByDay;
+    // The completed-by-day map is asked only once the board shows.
+    if (layout != TaskViewMode::board)
+        return completedByDay;
+    if (!m_watchingCompletedByDay) {
+        m_watchingCompletedByDay = true;
+        m_watches.push_back(hold(m_container.listen(dayScreenCompletedByDateProvider(viewKey()),
+                                                    [this](const auto &, const auto &) { rebuild(); })));
+    }
+    for (const auto &[day, selection] : m_container.read(dayScreenCompletedByDateProvider(viewKey())))
+        completedByDay[day] = selection.tasks;
+    return completedByDay;
+}
+
+void TodayScreenModel::rebuildToday(TaskViewMode layout, bool noOpenTasks)
+{
     TodayInputs inputs;
     inputs.today = m_container.read(todayAnchorProvider);
     inputs.todayTasks = refsOf(m_container.read(todayTasksProvider));
@@ -165,22 +223,13 @@ void TodayScreenModel::rebuild()
         inputs.completedToday = completedToday.value().tasks;
     inputs.completedTodayFailed = completedToday.hasError();
     m_completedCount = inputs.completedToday ? int(inputs.completedToday->size()) : -1;
-    inputs.showCompleted = m_showCompleted = m_container.read(showCompletedProvider(viewKey()));
-    inputs.layout = m_container.read(taskViewModeProvider(viewKey()));
-    inputs.sort = m_sort = m_container.read(taskSortOptionProvider(viewKey()));
-    inputs.priorityFilter = m_filter = m_container.read(taskPriorityFilterProvider(viewKey()));
-    // The completed-by-day map is asked only once the board shows.
-    if (inputs.layout == TaskViewMode::board) {
-        if (!m_watchingCompletedByDay) {
-            m_watchingCompletedByDay = true;
-            m_watches.push_back(hold(m_container.listen(dayScreenCompletedByDateProvider(viewKey()),
-                                                        [this](const auto &, const auto &) { rebuild(); })));
-        }
-        for (const auto &[day, selection] : m_container.read(dayScreenCompletedByDateProvider(viewKey())))
-            inputs.completedByDay[day] = selection.tasks;
-    }
+    inputs.showCompleted = m_showCompleted;
+    inputs.layout = layout;
+    inputs.sort = m_sort;
+    inputs.priorityFilter = m_filter;
+    inputs.completedByDay = completedByDayForBoard(layout);
     // The whole completed list is asked only when no task is open (it changes with completedToday).
-    if (tasks.hasValue() && tasks.value().empty()) {
+    if (noOpenTasks) {
         if (!m_watchingCompleted) {
             m_watchingCompleted = true;
             m_watches.push_back(hold(m_container.listen(completedTasksProvider,
@@ -203,8 +252,23 @@ void TodayScreenModel::rebuild()
         m_view = buildTodayView(inputs);
     }
     m_emptyShown = emptyShown;
-    publishItems();
-    emit changed();
+}
+
+void TodayScreenModel::rebuildTomorrow(TaskViewMode layout)
+{
+    TomorrowInputs inputs;
+    inputs.tomorrow = listDay();
+    inputs.tomorrowTasks = refsOf(m_container.read(tomorrowTasksProvider));
+    inputs.completedTomorrow = m_container.read(completedTomorrowTasksProvider).tasks;
+    m_completedCount = int(inputs.completedTomorrow->size());
+    inputs.layout = layout;
+    inputs.sort = m_sort;
+    inputs.priorityFilter = m_filter;
+    // The list's Completed group reads the same map as the board; it is empty while "Show
+    // completed" is off.
+    inputs.completedByDay = completedByDayForBoard(TaskViewMode::board);
+    inputs.narrowWindow = m_narrow;
+    m_view = buildTomorrowView(inputs);
 }
 
 void TodayScreenModel::publishItems()
@@ -246,10 +310,11 @@ void TodayScreenModel::publishItems()
                 continue;
             }
             const QString groupKey = QStringLiteral("group:") + QString::number(int(group.kind));
-            if (group.kind == TodayGroupKind::completed)
+            if (group.kind == TodayGroupKind::completed && group.collapsible)
                 items.push_back({QStringLiteral("gap:completed"), {{KindRole, QStringLiteral("gap")}}});
             const bool groupCollapsed = group.collapsible && isCollapsed(group.collapseKey);
-            items.push_back({groupKey,
+            if (group.headed)
+                items.push_back({groupKey,
                              {{KindRole, QStringLiteral("header")},
                               {TitleRole, group.title},
                               {CountRole, group.count},
@@ -277,21 +342,21 @@ void TodayScreenModel::publishItems()
     m_rowHost->endPass();
 }
 
-void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items) const
+void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items)
 {
     const auto add = [&items](const QString &kind) { items.push_back({kind, {{KindRole, kind}}}); };
-    if (m_sections->events()->shown())
+    if (events()->shown())
         add(QStringLiteral("events"));
-    if (m_sections->memoryShown())
+    if (m_sections && m_sections->memoryShown())
         add(QStringLiteral("lookingBack"));
-    if (m_sections->dailyNoteShown())
+    if (m_sections && m_sections->dailyNoteShown())
         add(QStringLiteral("dailyNote"));
 }
 
 TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool completedList)
 {
     TaskRowListContext context;
-    context.listDay = m_container.read(todayAnchorProvider);
+    context.listDay = listDay();
     if (completedList)
         context.completionDay = context.listDay;
     return m_rowHost->ensureRow(task, completedList, context);
@@ -340,7 +405,8 @@ void TodayScreenModel::setNarrowWindow(bool narrow)
     if (m_narrow == narrow)
         return;
     m_narrow = narrow;
-    m_sections->setNarrowWindow(narrow);
+    if (m_sections)
+        m_sections->setNarrowWindow(narrow);
     rebuild();
 }
 
@@ -366,7 +432,7 @@ void TodayScreenModel::clearFilters()
 
 void TodayScreenModel::addTask()
 {
-    addTaskOn(m_container.read(todayAnchorProvider));
+    addTaskOn(listDay());
 }
 
 void TodayScreenModel::addTaskOn(QDate day)
@@ -496,7 +562,9 @@ void TodayScreenModel::showLoadingSkeleton(bool shown)
     if (shown == bool(m_loadingSkeleton))
         return;
     if (shown) {
-        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("today's tasks"));
+        m_loadingSkeleton = std::make_unique<SkeletonLoader>(
+            m_container.scheduler(),
+            m_kind == DayScreenKind::today ? QStringLiteral("today's tasks") : QStringLiteral("tomorrow's tasks"));
         emit loadingSkeletonChanged();
         return;
     }
@@ -517,7 +585,8 @@ void TodayScreenModel::pullToRefresh()
     m_refreshing = true;
     emit changed();
     m_container.invalidate(todayAnchorProvider);
-    m_sections->pullRefresh();
+    if (m_sections)
+        m_sections->pullRefresh();
     detach(awaitGlobalRefresh(QPointer<TodayScreenModel>(this), m_container.read(globalRefreshProvider)),
            QStringLiteral("TodayScreen"));
 }

@@ -79,7 +79,10 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(QObject *itemModel READ itemModel CONSTANT)
     Q_PROPERTY(int statusBottomSpace READ statusBottomSpace NOTIFY changed)
     Q_PROPERTY(QVariantList startChoices READ startChoices CONSTANT)
+    // Today's sections (events, Looking Back, daily note, habits); none on the Tomorrow screen.
     Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT)
+    // The day's calendar events section.
+    Q_PROPERTY(QObject *events READ eventsObject CONSTANT)
     // Header list actions.
     Q_PROPERTY(QString viewKey READ viewKey CONSTANT)
     Q_PROPERTY(bool headerAddTask READ headerAddTask NOTIFY changed)
@@ -134,7 +137,8 @@ public:
         IndexRole, // screen-wide row index
     };
 
-    explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr);
+    explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,
+                              DayScreenKind kind = DayScreenKind::today);
     ~TodayScreenModel() override;
 
     ErrorStateViewModel *errorState() { return &m_errorState; }
@@ -169,8 +173,14 @@ public:
     static QVariantList startChoices();
     TodaySectionsModel *sections() { return m_sections.get(); }
     QObject *sectionsObject() { return m_sections.get(); }
+    DayEventsSection *events() { return m_sections ? m_sections->events() : m_tomorrowEvents.get(); }
+    QObject *eventsObject() { return events(); }
+    DayScreenKind kind() const { return m_kind; }
 
-    static QString viewKey() { return QStringLiteral("today"); }
+    QString viewKey() const
+    {
+        return m_kind == DayScreenKind::today ? QStringLiteral("today") : QStringLiteral("tomorrow");
+    }
     // "Add task (Q)" shows on windows at least 600 points wide.
     bool headerAddTask() const { return !m_narrow && canAddTask(); }
     bool canAddTask() const;
@@ -242,7 +252,13 @@ private:
     TaskRowController *ensureRow(const TaskRef &task, bool completedList);
     TaskActionContext actionContext() const;
     TodayHabitsGroup::CollapseStore habitsCollapseStore();
-    void appendDaySections(std::vector<KeyedItem> &items) const;
+    void appendDaySections(std::vector<KeyedItem> &items);
+    void watchTodayInputs();
+    void rebuildToday(TaskViewMode layout, bool noOpenTasks);
+    void rebuildTomorrow(TaskViewMode layout);
+    std::map<QDate, std::vector<TaskRef>> completedByDayForBoard(TaskViewMode layout);
+    // The day the lists show: today, or tomorrow on the Tomorrow screen.
+    QDate listDay() const;
     static QCoro::Task<> awaitGlobalRefresh(QPointer<TodayScreenModel> self, GlobalRefresh refresh);
 
     ProviderContainer &m_container;
@@ -265,7 +281,9 @@ private:
     TaskSortOption m_sort = TaskSortOption::priority;
     TaskPriorityFilter m_filter = TaskPriorityFilter::all;
     std::vector<KeyedItem> m_daySectionItems;
+    DayScreenKind m_kind;
     std::unique_ptr<TodaySectionsModel> m_sections;
+    std::unique_ptr<DayEventsSection> m_tomorrowEvents;
     QVariantList m_boardColumns;
     // The provider subscriptions, type-erased; cleared first on destruction.
     std::vector<std::shared_ptr<void>> m_watches;

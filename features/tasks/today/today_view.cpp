@@ -208,4 +208,43 @@ TodayView buildTodayView(const TodayInputs &inputs)
     return view;
 }
 
+TodayView buildTomorrowView(const TomorrowInputs &inputs)
+{
+    TodayView view;
+    view.title = QStringLiteral("Tomorrow");
+    view.subtitle = longDateText(inputs.tomorrow);
+    view.layout = inputs.layout;
+    view.contentMaxWidth = contentMaxWidthFor(inputs.layout);
+    view.calendar = {inputs.tomorrow, 1};
+    appendIds(view.selectionOrder, inputs.tomorrowTasks);
+
+    const auto completedEntry = inputs.completedByDay.find(inputs.tomorrow);
+    const std::vector<TaskRef> completed =
+        completedEntry == inputs.completedByDay.end() ? std::vector<TaskRef>() : completedEntry->second;
+    if (inputs.layout == TaskViewMode::board) {
+        view.boardColumns.push_back({TodayBoardColumnKind::day, QStringLiteral("Tomorrow"), inputs.tomorrow,
+                                     sortAndFilter(inputs.tomorrowTasks, inputs.sort, inputs.priorityFilter, true),
+                                     completed});
+    }
+    if (inputs.tomorrowTasks.empty() && completed.empty()) {
+        view.status.kind = TodayStatusKind::emptyState;
+        view.status.title = QStringLiteral("No tasks for tomorrow");
+        view.status.message = QStringLiteral("Nothing is due tomorrow yet.");
+        view.status.addTaskButton = !inputs.narrowWindow;
+        view.status.fillsScreen = true;
+        view.bottomSpacer = false;
+        return view;
+    }
+    // A priority filter that hides every task leaves the list empty: this screen has no "No
+    // matching tasks" state.
+    const auto shown = sortAndFilter(inputs.tomorrowTasks, inputs.sort, inputs.priorityFilter, false);
+    view.groups.push_back({TodayGroupKind::today, QString(), count(shown), false, false, {}, false, false, 0, shown,
+                           false});
+    if (!completed.empty()) {
+        view.groups.push_back({TodayGroupKind::completed, QStringLiteral("Completed"), count(completed), false, false,
+                               {}, false, true, count(shown), completed});
+    }
+    return view;
+}
+
 } // namespace quellory

@@ -16,6 +16,9 @@
 
 namespace quellory {
 
+// The day screens built on one frame.
+enum class DayScreenKind { today, tomorrow };
+
 // The Today screen's inputs, read from providers by the screen model.
 struct TodayInputs {
     QDate today;
@@ -54,6 +57,7 @@ struct TodayGroup {
     bool completed = false;
     int firstIndex = 0; // screen-wide index of the first row
     std::vector<TaskRef> tasks;
+    bool headed = true; // a group header above the rows
 };
 
 enum class TodayStatusKind { none, habitsLine, emptyState, noMatchingTasks };
@@ -140,5 +144,23 @@ std::pair<QString, QString> todayEmptyMessage(int index, bool completedSomething
 
 TodayView buildTodayView(const TodayInputs &inputs);
 std::vector<TodayBoardColumn> buildTodayBoardColumns(const TodayInputs &inputs);
+
+// The Tomorrow screen's inputs, read from providers by the screen model.
+struct TomorrowInputs {
+    QDate tomorrow;                       // today's anchor plus one day
+    std::vector<TaskRef> tomorrowTasks;   // tomorrowTasksProvider, in provider order
+    // completedTomorrowTasksProvider: the header's count; none while it has no value.
+    std::optional<std::vector<TaskRef>> completedTomorrow;
+    // dayScreenCompletedByDateProvider("tomorrow"): empty while "Show completed" is off.
+    std::map<QDate, std::vector<TaskRef>> completedByDay;
+    TaskViewMode layout = TaskViewMode::list;
+    TaskSortOption sort = TaskSortOption::priority;
+    TaskPriorityFilter priorityFilter = TaskPriorityFilter::all;
+    bool narrowWindow = false;
+};
+
+// What is due tomorrow: one list (sorted for every option, then filtered) and, when "Show
+// completed" is on, the Completed group; the empty state when both are empty.
+TodayView buildTomorrowView(const TomorrowInputs &inputs);
 
 } // namespace quellory

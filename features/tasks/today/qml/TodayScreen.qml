@@ -298,7 +298,7 @@ PageScaffold {
                         model: entry.kind === "events" ? 1 : 0
                         DayEventsSection {
                             width: daySection.width
-                            section: (root.screen.sections as TodaySectionsModel).events
+                            section: root.screen.events
                             theme: root.theme
                         }
                     }

@@ -186,5 +186,69 @@ TEST_F(TodayViewTest, EveryMessageIndexPicksFromItsOwnFour)
     EXPECT_EQ(todayEmptyMessage(65535, false), todayEmptyMessage(3, false));
 }
 
+// Tomorrow: one unheaded list sorted for every option, the Completed group from the completed-by-day
+// map, the empty state only when both are empty, and selection in provider order.
+TEST(TomorrowViewTest, TheListTheCompletedGroupAndTheEmptyState)
+{
+    const QDate tomorrow(2024, 3, 7);
+    const auto low = task("low", 7, TaskPriority::low);
+    const auto high = task("high", 7, TaskPriority::high);
+    const auto done = completed("done");
+    const struct {
+        const char *name;
+        std::vector<TaskRef> tasks;
+        std::vector<TaskRef> completedTomorrow;
+        TaskPriorityFilter filter;
+        QStringList groups;       // "title:count@firstIndex"
+        QStringList firstRows;    // the ids of the first group's rows
+        bool empty;
+    } cases[] = {
+        {"sorted by priority", {low, high}, {}, TaskPriorityFilter::all, {":2@0"}, {"high", "low"}, false},
+        {"only completed", {}, {done}, TaskPriorityFilter::all, {":0@0", "Completed:1@0"}, {}, false},
+        {"filter hides all", {low}, {}, TaskPriorityFilter::high, {":0@0"}, {}, false},
+        {"nothing", {}, {}, TaskPriorityFilter::all, {}, {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TomorrowInputs in;
+        in.tomorrow = tomorrow;
+        in.tomorrowTasks = c.tasks;
+        if (!c.completedTomorrow.empty())
+            in.completedByDay[tomorrow] = c.completedTomorrow;
+        in.priorityFilter = c.filter;
+        const TodayView view = buildTomorrowView(in);
+        EXPECT_EQ(view.title, "Tomorrow");
+        EXPECT_EQ(view.subtitle, "Thursday, Mar 7");
+        EXPECT_FALSE(view.progressPending);
+        EXPECT_FALSE(view.progressDone);
+        EXPECT_EQ(titles(view), c.groups);
+        if (!view.groups.empty()) {
+            EXPECT_FALSE(view.groups[0].headed);
+            QStringList rows;
+            for (const auto &row : view.groups[0].tasks)
+                rows << row->id;
+            EXPECT_EQ(rows, c.firstRows);
+        }
+        EXPECT_EQ(view.status.kind == TodayStatusKind::emptyState, c.empty);
+        if (c.empty) {
+            EXPECT_EQ(view.status.title, "No tasks for tomorrow");
+            EXPECT_EQ(view.status.message, "Nothing is due tomorrow yet.");
+        }
+        EXPECT_NE(view.status.kind, TodayStatusKind::noMatchingTasks);
+    }
+
+    TomorrowInputs in;
+    in.tomorrow = tomorrow;
+    in.tomorrowTasks = {low, high};
+    in.layout = TaskViewMode::board;
+    in.sort = TaskSortOption::manual;
+    const TodayView board = buildTomorrowView(in);
+    EXPECT_EQ(board.selectionOrder, (QStringList{"low", "high"})) << "selection follows the provider order";
+    ASSERT_EQ(board.boardColumns.size(), 1u);
+    EXPECT_EQ(board.boardColumns[0].title, "Tomorrow");
+    EXPECT_EQ(board.boardColumns[0].tasks.front()->id, "low") << "the board keeps the manual order";
+    EXPECT_EQ(board.calendar.startDay, tomorrow);
+}
+
 } // namespace
 } // namespace quellory::testing

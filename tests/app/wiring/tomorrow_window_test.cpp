@@ -1,0 +1,70 @@
+// The Tomorrow screen in a real main window over the stand-in service: reached from the sidebar, it
+// lists what is due tomorrow under tomorrow's date and weather, and says so when nothing is.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "features/tasks/lists/weather/weather_data.h"
+#include "features/tasks/listprefs/list_preferences.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+QCoro::Task<> choosePlace(ProviderContainer *providers)
+{
+    const WeatherLocation oslo{QStringLiteral("Oslo, Norway"), 59.91, 10.75};
+    co_await providers->notifier(listPreferencesProvider)
+        .set(QString::fromLatin1(kWeatherLocationKey), dumpJsonString(weatherLocationJson(oslo)));
+}
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+TEST(TomorrowWindowTest, TheSidebarOpensTomorrowWithItsTasksOrItsEmptyState)
+{
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t-tomorrow"), QStringLiteral("Water the plants"), std::nullopt, true, 1);
+    window.seedTask(QStringLiteral("t-today"), QStringLiteral("Call the bank"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QCoro::waitFor(choosePlace(&window.context->providers()));
+
+    QQuickItem *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = window.shownItem(QStringLiteral("navRow_tomorrow"))) != nullptr; }));
+    window.click(entry);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tomorrowPage")) != nullptr; }));
+    QQuickItem *page = window.shownItem(QStringLiteral("tomorrowPage"));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderTitle"))), QStringLiteral("Tomorrow"));
+    ASSERT_TRUE(waitUntil([&] { return StandInWindow::shownItem(page, QStringLiteral("taskRow_t-tomorrow")) != nullptr; }));
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-today")));
+    // The stand-in's forecast lists tomorrow, so the header shows its weather.
+    EXPECT_TRUE(waitUntil([&] { return StandInWindow::shownItem(page, QStringLiteral("todayWeather")) != nullptr; }));
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("tomorrow"));
+#endif
+}
+
+TEST(TomorrowWindowTest, NothingDueTomorrowShowsItsEmptyState)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tomorrowPage")) != nullptr; }));
+    QQuickItem *page = window.shownItem(QStringLiteral("tomorrowPage"));
+    ASSERT_TRUE(waitUntil([&] {
+        return textOf(StandInWindow::shownItem(page, QStringLiteral("statusTitle"))) == QStringLiteral("No tasks for tomorrow");
+    }));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("statusMessage"))),
+              QStringLiteral("Nothing is due tomorrow yet."));
+}
+
+} // namespace
+} // namespace quellory
