@@ -79,6 +79,7 @@ Column {
         onEdited: text => root.model.setQuery(text)
 
         AppSpinner {
+            theme: root.theme
             anchors.right: parent.right
             anchors.rightMargin: 44
             anchors.verticalCenter: parent.verticalCenter
