@@ -222,16 +222,18 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: routed.pageEntry.view === "today" || routed.pageEntry.view === "tomorrow" ? 1 : 0
+                model: ["today", "tomorrow", "next7days"].includes(routed.pageEntry.view) ? 1 : 0
 
                 delegate: Item {
                     id: todayPage
 
-                    objectName: routed.pageEntry.view === "tomorrow" ? "tomorrowPage" : "todayPage"
+                    objectName: routed.pageEntry.view + "Page"
                     width: routed.width
                     height: routed.height
                     readonly property TodayScreenModel screenModel: (routed.pageEntry.view === "tomorrow"
                         ? root.windowContext.createTomorrowModel(todayPage)
+                        : routed.pageEntry.view === "next7days"
+                        ? root.windowContext.createNext7DaysModel(todayPage)
                         : root.windowContext.createTodayModel(todayPage)) as TodayScreenModel
 
                     TodayScreen {

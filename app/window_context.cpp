@@ -895,6 +895,11 @@ QObject *WindowContext::createTomorrowModel(QObject *page)
     return createDayScreenModel(page, DayScreenKind::tomorrow);
 }
 
+QObject *WindowContext::createNext7DaysModel(QObject *page)
+{
+    return createDayScreenModel(page, DayScreenKind::next7days);
+}
+
 QObject *WindowContext::createDayScreenModel(QObject *page, DayScreenKind kind)
 {
     auto *model = new TodayScreenModel(providers(), page, kind);

@@ -21,6 +21,7 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("RegisterScreen"), PageView::registration},
         {QStringLiteral("TodayScreen"), PageView::today},
         {QStringLiteral("TomorrowScreen"), PageView::tomorrow},
+        {QStringLiteral("Next7DaysScreen"), PageView::next7Days},
         {QStringLiteral("SavedFilterScreen"), PageView::savedFilter},
         {QStringLiteral("OnboardingScreen"), PageView::welcome},
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
@@ -81,6 +82,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("today");
     case PageView::tomorrow:
         return QStringLiteral("tomorrow");
+    case PageView::next7Days:
+        return QStringLiteral("next7days");
     case PageView::savedFilter:
         return QStringLiteral("savedFilter");
     case PageView::welcome:

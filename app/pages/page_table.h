@@ -12,6 +12,7 @@ enum class PageView {
     registration, // "/register"
     today,        // "/tasks/today"
     tomorrow,     // "/tasks/tomorrow"
+    next7Days,    // "/tasks/next7days"
     savedFilter,  // "/filters/:id", "/filters/unsaved"
     welcome,      // "/onboarding": the welcome a new user meets
     welcomeReplay, // "/settings/welcome": the same surface with Done

@@ -29,6 +29,8 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::CollapsedRole, "collapsed"}, {TodayScreenModel::DotRole, "dot"},
     {TodayScreenModel::GroupRole, "group"},         {TodayScreenModel::RowRole, "row"},
     {TodayScreenModel::IndexRole, "rowIndex"},
+    {TodayScreenModel::DateRole, "date"},
+    {TodayScreenModel::WeatherRole, "weather"},
 };
 
 template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
@@ -49,6 +51,8 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::GroupRole, QString()},
         {TodayScreenModel::RowRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
         {TodayScreenModel::IndexRole, 0},
+        {TodayScreenModel::DateRole, QString()},
+        {TodayScreenModel::WeatherRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
     };
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!item.values.contains(it.key()))
@@ -86,14 +90,21 @@ const Provider<ScreenOpenRefresh>
 
 TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent, DayScreenKind kind)
     : QObject(parent), m_container(container), m_rowHost(new TaskRowHost(container, this)),
-      m_weather(WeatherLabelModel::forViewMode(
-          container, kind == DayScreenKind::today ? WeatherViewMode::today : WeatherViewMode::tomorrow, this)),
+      m_weather(kind == DayScreenKind::next7days
+                    ? nullptr
+                    : WeatherLabelModel::forViewMode(container,
+                                                     kind == DayScreenKind::today ? WeatherViewMode::today
+                                                                                  : WeatherViewMode::tomorrow,
+                                                     this)),
       m_items(kItemRoles), m_kind(kind)
 {
     m_errorState.setRetry([this] { retry(); });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     if (m_kind == DayScreenKind::today) {
         watchTodayInputs();
+    } else if (m_kind == DayScreenKind::next7days) {
+        m_watches.push_back(hold(m_container.listen(next7DaysTasksByDateProvider, changedAny)));
+        m_watches.push_back(hold(m_container.listen(completedNext7DaysTasksProvider, changedAny)));
     } else {
         m_tomorrowEvents = std::make_unique<DayEventsSection>(container, DayEventsSection::Day::tomorrow);
         connect(m_tomorrowEvents.get(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
@@ -161,6 +172,19 @@ QDate TodayScreenModel::listDay() const
     return m_kind == DayScreenKind::today ? today : today.addDays(1);
 }
 
+QString TodayScreenModel::viewKey() const
+{
+    switch (m_kind) {
+    case DayScreenKind::today:
+        break;
+    case DayScreenKind::tomorrow:
+        return QStringLiteral("tomorrow");
+    case DayScreenKind::next7days:
+        return QStringLiteral("next7days");
+    }
+    return QStringLiteral("today");
+}
+
 TodayHabitsGroup::CollapseStore TodayScreenModel::habitsCollapseStore()
 {
     TodayHabitsGroup::CollapseStore store;
@@ -188,10 +212,17 @@ void TodayScreenModel::rebuild()
     m_sort = m_container.read(taskSortOptionProvider(viewKey()));
     m_filter = m_container.read(taskPriorityFilterProvider(viewKey()));
     const TaskViewMode layout = m_container.read(taskViewModeProvider(viewKey()));
-    if (m_kind == DayScreenKind::today)
+    switch (m_kind) {
+    case DayScreenKind::today:
         rebuildToday(layout, tasks.hasValue() && tasks.value().empty());
-    else
+        break;
+    case DayScreenKind::tomorrow:
         rebuildTomorrow(layout);
+        break;
+    case DayScreenKind::next7days:
+        rebuildNext7Days(layout);
+        break;
+    }
     publishItems();
     emit changed();
 }
@@ -271,6 +302,31 @@ void TodayScreenModel::rebuildTomorrow(TaskViewMode layout)
     m_view = buildTomorrowView(inputs);
 }
 
+void TodayScreenModel::rebuildNext7Days(TaskViewMode layout)
+{
+    Next7DaysInputs inputs;
+    inputs.today = m_container.read(todayAnchorProvider);
+    for (const auto &[day, selection] : m_container.read(next7DaysTasksByDateProvider))
+        inputs.tasksByDay[day] = selection.tasks;
+    // The completed rows of each day and the board read the same map; it is empty while "Show
+    // completed" is off.
+    inputs.completedByDay = completedByDayForBoard(TaskViewMode::board);
+    m_completedCount = int(m_container.read(completedNext7DaysTasksProvider).tasks.size());
+    inputs.layout = layout;
+    inputs.sort = m_sort;
+    inputs.priorityFilter = m_filter;
+    inputs.narrowWindow = m_narrow;
+    m_view = buildNext7DaysView(inputs);
+}
+
+WeatherLabelModel *TodayScreenModel::dayWeather(QDate day)
+{
+    auto &model = m_dayWeather[day];
+    if (!model)
+        model = WeatherLabelModel::forDay(m_container, day, this);
+    return model;
+}
+
 void TodayScreenModel::publishItems()
 {
     const auto preferences = m_container.read(listPreferencesProvider);
@@ -280,15 +336,17 @@ void TodayScreenModel::publishItems()
     };
     std::vector<KeyedItem> items;
     m_rowHost->beginPass();
-    const auto keepRow = [&](const TaskRef &task, bool completedList) { return ensureRow(task, completedList); };
+    const auto keepRow = [&](const TaskRef &task, bool completedList, QDate day = {}) {
+        return ensureRow(task, completedList, day.isValid() ? day : listDay());
+    };
     m_boardColumns.clear();
     for (const auto &column : m_view.boardColumns) {
         QVariantList rows;
         QVariantList completedRows;
         for (const auto &task : column.tasks)
-            rows << QVariant::fromValue(static_cast<QObject *>(keepRow(task, false)));
+            rows << QVariant::fromValue(static_cast<QObject *>(keepRow(task, false, column.day)));
         for (const auto &task : column.completed)
-            completedRows << QVariant::fromValue(static_cast<QObject *>(keepRow(task, true)));
+            completedRows << QVariant::fromValue(static_cast<QObject *>(keepRow(task, true, column.day)));
         m_boardColumns << QVariantMap{{QStringLiteral("kind"), column.kind == TodayBoardColumnKind::overdue
                                                                    ? QStringLiteral("overdue")
                                                                    : QStringLiteral("day")},
@@ -313,7 +371,14 @@ void TodayScreenModel::publishItems()
             if (group.kind == TodayGroupKind::completed && group.collapsible)
                 items.push_back({QStringLiteral("gap:completed"), {{KindRole, QStringLiteral("gap")}}});
             const bool groupCollapsed = group.collapsible && isCollapsed(group.collapseKey);
-            if (group.headed)
+            if (group.kind == TodayGroupKind::day) {
+                items.push_back({QStringLiteral("day:") + group.day.toString(Qt::ISODate),
+                                 {{KindRole, QStringLiteral("dayHeader")},
+                                  {TitleRole, group.title},
+                                  {CountRole, group.count},
+                                  {DateRole, shortDateText(group.day)},
+                                  {WeatherRole, QVariant::fromValue(static_cast<QObject *>(dayWeather(group.day)))}}});
+            } else if (group.headed)
                 items.push_back({groupKey,
                              {{KindRole, QStringLiteral("header")},
                               {TitleRole, group.title},
@@ -326,7 +391,7 @@ void TodayScreenModel::publishItems()
                 continue;
             int index = group.firstIndex;
             for (const auto &task : group.tasks) {
-                TaskRowController *row = keepRow(task, group.completed);
+                TaskRowController *row = keepRow(task, group.completed, group.day);
                 items.push_back({task->id,
                                  {{KindRole, QStringLiteral("row")},
                                   {RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
@@ -345,7 +410,8 @@ void TodayScreenModel::publishItems()
 void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items)
 {
     const auto add = [&items](const QString &kind) { items.push_back({kind, {{KindRole, kind}}}); };
-    if (events()->shown())
+    // Next 7 Days lists each day's events with that day (they come with the calendar).
+    if (DayEventsSection *section = events(); section && section->shown())
         add(QStringLiteral("events"));
     if (m_sections && m_sections->memoryShown())
         add(QStringLiteral("lookingBack"));
@@ -353,11 +419,12 @@ void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items)
         add(QStringLiteral("dailyNote"));
 }
 
-TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool completedList)
+TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool completedList, QDate listDay)
 {
     TaskRowListContext context;
-    context.listDay = listDay();
-    if (completedList)
+    context.listDay = listDay;
+    // Only Today's completed rows say when they were completed.
+    if (completedList && m_kind == DayScreenKind::today)
         context.completionDay = context.listDay;
     return m_rowHost->ensureRow(task, completedList, context);
 }
@@ -564,7 +631,9 @@ void TodayScreenModel::showLoadingSkeleton(bool shown)
     if (shown) {
         m_loadingSkeleton = std::make_unique<SkeletonLoader>(
             m_container.scheduler(),
-            m_kind == DayScreenKind::today ? QStringLiteral("today's tasks") : QStringLiteral("tomorrow's tasks"));
+            m_kind == DayScreenKind::today      ? QStringLiteral("today's tasks")
+            : m_kind == DayScreenKind::tomorrow ? QStringLiteral("tomorrow's tasks")
+                                                : QStringLiteral("upcoming tasks"));
         emit loadingSkeletonChanged();
         return;
     }
@@ -584,7 +653,9 @@ void TodayScreenModel::pullToRefresh()
         return;
     m_refreshing = true;
     emit changed();
-    m_container.invalidate(todayAnchorProvider);
+    // The day screens read the day afresh; Next 7 Days only refreshes.
+    if (m_kind != DayScreenKind::next7days)
+        m_container.invalidate(todayAnchorProvider);
     if (m_sections)
         m_sections->pullRefresh();
     detach(awaitGlobalRefresh(QPointer<TodayScreenModel>(this), m_container.read(globalRefreshProvider)),

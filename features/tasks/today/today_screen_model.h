@@ -81,7 +81,7 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(QVariantList startChoices READ startChoices CONSTANT)
     // Today's sections (events, Looking Back, daily note, habits); none on the Tomorrow screen.
     Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT)
-    // The day's calendar events section.
+    // The day's calendar events section; none on Next 7 Days.
     Q_PROPERTY(QObject *events READ eventsObject CONSTANT)
     // Header list actions.
     Q_PROPERTY(QString viewKey READ viewKey CONSTANT)
@@ -124,8 +124,8 @@ class TodayScreenModel : public QObject {
 
 public:
     enum Role {
-        // "header", "row", "gap", "status", "spacer", and the day sections "events", "lookingBack",
-        // "dailyNote", "habits".
+        // "header", "dayHeader", "row", "gap", "status", "spacer", and the day sections "events",
+        // "lookingBack", "dailyNote", "habits".
         KindRole = KeyedListModel::KeyRole + 1,
         TitleRole,
         CountRole,
@@ -135,6 +135,8 @@ public:
         GroupRole, // the group's collapse key
         RowRole,   // the TaskRowController
         IndexRole, // screen-wide row index
+        DateRole,  // a day header's short date
+        WeatherRole, // a day header's WeatherLabelModel
     };
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,
@@ -177,10 +179,7 @@ public:
     QObject *eventsObject() { return events(); }
     DayScreenKind kind() const { return m_kind; }
 
-    QString viewKey() const
-    {
-        return m_kind == DayScreenKind::today ? QStringLiteral("today") : QStringLiteral("tomorrow");
-    }
+    QString viewKey() const;
     // "Add task (Q)" shows on windows at least 600 points wide.
     bool headerAddTask() const { return !m_narrow && canAddTask(); }
     bool canAddTask() const;
@@ -249,7 +248,9 @@ private:
     void rebuild();
     void showLoadingSkeleton(bool shown);
     void publishItems();
-    TaskRowController *ensureRow(const TaskRef &task, bool completedList);
+    TaskRowController *ensureRow(const TaskRef &task, bool completedList, QDate listDay);
+    void rebuildNext7Days(TaskViewMode layout);
+    WeatherLabelModel *dayWeather(QDate day);
     TaskActionContext actionContext() const;
     TodayHabitsGroup::CollapseStore habitsCollapseStore();
     void appendDaySections(std::vector<KeyedItem> &items);
@@ -284,6 +285,7 @@ private:
     DayScreenKind m_kind;
     std::unique_ptr<TodaySectionsModel> m_sections;
     std::unique_ptr<DayEventsSection> m_tomorrowEvents;
+    std::map<QDate, WeatherLabelModel *> m_dayWeather; // children, one per day header shown
     QVariantList m_boardColumns;
     // The provider subscriptions, type-erased; cleared first on destruction.
     std::vector<std::shared_ptr<void>> m_watches;

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <set>
 
 namespace quellory {
 
@@ -243,6 +244,119 @@ TodayView buildTomorrowView(const TomorrowInputs &inputs)
     if (!completed.empty()) {
         view.groups.push_back({TodayGroupKind::completed, QStringLiteral("Completed"), count(completed), false, false,
                                {}, false, true, count(shown), completed});
+    }
+    return view;
+}
+
+std::vector<QDate> nextSevenDaySet(const std::map<QDate, std::vector<TaskRef>> &tasksByDay,
+                                   const std::map<QDate, std::vector<TaskRef>> &completedByDay, QDate reference)
+{
+    std::set<QDate> days;
+    for (int k = 1; k <= 7; ++k)
+        days.insert(reference.addDays(k));
+    for (const auto &[day, tasks] : tasksByDay)
+        days.insert(day);
+    for (const auto &[day, tasks] : completedByDay)
+        days.insert(day);
+    return {days.begin(), days.end()};
+}
+
+QString shortDateText(QDate day)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english.toString(day, QStringLiteral("MMM d"));
+}
+
+QString next7DaysRangeLabel(const std::vector<QDate> &daySet)
+{
+    if (daySet.empty())
+        return QString();
+    return shortDateText(daySet.front()) + QStringLiteral(" - ") + shortDateText(daySet.back());
+}
+
+QString dayGroupTitle(QDate day, QDate today)
+{
+    // Calendar dates differ by whole days whatever the clocks did in between.
+    const qint64 ahead = today.daysTo(day);
+    if (ahead == 0)
+        return QStringLiteral("Today");
+    if (ahead == 1)
+        return QStringLiteral("Tomorrow");
+    if (ahead >= 7 && ahead <= 13)
+        return QStringLiteral("Next Week");
+    return longDateText(day);
+}
+
+QString dayColumnTitle(QDate day, QDate today)
+{
+    const QString title = dayGroupTitle(day, today);
+    const qsizetype comma = title.indexOf(u',');
+    return comma < 0 ? title : title.left(comma);
+}
+
+TodayView buildNext7DaysView(const Next7DaysInputs &inputs)
+{
+    TodayView view;
+    view.title = QStringLiteral("Next 7 Days");
+    view.subtitle = next7DaysRangeLabel(nextSevenDaySet(inputs.tasksByDay, inputs.completedByDay, inputs.today));
+    view.layout = inputs.layout;
+    view.contentMaxWidth = contentMaxWidthFor(inputs.layout);
+    view.calendar = {inputs.today.addDays(1), 7};
+    view.board.comfortable = false;
+    for (const auto &[day, tasks] : inputs.tasksByDay)
+        appendIds(view.selectionOrder, tasks);
+
+    const auto completedOf = [&inputs](QDate day) {
+        const auto found = inputs.completedByDay.find(day);
+        return found == inputs.completedByDay.end() ? std::vector<TaskRef>() : found->second;
+    };
+    if (inputs.layout == TaskViewMode::board) {
+        for (const QDate day : nextSevenDaySet({}, {}, inputs.today)) {
+            const auto found = inputs.tasksByDay.find(day);
+            const std::vector<TaskRef> tasks = found == inputs.tasksByDay.end() ? std::vector<TaskRef>() : found->second;
+            view.boardColumns.push_back({TodayBoardColumnKind::day, dayColumnTitle(day, inputs.today), day,
+                                         sortAndFilter(tasks, inputs.sort, inputs.priorityFilter, true),
+                                         completedOf(day)});
+        }
+    }
+
+    std::map<QDate, std::vector<TaskRef>> shownOpen;
+    std::set<QDate> listed;
+    for (const auto &[day, tasks] : inputs.tasksByDay) {
+        auto shown = sortAndFilter(tasks, inputs.sort, inputs.priorityFilter, true);
+        if (!shown.empty()) {
+            listed.insert(day);
+            shownOpen[day] = std::move(shown);
+        }
+    }
+    for (const auto &[day, tasks] : inputs.completedByDay)
+        listed.insert(day);
+    listed.insert(inputs.daysWithEvents.begin(), inputs.daysWithEvents.end());
+
+    if (listed.empty()) {
+        view.status.kind = TodayStatusKind::emptyState;
+        view.status.title = QStringLiteral("No tasks in the next 7 days");
+        view.status.message = QStringLiteral("Nothing is due between tomorrow and next week.");
+        view.status.addTaskButton = !inputs.narrowWindow;
+        view.status.fillsScreen = true;
+        view.bottomSpacer = false;
+        return view;
+    }
+    int firstIndex = 0;
+    for (const QDate day : listed) {
+        const std::vector<TaskRef> open = shownOpen.count(day) ? shownOpen.at(day) : std::vector<TaskRef>();
+        const std::vector<TaskRef> completed = completedOf(day);
+        TodayGroup header{TodayGroupKind::day, dayColumnTitle(day, inputs.today), count(open), false, false, {},
+                          true, false, firstIndex, open};
+        header.day = day;
+        view.groups.push_back(std::move(header));
+        if (!completed.empty()) {
+            TodayGroup done{TodayGroupKind::completed, QString(), count(completed), false, false, {}, false, true,
+                            firstIndex + count(open), completed, false};
+            done.day = day;
+            view.groups.push_back(std::move(done));
+        }
+        firstIndex += count(open) + count(completed);
     }
     return view;
 }

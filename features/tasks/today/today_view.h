@@ -17,7 +17,7 @@
 namespace quellory {
 
 // The day screens built on one frame.
-enum class DayScreenKind { today, tomorrow };
+enum class DayScreenKind { today, tomorrow, next7days };
 
 // The Today screen's inputs, read from providers by the screen model.
 struct TodayInputs {
@@ -44,7 +44,9 @@ struct TodayInputs {
     bool narrowWindow = false;
 };
 
-enum class TodayGroupKind { overdue, today, habits, completed };
+// A day of the Next 7 Days screen is a `day` group (its header and open rows) followed by an unheaded
+// `completed` group of the same day.
+enum class TodayGroupKind { overdue, today, habits, completed, day };
 
 struct TodayGroup {
     TodayGroupKind kind = TodayGroupKind::today;
@@ -58,6 +60,7 @@ struct TodayGroup {
     int firstIndex = 0; // screen-wide index of the first row
     std::vector<TaskRef> tasks;
     bool headed = true; // a group header above the rows
+    QDate day;          // the day of a Next 7 Days group
 };
 
 enum class TodayStatusKind { none, habitsLine, emptyState, noMatchingTasks };
@@ -158,6 +161,35 @@ struct TomorrowInputs {
     TaskPriorityFilter priorityFilter = TaskPriorityFilter::all;
     bool narrowWindow = false;
 };
+
+// The Next 7 Days screen's inputs, read from providers by the screen model.
+struct Next7DaysInputs {
+    QDate today;
+    std::map<QDate, std::vector<TaskRef>> tasksByDay;     // next7DaysTasksByDateProvider
+    // dayScreenCompletedByDateProvider("next7days"): empty while "Show completed" is off.
+    std::map<QDate, std::vector<TaskRef>> completedByDay;
+    std::vector<QDate> daysWithEvents; // days with at least one event not dismissed
+    TaskViewMode layout = TaskViewMode::list;
+    TaskSortOption sort = TaskSortOption::priority;
+    TaskPriorityFilter priorityFilter = TaskPriorityFilter::all;
+    bool narrowWindow = false;
+};
+
+// The seven days after `reference` and every day either map holds, ascending.
+std::vector<QDate> nextSevenDaySet(const std::map<QDate, std::vector<TaskRef>> &tasksByDay,
+                                   const std::map<QDate, std::vector<TaskRef>> &completedByDay, QDate reference);
+// "Dec 17 - Dec 23": the first and last day of the day set.
+QString next7DaysRangeLabel(const std::vector<QDate> &daySet);
+// "Dec 16": abbreviated month and day.
+QString shortDateText(QDate day);
+// Whole days from `today` to `day`: 0 "Today", 1 "Tomorrow", 7 to 13 "Next Week", else the long date.
+QString dayGroupTitle(QDate day, QDate today);
+// "Today", "Tomorrow", else the part of the group title before its first ",": the weekday, or
+// "Next Week".
+QString dayColumnTitle(QDate day, QDate today);
+// The coming week day by day: each listed day's header group and its completed rows; the empty state
+// when no day is listed.
+TodayView buildNext7DaysView(const Next7DaysInputs &inputs);
 
 // What is due tomorrow: one list (sorted for every option, then filtered) and, when "Show
 // completed" is on, the Completed group; the empty state when both are empty.

@@ -101,7 +101,7 @@ PageScaffold {
         loading: root.screen.bodyState === "loading"
         showSearch: true
         sidebarCollapsed: root.sidebarCollapsed
-        extra: root.screen.weather.shown ? root.weatherLabel : null
+        extra: root.screen.weather && root.screen.weather.shown ? root.weatherLabel : null
         onSearchRequested: root.searchRequested()
         onMenuRequested: root.menuRequested()
 
@@ -281,9 +281,12 @@ PageScaffold {
                 required property string group
                 required property QtObject row
                 required property int index
+                required property string date
+                required property QtObject weather
 
                 width: ListView.view.width
                 height: entry.kind === "header" ? groupHeader.implicitHeight
+                      : entry.kind === "dayHeader" ? dayHeader.implicitHeight
                       : entry.kind === "row" ? rowColumn.height
                       : entry.kind === "gap" ? 16
                       : entry.kind === "spacer" ? 80
@@ -341,6 +344,27 @@ PageScaffold {
                     toggles: entry.collapsible
                     accent: entry.dot
                     onToggled: root.screen.toggleGroup(entry.group)
+                }
+
+                DayGroupHeader {
+                    id: dayHeader
+                    objectName: "dayHeader_" + entry.title
+                    visible: entry.kind === "dayHeader"
+                    width: parent.width
+                    theme: root.theme
+                    title: entry.title
+                    date: entry.date
+                    count: entry.count
+                    below: entry.weather ? dayWeather : null
+
+                    Component {
+                        id: dayWeather
+
+                        WeatherDayChip {
+                            theme: root.theme
+                            model: entry.weather as WeatherLabelModel
+                        }
+                    }
                 }
 
                 // One row when the item is a task: the row needs its controller from the start.

@@ -250,5 +250,75 @@ TEST(TomorrowViewTest, TheListTheCompletedGroupAndTheEmptyState)
     EXPECT_EQ(board.calendar.startDay, tomorrow);
 }
 
+TEST(Next7DaysViewTest, DayTitlesCountWholeCalendarDays)
+{
+    const QDate today(2024, 3, 6); // a Wednesday
+    const struct {
+        int ahead;
+        const char *group;
+        const char *column;
+    } cases[] = {
+        {0, "Today", "Today"},
+        {1, "Tomorrow", "Tomorrow"},
+        {2, "Friday, Mar 8", "Friday"},
+        {6, "Tuesday, Mar 12", "Tuesday"},
+        {7, "Next Week", "Next Week"},
+        {13, "Next Week", "Next Week"},
+        {14, "Wednesday, Mar 20", "Wednesday"},
+        {-1, "Tuesday, Mar 5", "Tuesday"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ahead);
+        EXPECT_EQ(dayGroupTitle(today.addDays(c.ahead), today), QString::fromLatin1(c.group));
+        EXPECT_EQ(dayColumnTitle(today.addDays(c.ahead), today), QString::fromLatin1(c.column));
+    }
+    // Across the spring clock change the count is still in calendar days.
+    EXPECT_EQ(dayGroupTitle(QDate(2024, 4, 7), QDate(2024, 3, 31)), "Next Week");
+}
+
+TEST(Next7DaysViewTest, ListedDaysTheirIndexesAndTheEmptyState)
+{
+    const QDate today(2024, 3, 6);
+    Next7DaysInputs in;
+    in.today = today;
+    in.tasksByDay[today.addDays(1)] = {task("a", 7, TaskPriority::low)};
+    in.tasksByDay[today.addDays(3)] = {task("b", 9, TaskPriority::high), task("c", 9, TaskPriority::low)};
+    in.tasksByDay[today.addDays(10)] = {task("late", 16, TaskPriority::low)};
+    in.completedByDay[today.addDays(3)] = {completed("done")};
+
+    TodayView view = buildNext7DaysView(in);
+    EXPECT_EQ(view.title, "Next 7 Days");
+    EXPECT_EQ(view.subtitle, "Mar 7 - Mar 16") << "the range stretches to a later day that holds tasks";
+    EXPECT_EQ(titles(view), (QStringList{"Tomorrow:1@0", "Saturday:2@1", ":1@3", "Next Week:1@4"}));
+    EXPECT_EQ(view.groups[2].day, today.addDays(3));
+    EXPECT_TRUE(view.groups[2].completed);
+    EXPECT_EQ(view.selectionOrder, (QStringList{"a", "b", "c", "late"}));
+
+    in.priorityFilter = TaskPriorityFilter::high;
+    view = buildNext7DaysView(in);
+    EXPECT_EQ(titles(view), (QStringList{"Saturday:1@0", ":1@1"}))
+        << "a day whose tasks are all filtered out is listed only for its completed tasks";
+
+    in.completedByDay.clear();
+    in.priorityFilter = TaskPriorityFilter::all;
+    in.tasksByDay.clear();
+    view = buildNext7DaysView(in);
+    EXPECT_EQ(view.status.kind, TodayStatusKind::emptyState);
+    EXPECT_EQ(view.status.title, "No tasks in the next 7 days");
+    EXPECT_EQ(view.status.message, "Nothing is due between tomorrow and next week.");
+
+    in.daysWithEvents = {today.addDays(2)};
+    EXPECT_EQ(titles(buildNext7DaysView(in)), (QStringList{"Friday:0@0"})) << "a day with an event is listed";
+
+    in.layout = TaskViewMode::board;
+    const TodayView board = buildNext7DaysView(in);
+    ASSERT_EQ(board.boardColumns.size(), 7u) << "the seven days always have a column";
+    EXPECT_EQ(board.boardColumns.front().title, "Tomorrow");
+    EXPECT_EQ(board.boardColumns.back().title, "Next Week");
+    EXPECT_FALSE(board.board.comfortable);
+    EXPECT_EQ(board.calendar.startDay, today.addDays(1));
+    EXPECT_EQ(board.calendar.dayCount, 7);
+}
+
 } // namespace
 } // namespace quellory::testing

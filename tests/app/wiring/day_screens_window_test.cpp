@@ -1,5 +1,6 @@
-// The Tomorrow screen in a real main window over the stand-in service: reached from the sidebar, it
-// lists what is due tomorrow under tomorrow's date and weather, and says so when nothing is.
+// The Tomorrow and Next 7 Days screens in a real main window over the stand-in service: reached from
+// the sidebar, they list what is due under their days, with the weather of each, and say so when
+// nothing is.
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "features/tasks/lists/weather/weather_data.h"
@@ -64,6 +65,35 @@ TEST(TomorrowWindowTest, NothingDueTomorrowShowsItsEmptyState)
     }));
     EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("statusMessage"))),
               QStringLiteral("Nothing is due tomorrow yet."));
+}
+
+TEST(Next7DaysWindowTest, TheWeekListsEachDayWithItsTasksAndWeather)
+{
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t-1"), QStringLiteral("Water the plants"), std::nullopt, true, 1);
+    window.seedTask(QStringLiteral("t-3"), QStringLiteral("Book the train"), std::nullopt, true, 3);
+    window.seedTask(QStringLiteral("t-0"), QStringLiteral("Call the bank"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QCoro::waitFor(choosePlace(&window.context->providers()));
+
+    QQuickItem *entry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (entry = window.shownItem(QStringLiteral("navRow_next7Days"))) != nullptr; }));
+    window.click(entry);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("next7daysPage")) != nullptr; }));
+    QQuickItem *page = window.shownItem(QStringLiteral("next7daysPage"));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderTitle"))), QStringLiteral("Next 7 Days"));
+    ASSERT_TRUE(waitUntil([&] { return StandInWindow::shownItem(page, QStringLiteral("taskRow_t-3")) != nullptr; }));
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-1")));
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-0"))) << "today is one of the eight days";
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("dayHeader_Today")));
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("dayHeader_Tomorrow")));
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("todayWeather"))) << "no weather in this header";
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("next7days"));
+#endif
 }
 
 } // namespace
