@@ -21,14 +21,22 @@ struct Place {
 };
 
 constexpr Place kPlaces[] = {
-    {"Berlin, Germany", 52.52, 13.40},        {"Bergen, Norway", 60.39, 5.32},
-    {"London, United Kingdom", 51.51, -0.13}, {"Lisbon, Portugal", 38.72, -9.14},
-    {"Oslo, Norway", 59.91, 10.75},           {"Paris, France", 48.86, 2.35},
-    {"New York, United States", 40.71, -74.01}, {"Newcastle, United Kingdom", 54.98, -1.61},
-    {"San Francisco, United States", 37.77, -122.42}, {"Seattle, United States", 47.61, -122.33},
-    {"Tokyo, Japan", 35.68, 139.69},          {"Toronto, Canada", 43.65, -79.38},
-    {"Sydney, Australia", -33.87, 151.21},    {"Cape Town, South Africa", -33.92, 18.42},
-    {"Monrovia, Liberia", 6.30, -10.80},      {"Yangon, Myanmar", 16.87, 96.20},
+    {"Berlin, Germany", 52.52, 13.40},
+    {"Bergen, Norway", 60.39, 5.32},
+    {"London, United Kingdom", 51.51, -0.13},
+    {"Lisbon, Portugal", 38.72, -9.14},
+    {"Oslo, Norway", 59.91, 10.75},
+    {"Paris, France", 48.86, 2.35},
+    {"New York, United States", 40.71, -74.01},
+    {"Newcastle, United Kingdom", 54.98, -1.61},
+    {"San Francisco, United States", 37.77, -122.42},
+    {"Seattle, United States", 47.61, -122.33},
+    {"Tokyo, Japan", 35.68, 139.69},
+    {"Toronto, Canada", 43.65, -79.38},
+    {"Sydney, Australia", -33.87, 151.21},
+    {"Cape Town, South Africa", -33.92, 18.42},
+    {"Monrovia, Liberia", 6.30, -10.80},
+    {"Yangon, Myanmar", 16.87, 96.20},
 };
 
 double requiredNumber(const ServiceRequest &request, const QString &name)
@@ -79,28 +87,34 @@ WeatherRoutes::WeatherRoutes(AccountStore &accounts, std::function<QDate()> toda
 
 void WeatherRoutes::registerRoutes(ServiceRouter &router)
 {
-    router.add(QStringLiteral("GET"), QStringLiteral("/weather/forecast"), [this](const ServiceRequest &request) {
-        m_accounts.requireUser(request);
-        const double latitude = requiredNumber(request, QStringLiteral("lat"));
-        const double longitude = requiredNumber(request, QStringLiteral("lon"));
-        const QString unit = request.query.queryItemValue(QStringLiteral("unit"));
-        if (unit != QStringLiteral("fahrenheit") && unit != QStringLiteral("celsius"))
-            throw ServiceError(400, QStringLiteral("unit must be fahrenheit or celsius"));
-        return ServiceResponse::json(forecast(latitude, longitude, unit == QStringLiteral("fahrenheit"), m_today()));
-    });
-    router.add(QStringLiteral("GET"), QStringLiteral("/weather/locations"), [this](const ServiceRequest &request) {
-        m_accounts.requireUser(request);
-        if (!request.query.hasQueryItem(QStringLiteral("q")))
-            throw ServiceError(400, QStringLiteral("q is required"));
-        const QString query = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
-        ordered_json places = ordered_json::array();
-        for (const Place &place : kPlaces) {
-            if (places.size() < 10 && QString::fromLatin1(place.name).contains(query, Qt::CaseInsensitive))
-                places.push_back(
-                    {{"displayName", place.name}, {"latitude", place.latitude}, {"longitude", place.longitude}});
-        }
-        return ServiceResponse::json(places);
-    });
+    router.add(QStringLiteral("GET"), QStringLiteral("/weather/forecast"),
+               [this](const ServiceRequest &request) {
+                   m_accounts.requireUser(request);
+                   const double latitude = requiredNumber(request, QStringLiteral("lat"));
+                   const double longitude = requiredNumber(request, QStringLiteral("lon"));
+                   const QString unit = request.query.queryItemValue(QStringLiteral("unit"));
+                   if (unit != QStringLiteral("fahrenheit") && unit != QStringLiteral("celsius"))
+                       throw ServiceError(400, QStringLiteral("unit must be fahrenheit or celsius"));
+                   return ServiceResponse::json(
+                       forecast(latitude, longitude, unit == QStringLiteral("fahrenheit"), m_today()));
+               });
+    router.add(QStringLiteral("GET"), QStringLiteral("/weather/locations"),
+               [this](const ServiceRequest &request) {
+                   m_accounts.requireUser(request);
+                   if (!request.query.hasQueryItem(QStringLiteral("q")))
+                       throw ServiceError(400, QStringLiteral("q is required"));
+                   const QString query =
+                       request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded).trimmed();
+                   ordered_json places = ordered_json::array();
+                   for (const Place &place : kPlaces) {
+                       if (places.size() < 10 &&
+                           QString::fromLatin1(place.name).contains(query, Qt::CaseInsensitive))
+                           places.push_back({{"displayName", place.name},
+                                             {"latitude", place.latitude},
+                                             {"longitude", place.longitude}});
+                   }
+                   return ServiceResponse::json(places);
+               });
 }
 
 } // namespace quellory

@@ -2,6 +2,7 @@
 
 #include "core/time/date_labels.h"
 #include "features/tasks/lists/task_list_providers.h"
+#include "platform/providers/held_subscription.h"
 
 namespace quellory {
 
@@ -13,11 +14,6 @@ const QHash<int, QByteArray> kEventRoles = {
     {DayEventsSection::DeclinedRole, "declined"},   {DayEventsSection::NoteIdRole, "noteId"},
     {DayEventsSection::ColorRole, "calendarColor"},
 };
-
-template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
-{
-    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
-}
 
 template <class T> bool loaded(const AsyncValue<T> &value)
 {
@@ -38,10 +34,10 @@ DayEventsSection::DayEventsSection(ProviderContainer &container, Day day, QObjec
     : QObject(parent), m_container(container), m_day(day), m_events(kEventRoles)
 {
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
-    m_watches.push_back(hold(m_container.listen(googleCalendarConnectedProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(source(), changedAny)));
-    m_watches.push_back(hold(m_container.listen(dismissedEventsProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(eventNoteMapProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(googleCalendarConnectedProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(source(), changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(dismissedEventsProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(eventNoteMapProvider, changedAny)));
     rebuild();
 }
 

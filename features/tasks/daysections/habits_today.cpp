@@ -4,6 +4,7 @@
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "platform/async/detach.h"
+#include "platform/providers/held_subscription.h"
 
 #include <algorithm>
 
@@ -29,11 +30,6 @@ const QHash<int, QByteArray> kHabitRoles = {
     {TodayHabitsGroup::IconFontRole, "iconFont"},
     {TodayHabitsGroup::CheckedRole, "checked"},
 };
-
-template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
-{
-    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
-}
 
 } // namespace
 
@@ -84,11 +80,12 @@ const Provider<HabitCheckIn> habitCheckInProvider(QStringLiteral("habitCheckInPr
 
 TodayHabitsRefresh::TodayHabitsRefresh(ProviderContainer &container) : m_container(container)
 {
-    m_anchorWatch = hold(m_container.listen(todayAnchorProvider, [this](const std::optional<QDate> &previous,
-                                                                        const QDate &next) {
-        if (previous && previous->isValid() && *previous != next && m_container.read(habitsAvailableProvider))
-            start();
-    }));
+    m_anchorWatch = holdSubscription(m_container.listen(
+        todayAnchorProvider, [this](const std::optional<QDate> &previous, const QDate &next) {
+            if (previous && previous->isValid() && *previous != next &&
+                m_container.read(habitsAvailableProvider))
+                start();
+        }));
 }
 
 TodayHabitsRefresh::~TodayHabitsRefresh()
@@ -121,8 +118,8 @@ TodayHabitsGroup::TodayHabitsGroup(ProviderContainer &container, CollapseStore s
     : QObject(parent), m_container(container), m_store(std::move(store)), m_rows(kHabitRoles)
 {
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
-    m_watches.push_back(hold(m_container.listen(habitsAvailableProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(habitsDueTodayProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(habitsAvailableProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(habitsDueTodayProvider, changedAny)));
     rebuild();
 }
 

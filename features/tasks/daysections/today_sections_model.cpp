@@ -1,17 +1,9 @@
 #include "features/tasks/daysections/today_sections_model.h"
 
 #include "features/tasks/detail/task_count_providers.h"
+#include "platform/providers/held_subscription.h"
 
 namespace quellory {
-
-namespace {
-
-template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
-{
-    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
-}
-
-} // namespace
 
 const StateProvider<bool>
     dailyNoteReminderOfferVisibleProvider(QStringLiteral("dailyNoteReminderOfferVisibleProvider"),
@@ -23,9 +15,10 @@ TodaySectionsModel::TodaySectionsModel(ProviderContainer &container, TodayHabits
       m_habits(container, std::move(collapse)), m_habitsRefresh(container)
 {
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
-    m_watches.push_back(hold(m_container.listen(todayMemoryProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(journalStreakProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(dailyNoteReminderOfferVisibleProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(todayMemoryProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(journalStreakProvider, changedAny)));
+    m_watches.push_back(
+        holdSubscription(m_container.listen(dailyNoteReminderOfferVisibleProvider, changedAny)));
     rebuild();
 }
 

@@ -1,13 +1,14 @@
 #include "features/tasks/today/today_screen_model.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completed/completed_views.h"
-#include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/composer/composer_tags.h"
 #include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/lists/weather/weather_view_models.h"
 #include "platform/async/detach.h"
+#include "platform/providers/held_subscription.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QClipboard>
@@ -28,15 +29,9 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::CountRole, "count"},         {TodayScreenModel::CollapsibleRole, "collapsible"},
     {TodayScreenModel::CollapsedRole, "collapsed"}, {TodayScreenModel::DotRole, "dot"},
     {TodayScreenModel::GroupRole, "group"},         {TodayScreenModel::RowRole, "row"},
-    {TodayScreenModel::IndexRole, "rowIndex"},
-    {TodayScreenModel::DateRole, "date"},
+    {TodayScreenModel::IndexRole, "rowIndex"},      {TodayScreenModel::DateRole, "date"},
     {TodayScreenModel::WeatherRole, "weather"},
 };
-
-template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
-{
-    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
-}
 
 // Every role has a value of its type, so each delegate's required properties are set.
 KeyedItem withDefaults(KeyedItem item)
@@ -87,7 +82,6 @@ const Provider<ScreenOpenRefresh>
         return ScreenOpenRefresh([container] { return refreshTaskList(container); });
     });
 
-
 TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent, DayScreenKind kind)
     : QObject(parent), m_container(container), m_rowHost(new TaskRowHost(container, this)),
       m_weather(kind == DayScreenKind::next7days
@@ -103,17 +97,18 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
     if (m_kind == DayScreenKind::today) {
         watchTodayInputs();
     } else if (m_kind == DayScreenKind::next7days) {
-        m_watches.push_back(hold(m_container.listen(next7DaysTasksByDateProvider, changedAny)));
-        m_watches.push_back(hold(m_container.listen(completedNext7DaysTasksProvider, changedAny)));
+        m_watches.push_back(holdSubscription(m_container.listen(next7DaysTasksByDateProvider, changedAny)));
+        m_watches.push_back(
+            holdSubscription(m_container.listen(completedNext7DaysTasksProvider, changedAny)));
     } else {
         m_tomorrowEvents = std::make_unique<DayEventsSection>(container, DayEventsSection::Day::tomorrow);
         connect(m_tomorrowEvents.get(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
-        m_watches.push_back(hold(m_container.listen(tomorrowTasksProvider, changedAny)));
-        m_watches.push_back(hold(m_container.listen(completedTomorrowTasksProvider, changedAny)));
+        m_watches.push_back(holdSubscription(m_container.listen(tomorrowTasksProvider, changedAny)));
+        m_watches.push_back(holdSubscription(m_container.listen(completedTomorrowTasksProvider, changedAny)));
     }
-    m_watches.push_back(hold(m_container.listen(tasksProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(todayAnchorProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(listPreferencesProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(tasksProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(todayAnchorProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(listPreferencesProvider, changedAny)));
     rebuild();
     // A separate task right after the screen starts: the task list's own throttle keeps a screen
     // opened twice within 30 s to one refresh.
@@ -133,9 +128,9 @@ void TodayScreenModel::watchTodayInputs()
     connect(m_sections.get(), &TodaySectionsModel::changed, this, &TodayScreenModel::publishItems);
     connect(m_sections->events(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
-    m_watches.push_back(hold(m_container.listen(habitsAvailableProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(habitsDueTodayProvider, changedAny)));
-    m_watches.push_back(hold(
+    m_watches.push_back(holdSubscription(m_container.listen(habitsAvailableProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(habitsDueTodayProvider, changedAny)));
+    m_watches.push_back(holdSubscription(
         m_container.listen(listPreferencesProvider, [this](const std::optional<ListPreferenceMap> &previous,
                                                            const ListPreferenceMap &next) {
             const QString key = QString::fromLatin1(kTodayHabitsCollapsedKey);
@@ -146,9 +141,9 @@ void TodayScreenModel::watchTodayInputs()
             if (!previous || valueIn(*previous) != valueIn(next))
                 m_sections->habits()->refreshCollapsed();
         })));
-    m_watches.push_back(hold(m_container.listen(todayTasksProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(overdueTasksProvider, changedAny)));
-    m_watches.push_back(hold(m_container.listen(completedTodayTasksProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(todayTasksProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(overdueTasksProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(completedTodayTasksProvider, changedAny)));
 }
 
 TodayScreenModel::~TodayScreenModel()
@@ -235,8 +230,8 @@ std::map<QDate, std::vector<TaskRef>> TodayScreenModel::completedByDayForBoard(T
         return completedByDay;
     if (!m_watchingCompletedByDay) {
         m_watchingCompletedByDay = true;
-        m_watches.push_back(hold(m_container.listen(dayScreenCompletedByDateProvider(viewKey()),
-                                                    [this](const auto &, const auto &) { rebuild(); })));
+        m_watches.push_back(holdSubscription(m_container.listen(
+            dayScreenCompletedByDateProvider(viewKey()), [this](const auto &, const auto &) { rebuild(); })));
     }
     for (const auto &[day, selection] : m_container.read(dayScreenCompletedByDateProvider(viewKey())))
         completedByDay[day] = selection.tasks;
@@ -263,8 +258,8 @@ void TodayScreenModel::rebuildToday(TaskViewMode layout, bool noOpenTasks)
     if (noOpenTasks) {
         if (!m_watchingCompleted) {
             m_watchingCompleted = true;
-            m_watches.push_back(hold(m_container.listen(completedTasksProvider,
-                                                        [this](const auto &, const auto &) { rebuild(); })));
+            m_watches.push_back(holdSubscription(m_container.listen(
+                completedTasksProvider, [this](const auto &, const auto &) { rebuild(); })));
         }
         const auto completedAll = m_container.read(completedTasksProvider);
         inputs.brandNewAccount = completedAll.hasValue() && completedAll.value().empty();
@@ -372,21 +367,22 @@ void TodayScreenModel::publishItems()
                 items.push_back({QStringLiteral("gap:completed"), {{KindRole, QStringLiteral("gap")}}});
             const bool groupCollapsed = group.collapsible && isCollapsed(group.collapseKey);
             if (group.kind == TodayGroupKind::day) {
-                items.push_back({QStringLiteral("day:") + group.day.toString(Qt::ISODate),
-                                 {{KindRole, QStringLiteral("dayHeader")},
-                                  {TitleRole, group.title},
-                                  {CountRole, group.count},
-                                  {DateRole, shortDateText(group.day)},
-                                  {WeatherRole, QVariant::fromValue(static_cast<QObject *>(dayWeather(group.day)))}}});
+                items.push_back(
+                    {QStringLiteral("day:") + group.day.toString(Qt::ISODate),
+                     {{KindRole, QStringLiteral("dayHeader")},
+                      {TitleRole, group.title},
+                      {CountRole, group.count},
+                      {DateRole, shortDateText(group.day)},
+                      {WeatherRole, QVariant::fromValue(static_cast<QObject *>(dayWeather(group.day)))}}});
             } else if (group.headed)
                 items.push_back({groupKey,
-                             {{KindRole, QStringLiteral("header")},
-                              {TitleRole, group.title},
-                              {CountRole, group.count},
-                              {CollapsibleRole, group.collapsible},
-                              {CollapsedRole, groupCollapsed},
-                              {DotRole, group.accentDot},
-                              {GroupRole, group.collapseKey}}});
+                                 {{KindRole, QStringLiteral("header")},
+                                  {TitleRole, group.title},
+                                  {CountRole, group.count},
+                                  {CollapsibleRole, group.collapsible},
+                                  {CollapsedRole, groupCollapsed},
+                                  {DotRole, group.accentDot},
+                                  {GroupRole, group.collapseKey}}});
             if (groupCollapsed)
                 continue;
             int index = group.firstIndex;
@@ -630,10 +626,9 @@ void TodayScreenModel::showLoadingSkeleton(bool shown)
         return;
     if (shown) {
         m_loadingSkeleton = std::make_unique<SkeletonLoader>(
-            m_container.scheduler(),
-            m_kind == DayScreenKind::today      ? QStringLiteral("today's tasks")
-            : m_kind == DayScreenKind::tomorrow ? QStringLiteral("tomorrow's tasks")
-                                                : QStringLiteral("upcoming tasks"));
+            m_container.scheduler(), m_kind == DayScreenKind::today      ? QStringLiteral("today's tasks")
+                                     : m_kind == DayScreenKind::tomorrow ? QStringLiteral("tomorrow's tasks")
+                                                                         : QStringLiteral("upcoming tasks"));
         emit loadingSkeletonChanged();
         return;
     }

@@ -132,10 +132,10 @@ public:
         CollapsibleRole,
         CollapsedRole,
         DotRole,
-        GroupRole, // the group's collapse key
-        RowRole,   // the TaskRowController
-        IndexRole, // screen-wide row index
-        DateRole,  // a day header's short date
+        GroupRole,   // the group's collapse key
+        RowRole,     // the TaskRowController
+        IndexRole,   // screen-wide row index
+        DateRole,    // a day header's short date
         WeatherRole, // a day header's WeatherLabelModel
     };
 

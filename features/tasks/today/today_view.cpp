@@ -223,9 +223,9 @@ TodayView buildTomorrowView(const TomorrowInputs &inputs)
     const std::vector<TaskRef> completed =
         completedEntry == inputs.completedByDay.end() ? std::vector<TaskRef>() : completedEntry->second;
     if (inputs.layout == TaskViewMode::board) {
-        view.boardColumns.push_back({TodayBoardColumnKind::day, QStringLiteral("Tomorrow"), inputs.tomorrow,
-                                     sortAndFilter(inputs.tomorrowTasks, inputs.sort, inputs.priorityFilter, true),
-                                     completed});
+        view.boardColumns.push_back(
+            {TodayBoardColumnKind::day, QStringLiteral("Tomorrow"), inputs.tomorrow,
+             sortAndFilter(inputs.tomorrowTasks, inputs.sort, inputs.priorityFilter, true), completed});
     }
     if (inputs.tomorrowTasks.empty() && completed.empty()) {
         view.status.kind = TodayStatusKind::emptyState;
@@ -239,17 +239,26 @@ TodayView buildTomorrowView(const TomorrowInputs &inputs)
     // A priority filter that hides every task leaves the list empty: this screen has no "No
     // matching tasks" state.
     const auto shown = sortAndFilter(inputs.tomorrowTasks, inputs.sort, inputs.priorityFilter, false);
-    view.groups.push_back({TodayGroupKind::today, QString(), count(shown), false, false, {}, false, false, 0, shown,
-                           false});
+    view.groups.push_back(
+        {TodayGroupKind::today, QString(), count(shown), false, false, {}, false, false, 0, shown, false});
     if (!completed.empty()) {
-        view.groups.push_back({TodayGroupKind::completed, QStringLiteral("Completed"), count(completed), false, false,
-                               {}, false, true, count(shown), completed});
+        view.groups.push_back({TodayGroupKind::completed,
+                               QStringLiteral("Completed"),
+                               count(completed),
+                               false,
+                               false,
+                               {},
+                               false,
+                               true,
+                               count(shown),
+                               completed});
     }
     return view;
 }
 
 std::vector<QDate> nextSevenDaySet(const std::map<QDate, std::vector<TaskRef>> &tasksByDay,
-                                   const std::map<QDate, std::vector<TaskRef>> &completedByDay, QDate reference)
+                                   const std::map<QDate, std::vector<TaskRef>> &completedByDay,
+                                   QDate reference)
 {
     std::set<QDate> days;
     for (int k = 1; k <= 7; ++k)
@@ -298,7 +307,8 @@ TodayView buildNext7DaysView(const Next7DaysInputs &inputs)
 {
     TodayView view;
     view.title = QStringLiteral("Next 7 Days");
-    view.subtitle = next7DaysRangeLabel(nextSevenDaySet(inputs.tasksByDay, inputs.completedByDay, inputs.today));
+    view.subtitle =
+        next7DaysRangeLabel(nextSevenDaySet(inputs.tasksByDay, inputs.completedByDay, inputs.today));
     view.layout = inputs.layout;
     view.contentMaxWidth = contentMaxWidthFor(inputs.layout);
     view.calendar = {inputs.today.addDays(1), 7};
@@ -313,7 +323,8 @@ TodayView buildNext7DaysView(const Next7DaysInputs &inputs)
     if (inputs.layout == TaskViewMode::board) {
         for (const QDate day : nextSevenDaySet({}, {}, inputs.today)) {
             const auto found = inputs.tasksByDay.find(day);
-            const std::vector<TaskRef> tasks = found == inputs.tasksByDay.end() ? std::vector<TaskRef>() : found->second;
+            const std::vector<TaskRef> tasks =
+                found == inputs.tasksByDay.end() ? std::vector<TaskRef>() : found->second;
             view.boardColumns.push_back({TodayBoardColumnKind::day, dayColumnTitle(day, inputs.today), day,
                                          sortAndFilter(tasks, inputs.sort, inputs.priorityFilter, true),
                                          completedOf(day)});
@@ -346,13 +357,30 @@ TodayView buildNext7DaysView(const Next7DaysInputs &inputs)
     for (const QDate day : listed) {
         const std::vector<TaskRef> open = shownOpen.count(day) ? shownOpen.at(day) : std::vector<TaskRef>();
         const std::vector<TaskRef> completed = completedOf(day);
-        TodayGroup header{TodayGroupKind::day, dayColumnTitle(day, inputs.today), count(open), false, false, {},
-                          true, false, firstIndex, open};
+        TodayGroup header{TodayGroupKind::day,
+                          dayColumnTitle(day, inputs.today),
+                          count(open),
+                          false,
+                          false,
+                          {},
+                          true,
+                          false,
+                          firstIndex,
+                          open};
         header.day = day;
         view.groups.push_back(std::move(header));
         if (!completed.empty()) {
-            TodayGroup done{TodayGroupKind::completed, QString(), count(completed), false, false, {}, false, true,
-                            firstIndex + count(open), completed, false};
+            TodayGroup done{TodayGroupKind::completed,
+                            QString(),
+                            count(completed),
+                            false,
+                            false,
+                            {},
+                            false,
+                            true,
+                            firstIndex + count(open),
+                            completed,
+                            false};
             done.day = day;
             view.groups.push_back(std::move(done));
         }

@@ -150,8 +150,8 @@ std::vector<TodayBoardColumn> buildTodayBoardColumns(const TodayInputs &inputs);
 
 // The Tomorrow screen's inputs, read from providers by the screen model.
 struct TomorrowInputs {
-    QDate tomorrow;                       // today's anchor plus one day
-    std::vector<TaskRef> tomorrowTasks;   // tomorrowTasksProvider, in provider order
+    QDate tomorrow;                     // today's anchor plus one day
+    std::vector<TaskRef> tomorrowTasks; // tomorrowTasksProvider, in provider order
     // completedTomorrowTasksProvider: the header's count; none while it has no value.
     std::optional<std::vector<TaskRef>> completedTomorrow;
     // dayScreenCompletedByDateProvider("tomorrow"): empty while "Show completed" is off.
@@ -165,7 +165,7 @@ struct TomorrowInputs {
 // The Next 7 Days screen's inputs, read from providers by the screen model.
 struct Next7DaysInputs {
     QDate today;
-    std::map<QDate, std::vector<TaskRef>> tasksByDay;     // next7DaysTasksByDateProvider
+    std::map<QDate, std::vector<TaskRef>> tasksByDay; // next7DaysTasksByDateProvider
     // dayScreenCompletedByDateProvider("next7days"): empty while "Show completed" is off.
     std::map<QDate, std::vector<TaskRef>> completedByDay;
     std::vector<QDate> daysWithEvents; // days with at least one event not dismissed
@@ -177,7 +177,8 @@ struct Next7DaysInputs {
 
 // The seven days after `reference` and every day either map holds, ascending.
 std::vector<QDate> nextSevenDaySet(const std::map<QDate, std::vector<TaskRef>> &tasksByDay,
-                                   const std::map<QDate, std::vector<TaskRef>> &completedByDay, QDate reference);
+                                   const std::map<QDate, std::vector<TaskRef>> &completedByDay,
+                                   QDate reference);
 // "Dec 17 - Dec 23": the first and last day of the day set.
 QString next7DaysRangeLabel(const std::vector<QDate> &daySet);
 // "Dec 16": abbreviated month and day.

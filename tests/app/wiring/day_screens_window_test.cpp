@@ -3,8 +3,8 @@
 // nothing is.
 #include "tests/app/wiring/stand_in_window.h"
 
-#include "features/tasks/lists/weather/weather_data.h"
 #include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/lists/weather/weather_data.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +35,20 @@ TEST(TomorrowWindowTest, TheSidebarOpensTomorrowWithItsTasksOrItsEmptyState)
     QCoro::waitFor(choosePlace(&window.context->providers()));
 
     QQuickItem *entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (entry = window.shownItem(QStringLiteral("navRow_tomorrow"))) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (entry = window.shownItem(QStringLiteral("navRow_tomorrow"))) != nullptr; }));
     window.click(entry);
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tomorrowPage")) != nullptr; }));
     QQuickItem *page = window.shownItem(QStringLiteral("tomorrowPage"));
-    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderTitle"))), QStringLiteral("Tomorrow"));
-    ASSERT_TRUE(waitUntil([&] { return StandInWindow::shownItem(page, QStringLiteral("taskRow_t-tomorrow")) != nullptr; }));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderTitle"))),
+              QStringLiteral("Tomorrow"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return StandInWindow::shownItem(page, QStringLiteral("taskRow_t-tomorrow")) != nullptr; }));
     EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-today")));
     // The stand-in's forecast lists tomorrow, so the header shows its weather.
-    EXPECT_TRUE(waitUntil([&] { return StandInWindow::shownItem(page, QStringLiteral("todayWeather")) != nullptr; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return StandInWindow::shownItem(page, QStringLiteral("todayWeather")) != nullptr; }));
 #ifdef QUELLORY_BINARY_DIR
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
@@ -61,7 +65,8 @@ TEST(TomorrowWindowTest, NothingDueTomorrowShowsItsEmptyState)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tomorrowPage")) != nullptr; }));
     QQuickItem *page = window.shownItem(QStringLiteral("tomorrowPage"));
     ASSERT_TRUE(waitUntil([&] {
-        return textOf(StandInWindow::shownItem(page, QStringLiteral("statusTitle"))) == QStringLiteral("No tasks for tomorrow");
+        return textOf(StandInWindow::shownItem(page, QStringLiteral("statusTitle"))) ==
+               QStringLiteral("No tasks for tomorrow");
     }));
     EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("statusMessage"))),
               QStringLiteral("Nothing is due tomorrow yet."));
@@ -78,17 +83,22 @@ TEST(Next7DaysWindowTest, TheWeekListsEachDayWithItsTasksAndWeather)
     QCoro::waitFor(choosePlace(&window.context->providers()));
 
     QQuickItem *entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (entry = window.shownItem(QStringLiteral("navRow_next7Days"))) != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (entry = window.shownItem(QStringLiteral("navRow_next7Days"))) != nullptr; }));
     window.click(entry);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("next7daysPage")) != nullptr; }));
     QQuickItem *page = window.shownItem(QStringLiteral("next7daysPage"));
-    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderTitle"))), QStringLiteral("Next 7 Days"));
-    ASSERT_TRUE(waitUntil([&] { return StandInWindow::shownItem(page, QStringLiteral("taskRow_t-3")) != nullptr; }));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderTitle"))),
+              QStringLiteral("Next 7 Days"));
+    ASSERT_TRUE(
+        waitUntil([&] { return StandInWindow::shownItem(page, QStringLiteral("taskRow_t-3")) != nullptr; }));
     EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-1")));
-    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-0"))) << "today is one of the eight days";
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-0")))
+        << "today is one of the eight days";
     EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("dayHeader_Today")));
     EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("dayHeader_Tomorrow")));
-    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("todayWeather"))) << "no weather in this header";
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("todayWeather")))
+        << "no weather in this header";
 #ifdef QUELLORY_BINARY_DIR
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);

@@ -6,9 +6,9 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
 #include "features/preferences/preference_scope.h"
+#include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/lists/weather/weather_providers.h"
 #include "features/tasks/lists/weather/weather_view_models.h"
-#include "features/tasks/listprefs/list_preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ QCoro::Task<> choosePlace(ProviderContainer *providers)
     auto &preferences = providers->notifier(listPreferencesProvider);
     co_await preferences.set(QString::fromLatin1(kWeatherUnitKey), QStringLiteral("celsius"));
     const WeatherLocation oslo{QStringLiteral("Oslo, Norway"), 59.91, 10.75};
-    co_await preferences.set(QString::fromLatin1(kWeatherLocationKey), dumpJsonString(weatherLocationJson(oslo)));
+    co_await preferences.set(QString::fromLatin1(kWeatherLocationKey),
+                             dumpJsonString(weatherLocationJson(oslo)));
 }
 
 QCoro::Task<> signOutOf(ProviderContainer *providers)

@@ -176,9 +176,8 @@ WeatherCacheEntry readWeatherCacheEntry(const Json &json)
     entry.snapshot = readWeatherSnapshot(required(json, "WeatherCacheEntry", "snapshot"));
     entry.location = readWeatherLocation(required(json, "WeatherCacheEntry", "location"));
     const auto unit = json.find("unit");
-    entry.unit = weatherUnitFromName(unit != json.end() && unit->is_string()
-                                         ? std::optional<QString>(jsonString(*unit))
-                                         : std::nullopt);
+    entry.unit = weatherUnitFromName(
+        unit != json.end() && unit->is_string() ? std::optional<QString>(jsonString(*unit)) : std::nullopt);
     return entry;
 }
 

@@ -74,15 +74,19 @@ WeatherRepository::WeatherRepository(std::shared_ptr<HttpClient> client, const C
 {
 }
 
-QCoro::Task<WeatherSnapshot> WeatherRepository::fetchForecast(WeatherLocation location, WeatherUnit unit) const
+QCoro::Task<WeatherSnapshot> WeatherRepository::fetchForecast(WeatherLocation location, WeatherUnit unit,
+                                                              CancelToken cancel) const
 {
     RequestOptions options;
+    options.cancelToken = cancel;
     options.method = HttpMethod::get;
     options.path = kForecastPath;
     options.query = {{QStringLiteral("lat"), coordinateText(location.latitude)},
                      {QStringLiteral("lon"), coordinateText(location.longitude)},
                      {QStringLiteral("unit"), weatherUnitWireValue(unit)}};
     const Response response = co_await sendApiRequest(m_client, std::move(options));
+    // A cancelled fetch's owner (and with it the clock) may be gone.
+    cancel.throwIfCancelled();
     Json body = response.json();
     if (body.is_null())
         body = Json::object();
@@ -116,7 +120,9 @@ QCoro::Task<std::vector<WeatherLocation>> WeatherRepository::searchLocations(QSt
 
 const Provider<std::shared_ptr<WeatherRepository>> weatherRepositoryProvider(
     QStringLiteral("weatherRepositoryProvider"),
-    [](Ref &ref) { return std::make_shared<WeatherRepository>(ref.watch(apiClientProvider), ref.scheduler().clock()); },
+    [](Ref &ref) {
+        return std::make_shared<WeatherRepository>(ref.watch(apiClientProvider), ref.scheduler().clock());
+    },
     KeepAlive::yes);
 
 const Provider<std::optional<WeatherLocation>> weatherLocationProvider(
@@ -128,7 +134,8 @@ const Provider<std::optional<WeatherLocation>> weatherLocationProvider(
         try {
             return readWeatherLocation(parseJson(entry.toString()));
         } catch (...) {
-            logFailure(QStringLiteral("[WeatherPreferences] Corrupt location JSON: "), std::current_exception());
+            logFailure(QStringLiteral("[WeatherPreferences] Corrupt location JSON: "),
+                       std::current_exception());
             return std::nullopt;
         }
     },
@@ -149,6 +156,8 @@ struct WeatherForecastNotifier::Run {
     WeatherLocation location;
     WeatherUnit unit = WeatherUnit::celsius;
     std::optional<WeatherSnapshot> servedFromCache;
+    // Cancelled when the build is superseded or the provider goes.
+    CancelSource cancel;
     std::optional<State> result;
     std::function<void(State)> deliver;
 
@@ -183,6 +192,7 @@ WeatherForecastNotifier::State WeatherForecastNotifier::build(Ref &ref)
             isWeatherSnapshotFresh(cached->snapshot, now))
             run->servedFromCache = cached->snapshot;
     }
+    ref.onDispose([cancel = run->cancel]() mutable { cancel.cancel(); });
     detach(fetchAndCache(run), QStringLiteral("WeatherProvider"));
     if (run->result)
         return *run->result;
@@ -197,10 +207,13 @@ QCoro::Task<> WeatherForecastNotifier::fetchAndCache(std::shared_ptr<Run> run)
 {
     std::optional<WeatherSnapshot> fetched;
     try {
-        fetched = co_await run->repository->fetchForecast(run->location, run->unit);
+        fetched = co_await run->repository->fetchForecast(run->location, run->unit, run->cancel.token());
     } catch (...) {
-        logFailure(kProviderTag + QStringLiteral("Forecast fetch failed: "), std::current_exception());
+        if (!run->cancel.isCancelled())
+            logFailure(kProviderTag + QStringLiteral("Forecast fetch failed: "), std::current_exception());
     }
+    if (run->cancel.isCancelled())
+        co_return;
     if (!fetched) {
         run->finish(State::data(run->servedFromCache));
         co_return;
@@ -231,8 +244,8 @@ void WeatherForecastNotifier::refreshIfStale()
     ref().invalidateSelf();
 }
 
-const NotifierProvider<WeatherForecastNotifier> weatherForecastProvider(QStringLiteral("weatherForecastProvider"),
-                                                                        KeepAlive::yes);
+const NotifierProvider<WeatherForecastNotifier>
+    weatherForecastProvider(QStringLiteral("weatherForecastProvider"), KeepAlive::yes);
 
 WeatherLocationSearch::WeatherLocationSearch(std::shared_ptr<WeatherRepository> repository)
     : m_repository(std::move(repository))
@@ -244,9 +257,10 @@ QCoro::Task<std::vector<WeatherLocation>> WeatherLocationSearch::search(QString 
     return m_repository->searchLocations(std::move(query));
 }
 
-const Provider<std::shared_ptr<WeatherLocationSearch>> weatherLocationSearchProvider(
-    QStringLiteral("weatherLocationSearchProvider"),
-    [](Ref &ref) { return std::make_shared<WeatherLocationSearch>(ref.watch(weatherRepositoryProvider)); });
+const Provider<std::shared_ptr<WeatherLocationSearch>>
+    weatherLocationSearchProvider(QStringLiteral("weatherLocationSearchProvider"), [](Ref &ref) {
+        return std::make_shared<WeatherLocationSearch>(ref.watch(weatherRepositoryProvider));
+    });
 
 void chooseWeatherLocation(ProviderContainer &container, const std::optional<WeatherLocation> &location)
 {
@@ -258,8 +272,8 @@ void chooseWeatherLocation(ProviderContainer &container, const std::optional<Wea
 void chooseWeatherUnit(ProviderContainer &container, WeatherUnit unit)
 {
     // The list preferences skip a value they already hold.
-    detach(container.notifier(listPreferencesProvider).set(QString::fromLatin1(kWeatherUnitKey),
-                                                           weatherUnitWireValue(unit)),
+    detach(container.notifier(listPreferencesProvider)
+               .set(QString::fromLatin1(kWeatherUnitKey), weatherUnitWireValue(unit)),
            QStringLiteral("WeatherPreferences"));
 }
 
@@ -271,19 +285,20 @@ QCoro::Task<> removeWeatherCache(std::shared_ptr<PreferenceStore> store)
 
 std::shared_ptr<void> clearWeatherCacheAtSignOut(ProviderContainer &container)
 {
-    return holdSubscription(container.listen(
-        select(authStateProvider, signedInPreferenceUser),
-        [&container](const std::optional<std::optional<QString>> &previous, const std::optional<QString> &user) {
-            if (user || !previous || !*previous)
-                return;
-            std::shared_ptr<PreferenceStore> store;
-            try {
-                store = container.read(sharedPreferencesProvider);
-            } catch (...) {
-                return;
-            }
-            detach(clearCacheLogged(std::move(store)), QStringLiteral("WeatherProvider"));
-        }));
+    return holdSubscription(
+        container.listen(select(authStateProvider, signedInPreferenceUser),
+                         [&container](const std::optional<std::optional<QString>> &previous,
+                                      const std::optional<QString> &user) {
+                             if (user || !previous || !*previous)
+                                 return;
+                             std::shared_ptr<PreferenceStore> store;
+                             try {
+                                 store = container.read(sharedPreferencesProvider);
+                             } catch (...) {
+                                 return;
+                             }
+                             detach(clearCacheLogged(std::move(store)), QStringLiteral("WeatherProvider"));
+                         }));
 }
 
 } // namespace quellory

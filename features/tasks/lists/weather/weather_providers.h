@@ -5,6 +5,7 @@
 // place search.
 
 #include "features/tasks/lists/weather/weather_data.h"
+#include "platform/async/cancel_token.h"
 #include "platform/async/clock.h"
 #include "platform/providers/providers.h"
 
@@ -26,7 +27,9 @@ public:
     WeatherRepository(std::shared_ptr<HttpClient> client, const Clock &clock);
 
     // GET "/weather/forecast" (lat, lon, unit); "fetchedAt" is the client's own receiving time.
-    QCoro::Task<WeatherSnapshot> fetchForecast(WeatherLocation location, WeatherUnit unit) const;
+    // Cancelling `cancel` aborts the request.
+    QCoro::Task<WeatherSnapshot> fetchForecast(WeatherLocation location, WeatherUnit unit,
+                                               CancelToken cancel = {}) const;
     // GET "/weather/locations" (q); a query of fewer than 2 characters after trimming asks nothing.
     QCoro::Task<std::vector<WeatherLocation>> searchLocations(QString query) const;
 

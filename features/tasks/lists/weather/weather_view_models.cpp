@@ -79,20 +79,19 @@ QString WeatherLabelModel::accessibleLabel() const
 WeatherSettingsModel::WeatherSettingsModel(ProviderContainer &container, QObject *parent)
     : QObject(parent), m_container(container)
 {
-    m_watches.push_back(holdSubscription(m_container.listen(
-        weatherLocationProvider,
-        [this](const auto &, const std::optional<WeatherLocation> &location) {
-            m_location = location;
-            emit locationChanged();
-        },
-        {.fireImmediately = true})));
-    m_watches.push_back(holdSubscription(m_container.listen(
-        weatherUnitProvider,
-        [this](const auto &, WeatherUnit unit) {
-            m_unit = unit;
-            emit unitChanged();
-        },
-        {.fireImmediately = true})));
+    m_watches.push_back(holdSubscription(
+        m_container.listen(weatherLocationProvider,
+                           [this](const auto &, const std::optional<WeatherLocation> &location) {
+                               m_location = location;
+                               emit locationChanged();
+                           },
+                           {.fireImmediately = true})));
+    m_watches.push_back(holdSubscription(m_container.listen(weatherUnitProvider,
+                                                            [this](const auto &, WeatherUnit unit) {
+                                                                m_unit = unit;
+                                                                emit unitChanged();
+                                                            },
+                                                            {.fireImmediately = true})));
 }
 
 WeatherSettingsModel::~WeatherSettingsModel() = default;
@@ -175,7 +174,8 @@ QCoro::Task<> WeatherSettingsModel::runSearch(QPointer<WeatherSettingsModel> sel
         self->finishSearch(generation, std::move(results), std::move(error));
 }
 
-void WeatherSettingsModel::finishSearch(quint64 generation, std::vector<WeatherLocation> results, QString error)
+void WeatherSettingsModel::finishSearch(quint64 generation, std::vector<WeatherLocation> results,
+                                        QString error)
 {
     // The answer of a search that a later keystroke has replaced is dropped.
     if (generation != m_searchGeneration)

@@ -11,10 +11,11 @@ namespace {
 
 Json snapshotJson()
 {
-    return Json{{"currentTemp", 71.9},
-                {"currentCondition", "partlyCloudy"},
-                {"daily", Json::array({Json{{"date", "2026-12-20"}, {"maxTemp", -3.7}, {"condition", "snow"}}})},
-                {"fetchedAt", "2026-12-19T08:00:00.000Z"}};
+    return Json{
+        {"currentTemp", 71.9},
+        {"currentCondition", "partlyCloudy"},
+        {"daily", Json::array({Json{{"date", "2026-12-20"}, {"maxTemp", -3.7}, {"condition", "snow"}}})},
+        {"fetchedAt", "2026-12-19T08:00:00.000Z"}};
 }
 
 TEST(WeatherRecordsTest, AnswersReadWithTheirFallbacks)
@@ -47,9 +48,12 @@ TEST(WeatherRecordsTest, AMissingOrWronglyTypedRequiredKeyFailsTheWholeRead)
         {"no currentTemp", Json{{"currentCondition", "clear"}}},
         {"currentTemp as text", Json{{"currentTemp", "70"}, {"currentCondition", "clear"}}},
         {"no currentCondition", Json{{"currentTemp", 70}}},
-        {"a day without maxTemp", Json{{"currentTemp", 70}, {"currentCondition", "clear"},
-                                       {"daily", Json::array({Json{{"date", "2026-12-20"}, {"condition", "rain"}}})}}},
-        {"fetchedAt not a date", Json{{"currentTemp", 70}, {"currentCondition", "clear"}, {"fetchedAt", "soon"}}},
+        {"a day without maxTemp",
+         Json{{"currentTemp", 70},
+              {"currentCondition", "clear"},
+              {"daily", Json::array({Json{{"date", "2026-12-20"}, {"condition", "rain"}}})}}},
+        {"fetchedAt not a date",
+         Json{{"currentTemp", 70}, {"currentCondition", "clear"}, {"fetchedAt", "soon"}}},
         {"not an object", Json::array()},
     };
     for (const auto &c : cases) {
@@ -62,8 +66,8 @@ TEST(WeatherRecordsTest, AMissingOrWronglyTypedRequiredKeyFailsTheWholeRead)
 
 TEST(WeatherRecordsTest, PlacesKeepTwoDecimalsAndCacheEntriesRoundTrip)
 {
-    const WeatherLocation place =
-        readWeatherLocation(Json{{"displayName", "New York"}, {"latitude", 40.71278}, {"longitude", -74.00597}});
+    const WeatherLocation place = readWeatherLocation(
+        Json{{"displayName", "New York"}, {"latitude", 40.71278}, {"longitude", -74.00597}});
     EXPECT_EQ(place.latitude, 40.71);
     EXPECT_EQ(place.longitude, -74.01);
     EXPECT_EQ(roundCoordinate(52.5167), 52.52);
@@ -129,7 +133,8 @@ TEST(WeatherLabelsTest, TomorrowIsTheNextCalendarDayOfTheDayList)
     const auto today = weatherForViewMode(snapshot, WeatherViewMode::today, QDate(2026, 12, 31));
     ASSERT_TRUE(today);
     EXPECT_EQ(today->temperature, 72);
-    EXPECT_EQ(weatherAccessibleLabel(*today, WeatherUnit::fahrenheit), QStringLiteral("Weather: 72°F, Partly cloudy"));
+    EXPECT_EQ(weatherAccessibleLabel(*today, WeatherUnit::fahrenheit),
+              QStringLiteral("Weather: 72°F, Partly cloudy"));
 
     const auto tomorrow = weatherForViewMode(snapshot, WeatherViewMode::tomorrow, QDate(2026, 12, 31));
     ASSERT_TRUE(tomorrow);
@@ -137,7 +142,8 @@ TEST(WeatherLabelsTest, TomorrowIsTheNextCalendarDayOfTheDayList)
     EXPECT_EQ(tomorrow->condition, WeatherCondition::snow);
     EXPECT_FALSE(weatherForViewMode(snapshot, WeatherViewMode::tomorrow, QDate(2027, 1, 1)));
 
-    EXPECT_EQ(dailyWeatherFor(snapshot, QDate(2026, 12, 31))->maxTemp, 40) << "a day's chip shows its highest";
+    EXPECT_EQ(dailyWeatherFor(snapshot, QDate(2026, 12, 31))->maxTemp, 40)
+        << "a day's chip shows its highest";
     EXPECT_FALSE(dailyWeatherFor(snapshot, QDate(2026, 12, 30)));
     EXPECT_EQ(weatherConditionLabel(WeatherCondition::thunder), QStringLiteral("Thunderstorms"));
 }

@@ -38,7 +38,8 @@ TEST_F(WeatherForecastTest, TheRequestCarriesThePlaceAndUnitAndItsAnswerIsCached
     watchForecast();
     ASSERT_TRUE(settledWithData());
 
-    EXPECT_EQ(queriesTo("/weather/forecast"), QStringList{QStringLiteral("lat=40.71&lon=-74.01&unit=fahrenheit")});
+    EXPECT_EQ(queriesTo("/weather/forecast"),
+              QStringList{QStringLiteral("lat=40.71&lon=-74.01&unit=fahrenheit")});
     const State state = forecast();
     const auto *snapshot = state.valueOrNull();
     ASSERT_TRUE(snapshot && *snapshot);
@@ -81,8 +82,9 @@ TEST_F(WeatherForecastTest, AFreshMatchingCacheShowsAtOnceAndIsStillFollowedByAR
             EXPECT_TRUE(first.isLoading());
         }
         ASSERT_TRUE(settle([&] { return int(queriesTo("/weather/forecast").size()) == asked + 1; }));
-        ASSERT_TRUE(settle([&] { return forecast().hasValue() && forecast().value() &&
-                                        forecast().value()->currentTemp != -40; }));
+        ASSERT_TRUE(settle([&] {
+            return forecast().hasValue() && forecast().value() && forecast().value()->currentTemp != -40;
+        }));
     }
 }
 
@@ -94,7 +96,8 @@ TEST_F(WeatherForecastTest, AFailedFetchKeepsTheServedCacheOrShowsNothingAndIsOn
     setListPreference(kWeatherUnitKey, QStringLiteral("celsius"));
     failNext("/weather/forecast");
     watchForecast();
-    ASSERT_TRUE(settle([&] { return log.contains(QStringLiteral("[WeatherProvider] Forecast fetch failed: ")); }));
+    ASSERT_TRUE(
+        settle([&] { return log.contains(QStringLiteral("[WeatherProvider] Forecast fetch failed: ")); }));
     ASSERT_TRUE(forecast().hasValue());
     EXPECT_FALSE(forecast().hasError());
     EXPECT_EQ(forecast().value()->currentTemp, -40);

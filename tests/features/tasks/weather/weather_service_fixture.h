@@ -6,8 +6,8 @@
 #include "core/api/api_providers.h"
 #include "core/session/preference_store.h"
 #include "features/preferences/preference_scope.h"
-#include "features/tasks/lists/weather/weather_providers.h"
 #include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/lists/weather/weather_providers.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/http_client.h"
@@ -65,7 +65,8 @@ protected:
 
     void cache(const WeatherCacheEntry &entry)
     {
-        detach(m_store->setValue(QString::fromLatin1(kWeatherCacheKey), dumpJsonString(weatherCacheEntryJson(entry))),
+        detach(m_store->setValue(QString::fromLatin1(kWeatherCacheKey),
+                                 dumpJsonString(weatherCacheEntryJson(entry))),
                QStringLiteral("test"));
     }
 
@@ -115,9 +116,8 @@ protected:
     StandInService m_service;
     std::shared_ptr<HttpClient> m_client;
     VirtualScheduler m_scheduler{TimePoint(std::chrono::seconds(1797667200))}; // 2026-12-19T08:00:00Z
-    std::shared_ptr<PreferenceStore> m_store = std::make_shared<PreferenceStore>(PreferenceStore::Values{},
-                                                                                 PreferenceStore::Persister{},
-                                                                                 m_scheduler);
+    std::shared_ptr<PreferenceStore> m_store = std::make_shared<PreferenceStore>(
+        PreferenceStore::Values{}, PreferenceStore::Persister{}, m_scheduler);
     std::unique_ptr<ProviderContainer> m_container;
 };
 

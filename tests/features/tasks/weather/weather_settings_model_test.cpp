@@ -95,14 +95,16 @@ TEST_F(WeatherSettingsModelTest, ChoosingAPlaceStoresItRoundedAndClearingForgets
     EXPECT_TRUE(resultNames().isEmpty());
     EXPECT_TRUE(model().hasLocation());
     EXPECT_EQ(model().locationName(), QStringLiteral("New York, United States"));
-    const QVariant stored = container().read(listPreferencesProvider).at(QString::fromLatin1(kWeatherLocationKey));
+    const QVariant stored =
+        container().read(listPreferencesProvider).at(QString::fromLatin1(kWeatherLocationKey));
     EXPECT_EQ(readWeatherLocation(parseJson(stored.toString())),
               (WeatherLocation{QStringLiteral("New York, United States"), 40.71, -74.01}));
 
     model().clearLocation();
     m_scheduler.runMicrotasks();
     EXPECT_FALSE(model().hasLocation());
-    EXPECT_EQ(container().read(listPreferencesProvider).at(QString::fromLatin1(kWeatherLocationKey)), QString());
+    EXPECT_EQ(container().read(listPreferencesProvider).at(QString::fromLatin1(kWeatherLocationKey)),
+              QString());
 }
 
 TEST_F(WeatherSettingsModelTest, TheUnitSwitchOffersFahrenheitThenCelsius)
