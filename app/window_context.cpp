@@ -32,6 +32,7 @@
 #include "app/shell/shell_preferences.h"
 #include "app/window_preferences.h"
 #include "features/tasks/lists/weather/weather_providers.h"
+#include "features/tasks/lists/weather/weather_view_models.h"
 #include "app/pages/welcome_model.h"
 #include "app/navigation/route_helpers.h"
 #include "features/preferences/onboarding_controller.h"
@@ -898,6 +899,13 @@ QObject *WindowContext::createTomorrowModel(QObject *page)
 QObject *WindowContext::createNext7DaysModel(QObject *page)
 {
     return createDayScreenModel(page, DayScreenKind::next7days);
+}
+
+QObject *WindowContext::createWeatherSettingsModel(QObject *page)
+{
+    ProviderContainer *container = &providers();
+    return new WeatherSettingsModel(
+        *container, [container](const QString &url) { openExternalLink(*container, url); }, page);
 }
 
 QObject *WindowContext::createDayScreenModel(QObject *page, DayScreenKind kind)

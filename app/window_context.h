@@ -160,6 +160,7 @@ public:
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
     Q_INVOKABLE QObject *createNext7DaysModel(QObject *page);
+    Q_INVOKABLE QObject *createWeatherSettingsModel(QObject *page);
     // The page of the saved filter (or the unsaved one) that the location names.
     Q_INVOKABLE QObject *createSavedFilterModel(QObject *page, const QString &location);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.

@@ -76,8 +76,9 @@ QString WeatherLabelModel::accessibleLabel() const
     return m_reading && m_mode ? weatherAccessibleLabel(*m_reading, m_unit) : QString();
 }
 
-WeatherSettingsModel::WeatherSettingsModel(ProviderContainer &container, QObject *parent)
-    : QObject(parent), m_container(container)
+WeatherSettingsModel::WeatherSettingsModel(ProviderContainer &container,
+                                           std::function<void(const QString &)> openLink, QObject *parent)
+    : QObject(parent), m_container(container), m_openLink(std::move(openLink))
 {
     m_watches.push_back(holdSubscription(
         m_container.listen(weatherLocationProvider,
@@ -205,6 +206,13 @@ void WeatherSettingsModel::chooseResult(int index)
 void WeatherSettingsModel::clearLocation()
 {
     chooseWeatherLocation(m_container, std::nullopt);
+}
+
+void WeatherSettingsModel::openCredit(int index)
+{
+    const QVariantList all = credits();
+    if (index >= 0 && index < all.size() && m_openLink)
+        m_openLink(all[index].toMap().value(QStringLiteral("url")).toString());
 }
 
 void WeatherSettingsModel::chooseUnit(int index)

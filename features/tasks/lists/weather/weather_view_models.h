@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,7 +76,9 @@ class WeatherSettingsModel : public QObject {
 public:
     static constexpr Duration kSearchDelay = std::chrono::milliseconds(250);
 
-    explicit WeatherSettingsModel(ProviderContainer &container, QObject *parent = nullptr);
+    // `openLink` opens a credit's page in the browser.
+    WeatherSettingsModel(ProviderContainer &container, std::function<void(const QString &)> openLink,
+                         QObject *parent = nullptr);
     ~WeatherSettingsModel() override;
 
     bool hasLocation() const { return m_location.has_value(); }
@@ -93,6 +96,7 @@ public:
     Q_INVOKABLE void chooseResult(int index);
     Q_INVOKABLE void clearLocation();
     Q_INVOKABLE void chooseUnit(int index);
+    Q_INVOKABLE void openCredit(int index);
 
 signals:
     void locationChanged();
@@ -106,6 +110,7 @@ private:
     void finishSearch(quint64 generation, std::vector<WeatherLocation> results, QString error);
 
     ProviderContainer &m_container;
+    std::function<void(const QString &)> m_openLink;
     std::optional<WeatherLocation> m_location;
     WeatherUnit m_unit = WeatherUnit::celsius;
     QString m_query;

@@ -14,7 +14,8 @@ protected:
     WeatherSettingsModel &model()
     {
         if (!m_model)
-            m_model = std::make_unique<WeatherSettingsModel>(container());
+            m_model = std::make_unique<WeatherSettingsModel>(container(),
+                                                             [this](const QString &url) { m_opened << url; });
         return *m_model;
     }
     QStringList resultNames()
@@ -35,6 +36,7 @@ protected:
     }
 
     std::unique_ptr<WeatherSettingsModel> m_model;
+    QStringList m_opened;
 };
 
 TEST_F(WeatherSettingsModelTest, TheSearchWaitsForAPauseInTyping)
@@ -119,6 +121,10 @@ TEST_F(WeatherSettingsModelTest, TheUnitSwitchOffersFahrenheitThenCelsius)
     EXPECT_EQ(container().read(weatherUnitProvider), WeatherUnit::celsius);
     EXPECT_EQ(container().read(listPreferencesProvider).at(QString::fromLatin1(kWeatherUnitKey)),
               QStringLiteral("celsius"));
+
+    model().openCredit(1);
+    model().openCredit(2);
+    EXPECT_EQ(m_opened, QStringList{QStringLiteral("https://www.geonames.org/")});
 }
 
 } // namespace

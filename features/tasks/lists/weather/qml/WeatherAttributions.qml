@@ -12,8 +12,6 @@ Column {
     required property WindowTheme theme
     required property WeatherSettingsModel model
 
-    signal openLink(string url)
-
     spacing: 4
 
     Repeater {
@@ -23,11 +21,12 @@ Column {
             id: credit
 
             required property var modelData
+            required property int index
 
             theme: root.theme
             label: credit.modelData.text
             borderRadius: 4
-            onActivated: root.openLink(credit.modelData.url)
+            onActivated: root.model.openCredit(credit.index)
 
             Text {
                 text: credit.modelData.text

@@ -9,8 +9,6 @@ Column {
     required property WindowTheme theme
     required property WeatherSettingsModel model
 
-    signal openLink(string url)
-
     spacing: 12
 
     Column {
@@ -50,6 +48,5 @@ Column {
         width: root.width
         theme: root.theme
         model: root.model
-        onOpenLink: url => root.openLink(url)
     }
 }
