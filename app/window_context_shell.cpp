@@ -35,6 +35,7 @@
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/sidebar/resolved_favorites.h"
 #include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/tags/screen/tag_surfaces.h"
 #include "features/organisation/tags/tag_menu.h"
 #include "features/organisation/tags/tag_mutations.h"
 #include "features/sidebar/sidebar_collection_sections.h"
@@ -183,7 +184,7 @@ struct ShellInputs {
     std::optional<ProviderSubscription<AsyncValue<std::map<QString, TaskCounts>>>> allProgress;
     std::optional<ProviderSubscription<std::map<QString, TaskCounts>>> fallbackProgress;
     std::optional<ProviderSubscription<AsyncValue<PinnedFilterList>>> filters;
-    std::optional<ProviderSubscription<AsyncValue<std::vector<Tag>>>> tags;
+    std::optional<ProviderSubscription<TagsNotifier::State>> tags;
     std::optional<ProviderSubscription<ResolvedFavoriteList>> favorites;
     std::optional<ProviderSubscription<SidebarConfig>> config;
     std::optional<ProviderSubscription<std::vector<NavDestinationId>>> shownOrder;
@@ -296,6 +297,12 @@ QCoro::Task<bool> answered(bool value)
 QCoro::Task<std::optional<QString>> dismissedChoice()
 {
     co_return std::nullopt;
+}
+
+QCoro::Task<> editTag(QPointer<Surfaces> surfaces, ProviderContainer *providers, Tag tag)
+{
+    const std::optional<Tag> created = co_await showTagEditor(surfaces, providers, std::move(tag));
+    Q_UNUSED(created);
 }
 
 // The favourite row's menu: one entry, a star with "Remove from favorites".
@@ -456,6 +463,7 @@ SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::
                 router->go(route);
         };
         menu.mounted = [live] { return live() != nullptr; };
+        menu.openEditor = [surfaces, providers](Tag tag) { return editTag(surfaces, providers, std::move(tag)); };
         detach(showTagRowMenu(providers, std::move(menu), tagId, anchor), QStringLiteral("Sidebar.tagMenu"));
     };
     seams.hapticFeedback = [] {};

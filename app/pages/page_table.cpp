@@ -21,6 +21,8 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("RegisterScreen"), PageView::registration},
         {QStringLiteral("TodayScreen"), PageView::today},
         {QStringLiteral("SavedFilterScreen"), PageView::savedFilter},
+        {QStringLiteral("TagsScreen"), PageView::tags},
+        {QStringLiteral("TagDetailScreen"), PageView::tag},
         {QStringLiteral("OnboardingScreen"), PageView::welcome},
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
@@ -80,6 +82,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("today");
     case PageView::savedFilter:
         return QStringLiteral("savedFilter");
+    case PageView::tags:
+        return QStringLiteral("tags");
+    case PageView::tag:
+        return QStringLiteral("tag");
     case PageView::welcome:
         return QStringLiteral("welcome");
     case PageView::welcomeReplay:

@@ -18,10 +18,14 @@ QCoro::Task<> restoreDeletedTag(ProviderContainer *container, QString id)
 
 } // namespace
 
-QList<ChoiceMenuItem> tagRowMenuEntries()
+QList<ChoiceMenuItem> tagRowMenuEntries(bool renames)
 {
-    return {{QString::fromLatin1(kTagMenuManage), QStringLiteral("Manage tags"), QString(), false, std::nullopt},
-            {QString::fromLatin1(kTagMenuDelete), QStringLiteral("Delete"), QString(), true, std::nullopt}};
+    QList<ChoiceMenuItem> entries;
+    if (renames)
+        entries.push_back({QString::fromLatin1(kTagMenuEdit), QStringLiteral("Rename…"), QString(), false, std::nullopt});
+    entries.push_back({QString::fromLatin1(kTagMenuManage), QStringLiteral("Manage tags"), QString(), false, std::nullopt});
+    entries.push_back({QString::fromLatin1(kTagMenuDelete), QStringLiteral("Delete"), QString(), true, std::nullopt});
+    return entries;
 }
 
 QString deletedTagMessage(const QString &name)
@@ -57,11 +61,13 @@ QCoro::Task<> showTagRowMenu(ProviderContainer *container, TagMenuSeams seams, Q
         co_return;
     if (seams.haptic)
         seams.haptic();
-    const std::optional<QString> chosen = co_await seams.showMenu(anchor, tagRowMenuEntries());
+    const std::optional<QString> chosen = co_await seams.showMenu(anchor, tagRowMenuEntries(bool(seams.openEditor)));
     const bool shown = !seams.mounted || seams.mounted();
     if (!chosen || !shown || !container->notifier(tagsProvider).findTag(tagId))
         co_return;
-    if (*chosen == QLatin1String(kTagMenuManage)) {
+    if (*chosen == QLatin1String(kTagMenuEdit) && seams.openEditor) {
+        co_await seams.openEditor(*tag);
+    } else if (*chosen == QLatin1String(kTagMenuManage)) {
         if (seams.go)
             seams.go(QStringLiteral("/tags"));
     } else if (*chosen == QLatin1String(kTagMenuDelete)) {

@@ -16,6 +16,7 @@
 
 namespace quellory {
 
+inline constexpr auto kTagMenuEdit = "edit";
 inline constexpr auto kTagMenuManage = "manage";
 inline constexpr auto kTagMenuDelete = "delete";
 
@@ -26,10 +27,13 @@ struct TagMenuSeams {
     // The row is still shown.
     std::function<bool()> mounted;
     std::function<void()> haptic;
+    // The tag editor for the tag; the menu waits until it closes. Without one there is no "Rename…".
+    std::function<QCoro::Task<>(Tag tag)> openEditor;
 };
 
-// "Manage tags" (value "manage"), then "Delete" (value "delete", destructive).
-QList<ChoiceMenuItem> tagRowMenuEntries();
+// "Rename…" (value "edit", when the editor can open), "Manage tags" (value "manage"), then "Delete"
+// (value "delete", destructive).
+QList<ChoiceMenuItem> tagRowMenuEntries(bool renames);
 // "Deleted " and the name between double quotes.
 QString deletedTagMessage(const QString &name);
 
