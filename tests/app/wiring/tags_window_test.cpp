@@ -132,6 +132,7 @@ TEST(TagsWindowTest, TheTagsPageSearchesCreatesAndMerges)
     EXPECT_TRUE(waitUntil([&] {
         return itemText(window, QStringLiteral("tagEditorError")) == QStringLiteral("You already have a tag called \"Home\".");
     }));
+    saveThemeShots(window, QStringLiteral("tag-editor"), 1280);
     window.click(window.shownItem(QStringLiteral("tagNameField")));
     window.press(Qt::Key_A, Qt::ControlModifier);
     window.type(QStringLiteral(" #Errands"));
@@ -153,6 +154,7 @@ TEST(TagsWindowTest, TheTagsPageSearchesCreatesAndMerges)
     EXPECT_FALSE(window.shownItem(QStringLiteral("mergeConfirm"))->isEnabled()) << "no target yet";
     window.click(window.shownItem(QStringLiteral("mergeCandidate_") + work));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("mergeConfirm"))->isEnabled(); }));
+    saveThemeShots(window, QStringLiteral("merge-dialog"), 1280);
     window.click(window.shownItem(QStringLiteral("mergeConfirm")));
     EXPECT_TRUE(waitUntil([&] { return !window.service.entities().current(QStringLiteral("tags"), window.adaId, home); }));
     EXPECT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->message.startsWith(QStringLiteral("Merged into \"Work\"")); }));

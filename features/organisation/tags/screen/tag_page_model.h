@@ -30,8 +30,8 @@ class TagPageModel : public QObject {
     // Shown only while the tags list holds the tag.
     Q_PROPERTY(bool chipShown READ chipShown NOTIFY changed)
     Q_PROPERTY(QString chipName READ chipName NOTIFY changed)
+    // The tag's colour, empty when it has none.
     Q_PROPERTY(QString chipColor READ chipColor NOTIFY changed)
-    Q_PROPERTY(bool chipHasColor READ chipHasColor NOTIFY changed)
     // "loading", "error", "empty" or "loaded".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString errorTitle READ errorTitle CONSTANT)
@@ -50,7 +50,6 @@ public:
     bool chipShown() const { return m_listed.has_value(); }
     QString chipName() const { return m_listed ? m_listed->name : QString(); }
     QString chipColor() const;
-    bool chipHasColor() const { return m_listed && m_listed->color; }
     QString state() const { return m_state; }
     static QString errorTitle() { return QStringLiteral("Could not load tag"); }
     QString errorMessage() const { return m_errorMessage; }

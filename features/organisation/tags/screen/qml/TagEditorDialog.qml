@@ -98,11 +98,13 @@ Rectangle {
                     Accessible.name: swatch.modelData.label
                     Accessible.role: Accessible.Button
 
-                    Text {
+                    // No colour: a slash across the empty circle.
+                    Rectangle {
                         anchors.centerIn: parent
                         visible: swatch.modelData.color.length === 0
-                        text: "⃠"
-                        textFormat: Text.PlainText
+                        width: 2
+                        height: swatch.height - 8
+                        rotation: 45
                         color: dialog.theme ? dialog.theme.inkTertiary : "grey"
                     }
                     MouseArea {

@@ -66,7 +66,7 @@ FocusableListRow {
         height: row.height
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignHCenter
-        text: row.theme.iconText(0xE945)
+        text: row.theme.iconText(0xE207)
         textFormat: Text.PlainText
         color: row.theme.inkTertiary
         font.family: row.theme.iconFontFamily
@@ -153,7 +153,8 @@ FocusableListRow {
             height: actions.height
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            text: row.theme.iconText(0xE5D3)
+            // The font's more_horiz glyph.
+            text: "\ue5d3"
             textFormat: Text.PlainText
             color: row.theme.inkSecondary
             font.family: row.theme.iconFontFamily

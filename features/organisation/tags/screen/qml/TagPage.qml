@@ -61,37 +61,13 @@ Item {
                     }
                 }
 
-                Rectangle {
+                TagChip {
                     objectName: "tagPageChip"
                     visible: root.page.chipShown
                     anchors.verticalCenter: parent.verticalCenter
-                    height: 24
-                    width: chipRow.implicitWidth + 16
-                    radius: 12
-                    color: root.page.chipHasColor ? Qt.alpha(root.page.chipColor, 0.15) : root.theme.surfaceSunken
-                    Accessible.name: "Tag: " + root.page.chipName
-
-                    Row {
-                        id: chipRow
-
-                        anchors.centerIn: parent
-                        spacing: 6
-
-                        Rectangle {
-                            visible: root.page.chipHasColor
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 6
-                            height: 6
-                            radius: 3
-                            color: root.page.chipHasColor ? root.page.chipColor : "transparent"
-                        }
-                        Text {
-                            text: root.page.chipName
-                            textFormat: Text.PlainText
-                            color: root.theme.ink
-                            font: root.theme.textFont("caption")
-                        }
-                    }
+                    theme: root.theme
+                    name: root.page.chipName
+                    tagColor: root.page.chipColor
                 }
 
                 Text {

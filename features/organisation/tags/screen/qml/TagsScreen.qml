@@ -144,7 +144,7 @@ Item {
                     }
                     HeaderButton {
                         objectName: "tagsSearchToggle"
-                        glyph: root.screen.searchOpen ? 0xE5CD : 0xE8B6
+                        glyph: root.screen.searchOpen ? 0xF647 : 0xE567
                         label: root.screen.searchToggleLabel
                         onActivated: root.screen.toggleSearch()
                     }
@@ -152,7 +152,7 @@ Item {
                         id: sortButton
 
                         objectName: "tagsSortButton"
-                        glyph: 0xE164
+                        glyph: 0xE5D2
                         label: root.screen.label("sortTags")
                         onActivated: {
                             const at = sortButton.mapToItem(null, 0, 0)
