@@ -9,6 +9,7 @@ import Quellory.Organisation.Editor
 import Quellory.Ui.Sync
 import Quellory.Tasks.Today
 import Quellory.Filters.Screen
+import Quellory.Organisation.Tags
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
 import Quellory.Ui.Widgets
@@ -267,6 +268,44 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "tags" ? 1 : 0
+
+                delegate: Item {
+                    id: tagsPage
+
+                    objectName: "tagsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property TagsScreenModel screenModel: root.windowContext.createTagsModel(tagsPage) as TagsScreenModel
+
+                    TagsScreen {
+                        anchors.fill: parent
+                        screen: tagsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "tag" ? 1 : 0
+
+                delegate: Item {
+                    id: tagPage
+
+                    objectName: "tagPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property TagPageModel pageModel: root.windowContext.createTagPageModel(tagPage, routed.location) as TagPageModel
+
+                    TagPage {
+                        anchors.fill: parent
+                        page: tagPage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "welcome" || routed.pageEntry.view === "welcomeReplay" ? 1 : 0
 
                 delegate: Item {
@@ -322,6 +361,8 @@ ApplicationWindow {
             GoToViewPalette: "qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml",
             AreaProjectEditor: "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml",
             SavedFilterEditor: "qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml",
+            TagEditor: "qrc:/qt/qml/Quellory/Organisation/Tags/TagEditorDialog.qml",
+            MergeTagDialog: "qrc:/qt/qml/Quellory/Organisation/Tags/MergeTagDialog.qml",
             DeleteAreaDialog: "qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml",
             SchedulePicker: "qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml",
             DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",

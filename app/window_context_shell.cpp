@@ -34,6 +34,10 @@
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/sidebar/resolved_favorites.h"
+#include "features/organisation/tags/tag_collections.h"
+#include "features/organisation/tags/screen/tag_surfaces.h"
+#include "features/organisation/tags/tag_menu.h"
+#include "features/organisation/tags/tag_mutations.h"
 #include "features/sidebar/sidebar_collection_sections.h"
 #include "features/organisation/integration/organisation_refresh.h"
 #include "features/sidebar/sidebar_config.h"
@@ -180,7 +184,7 @@ struct ShellInputs {
     std::optional<ProviderSubscription<AsyncValue<std::map<QString, TaskCounts>>>> allProgress;
     std::optional<ProviderSubscription<std::map<QString, TaskCounts>>> fallbackProgress;
     std::optional<ProviderSubscription<AsyncValue<PinnedFilterList>>> filters;
-    std::optional<ProviderSubscription<AsyncValue<std::vector<Tag>>>> tags;
+    std::optional<ProviderSubscription<TagsNotifier::State>> tags;
     std::optional<ProviderSubscription<ResolvedFavoriteList>> favorites;
     std::optional<ProviderSubscription<SidebarConfig>> config;
     std::optional<ProviderSubscription<std::vector<NavDestinationId>>> shownOrder;
@@ -275,11 +279,8 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
         },
         immediately));
     inputs->tags.emplace(providers.listen(
-        sidebarTagsProvider,
-        [sidebar](const auto &, const AsyncValue<std::vector<Tag>> &next) {
-            const auto *tags = next.valueOrNull();
-            sidebar->collections()->setTags(tags ? *tags : std::vector<Tag>{});
-        },
+        tagsProvider,
+        [sidebar](const auto &, const TagsNotifier::State &next) { sidebar->collections()->setTags(tagValues(next)); },
         immediately));
     inputs->favorites.emplace(providers.listen(
         resolvedFavoritesProvider,
@@ -291,6 +292,17 @@ void watchSidebarData(ShellInputs &feed, ProviderContainer &providers, SidebarMo
 QCoro::Task<bool> answered(bool value)
 {
     co_return value;
+}
+
+QCoro::Task<std::optional<QString>> dismissedChoice()
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<> editTag(QPointer<Surfaces> surfaces, ProviderContainer *providers, Tag tag)
+{
+    const std::optional<Tag> created = co_await showTagEditor(surfaces, providers, std::move(tag));
+    Q_UNUSED(created);
 }
 
 // The favourite row's menu: one entry, a star with "Remove from favorites".
@@ -319,9 +331,7 @@ QCoro::Task<> editSavedFilter(QPointer<Surfaces> surfaces, FilterEditorServices 
 // The tags the sidebar lists; none while they are not read.
 std::vector<Tag> listedTags(ProviderContainer *providers)
 {
-    const AsyncValue<std::vector<Tag>> tags = providers->read(sidebarTagsProvider);
-    const auto *list = tags.valueOrNull();
-    return list ? *list : std::vector<Tag>{};
+    return tagValues(providers->read(tagsProvider));
 }
 
 // The name of a listed tag; none for one the list does not hold (deleted, or not read yet).
@@ -417,7 +427,7 @@ QCoro::Task<> reorderSavedFilters(ProviderContainer *providers, QStringList ids)
 }
 
 // The sidebar's filter and tag sections: their routes, "Create filter" and the filter drop, whose
-// refusal shows as a toast while the list goes back. Tag rows have no menu here yet.
+// refusal shows as a toast while the list goes back, and the tag rows' menu.
 SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::function<ProviderContainer *()> live,
                                               std::function<Router *()> current)
 {
@@ -439,6 +449,22 @@ SidebarCollectionSeams sidebarCollectionSeams(QPointer<Surfaces> surfaces, std::
         targets.rootOverlay = targets.context;
         detach(ErrorSnackbar::guard(std::move(targets), [providers, ids] { return reorderSavedFilters(providers, ids); }),
                QStringLiteral("Sidebar.reorderFilters"));
+    };
+    seams.openTagMenu = [surfaces, live, current](const QString &tagId, const QRectF &anchor) {
+        ProviderContainer *providers = live();
+        if (!providers)
+            return;
+        TagMenuSeams menu;
+        menu.showMenu = [surfaces](QRectF at, QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
+            return surfaces ? surfaces->showChoiceMenu(at, entries) : dismissedChoice();
+        };
+        menu.go = [current](const QString &route) {
+            if (Router *router = current())
+                router->go(route);
+        };
+        menu.mounted = [live] { return live() != nullptr; };
+        menu.openEditor = [surfaces, providers](Tag tag) { return editTag(surfaces, providers, std::move(tag)); };
+        detach(showTagRowMenu(providers, std::move(menu), tagId, anchor), QStringLiteral("Sidebar.tagMenu"));
     };
     seams.hapticFeedback = [] {};
     return seams;
@@ -608,6 +634,8 @@ std::vector<Override> WindowContext::shellOverrides()
     std::vector<Override> overrides;
     for (auto &override : organisationOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : tagMutationOverrides())
+        overrides.push_back(std::move(override));
     overrides.push_back(noteCollectionSessionProvider.overrideWith(noteCatchUpFetch));
     overrides.push_back(filterPredicateCompilerProvider.overrideWith(watchFilterPredicateCompiler));
     overrides.push_back(showCompletedByViewProvider.overrideWith(
@@ -641,7 +669,6 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
     feed->registry.emplace(providers.watch(refreshRegistryProvider));
     if (const auto registry = feed->registry->read()) {
         registerOrganisationLists(*registry);
-        registerSidebarTags(*registry);
     }
 
     feed->scratchPadBinding.emplace(providers.listen(

@@ -23,6 +23,8 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("TomorrowScreen"), PageView::tomorrow},
         {QStringLiteral("Next7DaysScreen"), PageView::next7Days},
         {QStringLiteral("SavedFilterScreen"), PageView::savedFilter},
+        {QStringLiteral("TagsScreen"), PageView::tags},
+        {QStringLiteral("TagDetailScreen"), PageView::tag},
         {QStringLiteral("OnboardingScreen"), PageView::welcome},
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
@@ -86,6 +88,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("next7days");
     case PageView::savedFilter:
         return QStringLiteral("savedFilter");
+    case PageView::tags:
+        return QStringLiteral("tags");
+    case PageView::tag:
+        return QStringLiteral("tag");
     case PageView::welcome:
         return QStringLiteral("welcome");
     case PageView::welcomeReplay:

@@ -14,6 +14,8 @@ enum class PageView {
     tomorrow,     // "/tasks/tomorrow"
     next7Days,    // "/tasks/next7days"
     savedFilter,  // "/filters/:id", "/filters/unsaved"
+    tags,         // "/tags"
+    tag,          // "/tags/:id"
     welcome,      // "/onboarding": the welcome a new user meets
     welcomeReplay, // "/settings/welcome": the same surface with Done
     notFound,     // the router's error page, outside both shells
@@ -36,7 +38,7 @@ PageSpec pageForScreen(const QString &screen, const QString &location, int shell
 // the screens themselves are named in one table beside pageForScreen.
 bool routeHasScreen(const QString &location);
 
-// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "welcome",
+// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "tags", "tag", "welcome",
 // "welcomeReplay", "notFound", "placeholder".
 QString pageViewName(PageView view);
 

@@ -1,5 +1,5 @@
 #include "features/filters/filter_editor_form.h"
-#include "features/sidebar/sidebar_collection_sections.h"
+#include "features/organisation/tags/tag_collections.h"
 
 #include "features/filters/filter_description.h"
 #include "features/filters/filter_mutations.h"
@@ -151,7 +151,7 @@ FilterEditorForm::FilterEditorForm(FilterEditorServices services, std::optional<
         m_treeWatch.emplace(m_services.container->listen(
             areasWithProjectsProvider, [this](const auto &, const auto &) { emit chipsChanged(); }));
         m_tagsWatch.emplace(m_services.container->listen(
-            sidebarTagsProvider, [this](const auto &, const auto &) { emit chipsChanged(); }));
+            tagsProvider, [this](const auto &, const auto &) { emit chipsChanged(); }));
     }
 }
 
@@ -442,19 +442,19 @@ bool FilterEditorForm::tagsLoading() const
 {
     if (!m_services.container)
         return false;
-    const auto tags = m_services.container->read(sidebarTagsProvider);
+    const auto tags = m_services.container->read(tagsProvider);
     return tags.isLoading() && !tags.hasValue();
 }
 
 bool FilterEditorForm::tagsFailed() const
 {
-    return m_services.container && m_services.container->read(sidebarTagsProvider).hasError();
+    return m_services.container && m_services.container->read(tagsProvider).hasError();
 }
 
 void FilterEditorForm::retryTags()
 {
     if (m_services.container)
-        m_services.container->invalidate(sidebarTagsProvider);
+        m_services.container->invalidate(tagsProvider);
 }
 
 QVariantList FilterEditorForm::tagChips() const

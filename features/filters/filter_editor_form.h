@@ -192,7 +192,7 @@ private:
     std::optional<FilterEditorResult> m_outcome;
     // Keeps the area tree loaded while the form is open and redraws the place chips when it lands.
     std::optional<ProviderSubscription<AsyncValue<AreaWithProjectsList>>> m_treeWatch;
-    std::optional<ProviderSubscription<AsyncValue<std::vector<Tag>>>> m_tagsWatch;
+    std::optional<ProviderSubscription<AsyncValue<std::vector<std::shared_ptr<const Tag>>>>> m_tagsWatch;
 };
 
 

@@ -1,12 +1,6 @@
 #include "features/sidebar/sidebar_collection_sections.h"
 
-#include "core/api/api_decode.h"
-#include "core/api/api_providers.h"
-#include "core/api/api_request.h"
-#include "core/model/record_json.h"
-#include "core/store/collections/refresh_groups.h"
 #include "features/organisation/reorder/optimistic_reorder.h"
-#include "platform/http/http_client.h"
 #include "platform/router/route_location.h"
 
 #include <algorithm>
@@ -49,37 +43,6 @@ std::optional<QStringList> filterDropOrder(const QStringList &ids, const QString
     if (!move)
         return std::nullopt;
     return moveListItem(ids, *move);
-}
-
-namespace {
-
-QCoro::Task<std::vector<Tag>> fetchTags(Ref ref)
-{
-    RequestOptions options;
-    options.method = HttpMethod::get;
-    options.path = QStringLiteral("/tags");
-    options.query.add(QStringLiteral("limit"), QStringLiteral("1000"));
-    const Response response = co_await sendApiRequest(ref.read(apiClientProvider), std::move(options));
-    const Json body = response.json();
-    // A bare list, or one page of the "items" envelope.
-    const Json &rows = body.is_object() && body.contains("items") ? body.at("items") : body;
-    co_return decodeApiList(
-        rows, [](const Json &row) { return fromJson<Tag>(row); }, QStringLiteral("Tag"));
-}
-
-QCoro::Task<bool> readTagsAgain(ProviderContainer &container, RequestContext)
-{
-    container.invalidate(sidebarTagsProvider);
-    co_return true;
-}
-
-} // namespace
-
-const FutureProvider<std::vector<Tag>> sidebarTagsProvider(QStringLiteral("sidebarTagsProvider"), fetchTags);
-
-void registerSidebarTags(RefreshRegistry &registry)
-{
-    registry.addGroupRefresher(InvalidationGroup::tags, readTagsAgain);
 }
 
 } // namespace quellory

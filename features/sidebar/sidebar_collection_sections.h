@@ -39,12 +39,4 @@ SidebarTagsContent sidebarTagsContent(std::vector<Tag> tags);
 // the drop would leave it where it is or it is not listed.
 std::optional<QStringList> filterDropOrder(const QStringList &ids, const QString &dragged, int slot);
 
-// The user's tags with their usage counts, read from the service when first asked for and again after
-// the tags change (the group "tags").
-extern const FutureProvider<std::vector<Tag>> sidebarTagsProvider;
-
-class RefreshRegistry;
-// The group "tags" reads the tag list again.
-void registerSidebarTags(RefreshRegistry &registry);
-
 } // namespace quellory

@@ -75,14 +75,16 @@ void EntityRoutes::registerRoutes(ServiceRouter &router)
                                                            expectedVersionOf(request)));
         });
     }
-    router.add(QStringLiteral("DELETE"), item, [this](const ServiceRequest &request) {
-        const QString userId = m_accounts.requireUser(request);
-        m_entities.remove(m_kind, userId, request.params.value(QStringLiteral("id")),
-                          expectedVersionOf(request));
-        return ServiceResponse::noContent();
-    });
+    router.add(QStringLiteral("DELETE"), item, [this](const ServiceRequest &request) { return remove(request); });
     router.add(QStringLiteral("GET"), QStringLiteral("/sync/collections/") + m_kind,
                [this](const ServiceRequest &request) { return changes(request); });
+}
+
+ServiceResponse EntityRoutes::remove(const ServiceRequest &request)
+{
+    const QString userId = m_accounts.requireUser(request);
+    m_entities.remove(m_kind, userId, request.params.value(QStringLiteral("id")), expectedVersionOf(request));
+    return ServiceResponse::noContent();
 }
 
 ServiceResponse EntityRoutes::list(const ServiceRequest &request) const

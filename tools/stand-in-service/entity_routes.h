@@ -33,6 +33,8 @@ protected:
     virtual ServiceResponse list(const ServiceRequest &request) const;
     // The row a create stores, from the body; kinds with a fixed shape fill in their defaults.
     virtual nlohmann::ordered_json newRow(const nlohmann::ordered_json &body) const { return body; }
+    // The answer to DELETE /<kind>/:id; kinds whose rows take others along extend it.
+    virtual ServiceResponse remove(const ServiceRequest &request);
     // The fields an update merges, from the body of PUT or PATCH.
     virtual nlohmann::ordered_json changedFields(const nlohmann::ordered_json &body) const { return body; }
     const QString &kind() const { return m_kind; }

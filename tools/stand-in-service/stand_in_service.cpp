@@ -14,6 +14,7 @@
 #include "tools/stand-in-service/section_routes.h"
 #include "tools/stand-in-service/search_routes.h"
 #include "tools/stand-in-service/tag_association_routes.h"
+#include "tools/stand-in-service/tag_routes.h"
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
 #include "tools/stand-in-service/usage_routes.h"
@@ -332,8 +333,8 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
     addFamily(std::make_unique<WeatherRoutes>(
         m_accounts, [this] { return m_accounts.tokens().now().toUTC().date(); }));
-    // The tags as plain rows ("usage_count" as stored); after the families with routes of their own under "/tags/".
-    addFamily(std::make_unique<EntityRoutes>(QStringLiteral("tags"), m_entities, m_accounts));
+    // After the families with routes of their own under "/tags/".
+    addFamily(std::make_unique<TagRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
     addFamily(std::make_unique<FaultInjectionRoutes>(*m_faults));
 }

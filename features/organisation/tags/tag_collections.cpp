@@ -10,6 +10,8 @@
 #include "core/store/collections/collection_providers.h"
 #include "platform/http/http_client.h"
 
+#include <algorithm>
+
 namespace quellory {
 
 namespace {
@@ -95,7 +97,73 @@ TagsNotifier::TagsNotifier()
 {
 }
 
+TagsNotifier::List TagsNotifier::currentTags() const
+{
+    const State &current = state();
+    return current.hasValue() ? current.value() : List{};
+}
+
+std::optional<Tag> TagsNotifier::findTag(const QString &id) const
+{
+    for (const auto &tag : currentTags()) {
+        if (tag && tag->id == id)
+            return *tag;
+    }
+    return std::nullopt;
+}
+
+void TagsNotifier::setTags(List tags)
+{
+    setState(State::data(std::move(tags)));
+}
+
+void TagsNotifier::upsertTag(const Tag &tag)
+{
+    List tags = currentTags();
+    const auto found = std::ranges::find_if(tags, [&](const auto &held) { return held && held->id == tag.id; });
+    if (found == tags.end())
+        tags.push_back(std::make_shared<const Tag>(tag));
+    else
+        *found = std::make_shared<const Tag>(tag);
+    setTags(std::move(tags));
+}
+
+void TagsNotifier::replaceTag(const Tag &tag)
+{
+    List tags = currentTags();
+    const auto found = std::ranges::find_if(tags, [&](const auto &held) { return held && held->id == tag.id; });
+    if (found != tags.end())
+        *found = std::make_shared<const Tag>(tag);
+    setTags(std::move(tags));
+}
+
+void TagsNotifier::removeTag(const QString &id)
+{
+    List tags = currentTags();
+    std::erase_if(tags, [&](const auto &held) { return held && held->id == id; });
+    setTags(std::move(tags));
+}
+
+void TagsNotifier::appendTag(const Tag &tag)
+{
+    List tags = currentTags();
+    tags.push_back(std::make_shared<const Tag>(tag));
+    setTags(std::move(tags));
+}
+
 const NotifierProvider<TagsNotifier> tagsProvider(QStringLiteral("tagsProvider"), KeepAlive::yes);
+
+std::vector<Tag> tagValues(const TagsNotifier::State &state)
+{
+    std::vector<Tag> tags;
+    if (state.hasValue()) {
+        for (const auto &tag : state.value()) {
+            if (tag)
+                tags.push_back(*tag);
+        }
+    }
+    return tags;
+}
 
 const Provider<TagsById> tagsByIdProvider(QStringLiteral("tagsByIdProvider"), [](Ref &ref) {
     TagsById byId;

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace quellory {
 
@@ -50,11 +51,29 @@ extern const Provider<std::shared_ptr<TagCollections>> tagCollectionsProvider;
 extern const CollectionDescriptorProvider<Tag> tagsCollectionProvider;
 
 // All tags, cache first with an allowed age of 300 s; kept for the container's life.
+// The edits start from the current list (empty while it loads or failed) and set the result as data.
 class TagsNotifier final : public CacheBackedNotifier<Tag> {
 public:
     TagsNotifier();
+
+    // In place of the entry with the tag's id; appended when there is none.
+    void upsertTag(const Tag &tag);
+    // In place of the entry with the tag's id; nothing without one.
+    void replaceTag(const Tag &tag);
+    // Drops every entry with the id.
+    void removeTag(const QString &id);
+    // At the end, without looking for an entry with its id.
+    void appendTag(const Tag &tag);
+    void setTags(List tags);
+    // The current tags; empty while the list loads or failed.
+    List currentTags() const;
+    // The current tag with the id, or none.
+    std::optional<Tag> findTag(const QString &id) const;
 };
 extern const NotifierProvider<TagsNotifier> tagsProvider;
+
+// The tags of a state of the list as values; none while it loads or failed.
+std::vector<Tag> tagValues(const TagsNotifier::State &state);
 
 using TagsById = QHash<QString, std::shared_ptr<const Tag>>;
 // The current tags by id (empty while the list loads or failed); a later entry with an id wins.

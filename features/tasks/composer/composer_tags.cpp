@@ -39,12 +39,12 @@ QString offlineTagCreateMessage(const QString &name)
 }
 
 QCoro::Task<std::optional<Tag>> createTagOrExplainOffline(std::weak_ptr<ScreenContext> screen,
-                                                          std::shared_ptr<TagMutations> mutations, QString name)
+                                                          CreateTagNow create, QString name)
 {
     std::exception_ptr failure;
     std::optional<Tag> created;
     try {
-        created = co_await mutations->createTag(CreateTagRequest{.name = name});
+        created = co_await create(CreateTagRequest{.name = name});
     } catch (...) {
         failure = std::current_exception();
     }
@@ -60,23 +60,23 @@ QCoro::Task<std::optional<Tag>> createTagOrExplainOffline(std::weak_ptr<ScreenCo
 }
 
 QCoro::Task<std::optional<QString>> resolveComposerTag(std::weak_ptr<ScreenContext> screen,
-                                                       std::shared_ptr<TagMutations> mutations, TagPick pick)
+                                                       CreateTagNow create, TagPick pick)
 {
     if (!pick.existingId.isEmpty())
         co_return pick.existingId;
     const std::optional<Tag> created =
-        co_await createTagOrExplainOffline(std::move(screen), std::move(mutations), pick.name);
+        co_await createTagOrExplainOffline(std::move(screen), std::move(create), pick.name);
     if (!created)
         co_return std::nullopt;
     QString id = created->id;
     co_return id;
 }
 
-QCoro::Task<> addComposerTag(std::weak_ptr<ComposerTagTarget> composer, std::shared_ptr<TagMutations> mutations,
+QCoro::Task<> addComposerTag(std::weak_ptr<ComposerTagTarget> composer, CreateTagNow create,
                              TagPick pick)
 {
     const std::optional<QString> id =
-        co_await resolveComposerTag(std::weak_ptr<ScreenContext>(composer.lock()), std::move(mutations),
+        co_await resolveComposerTag(std::weak_ptr<ScreenContext>(composer.lock()), std::move(create),
                                     std::move(pick));
     if (!id)
         co_return;

@@ -4,12 +4,12 @@
 // check.
 
 #include "core/model/organisation.h"
-#include "features/tasks/composer/tag_mutations.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,6 +31,10 @@ public:
     virtual void showErrorToast(const QString &message) = 0;
 };
 
+// Creates a tag now (the window's tag mutations, never leaving the create in the outbox): the created
+// tag, or none when the request was kept in the outbox after all. Failures are thrown as ApiError.
+using CreateTagNow = std::function<QCoro::Task<std::optional<Tag>>(CreateTagRequest request)>;
+
 // The quick-add composer's tag identifiers.
 class ComposerTagTarget : public ScreenContext {
 public:
@@ -44,14 +48,14 @@ QString offlineTagCreateMessage(const QString &name);
 
 // The created tag, or none after telling the user (when the screen is still shown) why not.
 QCoro::Task<std::optional<Tag>> createTagOrExplainOffline(std::weak_ptr<ScreenContext> screen,
-                                                          std::shared_ptr<TagMutations> mutations, QString name);
+                                                          CreateTagNow create, QString name);
 
 // The pick's identifier, creating the tag when the pick is a new name; none when nothing was created.
 QCoro::Task<std::optional<QString>> resolveComposerTag(std::weak_ptr<ScreenContext> screen,
-                                                       std::shared_ptr<TagMutations> mutations, TagPick pick);
+                                                       CreateTagNow create, TagPick pick);
 
 // Resolves the pick and adds its identifier to the composer's tags once, if the composer is still shown.
-QCoro::Task<> addComposerTag(std::weak_ptr<ComposerTagTarget> composer, std::shared_ptr<TagMutations> mutations,
+QCoro::Task<> addComposerTag(std::weak_ptr<ComposerTagTarget> composer, CreateTagNow create,
                              TagPick pick);
 
 // The section when it belongs to the project. `loadedSections` is the current value of the sections

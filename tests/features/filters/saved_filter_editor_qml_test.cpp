@@ -3,6 +3,7 @@
 
 #include "features/filters/filter_editor_form.h"
 #include "features/filters/filter_editor_surface.h"
+#include "features/organisation/tags/tag_collections.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/overlay_stack.h"
@@ -140,7 +141,8 @@ protected:
     }
 
     VirtualScheduler scheduler;
-    ProviderContainer container{scheduler};
+    // No service here: the tags list the form watches starts empty.
+    ProviderContainer container{scheduler, {tagsCollectionProvider.overrideWithValue(nullptr)}};
     Theme theme;
     std::unique_ptr<FilterEditorForm> form;
     QQmlEngine engine;
@@ -201,7 +203,7 @@ TEST(SavedFilterEditorSurfaceQmlTest, TheEditorOpensInTheOverlayHostAndCancelClo
     theme.setWindowWidth(800);
     Surfaces surfaces(&stack, &theme);
     VirtualScheduler scheduler;
-    ProviderContainer container(scheduler);
+    ProviderContainer container(scheduler, {tagsCollectionProvider.overrideWithValue(nullptr)});
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);

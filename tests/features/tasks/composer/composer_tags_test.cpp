@@ -2,7 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
-#include "core/api/handlers/offline_queue_interceptor.h"
+#include "core/model/record_json.h"
 #include "platform/http/http_error.h"
 #include "tests/support/run_task.h"
 
@@ -31,50 +31,29 @@ ApiError rejection()
     return error;
 }
 
-// The service behind the client's handlers. Offline, a write the offline handler may queue goes to the
-// outbox (the caller hears "queued"); any other write fails for lack of a network.
-class FakeService : public ServiceSender {
+// The tag mutations' create as the composer meets it: offline it fails for lack of a network (the
+// create is never left in the outbox), or answers none when the request was kept there after all.
+class FakeCreate {
 public:
     Network network = Network::online;
-    std::vector<RequestOptions> sent;
-    std::vector<RequestOptions> outbox;
+    std::vector<CreateTagRequest> sent;
     std::function<void()> whileSending;
 
-    QCoro::Task<Json> send(RequestOptions request) override
+    static QCoro::Task<std::optional<Tag>> create(std::shared_ptr<FakeCreate> self, CreateTagRequest request)
     {
-        sent.push_back(request);
-        if (whileSending)
-            whileSending();
-        const bool offline = network == Network::offline || network == Network::queuesEverything;
-        if (network == Network::queuesEverything || (offline && isQueueableRequest(request))) {
-            outbox.push_back(request);
-            throw ApiError(QString::fromLatin1(ApiError::offlineQueuedCode));
-        }
-        if (offline)
-            throw ApiError::fromHttpFailure(HttpError(HttpErrorKind::connectionError, QStringLiteral("down"), request));
-        if (network == Network::rejects)
+        self->sent.push_back(request);
+        if (self->whileSending)
+            self->whileSending();
+        if (self->network == Network::queuesEverything)
+            co_return std::nullopt;
+        if (self->network == Network::offline)
+            throw ApiError::fromHttpFailure(HttpError(HttpErrorKind::connectionError, QStringLiteral("down")));
+        if (self->network == Network::rejects)
             throw rejection();
-        if (network == Network::garbles)
-            co_return Json{{"id", "t9"}};
-        co_return kCreatedTag;
+        if (self->network == Network::garbles)
+            throw ApiError::unreadableResponse(QStringLiteral("TagRepository.createTag: \"name\" is required"));
+        co_return fromJson<Tag>(kCreatedTag);
     }
-};
-
-class FakeCache : public EntityRowWriter {
-public:
-    struct Row {
-        QString kind;
-        QString id;
-        Json row;
-    };
-    std::vector<Row> rows;
-    void putEntity(const QString &kind, const QString &id, const Json &row) override { rows.push_back({kind, id, row}); }
-};
-
-class FakeTagList : public TagListState {
-public:
-    std::vector<Tag> added;
-    void addCreatedTag(const Tag &tag) override { added.push_back(tag); }
 };
 
 class FakeComposer : public ComposerTagTarget {
@@ -96,55 +75,35 @@ public:
 
 class ComposerTags : public ::testing::Test {
 protected:
-    std::shared_ptr<FakeService> service = std::make_shared<FakeService>();
-    std::shared_ptr<FakeCache> cache = std::make_shared<FakeCache>();
-    std::shared_ptr<FakeTagList> tagList = std::make_shared<FakeTagList>();
-    std::shared_ptr<TagMutations> mutations =
-        std::make_shared<TagMutations>(std::make_shared<TagRepository>(service, cache), tagList);
+    std::shared_ptr<FakeCreate> service = std::make_shared<FakeCreate>();
+    CreateTagNow mutations = [fake = service](CreateTagRequest request) {
+        return FakeCreate::create(fake, std::move(request));
+    };
     std::shared_ptr<FakeComposer> composer = std::make_shared<FakeComposer>();
 
     void add(TagPick pick) { runToEnd(addComposerTag(composer, mutations, std::move(pick))); }
 };
 
-TEST_F(ComposerTags, CreatingATagSendsItCachesItAndListsIt)
+TEST_F(ComposerTags, CreatingATagAsksForTheTypedName)
 {
     const std::optional<Tag> tag = runToEnd(createTagOrExplainOffline(composer, mutations, QStringLiteral("Work")));
     ASSERT_TRUE(tag);
     EXPECT_EQ(tag->id, QStringLiteral("t9"));
-
     ASSERT_EQ(service->sent.size(), 1u);
-    const RequestOptions &request = service->sent.front();
-    EXPECT_EQ(request.method, HttpMethod::post);
-    EXPECT_EQ(request.path, QStringLiteral("/tags"));
-    EXPECT_EQ(std::get<JsonBody>(request.body).value, (Json{{"name", "Work"}}));
-
-    ASSERT_EQ(cache->rows.size(), 1u);
-    EXPECT_EQ(cache->rows[0].kind, QStringLiteral("tag"));
-    EXPECT_EQ(cache->rows[0].id, QStringLiteral("t9"));
-    EXPECT_EQ(cache->rows[0].row, kCreatedTag);
-    ASSERT_EQ(tagList->added.size(), 1u);
-    EXPECT_EQ(tagList->added[0], *tag);
+    EXPECT_EQ(service->sent.front().name, QStringLiteral("Work"));
+    EXPECT_FALSE(service->sent.front().color);
     EXPECT_TRUE(composer->toasts.isEmpty());
 }
 
-TEST_F(ComposerTags, TagCreatedOfflineIsNeverLeftInTheOutbox)
+TEST_F(ComposerTags, TagCreatedOfflineIsExplainedAndNotAdded)
 {
-    // POST "/tags" is a write the offline handler would otherwise keep and replay later, after the user
-    // was told the tag was not created: the tag would then appear, and again when added once more.
-    RequestOptions plain = TagRepository::createTagRequest(CreateTagRequest{.name = QStringLiteral("x")});
-    plain.extras = {};
-    ASSERT_TRUE(isQueueableRequest(plain));
-    EXPECT_FALSE(isQueueableRequest(TagRepository::createTagRequest(CreateTagRequest{.name = QStringLiteral("x")})));
-
     service->network = Network::offline;
     add({QString(), QStringLiteral("Errands")});
 
-    EXPECT_TRUE(service->outbox.empty());
     EXPECT_EQ(composer->toasts,
               QStringList{QStringLiteral("Could not create #Errands while offline. Add it again once you are back online.")});
     EXPECT_TRUE(composer->ids.isEmpty());
     EXPECT_EQ(composer->stateChanges, 0);
-    EXPECT_TRUE(tagList->added.empty());
 }
 
 TEST_F(ComposerTags, FailuresGiveOneToastAndNoTag)
@@ -167,9 +126,7 @@ TEST_F(ComposerTags, FailuresGiveOneToastAndNoTag)
         add({QString(), QStringLiteral("Home")});
         EXPECT_EQ(composer->toasts, QStringList{c.toast}) << c.what;
         EXPECT_EQ(composer->ids, QStringList{QStringLiteral("keep")}) << c.what;
-        EXPECT_TRUE(tagList->added.empty()) << c.what;
     }
-    EXPECT_TRUE(cache->rows.empty());
 }
 
 TEST_F(ComposerTags, PickedTagsJoinTheComposerOnce)
