@@ -159,6 +159,8 @@ public:
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
     // The page of the saved filter (or the unsaved one) that the location names.
     Q_INVOKABLE QObject *createSavedFilterModel(QObject *page, const QString &location);
+    // The favourites page's model, owned by `page`.
+    Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.
     Q_INVOKABLE QObject *createWelcomeModel(QObject *page, bool replay);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").

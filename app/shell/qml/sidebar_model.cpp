@@ -298,6 +298,8 @@ QVariantMap SidebarModel::row(NavDestinationId id) const
         {QStringLiteral("badgeCount"), badge ? badge->count : 0},
         {QStringLiteral("overdueCount"), badge ? badge->overdue : 0},
         {QStringLiteral("badgeText"), badge ? navBadgeAccessibilityText(*badge) : QString()},
+        {QStringLiteral("semanticLabel"), navEntryLabel(info.label, isDestinationActive(id, m_location),
+                                                        badge ? navBadgeAccessibilityText(*badge) : QString())},
         {QStringLiteral("tooltip"), tooltip},
         {QStringLiteral("dropTarget"), !drop ? QString()
                                        : drop->kind == NavDropTarget::Kind::inbox
@@ -399,6 +401,13 @@ QString SidebarModel::collapseTooltip() const
     return QStringLiteral("Collapse sidebar (%1)").arg(shortcutLabel(QStringLiteral("B")));
 }
 
+QVariantMap SidebarModel::favoritesPageLink()
+{
+    return {{QStringLiteral("label"), QStringLiteral("All favorites")},
+            {QStringLiteral("iconText"), shellIconText(0xE5C8)}, // arrow_forward
+            {QStringLiteral("route"), QStringLiteral("/favorites")}};
+}
+
 QVariantMap SidebarModel::drawerSearchRow() const
 {
     const QString icon = shellIconText(kSearchCodePoint);
@@ -450,6 +459,8 @@ QVariantList SidebarModel::favoriteRowsFor(bool exactRouteOnly) const
             {QStringLiteral("markColor"), active ? kActiveFavoriteMarkColor : colorText(favorite.color)},
             {QStringLiteral("route"), favorite.route},
             {QStringLiteral("active"), active},
+            {QStringLiteral("completed"), favorite.completed},
+            {QStringLiteral("removeLabel"), QStringLiteral("Remove %1 from favorites").arg(favorite.title)},
         });
     }
     return list;
@@ -595,6 +606,36 @@ QVariantList SidebarModel::areaNodes() const
         node.insert(QStringLiteral("label"), areaRowLabel(area.name, selected, projectCount));
         node.insert(QStringLiteral("projects"), projects);
         list.append(node);
+    }
+    return list;
+}
+
+QVariantList SidebarModel::drawerAreaRows() const
+{
+    QVariantList list;
+    for (const SidebarArea *shown : userAreas()) {
+        const SidebarArea &area = *shown;
+        QVariantList projects;
+        for (const auto &project : area.projects) {
+            const QString route = projectRoute(project.id);
+            const auto open = m_projectCounts.open.find(project.id);
+            const int count = open == m_projectCounts.open.end() ? 0 : std::max(0, open->second);
+            const auto progress = progressOf(project.id);
+            projects.append(QVariantMap{
+                {QStringLiteral("id"), project.id},
+                {QStringLiteral("name"), project.name},
+                {QStringLiteral("color"), colorText(project.color)},
+                {QStringLiteral("route"), route},
+                {QStringLiteral("selected"), m_location == route},
+                {QStringLiteral("count"), count},
+                {QStringLiteral("countText"), count > 0 ? navBadgeAccessibilityText({count, 0}) : QString()},
+                {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
+            });
+        }
+        QVariantMap row = areaRowBase(area);
+        row.insert(QStringLiteral("selected"), m_location == areaRoute(area.id));
+        row.insert(QStringLiteral("projects"), projects);
+        list.append(row);
     }
     return list;
 }

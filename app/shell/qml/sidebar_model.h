@@ -33,6 +33,8 @@ struct SidebarFavorite {
     std::optional<QString> icon;
     std::optional<QString> color;
     QString route;
+    // A task with a completion time.
+    bool completed = false;
 };
 
 struct SidebarProject {
@@ -173,9 +175,12 @@ class SidebarModel : public QObject {
     // The drawer's "Search" entry, drawn like a destination row.
     Q_PROPERTY(QVariantMap drawerSearchRow READ drawerSearchRow CONSTANT)
     // Favourites as maps: type, entityId, label, markText, markFont, markMirrored, markColor (empty:
-    // the theme's secondary ink), route, active. Empty lists draw no section at all.
+    // the theme's secondary ink), route, active, completed, removeLabel. Empty lists draw no section
+    // at all.
     Q_PROPERTY(QVariantList favoriteRows READ favoriteRows NOTIFY sectionsChanged)
     Q_PROPERTY(QVariantList drawerFavoriteRows READ drawerFavoriteRows NOTIFY sectionsChanged)
+    // The Favorites heading's button to the favourites page: label (also the tooltip), iconText, route.
+    Q_PROPERTY(QVariantMap favoritesPageLink READ favoritesPageLink CONSTANT)
     // "loading", "error" or "ready"; the areas (not system areas) as maps: id, name, iconText,
     // iconFont, color, route, active, projects (id, name, color, route, active, depth, openCount,
     // completed, total).
@@ -192,6 +197,11 @@ class SidebarModel : public QObject {
     // id, name, color, route, selected, expanded (top level only), count, fill (the ring's level),
     // label, subprojects (the same maps, without subprojects).
     Q_PROPERTY(QVariantList areaNodes READ areaNodes NOTIFY sectionsChanged)
+    // The drawer's "Areas": the areas (not system areas) as maps: id, name, iconText, iconFont, color,
+    // route, selected, projects. Each project: id, name, color, route, selected, count (0 unless at
+    // least 1 task is open), countText (its spoken count), fill (the ring's level). Rows are selected
+    // only at their own location, never below it.
+    Q_PROPERTY(QVariantList drawerAreaRows READ drawerAreaRows NOTIFY sectionsChanged)
     // Whether the rows' add buttons have something to run.
     Q_PROPERTY(bool canAddProject READ canAddProject NOTIFY sectionsChanged)
     Q_PROPERTY(bool canAddSubproject READ canAddSubproject NOTIFY sectionsChanged)
@@ -264,11 +274,13 @@ public:
     QVariantMap drawerSearchRow() const;
     QVariantList favoriteRows() const;
     QVariantList drawerFavoriteRows() const;
+    static QVariantMap favoritesPageLink();
     QString areasState() const;
     QString areasError() const { return m_areaTree.error; }
     ErrorStateViewModel *areasErrorState() const { return m_areasErrorState; }
     QVariantList areaRows() const;
     QVariantList areaNodes() const;
+    QVariantList drawerAreaRows() const;
     bool canAddProject() const { return bool(m_sidebarSeams.addProjectToArea); }
     bool canAddSubproject() const { return bool(m_sidebarSeams.addSubproject); }
     QVariantList savedFilterRows() const;
