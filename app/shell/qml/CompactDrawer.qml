@@ -17,6 +17,7 @@ Drawer {
     // The theme\'s text styles by name.
     readonly property var fonts: theme.fonts
     readonly property var tagsEntry: model.tagsRow
+    readonly property var searchEntry: model.drawerSearchRow
 
     width: ShellMetrics.sidebarWidth
     edge: Qt.LeftEdge
@@ -47,21 +48,23 @@ Drawer {
     }
 
     component Rows: Repeater {
-        delegate: DrawerNavRow {
-            required property var modelData
+        delegate: Component {
+            DrawerNavRow {
+                required property var modelData
 
-            objectName: "navRow_" + modelData.destination
-            width: drawer.width
-            theme: drawer.theme
-            label: modelData.label
-            iconText: modelData.iconText
-            selectedIconText: modelData.selectedIconText
-            mirrored: modelData.mirrored
-            selected: modelData.active
-            count: modelData.badgeCount
-            overdueCount: modelData.overdueCount
-            countText: modelData.badgeText
-            onTapped: drawer.openDestination(modelData.destination)
+                objectName: "navRow_" + modelData.destination
+                width: drawer.width
+                theme: drawer.theme
+                label: modelData.label
+                iconText: modelData.iconText
+                selectedIconText: modelData.selectedIconText
+                mirrored: modelData.mirrored && Qt.application.layoutDirection === Qt.RightToLeft
+                selected: modelData.active
+                count: modelData.badgeCount
+                overdueCount: modelData.overdueCount
+                countText: modelData.badgeText
+                onTapped: drawer.openDestination(modelData.destination)
+            }
         }
     }
 
@@ -97,8 +100,8 @@ Drawer {
                 objectName: "drawerSearch"
                 width: drawer.width
                 theme: drawer.theme
-                label: drawer.model.drawerSearchRow.label
-                iconText: drawer.model.drawerSearchRow.iconText
+                label: drawer.searchEntry.label
+                iconText: drawer.searchEntry.iconText
                 onTapped: {
                     drawer.close();
                     drawer.model.openSearch();
@@ -135,7 +138,7 @@ Drawer {
                         iconText: modelData.markText
                         iconFont: modelData.markFont
                         iconColor: modelData.markColor !== "" ? modelData.markColor : "transparent"
-                        mirrored: modelData.markMirrored
+                        mirrored: modelData.markMirrored && Qt.application.layoutDirection === Qt.RightToLeft
                         selected: modelData.active
                         offersLongPress: true
                         onTapped: drawer.openRoute(modelData.route)
@@ -155,8 +158,6 @@ Drawer {
                     model: drawer.model.savedFilterRows
 
                     delegate: DrawerNavRow {
-                        id: filterRow
-
                         required property var modelData
 
                         objectName: "savedFilterRow_" + modelData.id
@@ -165,20 +166,8 @@ Drawer {
                         label: modelData.name
                         selected: modelData.active
                         offersLongPress: true
-                        // The filter's colour as a dot, filled while its page shows.
-                        leading: Component {
-                            Rectangle {
-                                readonly property color tint: filterRow.modelData.color !== ""
-                                                              ? filterRow.modelData.color : drawer.theme.inkTertiary
-
-                                width: 8
-                                height: 8
-                                radius: 4
-                                color: filterRow.selected ? tint : "transparent"
-                                border.color: tint
-                                border.width: filterRow.selected ? 0 : 1.5
-                            }
-                        }
+                        leading: "dot"
+                        leadingColor: modelData.color !== "" ? modelData.color : drawer.theme.inkTertiary
                         onTapped: drawer.openRoute(modelData.route)
                         // The filter menu, anchored to the row.
                         onLongPressed: drawer.model.openFilterMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
@@ -216,55 +205,14 @@ Drawer {
                         Repeater {
                             model: drawer.model.drawerAreaRows
 
-                            delegate: Column {
-                                id: areaGroup
-
+                            delegate: DrawerAreaGroup {
                                 required property var modelData
 
-                                DrawerNavRow {
-                                    objectName: "drawerAreaRow_" + areaGroup.modelData.id
-                                    width: drawer.width
-                                    theme: drawer.theme
-                                    label: areaGroup.modelData.name
-                                    iconText: areaGroup.modelData.iconText
-                                    iconFont: areaGroup.modelData.iconFont
-                                    iconColor: areaGroup.modelData.color !== "" ? areaGroup.modelData.color : "transparent"
-                                    selected: areaGroup.modelData.selected
-                                    offersLongPress: true
-                                    onTapped: drawer.openRoute(areaGroup.modelData.route)
-                                    // The area menu, anchored to the row.
-                                    onLongPressed: drawer.model.openAreaMenu(areaGroup.modelData.id,
-                                                                             mapToItem(null, 0, 0, width, height), true)
-                                }
-
-                                Repeater {
-                                    model: areaGroup.modelData.projects
-
-                                    delegate: DrawerNavRow {
-                                        id: projectRow
-
-                                        required property var modelData
-
-                                        objectName: "drawerProjectRow_" + modelData.id
-                                        x: 20
-                                        width: drawer.width - 20
-                                        theme: drawer.theme
-                                        label: modelData.name
-                                        selected: modelData.selected
-                                        count: modelData.count
-                                        countText: modelData.countText
-                                        leading: Component {
-                                            ProjectProgressRing {
-                                                size: 12
-                                                fill: projectRow.modelData.fill
-                                                tint: projectRow.selected ? drawer.theme.primary
-                                                    : projectRow.modelData.color !== "" ? projectRow.modelData.color
-                                                    : drawer.theme.inkSecondary
-                                            }
-                                        }
-                                        onTapped: drawer.openRoute(modelData.route)
-                                    }
-                                }
+                                width: drawer.width
+                                area: modelData
+                                theme: drawer.theme
+                                onOpened: route => drawer.openRoute(route)
+                                onMenuRequested: (areaId, anchor) => drawer.model.openAreaMenu(areaId, anchor, true)
                             }
                         }
 

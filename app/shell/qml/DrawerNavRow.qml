@@ -15,14 +15,18 @@ Item {
     property string iconFont: ShellMetrics.iconFontFamily
     // Unset: the secondary ink.
     property color iconColor: "transparent"
+    // Drawn mirrored (the caller decides: a mirrored glyph in a right-to-left layout).
     property bool mirrored: false
     property bool selected: false
     // Drawn when at least 1; `countText` is what is announced for it.
     property int count: 0
     property int overdueCount: 0
     property string countText: ""
-    // Drawn in place of the icon, centred in its 18 x 18 box.
-    property Component leading: null
+    // Drawn in place of the icon, centred in its 18 x 18 box: "dot" (a saved filter's colour, filled
+    // while selected) or "ring" (a project's progress ring at `ringFill`), in `leadingColor`.
+    property string leading: ""
+    property color leadingColor: "transparent"
+    property real ringFill: 0
     property bool offersLongPress: false
 
     signal tapped
@@ -54,7 +58,7 @@ Item {
 
             Text {
                 anchors.centerIn: parent
-                visible: row.leading === null
+                visible: row.leading === ""
                 font.family: row.iconFont
                 font.pixelSize: 18
                 text: row.selected ? row.selectedIconText : row.iconText
@@ -63,13 +67,27 @@ Item {
                      : row.iconColor.a > 0 ? row.iconColor : row.theme.inkSecondary
                 transform: Scale {
                     origin.x: 9
-                    xScale: row.mirrored && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+                    xScale: row.mirrored ? -1 : 1
                 }
             }
 
-            Loader {
+            Rectangle {
                 anchors.centerIn: parent
-                sourceComponent: row.leading
+                visible: row.leading === "dot"
+                width: 8
+                height: 8
+                radius: 4
+                color: row.selected ? row.leadingColor : "transparent"
+                border.color: row.leadingColor
+                border.width: row.selected ? 0 : 1.5
+            }
+
+            ProjectProgressRing {
+                anchors.centerIn: parent
+                visible: row.leading === "ring"
+                size: 12
+                fill: row.ringFill
+                tint: row.selected ? row.theme.primary : row.leadingColor
             }
         }
 

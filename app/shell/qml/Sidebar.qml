@@ -24,6 +24,8 @@ Rectangle {
     property bool refreshing: false
     // The footer's sync button (none: the footer shows no sync button).
     property Component syncButton: null
+    // The Favorites heading's button to the favourites page.
+    readonly property var favoritesPageLink: model.favoritesPageLink
     // How far past the top the list has to be pulled before letting go refreshes.
     readonly property real pullThreshold: 64
 
@@ -279,9 +281,9 @@ Rectangle {
                 rows: sidebar.model.favoriteRows
                 theme: sidebar.theme
                 removable: true
-                actionIconText: sidebar.model.favoritesPageLink.iconText
-                actionLabel: sidebar.model.favoritesPageLink.label
-                onActionTriggered: sidebar.model.openRoute(sidebar.model.favoritesPageLink.route)
+                actionIconText: sidebar.favoritesPageLink.iconText
+                actionLabel: sidebar.favoritesPageLink.label
+                onActionTriggered: sidebar.model.openRoute(sidebar.favoritesPageLink.route)
                 onOpened: route => sidebar.model.openRoute(route)
                 onRemoveRequested: (type, entityId) => sidebar.model.removeFavorite(type, entityId)
                 onMenuRequested: (type, entityId, anchor) => sidebar.model.openFavoriteMenu(type, entityId, anchor)

@@ -125,7 +125,9 @@ TEST(FavoritesWindowTest, ListOpenMoveDragAndRemoveAsAUserWould)
     EXPECT_TRUE(waitUntil([&] { return storedOrder(window) == QStringList{"t1", "work", "home", "club"}; }))
         << storedOrder(window).join(u' ').toStdString();
 
-    // Delete on a focused row removes it; Undo brings it back in its place.
+    // Delete on a focused row removes it; Undo brings it back in its place. The reorder's answer
+    // lands first: an answer that arrived after the removal would list the row again.
+    window.settleRequests();
     window.shownItem(QStringLiteral("favoriteRow_area:home"))->forceActiveFocus();
     window.press(Qt::Key_Delete);
     EXPECT_TRUE(waitUntil([&] { return shownKeys(window) == QStringList{"task:t1", "area:work", "area:club"}; }));

@@ -64,7 +64,7 @@ TEST(SidebarFrameWindowTest, EntriesSayWhatIsSelectedAndAPullRefreshesWhileSigne
     EXPECT_EQ(rowOf(sidebar.topRows(), QStringLiteral("today")).value(QStringLiteral("semanticLabel")).toString(),
               QStringLiteral("Today, Selected, 1 item"));
     EXPECT_EQ(rowOf(sidebar.topRows(), QStringLiteral("inbox")).value(QStringLiteral("semanticLabel")).toString(),
-              QStringLiteral("Inbox"));
+              QStringLiteral("Inbox, 1 item"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerButton")) == nullptr; }));
     window.settleRequests();
 

@@ -11,7 +11,6 @@ import Quellory.Ui.Theme
 FocusableListRow {
     id: row
 
-    required property WindowTheme theme
     required property string key
     required property string name
     required property string kindLabel

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Quellory.Favorites.Screen
 import Quellory.Ui.Controls
 import Quellory.Ui.Layout
