@@ -181,7 +181,7 @@ Drawer {
                     width: drawer.width
                     theme: drawer.theme
                     label: "New filter"
-                    iconText: ShellMetrics.iconText(0xE145)
+                    iconText: ShellMetrics.iconText(0xF537)
                     onTapped: {
                         drawer.close();
                         drawer.model.collections.createFilter();
@@ -203,7 +203,7 @@ Drawer {
 
                     Column {
                         Repeater {
-                            model: drawer.model.drawerAreaRows
+                            model: drawer.model.areaRows
 
                             delegate: DrawerAreaGroup {
                                 required property var modelData

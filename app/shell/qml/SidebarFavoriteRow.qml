@@ -118,7 +118,7 @@ Item {
                 anchors.centerIn: parent
                 font.family: ShellMetrics.iconFontFamily
                 font.pixelSize: 14
-                text: ShellMetrics.iconText(0xE838)
+                text: ShellMetrics.iconText(58877)
                 textFormat: Text.PlainText
                 color: row.theme.warning
             }

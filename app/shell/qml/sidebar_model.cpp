@@ -404,7 +404,7 @@ QString SidebarModel::collapseTooltip() const
 QVariantMap SidebarModel::favoritesPageLink()
 {
     return {{QStringLiteral("label"), QStringLiteral("All favorites")},
-            {QStringLiteral("iconText"), shellIconText(0xE5C8)}, // arrow_forward
+            {QStringLiteral("iconText"), shellIconText(0xF028A)}, // a list
             {QStringLiteral("route"), QStringLiteral("/favorites")}};
 }
 
@@ -501,17 +501,21 @@ QVariantMap SidebarModel::projectRow(const SidebarProject &project, int depth) c
 {
     const QString route = projectRoute(project.id);
     const auto open = m_projectCounts.open.find(project.id);
+    const int openCount = open == m_projectCounts.open.end() ? 0 : std::max(0, open->second);
     const auto progress = progressOf(project.id);
     return {
         {QStringLiteral("id"), project.id},
         {QStringLiteral("name"), project.name},
         {QStringLiteral("color"), colorText(project.color)},
         {QStringLiteral("route"), route},
-        {QStringLiteral("active"), m_location == route || m_location.startsWith(route + QLatin1Char('/'))},
+        // The drawer selects a project at its own page only, not below it.
+        {QStringLiteral("active"), m_location == route},
         {QStringLiteral("depth"), depth},
-        {QStringLiteral("openCount"), open == m_projectCounts.open.end() ? 0 : open->second},
+        {QStringLiteral("openCount"), openCount},
+        {QStringLiteral("countText"), openCount > 0 ? navBadgeAccessibilityText({openCount, 0}) : QString()},
         {QStringLiteral("completed"), progress.completed},
         {QStringLiteral("total"), progress.total},
+        {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
     };
 }
 
@@ -606,36 +610,6 @@ QVariantList SidebarModel::areaNodes() const
         node.insert(QStringLiteral("label"), areaRowLabel(area.name, selected, projectCount));
         node.insert(QStringLiteral("projects"), projects);
         list.append(node);
-    }
-    return list;
-}
-
-QVariantList SidebarModel::drawerAreaRows() const
-{
-    QVariantList list;
-    for (const SidebarArea *shown : userAreas()) {
-        const SidebarArea &area = *shown;
-        QVariantList projects;
-        for (const auto &project : area.projects) {
-            const QString route = projectRoute(project.id);
-            const auto open = m_projectCounts.open.find(project.id);
-            const int count = open == m_projectCounts.open.end() ? 0 : std::max(0, open->second);
-            const auto progress = progressOf(project.id);
-            projects.append(QVariantMap{
-                {QStringLiteral("id"), project.id},
-                {QStringLiteral("name"), project.name},
-                {QStringLiteral("color"), colorText(project.color)},
-                {QStringLiteral("route"), route},
-                {QStringLiteral("selected"), m_location == route},
-                {QStringLiteral("count"), count},
-                {QStringLiteral("countText"), count > 0 ? navBadgeAccessibilityText({count, 0}) : QString()},
-                {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
-            });
-        }
-        QVariantMap row = areaRowBase(area);
-        row.insert(QStringLiteral("selected"), m_location == areaRoute(area.id));
-        row.insert(QStringLiteral("projects"), projects);
-        list.append(row);
     }
     return list;
 }

@@ -181,9 +181,9 @@ class SidebarModel : public QObject {
     Q_PROPERTY(QVariantList drawerFavoriteRows READ drawerFavoriteRows NOTIFY sectionsChanged)
     // The Favorites heading's button to the favourites page: label (also the tooltip), iconText, route.
     Q_PROPERTY(QVariantMap favoritesPageLink READ favoritesPageLink CONSTANT)
-    // "loading", "error" or "ready"; the areas (not system areas) as maps: id, name, iconText,
-    // iconFont, color, route, active, projects (id, name, color, route, active, depth, openCount,
-    // completed, total).
+    // "loading", "error" or "ready"; the drawer's areas (not system areas) as maps: id, name,
+    // iconText, iconFont, color, route, active, projects (id, name, color, route, active, depth,
+    // openCount, countText, completed, total, fill). Rows are active at their own page only.
     Q_PROPERTY(QString areasState READ areasState NOTIFY sectionsChanged)
     // Section name -> stored collapsed flag.
     Q_PROPERTY(QVariantMap collapsedSections READ collapsedSections NOTIFY sectionsChanged)
@@ -197,11 +197,6 @@ class SidebarModel : public QObject {
     // id, name, color, route, selected, expanded (top level only), count, fill (the ring's level),
     // label, subprojects (the same maps, without subprojects).
     Q_PROPERTY(QVariantList areaNodes READ areaNodes NOTIFY sectionsChanged)
-    // The drawer's "Areas": the areas (not system areas) as maps: id, name, iconText, iconFont, color,
-    // route, selected, projects. Each project: id, name, color, route, selected, count (0 unless at
-    // least 1 task is open), countText (its spoken count), fill (the ring's level). Rows are selected
-    // only at their own location, never below it.
-    Q_PROPERTY(QVariantList drawerAreaRows READ drawerAreaRows NOTIFY sectionsChanged)
     // Whether the rows' add buttons have something to run.
     Q_PROPERTY(bool canAddProject READ canAddProject NOTIFY sectionsChanged)
     Q_PROPERTY(bool canAddSubproject READ canAddSubproject NOTIFY sectionsChanged)
@@ -280,7 +275,6 @@ public:
     ErrorStateViewModel *areasErrorState() const { return m_areasErrorState; }
     QVariantList areaRows() const;
     QVariantList areaNodes() const;
-    QVariantList drawerAreaRows() const;
     bool canAddProject() const { return bool(m_sidebarSeams.addProjectToArea); }
     bool canAddSubproject() const { return bool(m_sidebarSeams.addSubproject); }
     QVariantList savedFilterRows() const;

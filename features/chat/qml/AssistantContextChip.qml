@@ -9,7 +9,7 @@ Item {
 
     required property WindowTheme theme
     required property string label
-    property int glyph: 0xE8B4
+    property int glyph: 0xF85A
 
     implicitWidth: chip.width
     implicitHeight: chip.height + 8

@@ -117,9 +117,9 @@ TEST(SidebarFrameWindowTest, TheNarrowWindowsDrawerListsFiltersAndProjectsAndClo
     // Reopened, the project's row is the selected one; its own page only, not below it.
     const auto selectedProjects = [&] {
         QStringList ids;
-        for (const QVariant &area : sidebarOf(window).drawerAreaRows())
+        for (const QVariant &area : sidebarOf(window).areaRows())
             for (const QVariant &project : area.toMap().value(QStringLiteral("projects")).toList())
-                if (project.toMap().value(QStringLiteral("selected")).toBool())
+                if (project.toMap().value(QStringLiteral("active")).toBool())
                     ids << project.toMap().value(QStringLiteral("id")).toString();
         return ids;
     };

@@ -85,7 +85,7 @@ char32_t favoriteKindGlyph(FavoriteType type, bool completed)
     if (type == FavoriteType::task && completed)
         return completedTaskIcon.codePoint;
     if (type == FavoriteType::filter)
-        return 0xE152; // a funnel: saved filters are not an entity kind of their own
+        return 0xE280; // a funnel: saved filters are not an entity kind of their own
     return entityKindIcon(enumName(type)).codePoint;
 }
 

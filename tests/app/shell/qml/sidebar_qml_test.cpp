@@ -198,7 +198,9 @@ TEST(SidebarModelSections, AreasLeaveOutSystemAreasAndCarryProjectCountsAndProgr
     EXPECT_EQ(docs.value("openCount").toInt(), 0);
     EXPECT_EQ(docs.value("depth").toInt(), 1);
     EXPECT_FALSE(launch.value("active").toBool()) << "a parent project is not its sub-project";
-    EXPECT_TRUE(docs.value("active").toBool());
+    EXPECT_FALSE(docs.value("active").toBool()) << "a row is active at its own page only, not below it";
+    model.setLocation(QStringLiteral("/projects/p2"));
+    EXPECT_TRUE(model.areaRows().front().toMap().value("projects").toList().at(1).toMap().value("active").toBool());
     EXPECT_EQ(areas.front().toMap().value("route").toString(), QStringLiteral("/areas/work"));
 
     model.setAreaTree({.state = SidebarAreaTree::State::loading});

@@ -46,7 +46,7 @@ FocusableListRow {
         visible: row.swipeOffset < 0
         theme: row.theme
         color: row.theme.error
-        icon: 0xE872
+        icon: 0xE1BB
         alignment: Qt.AlignRight
         armed: row.swipeArmed
         radius: 10
@@ -144,7 +144,7 @@ FocusableListRow {
             opacity: row.hovered || row.lifted ? 1 : 0
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            text: ControlIcons.icon(0xE945)
+            text: ControlIcons.icon(0xE207)
             textFormat: Text.PlainText
             font.family: ControlIcons.family
             font.pixelSize: 18

@@ -9,7 +9,7 @@ import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 
 // The favourites page: the header with its count, then the loading rows, the failure with Retry, the
-// empty state or the list in the user's order, at most 720 wide.
+// empty state or the list in the user's order, at most 720 wide under the header's title.
 Item {
     id: root
 
@@ -92,9 +92,9 @@ Item {
 
             objectName: "favoritesList"
             visible: root.screen.state === "list"
-            x: Math.max(0, (body.width - width) / 2)
+            x: 8
             y: 8
-            width: Math.min(body.width, 720)
+            width: Math.min(body.width - 16, 720)
             height: body.height - 8
             clip: true
             model: root.screen.rowModel
