@@ -9,6 +9,7 @@ import Quellory.Organisation.Editor
 import Quellory.Ui.Sync
 import Quellory.Tasks.Today
 import Quellory.Filters.Screen
+import Quellory.Favorites.Screen
 import Quellory.Organisation.Tags
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
@@ -301,6 +302,28 @@ ApplicationWindow {
                         anchors.fill: parent
                         page: tagPage.pageModel
                         theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "favorites" ? 1 : 0
+
+                delegate: Item {
+                    id: favoritesPage
+
+                    objectName: "favoritesPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property FavoritesScreenModel screenModel: root.windowContext.createFavoritesModel(favoritesPage) as FavoritesScreenModel
+
+                    FavoritesScreen {
+                        anchors.fill: parent
+                        screen: favoritesPage.screenModel
+                        theme: root.theme
+                        sidebarCollapsed: (root.windowContext.panels as PanelLayoutState)?.sidebarCollapsed ?? false
+                        onSearchRequested: root.windowContext.showQuickFind()
+                        onMenuRequested: (root.windowContext.shellFrame as ShellFrameModel)?.openDrawer()
                     }
                 }
             }

@@ -166,6 +166,8 @@ public:
     // The tags page's model ("/tags") and one tag's page ("/tags/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createTagsModel(QObject *page);
     Q_INVOKABLE QObject *createTagPageModel(QObject *page, const QString &location);
+    // The favourites page's model, owned by `page`.
+    Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.
     Q_INVOKABLE QObject *createWelcomeModel(QObject *page, bool replay);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").

@@ -221,7 +221,8 @@ std::vector<SidebarFavorite> sidebarFavorites(const ResolvedFavoriteList &resolv
     std::vector<SidebarFavorite> rows;
     rows.reserve(resolved.size());
     for (const ResolvedFavorite &item : resolved)
-        rows.push_back({item.favorite.type, item.favorite.entityId, item.name, item.icon, item.color, item.route});
+        rows.push_back(
+            {item.favorite.type, item.favorite.entityId, item.name, item.icon, item.color, item.route, item.completed});
     return rows;
 }
 
@@ -652,6 +653,9 @@ std::vector<Override> WindowContext::shellOverrides()
                 return {};
             return std::make_shared<ScopedTitleParsingStore>(preferences, *user);
         }));
+    // A pull to refresh reloads everything only for a signed-in user with an access token.
+    overrides.push_back(signedInForRefreshProvider.overrideWith(
+        [](Ref &ref) { return ref.watch(select(authStateProvider, &AuthState::isSignedIn)); }));
     // No quick-add composer in this window yet: the task screens offer no "Add task" until it comes.
     overrides.push_back(openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer()));
     return overrides;

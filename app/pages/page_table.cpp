@@ -28,6 +28,7 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("OnboardingScreen"), PageView::welcome},
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
+        {QStringLiteral("FavoritesScreen"), PageView::favorites},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -98,6 +99,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("welcomeReplay");
     case PageView::notFound:
         return QStringLiteral("notFound");
+    case PageView::favorites:
+        return QStringLiteral("favorites");
     case PageView::placeholder:
         break;
     }

@@ -19,6 +19,7 @@ enum class PageView {
     welcome,      // "/onboarding": the welcome a new user meets
     welcomeReplay, // "/settings/welcome": the same surface with Done
     notFound,     // the router's error page, outside both shells
+    favorites,    // "/favorites"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -38,8 +39,8 @@ PageSpec pageForScreen(const QString &screen, const QString &location, int shell
 // the screens themselves are named in one table beside pageForScreen.
 bool routeHasScreen(const QString &location);
 
-// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "tags", "tag", "welcome",
-// "welcomeReplay", "notFound", "placeholder".
+// The view's name as Main.qml switches on it: "splash", "login", "register", "today", "tomorrow",
+// "next7days", "tags", "tag", "favorites", "welcome", "welcomeReplay", "notFound", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

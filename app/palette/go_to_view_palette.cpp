@@ -6,9 +6,7 @@
 
 namespace quellory {
 
-namespace {
-
-QString description(NavDestinationId view)
+QString goToViewDescription(NavDestinationId view)
 {
     using enum NavDestinationId;
     switch (view) {
@@ -49,11 +47,14 @@ QString description(NavDestinationId view)
     case settings:
         return QStringLiteral("App preferences");
     case scratchPad:
+        return QStringLiteral("Quick notes to file later");
     case aiChat:
-        return {};
+        return QStringLiteral("AI assistant");
     }
     return {};
 }
+
+namespace {
 
 std::vector<GoToViewRow> buildRows(std::span<const NavDestinationId> viewOrder)
 {
@@ -75,7 +76,7 @@ std::optional<GoToViewRow> goToViewRow(NavDestinationId view)
     const auto route = destinationRoute(view);
     if (!route)
         return std::nullopt;
-    return GoToViewRow{view, destinationLabel(view), description(view), *route};
+    return GoToViewRow{view, destinationLabel(view), goToViewDescription(view), *route};
 }
 
 double goToViewRowHeight(double textScale)

@@ -13,6 +13,9 @@
 
 namespace quellory {
 
+// The one-line description a destination row shows under its label ("Tasks due today").
+QString goToViewDescription(NavDestinationId view);
+
 struct GoToViewRow {
     NavDestinationId view;
     QString label;

@@ -1,6 +1,7 @@
 #include "app/shell/shell_frame_model.h"
 
 #include "app/shell/panel_layout_state.h"
+#include "ui/theme/layout_tokens.h"
 
 namespace quellory {
 
@@ -105,6 +106,11 @@ bool ShellFrameModel::toggleWindowMaximized(double x)
         return false;
     controls.toggleMaximized();
     return true;
+}
+
+QString ShellFrameModel::expandTooltip()
+{
+    return QStringLiteral("Expand sidebar (%1)").arg(shortcutLabel(QStringLiteral("B")));
 }
 
 void ShellFrameModel::toggleSidebar()

@@ -41,6 +41,8 @@ class ShellFrameModel : public QObject {
     // Covering pages (the settings pages) current now; the compact floating add button hides
     // while there is one.
     Q_PROPERTY(int coveringPages READ coveringPages NOTIFY frameChanged)
+    // The title strip's expand button: "Expand sidebar (" + the shortcut of B + ")".
+    Q_PROPERTY(QString expandTooltip READ expandTooltip CONSTANT)
 
 public:
     explicit ShellFrameModel(PanelLayoutState *panels, QObject *parent = nullptr);
@@ -57,6 +59,7 @@ public:
     double sidebarBoxWidth() const { return m_frame.sidebarBoxWidth; }
     bool offersSidebarToggle() const { return m_frame.offersSidebarToggle; }
     bool showsExpandButton() const { return m_frame.showsExpandButton; }
+    static QString expandTooltip();
     double pageWidth() const { return m_frame.pageWidth; }
     bool pageClipped() const { return m_frame.pageClipped; }
     double bottomInset() const { return m_frame.bottomInset; }

@@ -116,4 +116,14 @@ QString projectRowLabel(const QString &name, bool selected, int taskCount)
     return parts.join(QStringLiteral(", "));
 }
 
+QString navEntryLabel(const QString &label, bool selected, const QString &countText)
+{
+    QStringList parts{label};
+    if (selected)
+        parts.append(QStringLiteral("Selected"));
+    if (!countText.isEmpty())
+        parts.append(countText);
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace quellory

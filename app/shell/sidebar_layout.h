@@ -38,6 +38,9 @@ double projectRingFraction(int completed, int total);
 // "<name>[, Selected][, <n> task(s)]".
 QString areaRowLabel(const QString &name, bool selected, int projectCount);
 QString projectRowLabel(const QString &name, bool selected, int taskCount);
+// A navigation entry's: "<label>[, Selected][, <count text>]" ("Today, Selected, 5 items, 2 overdue");
+// `countText` is empty when the entry shows no count.
+QString navEntryLabel(const QString &label, bool selected, const QString &countText);
 
 // A favourite's row is active in the wide sidebar at its route or below it, in the drawer only at
 // its route exactly.

@@ -35,10 +35,12 @@ void ColorFieldModel::setValue(const QString &value)
     const std::optional<QColor> color = colorFromHexText(value.trimmed());
     const bool first = !m_valueSeen;
     m_valueSeen = true;
-    if (first)
-        m_customMode = color && !namedColorFor(*color);
-    else if (color == m_color)
+    // No colour clears the custom mark and a colour outside the palette sets it; a named colour
+    // leaves it as it was (a custom pick that lands on a named colour stays custom).
+    const bool custom = !color ? false : !namedColorFor(*color) ? true : m_customMode;
+    if (!first && color == m_color && custom == m_customMode)
         return;
+    m_customMode = custom;
     m_color = color;
     syncEditor();
     emit valueChanged();

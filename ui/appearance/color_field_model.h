@@ -47,7 +47,8 @@ public:
     explicit ColorFieldModel(QObject *parent = nullptr);
 
     QString value() const;
-    // Custom mode is decided by the first value only: on for a colour that is not a named one.
+    // The owner's colour: no colour (or one that does not read) ends custom mode, a colour that is
+    // not a named one starts it, a named colour leaves it as it was.
     void setValue(const QString &value);
 
     QString headerText() const;

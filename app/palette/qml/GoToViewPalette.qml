@@ -139,8 +139,8 @@ FocusScope {
 
                     Text {
                         id: rowIcon
-                        x: 12
-                        width: 24
+                        x: 16
+                        width: 20
                         horizontalAlignment: Text.AlignHCenter
                         anchors.verticalCenter: parent.verticalCenter
                         text: row.modelData.icon
@@ -151,7 +151,7 @@ FocusScope {
                     }
                     Column {
                         anchors.left: rowIcon.right
-                        anchors.leftMargin: 12
+                        anchors.leftMargin: 16
                         anchors.right: check.left
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 2
@@ -175,7 +175,7 @@ FocusScope {
                     Text {
                         id: check
                         anchors.right: parent.right
-                        anchors.rightMargin: 12
+                        anchors.rightMargin: 16
                         anchors.verticalCenter: parent.verticalCenter
                         visible: row.modelData.current
                         width: visible ? implicitWidth : 0
@@ -183,7 +183,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         font.family: root.theme.iconFontFamily
                         font.pixelSize: 18
-                        color: root.theme.accent
+                        color: root.theme.inkSecondary
                     }
                     MouseArea {
                         id: rowMouse
@@ -197,20 +197,50 @@ FocusScope {
 
             Rectangle { width: parent.width; height: 1; color: root.ready ? root.theme.divider : "transparent" }
 
-            Row {
-                x: 16
+            // The key hints: each key in its cap, then what it does.
+            Item {
+                width: parent.width
                 height: 35
-                spacing: 14
-                Repeater {
-                    model: [["↑↓", "navigate"], ["↵", "select"], ["Esc", "close"]]
-                    delegate: Text {
-                        required property var modelData
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "<b>" + modelData[0] + "</b> " + modelData[1]
-                        // escaped markup: the hints are this file's own literals
-                        textFormat: Text.StyledText
-                        font: root.ready ? root.theme.textFont("micro") : Qt.font({})
-                        color: root.ready ? root.theme.inkTertiary : "transparent"
+
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 16
+
+                    Repeater {
+                        model: root.ready ? root.model.keyHints : []
+
+                        delegate: Row {
+                            id: hint
+
+                            required property var modelData
+
+                            spacing: 4
+
+                            Rectangle {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: keyText.implicitWidth + 12
+                                height: keyText.implicitHeight + 4
+                                radius: 4
+                                color: root.theme.surfaceSunken
+
+                                Text {
+                                    id: keyText
+
+                                    anchors.centerIn: parent
+                                    text: hint.modelData.key
+                                    textFormat: Text.PlainText
+                                    font: root.theme.textFont("micro")
+                                    color: root.theme.inkSecondary
+                                }
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: hint.modelData.action
+                                textFormat: Text.PlainText
+                                font: root.theme.textFont("micro")
+                                color: root.theme.inkTertiary
+                            }
+                        }
                     }
                 }
             }

@@ -3,6 +3,8 @@
 #include "app/palette/nav_destinations.h"
 #include "ui/theme/material_icons.h"
 
+#include <QVariantMap>
+
 namespace quellory {
 
 namespace {
@@ -15,6 +17,15 @@ QString glyph(char32_t codePoint)
 }
 
 } // namespace
+
+QVariantList GoToViewPaletteModel::keyHints()
+{
+    const auto hint = [](const char *key, const char *action) {
+        return QVariantMap{{QStringLiteral("key"), QString::fromUtf8(key)},
+                           {QStringLiteral("action"), QString::fromUtf8(action)}};
+    };
+    return {hint("↑↓", "navigate"), hint("↵", "select"), hint("Esc", "close")};
+}
 
 GoToViewPaletteModel::GoToViewPaletteModel(QString currentLocation, std::span<const NavDestinationId> viewOrder,
                                            QObject *parent)

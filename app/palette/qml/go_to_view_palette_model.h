@@ -20,6 +20,8 @@ class GoToViewPaletteModel : public QObject {
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString closeTooltip READ closeTooltip CONSTANT)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    // The footer's hints as maps of key and action: "↑↓" navigate, "↵" select, "Esc" close.
+    Q_PROPERTY(QVariantList keyHints READ keyHints CONSTANT)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY changed)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
     Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY changed)
@@ -31,6 +33,7 @@ public:
 
     QString title() const { return GoToViewPalette::title; }
     QString closeTooltip() const { return GoToViewPalette::closeTooltip; }
+    static QVariantList keyHints();
     // {label, description, route, icon, current} per row.
     QVariantList rows() const;
     int selectedIndex() const { return m_palette.selectedIndex(); }

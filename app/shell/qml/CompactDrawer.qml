@@ -5,9 +5,10 @@ import QtQuick.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
 
-// The compact window's navigation drawer: the account card, the search entry, every shown destination
-// under "Views", favourites, areas, saved filters, Tags, then Scratch Pad, AI Chat (while available)
-// and Settings. A tap closes the drawer, then hands the destination or route to the model.
+// The compact window's navigation drawer: the account card, Search, every shown destination under
+// "Views", the favourites, the saved filters with "New filter", the areas with their projects and
+// "New area", Tags, then Scratch Pad, AI Chat (while available) and Settings. A navigation row closes
+// the drawer, then hands its destination or route to the model.
 Drawer {
     id: drawer
 
@@ -16,6 +17,7 @@ Drawer {
     // The theme\'s text styles by name.
     readonly property var fonts: theme.fonts
     readonly property var tagsEntry: model.tagsRow
+    readonly property var searchEntry: model.drawerSearchRow
 
     width: ShellMetrics.sidebarWidth
     edge: Qt.LeftEdge
@@ -45,28 +47,24 @@ Drawer {
         }
     }
 
-    component Divider: Item {
-        width: drawer.width
-        height: 17
-
-        Rectangle {
-            x: 16
-            y: 8
-            width: parent.width - 32
-            height: 1
-            color: drawer.theme.divider
-        }
-    }
-
     component Rows: Repeater {
-        delegate: NavRow {
-            required property var modelData
+        delegate: Component {
+            DrawerNavRow {
+                required property var modelData
 
-            x: 8
-            width: drawer.width - 16
-            entry: modelData
-            theme: drawer.theme
-            onTapped: drawer.openDestination(modelData.destination)
+                objectName: "navRow_" + modelData.destination
+                width: drawer.width
+                theme: drawer.theme
+                label: modelData.label
+                iconText: modelData.iconText
+                selectedIconText: modelData.selectedIconText
+                mirrored: modelData.mirrored && Qt.application.layoutDirection === Qt.RightToLeft
+                selected: modelData.active
+                count: modelData.badgeCount
+                overdueCount: modelData.overdueCount
+                countText: modelData.badgeText
+                onTapped: drawer.openDestination(modelData.destination)
+            }
         }
     }
 
@@ -97,121 +95,152 @@ Drawer {
                 height: 4
             }
 
-            NavRow {
+            // Quick find opens over the window once the drawer has closed.
+            DrawerActionRow {
                 objectName: "drawerSearch"
-                x: 8
-                width: drawer.width - 16
-                entry: drawer.model.drawerSearchRow
+                width: drawer.width
                 theme: drawer.theme
+                label: drawer.searchEntry.label
+                iconText: drawer.searchEntry.iconText
                 onTapped: {
                     drawer.close();
                     drawer.model.openSearch();
                 }
             }
 
-            Divider {}
+            DrawerSection {
+                width: drawer.width
+                title: drawer.model.viewsTitle
+                theme: drawer.theme
 
-            Text {
-                leftPadding: 18
-                topPadding: 4
-                bottomPadding: 4
-                text: drawer.model.viewsTitle
-                textFormat: Text.PlainText
-                font: drawer.fonts.sectionCaps
-                color: drawer.theme.inkTertiary
+                Rows {
+                    model: drawer.model.drawerRows
+                }
             }
 
-            Rows {
-                model: drawer.model.drawerRows
-            }
-
-            Divider {}
-
-            SidebarFavoritesSection {
+            DrawerSection {
                 objectName: "drawerFavoritesSection"
-                x: 8
-                width: drawer.width - 16
-                rows: drawer.model.drawerFavoriteRows
+                visible: drawer.model.drawerFavoriteRows.length > 0
+                width: drawer.width
+                title: "Favorites"
                 theme: drawer.theme
-                onOpened: route => drawer.openRoute(route)
-                onMenuRequested: (type, entityId, anchor) => drawer.model.openFavoriteMenu(type, entityId, anchor)
+
+                Repeater {
+                    model: drawer.model.drawerFavoriteRows
+
+                    delegate: DrawerNavRow {
+                        required property var modelData
+
+                        objectName: "drawerFavoriteRow_" + modelData.entityId
+                        width: drawer.width
+                        theme: drawer.theme
+                        label: modelData.label
+                        iconText: modelData.markText
+                        iconFont: modelData.markFont
+                        iconColor: modelData.markColor !== "" ? modelData.markColor : "transparent"
+                        mirrored: modelData.markMirrored && Qt.application.layoutDirection === Qt.RightToLeft
+                        selected: modelData.active
+                        offersLongPress: true
+                        onTapped: drawer.openRoute(modelData.route)
+                        onLongPressed: drawer.model.openFavoriteMenu(modelData.type, modelData.entityId,
+                                                                     mapToItem(null, 0, 0, width, height))
+                    }
+                }
             }
 
-            SidebarAreasBody {
-                x: 8
-                width: drawer.width - 16
-                model: drawer.model
+            DrawerSection {
+                objectName: "drawerFiltersSection"
+                width: drawer.width
+                title: "Saved Filters"
                 theme: drawer.theme
-                placeholderWidths: [120, 96, 140]
 
-                Column {
-                    Repeater {
-                        model: drawer.model.areaRows
+                Repeater {
+                    model: drawer.model.savedFilterRows
 
-                        // The area's own icon in its own colour.
-                        delegate: SidebarFavoriteRow {
-                            required property var modelData
+                    delegate: DrawerNavRow {
+                        required property var modelData
 
-                            objectName: "drawerAreaRow_" + modelData.id
-                            width: drawer.width - 16
-                            entry: ({
-                                    entityId: modelData.id,
-                                    label: modelData.name,
-                                    markText: modelData.iconText,
-                                    markFont: modelData.iconFont,
-                                    markMirrored: false,
-                                    markColor: modelData.color,
-                                    active: modelData.active
-                                })
+                        objectName: "savedFilterRow_" + modelData.id
+                        width: drawer.width
+                        theme: drawer.theme
+                        label: modelData.name
+                        selected: modelData.active
+                        offersLongPress: true
+                        leading: "dot"
+                        leadingColor: modelData.color !== "" ? modelData.color : drawer.theme.inkTertiary
+                        onTapped: drawer.openRoute(modelData.route)
+                        // The filter menu, anchored to the row.
+                        onLongPressed: drawer.model.openFilterMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
+                    }
+                }
+
+                // The editor takes over from the drawer, which closes.
+                DrawerActionRow {
+                    objectName: "drawerNewFilter"
+                    visible: drawer.model.collections.offersCreateFilter
+                    width: drawer.width
+                    theme: drawer.theme
+                    label: "New filter"
+                    iconText: ShellMetrics.iconText(0xF537)
+                    onTapped: {
+                        drawer.close();
+                        drawer.model.collections.createFilter();
+                    }
+                }
+            }
+
+            DrawerSection {
+                objectName: "drawerAreasSection"
+                width: drawer.width
+                title: "Areas"
+                theme: drawer.theme
+
+                SidebarAreasBody {
+                    width: drawer.width
+                    model: drawer.model
+                    theme: drawer.theme
+                    placeholderWidths: [120, 96, 140]
+
+                    Column {
+                        Repeater {
+                            model: drawer.model.areaRows
+
+                            delegate: DrawerAreaGroup {
+                                required property var modelData
+
+                                width: drawer.width
+                                area: modelData
+                                theme: drawer.theme
+                                onOpened: route => drawer.openRoute(route)
+                                onMenuRequested: (areaId, anchor) => drawer.model.openAreaMenu(areaId, anchor, true)
+                            }
+                        }
+
+                        DrawerActionRow {
+                            objectName: "drawerNewArea"
+                            width: drawer.width
                             theme: drawer.theme
-                            onTapped: drawer.openRoute(modelData.route)
-                            // The area menu, anchored to the row.
-                            onContextRequested: drawer.model.openAreaMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
+                            label: "New area"
+                            iconText: ShellMetrics.iconText(0xF537)
+                            onTapped: drawer.model.createArea()
                         }
                     }
-
-                    NavRow {
-                        objectName: "drawerNewArea"
-                        width: drawer.width - 16
-                        entry: ({
-                                destination: "newArea",
-                                label: "New area",
-                                iconText: ShellMetrics.iconText(0xF537),
-                                selectedIconText: ShellMetrics.iconText(0xF537),
-                                mirrored: false,
-                                active: false,
-                                badgeCount: 0,
-                                overdueCount: 0,
-                                badgeText: ""
-                            })
-                        theme: drawer.theme
-                        onTapped: drawer.model.createArea()
-                    }
                 }
             }
 
-            Repeater {
-                model: drawer.model.savedFilterRows
-
-                delegate: SidebarSavedFilterRow {
-                    required property var modelData
-
-                    x: 8
-                    width: drawer.width - 16
-                    entry: modelData
-                    theme: drawer.theme
-                    onTapped: drawer.openRoute(modelData.route)
-                    // The filter menu, anchored to the row.
-                    onContextRequested: drawer.model.openFilterMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
-                }
+            Item {
+                width: 1
+                height: 8
             }
 
-            NavRow {
+            DrawerNavRow {
                 objectName: "drawerTagsRow"
-                x: 8
-                width: drawer.width - 16
-                entry: drawer.tagsEntry
+                width: drawer.width
                 theme: drawer.theme
+                label: drawer.tagsEntry.label
+                iconText: drawer.tagsEntry.iconText
+                selectedIconText: drawer.tagsEntry.selectedIconText
+                selected: drawer.tagsEntry.active
                 onTapped: drawer.openRoute(drawer.tagsEntry.route)
             }
 
@@ -221,7 +250,7 @@ Drawer {
 
             Item {
                 width: 1
-                height: 4
+                height: 8
             }
         }
     }

@@ -2,73 +2,113 @@ import QtQuick
 import Quellory.App.Shell
 import Quellory.Ui.Theme
 
-// One destination row of the sidebar or the drawer: icon, label and count badge; active rows show
-// the selected icon on the selection fill. A tap is reported through `tapped`.
-Rectangle {
+// One destination entry of the wide sidebar: icon, label and count. The selected entry shows its
+// selected icon in the brand accent, a bold label on the accent tint and a bar in the brand accent at
+// the sidebar's edge. A tap is reported through `tapped`.
+Item {
     id: row
 
     required property var entry
     required property WindowTheme theme
-    // The theme\'s text styles by name.
-    readonly property var fonts: theme.fonts
     readonly property bool active: entry.active
+    readonly property int badgeCount: entry.badgeCount ?? 0
+    readonly property int overdueCount: entry.overdueCount ?? 0
 
     signal tapped
 
     objectName: "navRow_" + entry.destination
-    height: theme.rowHeight
-    radius: 6
-    color: active ? theme.selectionFill : (mouse.containsMouse ? theme.hoverOverlay : "transparent")
+    implicitHeight: box.height + 2
     Accessible.role: Accessible.Button
-    Accessible.name: entry.label
-    Accessible.selected: active
+    Accessible.name: row.entry.semanticLabel ?? row.entry.label
+    Accessible.selected: row.active
 
-    Text {
-        id: icon
+    // 12 px in from the list on either side (the list itself stands 8 in).
+    Rectangle {
+        id: box
 
-        x: 10
-        anchors.verticalCenter: parent.verticalCenter
-        font.family: ShellMetrics.iconFontFamily
-        font.pixelSize: 18
-        text: row.active ? row.entry.selectedIconText : row.entry.iconText
-        textFormat: Text.PlainText
-        color: row.active ? row.theme.primary : row.theme.inkTertiary
-        transform: Scale {
-            origin.x: icon.width / 2
-            xScale: row.entry.mirrored && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+        x: 4
+        y: 1
+        width: row.width - 8
+        height: Math.max(16, labelText.implicitHeight) + 14
+        radius: 9
+        color: row.active ? row.theme.accentTint : (mouse.containsMouse ? row.theme.hoverOverlay : "transparent")
+
+        // Only its right corners are rounded: the left ones are clipped away.
+        Item {
+            objectName: "navSelectionBar"
+            visible: row.active
+            x: -12
+            y: 8
+            width: 3
+            height: box.height - 16
+            clip: true
+
+            Rectangle {
+                x: -2
+                width: 5
+                height: parent.height
+                radius: 2
+                color: row.theme.primary
+            }
         }
-    }
 
-    Text {
-        anchors.left: icon.right
-        anchors.leftMargin: 10
-        anchors.right: badge.left
-        anchors.rightMargin: 8
-        anchors.verticalCenter: parent.verticalCenter
-        text: row.entry.label
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        font: row.fonts.rowTitle
-        color: row.active ? row.theme.ink : row.theme.inkSecondary
-    }
+        Text {
+            id: icon
 
-    CountBadge {
-        id: badge
+            x: 10
+            width: 16
+            anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: Text.AlignHCenter
+            font.family: ShellMetrics.iconFontFamily
+            font.pixelSize: 16
+            text: row.active ? row.entry.selectedIconText : row.entry.iconText
+            textFormat: Text.PlainText
+            color: row.active ? row.theme.primary : row.theme.inkSecondary
+            transform: Scale {
+                origin.x: icon.width / 2
+                xScale: row.entry.mirrored && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+            }
+        }
 
-        anchors.right: parent.right
-        anchors.rightMargin: 10
-        anchors.verticalCenter: parent.verticalCenter
-        theme: row.theme
-        count: row.entry.badgeCount
-        overdueCount: row.entry.overdueCount
-        accessibleText: row.entry.badgeText
-    }
+        Text {
+            id: labelText
 
-    MouseArea {
-        id: mouse
+            anchors.left: icon.right
+            anchors.leftMargin: 10
+            anchors.right: badge.visible ? badge.left : parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.entry.label
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: row.theme.textFont("rowTitle", { weight: row.active ? Font.Bold : Font.Medium })
+            color: row.active ? row.theme.ink : row.theme.inkSoft
+        }
 
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: row.tapped()
+        // The count, in the accent while selected or while some of it is overdue.
+        Text {
+            id: badge
+
+            objectName: "navRowCount"
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.badgeCount > 0
+            leftPadding: 4
+            text: row.badgeCount
+            textFormat: Text.PlainText
+            font: row.theme.textFont("caption")
+            color: row.active || row.overdueCount > 0 ? row.theme.accent : row.theme.inkTertiary
+            Accessible.name: row.entry.badgeText ?? ""
+        }
+
+        MouseArea {
+            id: mouse
+
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: row.tapped()
+        }
     }
 }

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
@@ -72,6 +73,25 @@ Rectangle {
         width: root.width
         height: ShellMetrics.titleStripHeight
 
+        // Over the sidebar the strip takes its colour and follows its width as it collapses, then the
+        // sidebar's edge continues up to the top while it is shown.
+        Rectangle {
+            objectName: "titleStripSidebarPart"
+            visible: root.frame.wide
+            width: sidebarBox.width
+            height: parent.height
+            color: root.theme.surfaceSunken
+        }
+
+        Rectangle {
+            objectName: "titleStripDivider"
+            visible: root.frame.wide && root.frame.sidebarShown
+            x: sidebarBox.width
+            width: ShellMetrics.dividerWidth
+            height: parent.height
+            color: root.theme.divider
+        }
+
         // Moves the window once the pointer drags past the start distance, and maximises or
         // restores it on a double click; the model leaves the window's own buttons and the expand
         // button alone.
@@ -96,22 +116,40 @@ Rectangle {
             onDoubleClicked: mouse => root.frame.toggleWindowMaximized(mouse.x)
         }
 
-        Text {
+        // The compact expand button: 6 px around its glyph, no fill until hovered.
+        Rectangle {
             objectName: "expandButton"
             visible: root.frame.showsExpandButton
             x: ShellMetrics.titleStripExpandGap
             anchors.verticalCenter: parent.verticalCenter
-            font.family: ShellMetrics.iconFontFamily
-            font.pixelSize: 18
-            text: ShellMetrics.expandIcon
-            textFormat: Text.PlainText
-            color: root.theme.inkSecondary
+            width: expandGlyph.implicitWidth + 12
+            height: expandGlyph.implicitHeight + 12
+            radius: 8
+            color: expandMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
             Accessible.role: Accessible.Button
+            Accessible.name: root.frame.expandTooltip
+
+            Text {
+                id: expandGlyph
+
+                anchors.centerIn: parent
+                font.family: ShellMetrics.iconFontFamily
+                font.pixelSize: 18
+                text: ShellMetrics.expandIcon
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+            }
 
             MouseArea {
+                id: expandMouse
+
                 anchors.fill: parent
+                hoverEnabled: true
                 onClicked: root.frame.toggleSidebar()
             }
+
+            ToolTip.visible: expandMouse.containsMouse
+            ToolTip.text: root.frame.expandTooltip
         }
     }
 

@@ -24,6 +24,8 @@ Rectangle {
     property bool refreshing: false
     // The footer's sync button (none: the footer shows no sync button).
     property Component syncButton: null
+    // The Favorites heading's button to the favourites page.
+    readonly property var favoritesPageLink: model.favoritesPageLink
     // How far past the top the list has to be pulled before letting go refreshes.
     readonly property real pullThreshold: 64
 
@@ -123,42 +125,88 @@ Rectangle {
             }
         }
 
-        Rectangle {
-            objectName: "searchEntry"
-            x: 10
-            width: parent.width - 20
-            height: sidebar.theme.rowHeight
-            radius: 6
-            color: sidebar.theme.surface
-            border.color: sidebar.theme.border
-            Accessible.role: Accessible.Button
-            Accessible.name: sidebar.model.searchTooltip
+        // The search field: opens quick find and shows its shortcut without owning it.
+        Item {
+            width: parent.width
+            height: searchEntry.height + 2
 
-            Text {
-                id: searchIcon
+            Rectangle {
+                id: searchEntry
 
-                x: 8
-                anchors.verticalCenter: parent.verticalCenter
-                font.family: ShellMetrics.iconFontFamily
-                font.pixelSize: 16
-                text: ShellMetrics.searchIcon
-                textFormat: Text.PlainText
-                color: sidebar.theme.inkTertiary
-            }
+                objectName: "searchEntry"
+                x: 10
+                y: 2
+                width: parent.width - 20
+                height: Math.max(searchLabel.implicitHeight, keyCap.height) + 16
+                radius: 10
+                color: sidebar.theme.background
+                border.width: 1
+                border.color: searchMouse.containsMouse ? sidebar.theme.border : sidebar.theme.divider
+                Accessible.role: Accessible.Button
+                Accessible.name: sidebar.model.searchTooltip
 
-            Text {
-                anchors.left: searchIcon.right
-                anchors.leftMargin: 6
-                anchors.verticalCenter: parent.verticalCenter
-                text: sidebar.model.searchText
-                textFormat: Text.PlainText
-                font: sidebar.fonts.bodyMedium
-                color: sidebar.theme.inkTertiary
-            }
+                Text {
+                    id: searchIcon
 
-            MouseArea {
-                anchors.fill: parent
-                onClicked: sidebar.model.openSearch()
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.family: ShellMetrics.iconFontFamily
+                    font.pixelSize: 16
+                    text: ShellMetrics.searchIcon
+                    textFormat: Text.PlainText
+                    color: sidebar.theme.inkTertiary
+                }
+
+                Text {
+                    id: searchLabel
+
+                    anchors.left: searchIcon.right
+                    anchors.leftMargin: 8
+                    anchors.right: keyCap.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: sidebar.model.searchText
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: sidebar.fonts.bodyMedium
+                    color: sidebar.theme.inkTertiary
+                }
+
+                Rectangle {
+                    id: keyCap
+
+                    objectName: "searchKeyCap"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: keyText.implicitWidth + 12
+                    height: keyText.implicitHeight + 4
+                    radius: 5
+                    color: sidebar.theme.surfaceSunken
+                    border.width: 1
+                    border.color: sidebar.theme.divider
+
+                    Text {
+                        id: keyText
+
+                        anchors.centerIn: parent
+                        text: sidebar.theme.shortcutLabel("K")
+                        textFormat: Text.PlainText
+                        font: sidebar.fonts.caption
+                        color: sidebar.theme.inkTertiary
+                    }
+                }
+
+                MouseArea {
+                    id: searchMouse
+
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: sidebar.model.openSearch()
+                }
+
+                ToolTip.visible: searchMouse.containsMouse
+                ToolTip.text: sidebar.model.searchTooltip
             }
         }
 
@@ -233,6 +281,9 @@ Rectangle {
                 rows: sidebar.model.favoriteRows
                 theme: sidebar.theme
                 removable: true
+                actionIconText: sidebar.favoritesPageLink.iconText
+                actionLabel: sidebar.favoritesPageLink.label
+                onActionTriggered: sidebar.model.openRoute(sidebar.favoritesPageLink.route)
                 onOpened: route => sidebar.model.openRoute(route)
                 onRemoveRequested: (type, entityId) => sidebar.model.removeFavorite(type, entityId)
                 onMenuRequested: (type, entityId, anchor) => sidebar.model.openFavoriteMenu(type, entityId, anchor)

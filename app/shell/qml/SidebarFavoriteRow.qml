@@ -1,10 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
 
-// One favourite: its 18-pixel mark (own icon, leading emoji or the icon of its kind), its label, and
-// on hover a remove button when `removable`.
-Rectangle {
+// One favourite of the sidebar: its 16-pixel mark (own icon, leading emoji or the icon of its kind),
+// its label (struck through and muted once the task is done), and, faded in while hovered, the star
+// that takes it off the favourites when `removable`.
+Item {
     id: row
 
     required property var entry
@@ -12,6 +14,7 @@ Rectangle {
     property bool removable: false
     // The theme's text styles by name.
     readonly property var fonts: theme.fonts
+    readonly property bool hovered: mouse.containsMouse || removeMouse.containsMouse
 
     signal tapped
     signal removeRequested
@@ -19,82 +22,117 @@ Rectangle {
     signal contextRequested(point pointer)
 
     objectName: "favoriteRow_" + entry.entityId
-    height: theme.rowHeight
-    radius: 6
-    color: entry.active ? theme.selectionFill : (mouse.containsMouse ? theme.hoverOverlay : "transparent")
+    implicitHeight: box.height + 2
     Accessible.role: Accessible.Button
     Accessible.name: entry.label
     Accessible.selected: entry.active
 
-    Text {
-        id: mark
+    // 28 in from the sidebar's edge (the list stands 8 in), 12 from its far side.
+    Rectangle {
+        id: box
 
-        x: 10
-        width: 18
-        horizontalAlignment: Text.AlignHCenter
-        anchors.verticalCenter: parent.verticalCenter
-        font.family: row.entry.markFont !== "" ? row.entry.markFont : row.fonts.rowTitle.family
-        font.pixelSize: row.entry.markFont !== "" ? 18 : 15
-        text: row.entry.markText
-        textFormat: Text.PlainText
-        color: row.entry.markColor !== "" ? row.entry.markColor : row.theme.inkSecondary
-        transform: Scale {
-            origin.x: mark.width / 2
-            xScale: row.entry.markMirrored && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+        x: 20
+        y: 1
+        width: row.width - 24
+        height: Math.max(34, label.implicitHeight + 6)
+        radius: 8
+        color: row.entry.active ? row.theme.accentTint : (row.hovered ? row.theme.hoverOverlay : "transparent")
+
+        Text {
+            id: mark
+
+            x: 12
+            width: 16
+            horizontalAlignment: Text.AlignHCenter
+            anchors.verticalCenter: parent.verticalCenter
+            font.family: row.entry.markFont !== "" ? row.entry.markFont : row.fonts.rowTitle.family
+            font.pixelSize: row.entry.markFont !== "" ? 16 : 14
+            text: row.entry.markText
+            textFormat: Text.PlainText
+            color: row.entry.active ? row.entry.markColor
+                 : row.entry.completed ? row.theme.inkMuted
+                 : row.entry.markColor !== "" ? row.entry.markColor : row.theme.inkSecondary
+            transform: Scale {
+                origin.x: mark.width / 2
+                xScale: row.entry.markMirrored && Qt.application.layoutDirection === Qt.RightToLeft ? -1 : 1
+            }
         }
-    }
 
-    Text {
-        anchors.left: mark.right
-        anchors.leftMargin: 10
-        anchors.right: remove.visible ? remove.left : parent.right
-        anchors.rightMargin: 8
-        anchors.verticalCenter: parent.verticalCenter
-        text: row.entry.label
-        textFormat: Text.PlainText
-        elide: Text.ElideRight
-        font: row.fonts.rowTitle
-        color: row.entry.active ? row.theme.ink : row.theme.inkSecondary
-    }
+        Text {
+            id: label
 
-    MouseArea {
-        id: mouse
-
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onClicked: mouseEvent => {
-            if (mouseEvent.button === Qt.RightButton)
-                row.contextRequested(Qt.point(mouseEvent.x, mouseEvent.y));
-            else
-                row.tapped();
+            objectName: "favoriteLabel"
+            anchors.left: mark.right
+            anchors.leftMargin: 10
+            anchors.right: remove.visible ? remove.left : parent.right
+            anchors.rightMargin: remove.visible ? 4 : 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: row.entry.label
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: row.theme.textFont("rowTitle", {
+                weight: row.entry.active ? Font.Bold : Font.Medium,
+                strikeout: row.entry.completed === true
+            })
+            color: row.entry.completed ? row.theme.inkMuted : row.theme.ink
         }
-        onPressAndHold: mouseEvent => row.contextRequested(Qt.point(mouseEvent.x, mouseEvent.y))
-    }
-
-    Text {
-        id: remove
-
-        objectName: "removeFavorite_" + row.entry.entityId
-        anchors.right: parent.right
-        anchors.rightMargin: 8
-        anchors.verticalCenter: parent.verticalCenter
-        visible: row.removable && (mouse.containsMouse || removeMouse.containsMouse)
-        font.family: ShellMetrics.iconFontFamily
-        font.pixelSize: 16
-        text: ShellMetrics.closeIcon
-        textFormat: Text.PlainText
-        color: row.theme.inkTertiary
-        Accessible.role: Accessible.Button
-        Accessible.name: "Remove from favorites"
 
         MouseArea {
-            id: removeMouse
+            id: mouse
 
             anchors.fill: parent
-            anchors.margins: -4
             hoverEnabled: true
-            onClicked: row.removeRequested()
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            onClicked: mouseEvent => {
+                if (mouseEvent.button === Qt.RightButton)
+                    row.contextRequested(Qt.point(mouseEvent.x + box.x, mouseEvent.y + box.y));
+                else
+                    row.tapped();
+            }
+            onPressAndHold: mouseEvent => row.contextRequested(Qt.point(mouseEvent.x + box.x, mouseEvent.y + box.y))
+        }
+
+        Rectangle {
+            id: remove
+
+            objectName: "removeFavorite_" + row.entry.entityId
+            anchors.right: parent.right
+            anchors.rightMargin: 6
+            anchors.verticalCenter: parent.verticalCenter
+            width: row.theme.rowHeight
+            height: row.theme.rowHeight
+            radius: 6
+            opacity: row.removable && row.hovered ? 1 : 0
+            visible: opacity > 0
+            color: removeMouse.containsMouse ? row.theme.hoverOverlay : "transparent"
+            Accessible.role: Accessible.Button
+            Accessible.name: row.entry.removeLabel ?? ""
+
+            Behavior on opacity {
+                NumberAnimation { duration: 150 }
+            }
+
+            // The filled star: the favourites' mark.
+            Text {
+                anchors.centerIn: parent
+                font.family: ShellMetrics.iconFontFamily
+                font.pixelSize: 14
+                text: ShellMetrics.iconText(58877)
+                textFormat: Text.PlainText
+                color: row.theme.warning
+            }
+
+            MouseArea {
+                id: removeMouse
+
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: row.removeRequested()
+            }
+
+            ToolTip.visible: removeMouse.containsMouse
+            ToolTip.text: row.entry.removeLabel ?? ""
         }
     }
 }

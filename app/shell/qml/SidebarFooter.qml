@@ -5,8 +5,8 @@ import QtQuick.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
 
-// The wide sidebar's footer: account (opens the account menu), sync, Scratch Pad, Settings and
-// "Go to…", spread evenly.
+// The wide sidebar's footer: the account button (opens the account menu), a short divider, sync,
+// Scratch Pad, Settings and "Go to…", spread evenly.
 Item {
     id: footer
 
@@ -16,8 +16,10 @@ Item {
     property Component syncButton: null
 
     objectName: "sidebarFooter"
-    implicitHeight: theme.rowHeight + 16
+    implicitHeight: 52
 
+    // A 20-pixel icon in a 40-pixel square: ink on the accent tint while active, else the secondary
+    // ink; the account button turns from the muted ink to ink under the pointer.
     component IconButton: Rectangle {
         id: button
 
@@ -25,24 +27,25 @@ Item {
         required property string accessibleName
         property string tooltip: ""
         property bool selected: false
-        property int iconSize: 18
+        property color restColor: footer.theme.inkSecondary
 
         signal tapped
 
-        width: footer.theme.rowHeight
-        height: width
-        radius: 6
-        color: hover.containsMouse ? footer.theme.hoverOverlay : "transparent"
+        width: 40
+        height: 40
+        radius: 8
+        color: button.selected ? footer.theme.accentTint : (hover.containsMouse ? footer.theme.hoverOverlay : "transparent")
         Accessible.role: Accessible.Button
         Accessible.name: accessibleName
 
         Text {
             anchors.centerIn: parent
             font.family: ShellMetrics.iconFontFamily
-            font.pixelSize: button.iconSize
+            font.pixelSize: 20
             text: button.iconText
             textFormat: Text.PlainText
-            color: button.selected ? footer.theme.primary : footer.theme.inkSecondary
+            color: button.selected || (hover.containsMouse && button.restColor !== footer.theme.inkSecondary)
+                   ? footer.theme.ink : button.restColor
         }
 
         MouseArea {
@@ -60,20 +63,21 @@ Item {
     Row {
         id: buttons
 
-        readonly property real buttonWidth: footer.theme.rowHeight
-
         x: 12
-        y: 8
+        y: 6
         width: footer.width - 24
-        spacing: (width - 5 * buttonWidth) / 4
+        // Account, the short divider, sync and the three buttons.
+        spacing: Math.max(0, (width - 5 * 40 - 1) / 5)
 
         IconButton {
             id: account
 
             objectName: "footerButton_account"
             accessibleName: "Account"
-            // The font's account_circle glyph.
-            iconText: "\ue853"
+            tooltip: "Account"
+            restColor: footer.theme.inkMuted
+            // The font's person glyph.
+            iconText: "\ue7fd"
             onTapped: menu.open()
 
             AccountMenu {
@@ -85,11 +89,19 @@ Item {
             }
         }
 
+        Rectangle {
+            objectName: "footerDivider"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 1
+            height: 20
+            color: footer.theme.divider
+        }
+
         // The button keeps its own padding and badge; it is centred on its place in the row.
         Item {
             objectName: "footerButton_sync"
-            width: buttons.buttonWidth
-            height: width
+            width: 40
+            height: 40
 
             Loader {
                 anchors.centerIn: parent

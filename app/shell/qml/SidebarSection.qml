@@ -29,17 +29,43 @@ Column {
     signal collapseRequested(bool nowCollapsed)
     signal actionTriggered
 
-    onCollapsedChanged: shownCollapsed = collapsed
+    // A stored change adopted from elsewhere jumps; only a tap here animates.
+    onCollapsedChanged: {
+        section.animating = false;
+        section.shownCollapsed = section.collapsed;
+    }
+
+    // How open the body is drawn: 1 expanded, 0 collapsed; the body slides shut upwards.
+    property real openFactor: shownCollapsed ? 0 : 1
+    property bool animating: false
+
+    Behavior on openFactor {
+        enabled: section.animating && !section.theme.reducedMotion
+
+        NumberAnimation {
+            duration: 200
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+        }
+    }
 
     Item {
         objectName: "sectionHeading_" + section.title
         width: section.width
         height: 28
 
+        Rectangle {
+            x: 4
+            width: parent.width - 8
+            height: parent.height
+            radius: 6
+            color: heading.containsMouse ? section.theme.hoverOverlay : "transparent"
+        }
+
         Text {
             x: 10
             anchors.verticalCenter: parent.verticalCenter
-            text: section.title
+            text: section.title.toUpperCase()
             textFormat: Text.PlainText
             font: section.fonts.sectionCaps
             color: section.theme.inkTertiary
@@ -50,12 +76,11 @@ Column {
             anchors.rightMargin: action.visible ? 4 : 14
             anchors.verticalCenter: parent.verticalCenter
             font.family: ShellMetrics.iconFontFamily
-            font.pixelSize: 16
+            font.pixelSize: 14
             // The font's chevron_right and expand_more glyphs.
             text: section.shownCollapsed ? "\ue5cc" : "\ue5cf"
             textFormat: Text.PlainText
             color: section.theme.inkTertiary
-            visible: heading.containsMouse
         }
 
         MouseArea {
@@ -64,6 +89,7 @@ Column {
             anchors.fill: parent
             hoverEnabled: true
             onClicked: {
+                section.animating = true;
                 section.shownCollapsed = !section.shownCollapsed;
                 section.collapseRequested(section.shownCollapsed);
             }
@@ -106,10 +132,17 @@ Column {
         }
     }
 
-    Column {
-        id: body
-
+    Item {
+        objectName: "sectionBody_" + section.title
         width: section.width
-        visible: !section.shownCollapsed
+        height: body.implicitHeight * section.openFactor
+        visible: section.openFactor > 0
+        clip: true
+
+        Column {
+            id: body
+
+            width: section.width
+        }
     }
 }

@@ -298,6 +298,8 @@ QVariantMap SidebarModel::row(NavDestinationId id) const
         {QStringLiteral("badgeCount"), badge ? badge->count : 0},
         {QStringLiteral("overdueCount"), badge ? badge->overdue : 0},
         {QStringLiteral("badgeText"), badge ? navBadgeAccessibilityText(*badge) : QString()},
+        {QStringLiteral("semanticLabel"), navEntryLabel(info.label, isDestinationActive(id, m_location),
+                                                        badge ? navBadgeAccessibilityText(*badge) : QString())},
         {QStringLiteral("tooltip"), tooltip},
         {QStringLiteral("dropTarget"), !drop ? QString()
                                        : drop->kind == NavDropTarget::Kind::inbox
@@ -399,6 +401,13 @@ QString SidebarModel::collapseTooltip() const
     return QStringLiteral("Collapse sidebar (%1)").arg(shortcutLabel(QStringLiteral("B")));
 }
 
+QVariantMap SidebarModel::favoritesPageLink()
+{
+    return {{QStringLiteral("label"), QStringLiteral("All favorites")},
+            {QStringLiteral("iconText"), shellIconText(0xF028A)}, // a list
+            {QStringLiteral("route"), QStringLiteral("/favorites")}};
+}
+
 QVariantMap SidebarModel::drawerSearchRow() const
 {
     const QString icon = shellIconText(kSearchCodePoint);
@@ -450,6 +459,8 @@ QVariantList SidebarModel::favoriteRowsFor(bool exactRouteOnly) const
             {QStringLiteral("markColor"), active ? kActiveFavoriteMarkColor : colorText(favorite.color)},
             {QStringLiteral("route"), favorite.route},
             {QStringLiteral("active"), active},
+            {QStringLiteral("completed"), favorite.completed},
+            {QStringLiteral("removeLabel"), QStringLiteral("Remove %1 from favorites").arg(favorite.title)},
         });
     }
     return list;
@@ -490,17 +501,21 @@ QVariantMap SidebarModel::projectRow(const SidebarProject &project, int depth) c
 {
     const QString route = projectRoute(project.id);
     const auto open = m_projectCounts.open.find(project.id);
+    const int openCount = open == m_projectCounts.open.end() ? 0 : std::max(0, open->second);
     const auto progress = progressOf(project.id);
     return {
         {QStringLiteral("id"), project.id},
         {QStringLiteral("name"), project.name},
         {QStringLiteral("color"), colorText(project.color)},
         {QStringLiteral("route"), route},
-        {QStringLiteral("active"), m_location == route || m_location.startsWith(route + QLatin1Char('/'))},
+        // The drawer selects a project at its own page only, not below it.
+        {QStringLiteral("active"), m_location == route},
         {QStringLiteral("depth"), depth},
-        {QStringLiteral("openCount"), open == m_projectCounts.open.end() ? 0 : open->second},
+        {QStringLiteral("openCount"), openCount},
+        {QStringLiteral("countText"), openCount > 0 ? navBadgeAccessibilityText({openCount, 0}) : QString()},
         {QStringLiteral("completed"), progress.completed},
         {QStringLiteral("total"), progress.total},
+        {QStringLiteral("fill"), projectRingFraction(progress.completed, progress.total)},
     };
 }
 

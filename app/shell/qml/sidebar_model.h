@@ -33,6 +33,8 @@ struct SidebarFavorite {
     std::optional<QString> icon;
     std::optional<QString> color;
     QString route;
+    // A task with a completion time.
+    bool completed = false;
 };
 
 struct SidebarProject {
@@ -173,12 +175,15 @@ class SidebarModel : public QObject {
     // The drawer's "Search" entry, drawn like a destination row.
     Q_PROPERTY(QVariantMap drawerSearchRow READ drawerSearchRow CONSTANT)
     // Favourites as maps: type, entityId, label, markText, markFont, markMirrored, markColor (empty:
-    // the theme's secondary ink), route, active. Empty lists draw no section at all.
+    // the theme's secondary ink), route, active, completed, removeLabel. Empty lists draw no section
+    // at all.
     Q_PROPERTY(QVariantList favoriteRows READ favoriteRows NOTIFY sectionsChanged)
     Q_PROPERTY(QVariantList drawerFavoriteRows READ drawerFavoriteRows NOTIFY sectionsChanged)
-    // "loading", "error" or "ready"; the areas (not system areas) as maps: id, name, iconText,
-    // iconFont, color, route, active, projects (id, name, color, route, active, depth, openCount,
-    // completed, total).
+    // The Favorites heading's button to the favourites page: label (also the tooltip), iconText, route.
+    Q_PROPERTY(QVariantMap favoritesPageLink READ favoritesPageLink CONSTANT)
+    // "loading", "error" or "ready"; the drawer's areas (not system areas) as maps: id, name,
+    // iconText, iconFont, color, route, active, projects (id, name, color, route, active, depth,
+    // openCount, countText, completed, total, fill). Rows are active at their own page only.
     Q_PROPERTY(QString areasState READ areasState NOTIFY sectionsChanged)
     // Section name -> stored collapsed flag.
     Q_PROPERTY(QVariantMap collapsedSections READ collapsedSections NOTIFY sectionsChanged)
@@ -264,6 +269,7 @@ public:
     QVariantMap drawerSearchRow() const;
     QVariantList favoriteRows() const;
     QVariantList drawerFavoriteRows() const;
+    static QVariantMap favoritesPageLink();
     QString areasState() const;
     QString areasError() const { return m_areaTree.error; }
     ErrorStateViewModel *areasErrorState() const { return m_areasErrorState; }

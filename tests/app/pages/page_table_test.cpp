@@ -32,6 +32,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/notes", PageView::placeholder, true, "Notes"},
         {"/settings/sidebar", PageView::placeholder, true, "Sidebar Settings"},
         {"/profile/sessions", PageView::placeholder, true, "Sessions"},
+        {"/favorites", PageView::favorites, true, "Favorites"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
     };
@@ -52,7 +53,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::splash, "splash"},   {PageView::login, "login"},
         {PageView::registration, "register"}, {PageView::today, "today"},
         {PageView::welcome, "welcome"},   {PageView::welcomeReplay, "welcomeReplay"},
-        {PageView::placeholder, "placeholder"},
+        {PageView::favorites, "favorites"},     {PageView::placeholder, "placeholder"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -109,6 +109,41 @@ TEST(GoToViewPalette, ListsTheViewsThenSettings)
     EXPECT_EQ(palette.rows().at(15).description, u"Notes & moments from this day in past years"_qs);
 }
 
+TEST(GoToViewPalette, EveryDestinationHasItsLabelAndDescription)
+{
+    const struct {
+        NavDestinationId id;
+        const char *label;
+        const char *description;
+    } table[] = {
+        {today, "Today", "Tasks due today"},
+        {inbox, "Inbox", "Unorganized tasks"},
+        {tomorrow, "Tomorrow", "Tasks due tomorrow"},
+        {next7Days, "Next 7 Days", "Tasks due in the next 7 days"},
+        {someday, "Someday", "Tasks without due dates"},
+        {completed, "Completed", "Completed tasks"},
+        {calendar, "Calendar", "Calendar view"},
+        {goals, "Goals", "Track your goals"},
+        {habits, "Habits", "Build daily habits"},
+        {notes, "Notes", "Notes & documents"},
+        {people, "People", "Contacts & mentions"},
+        {organizations, "Organizations", "Companies & groups"},
+        {graph, "Connections", "Relationship visualization"},
+        {scratchPad, "Scratch Pad", "Quick notes to file later"},
+        {aiChat, "AI Chat", "AI assistant"},
+        {statistics, "Statistics", "Analytics, growth & achievements"},
+        {memories, "Looking Back", "Notes & moments from this day in past years"},
+        {settings, "Settings", "App preferences"},
+        {journal, "Journal", "Every daily note, newest first"},
+        {meetingNotes, "Meeting Notes", "Notes written for a meeting"},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(destinationLabel(row.id), QString::fromUtf8(row.label));
+        EXPECT_EQ(goToViewDescription(row.id), QString::fromUtf8(row.description));
+    }
+}
+
 TEST(GoToViewPalette, StartsOnTheCurrentView)
 {
     const auto order = visibleViewOrder();

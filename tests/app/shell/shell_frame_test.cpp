@@ -152,6 +152,7 @@ TEST_F(ShellFrameModelTest, SidebarToggleIsStoredAndRefusedInFocusMode)
     model.toggleSidebar();
     EXPECT_FALSE(model.sidebarShown());
     EXPECT_TRUE(model.showsExpandButton());
+    EXPECT_EQ(model.expandTooltip(), QStringLiteral("Expand sidebar (Ctrl+B)"));
     EXPECT_EQ(prefs->value(QString::fromLatin1(kSidebarCollapsedKey)), QVariant(true));
 
     model.setFocusMode(true);

@@ -16,6 +16,24 @@ TEST(SidebarLayout, TaskViewsSitAboveTheDividerTheRestUnderViews)
     EXPECT_EQ(groups.views, (std::vector<NavDestinationId>{calendar, goals, scratchPad, aiChat, settings}));
 }
 
+TEST(SidebarLayout, NavEntryLabelNamesTheSelectionAndTheCount)
+{
+    const struct {
+        const char *label;
+        bool selected;
+        const char *countText;
+        const char *expected;
+    } cases[] = {
+        {"Today", true, "5 items, 2 overdue", "Today, Selected, 5 items, 2 overdue"},
+        {"Inbox", false, "1 item", "Inbox, 1 item"},
+        {"Tomorrow", true, "", "Tomorrow, Selected"},
+        {"Someday", false, "", "Someday"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(navEntryLabel(QString::fromUtf8(c.label), c.selected, QString::fromUtf8(c.countText)),
+                  QString::fromUtf8(c.expected));
+}
+
 TEST(SidebarLayout, AreaDropReorders)
 {
     const QStringList areas{"a", "b", "c"};

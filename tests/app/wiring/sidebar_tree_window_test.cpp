@@ -87,6 +87,9 @@ TEST(SidebarTreeWindowTest, FoldDragAndMenuAsAUserWould)
     ProviderContainer &providers = window.context->providers();
     ASSERT_TRUE(waitUntil([&] { return projectIdsOf(sidebar, "home").size() == 3; }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectRow_attic")) != nullptr; }));
+    // Tall enough that both areas stand above the sidebar's footer, where the pointer can reach them.
+    window.context->window()->resize(1280, 1000);
+    QTest::qWait(200);
 
     // Folding an area hides its projects and keeps the fold in the sidebar configuration.
     window.click(window.shownItem(QStringLiteral("areaToggle_work")));

@@ -58,7 +58,8 @@ TEST_F(SidebarSectionsQmlTest, SectionsFollowTheStoredFlagsAndAskToStoreTaps)
         auto *heading = shown(QString::fromLatin1(s.heading));
         ASSERT_TRUE(heading);
         click(heading);
-        EXPECT_FALSE(shown(content)) << "the tap folds at once, before the flag is stored";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(content); }, 1000))
+            << "the tap folds the section (sliding shut), before the flag is stored";
         ASSERT_EQ(requests.size(), 1);
         EXPECT_EQ(requests[0][0].toString(), key);
         EXPECT_TRUE(requests[0][1].toBool());

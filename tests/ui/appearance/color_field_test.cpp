@@ -145,6 +145,28 @@ TEST(ColorField, CustomColourStartsOnceAndNamedChipsCloseTheEditor)
     EXPECT_FALSE(fed.row.customMode());
 }
 
+TEST(ColorField, TheOwnersColourSetsOrClearsTheCustomMark)
+{
+    const struct {
+        const char *name;
+        QStringList values; // given one after the other
+        bool custom;
+    } cases[] = {
+        {"a custom colour, then none", {"#123456", ""}, false},
+        {"a custom colour, then one that does not read", {"#123456", "teal-ish"}, false},
+        {"a custom colour, then a named one", {"#123456", "#995C74"}, true},
+        {"a named colour, then a custom one", {"#995C74", "#123456"}, true},
+        {"none, then a named colour", {"", "#995C74"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ColorFieldModel row;
+        for (const QString &value : c.values)
+            row.setValue(value);
+        EXPECT_EQ(row.customMode(), c.custom);
+    }
+}
+
 TEST(ColorField, WhileCustomTheHeaderShowsTheTextEvenForANamedColour)
 {
     FedRow fed{QString()};

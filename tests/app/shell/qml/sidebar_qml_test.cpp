@@ -198,7 +198,9 @@ TEST(SidebarModelSections, AreasLeaveOutSystemAreasAndCarryProjectCountsAndProgr
     EXPECT_EQ(docs.value("openCount").toInt(), 0);
     EXPECT_EQ(docs.value("depth").toInt(), 1);
     EXPECT_FALSE(launch.value("active").toBool()) << "a parent project is not its sub-project";
-    EXPECT_TRUE(docs.value("active").toBool());
+    EXPECT_FALSE(docs.value("active").toBool()) << "a row is active at its own page only, not below it";
+    model.setLocation(QStringLiteral("/projects/p2"));
+    EXPECT_TRUE(model.areaRows().front().toMap().value("projects").toList().at(1).toMap().value("active").toBool());
     EXPECT_EQ(areas.front().toMap().value("route").toString(), QStringLiteral("/areas/work"));
 
     model.setAreaTree({.state = SidebarAreaTree::State::loading});
@@ -282,7 +284,8 @@ public:
 
     bool load()
     {
-        if (!showWindow(screensQml, 600, 900))
+        // Tall enough that the sidebar and the drawer show every fixture row without scrolling.
+        if (!showWindow(screensQml, 600, 1600))
             return false;
         auto *drawer = window->findChild<QObject *>(QStringLiteral("drawer"));
         QMetaObject::invokeMethod(drawer, "open");
@@ -407,6 +410,11 @@ TEST_F(SidebarScreensTest, AreasSectionFollowsTheTreeState)
     auto *message = sidebarItem("errorRowMessage");
     ASSERT_TRUE(message);
     EXPECT_EQ(message->property("text").toString(), "Could not reach the server.");
+    EXPECT_TRUE(drawerItem("cooldownRetryButton")) << "the drawer shows the same error";
+    // The open drawer lies over the sidebar: closed, the sidebar's retry takes the click.
+    auto *drawer = window->findChild<QObject *>(QStringLiteral("drawer"));
+    QMetaObject::invokeMethod(drawer, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawer->property("visible").toBool(); }, 2000));
     auto *retry = sidebarItem("cooldownRetryButton");
     ASSERT_TRUE(retry);
     const QPointF centre = retry->mapToScene(QPointF(retry->width() / 2, retry->height() / 2));
@@ -416,6 +424,8 @@ TEST_F(SidebarScreensTest, AreasSectionFollowsTheTreeState)
     fillFixtures();
     EXPECT_TRUE(sidebarItem("areaRow_work"));
     EXPECT_TRUE(sidebarItem("projectRow_p3"));
+    QMetaObject::invokeMethod(drawer, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawer->property("position").toDouble() == 1.0; }, 2000));
     EXPECT_TRUE(drawerItem("drawerAreaRow_home"));
     EXPECT_FALSE(sidebarItem("areasError"));
 }
@@ -444,8 +454,9 @@ TEST_F(SidebarScreensTest, TapsAndRemovalsOfFavoritesReachTheirSeams)
     ASSERT_TRUE(row);
     EXPECT_FALSE(sidebarItem("removeFavorite_n1")) << "the remove button waits for the pointer";
     QTest::mouseMove(window.get(), centreOf(row));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sidebarItem("removeFavorite_n1") != nullptr; }, 1000))
+        << "the remove button fades in under the pointer";
     auto *remove = sidebarItem("removeFavorite_n1");
-    ASSERT_TRUE(remove);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(remove));
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_EQ(removed.front(), std::pair(FavoriteType::note, QStringLiteral("n1")));

@@ -1,0 +1,55 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.App.Shell
+import Quellory.Ui.Theme
+
+// An area of the drawer: its row, then its projects 20 px in (their sub-projects 20 further), each
+// with its progress ring and its count when it has open tasks. A long press on the area row asks for the area menu.
+Column {
+    id: group
+
+    // {id, name, iconText, iconFont, color, route, active, projects} (SidebarModel.areaRows).
+    required property var area
+    required property WindowTheme theme
+
+    signal opened(string route)
+    signal menuRequested(string areaId, rect anchor)
+
+    DrawerNavRow {
+        id: areaRow
+
+        objectName: "drawerAreaRow_" + group.area.id
+        width: group.width
+        theme: group.theme
+        label: group.area.name
+        iconText: group.area.iconText
+        iconFont: group.area.iconFont
+        iconColor: group.area.color !== "" ? group.area.color : "transparent"
+        selected: group.area.active
+        offersLongPress: true
+        onTapped: group.opened(group.area.route)
+        onLongPressed: group.menuRequested(group.area.id, areaRow.mapToItem(null, 0, 0, areaRow.width, areaRow.height))
+    }
+
+    Repeater {
+        model: group.area.projects
+
+        delegate: DrawerNavRow {
+            required property var modelData
+
+            objectName: "drawerProjectRow_" + modelData.id
+            x: 20 * (modelData.depth + 1)
+            width: group.width - x
+            theme: group.theme
+            label: modelData.name
+            selected: modelData.active
+            count: modelData.openCount
+            countText: modelData.countText
+            leading: "ring"
+            ringFill: modelData.fill
+            leadingColor: modelData.color !== "" ? modelData.color : group.theme.inkSecondary
+            onTapped: group.opened(modelData.route)
+        }
+    }
+}

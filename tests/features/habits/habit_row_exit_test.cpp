@@ -1,0 +1,36 @@
+// The exit run of a habit row: it fades out over the first 70 % while its space closes over the
+// whole run.
+
+#include "features/habits/habit_row_exit.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+TEST(HabitRowExitTest, FadesFirstThenClosesItsSpace)
+{
+    EXPECT_EQ(habitRowExitFrame(0), (HabitRowExitFrame{1, 1}));
+    EXPECT_EQ(habitRowExitFrame(1), (HabitRowExitFrame{0, 0}));
+
+    const HabitRowExitFrame seventy = habitRowExitFrame(0.7);
+    EXPECT_DOUBLE_EQ(seventy.opacity, 0);
+    EXPECT_GT(seventy.sizeFactor, 0) << "the row is gone from sight but still takes room";
+    EXPECT_DOUBLE_EQ(habitRowExitFrame(0.85).opacity, 0);
+
+    // Both only ever shrink, and the fade is ahead of the size at every step before it ends.
+    double size = 1;
+    double opacity = 1;
+    for (int step = 1; step <= 20; ++step) {
+        const HabitRowExitFrame frame = habitRowExitFrame(step / 20.0);
+        EXPECT_LE(frame.sizeFactor, size);
+        EXPECT_LE(frame.opacity, opacity);
+        EXPECT_LE(frame.opacity, frame.sizeFactor);
+        size = frame.sizeFactor;
+        opacity = frame.opacity;
+    }
+    EXPECT_EQ(habitRowExitFrame(-0.5), habitRowExitFrame(0)) << "a run value outside 0..1 is held at its ends";
+}
+
+} // namespace
+} // namespace quellory
