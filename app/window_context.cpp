@@ -165,11 +165,6 @@ QCoro::Task<> confirmThenSignOut(QCoro::Task<bool> confirmed, std::function<Auth
         co_await notifier->requestSignOut();
 }
 
-QCoro::Task<> storePreference(std::shared_ptr<LocalPreferences> preferences, QString key, QVariant value)
-{
-    co_await preferences->set(std::move(key), std::move(value));
-}
-
 QCoro::Task<> recordDesktopStart(QPointer<WindowContext> self, std::function<void(DesktopStart)> record,
                                  DesktopStart start)
 {
@@ -194,28 +189,6 @@ private:
 };
 
 } // namespace
-
-ThemeMode themeModeFromPreference(const QString &stored)
-{
-    if (stored == QLatin1String("light"))
-        return ThemeMode::light;
-    if (stored == QLatin1String("dark"))
-        return ThemeMode::dark;
-    return ThemeMode::system;
-}
-
-QString themeModePreference(ThemeMode mode)
-{
-    switch (mode) {
-    case ThemeMode::light:
-        return QStringLiteral("light");
-    case ThemeMode::dark:
-        return QStringLiteral("dark");
-    case ThemeMode::system:
-        break;
-    }
-    return QStringLiteral("system");
-}
 
 bool themeModeIsDark(ThemeMode mode, std::optional<bool> systemDark)
 {
@@ -976,15 +949,13 @@ void WindowContext::applyThemeMode()
     m_theme->setDark(themeModeIsDark(m_themeMode, systemPrefersDark()));
 }
 
-// The palette's switch: applied at once, then stored for the next start.
+// The palette's switch: applied at once, then mirrored and saved to the account.
 void WindowContext::storeThemeMode(ThemeMode mode)
 {
     setThemeMode(mode);
     if (!m_providers || m_providers->isDisposed())
         return;
-    if (auto preferences = m_providers->read(sessionPreferencesProvider))
-        detach(storePreference(std::move(preferences), QStringLiteral("theme_mode"), themeModePreference(mode)),
-               QStringLiteral("WindowContext.storeThemeMode"));
+    detach(m_providers->notifier(themeModeProvider).set(mode), QStringLiteral("WindowContext.storeThemeMode"));
 }
 
 PageStack *WindowContext::pageStack() const

@@ -2,6 +2,7 @@
 
 #include "app/boot/main_boot.h"
 #include "app/boot/main_window_boot.h"
+#include "features/preferences/theme_mode_preference.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
 
@@ -60,10 +61,6 @@ class WindowBusEndpoint;
 class WindowSignInProviders;
 struct QuickAddDefaults;
 
-// The stored "theme_mode": "light", "dark", anything else follows the system.
-enum class ThemeMode { light, dark, system };
-ThemeMode themeModeFromPreference(const QString &stored);
-QString themeModePreference(ThemeMode mode);
 // Whether the window draws dark: the system's own scheme (none when the platform does not say)
 // counts only in system mode, and an unknown one is light.
 bool themeModeIsDark(ThemeMode mode, std::optional<bool> systemDark);
@@ -265,7 +262,6 @@ private:
     void publishCoveringPages();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     void confirmSignOut();
-    void loadBottomBarOrder(const QString &userId);
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();
     // The task screens' menus, dialogs and openers over this window (window_context_tasks.cpp).
@@ -304,8 +300,6 @@ private:
     std::unique_ptr<SyncStatusState> m_syncStatus;
     std::unique_ptr<SyncStatusBannerViewModel> m_syncBanner;
     std::unique_ptr<SyncButtonViewModel> m_syncButton;
-    // The signed-in user whose bottom-bar order is shown; none while signed out.
-    std::optional<QString> m_bottomBarUser;
     std::unique_ptr<AppLinkRouter> m_links;
     std::shared_ptr<DeepLinkHub> m_deepLinks;
     bool m_firstFrameShown = false;
