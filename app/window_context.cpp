@@ -31,6 +31,7 @@
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
 #include "app/window_preferences.h"
+#include "ui/widgets/notice_banner.h"
 #include "app/pages/welcome_model.h"
 #include "app/navigation/route_helpers.h"
 #include "features/preferences/onboarding_controller.h"
@@ -269,6 +270,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
         return route && routeHasScreen(*route);
     });
     m_bottomBar = std::make_unique<BottomBarModel>();
+    m_noticeBanner = std::make_unique<NoticeBannerModel>();
     // The sidebar's taps go through the router; the assistant is not here yet.
     m_sidebar->setTapSeams(NavTapSeams{
         [this] {
@@ -1026,6 +1028,11 @@ QObject *WindowContext::shellFrameObject() const
 QObject *WindowContext::sidebarObject() const
 {
     return m_sidebar.get();
+}
+
+NoticeBannerModel *WindowContext::noticeBanner() const
+{
+    return m_noticeBanner.get();
 }
 
 QObject *WindowContext::bottomBarObject() const

@@ -34,6 +34,7 @@ class BottomInsetReporter;
 class CoveringPageCounter;
 class BadgeService;
 class BottomBarModel;
+class NoticeBannerModel;
 class MethodChannelRegistry;
 class NamedPortRegistry;
 class OverlayStack;
@@ -102,6 +103,8 @@ class WindowContext : public QObject {
     Q_PROPERTY(quellory::ShellFrameModel *shellFrame READ shellFrame CONSTANT)
     Q_PROPERTY(quellory::SidebarModel *sidebar READ sidebar CONSTANT)
     Q_PROPERTY(quellory::BottomBarModel *bottomBar READ bottomBar CONSTANT)
+    // The service's notice above the shell's content (no message: nothing shown).
+    Q_PROPERTY(quellory::NoticeBannerModel *noticeBanner READ noticeBanner CONSTANT)
     // The sync status banner above the shell's pages.
     Q_PROPERTY(quellory::SyncStatusBannerViewModel *syncBanner READ syncBanner CONSTANT)
     // The sidebar footer's sync button: the queued count, a turning icon while a cycle runs.
@@ -121,6 +124,7 @@ class WindowContext : public QObject {
     Q_MOC_INCLUDE("platform/ui/page_stack.h")
     Q_MOC_INCLUDE("ui/surfaces/surfaces.h")
     Q_MOC_INCLUDE("ui/theme/theme.h")
+    Q_MOC_INCLUDE("ui/widgets/notice_banner.h")
     Q_MOC_INCLUDE("ui/toast/toast_presenter.h")
 
 public:
@@ -208,6 +212,7 @@ public:
     ShellFrameModel *shellFrame() const;
     SidebarModel *sidebar() const;
     BottomBarModel *bottomBar() const;
+    NoticeBannerModel *noticeBanner() const;
     SyncStatusBannerViewModel *syncBanner() const;
     SyncButtonViewModel *syncButton() const;
     OverlayStack *overlays() const;
@@ -297,6 +302,7 @@ private:
     std::unique_ptr<ShellFrameModel> m_shellFrame;
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<BottomBarModel> m_bottomBar;
+    std::unique_ptr<NoticeBannerModel> m_noticeBanner;
     std::unique_ptr<SyncStatusState> m_syncStatus;
     std::unique_ptr<SyncStatusBannerViewModel> m_syncBanner;
     std::unique_ptr<SyncButtonViewModel> m_syncButton;

@@ -43,6 +43,8 @@
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/preferences/bottom_bar_config.h"
+#include "features/preferences/service_notice.h"
+#include "ui/widgets/notice_banner.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
 #include "features/tasks/lists/task_list_providers.h"
@@ -158,6 +160,7 @@ struct ShellInputs {
     std::optional<ProviderSubscription<AuthState>> auth;
     std::optional<ProviderSubscription<BottomBarOrder>> bottomBar;
     std::optional<ProviderSubscription<ThemeMode>> themeMode;
+    std::optional<ProviderSubscription<std::optional<ServiceNotice>>> notice;
     std::optional<ProviderSubscription<HotkeyPreset>> scratchPadBinding;
     std::optional<ProviderSubscription<std::shared_ptr<RefreshRegistry>>> registry;
     bool dataWatched = false;
@@ -435,6 +438,11 @@ void WindowContext::wireShellModels()
             });
     connect(m_bottomBar.get(), &BottomBarModel::orderChangeRequested, this,
             [this](const QStringList &order) { saveBottomBarOrder(order); });
+    connect(m_noticeBanner.get(), &NoticeBannerModel::dismissed, this, [this] {
+        if (m_providers && !m_providers->isDisposed())
+            detach(m_providers->notifier(serviceNoticeControllerProvider).dismiss(),
+                   QStringLiteral("ServiceNotice.dismiss"));
+    });
 
     const auto liveProviders = [this]() -> ProviderContainer * {
         return m_providers && !m_providers->isDisposed() ? m_providers.get() : nullptr;
@@ -617,6 +625,16 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
     // The theme follows the account; the boot already drew the mirror's mode.
     feed->themeMode.emplace(providers.listen(
         themeModeProvider, [this](const auto &, ThemeMode next) { setThemeMode(next); }, immediately));
+    NoticeBannerModel *notice = m_noticeBanner.get();
+    feed->notice.emplace(providers.listen(
+        serviceNoticeControllerProvider,
+        [notice](const auto &, const std::optional<ServiceNotice> &next) {
+            if (next)
+                notice->setNotice(next->message, next->startsAt, next->endsAt);
+            else
+                notice->setNotice(QString(), std::nullopt, std::nullopt);
+        },
+        immediately));
     BottomBarModel *bar = m_bottomBar.get();
     feed->bottomBar.emplace(providers.listen(
         bottomBarConfigProvider,
