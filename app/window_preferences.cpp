@@ -3,6 +3,7 @@
 #include "app/root/root_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
+#include "features/preferences/account_values.h"
 #include "features/preferences/bool_preference.h"
 #include "features/preferences/preference_scope.h"
 #include "features/preferences/server_preferences.h"
@@ -54,6 +55,12 @@ std::vector<Override> windowPreferenceOverrides()
     overrides.push_back(memoryEnabledProvider.overrideWith([](Ref &ref) { return ref.watch(memorySwitchProvider); }));
     overrides.push_back(taskReminderNotificationsProvider.overrideWith(
         [](Ref &ref) { return ref.watch(taskReminderSwitchProvider); }));
+    overrides.push_back(defaultReminderOffsetsProvider.overrideWith([](Ref &ref) {
+        QList<qint64> offsets;
+        for (int offset : ref.watch(defaultReminderOffsetsSettingProvider))
+            offsets.append(offset);
+        return offsets;
+    }));
     overrides.push_back(completionSoundsEnabledProvider.overrideWith(
         [](Ref &ref) { return ref.watch(completionSoundsProvider); }));
     return overrides;

@@ -4,7 +4,6 @@
 #include "features/preferences/server_preferences.h"
 #include "platform/async/detach.h"
 #include "platform/providers/provider_container.h"
-#include "ui/toast/toast_controller.h"
 
 namespace quellory {
 
@@ -111,11 +110,8 @@ QCoro::Task<> BoolPreferenceNotifier::set(bool value)
     }
     if (!alive.isAlive())
         co_return;
-    const auto notifierAlive = aliveToken();
-    showSaveFailedToast(own.container().notifier(toastControllerProvider), [this, notifierAlive, value] {
-        if (notifierAlive.isAlive())
-            detach(set(value), QStringLiteral("BoolPreference.retry"));
-    });
+    offerRetryOfRefusedChange(own, aliveToken(),
+                              [this, value] { detach(set(value), QStringLiteral("BoolPreference.retry")); });
 }
 
 } // namespace quellory

@@ -1,5 +1,8 @@
 #include "features/preferences/change_rollback.h"
 
+#include "platform/providers/provider_container.h"
+#include "ui/toast/toast_controller.h"
+
 namespace quellory {
 
 std::uint64_t PreferenceChanges::begin(const QStringList &keys)
@@ -14,6 +17,15 @@ bool PreferenceChanges::isLatest(std::uint64_t change, const QString &key) const
 {
     const auto found = m_lastChangeOf.find(key);
     return found != m_lastChangeOf.end() && found->second == change;
+}
+
+void offerRetryOfRefusedChange(Ref &ref, const ProviderAliveToken &notifierAlive, std::function<void()> retry)
+{
+    showSaveFailedToast(ref.container().notifier(toastControllerProvider),
+                        [notifierAlive, retry = std::move(retry)] {
+                            if (notifierAlive.isAlive())
+                                retry();
+                        });
 }
 
 } // namespace quellory

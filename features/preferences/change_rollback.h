@@ -9,9 +9,13 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace quellory {
+
+class ProviderAliveToken;
+class Ref;
 
 class PreferenceChanges {
 public:
@@ -32,5 +36,9 @@ private:
     std::uint64_t m_last = 0;
     std::map<QString, std::uint64_t> m_lastChangeOf;
 };
+
+// The save-failure toast of a refused change; its Retry runs `retry` while the notifier that made
+// the change (`notifierAlive`) is still there.
+void offerRetryOfRefusedChange(Ref &ref, const ProviderAliveToken &notifierAlive, std::function<void()> retry);
 
 } // namespace quellory

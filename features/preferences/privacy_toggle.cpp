@@ -10,7 +10,6 @@
 #include "platform/http/http_client.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
-#include "ui/toast/toast_controller.h"
 
 namespace quellory {
 
@@ -184,11 +183,8 @@ QCoro::Task<> PrivacyToggleNotifier::set(bool value)
         if (!alive.isAlive())
             co_return;
     }
-    const auto notifierAlive = aliveToken();
-    showSaveFailedToast(own.container().notifier(toastControllerProvider), [this, notifierAlive, value] {
-        if (notifierAlive.isAlive())
-            detach(set(value), QStringLiteral("PrivacyToggle.retry"));
-    });
+    offerRetryOfRefusedChange(own, aliveToken(),
+                              [this, value] { detach(set(value), QStringLiteral("PrivacyToggle.retry")); });
 }
 
 } // namespace quellory

@@ -1,10 +1,6 @@
 #include "features/preferences/theme_mode_preference.h"
 
 #include "features/preferences/preference_scope.h"
-#include "features/preferences/server_preferences.h"
-#include "platform/async/detach.h"
-#include "platform/providers/provider_container.h"
-#include "ui/toast/toast_controller.h"
 
 namespace quellory {
 
@@ -45,52 +41,13 @@ std::optional<ThemeMode> readServerThemeMode(const Json &document)
     return themeModeFromPreference(QString::fromStdString(document[kThemeModeKey].get<std::string>()));
 }
 
-ThemeMode ThemeModeNotifier::build(Ref &ref)
-{
-    m_building = true;
-    m_fromDocument.reset();
-    followServerDocument(ref, [this](Ref ref, const Json &document) {
-        const auto mode = readServerThemeMode(document);
-        if (!mode)
-            return;
-        detach(writeStringPreference(ref, kKey, themeModePreference(*mode)), QStringLiteral("ThemeMode.mirror"));
-        if (m_building)
-            m_fromDocument = mode;
-        else if (*mode != state())
-            setState(*mode);
-    });
-    m_building = false;
-    if (m_fromDocument)
-        return *m_fromDocument;
-    return themeModeFromPreference(readStringPreference(ref, kKey).value_or(QString()));
-}
-
-QCoro::Task<> ThemeModeNotifier::set(ThemeMode mode)
-{
-    Ref own = ref();
-    const auto alive = own.aliveToken();
-    const ThemeMode previous = state();
-    const std::uint64_t change = m_changes.begin({kKey});
-    setState(mode);
-    co_await writeStringPreference(own, kKey, themeModePreference(mode));
-    Json patch = Json::object();
-    patch[kThemeModeKey] = themeModePreference(mode).toStdString();
-    const bool saved = co_await PreferencesSync::saveServerPreferences(own, std::move(patch));
-    if (saved || !alive.isAlive())
-        co_return;
-    if (m_changes.takesBack(change, kKey, state(), mode)) {
-        setState(previous);
-        co_await writeStringPreference(own, kKey, themeModePreference(previous));
-        if (!alive.isAlive())
-            co_return;
-    }
-    const auto notifierAlive = aliveToken();
-    showSaveFailedToast(own.container().notifier(toastControllerProvider), [this, notifierAlive, mode] {
-        if (notifierAlive.isAlive())
-            detach(set(mode), QStringLiteral("ThemeMode.retry"));
-    });
-}
-
-const NotifierProvider<ThemeModeNotifier> themeModeProvider(QStringLiteral("themeModeProvider"), KeepAlive::yes);
+const NotifierProvider<ThemeModeNotifier> themeModeProvider = syncedPreferenceProvider<ThemeMode>({
+    QStringLiteral("themeModeProvider"),
+    kKey,
+    readServerThemeMode,
+    [](Ref &ref) { return themeModeFromPreference(readStringPreference(ref, kKey).value_or(QString())); },
+    [](Ref ref, ThemeMode mode) { return writeStringPreference(std::move(ref), kKey, themeModePreference(mode)); },
+    [](const ThemeMode &mode) { return Json{{kThemeModeKey, themeModePreference(mode).toStdString()}}; },
+});
 
 } // namespace quellory

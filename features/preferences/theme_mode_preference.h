@@ -5,11 +5,9 @@
 // A change applies at once; a refused save takes it back (unless something changed it since) and
 // offers Retry.
 
-#include "features/preferences/change_rollback.h"
+#include "features/preferences/synced_preference.h"
 #include "platform/json/json.h"
-#include "platform/providers/providers.h"
 
-#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <optional>
@@ -26,18 +24,7 @@ QString themeModePreference(ThemeMode mode);
 // The document's value: absent or null the system mode, a string read as above, any other type none.
 std::optional<ThemeMode> readServerThemeMode(const Json &document);
 
-class ThemeModeNotifier final : public Notifier<ThemeMode> {
-public:
-    ThemeMode build(Ref &ref) override;
-    // Never raises; a refused save rolls back and shows the save-failure toast with Retry.
-    QCoro::Task<> set(ThemeMode mode);
-
-private:
-    bool m_building = false;
-    std::optional<ThemeMode> m_fromDocument;
-    PreferenceChanges m_changes;
-};
-
+using ThemeModeNotifier = SyncedPreferenceNotifier<ThemeMode>;
 extern const NotifierProvider<ThemeModeNotifier> themeModeProvider;
 
 } // namespace quellory
