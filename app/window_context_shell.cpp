@@ -159,6 +159,7 @@ struct ShellInputs {
     std::optional<ProviderSubscription<QDate>> todayAnchor;
     std::optional<ProviderSubscription<AuthState>> auth;
     std::optional<ProviderSubscription<BottomBarOrder>> bottomBar;
+    std::optional<ProviderSubscription<std::vector<NavDestinationId>>> unavailable;
     std::optional<ProviderSubscription<ThemeMode>> themeMode;
     std::optional<ProviderSubscription<std::optional<ServiceNotice>>> notice;
     std::optional<ProviderSubscription<HotkeyPreset>> scratchPadBinding;
@@ -636,6 +637,9 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
         },
         immediately));
     BottomBarModel *bar = m_bottomBar.get();
+    feed->unavailable.emplace(providers.listen(
+        unavailableDestinationsProvider,
+        [bar](const auto &, const std::vector<NavDestinationId> &next) { bar->setUnavailable(next); }, immediately));
     feed->bottomBar.emplace(providers.listen(
         bottomBarConfigProvider,
         [bar](const auto &, const BottomBarOrder &next) {

@@ -24,16 +24,15 @@ QStringList bottomBarOrderNames(const std::vector<NavDestinationId> &order)
     return names;
 }
 
-std::vector<BottomBarSlotEntry> visibleBottomBarSlots(const std::vector<NavDestinationId> &order)
+std::vector<BottomBarSlotEntry> visibleBottomBarSlots(const std::vector<NavDestinationId> &order,
+                                                      const std::vector<NavDestinationId> &unavailable)
 {
+    const BottomBarSlots shown = bottomBarSlots(order, unavailable);
     std::vector<BottomBarSlotEntry> slotList;
-    for (std::size_t i = 0; i < order.size(); ++i)
-        slotList.push_back({order[i], static_cast<int>(i)});
-    for (const auto id : defaultBottomBarOrder()) {
-        if (slotList.size() >= static_cast<std::size_t>(kBottomBarMinSlots))
-            break;
-        if (std::ranges::find(order, id) == order.end())
-            slotList.push_back({id, std::nullopt});
+    for (const NavDestinationId id : shown.shown) {
+        const auto at = std::ranges::find(order, id);
+        const bool padded = std::ranges::find(shown.padding, id) != shown.padding.end();
+        slotList.push_back({id, padded ? std::nullopt : std::optional<int>(static_cast<int>(at - order.begin()))});
     }
     return slotList;
 }
@@ -50,7 +49,7 @@ std::optional<int> bottomBarSelectedIndex(const std::vector<BottomBarSlotEntry> 
 
 std::vector<BottomNavSlot> bottomNavSlots(const BottomBarInputs &in)
 {
-    const auto entries = visibleBottomBarSlots(in.order);
+    const auto entries = visibleBottomBarSlots(in.order, in.unavailable);
     const auto selectedIndex = bottomBarSelectedIndex(entries, in.location);
     std::vector<BottomNavSlot> slotList;
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -32,8 +32,10 @@ struct BottomBarSlotEntry {
     bool operator==(const BottomBarSlotEntry &) const = default;
 };
 
-// The order, padded from the default order (skipping destinations present) up to 2 slotList.
-std::vector<BottomBarSlotEntry> visibleBottomBarSlots(const std::vector<NavDestinationId> &order);
+// The order less the unavailable destinations, padded from the default order (skipping destinations
+// present or unavailable) up to 2 slots.
+std::vector<BottomBarSlotEntry> visibleBottomBarSlots(const std::vector<NavDestinationId> &order,
+                                                      const std::vector<NavDestinationId> &unavailable = {});
 
 struct BottomNavSlot {
     NavDestinationId destination;
@@ -55,6 +57,8 @@ struct BottomBarInputs {
     bool aiPanelOpen = false;
     // Pending knowledge changes; none while loading or failed.
     std::optional<int> pendingKnowledgeChanges;
+    // Destinations that cannot be opened now (the journal while the daily note is off).
+    std::vector<NavDestinationId> unavailable;
 };
 
 // The first slot whose destination is active at the location, if any.

@@ -12,6 +12,14 @@ BottomBarModel::BottomBarModel(QObject *parent) : QObject(parent)
     rebuild();
 }
 
+void BottomBarModel::setUnavailable(std::vector<NavDestinationId> unavailable)
+{
+    if (unavailable == m_inputs.unavailable)
+        return;
+    m_inputs.unavailable = std::move(unavailable);
+    rebuild();
+}
+
 QVariantList BottomBarModel::slotItems() const
 {
     QVariantList items;

@@ -40,6 +40,9 @@ TEST(BottomBar, ShortOrdersArePaddedFromTheDefaultsWithoutAPosition)
               (std::vector<BottomBarSlotEntry>{{today, std::nullopt}, {inbox, std::nullopt}}));
     EXPECT_EQ(visibleBottomBarSlots({inbox, goals}),
               (std::vector<BottomBarSlotEntry>{{inbox, 0}, {goals, 1}}));
+    // An unavailable destination drops out and the defaults pad the bar back to two.
+    EXPECT_EQ(visibleBottomBarSlots({journal, notes}, {journal}),
+              (std::vector<BottomBarSlotEntry>{{notes, 1}, {today, std::nullopt}}));
 }
 
 TEST(BottomBar, SelectionHighlightAndBadges)

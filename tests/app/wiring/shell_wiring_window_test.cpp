@@ -6,6 +6,8 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/shell/bottom_bar_model.h"
+#include "app/sidebar/nav_providers.h"
+#include "features/preferences/bool_preference.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -180,6 +182,27 @@ TEST(ShellWiringWindowTest, TheBottomBarShowsAndSavesTheSignedInUsersOrder)
         return window.service.preferences().document(window.adaId)["sidebar_config"]["bottombar_order"] ==
                nlohmann::ordered_json({"today", "notes"});
     }));
+}
+
+TEST(ShellWiringWindowTest, TheJournalLeavesTheNavigationWhileTheDailyNoteIsOff)
+{
+    StandInWindow window;
+    const QString key = QStringLiteral("bottom_bar_cfg_u_") + window.adaId + QStringLiteral("_enabled_order");
+    ASSERT_TRUE(window.boot({{key, QStringLiteral(R"(["journal","notes"])")}}));
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &providers = window.context->providers();
+    BottomBarModel &bar = bottomBarOf(window);
+    const auto shows = [&](NavDestinationId id) {
+        const auto order = providers.read(shownViewOrderProvider);
+        return std::find(order.begin(), order.end(), id) != order.end();
+    };
+    ASSERT_TRUE(waitUntil([&] { return slotDestinations(bar) == QStringList{"journal", "notes"}; }));
+    EXPECT_TRUE(shows(NavDestinationId::journal));
+
+    QCoro::waitFor(providers.notifier(dailyNoteEnabledProvider).set(false));
+    EXPECT_FALSE(shows(NavDestinationId::journal));
+    EXPECT_EQ(slotDestinations(bar), (QStringList{"notes", "today"})) << "padded back to two";
+    window.settleRequests();
 }
 
 TEST(ShellWiringWindowTest, TitleParsingChoicesAreTheSignedInUsersOwn)
