@@ -7,6 +7,7 @@
 
 #include "app/shell/bottom_bar_model.h"
 #include "app/sidebar/nav_providers.h"
+#include "features/sidebar/sidebar_config_notifier.h"
 #include "features/preferences/bool_preference.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
@@ -202,6 +203,28 @@ TEST(ShellWiringWindowTest, TheJournalLeavesTheNavigationWhileTheDailyNoteIsOff)
     QCoro::waitFor(providers.notifier(dailyNoteEnabledProvider).set(false));
     EXPECT_FALSE(shows(NavDestinationId::journal));
     EXPECT_EQ(slotDestinations(bar), (QStringList{"notes", "today"})) << "padded back to two";
+    window.settleRequests();
+}
+
+TEST(ShellWiringWindowTest, SidebarFoldsFollowTheAccount)
+{
+    StandInWindow window;
+    auto document = window.service.preferences().document(window.adaId);
+    document["sidebar_config"]["section_filters"] = true;
+    window.service.preferences().setDocument(window.adaId, document);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &providers = window.context->providers();
+    // The account's copy arrives and wins over this device's.
+    ASSERT_TRUE(waitUntil([&] { return providers.read(sidebarConfigProvider).isSectionCollapsed(SidebarSection::filters); }));
+
+    // A fold made here reaches the account's document.
+    sidebarOf(window).setSectionCollapsed(QStringLiteral("tags"), true);
+    ASSERT_TRUE(waitUntil([&] {
+        return window.service.preferences().document(window.adaId)["sidebar_config"].value("section_tags", false);
+    }));
+    EXPECT_EQ(window.service.preferences().document(window.adaId)["sidebar_config"]["onboarding_completed"], true)
+        << "other keys of the object stay";
     window.settleRequests();
 }
 
