@@ -1,6 +1,8 @@
 // The window's palettes: quick find and the "Go to…" palette, each made per opening over this
 // window's container and shown as an app dialog on its overlay stack.
 #include "app/window_context.h"
+
+#include "app/sidebar/nav_providers.h"
 #include "platform/providers/seams.h"
 
 #include "app/navigation/item_opener.h"
@@ -123,7 +125,7 @@ bool WindowContext::showGoToViewPalette()
     if (!palettesAvailable())
         return false;
     const std::weak_ptr<Router> weakRouter = windowRouter(*m_providers);
-    const auto order = visibleViewOrder();
+    const auto order = m_providers->read(visibleViewOrderProvider);
     auto *model = new GoToViewPaletteModel(router()->location(), order);
     QPointer<OverlayStack> overlays = m_overlays.get();
     auto overlayId = std::make_shared<int>(0);

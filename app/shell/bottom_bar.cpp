@@ -6,12 +6,6 @@
 
 namespace quellory {
 
-std::vector<NavDestinationId> defaultBottomBarOrder()
-{
-    using enum NavDestinationId;
-    return {today, inbox, notes, settings};
-}
-
 std::vector<NavDestinationId> bottomBarOrder(const std::optional<QStringList> &storedNames)
 {
     std::vector<NavDestinationId> order;
@@ -19,11 +13,7 @@ std::vector<NavDestinationId> bottomBarOrder(const std::optional<QStringList> &s
         if (const auto id = enumFromName<NavDestinationId>(name))
             order.push_back(*id);
     }
-    if (order.size() < kMinBottomBarSlots)
-        return defaultBottomBarOrder();
-    if (order.size() > kMaxBottomBarSlots)
-        order.resize(kMaxBottomBarSlots);
-    return order;
+    return acceptedBottomBarOrder(std::move(order)).value_or(defaultBottomBarOrder());
 }
 
 QStringList bottomBarOrderNames(const std::vector<NavDestinationId> &order)
@@ -34,16 +24,15 @@ QStringList bottomBarOrderNames(const std::vector<NavDestinationId> &order)
     return names;
 }
 
-std::vector<BottomBarSlotEntry> visibleBottomBarSlots(const std::vector<NavDestinationId> &order)
+std::vector<BottomBarSlotEntry> visibleBottomBarSlots(const std::vector<NavDestinationId> &order,
+                                                      const std::vector<NavDestinationId> &unavailable)
 {
+    const BottomBarSlots shown = bottomBarSlots(order, unavailable);
     std::vector<BottomBarSlotEntry> slotList;
-    for (std::size_t i = 0; i < order.size(); ++i)
-        slotList.push_back({order[i], static_cast<int>(i)});
-    for (const auto id : defaultBottomBarOrder()) {
-        if (slotList.size() >= kMinBottomBarSlots)
-            break;
-        if (std::ranges::find(order, id) == order.end())
-            slotList.push_back({id, std::nullopt});
+    for (const NavDestinationId id : shown.shown) {
+        const auto at = std::ranges::find(order, id);
+        const bool padded = std::ranges::find(shown.padding, id) != shown.padding.end();
+        slotList.push_back({id, padded ? std::nullopt : std::optional<int>(static_cast<int>(at - order.begin()))});
     }
     return slotList;
 }
@@ -60,12 +49,12 @@ std::optional<int> bottomBarSelectedIndex(const std::vector<BottomBarSlotEntry> 
 
 std::vector<BottomNavSlot> bottomNavSlots(const BottomBarInputs &in)
 {
-    const auto entries = visibleBottomBarSlots(in.order);
+    const auto entries = visibleBottomBarSlots(in.order, in.unavailable);
     const auto selectedIndex = bottomBarSelectedIndex(entries, in.location);
     std::vector<BottomNavSlot> slotList;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         BottomNavSlot slot{.destination = entries[i].destination, .position = entries[i].position};
-        slot.canRemove = in.order.size() > kMinBottomBarSlots;
+        slot.canRemove = in.order.size() > static_cast<std::size_t>(kBottomBarMinSlots);
         slot.oddIndex = i % 2 == 1;
         slot.editMode = in.editMode;
         slot.selected = !in.editMode && selectedIndex == static_cast<int>(i);
@@ -85,28 +74,6 @@ bool bottomBarSlotAcceptsDrop(const BottomNavSlot &target, NavDestinationId drag
 {
     return target.position.has_value() && dragged != target.destination &&
            std::ranges::find(order, dragged) != order.end();
-}
-
-std::optional<std::vector<NavDestinationId>> movedBottomBarOrder(std::vector<NavDestinationId> order,
-                                                                 NavDestinationId destination, int index)
-{
-    const auto it = std::ranges::find(order, destination);
-    if (it == order.end())
-        return std::nullopt;
-    order.erase(it);
-    const auto at = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(order.size()));
-    order.insert(order.begin() + at, destination);
-    return order;
-}
-
-std::optional<std::vector<NavDestinationId>> removedBottomBarOrder(std::vector<NavDestinationId> order,
-                                                                   NavDestinationId destination)
-{
-    const auto it = std::ranges::find(order, destination);
-    if (it == order.end() || order.size() <= kMinBottomBarSlots)
-        return std::nullopt;
-    order.erase(it);
-    return order;
 }
 
 } // namespace quellory

@@ -4,6 +4,7 @@
 // selected or highlighted, the assistant slot's badge, and the edit mode's move and remove rules.
 
 #include "core/types/enums.h"
+#include "features/preferences/bottom_bar_config.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,15 +14,10 @@
 
 namespace quellory {
 
-inline constexpr int kMinBottomBarSlots = 2;
-inline constexpr int kMaxBottomBarSlots = 5;
 // Rocking of a slot in edit mode: the content turns by (t × 2 − 1) × 0.025 radians.
 inline constexpr double kBottomBarRockRadians = 0.025;
 inline constexpr int kBottomBarRockMs = 220;
 inline constexpr int kBottomBarDragHoldMs = 120;
-
-// Today, Inbox, Notes, Settings.
-std::vector<NavDestinationId> defaultBottomBarOrder();
 
 // The stored member names as an order: unknown names are skipped; fewer than 2 destinations (or no
 // stored list) give the default order; more than 5 are cut to the first 5.
@@ -36,8 +32,10 @@ struct BottomBarSlotEntry {
     bool operator==(const BottomBarSlotEntry &) const = default;
 };
 
-// The order, padded from the default order (skipping destinations present) up to 2 slotList.
-std::vector<BottomBarSlotEntry> visibleBottomBarSlots(const std::vector<NavDestinationId> &order);
+// The order less the unavailable destinations, padded from the default order (skipping destinations
+// present or unavailable) up to 2 slots.
+std::vector<BottomBarSlotEntry> visibleBottomBarSlots(const std::vector<NavDestinationId> &order,
+                                                      const std::vector<NavDestinationId> &unavailable = {});
 
 struct BottomNavSlot {
     NavDestinationId destination;
@@ -59,6 +57,8 @@ struct BottomBarInputs {
     bool aiPanelOpen = false;
     // Pending knowledge changes; none while loading or failed.
     std::optional<int> pendingKnowledgeChanges;
+    // Destinations that cannot be opened now (the journal while the daily note is off).
+    std::vector<NavDestinationId> unavailable;
 };
 
 // The first slot whose destination is active at the location, if any.
@@ -69,12 +69,4 @@ std::vector<BottomNavSlot> bottomNavSlots(const BottomBarInputs &inputs);
 // A slot with a position accepts another destination of the stored order.
 bool bottomBarSlotAcceptsDrop(const BottomNavSlot &target, NavDestinationId dragged,
                               const std::vector<NavDestinationId> &order);
-// The order with `destination` moved to `index` (clamped to the shortened order); none when the
-// destination is not in the order.
-std::optional<std::vector<NavDestinationId>> movedBottomBarOrder(std::vector<NavDestinationId> order,
-                                                                 NavDestinationId destination, int index);
-// The order without `destination`; none when it is absent or only 2 remain.
-std::optional<std::vector<NavDestinationId>> removedBottomBarOrder(std::vector<NavDestinationId> order,
-                                                                   NavDestinationId destination);
-
 } // namespace quellory

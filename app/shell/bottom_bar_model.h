@@ -27,6 +27,7 @@ public:
 
     // The stored order as member names (read through bottomBarOrder).
     void setStoredOrder(const std::optional<QStringList> &names);
+    void setUnavailable(std::vector<NavDestinationId> unavailable);
     bool editMode() const { return m_inputs.editMode; }
     void setEditMode(bool on);
     QString location() const { return m_inputs.location; }

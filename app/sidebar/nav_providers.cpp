@@ -1,17 +1,38 @@
 #include "app/sidebar/nav_providers.h"
 
 #include "core/store/collections/collection_providers.h"
+#include "features/preferences/bool_preference.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "platform/providers/providers.h"
 
+#include <algorithm>
+
 namespace quellory {
+
+const Provider<std::vector<NavDestinationId>> unavailableDestinationsProvider(
+    QStringLiteral("unavailableDestinationsProvider"), [](Ref &ref) {
+        std::vector<NavDestinationId> unavailable;
+        if (!ref.watch(dailyNoteEnabledProvider))
+            unavailable.push_back(NavDestinationId::journal);
+        return unavailable;
+    });
+
+const Provider<std::vector<NavDestinationId>> visibleViewOrderProvider(
+    QStringLiteral("visibleViewOrderProvider"), [](Ref &ref) {
+        const auto unavailable = ref.watch(unavailableDestinationsProvider);
+        std::vector<NavDestinationId> order = visibleViewOrder();
+        std::erase_if(order, [&unavailable](NavDestinationId id) {
+            return std::find(unavailable.begin(), unavailable.end(), id) != unavailable.end();
+        });
+        return order;
+    });
 
 const Provider<std::vector<NavDestinationId>> shownViewOrderProvider(
     QStringLiteral("shownViewOrderProvider"), [](Ref &ref) {
         const SidebarConfig config = ref.watch(sidebarConfigProvider);
-        return shownViewOrder(visibleViewOrder(),
+        return shownViewOrder(ref.watch(visibleViewOrderProvider),
                               [&config](SidebarItem item) { return isSidebarItemVisible(config, item); });
     });
 

@@ -13,7 +13,11 @@
 
 namespace quellory {
 
-// The fixed view order less the views hidden in the sidebar configuration (today, inbox, scratch
+// The destinations that cannot be opened now: the journal while the daily note is switched off.
+extern const Provider<std::vector<NavDestinationId>> unavailableDestinationsProvider;
+// The fixed view order less the unavailable destinations.
+extern const Provider<std::vector<NavDestinationId>> visibleViewOrderProvider;
+// The visible view order less the views hidden in the sidebar configuration (today, inbox, scratch
 // pad, assistant and settings always stay).
 extern const Provider<std::vector<NavDestinationId>> shownViewOrderProvider;
 // The task, inbox, note and people counts behind the badges.

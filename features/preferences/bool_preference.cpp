@@ -1,12 +1,9 @@
 #include "features/preferences/bool_preference.h"
 
-#include "core/session/auth/auth_state.h"
-#include "core/session/auth/auth_state_notifier.h"
 #include "features/preferences/preference_scope.h"
 #include "features/preferences/server_preferences.h"
 #include "platform/async/detach.h"
 #include "platform/providers/provider_container.h"
-#include "ui/toast/toast_controller.h"
 
 namespace quellory {
 
@@ -28,11 +25,6 @@ BoolPreferenceProvider switchProvider(const char *name, const char *serverKey, c
     return BoolPreferenceProvider(
         QString::fromLatin1(name), [preference] { return std::make_unique<BoolPreferenceNotifier>(preference); },
         KeepAlive::yes);
-}
-
-bool isDocumentData(const AsyncValue<Json> &value)
-{
-    return !value.isLoading() && value.hasValue() && !value.hasError();
 }
 
 } // namespace
@@ -71,13 +63,7 @@ bool BoolPreferenceNotifier::build(Ref &ref)
 {
     m_building = true;
     m_fromDocument.reset();
-    ref.listen(
-        serverPreferencesProvider,
-        [this, ref](const std::optional<AsyncValue<Json>> &, const AsyncValue<Json> &next) {
-            if (isDocumentData(next))
-                onDocument(ref, next.value());
-        },
-        ListenOptions{true, {}});
+    followServerDocument(ref, [this](Ref ref, const Json &document) { onDocument(std::move(ref), document); });
     m_building = false;
     if (m_fromDocument)
         return *m_fromDocument;
@@ -86,9 +72,6 @@ bool BoolPreferenceNotifier::build(Ref &ref)
 
 void BoolPreferenceNotifier::onDocument(Ref ref, const Json &document)
 {
-    // A signed-out user's empty document is nobody's settings.
-    if (!ref.read(authStateProvider).isSignedIn())
-        return;
     const auto value = m_preference.readServerValue(document);
     if (!value)
         return;
@@ -104,8 +87,8 @@ QCoro::Task<> BoolPreferenceNotifier::set(bool value)
     Ref own = ref();
     const auto alive = own.aliveToken();
     const bool previous = state();
-    const std::uint64_t change = ++m_changes;
     const BoolPreference preference = m_preference;
+    const std::uint64_t change = m_changes.begin({preference.localKey});
     setState(value);
     co_await writeBoolMirror(own, preference.localKey, value);
     Json patch = Json::object();
@@ -115,7 +98,7 @@ QCoro::Task<> BoolPreferenceNotifier::set(bool value)
         co_return;
     // Taken back only while the switch still shows what this change set and nothing changed it since:
     // a later change, or a document that confirmed another value, stays.
-    if (change == m_changes && state() == value) {
+    if (m_changes.takesBack(change, preference.localKey, state(), value)) {
         setState(previous);
         const auto mirrored = readPreferenceMirror<std::optional<bool>>(
             own, preference.localKey, std::nullopt,
@@ -127,11 +110,8 @@ QCoro::Task<> BoolPreferenceNotifier::set(bool value)
     }
     if (!alive.isAlive())
         co_return;
-    const auto notifierAlive = aliveToken();
-    showSaveFailedToast(own.container().notifier(toastControllerProvider), [this, notifierAlive, value] {
-        if (notifierAlive.isAlive())
-            detach(set(value), QStringLiteral("BoolPreference.retry"));
-    });
+    offerRetryOfRefusedChange(own, aliveToken(),
+                              [this, value] { detach(set(value), QStringLiteral("BoolPreference.retry")); });
 }
 
 } // namespace quellory

@@ -6,6 +6,9 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/shell/bottom_bar_model.h"
+#include "app/sidebar/nav_providers.h"
+#include "features/sidebar/sidebar_config_notifier.h"
+#include "features/preferences/bool_preference.h"
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -175,6 +178,54 @@ TEST(ShellWiringWindowTest, TheBottomBarShowsAndSavesTheSignedInUsersOrder)
         return value &&
                QJsonDocument::fromJson(value->toString().toUtf8()).toVariant().toStringList() == shortened;
     }));
+    // It follows the account: the preferences document holds it too.
+    ASSERT_TRUE(waitUntil([&] {
+        return window.service.preferences().document(window.adaId)["sidebar_config"]["bottombar_order"] ==
+               nlohmann::ordered_json({"today", "notes"});
+    }));
+}
+
+TEST(ShellWiringWindowTest, TheJournalLeavesTheNavigationWhileTheDailyNoteIsOff)
+{
+    StandInWindow window;
+    const QString key = QStringLiteral("bottom_bar_cfg_u_") + window.adaId + QStringLiteral("_enabled_order");
+    ASSERT_TRUE(window.boot({{key, QStringLiteral(R"(["journal","notes"])")}}));
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &providers = window.context->providers();
+    BottomBarModel &bar = bottomBarOf(window);
+    const auto shows = [&](NavDestinationId id) {
+        const auto order = providers.read(shownViewOrderProvider);
+        return std::find(order.begin(), order.end(), id) != order.end();
+    };
+    ASSERT_TRUE(waitUntil([&] { return slotDestinations(bar) == QStringList{"journal", "notes"}; }));
+    EXPECT_TRUE(shows(NavDestinationId::journal));
+
+    QCoro::waitFor(providers.notifier(dailyNoteEnabledProvider).set(false));
+    EXPECT_FALSE(shows(NavDestinationId::journal));
+    EXPECT_EQ(slotDestinations(bar), (QStringList{"notes", "today"})) << "padded back to two";
+    window.settleRequests();
+}
+
+TEST(ShellWiringWindowTest, SidebarFoldsFollowTheAccount)
+{
+    StandInWindow window;
+    auto document = window.service.preferences().document(window.adaId);
+    document["sidebar_config"]["section_filters"] = true;
+    window.service.preferences().setDocument(window.adaId, document);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &providers = window.context->providers();
+    // The account's copy arrives and wins over this device's.
+    ASSERT_TRUE(waitUntil([&] { return providers.read(sidebarConfigProvider).isSectionCollapsed(SidebarSection::filters); }));
+
+    // A fold made here reaches the account's document.
+    sidebarOf(window).setSectionCollapsed(QStringLiteral("tags"), true);
+    ASSERT_TRUE(waitUntil([&] {
+        return window.service.preferences().document(window.adaId)["sidebar_config"].value("section_tags", false);
+    }));
+    EXPECT_EQ(window.service.preferences().document(window.adaId)["sidebar_config"]["onboarding_completed"], true)
+        << "other keys of the object stay";
+    window.settleRequests();
 }
 
 TEST(ShellWiringWindowTest, TitleParsingChoicesAreTheSignedInUsersOwn)
