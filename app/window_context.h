@@ -161,6 +161,10 @@ public:
     Q_INVOKABLE QObject *createSavedFilterModel(QObject *page, const QString &location);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.
     Q_INVOKABLE QObject *createWelcomeModel(QObject *page, bool replay);
+    // The settings home's model over this window, owned by `page`.
+    Q_INVOKABLE QObject *createSettingsHomeModel(QObject *page);
+    // The title-parsing block of the quick-add settings over this window, owned by `page`.
+    Q_INVOKABLE QObject *createTitleParsingSettingsModel(QObject *page);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
     Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
     Q_INVOKABLE void leaveNotFoundPage();
@@ -265,6 +269,7 @@ private:
     void publishCoveringPages();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     void confirmSignOut();
+    static std::function<void()> settingsHaptic(QPointer<WindowContext> self);
     void loadBottomBarOrder(const QString &userId);
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();

@@ -24,6 +24,7 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("OnboardingScreen"), PageView::welcome},
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
+        {QStringLiteral("SettingsScreen"), PageView::settingsHome},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -86,6 +87,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("welcomeReplay");
     case PageView::notFound:
         return QStringLiteral("notFound");
+    case PageView::settingsHome:
+        return QStringLiteral("settingsHome");
     case PageView::placeholder:
         break;
     }

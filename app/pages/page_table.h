@@ -15,6 +15,7 @@ enum class PageView {
     welcome,      // "/onboarding": the welcome a new user meets
     welcomeReplay, // "/settings/welcome": the same surface with Done
     notFound,     // the router's error page, outside both shells
+    settingsHome, // "/settings"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -35,7 +36,8 @@ PageSpec pageForScreen(const QString &screen, const QString &location, int shell
 bool routeHasScreen(const QString &location);
 
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "welcome",
-// "welcomeReplay", "notFound", "placeholder".
+// "welcomeReplay", "notFound", "settingsHome",
+// "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -20,6 +20,8 @@ Item {
     height: implicitHeight
     Accessible.role: Accessible.Button
     Accessible.name: root.label
+    // A row whose action is not there yet is shown disabled: dimmed, and taps do nothing.
+    opacity: root.enabled ? 1 : 0.45
 
     Rectangle {
         anchors.fill: parent

@@ -1,0 +1,209 @@
+#include "features/settings/home/settings_home_model.h"
+
+#include "core/session/auth/auth_state.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/time/device_timezone_provider.h"
+#include "features/preferences/bool_preference.h"
+#include "features/settings/home/settings_links.h"
+#include "platform/async/detach.h"
+#include "ui/theme/layout_tokens.h"
+#include "ui/widgets/small_widgets.h"
+
+namespace quellory {
+
+namespace {
+
+template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
+{
+    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
+}
+
+QCoro::Task<> setSwitch(ProviderContainer *providers, const BoolPreferenceProvider *provider, bool value)
+{
+    co_await providers->notifier(*provider).set(value);
+}
+
+} // namespace
+
+QString signedInAsText(const AuthState &state)
+{
+    if (!state.user || state.user->email.isEmpty())
+        return QStringLiteral("Unknown");
+    return state.user->email;
+}
+
+QString passwordRowLabel(const AuthState &state)
+{
+    return state.user && !state.user->hasPassword ? QStringLiteral("Set a password") : QStringLiteral("Change password");
+}
+
+QString timeZoneDisplayName(const QString &zone)
+{
+    QString shown = zone;
+    return shown.replace(u'_', u' ');
+}
+
+QString mcpAccessSubtitle(const QString &endpoint)
+{
+    return QStringLiteral("External clients (Claude, ChatGPT, Codex, Cursor, VS Code) connect to your Quellory data "
+                          "via OAuth, add ") +
+           endpoint + QStringLiteral(" in the client and sign in when your browser opens.");
+}
+
+SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeSeams seams, QString version,
+                                     QObject *parent)
+    : QObject(parent), m_providers(providers), m_seams(std::move(seams)), m_version(std::move(version)),
+      m_rise(new SwitchRowModel(this)), m_habitTracking(new SwitchRowModel(this)),
+      m_assistant(new SwitchRowModel(this)), m_lookingBack(new SwitchRowModel(this))
+{
+    // Each switch asks for haptic feedback, then writes without waiting; a refused save puts the
+    // provider (and so the row) back on its own.
+    const auto writer = [this](const BoolPreferenceProvider *provider) {
+        return [this, provider](bool value) {
+            if (m_seams.hapticFeedback)
+                m_seams.hapticFeedback();
+            detach(setSwitch(&m_providers, provider, value), QStringLiteral("SettingsHome.setSwitch"));
+        };
+    };
+    m_rise->setOnChanged(writer(&riseEnabledProvider));
+    m_habitTracking->setOnChanged(writer(&habitTrackingSwitchProvider));
+    m_lookingBack->setOnChanged(writer(&memorySwitchProvider));
+    m_assistant->setOnChanged([this](bool value) {
+        if (m_seams.hapticFeedback)
+            m_seams.hapticFeedback();
+        detach(setAssistantEnabled(value), QStringLiteral("SettingsHome.setAssistantEnabled"));
+    });
+
+    const auto switchesChanged = [this](const auto &, const auto &) {
+        syncSwitches();
+        emit featuresChanged();
+    };
+    for (const BoolPreferenceProvider *provider :
+         {&riseEnabledProvider, &habitTrackingSwitchProvider, &aiEnabledProvider, &memorySwitchProvider})
+        m_watches.push_back(hold(m_providers.listen(*provider, switchesChanged)));
+    m_watches.push_back(hold(m_providers.listen(
+        authStateProvider, [this](const std::optional<AuthState> &, const AuthState &) { emit accountChanged(); })));
+    m_watches.push_back(hold(m_providers.listen(
+        deviceTimezoneProvider, [this](const std::optional<QString> &, const QString &) { emit timeZoneChanged(); })));
+    syncSwitches();
+}
+
+SettingsHomeModel::~SettingsHomeModel()
+{
+    *m_alive = false;
+}
+
+void SettingsHomeModel::setWindowWidth(double width)
+{
+    if (width == m_windowWidth)
+        return;
+    m_windowWidth = width;
+    emit layoutChanged();
+}
+
+bool SettingsHomeModel::compact() const
+{
+    return isCompactWidth(m_windowWidth);
+}
+
+QString SettingsHomeModel::signedInAs() const
+{
+    return signedInAsText(m_providers.read(authStateProvider));
+}
+
+QString SettingsHomeModel::passwordLabel() const
+{
+    return passwordRowLabel(m_providers.read(authStateProvider));
+}
+
+bool SettingsHomeModel::assistantAvailable() const
+{
+    return m_providers.read(aiEnabledProvider);
+}
+
+QString SettingsHomeModel::themeMode() const
+{
+    return m_seams.themeMode ? m_seams.themeMode() : QStringLiteral("system");
+}
+
+QString SettingsHomeModel::timeZoneName() const
+{
+    return timeZoneDisplayName(m_providers.read(deviceTimezoneProvider));
+}
+
+QString SettingsHomeModel::versionText() const
+{
+    return m_version.isEmpty() ? QString() : QStringLiteral("Quellory ") + m_version;
+}
+
+QString SettingsHomeModel::mcpSubtitle() const
+{
+    return mcpAccessSubtitle(QString::fromLatin1(kMcpEndpointAddress));
+}
+
+void SettingsHomeModel::open(const QString &route)
+{
+    if (m_seams.push && route.startsWith(u'/'))
+        m_seams.push(route);
+}
+
+void SettingsHomeModel::signOut()
+{
+    if (m_seams.confirmSignOut)
+        m_seams.confirmSignOut();
+}
+
+void SettingsHomeModel::chooseThemeMode(const QString &mode)
+{
+    if (!m_seams.setThemeMode)
+        return;
+    m_seams.setThemeMode(mode);
+    emit themeModeChanged();
+}
+
+void SettingsHomeModel::openLegalPage(const QString &page)
+{
+    static const QHash<QString, const char *> addresses{{QStringLiteral("privacy"), kPrivacyPolicyAddress},
+                                                        {QStringLiteral("terms"), kTermsOfServiceAddress},
+                                                        {QStringLiteral("security"), kSecurityPageAddress},
+                                                        {QStringLiteral("providers"), kServiceProvidersAddress}};
+    const char *address = addresses.value(page);
+    if (address && m_seams.openExternal)
+        m_seams.openExternal(QString::fromLatin1(address), QStringLiteral("Could not open that link."));
+}
+
+void SettingsHomeModel::contactSupport()
+{
+    if (m_seams.openExternal)
+        m_seams.openExternal(QString::fromLatin1(kSupportMailAddress), QStringLiteral("Could not open your mail app."));
+}
+
+QCoro::Task<> SettingsHomeModel::setAssistantEnabled(bool enabled)
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    if (enabled) {
+        const bool allowed = m_seams.askAssistantConsent ? co_await m_seams.askAssistantConsent() : false;
+        if (!*alive)
+            co_return;
+        if (!allowed) {
+            syncSwitches(); // the row shows the stored value again
+            co_return;
+        }
+    }
+    ProviderContainer *providers = &m_providers;
+    co_await providers->notifier(aiEnabledProvider).set(enabled);
+    if (!*alive)
+        co_return;
+    if (enabled && providers->read(aiEnabledProvider) && m_seams.addAssistantToBottomBar)
+        m_seams.addAssistantToBottomBar();
+}
+
+void SettingsHomeModel::syncSwitches()
+{
+    m_rise->setValue(m_providers.read(riseEnabledProvider));
+    m_habitTracking->setValue(m_providers.read(habitTrackingSwitchProvider));
+    m_assistant->setValue(m_providers.read(aiEnabledProvider));
+    m_lookingBack->setValue(m_providers.read(memorySwitchProvider));
+}
+
+} // namespace quellory

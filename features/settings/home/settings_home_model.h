@@ -1,0 +1,121 @@
+#pragma once
+
+// The settings home ("/settings"): which rows show under which conditions, their texts, and what
+// each one does. The page holds no state of its own; it follows the session, the feature switches
+// and the window's width, and rebuilds when one changes.
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+class ProviderContainer;
+class SwitchRowModel;
+struct AuthState;
+
+// What the window lends the home.
+struct SettingsHomeSeams {
+    // Pushes a settings page (or another page) over the home, so that back returns to it.
+    std::function<void(const QString &route)> push;
+    // The sign-out with its question ("Are you sure you want to sign out?").
+    std::function<void()> confirmSignOut;
+    // The window's theme mode ("system", "light", "dark"), and storing a new one.
+    std::function<QString()> themeMode;
+    std::function<void(const QString &mode)> setThemeMode;
+    // The assistant's consent question: true only for "Allow".
+    std::function<QCoro::Task<bool>()> askAssistantConsent;
+    // Adds the assistant to the bottom bar once it was turned on; none while the bar cannot.
+    std::function<void()> addAssistantToBottomBar;
+    // An outside page or a new mail; a failure shows `failureText`.
+    std::function<void(const QString &address, const QString &failureText)> openExternal;
+    std::function<void()> hapticFeedback;
+};
+
+// "Unknown" without a user or an e-mail.
+QString signedInAsText(const AuthState &state);
+// "Set a password" for a user without one, else "Change password".
+QString passwordRowLabel(const AuthState &state);
+// A time-zone name as the Regional row shows it: every "_" a space.
+QString timeZoneDisplayName(const QString &zone);
+// The "MCP access" section's subtitle around the endpoint's address.
+QString mcpAccessSubtitle(const QString &endpoint);
+
+class SettingsHomeModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged)
+    Q_PROPERTY(bool compact READ compact NOTIFY layoutChanged)
+    Q_PROPERTY(QString signedInAs READ signedInAs NOTIFY accountChanged)
+    Q_PROPERTY(QString passwordLabel READ passwordLabel NOTIFY accountChanged)
+    Q_PROPERTY(bool assistantAvailable READ assistantAvailable NOTIFY featuresChanged)
+    Q_PROPERTY(QString themeMode READ themeMode NOTIFY themeModeChanged)
+    Q_PROPERTY(QString timeZoneName READ timeZoneName NOTIFY timeZoneChanged)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QString mcpSubtitle READ mcpSubtitle CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *riseSwitch READ riseSwitch CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *habitTrackingSwitch READ habitTrackingSwitch CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *assistantSwitch READ assistantSwitch CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *lookingBackSwitch READ lookingBackSwitch CONSTANT)
+    Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
+
+public:
+    SettingsHomeModel(ProviderContainer &providers, SettingsHomeSeams seams, QString version,
+                      QObject *parent = nullptr);
+    ~SettingsHomeModel() override;
+
+    double windowWidth() const { return m_windowWidth; }
+    void setWindowWidth(double width);
+    bool compact() const;
+    QString signedInAs() const;
+    QString passwordLabel() const;
+    bool assistantAvailable() const;
+    QString themeMode() const;
+    QString timeZoneName() const;
+    // "Quellory " and the version; empty while the version is unknown.
+    QString versionText() const;
+    QString mcpSubtitle() const;
+    SwitchRowModel *riseSwitch() const { return m_rise; }
+    SwitchRowModel *habitTrackingSwitch() const { return m_habitTracking; }
+    SwitchRowModel *assistantSwitch() const { return m_assistant; }
+    SwitchRowModel *lookingBackSwitch() const { return m_lookingBack; }
+
+    // A row that names a route pushes it.
+    Q_INVOKABLE void open(const QString &route);
+    Q_INVOKABLE void signOut();
+    // Stores the mode even when it is the current one.
+    Q_INVOKABLE void chooseThemeMode(const QString &mode);
+    // "privacy", "terms", "security" or "providers": the page in the browser.
+    Q_INVOKABLE void openLegalPage(const QString &page);
+    Q_INVOKABLE void contactSupport();
+
+    // Turning the assistant on asks first; "Not now" leaves it off and writes nothing.
+    QCoro::Task<> setAssistantEnabled(bool enabled);
+
+signals:
+    void layoutChanged();
+    void accountChanged();
+    void featuresChanged();
+    void themeModeChanged();
+    void timeZoneChanged();
+
+private:
+    void syncSwitches();
+
+    ProviderContainer &m_providers;
+    SettingsHomeSeams m_seams;
+    QString m_version;
+    double m_windowWidth = 0;
+    SwitchRowModel *m_rise;
+    SwitchRowModel *m_habitTracking;
+    SwitchRowModel *m_assistant;
+    SwitchRowModel *m_lookingBack;
+    std::vector<std::shared_ptr<void>> m_watches;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace quellory

@@ -1,0 +1,130 @@
+// The settings home in a real main window over the stand-in: reached from the account menu, its
+// width-dependent rows, a feature switch saved to the account, the assistant's consent question,
+// the theme, and a row that pushes a settings page with back returning home.
+
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "core/session/preference_store.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+class SettingsHomeWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.boot());
+        window.context->window()->resize(1280, 800);
+        ASSERT_TRUE(window.signIn());
+    }
+
+    bool shown(const char *name) { return window.shownItem(QString::fromLatin1(name)) != nullptr; }
+    void click(const char *name)
+    {
+        QQuickItem *item = window.shownItem(QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        window.click(item);
+    }
+    // Scrolls the settings list until the item is inside the window, then clicks it.
+    void clickRow(const char *name)
+    {
+        QQuickItem *item = window.shownItem(QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        auto *list = window.shownItem(QStringLiteral("settingsHomeList"));
+        ASSERT_TRUE(list);
+        const QPointF inList = item->mapToItem(list, QPointF(0, 0));
+        const double contentY = list->property("contentY").toDouble();
+        list->setProperty("contentY", std::max(0.0, contentY + inList.y() - 100));
+        QTest::qWait(50);
+        window.click(item);
+    }
+
+    void openSettingsFromAccountMenu()
+    {
+        click("accountCard");
+        ASSERT_TRUE(waitUntil([&] { return shown("accountMenuItem_settings"); }));
+        click("accountMenuItem_settings");
+        ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings") && shown("settingsHomePage"); }))
+            << window.location().toStdString();
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(SettingsHomeWindowTest, TheAccountMenuOpensTheHomeWhoseRowsFollowTheWindowWidth)
+{
+    openSettingsFromAccountMenu();
+    EXPECT_EQ(window.shownItem(QStringLiteral("signedInAs"))->property("value").toString(), kAdaEmail);
+
+    const struct {
+        int width;
+        bool shortcuts;
+        bool bottomBar;
+    } widths[] = {{600, true, false}, {599, false, true}, {1280, true, false}};
+    for (const auto &w : widths) {
+        SCOPED_TRACE(w.width);
+        window.context->window()->resize(w.width, 800);
+        EXPECT_TRUE(waitUntil([&] { return shown("keyboardShortcutsRow") == w.shortcuts; }));
+        EXPECT_EQ(shown("bottomBarRow"), w.bottomBar);
+    }
+
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("settings_home"));
+}
+
+TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirst)
+{
+    openSettingsFromAccountMenu();
+    clickRow("riseSwitch");
+    EXPECT_TRUE(waitUntil([&] {
+        const Json document = window.service.preferences().document(window.adaId);
+        return document.contains("gamification_enabled") && document["gamification_enabled"] == false;
+    }));
+
+    // "Not now" leaves the assistant off and its rows hidden; "Allow" turns it on and shows them.
+    EXPECT_FALSE(shown("manageKnowledgeRow"));
+    clickRow("assistantSwitch");
+    ASSERT_TRUE(waitUntil([&] { return shown("dialogButton_cancel"); }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("dialogTitle"))->property("text").toString(),
+              QStringLiteral("Turn on the AI assistant?"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("dialogMessage"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("Quellory will send your tasks, notes, knowledge and calendar events")));
+    click("dialogButton_cancel");
+    EXPECT_TRUE(waitUntil([&] { return !shown("dialogButton_cancel"); }));
+    EXPECT_FALSE(shown("manageKnowledgeRow"));
+    EXPECT_FALSE(window.service.preferences().document(window.adaId).value("ai_enabled", false));
+
+    clickRow("assistantSwitch");
+    ASSERT_TRUE(waitUntil([&] { return shown("dialogButton_confirm"); }));
+    click("dialogButton_confirm");
+    EXPECT_TRUE(waitUntil([&] { return shown("manageKnowledgeRow") && shown("actionPermissionsRow"); }));
+    EXPECT_TRUE(waitUntil([&] { return window.service.preferences().document(window.adaId).value("ai_enabled", false); }));
+}
+
+TEST_F(SettingsHomeWindowTest, TheThemeIsStoredAndARowPushesItsPageWithBackReturningHome)
+{
+    openSettingsFromAccountMenu();
+    clickRow("themeSegment_dark");
+    EXPECT_TRUE(waitUntil([&] { return window.context->theme()->isDark(); }));
+    const auto store = std::dynamic_pointer_cast<PreferenceStore>(
+        window.context->providers().read(sessionPreferencesProvider));
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getString(QStringLiteral("theme_mode")), QStringLiteral("dark"));
+
+    clickRow("trashRow");
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings/trash"); }));
+    ASSERT_TRUE(window.context->router()->pop());
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings") && shown("settingsHomePage"); }));
+}
+
+} // namespace
+} // namespace quellory
