@@ -1,7 +1,9 @@
 // The settings home over this window: its router, theme, dialogs and link opener.
 #include "app/window_context.h"
 
+#include "features/preferences/bottom_bar_config.h"
 #include "features/settings/home/assistant_consent.h"
+#include "platform/async/detach.h"
 #include "features/settings/home/settings_home_model.h"
 #include "features/settings/home/title_parsing_settings_model.h"
 #include "platform/async/shared_future.h"
@@ -19,11 +21,11 @@ namespace quellory {
 namespace {
 
 // The consent question: what is sent, then "Not now" and "Allow"; any other close counts as "Not now".
-QCoro::Task<bool> askAssistantConsent(QPointer<Surfaces> surfaces)
+QCoro::Task<bool> askAssistantConsent(QPointer<Surfaces> surfaces, AiDataKinds kinds)
 {
     if (!surfaces)
         co_return false;
-    QStringList paragraphs{assistantDataSentence(includedAiDataPhrase(AiDataKinds{}))};
+    QStringList paragraphs{assistantDataSentence(includedAiDataPhrase(kinds))};
     for (const char *paragraph : kAssistantConsentParagraphs)
         paragraphs.append(QString::fromLatin1(paragraph));
     AlertDialogContent content;
@@ -67,7 +69,12 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
         if (self)
             self->storeThemeMode(themeModeFromPreference(mode));
     };
-    seams.askAssistantConsent = [surfaces] { return askAssistantConsent(surfaces); };
+    seams.askAssistantConsent = [surfaces](const AiDataKinds &kinds) { return askAssistantConsent(surfaces, kinds); };
+    seams.addAssistantToBottomBar = [self] {
+        if (self && self->m_providers && !self->m_providers->isDisposed())
+            detach(self->m_providers->notifier(bottomBarConfigProvider).addAssistantSlot(),
+                   QStringLiteral("BottomBarConfig.addAssistantSlot"));
+    };
     seams.openExternal = [self](const QString &address, const QString &failureText) {
         if (self && self->m_providers && !self->m_providers->isDisposed())
             openExternalLink(*self->m_providers, address, failureText);

@@ -4,10 +4,14 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/time/device_timezone_provider.h"
 #include "features/preferences/bool_preference.h"
+#include "features/preferences/privacy_toggle.h"
+#include "features/settings/home/assistant_consent.h"
 #include "features/settings/home/settings_links.h"
 #include "platform/async/detach.h"
 #include "ui/theme/layout_tokens.h"
 #include "ui/widgets/small_widgets.h"
+
+#include <QVariantMap>
 
 namespace quellory {
 
@@ -18,10 +22,24 @@ template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscripti
     return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
 }
 
-QCoro::Task<> setSwitch(ProviderContainer *providers, const BoolPreferenceProvider *provider, bool value)
+template <class P> QCoro::Task<> setSwitch(ProviderContainer *providers, const P *provider, bool value)
 {
     co_await providers->notifier(*provider).set(value);
 }
+
+// The privacy switches' rows, in the order of allPrivacyToggles().
+struct PrivacyRowText {
+    const char *title;
+    const char *description;
+    bool sensitive;
+};
+constexpr PrivacyRowText kPrivacyRows[] = {
+    {"Tasks", "Tasks, due dates, and priorities.", false},
+    {"Notes", "Your notes and their content.", false},
+    {"Knowledge", "Learned facts and context about you.", false},
+    {"People", "Contacts and relationships.", true},
+    {"Calendar", "Google Calendar events.", false},
+};
 
 } // namespace
 
@@ -58,7 +76,7 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
 {
     // Each switch asks for haptic feedback, then writes without waiting; a refused save puts the
     // provider (and so the row) back on its own.
-    const auto writer = [this](const BoolPreferenceProvider *provider) {
+    const auto writer = [this](const auto *provider) {
         return [this, provider](bool value) {
             if (m_seams.hapticFeedback)
                 m_seams.hapticFeedback();
@@ -74,12 +92,25 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
         detach(setAssistantEnabled(value), QStringLiteral("SettingsHome.setAssistantEnabled"));
     });
 
+    const auto &toggles = allPrivacyToggles();
+    for (std::size_t i = 0; i < toggles.size() && i < std::size(kPrivacyRows); ++i) {
+        auto *row = new SwitchRowModel(this);
+        row->setOnChanged(writer(toggles[i]));
+        m_privacy.push_back(row);
+        m_privacyRows.append(QVariantMap{{QStringLiteral("title"), QString::fromLatin1(kPrivacyRows[i].title)},
+                                         {QStringLiteral("description"), QString::fromLatin1(kPrivacyRows[i].description)},
+                                         {QStringLiteral("sensitive"), kPrivacyRows[i].sensitive},
+                                         {QStringLiteral("model"), QVariant::fromValue<QObject *>(row)}});
+    }
+
     const auto switchesChanged = [this](const auto &, const auto &) {
         syncSwitches();
         emit featuresChanged();
     };
     for (const BoolPreferenceProvider *provider :
          {&riseEnabledProvider, &habitTrackingSwitchProvider, &aiEnabledProvider, &memorySwitchProvider})
+        m_watches.push_back(hold(m_providers.listen(*provider, switchesChanged)));
+    for (const PrivacyToggleProvider *provider : toggles)
         m_watches.push_back(hold(m_providers.listen(*provider, switchesChanged)));
     m_watches.push_back(hold(m_providers.listen(
         authStateProvider, [this](const std::optional<AuthState> &, const AuthState &) { emit accountChanged(); })));
@@ -182,7 +213,8 @@ QCoro::Task<> SettingsHomeModel::setAssistantEnabled(bool enabled)
 {
     const std::shared_ptr<bool> alive = m_alive;
     if (enabled) {
-        const bool allowed = m_seams.askAssistantConsent ? co_await m_seams.askAssistantConsent() : false;
+        const bool allowed =
+            m_seams.askAssistantConsent ? co_await m_seams.askAssistantConsent(includedKinds()) : false;
         if (!*alive)
             co_return;
         if (!allowed) {
@@ -204,6 +236,16 @@ void SettingsHomeModel::syncSwitches()
     m_habitTracking->setValue(m_providers.read(habitTrackingSwitchProvider));
     m_assistant->setValue(m_providers.read(aiEnabledProvider));
     m_lookingBack->setValue(m_providers.read(memorySwitchProvider));
+    const auto &toggles = allPrivacyToggles();
+    for (std::size_t i = 0; i < m_privacy.size(); ++i)
+        m_privacy[i]->setValue(m_providers.read(*toggles[i]));
+}
+
+AiDataKinds SettingsHomeModel::includedKinds() const
+{
+    return {m_providers.read(aiIncludeTasksProvider), m_providers.read(aiIncludeNotesProvider),
+            m_providers.read(aiIncludeKnowledgeProvider), m_providers.read(aiIncludePeopleProvider),
+            m_providers.read(aiIncludeCalendarProvider)};
 }
 
 } // namespace quellory

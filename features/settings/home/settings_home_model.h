@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@ namespace quellory {
 class ProviderContainer;
 class SwitchRowModel;
 struct AuthState;
+struct AiDataKinds;
 
 // What the window lends the home.
 struct SettingsHomeSeams {
@@ -28,8 +30,8 @@ struct SettingsHomeSeams {
     // The window's theme mode ("system", "light", "dark"), and storing a new one.
     std::function<QString()> themeMode;
     std::function<void(const QString &mode)> setThemeMode;
-    // The assistant's consent question: true only for "Allow".
-    std::function<QCoro::Task<bool>()> askAssistantConsent;
+    // The assistant's consent question over the kinds of data that would be sent: true only for "Allow".
+    std::function<QCoro::Task<bool>(const AiDataKinds &kinds)> askAssistantConsent;
     // Adds the assistant to the bottom bar once it was turned on; none while the bar cannot.
     std::function<void()> addAssistantToBottomBar;
     // An outside page or a new mail; a failure shows `failureText`.
@@ -61,6 +63,8 @@ class SettingsHomeModel : public QObject {
     Q_PROPERTY(quellory::SwitchRowModel *habitTrackingSwitch READ habitTrackingSwitch CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *assistantSwitch READ assistantSwitch CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *lookingBackSwitch READ lookingBackSwitch CONSTANT)
+    // The "AI privacy" switches, in display order: {title, description, sensitive, model}.
+    Q_PROPERTY(QVariantList privacyRows READ privacyRows CONSTANT)
     Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
 
 public:
@@ -83,6 +87,9 @@ public:
     SwitchRowModel *habitTrackingSwitch() const { return m_habitTracking; }
     SwitchRowModel *assistantSwitch() const { return m_assistant; }
     SwitchRowModel *lookingBackSwitch() const { return m_lookingBack; }
+    QVariantList privacyRows() const { return m_privacyRows; }
+    // The kinds of data the privacy switches include now.
+    AiDataKinds includedKinds() const;
 
     // A row that names a route pushes it.
     Q_INVOKABLE void open(const QString &route);
@@ -114,6 +121,8 @@ private:
     SwitchRowModel *m_habitTracking;
     SwitchRowModel *m_assistant;
     SwitchRowModel *m_lookingBack;
+    std::vector<SwitchRowModel *> m_privacy;
+    QVariantList m_privacyRows;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -4,7 +4,9 @@
 
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
+#include "ui/theme/theme.h"
 
 #include <QDir>
 
@@ -47,7 +49,8 @@ protected:
 
     void openSettingsFromAccountMenu()
     {
-        click("accountCard");
+        ASSERT_TRUE(waitUntil([&] { return shown("footerButton_account"); }));
+        click("footerButton_account");
         ASSERT_TRUE(waitUntil([&] { return shown("accountMenuItem_settings"); }));
         click("accountMenuItem_settings");
         ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings") && shown("settingsHomePage"); }))
@@ -60,6 +63,7 @@ protected:
 TEST_F(SettingsHomeWindowTest, TheAccountMenuOpensTheHomeWhoseRowsFollowTheWindowWidth)
 {
     openSettingsFromAccountMenu();
+    ASSERT_TRUE(shown("signedInAs"));
     EXPECT_EQ(window.shownItem(QStringLiteral("signedInAs"))->property("value").toString(), kAdaEmail);
 
     const struct {

@@ -171,6 +171,20 @@ TEST_F(SettingsKitQmlTest, ASectionDividesOnlyBetweenShownRows)
     EXPECT_EQ(window->property("linkTaps").toInt(), 1);
 }
 
+TEST_F(SettingsKitQmlTest, ASectionsCardFollowsTheThemeWhenItTurnsDark)
+{
+    theme.setWindowWidth(1280);
+    theme.setDark(false);
+    load();
+    QQuickItem *section = item("single");
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->property("color").value<QColor>(), theme.surface());
+    theme.setDark(true);
+    QTest::qWait(0);
+    EXPECT_EQ(section->property("color").value<QColor>(), theme.surface());
+    EXPECT_NE(theme.surface(), QColor(Qt::white));
+}
+
 TEST_F(SettingsKitQmlTest, ChipsShowTheSelectionAndReportTheirValueUnlessDisabled)
 {
     theme.setWindowWidth(1280);

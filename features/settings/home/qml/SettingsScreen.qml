@@ -242,6 +242,47 @@ Rectangle {
                         onTapped: root.model.open("/statistics")
                     }
                 }
+                SettingsSection {
+                    objectName: "aiPrivacySection"
+                    visible: root.model.assistantAvailable
+                    width: parent.width
+                    theme: root.theme
+                    title: "AI privacy"
+                    subtitle: "Choose which data is sent to the AI."
+
+                    Repeater {
+                        model: root.model.privacyRows
+
+                        delegate: SwitchRow {
+                            required property var modelData
+                            objectName: "privacySwitch_" + modelData.title
+                            width: parent ? parent.width : 0
+                            theme: root.theme
+                            model: modelData.model
+                            title: modelData.title
+                            subtitle: modelData.description
+                            badge: modelData.sensitive ? "Sensitive" : ""
+                        }
+                    }
+                    Row {
+                        objectName: "aiPrivacyNote"
+                        readonly property bool noDividerAbove: true
+                        width: parent.width
+                        spacing: 8
+                        topPadding: 10
+                        bottomPadding: 12
+
+                        SettingsIcon { theme: root.theme; icon: "info_outline"; size: 16 }
+                        Text {
+                            width: parent.width - 24
+                            text: "While the assistant is on, the data you select above is sent to our AI provider, OpenRouter, for the assistant, semantic search and suggested connections. Turn a category off to exclude it. Your data is not used to train AI models."
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: root.theme.textFont("caption")
+                            color: root.theme.inkSecondary
+                        }
+                    }
+                }
             }
 
             SettingsCategory {

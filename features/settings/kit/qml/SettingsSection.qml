@@ -5,7 +5,8 @@ import Quellory.Ui.Widgets
 
 // A rounded card with a border: the optional title (bold) and subtitle (small, muted) 4 apart and
 // 12 above the rows, then the rows with a one-line divider between each two (none around them).
-// Rows are the items given to it; hidden ones take no place and get no divider.
+// Rows are the items given to it; hidden or empty ones take no place and get no divider, and a row
+// that sets `noDividerAbove: true` (a closing note) gets none either.
 CardBox {
     id: root
 
@@ -66,14 +67,15 @@ CardBox {
             readonly property Item row: rowColumn.children[index] ?? null
             readonly property bool firstShown: {
                 for (let i = 0; i < index; ++i) {
-                    if (rowColumn.children[i].visible)
+                    const earlier = rowColumn.children[i];
+                    if (earlier.visible && earlier.height > 0)
                         return false;
                 }
                 return true;
             }
 
             objectName: "settingsRowDivider"
-            visible: !!row && row.visible && !firstShown
+            visible: !!row && row.visible && row.height > 0 && !firstShown && row["noDividerAbove"] !== true
             x: content.x
             y: content.y + rowColumn.y + (row ? row.y : 0)
             width: content.width
