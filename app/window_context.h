@@ -59,6 +59,7 @@ class WindowBus;
 class WindowBusEndpoint;
 class WindowSignInProviders;
 struct QuickAddDefaults;
+struct SettingsHomeSeams;
 
 // The stored "theme_mode": "light", "dark", anything else follows the system.
 enum class ThemeMode { light, dark, system };
@@ -270,6 +271,7 @@ private:
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     void confirmSignOut();
     static std::function<void()> settingsHaptic(QPointer<WindowContext> self);
+    void addShortcutSeams(SettingsHomeSeams &seams);
     void loadBottomBarOrder(const QString &userId);
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();

@@ -1,6 +1,11 @@
 // The settings home over this window: its router, theme, dialogs and link opener.
 #include "app/window_context.h"
 
+#include "app/desktop/hotkeys/hotkey_bindings.h"
+#include "app/desktop/hotkeys/hotkey_service.h"
+#include "app/desktop/hotkeys/quick_capture_service.h"
+#include "core/session/auth/auth_state_notifier.h"
+
 #include "features/preferences/bottom_bar_config.h"
 #include "features/settings/home/assistant_consent.h"
 #include "platform/async/detach.h"
@@ -51,6 +56,42 @@ std::function<void()> WindowContext::settingsHaptic(QPointer<WindowContext> self
     };
 }
 
+// The global shortcuts' rows, only where the shell lends quick capture (the shortcuts live there).
+void WindowContext::addShortcutSeams(SettingsHomeSeams &seams)
+{
+    QuickCaptureService *quickCapture = m_shell.quickCapture;
+    if (!quickCapture)
+        return;
+    const QPointer<WindowContext> self(this);
+    const auto targetOf = [](bool createTask) { return createTask ? HotkeyTarget::createTask : HotkeyTarget::scratchPad; };
+    seams.shortcut = [self, quickCapture, targetOf](bool createTask) -> std::optional<SettingsShortcutRow> {
+        if (!self || !self->m_providers || self->m_providers->isDisposed())
+            return std::nullopt;
+        const HotkeyTarget target = targetOf(createTask);
+        SettingsShortcutRow row;
+        for (const HotkeyPreset &preset : hotkeyPresetsFor(target))
+            row.presets.append(hotkeyDisplayText(preset));
+        row.current = hotkeyPresetIndex(target, self->m_providers->read(hotkeyBindingProvider(target))).value_or(0);
+        const HotkeyRegistrationStatus status = quickCapture->hotkeys().status();
+        row.active = createTask ? status.createTaskRegistered : status.scratchPadRegistered;
+        return row;
+    };
+    // The service outlives the window; the context only borrows it.
+    const std::shared_ptr<QuickCaptureService> borrowed(quickCapture, [](QuickCaptureService *) {});
+    seams.chooseShortcut = [self, borrowed, targetOf](bool createTask, int index) {
+        if (!self || !self->m_providers || self->m_providers->isDisposed())
+            return;
+        const HotkeyTarget target = targetOf(createTask);
+        const auto &presets = hotkeyPresetsFor(target);
+        if (index >= int(presets.size()))
+            return;
+        HotkeySelectionContext context{hotkeyBindingSetter(*self->m_providers),
+                                       self->m_providers->read(sessionPreferencesProvider), borrowed};
+        detach(selectHotkeyPreset(std::move(context), target, presets[std::size_t(index)]),
+               QStringLiteral("HotkeyBinding.select"));
+    };
+}
+
 QObject *WindowContext::createSettingsHomeModel(QObject *page)
 {
     const QPointer<WindowContext> self(this);
@@ -80,7 +121,12 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
             openExternalLink(*self->m_providers, address, failureText);
     };
     seams.hapticFeedback = settingsHaptic(self);
-    return new SettingsHomeModel(providers(), std::move(seams), QCoreApplication::applicationVersion(), page);
+    addShortcutSeams(seams);
+    auto *model = new SettingsHomeModel(providers(), std::move(seams), QCoreApplication::applicationVersion(), page);
+    if (m_shell.quickCapture)
+        connect(&m_shell.quickCapture->hotkeys(), &HotkeyService::statusChanged, model,
+                [model] { model->refreshShortcuts(); });
+    return model;
 }
 
 QObject *WindowContext::createTitleParsingSettingsModel(QObject *page)

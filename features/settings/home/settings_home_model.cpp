@@ -72,7 +72,8 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
                                      QObject *parent)
     : QObject(parent), m_providers(providers), m_seams(std::move(seams)), m_version(std::move(version)),
       m_rise(new SwitchRowModel(this)), m_habitTracking(new SwitchRowModel(this)),
-      m_assistant(new SwitchRowModel(this)), m_lookingBack(new SwitchRowModel(this))
+      m_assistant(new SwitchRowModel(this)), m_lookingBack(new SwitchRowModel(this)),
+      m_trayIcon(new SwitchRowModel(this)), m_dailyNote(new SwitchRowModel(this))
 {
     // Each switch asks for haptic feedback, then writes without waiting; a refused save puts the
     // provider (and so the row) back on its own.
@@ -86,6 +87,8 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
     m_rise->setOnChanged(writer(&riseEnabledProvider));
     m_habitTracking->setOnChanged(writer(&habitTrackingSwitchProvider));
     m_lookingBack->setOnChanged(writer(&memorySwitchProvider));
+    m_trayIcon->setOnChanged(writer(&systemTraySwitchProvider));
+    m_dailyNote->setOnChanged(writer(&dailyNoteEnabledProvider));
     m_assistant->setOnChanged([this](bool value) {
         if (m_seams.hapticFeedback)
             m_seams.hapticFeedback();
@@ -108,7 +111,8 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
         emit featuresChanged();
     };
     for (const BoolPreferenceProvider *provider :
-         {&riseEnabledProvider, &habitTrackingSwitchProvider, &aiEnabledProvider, &memorySwitchProvider})
+         {&riseEnabledProvider, &habitTrackingSwitchProvider, &aiEnabledProvider, &memorySwitchProvider,
+          &systemTraySwitchProvider, &dailyNoteEnabledProvider})
         m_watches.push_back(hold(m_providers.listen(*provider, switchesChanged)));
     for (const PrivacyToggleProvider *provider : toggles)
         m_watches.push_back(hold(m_providers.listen(*provider, switchesChanged)));
@@ -209,6 +213,28 @@ void SettingsHomeModel::contactSupport()
         m_seams.openExternal(QString::fromLatin1(kSupportMailAddress), QStringLiteral("Could not open your mail app."));
 }
 
+void SettingsHomeModel::chooseShortcut(bool createTask, int index)
+{
+    if (!m_seams.chooseShortcut || index < 0)
+        return;
+    if (m_seams.hapticFeedback)
+        m_seams.hapticFeedback();
+    m_seams.chooseShortcut(createTask, index);
+    emit shortcutsChanged();
+}
+
+QVariantMap SettingsHomeModel::shortcutRow(bool createTask) const
+{
+    const std::optional<SettingsShortcutRow> row =
+        m_seams.shortcut ? m_seams.shortcut(createTask) : std::optional<SettingsShortcutRow>();
+    if (!row)
+        return {{QStringLiteral("shown"), false}};
+    return {{QStringLiteral("shown"), true},
+            {QStringLiteral("presets"), row->presets},
+            {QStringLiteral("current"), row->current},
+            {QStringLiteral("active"), row->active}};
+}
+
 QCoro::Task<> SettingsHomeModel::setAssistantEnabled(bool enabled)
 {
     const std::shared_ptr<bool> alive = m_alive;
@@ -236,6 +262,8 @@ void SettingsHomeModel::syncSwitches()
     m_habitTracking->setValue(m_providers.read(habitTrackingSwitchProvider));
     m_assistant->setValue(m_providers.read(aiEnabledProvider));
     m_lookingBack->setValue(m_providers.read(memorySwitchProvider));
+    m_trayIcon->setValue(m_providers.read(systemTraySwitchProvider));
+    m_dailyNote->setValue(m_providers.read(dailyNoteEnabledProvider));
     const auto &toggles = allPrivacyToggles();
     for (std::size_t i = 0; i < m_privacy.size(); ++i)
         m_privacy[i]->setValue(m_providers.read(*toggles[i]));

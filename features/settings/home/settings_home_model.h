@@ -7,7 +7,9 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -20,6 +22,14 @@ class ProviderContainer;
 class SwitchRowModel;
 struct AuthState;
 struct AiDataKinds;
+
+// A global shortcut's row: its presets as key symbols, the chosen one, and whether the system
+// accepted it.
+struct SettingsShortcutRow {
+    QStringList presets;
+    int current = 0;
+    bool active = false;
+};
 
 // What the window lends the home.
 struct SettingsHomeSeams {
@@ -37,6 +47,10 @@ struct SettingsHomeSeams {
     // An outside page or a new mail; a failure shows `failureText`.
     std::function<void(const QString &address, const QString &failureText)> openExternal;
     std::function<void()> hapticFeedback;
+    // The scratch-pad (false) or create-task (true) shortcut's row; none where the window has no
+    // global shortcuts (the rows are hidden), and picking a preset by its index.
+    std::function<std::optional<SettingsShortcutRow>(bool createTask)> shortcut;
+    std::function<void(bool createTask, int index)> chooseShortcut;
 };
 
 // "Unknown" without a user or an e-mail.
@@ -63,6 +77,11 @@ class SettingsHomeModel : public QObject {
     Q_PROPERTY(quellory::SwitchRowModel *habitTrackingSwitch READ habitTrackingSwitch CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *assistantSwitch READ assistantSwitch CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *lookingBackSwitch READ lookingBackSwitch CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *trayIconSwitch READ trayIconSwitch CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *dailyNoteSwitch READ dailyNoteSwitch CONSTANT)
+    // {shown, presets, current, active} of the two shortcut rows.
+    Q_PROPERTY(QVariantMap scratchPadShortcut READ scratchPadShortcut NOTIFY shortcutsChanged)
+    Q_PROPERTY(QVariantMap createTaskShortcut READ createTaskShortcut NOTIFY shortcutsChanged)
     // The "AI privacy" switches, in display order: {title, description, sensitive, model}.
     Q_PROPERTY(QVariantList privacyRows READ privacyRows CONSTANT)
     Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
@@ -88,6 +107,12 @@ public:
     SwitchRowModel *assistantSwitch() const { return m_assistant; }
     SwitchRowModel *lookingBackSwitch() const { return m_lookingBack; }
     QVariantList privacyRows() const { return m_privacyRows; }
+    SwitchRowModel *trayIconSwitch() const { return m_trayIcon; }
+    SwitchRowModel *dailyNoteSwitch() const { return m_dailyNote; }
+    QVariantMap scratchPadShortcut() const { return shortcutRow(false); }
+    QVariantMap createTaskShortcut() const { return shortcutRow(true); }
+    // The shortcut rows read their state again (the system accepted or refused a shortcut).
+    void refreshShortcuts() { emit shortcutsChanged(); }
     // The kinds of data the privacy switches include now.
     AiDataKinds includedKinds() const;
 
@@ -99,6 +124,7 @@ public:
     // "privacy", "terms", "security" or "providers": the page in the browser.
     Q_INVOKABLE void openLegalPage(const QString &page);
     Q_INVOKABLE void contactSupport();
+    Q_INVOKABLE void chooseShortcut(bool createTask, int index);
 
     // Turning the assistant on asks first; "Not now" leaves it off and writes nothing.
     QCoro::Task<> setAssistantEnabled(bool enabled);
@@ -109,9 +135,11 @@ signals:
     void featuresChanged();
     void themeModeChanged();
     void timeZoneChanged();
+    void shortcutsChanged();
 
 private:
     void syncSwitches();
+    QVariantMap shortcutRow(bool createTask) const;
 
     ProviderContainer &m_providers;
     SettingsHomeSeams m_seams;
@@ -121,6 +149,8 @@ private:
     SwitchRowModel *m_habitTracking;
     SwitchRowModel *m_assistant;
     SwitchRowModel *m_lookingBack;
+    SwitchRowModel *m_trayIcon;
+    SwitchRowModel *m_dailyNote;
     std::vector<SwitchRowModel *> m_privacy;
     QVariantList m_privacyRows;
     std::vector<std::shared_ptr<void>> m_watches;

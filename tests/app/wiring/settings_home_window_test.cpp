@@ -1,6 +1,6 @@
 // The settings home in a real main window over the stand-in: reached from the account menu, its
 // width-dependent rows, a feature switch saved to the account, the assistant's consent question,
-// the theme, and a row that pushes a settings page with back returning home.
+// the desktop rows, the theme, and a row that pushes a settings page with back returning home.
 
 #include "tests/app/wiring/stand_in_window.h"
 
@@ -86,11 +86,21 @@ TEST_F(SettingsHomeWindowTest, TheAccountMenuOpensTheHomeWhoseRowsFollowTheWindo
 TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirst)
 {
     openSettingsFromAccountMenu();
-    clickRow("riseSwitch");
-    EXPECT_TRUE(waitUntil([&] {
-        const Json document = window.service.preferences().document(window.adaId);
-        return document.contains("gamification_enabled") && document["gamification_enabled"] == false;
-    }));
+    // Each switch writes its own key of the account's document.
+    const std::pair<const char *, const char *> switches[] = {{"riseSwitch", "gamification_enabled"},
+                                                              {"trayIconSwitch", "desktop_system_tray_enabled"},
+                                                              {"dailyNoteSwitch", "daily_note_enabled"}};
+    for (const auto &[row, key] : switches) {
+        SCOPED_TRACE(row);
+        clickRow(row);
+        EXPECT_TRUE(waitUntil([&, key = key] {
+            const Json document = window.service.preferences().document(window.adaId);
+            return document.contains(key) && document[key] == false;
+        }));
+    }
+    // Without the shell's quick capture there are no global shortcuts to offer.
+    EXPECT_FALSE(shown("scratchPadShortcutRow"));
+    EXPECT_FALSE(shown("createTaskShortcutRow"));
 
     // "Not now" leaves the assistant off and its rows hidden; "Allow" turns it on and shows them.
     EXPECT_FALSE(shown("manageKnowledgeRow"));

@@ -33,6 +33,8 @@ Window {
     property bool chipsEnabled: true
     property bool middleShown: true
     property var fraction: undefined
+    property bool hotkeyActive: true
+    property int pickedPreset: -1
     width: 560
     height: 900
 
@@ -71,6 +73,16 @@ Window {
             onChosen: value => window.chosen = window.chosen.concat([value])
         }
         ProgressPercentLabel { objectName: "percent"; theme: window.appTheme; fraction: window.fraction }
+        HotkeyPresetRow {
+            objectName: "hotkey"
+            theme: window.appTheme
+            label: "Create task shortcut"
+            description: "Opens quick add task from anywhere."
+            active: window.hotkeyActive
+            presets: ["⌘⇧A", "⌃⇧A", "⌘⇧T"]
+            currentIndex: 1
+            onChosen: index => window.pickedPreset = index
+        }
     }
 }
 )";
@@ -219,6 +231,24 @@ TEST_F(SettingsKitQmlTest, ThePercentLabelShowsTheNumberBelowOneAndTheSpinnerOth
         EXPECT_EQ(item("progressPercentSpinner")->isVisible(), !c.number);
         EXPECT_EQ(item("progressPercentText")->property("text").toString(), QString::fromLatin1(c.text));
     }
+}
+
+TEST_F(SettingsKitQmlTest, AHotkeyRowWarnsWhileNotRegisteredAndReportsThePickedPreset)
+{
+    theme.setWindowWidth(1280);
+    load();
+    QQuickItem *row = item("hotkey");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->property("subtitle").toString(), QStringLiteral("Opens quick add task from anywhere."));
+    window->setProperty("hotkeyActive", false);
+    EXPECT_EQ(row->property("subtitle").toString(), QStringLiteral("Not active, another app may be using this shortcut."));
+
+    click(item("hotkeyPresetDropdown"));
+    QQuickItem *last = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (last = testing::findShownItem(window->contentItem(), QStringLiteral("hotkeyPreset2"))) != nullptr; }));
+    QTest::qWait(50);
+    click(last);
+    EXPECT_EQ(window->property("pickedPreset").toInt(), 2);
 }
 
 } // namespace

@@ -143,6 +143,20 @@ Rectangle {
                 SettingsSection {
                     width: parent.width
                     theme: root.theme
+                    title: "Daily note"
+
+                    SwitchRow {
+                        objectName: "dailyNoteSwitch"
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.dailyNoteSwitch
+                        title: "Show daily note"
+                        subtitle: "A note for each day, shown on Today and the day screens. All of them live in the Journal."
+                    }
+                }
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
                     title: "Regional"
                     subtitle: "Used for dates, times, and natural language parsing."
 
@@ -160,6 +174,60 @@ Rectangle {
                             font: root.theme.textFont("bodyMedium")
                             color: root.theme.inkSecondary
                         }
+                    }
+                }
+                SettingsSection {
+                    objectName: "quickCaptureSection"
+                    width: parent.width
+                    theme: root.theme
+                    title: "Quick capture"
+
+                    SwitchRow {
+                        objectName: "trayIconSwitch"
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.trayIconSwitch
+                        title: "System tray icon"
+                        subtitle: "Show Quellory in the system tray."
+                    }
+                    Row {
+                        objectName: "trayCloseNote"
+                        width: parent.width
+                        spacing: 8
+                        topPadding: 12
+                        bottomPadding: 12
+
+                        SettingsIcon { theme: root.theme; icon: "info_outline"; size: 16 }
+                        Text {
+                            width: parent.width - 24
+                            text: "Closing the window minimizes to the system tray, where Quellory keeps delivering reminders. Use Quit from the tray menu to fully exit, new reminders won't fire until you reopen it."
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: root.theme.textFont("caption")
+                            color: root.theme.inkSecondary
+                        }
+                    }
+                    HotkeyPresetRow {
+                        objectName: "scratchPadShortcutRow"
+                        visible: root.model.scratchPadShortcut.shown
+                        theme: root.theme
+                        label: "Scratch pad shortcut"
+                        description: "Opens the scratch pad from anywhere."
+                        active: root.model.scratchPadShortcut.active ?? false
+                        presets: root.model.scratchPadShortcut.presets ?? []
+                        currentIndex: root.model.scratchPadShortcut.current ?? 0
+                        onChosen: index => root.model.chooseShortcut(false, index)
+                    }
+                    HotkeyPresetRow {
+                        objectName: "createTaskShortcutRow"
+                        visible: root.model.createTaskShortcut.shown
+                        theme: root.theme
+                        label: "Create task shortcut"
+                        description: "Opens quick add task from anywhere."
+                        active: root.model.createTaskShortcut.active ?? false
+                        presets: root.model.createTaskShortcut.presets ?? []
+                        currentIndex: root.model.createTaskShortcut.current ?? 0
+                        onChosen: index => root.model.chooseShortcut(true, index)
                     }
                 }
             }
