@@ -43,6 +43,17 @@ constexpr PrivacyRowText kPrivacyRows[] = {
 
 } // namespace
 
+void SettingsShortcutModel::setRow(std::optional<SettingsShortcutRow> row)
+{
+    const bool same = row.has_value() == m_row.has_value() &&
+                      (!row || (row->presets == m_row->presets && row->current == m_row->current &&
+                                row->active == m_row->active));
+    if (same)
+        return;
+    m_row = std::move(row);
+    emit changed();
+}
+
 QString signedInAsText(const AuthState &state)
 {
     if (!state.user || state.user->email.isEmpty())
@@ -73,7 +84,8 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
     : QObject(parent), m_providers(providers), m_seams(std::move(seams)), m_version(std::move(version)),
       m_rise(new SwitchRowModel(this)), m_habitTracking(new SwitchRowModel(this)),
       m_assistant(new SwitchRowModel(this)), m_lookingBack(new SwitchRowModel(this)),
-      m_trayIcon(new SwitchRowModel(this)), m_dailyNote(new SwitchRowModel(this))
+      m_trayIcon(new SwitchRowModel(this)), m_dailyNote(new SwitchRowModel(this)),
+      m_scratchPadShortcut(new SettingsShortcutModel(this)), m_createTaskShortcut(new SettingsShortcutModel(this))
 {
     // Each switch asks for haptic feedback, then writes without waiting; a refused save puts the
     // provider (and so the row) back on its own.
@@ -121,6 +133,7 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
     m_watches.push_back(hold(m_providers.listen(
         deviceTimezoneProvider, [this](const std::optional<QString> &, const QString &) { emit timeZoneChanged(); })));
     syncSwitches();
+    refreshShortcuts();
 }
 
 SettingsHomeModel::~SettingsHomeModel()
@@ -220,19 +233,15 @@ void SettingsHomeModel::chooseShortcut(bool createTask, int index)
     if (m_seams.hapticFeedback)
         m_seams.hapticFeedback();
     m_seams.chooseShortcut(createTask, index);
-    emit shortcutsChanged();
+    refreshShortcuts();
 }
 
-QVariantMap SettingsHomeModel::shortcutRow(bool createTask) const
+void SettingsHomeModel::refreshShortcuts()
 {
-    const std::optional<SettingsShortcutRow> row =
-        m_seams.shortcut ? m_seams.shortcut(createTask) : std::optional<SettingsShortcutRow>();
-    if (!row)
-        return {{QStringLiteral("shown"), false}};
-    return {{QStringLiteral("shown"), true},
-            {QStringLiteral("presets"), row->presets},
-            {QStringLiteral("current"), row->current},
-            {QStringLiteral("active"), row->active}};
+    if (!m_seams.shortcut)
+        return;
+    m_scratchPadShortcut->setRow(m_seams.shortcut(false));
+    m_createTaskShortcut->setRow(m_seams.shortcut(true));
 }
 
 QCoro::Task<> SettingsHomeModel::setAssistantEnabled(bool enabled)

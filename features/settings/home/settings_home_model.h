@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -29,6 +28,30 @@ struct SettingsShortcutRow {
     QStringList presets;
     int current = 0;
     bool active = false;
+};
+
+// A shortcut row as QML binds it.
+class SettingsShortcutModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QStringList presets READ presets NOTIFY changed)
+    Q_PROPERTY(int current READ current NOTIFY changed)
+    Q_PROPERTY(bool active READ active NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    bool shown() const { return m_row.has_value(); }
+    QStringList presets() const { return m_row ? m_row->presets : QStringList(); }
+    int current() const { return m_row ? m_row->current : 0; }
+    bool active() const { return m_row && m_row->active; }
+    void setRow(std::optional<SettingsShortcutRow> row);
+
+signals:
+    void changed();
+
+private:
+    std::optional<SettingsShortcutRow> m_row;
 };
 
 // What the window lends the home.
@@ -79,9 +102,8 @@ class SettingsHomeModel : public QObject {
     Q_PROPERTY(quellory::SwitchRowModel *lookingBackSwitch READ lookingBackSwitch CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *trayIconSwitch READ trayIconSwitch CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *dailyNoteSwitch READ dailyNoteSwitch CONSTANT)
-    // {shown, presets, current, active} of the two shortcut rows.
-    Q_PROPERTY(QVariantMap scratchPadShortcut READ scratchPadShortcut NOTIFY shortcutsChanged)
-    Q_PROPERTY(QVariantMap createTaskShortcut READ createTaskShortcut NOTIFY shortcutsChanged)
+    Q_PROPERTY(quellory::SettingsShortcutModel *scratchPadShortcut READ scratchPadShortcut CONSTANT)
+    Q_PROPERTY(quellory::SettingsShortcutModel *createTaskShortcut READ createTaskShortcut CONSTANT)
     // The "AI privacy" switches, in display order: {title, description, sensitive, model}.
     Q_PROPERTY(QVariantList privacyRows READ privacyRows CONSTANT)
     Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
@@ -109,10 +131,10 @@ public:
     QVariantList privacyRows() const { return m_privacyRows; }
     SwitchRowModel *trayIconSwitch() const { return m_trayIcon; }
     SwitchRowModel *dailyNoteSwitch() const { return m_dailyNote; }
-    QVariantMap scratchPadShortcut() const { return shortcutRow(false); }
-    QVariantMap createTaskShortcut() const { return shortcutRow(true); }
+    SettingsShortcutModel *scratchPadShortcut() const { return m_scratchPadShortcut; }
+    SettingsShortcutModel *createTaskShortcut() const { return m_createTaskShortcut; }
     // The shortcut rows read their state again (the system accepted or refused a shortcut).
-    void refreshShortcuts() { emit shortcutsChanged(); }
+    void refreshShortcuts();
     // The kinds of data the privacy switches include now.
     AiDataKinds includedKinds() const;
 
@@ -135,11 +157,9 @@ signals:
     void featuresChanged();
     void themeModeChanged();
     void timeZoneChanged();
-    void shortcutsChanged();
 
 private:
     void syncSwitches();
-    QVariantMap shortcutRow(bool createTask) const;
 
     ProviderContainer &m_providers;
     SettingsHomeSeams m_seams;
@@ -151,6 +171,8 @@ private:
     SwitchRowModel *m_lookingBack;
     SwitchRowModel *m_trayIcon;
     SwitchRowModel *m_dailyNote;
+    SettingsShortcutModel *m_scratchPadShortcut;
+    SettingsShortcutModel *m_createTaskShortcut;
     std::vector<SwitchRowModel *> m_privacy;
     QVariantList m_privacyRows;
     std::vector<std::shared_ptr<void>> m_watches;

@@ -213,9 +213,9 @@ Rectangle {
                         theme: root.theme
                         label: "Scratch pad shortcut"
                         description: "Opens the scratch pad from anywhere."
-                        active: root.model.scratchPadShortcut.active ?? false
-                        presets: root.model.scratchPadShortcut.presets ?? []
-                        currentIndex: root.model.scratchPadShortcut.current ?? 0
+                        active: root.model.scratchPadShortcut.active
+                        presets: root.model.scratchPadShortcut.presets
+                        currentIndex: root.model.scratchPadShortcut.current
                         onChosen: index => root.model.chooseShortcut(false, index)
                     }
                     HotkeyPresetRow {
@@ -224,9 +224,9 @@ Rectangle {
                         theme: root.theme
                         label: "Create task shortcut"
                         description: "Opens quick add task from anywhere."
-                        active: root.model.createTaskShortcut.active ?? false
-                        presets: root.model.createTaskShortcut.presets ?? []
-                        currentIndex: root.model.createTaskShortcut.current ?? 0
+                        active: root.model.createTaskShortcut.active
+                        presets: root.model.createTaskShortcut.presets
+                        currentIndex: root.model.createTaskShortcut.current
                         onChosen: index => root.model.chooseShortcut(true, index)
                     }
                 }
@@ -332,9 +332,8 @@ Rectangle {
                             badge: modelData.sensitive ? "Sensitive" : ""
                         }
                     }
-                    Row {
+                    footer: Row {
                         objectName: "aiPrivacyNote"
-                        readonly property bool noDividerAbove: true
                         width: parent.width
                         spacing: 8
                         topPadding: 10

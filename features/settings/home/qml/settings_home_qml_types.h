@@ -17,6 +17,13 @@ struct SettingsHomeModelForeign {
     QML_UNCREATABLE("Made by the window with its container")
 };
 
+struct SettingsShortcutModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SettingsShortcutModel)
+    QML_NAMED_ELEMENT(SettingsShortcutModel)
+    QML_UNCREATABLE("Made by the settings home")
+};
+
 struct TitleParsingSettingsModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::TitleParsingSettingsModel)

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quellory.Settings.Kit
 import Quellory.Ui.Theme
@@ -5,14 +7,15 @@ import Quellory.Ui.Widgets
 
 // A rounded card with a border: the optional title (bold) and subtitle (small, muted) 4 apart and
 // 12 above the rows, then the rows with a one-line divider between each two (none around them).
-// Rows are the items given to it; hidden or empty ones take no place and get no divider, and a row
-// that sets `noDividerAbove: true` (a closing note) gets none either.
+// Rows are the items given to it; hidden or empty ones take no place and get no divider. A closing
+// note goes into `footer`, under the rows without a divider.
 CardBox {
     id: root
 
     property string title: ""
     property string subtitle: ""
     default property alias rows: rowColumn.data
+    property alias footer: footerColumn.data
     readonly property bool hasHeading: root.title.length > 0 || root.subtitle.length > 0
 
     implicitHeight: content.implicitHeight + 16
@@ -56,6 +59,10 @@ CardBox {
             id: rowColumn
             width: parent.width
         }
+        Column {
+            id: footerColumn
+            width: parent.width
+        }
     }
 
     // The dividers sit on the top edge of every shown row after the first.
@@ -63,10 +70,11 @@ CardBox {
         model: rowColumn.children.length
 
         delegate: Rectangle {
+            id: divider
             required property int index
-            readonly property Item row: rowColumn.children[index] ?? null
+            readonly property Item row: rowColumn.children[divider.index] ?? null
             readonly property bool firstShown: {
-                for (let i = 0; i < index; ++i) {
+                for (let i = 0; i < divider.index; ++i) {
                     const earlier = rowColumn.children[i];
                     if (earlier.visible && earlier.height > 0)
                         return false;
@@ -75,9 +83,9 @@ CardBox {
             }
 
             objectName: "settingsRowDivider"
-            visible: !!row && row.visible && row.height > 0 && !firstShown && row["noDividerAbove"] !== true
+            visible: !!divider.row && divider.row.visible && divider.row.height > 0 && !divider.firstShown
             x: content.x
-            y: content.y + rowColumn.y + (row ? row.y : 0)
+            y: content.y + rowColumn.y + (divider.row ? divider.row.y : 0)
             width: content.width
             height: 1
             color: root.theme.divider
