@@ -224,6 +224,7 @@ public:
 signals:
     void pagesChanged();
     void currentPageChanged();
+    void themeModeChanged();
 
 private:
     struct RootWatches;

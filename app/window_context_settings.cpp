@@ -123,6 +123,7 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
     seams.hapticFeedback = settingsHaptic(self);
     addShortcutSeams(seams);
     auto *model = new SettingsHomeModel(providers(), std::move(seams), QCoreApplication::applicationVersion(), page);
+    connect(this, &WindowContext::themeModeChanged, model, &SettingsHomeModel::themeModeChanged);
     if (m_shell.quickCapture)
         connect(&m_shell.quickCapture->hotkeys(), &HotkeyService::statusChanged, model,
                 [model] { model->refreshShortcuts(); });

@@ -205,8 +205,7 @@ void SettingsHomeModel::chooseThemeMode(const QString &mode)
 {
     if (!m_seams.setThemeMode)
         return;
-    m_seams.setThemeMode(mode);
-    emit themeModeChanged();
+    m_seams.setThemeMode(mode); // the window announces the new mode
 }
 
 void SettingsHomeModel::openLegalPage(const QString &page)

@@ -81,6 +81,23 @@ TEST_F(SettingsHomeWindowTest, TheAccountMenuOpensTheHomeWhoseRowsFollowTheWindo
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     window.photograph(dir, QStringLiteral("settings_home"));
+    // The lower categories too, in both themes.
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        window.context->setThemeMode(mode);
+        auto *list = window.shownItem(QStringLiteral("settingsHomeList"));
+        ASSERT_TRUE(list);
+        for (const double fraction : {0.45, 1.0}) {
+            const double end = list->property("contentHeight").toDouble() - list->height();
+            list->setProperty("contentY", end * fraction);
+            QTest::qWait(300);
+            window.context->window()->grabWindow().save(
+                dir + QStringLiteral("/settings_home_scrolled_%1_%2.png")
+                          .arg(int(fraction * 100))
+                          .arg(mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        }
+        list->setProperty("contentY", 0);
+    }
+    window.context->setThemeMode(ThemeMode::light);
 }
 
 TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirst)
@@ -129,6 +146,7 @@ TEST_F(SettingsHomeWindowTest, TheThemeIsStoredAndARowPushesItsPageWithBackRetur
     openSettingsFromAccountMenu();
     clickRow("themeSegment_dark");
     EXPECT_TRUE(waitUntil([&] { return window.context->theme()->isDark(); }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("themeSegment_dark"))->property("current").toBool());
     const auto store = std::dynamic_pointer_cast<PreferenceStore>(
         window.context->providers().read(sessionPreferencesProvider));
     ASSERT_TRUE(store);
