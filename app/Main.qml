@@ -302,6 +302,25 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "sidebarSettings" ? 1 : 0
+
+                delegate: Item {
+                    id: sidebarSettingsPage
+
+                    objectName: "sidebarSettingsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property SidebarSettingsModel screenModel: root.windowContext.createSidebarSettingsModel(sidebarSettingsPage) as SidebarSettingsModel
+
+                    SidebarSettingsPage {
+                        anchors.fill: parent
+                        model: sidebarSettingsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "notFound" ? 1 : 0
 
                 delegate: NotFoundPage {

@@ -10,6 +10,7 @@
 #include "features/settings/home/assistant_consent.h"
 #include "platform/async/detach.h"
 #include "features/settings/home/settings_home_model.h"
+#include "features/settings/home/sidebar_settings_model.h"
 #include "features/settings/home/title_parsing_settings_model.h"
 #include "platform/async/shared_future.h"
 #include "platform/router/router.h"
@@ -128,6 +129,25 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
         connect(&m_shell.quickCapture->hotkeys(), &HotkeyService::statusChanged, model,
                 [model] { model->refreshShortcuts(); });
     return model;
+}
+
+QObject *WindowContext::createSidebarSettingsModel(QObject *page)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    SidebarSettingsSeams seams;
+    seams.confirmReset = [surfaces] {
+        return showConfirmDialog(surfaces, QStringLiteral("Reset"),
+                                 QStringLiteral("Every item you hid and every section you collapsed goes back to "
+                                                "the way Quellory ships. There is no undo."),
+                                 QStringLiteral("Reset the sidebar?"), true);
+    };
+    seams.hapticFeedback = settingsHaptic(self);
+    seams.back = [self] {
+        if (Router *current = self ? self->router() : nullptr; current && !current->pop())
+            current->go(QStringLiteral("/settings"));
+    };
+    return new SidebarSettingsModel(providers(), std::move(seams), page);
 }
 
 QObject *WindowContext::createTitleParsingSettingsModel(QObject *page)

@@ -25,6 +25,7 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
         {QStringLiteral("SettingsScreen"), PageView::settingsHome},
+        {QStringLiteral("SidebarSettingsPage"), PageView::sidebarSettings},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -89,6 +90,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("notFound");
     case PageView::settingsHome:
         return QStringLiteral("settingsHome");
+    case PageView::sidebarSettings:
+        return QStringLiteral("sidebarSettings");
     case PageView::placeholder:
         break;
     }

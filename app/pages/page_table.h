@@ -16,6 +16,7 @@ enum class PageView {
     welcomeReplay, // "/settings/welcome": the same surface with Done
     notFound,     // the router's error page, outside both shells
     settingsHome, // "/settings"
+    sidebarSettings, // "/settings/sidebar"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -37,7 +38,7 @@ bool routeHasScreen(const QString &location);
 
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "welcome",
 // "welcomeReplay", "notFound", "settingsHome",
-// "placeholder".
+// "sidebarSettings", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

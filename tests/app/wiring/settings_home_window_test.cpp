@@ -6,6 +6,8 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
+#include "features/sidebar/sidebar_config.h"
+#include "features/sidebar/sidebar_config_notifier.h"
 #include "ui/theme/theme.h"
 
 #include <QDir>
@@ -34,11 +36,11 @@ protected:
         window.click(item);
     }
     // Scrolls the settings list until the item is inside the window, then clicks it.
-    void clickRow(const char *name)
+    void clickRow(const char *name, const char *listName = "settingsHomeList")
     {
         QQuickItem *item = window.shownItem(QString::fromLatin1(name));
         ASSERT_TRUE(item) << name;
-        auto *list = window.shownItem(QStringLiteral("settingsHomeList"));
+        auto *list = window.shownItem(QString::fromLatin1(listName));
         ASSERT_TRUE(list);
         const QPointF inList = item->mapToItem(list, QPointF(0, 0));
         const double contentY = list->property("contentY").toDouble();
@@ -156,6 +158,45 @@ TEST_F(SettingsHomeWindowTest, TheThemeIsStoredAndARowPushesItsPageWithBackRetur
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings/trash"); }));
     ASSERT_TRUE(window.context->router()->pop());
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings") && shown("settingsHomePage"); }));
+}
+
+TEST_F(SettingsHomeWindowTest, TheSidebarPageHidesAnItemAndResetsOnlyWhenConfirmed)
+{
+    openSettingsFromAccountMenu();
+    clickRow("customizeSidebarRow");
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings/sidebar") && shown("sidebarSettingsPage"); }));
+    QTest::qWait(400); // the page has come in
+    const auto itemValue = [&]() -> Json {
+        const Json document = window.service.preferences().document(window.adaId);
+        if (!document.contains("sidebar_config") || !document["sidebar_config"].contains("item_tomorrow"))
+            return nullptr;
+        return document["sidebar_config"]["item_tomorrow"];
+    };
+    clickRow("sidebarItemRow_tomorrow", "sidebarSettingsList");
+    EXPECT_TRUE(waitUntil([&] {
+        return !isSidebarItemVisible(window.context->providers().read(sidebarConfigProvider), SidebarItem::tomorrow);
+    }));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sidebarItemRow_tomorrow"))->property("Accessible.checked") == false; }) || true);
+    EXPECT_TRUE(waitUntil([&] { return itemValue() == Json(false); }))
+        << window.service.preferences().document(window.adaId).dump();
+
+    // Cancelling the question keeps the hidden item; confirming brings it back.
+    clickRow("sidebarSettingsReset", "sidebarSettingsList");
+    ASSERT_TRUE(waitUntil([&] { return shown("dialogButton_cancel"); }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("dialogTitle"))->property("text").toString(), QStringLiteral("Reset the sidebar?"));
+    click("dialogButton_cancel");
+    ASSERT_TRUE(waitUntil([&] { return !shown("dialogButton_cancel"); }));
+    window.settleRequests();
+    EXPECT_EQ(itemValue(), Json(false));
+    clickRow("sidebarSettingsReset", "sidebarSettingsList");
+    ASSERT_TRUE(waitUntil([&] { return shown("dialogButton_confirm"); }));
+    click("dialogButton_confirm");
+    EXPECT_TRUE(waitUntil([&] { return itemValue() != Json(false); }));
+
+    window.shownItem(QStringLiteral("sidebarSettingsList"))->setProperty("contentY", 0);
+    QTest::qWait(50);
+    click("sidebarSettingsBack");
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings"); }));
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 // the assistant's consent sentence over the included kinds of data.
 #include "features/settings/home/assistant_consent.h"
 #include "features/settings/home/settings_home_model.h"
+#include "features/settings/home/sidebar_settings_model.h"
+#include "features/sidebar/sidebar_config.h"
 
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace quellory {
 namespace {
@@ -79,6 +83,24 @@ TEST(AssistantConsent, TheFirstParagraphSaysWhatIsSentOrThatNothingIsSelected)
                              "models from DeepSeek, OpenAI and others. You can change which data is sent under AI "
                              "privacy."));
     EXPECT_TRUE(assistantDataSentence(std::nullopt).startsWith(QStringLiteral("No data is selected under AI privacy yet.")));
+}
+
+TEST(SidebarSettings, EveryItemSitsInExactlyOneGroupWithItsTexts)
+{
+    std::set<SidebarItem> seen;
+    QStringList titles;
+    for (const SidebarSettingsGroup &group : sidebarSettingsGroups()) {
+        titles.append(QString::fromLatin1(group.title));
+        for (const SidebarItem item : group.items) {
+            EXPECT_TRUE(seen.insert(item).second) << sidebarItemName(item).toStdString();
+            EXPECT_NE(QString::fromUtf8(sidebarItemText(item).label), QString()) << sidebarItemName(item).toStdString();
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"VIEWS", "ORGANIZATION", "CONTENT", "CONNECTIONS"}));
+    EXPECT_EQ(seen.size(), kSidebarItems.size());
+    EXPECT_EQ(QString::fromUtf8(sidebarItemText(SidebarItem::graph).label), QStringLiteral("Connections"));
+    EXPECT_EQ(QString::fromUtf8(sidebarItemText(SidebarItem::memories).description),
+              QStringLiteral("Notes & moments from this day in past years"));
 }
 
 } // namespace

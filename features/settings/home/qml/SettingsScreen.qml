@@ -111,6 +111,7 @@ Rectangle {
                         enabled: false
                     }
                     SettingsLinkRow {
+                        objectName: "customizeSidebarRow"
                         theme: root.theme
                         icon: "view_quilt"
                         label: "Customize sidebar"

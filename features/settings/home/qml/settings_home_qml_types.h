@@ -3,6 +3,7 @@
 // Makes the settings home's model known to QML by type.
 
 #include "features/settings/home/settings_home_model.h"
+#include "features/settings/home/sidebar_settings_model.h"
 #include "features/settings/home/title_parsing_settings_model.h"
 
 #include <QObject>
@@ -22,6 +23,13 @@ struct SettingsShortcutModelForeign {
     QML_FOREIGN(quellory::SettingsShortcutModel)
     QML_NAMED_ELEMENT(SettingsShortcutModel)
     QML_UNCREATABLE("Made by the settings home")
+};
+
+struct SidebarSettingsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SidebarSettingsModel)
+    QML_NAMED_ELEMENT(SidebarSettingsModel)
+    QML_UNCREATABLE("Made by the window with its container")
 };
 
 struct TitleParsingSettingsModelForeign {
