@@ -7,6 +7,7 @@
 #include "features/preferences/privacy_toggle.h"
 #include "features/settings/home/assistant_consent.h"
 #include "features/settings/home/settings_links.h"
+#include "features/settings/home/held_subscription.h"
 #include "platform/async/detach.h"
 #include "ui/theme/layout_tokens.h"
 #include "ui/widgets/small_widgets.h"
@@ -16,11 +17,6 @@
 namespace quellory {
 
 namespace {
-
-template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
-{
-    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
-}
 
 template <class P> QCoro::Task<> setSwitch(ProviderContainer *providers, const P *provider, bool value)
 {
@@ -125,12 +121,12 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
     for (const BoolPreferenceProvider *provider :
          {&riseEnabledProvider, &habitTrackingSwitchProvider, &aiEnabledProvider, &memorySwitchProvider,
           &systemTraySwitchProvider, &dailyNoteEnabledProvider})
-        m_watches.push_back(hold(m_providers.listen(*provider, switchesChanged)));
+        m_watches.push_back(holdSubscription(m_providers.listen(*provider, switchesChanged)));
     for (const PrivacyToggleProvider *provider : toggles)
-        m_watches.push_back(hold(m_providers.listen(*provider, switchesChanged)));
-    m_watches.push_back(hold(m_providers.listen(
+        m_watches.push_back(holdSubscription(m_providers.listen(*provider, switchesChanged)));
+    m_watches.push_back(holdSubscription(m_providers.listen(
         authStateProvider, [this](const std::optional<AuthState> &, const AuthState &) { emit accountChanged(); })));
-    m_watches.push_back(hold(m_providers.listen(
+    m_watches.push_back(holdSubscription(m_providers.listen(
         deviceTimezoneProvider, [this](const std::optional<QString> &, const QString &) { emit timeZoneChanged(); })));
     syncSwitches();
     refreshShortcuts();

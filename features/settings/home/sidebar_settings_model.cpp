@@ -2,20 +2,12 @@
 
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
+#include "features/settings/home/held_subscription.h"
 #include "platform/async/detach.h"
 
 #include <QVariantMap>
 
 namespace quellory {
-
-namespace {
-
-template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
-{
-    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
-}
-
-} // namespace
 
 SidebarItemText sidebarItemText(SidebarItem item)
 {
@@ -74,7 +66,7 @@ const std::vector<SidebarSettingsGroup> &sidebarSettingsGroups()
 SidebarSettingsModel::SidebarSettingsModel(ProviderContainer &providers, SidebarSettingsSeams seams, QObject *parent)
     : QObject(parent), m_providers(providers), m_seams(std::move(seams))
 {
-    m_watches.push_back(hold(m_providers.listen(
+    m_watches.push_back(holdSubscription(m_providers.listen(
         sidebarConfigProvider, [this](const std::optional<SidebarConfig> &, const SidebarConfig &) { emit changed(); })));
 }
 

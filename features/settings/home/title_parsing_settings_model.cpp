@@ -3,6 +3,7 @@
 #include "core/time/date_labels.h"
 #include "features/settings/kit/settings_kit.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
+#include "features/settings/home/held_subscription.h"
 #include "platform/async/detach.h"
 #include "ui/pickers/picker_dialogs.h"
 
@@ -17,11 +18,6 @@ namespace {
 constexpr TitleParsingWord kSlots[] = {TitleParsingWord::morning, TitleParsingWord::afternoon,
                                        TitleParsingWord::evening, TitleParsingWord::night,
                                        TitleParsingWord::endOfDay};
-
-template <class V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
-{
-    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
-}
 
 QCoro::Task<> pickAndStore(ProviderContainer *providers, QPointer<Surfaces> surfaces, std::shared_ptr<bool> alive,
                            TitleParsingWord word, QTime current)
@@ -55,10 +51,10 @@ TitleParsingSettingsModel::TitleParsingSettingsModel(ProviderContainer &provider
     : QObject(parent), m_providers(providers), m_surfaces(std::move(surfaces)), m_haptic(std::move(hapticFeedback))
 {
     const auto changedAny = [this](const auto &, const auto &) { emit changed(); };
-    m_watches.push_back(hold(m_providers.listen(titleParsingEnabledProvider, changedAny)));
-    m_watches.push_back(hold(m_providers.listen(titleParsingTimesProvider, changedAny)));
-    m_watches.push_back(hold(m_providers.listen(dayFirstDatesProvider, changedAny)));
-    m_watches.push_back(hold(m_providers.listen(weekEndsOnProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_providers.listen(titleParsingEnabledProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_providers.listen(titleParsingTimesProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_providers.listen(dayFirstDatesProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_providers.listen(weekEndsOnProvider, changedAny)));
 }
 
 TitleParsingSettingsModel::~TitleParsingSettingsModel()

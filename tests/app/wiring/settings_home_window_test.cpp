@@ -1,6 +1,6 @@
 // The settings home in a real main window over the stand-in: reached from the account menu, its
 // width-dependent rows, a feature switch saved to the account, the assistant's consent question,
-// the desktop rows, the theme, and a row that pushes a settings page with back returning home.
+// the desktop rows, the theme, the sidebar page, and a row that pushes a settings page with back returning home.
 
 #include "tests/app/wiring/stand_in_window.h"
 
@@ -176,7 +176,6 @@ TEST_F(SettingsHomeWindowTest, TheSidebarPageHidesAnItemAndResetsOnlyWhenConfirm
     EXPECT_TRUE(waitUntil([&] {
         return !isSidebarItemVisible(window.context->providers().read(sidebarConfigProvider), SidebarItem::tomorrow);
     }));
-    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sidebarItemRow_tomorrow"))->property("Accessible.checked") == false; }) || true);
     EXPECT_TRUE(waitUntil([&] { return itemValue() == Json(false); }))
         << window.service.preferences().document(window.adaId).dump();
 
@@ -192,6 +191,7 @@ TEST_F(SettingsHomeWindowTest, TheSidebarPageHidesAnItemAndResetsOnlyWhenConfirm
     ASSERT_TRUE(waitUntil([&] { return shown("dialogButton_confirm"); }));
     click("dialogButton_confirm");
     EXPECT_TRUE(waitUntil([&] { return itemValue() != Json(false); }));
+    EXPECT_TRUE(isSidebarItemVisible(window.context->providers().read(sidebarConfigProvider), SidebarItem::tomorrow));
 
     window.shownItem(QStringLiteral("sidebarSettingsList"))->setProperty("contentY", 0);
     QTest::qWait(50);

@@ -125,24 +125,13 @@ Rectangle {
                                     title: itemRow.modelData.label
                                     subtitle: itemRow.modelData.description
                                 }
-                                Rectangle {
+                                SettingsSwitchTrack {
                                     id: track
                                     objectName: "sidebarItemSwitch_" + itemRow.modelData.item
                                     anchors.right: parent.right
                                     anchors.verticalCenter: parent.verticalCenter
-                                    width: 36
-                                    height: 20
-                                    radius: 10
-                                    color: itemRow.modelData.visible ? root.theme.accent : root.theme.divider
-
-                                    Rectangle {
-                                        width: 16
-                                        height: 16
-                                        radius: 8
-                                        y: 2
-                                        x: itemRow.modelData.visible ? parent.width - width - 2 : 2
-                                        color: root.theme.surface
-                                    }
+                                    theme: root.theme
+                                    on: itemRow.modelData.visible
                                 }
                                 MouseArea {
                                     anchors.fill: parent

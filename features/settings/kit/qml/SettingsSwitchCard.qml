@@ -37,26 +37,15 @@ CardBox {
         title: root.title
         subtitle: root.subtitle
     }
-    Rectangle {
+    SettingsSwitchTrack {
         id: track
         objectName: "settingsSwitchCardSwitch"
         visible: root.hasSwitch
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
-        width: 36
-        height: 20
-        radius: 10
-        color: root.switchValue === true ? root.theme.accent : root.theme.divider
-
-        Rectangle {
-            width: 16
-            height: 16
-            radius: 8
-            y: 2
-            x: root.switchValue === true ? parent.width - width - 2 : 2
-            color: root.theme.surface
-        }
+        theme: root.theme
+        on: root.switchValue === true
     }
     MouseArea {
         objectName: "settingsSwitchCardTarget"
