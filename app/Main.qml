@@ -11,6 +11,7 @@ import Quellory.Tasks.Today
 import Quellory.Filters.Screen
 import Quellory.Favorites.Screen
 import Quellory.Organisation.Tags
+import Quellory.Settings.Home
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
 import Quellory.Ui.Widgets
@@ -344,6 +345,44 @@ ApplicationWindow {
                         anchors.fill: parent
                         theme: root.theme
                         model: welcomeHolder.welcomeModel
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "settingsHome" ? 1 : 0
+
+                delegate: Item {
+                    id: settingsHomePage
+
+                    objectName: "settingsHomePage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property SettingsHomeModel screenModel: root.windowContext.createSettingsHomeModel(settingsHomePage) as SettingsHomeModel
+
+                    SettingsScreen {
+                        anchors.fill: parent
+                        model: settingsHomePage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "sidebarSettings" ? 1 : 0
+
+                delegate: Item {
+                    id: sidebarSettingsPage
+
+                    objectName: "sidebarSettingsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property SidebarSettingsModel screenModel: root.windowContext.createSidebarSettingsModel(sidebarSettingsPage) as SidebarSettingsModel
+
+                    SidebarSettingsPage {
+                        anchors.fill: parent
+                        model: sidebarSettingsPage.screenModel
+                        theme: root.theme
                     }
                 }
             }

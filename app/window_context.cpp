@@ -972,6 +972,7 @@ void WindowContext::setThemeMode(ThemeMode mode)
 {
     m_themeMode = mode;
     applyThemeMode();
+    emit themeModeChanged();
 }
 
 void WindowContext::applyThemeMode()

@@ -62,6 +62,7 @@ class WindowBus;
 class WindowBusEndpoint;
 class WindowSignInProviders;
 struct QuickAddDefaults;
+struct SettingsHomeSeams;
 
 // Whether the window draws dark: the system's own scheme (none when the platform does not say)
 // counts only in system mode, and an unknown one is light.
@@ -171,6 +172,12 @@ public:
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.
     Q_INVOKABLE QObject *createWelcomeModel(QObject *page, bool replay);
+    // The settings home's model over this window, owned by `page`.
+    Q_INVOKABLE QObject *createSettingsHomeModel(QObject *page);
+    // The "Customize sidebar" page's model over this window, owned by `page`.
+    Q_INVOKABLE QObject *createSidebarSettingsModel(QObject *page);
+    // The title-parsing block of the quick-add settings over this window, owned by `page`.
+    Q_INVOKABLE QObject *createTitleParsingSettingsModel(QObject *page);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
     Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
     Q_INVOKABLE void leaveNotFoundPage();
@@ -230,6 +237,7 @@ public:
 signals:
     void pagesChanged();
     void currentPageChanged();
+    void themeModeChanged();
 
 private:
     QObject *createDayScreenModel(QObject *page, DayScreenKind kind);
@@ -277,6 +285,8 @@ private:
     void publishCoveringPages();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     void confirmSignOut();
+    static std::function<void()> settingsHaptic(QPointer<WindowContext> self);
+    void addShortcutSeams(SettingsHomeSeams &seams);
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();
     // The task screens' menus, dialogs and openers over this window (window_context_tasks.cpp).

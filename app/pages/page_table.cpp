@@ -29,6 +29,8 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
         {QStringLiteral("FavoritesScreen"), PageView::favorites},
+        {QStringLiteral("SettingsScreen"), PageView::settingsHome},
+        {QStringLiteral("SidebarSettingsPage"), PageView::sidebarSettings},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -101,6 +103,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("notFound");
     case PageView::favorites:
         return QStringLiteral("favorites");
+    case PageView::settingsHome:
+        return QStringLiteral("settingsHome");
+    case PageView::sidebarSettings:
+        return QStringLiteral("sidebarSettings");
     case PageView::placeholder:
         break;
     }

@@ -20,6 +20,8 @@ enum class PageView {
     welcomeReplay, // "/settings/welcome": the same surface with Done
     notFound,     // the router's error page, outside both shells
     favorites,    // "/favorites"
+    settingsHome, // "/settings"
+    sidebarSettings, // "/settings/sidebar"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -40,7 +42,8 @@ PageSpec pageForScreen(const QString &screen, const QString &location, int shell
 bool routeHasScreen(const QString &location);
 
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "tomorrow",
-// "next7days", "tags", "tag", "favorites", "welcome", "welcomeReplay", "notFound", "placeholder".
+// "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "welcome",
+// "welcomeReplay", "notFound", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,
