@@ -9,6 +9,8 @@ import Quellory.Organisation.Editor
 import Quellory.Ui.Sync
 import Quellory.Tasks.Today
 import Quellory.Filters.Screen
+import Quellory.Settings.Archived
+import Quellory.Settings.Help
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
 import Quellory.Ui.Widgets
@@ -263,6 +265,69 @@ ApplicationWindow {
             }
 
             Repeater {
+                // One row named after the view, so that moving between these pages makes the page anew.
+                model: routed.pageEntry.view === "trash" || routed.pageEntry.view === "archivedProjects" ? [routed.pageEntry.view] : []
+
+                delegate: Item {
+                    id: trashPage
+
+                    required property string modelData
+
+                    objectName: trashPage.modelData + "Page"
+                    width: routed.width
+                    height: routed.height
+                    readonly property ArchivedPageViewModel screenModel: root.windowContext.createSettingsPageModel(trashPage, trashPage.modelData, routed.location) as ArchivedPageViewModel
+
+                    ArchivedItemsScreen {
+                        anchors.fill: parent
+                        screen: trashPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "helpCenter" ? 1 : 0
+
+                delegate: Item {
+                    id: helpCenterPage
+
+                    objectName: "helpCenterPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property HelpCenterModel screenModel: root.windowContext.createSettingsPageModel(helpCenterPage, "helpCenter", routed.location) as HelpCenterModel
+
+                    HelpCenterPage {
+                        anchors.fill: parent
+                        model: helpCenterPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                // A row per guide location, so that another guide makes the page anew.
+                model: routed.pageEntry.view === "helpGuide" ? [routed.location] : []
+
+                delegate: Item {
+                    id: helpGuidePage
+
+                    required property string modelData
+
+                    objectName: "helpGuidePage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property HelpGuideModel screenModel: root.windowContext.createSettingsPageModel(helpGuidePage, "helpGuide", helpGuidePage.modelData) as HelpGuideModel
+
+                    HelpGuidePage {
+                        anchors.fill: parent
+                        model: helpGuidePage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "welcome" || routed.pageEntry.view === "welcomeReplay" ? 1 : 0
 
                 delegate: Item {
@@ -321,7 +386,8 @@ ApplicationWindow {
             DeleteAreaDialog: "qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml",
             SchedulePicker: "qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml",
             DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",
-            TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml"
+            TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml",
+            Changelog: "qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml"
         })
     }
 

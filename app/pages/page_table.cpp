@@ -13,8 +13,11 @@ namespace {
 // The index of the signed-in shell in the application's route table (appRouteTable).
 constexpr int signedInShellIndex = 1;
 
-PageView viewOfScreen(const QString &screen)
+// The archived-items pages share one screen; only the kinds whose data this window holds are drawn.
+PageView viewOfScreen(const QString &screen, const QString &location)
 {
+    if (screen == u"ArchivedItemsPage")
+        return location == u"/settings/archived-projects" ? PageView::archivedProjects : PageView::placeholder;
     static const QHash<QString, PageView> views{
         {QStringLiteral("SplashScreen"), PageView::splash},
         {QStringLiteral("SignInScreen"), PageView::login},
@@ -24,6 +27,9 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("OnboardingScreen"), PageView::welcome},
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
+        {QStringLiteral("TrashPage"), PageView::trash},
+        {QStringLiteral("HelpCenterPage"), PageView::helpCenter},
+        {QStringLiteral("HelpGuidePage"), PageView::helpGuide},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -49,7 +55,7 @@ QString wordsOf(QString name)
 
 PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex)
 {
-    return PageSpec{viewOfScreen(screen), shellIndex == signedInShellIndex, pageTitle(screen, location)};
+    return PageSpec{viewOfScreen(screen, location), shellIndex == signedInShellIndex, pageTitle(screen, location)};
 }
 
 bool routeHasScreen(const QString &location)
@@ -62,7 +68,8 @@ bool routeHasScreen(const QString &location)
     options.table = appRouteTable({});
     options.initialLocation = location;
     const Router router(std::move(options));
-    const bool built = viewOfScreen(router.current().page.screen.name) != PageView::placeholder;
+    const RouterEntry &entry = router.current();
+    const bool built = viewOfScreen(entry.page.screen.name, entry.state.matchedLocation) != PageView::placeholder;
     answers.insert(location, built);
     return built;
 }
@@ -86,6 +93,14 @@ QString pageViewName(PageView view)
         return QStringLiteral("welcomeReplay");
     case PageView::notFound:
         return QStringLiteral("notFound");
+    case PageView::trash:
+        return QStringLiteral("trash");
+    case PageView::archivedProjects:
+        return QStringLiteral("archivedProjects");
+    case PageView::helpCenter:
+        return QStringLiteral("helpCenter");
+    case PageView::helpGuide:
+        return QStringLiteral("helpGuide");
     case PageView::placeholder:
         break;
     }

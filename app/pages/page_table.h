@@ -15,6 +15,10 @@ enum class PageView {
     welcome,      // "/onboarding": the welcome a new user meets
     welcomeReplay, // "/settings/welcome": the same surface with Done
     notFound,     // the router's error page, outside both shells
+    trash,        // "/settings/trash"
+    archivedProjects, // "/settings/archived-projects"
+    helpCenter,   // "/settings/help"
+    helpGuide,    // "/settings/help/:slug"
     placeholder,  // every other screen: its title on an empty page
 };
 

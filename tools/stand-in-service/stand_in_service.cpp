@@ -16,6 +16,7 @@
 #include "tools/stand-in-service/tag_association_routes.h"
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
+#include "tools/stand-in-service/trash_routes.h"
 #include "tools/stand-in-service/usage_routes.h"
 #include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/user_routes.h"
@@ -331,6 +332,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
     // The tags as plain rows ("usage_count" as stored); after the families with routes of their own under "/tags/".
     addFamily(std::make_unique<EntityRoutes>(QStringLiteral("tags"), m_entities, m_accounts));
+    addFamily(std::make_unique<TrashRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
     addFamily(std::make_unique<FaultInjectionRoutes>(*m_faults));
 }

@@ -31,6 +31,11 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/tasks/inbox", PageView::placeholder, true, "Inbox"},
         {"/notes", PageView::placeholder, true, "Notes"},
         {"/settings/sidebar", PageView::placeholder, true, "Sidebar Settings"},
+        {"/settings/trash", PageView::trash, true, "Trash"},
+        {"/settings/archived-projects", PageView::archivedProjects, true, "Archived Items"},
+        {"/settings/archived-people", PageView::placeholder, true, "Archived Items"},
+        {"/settings/help", PageView::helpCenter, true, "Help Center"},
+        {"/settings/help/mcp-server", PageView::helpGuide, true, "Help Guide"},
         {"/profile/sessions", PageView::placeholder, true, "Sessions"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
@@ -52,7 +57,9 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::splash, "splash"},   {PageView::login, "login"},
         {PageView::registration, "register"}, {PageView::today, "today"},
         {PageView::welcome, "welcome"},   {PageView::welcomeReplay, "welcomeReplay"},
-        {PageView::placeholder, "placeholder"},
+        {PageView::trash, "trash"},       {PageView::archivedProjects, "archivedProjects"},
+        {PageView::helpCenter, "helpCenter"},
+        {PageView::helpGuide, "helpGuide"}, {PageView::placeholder, "placeholder"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

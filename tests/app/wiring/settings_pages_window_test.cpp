@@ -1,0 +1,189 @@
+// The trash and the help pages in the main window over the stand-in service, driven as a user does:
+// restoring a trashed task, deleting a note for good after confirming, emptying the trash, reading a
+// guide from the help center and copying a command.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "features/settings/archived/archived_page_model.h"
+#include "features/settings/help/help_pages.h"
+#include "platform/router/router.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+void trashRow(StandInWindow &window, const char *collection, const char *id, const char *title)
+{
+    window.service.entities().create(QString::fromLatin1(collection), window.adaId,
+                                     {{"id", id},
+                                      {"title", title},
+                                      {"priority", "none"},
+                                      {"sort_order", 0},
+                                      {"reminder_offsets", nlohmann::ordered_json::array()},
+                                      {"is_recurring", false}});
+    window.service.entities().remove(QString::fromLatin1(collection), window.adaId, QString::fromLatin1(id));
+}
+
+ArchivedPageModel *shownTrash(StandInWindow &window)
+{
+    QQuickItem *page = window.shownItem(QStringLiteral("trashPage"));
+    return page ? qobject_cast<ArchivedPageModel *>(page->property("screenModel").value<QObject *>()) : nullptr;
+}
+
+QQuickItem *rowButton(StandInWindow &window, int row, const char *button)
+{
+    QQuickItem *rowItem = window.shownItem(QStringLiteral("archivedRow%1").arg(row));
+    return rowItem ? StandInWindow::shownItem(rowItem, QString::fromLatin1(button)) : nullptr;
+}
+
+QString rowTitle(StandInWindow &window, int row)
+{
+    QQuickItem *rowItem = window.shownItem(QStringLiteral("archivedRow%1").arg(row));
+    QQuickItem *title = rowItem ? StandInWindow::shownItem(rowItem, QStringLiteral("archiveRowTitle")) : nullptr;
+    return title ? title->property("text").toString() : QString();
+}
+
+TEST(SettingsPagesWindowTest, TheTrashRestoresDeletesAndEmptiesAsAUserAsks)
+{
+    StandInWindow window;
+    trashRow(window, "tasks", "t-call", "Call the landlord");
+    trashRow(window, "notes", "n-plan", "Kitchen plan");
+    trashRow(window, "notes", "n-old", "Old list");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/settings/trash"));
+    ASSERT_TRUE(waitUntil([&] {
+        ArchivedPageModel *page = shownTrash(window);
+        return page && page->state() == u"loaded" && window.shownItem(QStringLiteral("archivedRow2"));
+    }));
+    ArchivedPageModel *page = shownTrash(window);
+    EXPECT_EQ(page->page()->subtitle(), QStringLiteral("3 items"));
+    EXPECT_EQ(rowTitle(window, 0), QStringLiteral("Old list"));
+    saveThemeShots(window, QStringLiteral("trash"), 1280);
+
+    // Restore the task: it comes back on the service and in Today, and the toast names it.
+    const int taskRow = rowTitle(window, 2) == u"Call the landlord" ? 2 : -1;
+    ASSERT_EQ(taskRow, 2);
+    window.click(rowButton(window, taskRow, "archiveRowRestore"));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Restored Call the landlord"));
+    ASSERT_TRUE(waitUntil([&] { return page->page()->itemCount() == 2; }));
+    EXPECT_TRUE(window.service.entities().current(QStringLiteral("tasks"), window.adaId, QStringLiteral("t-call")));
+
+    // Delete a note now: the question names the time left; confirming removes it for good.
+    window.click(rowButton(window, 0, "archiveRowDelete"));
+    QQuickItem *confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = window.shownItem(QStringLiteral("dialogButton_confirm"))) != nullptr; }));
+    window.click(confirm);
+    ASSERT_TRUE(waitUntil([&] { return page->page()->itemCount() == 1; }));
+    EXPECT_EQ(window.service.entities().trashed(window.adaId).size(), 1u);
+
+    // Empty what is left.
+    window.click(window.shownItem(QStringLiteral("archivedHeaderAction")));
+    ASSERT_TRUE(waitUntil([&] { return (confirm = window.shownItem(QStringLiteral("dialogButton_confirm"))) != nullptr; }));
+    window.click(confirm);
+    ASSERT_TRUE(waitUntil([&] { return page->page()->content() == ArchiveListPageModel::Content::Empty; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("archivedHeaderAction")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("archiveEmptyText")));
+    EXPECT_TRUE(window.service.entities().trashed(window.adaId).empty());
+
+    window.click(window.shownItem(QStringLiteral("archiveBack")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings"); }));
+}
+
+TEST(SettingsPagesWindowTest, ArchivedProjectsUnarchiveAndDeleteWithTheirSubprojectsCounted)
+{
+    StandInWindow window;
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("areas"), window.adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("projects"), window.adaId,
+                    {{"id", "kitchen"}, {"name", "Kitchen"}, {"color", "#587C5F"}, {"area_id", "home"},
+                     {"archived_at", "2026-11-02T10:00:00.000Z"}});
+    entities.create(QStringLiteral("projects"), window.adaId,
+                    {{"id", "garden"}, {"name", "Garden"}, {"color", "not a colour"}, {"area_id", "home"},
+                     {"archived_at", "2026-11-20T10:00:00.000Z"}});
+    entities.create(QStringLiteral("projects"), window.adaId,
+                    {{"id", "beds"}, {"name", "Raised beds"}, {"area_id", "home"}, {"parent_project_id", "garden"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/settings/archived-projects"));
+    ArchivedPageModel *page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *shown = window.shownItem(QStringLiteral("archivedProjectsPage"));
+        page = shown ? qobject_cast<ArchivedPageModel *>(shown->property("screenModel").value<QObject *>()) : nullptr;
+        return page && page->page()->itemCount() == 2 && window.shownItem(QStringLiteral("archivedRow1"));
+    }));
+    // Newest archive first; a colour that does not read takes the palette's first.
+    EXPECT_EQ(rowTitle(window, 0), QStringLiteral("Garden"));
+    EXPECT_EQ(page->rowAt(1).value(QStringLiteral("dotColor")).toString(), QStringLiteral("#587c5f"));
+    EXPECT_EQ(page->page()->subtitle(), QStringLiteral("2 items"));
+
+    // Deleting asks with the sub-project that goes with it; cancelling keeps everything.
+    window.click(rowButton(window, 0, "archiveRowDelete"));
+    QQuickItem *message = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (message = window.shownItem(QStringLiteral("dialogMessage"))) != nullptr; }));
+    EXPECT_TRUE(message->property("text").toString().startsWith(QStringLiteral("Its 1 sub-project is deleted with it.")))
+        << message->property("text").toString().toStdString();
+    window.click(window.shownItem(QStringLiteral("dialogButton_cancel")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("alertDialogBox")) == nullptr; }));
+    EXPECT_TRUE(entities.current(QStringLiteral("projects"), window.adaId, QStringLiteral("garden")));
+
+    // Unarchive the other: "Restored Kitchen", and it leaves the list.
+    window.click(rowButton(window, 1, "archiveRowRestore"));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Restored Kitchen"));
+    ASSERT_TRUE(waitUntil([&] { return page->page()->itemCount() == 1; }));
+    EXPECT_TRUE(entities.current(QStringLiteral("projects"), window.adaId, QStringLiteral("kitchen"))->at("archived_at").is_null());
+}
+
+TEST(SettingsPagesWindowTest, TheHelpCenterOpensAGuideWithItsContentsAndCopyableCommands)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/settings/help"));
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("helpGuideCard_productivity-system"))) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("helpGuidesLabel")));
+    window.click(card);
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings/help/productivity-system"); }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("helpContents")) != nullptr; }));
+    QQuickItem *title = window.shownItem(QStringLiteral("helpTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Getting Started"));
+    saveThemeShots(window, QStringLiteral("help-guide"), 1280);
+
+    // A jump to the last section scrolls far enough for back to top, which brings the page back.
+    window.click(window.shownItem(QStringLiteral("helpContentsEntry5")));
+    QQuickItem *backToTop = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (backToTop = window.shownItem(QStringLiteral("helpBackToTop"))) != nullptr; }));
+    window.click(backToTop);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("helpBackToTop")) == nullptr; }));
+
+    // The MCP guide's server address copies with its button.
+    window.context->router()->push(QStringLiteral("/settings/help/mcp-server"));
+    QQuickItem *copy = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (copy = window.shownItem(QStringLiteral("helpCodeCopy"))) != nullptr; }));
+    QQuickItem *address = window.shownItem(QStringLiteral("helpCodeText"));
+    ASSERT_TRUE(address);
+    EXPECT_TRUE(address->property("text").toString().endsWith(QStringLiteral("/mcp")));
+    window.click(copy);
+    EXPECT_TRUE(waitUntil([&] { return copy->property("tooltip").toString() == u"Copied"; }));
+
+    window.click(window.shownItem(QStringLiteral("helpBack")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings/help"); }));
+
+    window.context->router()->go(QStringLiteral("/settings/help/Tasks"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("helpGuideNotFound")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("helpTitle"))->property("text").toString(), QStringLiteral("Guide"));
+}
+
+} // namespace
+} // namespace quellory::testing
