@@ -11,6 +11,7 @@ import Quellory.Tasks.Today
 import Quellory.Filters.Screen
 import Quellory.Settings.Archived
 import Quellory.Settings.Help
+import Quellory.Settings.Home
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
 import Quellory.Ui.Widgets
@@ -342,6 +343,25 @@ ApplicationWindow {
                         anchors.fill: parent
                         theme: root.theme
                         model: welcomeHolder.welcomeModel
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "settingsHome" ? 1 : 0
+
+                delegate: Item {
+                    id: settingsHomePage
+
+                    objectName: "settingsHomePage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property SettingsHomeModel screenModel: root.windowContext.createSettingsHomeModel(settingsHomePage) as SettingsHomeModel
+
+                    SettingsScreen {
+                        anchors.fill: parent
+                        model: settingsHomePage.screenModel
+                        theme: root.theme
                     }
                 }
             }

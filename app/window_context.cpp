@@ -969,6 +969,7 @@ void WindowContext::setThemeMode(ThemeMode mode)
 {
     m_themeMode = mode;
     applyThemeMode();
+    emit themeModeChanged();
 }
 
 void WindowContext::applyThemeMode()

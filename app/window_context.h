@@ -59,6 +59,7 @@ class WindowBus;
 class WindowBusEndpoint;
 class WindowSignInProviders;
 struct QuickAddDefaults;
+struct SettingsHomeSeams;
 
 // The stored "theme_mode": "light", "dark", anything else follows the system.
 enum class ThemeMode { light, dark, system };
@@ -165,6 +166,10 @@ public:
     Q_INVOKABLE QObject *createSettingsPageModel(QObject *page, const QString &view, const QString &location);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.
     Q_INVOKABLE QObject *createWelcomeModel(QObject *page, bool replay);
+    // The settings home's model over this window, owned by `page`.
+    Q_INVOKABLE QObject *createSettingsHomeModel(QObject *page);
+    // The title-parsing block of the quick-add settings over this window, owned by `page`.
+    Q_INVOKABLE QObject *createTitleParsingSettingsModel(QObject *page);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
     Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
     Q_INVOKABLE void leaveNotFoundPage();
@@ -223,6 +228,7 @@ public:
 signals:
     void pagesChanged();
     void currentPageChanged();
+    void themeModeChanged();
 
 private:
     struct RootWatches;
@@ -269,6 +275,8 @@ private:
     void publishCoveringPages();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
     void confirmSignOut();
+    static std::function<void()> settingsHaptic(QPointer<WindowContext> self);
+    void addShortcutSeams(SettingsHomeSeams &seams);
     void loadBottomBarOrder(const QString &userId);
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();

@@ -30,6 +30,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("TrashPage"), PageView::trash},
         {QStringLiteral("HelpCenterPage"), PageView::helpCenter},
         {QStringLiteral("HelpGuidePage"), PageView::helpGuide},
+        {QStringLiteral("SettingsScreen"), PageView::settingsHome},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -101,6 +102,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("helpCenter");
     case PageView::helpGuide:
         return QStringLiteral("helpGuide");
+    case PageView::settingsHome:
+        return QStringLiteral("settingsHome");
     case PageView::placeholder:
         break;
     }

@@ -15,6 +15,7 @@ enum class PageView {
     welcome,      // "/onboarding": the welcome a new user meets
     welcomeReplay, // "/settings/welcome": the same surface with Done
     notFound,     // the router's error page, outside both shells
+    settingsHome, // "/settings"
     trash,        // "/settings/trash"
     archivedProjects, // "/settings/archived-projects"
     helpCenter,   // "/settings/help"
@@ -39,7 +40,8 @@ PageSpec pageForScreen(const QString &screen, const QString &location, int shell
 bool routeHasScreen(const QString &location);
 
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "welcome",
-// "welcomeReplay", "notFound", "placeholder".
+// "welcomeReplay", "notFound", "settingsHome",
+// "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

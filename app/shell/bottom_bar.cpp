@@ -6,12 +6,6 @@
 
 namespace quellory {
 
-std::vector<NavDestinationId> defaultBottomBarOrder()
-{
-    using enum NavDestinationId;
-    return {today, inbox, notes, settings};
-}
-
 std::vector<NavDestinationId> bottomBarOrder(const std::optional<QStringList> &storedNames)
 {
     std::vector<NavDestinationId> order;

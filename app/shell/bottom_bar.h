@@ -4,6 +4,7 @@
 // selected or highlighted, the assistant slot's badge, and the edit mode's move and remove rules.
 
 #include "core/types/enums.h"
+#include "features/preferences/bottom_bar_config.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,8 +21,7 @@ inline constexpr double kBottomBarRockRadians = 0.025;
 inline constexpr int kBottomBarRockMs = 220;
 inline constexpr int kBottomBarDragHoldMs = 120;
 
-// Today, Inbox, Notes, Settings.
-std::vector<NavDestinationId> defaultBottomBarOrder();
+// defaultBottomBarOrder (Today, Inbox, Notes, Settings) is the per-user bottom-bar preference's own.
 
 // The stored member names as an order: unknown names are skipped; fewer than 2 destinations (or no
 // stored list) give the default order; more than 5 are cut to the first 5.

@@ -104,8 +104,8 @@ QCoro::Task<> BoolPreferenceNotifier::set(bool value)
     Ref own = ref();
     const auto alive = own.aliveToken();
     const bool previous = state();
-    const std::uint64_t change = ++m_changes;
     const BoolPreference preference = m_preference;
+    const std::uint64_t change = m_changes.begin({preference.localKey});
     setState(value);
     co_await writeBoolMirror(own, preference.localKey, value);
     Json patch = Json::object();
@@ -115,7 +115,7 @@ QCoro::Task<> BoolPreferenceNotifier::set(bool value)
         co_return;
     // Taken back only while the switch still shows what this change set and nothing changed it since:
     // a later change, or a document that confirmed another value, stays.
-    if (change == m_changes && state() == value) {
+    if (m_changes.takesBack(change, preference.localKey, state(), value)) {
         setState(previous);
         const auto mirrored = readPreferenceMirror<std::optional<bool>>(
             own, preference.localKey, std::nullopt,

@@ -5,6 +5,7 @@
 // value at once, mirrors it and saves it; a refused save takes it back (unless something changed it
 // since) and offers Retry.
 
+#include "features/preferences/change_rollback.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"
 
@@ -43,7 +44,7 @@ private:
     BoolPreference m_preference;
     bool m_building = false;
     std::optional<bool> m_fromDocument;
-    std::uint64_t m_changes = 0;
+    PreferenceChanges m_changes;
 };
 
 using BoolPreferenceProvider = NotifierProvider<BoolPreferenceNotifier>;

@@ -9,6 +9,7 @@ namespace {
 
 constexpr auto kPath = "/users/me/preferences";
 constexpr auto kSidebarConfig = "sidebar_config";
+constexpr auto kPrivacyPath = "/users/me/privacy-settings";
 
 } // namespace
 
@@ -41,6 +42,29 @@ void PreferenceRoutes::registerRoutes(ServiceRouter &router)
         m_realtime.publish(userId, nlohmann::ordered_json{{"type", "preferences_changed"}});
         return ServiceResponse::json(document);
     });
+    router.add(QStringLiteral("GET"), QString::fromLatin1(kPrivacyPath), [this](const ServiceRequest &request) {
+        return ServiceResponse::json(privacyOf(m_accounts.requireUser(request)));
+    });
+    router.add(QStringLiteral("PUT"), QString::fromLatin1(kPrivacyPath), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const nlohmann::ordered_json patch = request.json();
+        if (!patch.is_object())
+            return ServiceResponse::error(400, QStringLiteral("the privacy settings must be a JSON object"));
+        for (const auto &[key, value] : patch.items()) {
+            if (!value.is_boolean())
+                return ServiceResponse::error(400, QStringLiteral("privacy settings are booleans"));
+        }
+        nlohmann::ordered_json &settings = privacyOf(userId);
+        for (const auto &[key, value] : patch.items())
+            settings[key] = value;
+        return ServiceResponse::json(settings);
+    });
+}
+
+nlohmann::ordered_json &PreferenceRoutes::privacyOf(const QString &userId)
+{
+    auto [it, added] = m_privacy.try_emplace(userId, nlohmann::ordered_json::object());
+    return it->second;
 }
 
 } // namespace quellory

@@ -16,7 +16,8 @@ class RealtimeEvents;
 // GET "/users/me/preferences" → the account's preferences document (an empty object at first);
 // PUT merges the body into it (top-level keys replace, "sidebar_config" is merged one level deep)
 // and answers the whole document, then tells the account's streams "preferences_changed". Kept in
-// memory for the run.
+// memory for the run. GET "/users/me/privacy-settings" → the account's privacy switches (an empty
+// object at first); PUT merges a body of booleans into them and answers them whole.
 class PreferenceRoutes final : public EndpointFamily {
 public:
     PreferenceRoutes(AccountStore &accounts, RealtimeEvents &realtime) : m_accounts(accounts), m_realtime(realtime) {}
@@ -28,10 +29,12 @@ public:
 
 private:
     nlohmann::ordered_json &documentOf(const QString &userId);
+    nlohmann::ordered_json &privacyOf(const QString &userId);
 
     AccountStore &m_accounts;
     RealtimeEvents &m_realtime;
     std::map<QString, nlohmann::ordered_json> m_documents;
+    std::map<QString, nlohmann::ordered_json> m_privacy;
 };
 
 } // namespace quellory

@@ -255,6 +255,16 @@ QString materialIconTextNamed(const QString &name)
         {QStringLiteral("drive_file_move"), 0xE675}, {QStringLiteral("content_copy"), 0xE14D},
         {QStringLiteral("delete"), 0xE872},      {QStringLiteral("north_west"), 0xF1E2},
         {QStringLiteral("skip_next"), 0xE044},   {QStringLiteral("check_box"), 0xE834},
+        // The settings pages' rows and categories.
+        {QStringLiteral("desktop_windows"), 0xE30C}, {QStringLiteral("tune"), 0xE429},
+        {QStringLiteral("help_outline"), 0xE8FD}, {QStringLiteral("keyboard"), 0xE312},
+        {QStringLiteral("open_in_new"), 0xE89E}, {QStringLiteral("security"), 0xE32A},
+        {QStringLiteral("mail_outline"), 0xE0E1}, {QStringLiteral("extension"), 0xE87B},
+        {QStringLiteral("replay"), 0xE042},      {QStringLiteral("file_download"), 0xE2C4},
+        {QStringLiteral("file_upload"), 0xE2C6}, {QStringLiteral("gavel"), 0xE90E},
+        {QStringLiteral("event_note"), 0xE616},  {QStringLiteral("language"), 0xE894},
+        {QStringLiteral("visibility_off"), 0xE8F5}, {QStringLiteral("bar_chart"), 0xE26B},
+        {QStringLiteral("view_quilt"), 0xE8F1},  {QStringLiteral("vpn_key"), 0xE0DA},
     };
     if (const auto found = extra.constFind(name); found != extra.constEnd())
         return IconGlyph{kMaterialIconsFamily, *found}.text();

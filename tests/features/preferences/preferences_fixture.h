@@ -21,14 +21,19 @@
 
 namespace quellory::testing {
 
-// Answers every PUT as the offline-queue hand-off does while the device is offline.
+// Answers every PUT as the offline-queue hand-off does while the device is offline: one it may
+// queue is reported queued, one it may not fails to connect.
 class OfflinePuts final : public Interceptor {
 public:
     bool offline = false;
+    int queued = 0; // writes the outbox would replay later
     QCoro::Task<RequestResult> onRequest(RequestOptions options) override
     {
         if (!offline || options.method != HttpMethod::put)
             co_return Next<RequestOptions>{std::move(options)};
+        if (!isQueueableRequest(options))
+            co_return Reject(HttpError(HttpErrorKind::connectionError, QStringLiteral("offline"), options));
+        ++queued;
         HttpError failure(HttpErrorKind::unknown, offlineQueuedMessage(), options);
         failure.setInner(std::make_exception_ptr(OfflineQueuedFailure()));
         co_return Reject(std::move(failure));

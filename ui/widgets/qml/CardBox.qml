@@ -7,7 +7,8 @@ Rectangle {
     id: root
 
     required property WindowTheme theme
-    readonly property var decoration: WidgetStyle.cardDecoration(root.theme)
+    // Reading a palette colour re-evaluates the decoration when the theme turns light or dark.
+    readonly property var decoration: root.theme.surface, WidgetStyle.cardDecoration(root.theme)
 
     color: root.decoration.fill
     radius: root.decoration.radius

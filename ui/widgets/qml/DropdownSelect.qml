@@ -19,7 +19,7 @@ Rectangle {
     // The caller's text style; the default is 14/500 in ink.
     property font textFont: Qt.font({ pixelSize: root.decoration.fontSize, weight: root.decoration.fontWeight,
                                       letterSpacing: root.decoration.letterSpacing })
-    readonly property var decoration: WidgetStyle.dropdownSelect(root.theme)
+    readonly property var decoration: root.theme.surface, WidgetStyle.dropdownSelect(root.theme)
     readonly property bool menuOpen: menu.opened
 
     signal hapticTick()

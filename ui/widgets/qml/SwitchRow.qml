@@ -12,6 +12,7 @@ Item {
     required property var model
     property string title: ""
     property string subtitle: ""
+    property string badge: ""
 
     implicitHeight: Math.max(48, column.implicitHeight + 24)
 
@@ -30,13 +31,37 @@ Item {
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
-        Text {
+        Row {
             width: parent.width
-            text: root.title
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: root.theme.textFont("rowTitle")
-            color: root.theme.ink
+            spacing: 6
+            Text {
+                width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 6 : 0))
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: root.theme.textFont("rowTitle")
+                color: root.theme.ink
+            }
+            // The optional trailing badge: a small pill after the title.
+            Rectangle {
+                id: badge
+                objectName: "switchRowBadge"
+                visible: root.badge.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                width: badgeText.implicitWidth + 12
+                height: badgeText.implicitHeight + 4
+                radius: height / 2
+                color: root.theme.subtleTint
+                Text {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: root.badge
+                    textFormat: Text.PlainText
+                    font: root.theme.textFont("micro", { weight: Font.Bold })
+                    color: root.theme.inkSecondary
+                }
+            }
         }
         Text {
             width: parent.width

@@ -10,6 +10,7 @@
 #include "ui/widgets/empty_state_view.h"
 #include "ui/widgets/notice_banner.h"
 #include "ui/widgets/skeleton_loader.h"
+#include "ui/widgets/small_widgets.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -28,6 +29,13 @@ struct ErrorStateModelForeign {
     QML_FOREIGN(quellory::ErrorStateViewModel)
     QML_NAMED_ELEMENT(ErrorStateModel)
     QML_UNCREATABLE("Made by the screen that shows the failure")
+};
+
+struct SwitchRowModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SwitchRowModel)
+    QML_NAMED_ELEMENT(SwitchRowModel)
+    QML_UNCREATABLE("Made by the page that shows the switch")
 };
 
 struct SkeletonLoaderModelForeign {

@@ -1,0 +1,472 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.Settings.Home
+import Quellory.Settings.Kit
+import Quellory.Ui.Layout
+import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
+
+// The settings home: the header "Settings", the eight categories in one column at most 720 wide,
+// the version footer and 80 of space at the end. Every row's condition and action is the model's.
+Rectangle {
+    id: root
+
+    required property SettingsHomeModel model
+    required property WindowTheme theme
+
+    color: root.theme.background
+
+    Binding {
+        target: root.model
+        property: "windowWidth"
+        value: root.theme.windowWidth
+    }
+
+    Flickable {
+        id: list
+
+        objectName: "settingsHomeList"
+        x: Math.max(0, (root.width - width) / 2)
+        width: Math.min(root.width, SettingsKit.columnMaxWidth())
+        height: root.height
+        contentWidth: width
+        contentHeight: page.height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: page
+
+            width: list.width
+
+            PageHeader {
+                width: page.width
+                theme: root.theme
+                title: "Settings"
+            }
+
+            SettingsCategory {
+                objectName: "categoryAccount"
+                width: page.width
+                theme: root.theme
+                title: "Account"
+                icon: "person_outline"
+
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+
+                    SettingsInfoRow {
+                        objectName: "signedInAs"
+                        theme: root.theme
+                        caption: "Signed in as"
+                        value: root.model.signedInAs
+                    }
+                    SettingsLinkRow {
+                        objectName: "passwordRow"
+                        theme: root.theme
+                        icon: "vpn_key"
+                        label: root.model.passwordLabel
+                        enabled: false
+                    }
+                    SettingsActionRow {
+                        objectName: "signOutRow"
+                        theme: root.theme
+                        icon: "logout"
+                        label: "Sign out"
+                        onTapped: root.model.signOut()
+                    }
+                }
+            }
+
+            SettingsCategory {
+                objectName: "categoryAppearance"
+                width: page.width
+                theme: root.theme
+                title: "Appearance"
+                icon: "palette"
+
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+
+                    SettingsFieldRow {
+                        objectName: "themeRow"
+                        theme: root.theme
+                        title: "Theme"
+
+                        ThemeModeSelector {
+                            theme: root.theme
+                            mode: root.model.themeMode
+                            onChosen: mode => root.model.chooseThemeMode(mode)
+                        }
+                    }
+                    SettingsLinkRow {
+                        objectName: "keyboardShortcutsRow"
+                        visible: !root.model.compact
+                        theme: root.theme
+                        icon: "keyboard"
+                        label: "Keyboard shortcuts"
+                        enabled: false
+                    }
+                    SettingsLinkRow {
+                        theme: root.theme
+                        icon: "view_quilt"
+                        label: "Customize sidebar"
+                        onTapped: root.model.open("/settings/sidebar")
+                    }
+                    SettingsLinkRow {
+                        objectName: "bottomBarRow"
+                        visible: root.model.compact
+                        theme: root.theme
+                        icon: "tune"
+                        label: "Customize bottom bar"
+                        onTapped: root.model.open("/settings/bottom-bar")
+                    }
+                    SettingsLinkRow {
+                        theme: root.theme
+                        icon: "add"
+                        label: "Customize quick add"
+                        onTapped: root.model.open("/settings/quick-add")
+                    }
+                }
+            }
+
+            SettingsCategory {
+                objectName: "categoryGeneral"
+                width: page.width
+                theme: root.theme
+                title: "General"
+                icon: "settings"
+
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+                    title: "Daily note"
+
+                    SwitchRow {
+                        objectName: "dailyNoteSwitch"
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.dailyNoteSwitch
+                        title: "Show daily note"
+                        subtitle: "A note for each day, shown on Today and the day screens. All of them live in the Journal."
+                    }
+                }
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+                    title: "Regional"
+                    subtitle: "Used for dates, times, and natural language parsing."
+
+                    SettingsFieldRow {
+                        objectName: "timezoneRow"
+                        theme: root.theme
+                        title: "Timezone"
+                        subtitle: "Detected automatically from your device."
+
+                        Text {
+                            objectName: "timezoneName"
+                            text: root.model.timeZoneName
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignRight
+                            font: root.theme.textFont("bodyMedium")
+                            color: root.theme.inkSecondary
+                        }
+                    }
+                }
+                SettingsSection {
+                    objectName: "quickCaptureSection"
+                    width: parent.width
+                    theme: root.theme
+                    title: "Quick capture"
+
+                    SwitchRow {
+                        objectName: "trayIconSwitch"
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.trayIconSwitch
+                        title: "System tray icon"
+                        subtitle: "Show Quellory in the system tray."
+                    }
+                    Row {
+                        objectName: "trayCloseNote"
+                        width: parent.width
+                        spacing: 8
+                        topPadding: 12
+                        bottomPadding: 12
+
+                        SettingsIcon { theme: root.theme; icon: "info_outline"; size: 16 }
+                        Text {
+                            width: parent.width - 24
+                            text: "Closing the window minimizes to the system tray, where Quellory keeps delivering reminders. Use Quit from the tray menu to fully exit, new reminders won't fire until you reopen it."
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: root.theme.textFont("caption")
+                            color: root.theme.inkSecondary
+                        }
+                    }
+                    HotkeyPresetRow {
+                        objectName: "scratchPadShortcutRow"
+                        visible: root.model.scratchPadShortcut.shown
+                        theme: root.theme
+                        label: "Scratch pad shortcut"
+                        description: "Opens the scratch pad from anywhere."
+                        active: root.model.scratchPadShortcut.active
+                        presets: root.model.scratchPadShortcut.presets
+                        currentIndex: root.model.scratchPadShortcut.current
+                        onChosen: index => root.model.chooseShortcut(false, index)
+                    }
+                    HotkeyPresetRow {
+                        objectName: "createTaskShortcutRow"
+                        visible: root.model.createTaskShortcut.shown
+                        theme: root.theme
+                        label: "Create task shortcut"
+                        description: "Opens quick add task from anywhere."
+                        active: root.model.createTaskShortcut.active
+                        presets: root.model.createTaskShortcut.presets
+                        currentIndex: root.model.createTaskShortcut.current
+                        onChosen: index => root.model.chooseShortcut(true, index)
+                    }
+                }
+            }
+
+            SettingsCategory {
+                objectName: "categoryFeatures"
+                width: page.width
+                theme: root.theme
+                title: "Features"
+                icon: "extension"
+
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+
+                    SwitchRow {
+                        objectName: "riseSwitch"
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.riseSwitch
+                        title: "Rise"
+                        subtitle: "Earn XP and level up as you complete tasks."
+                    }
+                    SwitchRow {
+                        objectName: "habitTrackingSwitch"
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.habitTrackingSwitch
+                        title: "Habit tracking"
+                        subtitle: "Track routines on their own page, with reminders and check-ins on Today."
+                    }
+                    SwitchRow {
+                        objectName: "assistantSwitch"
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.assistantSwitch
+                        title: "AI assistant"
+                        subtitle: "Sends the data you allow to OpenRouter for the assistant, search and suggested connections."
+                    }
+                    SettingsLinkRow {
+                        objectName: "manageKnowledgeRow"
+                        visible: root.model.assistantAvailable
+                        theme: root.theme
+                        icon: "psychology"
+                        label: "Manage knowledge"
+                        onTapped: root.model.open("/settings/knowledge")
+                    }
+                    SettingsLinkRow {
+                        objectName: "actionPermissionsRow"
+                        visible: root.model.assistantAvailable
+                        theme: root.theme
+                        icon: "security"
+                        label: "Action permissions"
+                        onTapped: root.model.open("/settings/action-permissions")
+                    }
+                    SwitchRow {
+                        objectName: "lookingBackSwitch"
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.lookingBackSwitch
+                        title: "Looking Back"
+                        subtitle: "Surface a past note, task, or goal when you open Today."
+                    }
+                    SettingsLinkRow {
+                        theme: root.theme
+                        icon: "history"
+                        label: "View past moments"
+                        onTapped: root.model.open("/memories")
+                    }
+                    SettingsLinkRow {
+                        theme: root.theme
+                        icon: "visibility_off"
+                        label: "Manage hidden dates & items"
+                        onTapped: root.model.open("/memories/manage")
+                    }
+                    SettingsLinkRow {
+                        theme: root.theme
+                        icon: "bar_chart"
+                        label: "View statistics"
+                        onTapped: root.model.open("/statistics")
+                    }
+                }
+                SettingsSection {
+                    objectName: "aiPrivacySection"
+                    visible: root.model.assistantAvailable
+                    width: parent.width
+                    theme: root.theme
+                    title: "AI privacy"
+                    subtitle: "Choose which data is sent to the AI."
+
+                    Repeater {
+                        model: root.model.privacyRows
+
+                        delegate: SwitchRow {
+                            required property var modelData
+                            objectName: "privacySwitch_" + modelData.title
+                            width: parent ? parent.width : 0
+                            theme: root.theme
+                            model: modelData.model
+                            title: modelData.title
+                            subtitle: modelData.description
+                            badge: modelData.sensitive ? "Sensitive" : ""
+                        }
+                    }
+                    footer: Row {
+                        objectName: "aiPrivacyNote"
+                        width: parent.width
+                        spacing: 8
+                        topPadding: 10
+                        bottomPadding: 12
+
+                        SettingsIcon { theme: root.theme; icon: "info_outline"; size: 16 }
+                        Text {
+                            width: parent.width - 24
+                            text: "While the assistant is on, the data you select above is sent to our AI provider, OpenRouter, for the assistant, semantic search and suggested connections. Turn a category off to exclude it. Your data is not used to train AI models."
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: root.theme.textFont("caption")
+                            color: root.theme.inkSecondary
+                        }
+                    }
+                }
+            }
+
+            SettingsCategory {
+                objectName: "categoryConnections"
+                width: page.width
+                theme: root.theme
+                title: "Connections"
+                icon: "hub"
+
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+                    title: "MCP access"
+                    subtitle: root.model.mcpSubtitle
+
+                    SettingsLinkRow {
+                        theme: root.theme
+                        icon: "help_outline"
+                        label: "Setup guide"
+                        onTapped: root.model.open("/settings/help/mcp-server")
+                    }
+                }
+            }
+
+            SettingsCategory {
+                objectName: "categoryData"
+                width: page.width
+                theme: root.theme
+                title: "Data & Privacy"
+                icon: "lock_outline"
+
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+                    title: "Your data"
+
+                    SettingsLinkRow { theme: root.theme; icon: "file_download"; label: "Export data"; enabled: false }
+                    SettingsLinkRow { theme: root.theme; icon: "file_upload"; label: "Import data"; enabled: false }
+                    SettingsActionRow {
+                        theme: root.theme
+                        icon: "delete_outline"
+                        label: "Delete account"
+                        destructive: true
+                        enabled: false
+                    }
+                }
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+                    title: "Import from another app"
+                    subtitle: "Bring your tasks, notes and projects across. Your existing data is untouched."
+
+                    SettingsLinkRow { theme: root.theme; icon: "file_upload"; label: "Import from TickTick"; onTapped: root.model.open("/settings/import/ticktick") }
+                    SettingsLinkRow { theme: root.theme; icon: "file_upload"; label: "Import from Todoist"; onTapped: root.model.open("/settings/import/todoist") }
+                    SettingsLinkRow { theme: root.theme; icon: "description"; label: "Import Markdown notes"; onTapped: root.model.open("/settings/import/markdown") }
+                }
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+                    title: "Archived"
+
+                    SettingsLinkRow { theme: root.theme; icon: "archive"; label: "Projects"; onTapped: root.model.open("/settings/archived-projects") }
+                    SettingsLinkRow { theme: root.theme; icon: "archive"; label: "People"; onTapped: root.model.open("/settings/archived-people") }
+                    SettingsLinkRow { theme: root.theme; icon: "archive"; label: "Organizations"; onTapped: root.model.open("/settings/archived-organizations") }
+                    SettingsLinkRow { theme: root.theme; icon: "archive"; label: "Goals"; onTapped: root.model.open("/settings/archived-goals") }
+                    SettingsLinkRow { theme: root.theme; icon: "archive"; label: "Habits"; onTapped: root.model.open("/settings/archived-habits") }
+                    SettingsLinkRow { theme: root.theme; icon: "archive"; label: "Notes"; onTapped: root.model.open("/settings/archived-notes") }
+                }
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+                    title: "Deleted"
+
+                    SettingsLinkRow { objectName: "trashRow"; theme: root.theme; icon: "delete_outline"; label: "Trash"; onTapped: root.model.open("/settings/trash") }
+                }
+            }
+
+            SettingsCategory {
+                objectName: "categoryAbout"
+                width: page.width
+                theme: root.theme
+                title: "About"
+                icon: "info_outline"
+
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+                    title: "Help & support"
+
+                    SettingsLinkRow { theme: root.theme; icon: "help_outline"; label: "Help center"; onTapped: root.model.open("/settings/help") }
+                    SettingsLinkRow { objectName: "replayWelcomeRow"; theme: root.theme; icon: "replay"; label: "Replay welcome"; onTapped: root.model.open("/settings/welcome") }
+                    SettingsLinkRow { theme: root.theme; icon: "mail_outline"; label: "Contact support"; onTapped: root.model.contactSupport() }
+                }
+                SettingsSection {
+                    width: parent.width
+                    theme: root.theme
+                    title: "Legal"
+
+                    SettingsLinkRow { theme: root.theme; icon: "lock_outline"; label: "Privacy Policy"; onTapped: root.model.openLegalPage("privacy") }
+                    SettingsLinkRow { theme: root.theme; icon: "gavel"; label: "Terms of Service"; onTapped: root.model.openLegalPage("terms") }
+                    SettingsLinkRow { theme: root.theme; icon: "security"; label: "Security"; onTapped: root.model.openLegalPage("security") }
+                    SettingsLinkRow { theme: root.theme; icon: "open_in_new"; label: "Service providers"; onTapped: root.model.openLegalPage("providers") }
+                }
+            }
+
+            Item { width: 1; height: 24 }
+            Text {
+                objectName: "settingsVersionFooter"
+                width: page.width
+                visible: root.model.versionText.length > 0
+                text: root.model.versionText
+                textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignHCenter
+                font: root.theme.textFont("caption")
+                color: root.theme.inkTertiary
+            }
+            Item { width: 1; height: 80 }
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// Makes the settings home's model known to QML by type.
+
+#include "features/settings/home/settings_home_model.h"
+#include "features/settings/home/title_parsing_settings_model.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+struct SettingsHomeModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SettingsHomeModel)
+    QML_NAMED_ELEMENT(SettingsHomeModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct SettingsShortcutModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SettingsShortcutModel)
+    QML_NAMED_ELEMENT(SettingsShortcutModel)
+    QML_UNCREATABLE("Made by the settings home")
+};
+
+struct TitleParsingSettingsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::TitleParsingSettingsModel)
+    QML_NAMED_ELEMENT(TitleParsingSettingsModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+} // namespace quellory

@@ -1,0 +1,182 @@
+#pragma once
+
+// The settings home ("/settings"): which rows show under which conditions, their texts, and what
+// each one does. The page holds no state of its own; it follows the session, the feature switches
+// and the window's width, and rebuilds when one changes.
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+class ProviderContainer;
+class SwitchRowModel;
+struct AuthState;
+struct AiDataKinds;
+
+// A global shortcut's row: its presets as key symbols, the chosen one, and whether the system
+// accepted it.
+struct SettingsShortcutRow {
+    QStringList presets;
+    int current = 0;
+    bool active = false;
+};
+
+// A shortcut row as QML binds it.
+class SettingsShortcutModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    Q_PROPERTY(QStringList presets READ presets NOTIFY changed)
+    Q_PROPERTY(int current READ current NOTIFY changed)
+    Q_PROPERTY(bool active READ active NOTIFY changed)
+
+public:
+    using QObject::QObject;
+
+    bool shown() const { return m_row.has_value(); }
+    QStringList presets() const { return m_row ? m_row->presets : QStringList(); }
+    int current() const { return m_row ? m_row->current : 0; }
+    bool active() const { return m_row && m_row->active; }
+    void setRow(std::optional<SettingsShortcutRow> row);
+
+signals:
+    void changed();
+
+private:
+    std::optional<SettingsShortcutRow> m_row;
+};
+
+// What the window lends the home.
+struct SettingsHomeSeams {
+    // Pushes a settings page (or another page) over the home, so that back returns to it.
+    std::function<void(const QString &route)> push;
+    // The sign-out with its question ("Are you sure you want to sign out?").
+    std::function<void()> confirmSignOut;
+    // The window's theme mode ("system", "light", "dark"), and storing a new one.
+    std::function<QString()> themeMode;
+    std::function<void(const QString &mode)> setThemeMode;
+    // The assistant's consent question over the kinds of data that would be sent: true only for "Allow".
+    std::function<QCoro::Task<bool>(const AiDataKinds &kinds)> askAssistantConsent;
+    // Adds the assistant to the bottom bar once it was turned on; none while the bar cannot.
+    std::function<void()> addAssistantToBottomBar;
+    // An outside page or a new mail; a failure shows `failureText`.
+    std::function<void(const QString &address, const QString &failureText)> openExternal;
+    std::function<void()> hapticFeedback;
+    // The scratch-pad (false) or create-task (true) shortcut's row; none where the window has no
+    // global shortcuts (the rows are hidden), and picking a preset by its index.
+    std::function<std::optional<SettingsShortcutRow>(bool createTask)> shortcut;
+    std::function<void(bool createTask, int index)> chooseShortcut;
+};
+
+// "Unknown" without a user or an e-mail.
+QString signedInAsText(const AuthState &state);
+// "Set a password" for a user without one, else "Change password".
+QString passwordRowLabel(const AuthState &state);
+// A time-zone name as the Regional row shows it: every "_" a space.
+QString timeZoneDisplayName(const QString &zone);
+// The "MCP access" section's subtitle around the endpoint's address.
+QString mcpAccessSubtitle(const QString &endpoint);
+
+class SettingsHomeModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY layoutChanged)
+    Q_PROPERTY(bool compact READ compact NOTIFY layoutChanged)
+    Q_PROPERTY(QString signedInAs READ signedInAs NOTIFY accountChanged)
+    Q_PROPERTY(QString passwordLabel READ passwordLabel NOTIFY accountChanged)
+    Q_PROPERTY(bool assistantAvailable READ assistantAvailable NOTIFY featuresChanged)
+    Q_PROPERTY(QString themeMode READ themeMode NOTIFY themeModeChanged)
+    Q_PROPERTY(QString timeZoneName READ timeZoneName NOTIFY timeZoneChanged)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QString mcpSubtitle READ mcpSubtitle CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *riseSwitch READ riseSwitch CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *habitTrackingSwitch READ habitTrackingSwitch CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *assistantSwitch READ assistantSwitch CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *lookingBackSwitch READ lookingBackSwitch CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *trayIconSwitch READ trayIconSwitch CONSTANT)
+    Q_PROPERTY(quellory::SwitchRowModel *dailyNoteSwitch READ dailyNoteSwitch CONSTANT)
+    Q_PROPERTY(quellory::SettingsShortcutModel *scratchPadShortcut READ scratchPadShortcut CONSTANT)
+    Q_PROPERTY(quellory::SettingsShortcutModel *createTaskShortcut READ createTaskShortcut CONSTANT)
+    // The "AI privacy" switches, in display order: {title, description, sensitive, model}.
+    Q_PROPERTY(QVariantList privacyRows READ privacyRows CONSTANT)
+    Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
+
+public:
+    SettingsHomeModel(ProviderContainer &providers, SettingsHomeSeams seams, QString version,
+                      QObject *parent = nullptr);
+    ~SettingsHomeModel() override;
+
+    double windowWidth() const { return m_windowWidth; }
+    void setWindowWidth(double width);
+    bool compact() const;
+    QString signedInAs() const;
+    QString passwordLabel() const;
+    bool assistantAvailable() const;
+    QString themeMode() const;
+    QString timeZoneName() const;
+    // "Quellory " and the version; empty while the version is unknown.
+    QString versionText() const;
+    QString mcpSubtitle() const;
+    SwitchRowModel *riseSwitch() const { return m_rise; }
+    SwitchRowModel *habitTrackingSwitch() const { return m_habitTracking; }
+    SwitchRowModel *assistantSwitch() const { return m_assistant; }
+    SwitchRowModel *lookingBackSwitch() const { return m_lookingBack; }
+    QVariantList privacyRows() const { return m_privacyRows; }
+    SwitchRowModel *trayIconSwitch() const { return m_trayIcon; }
+    SwitchRowModel *dailyNoteSwitch() const { return m_dailyNote; }
+    SettingsShortcutModel *scratchPadShortcut() const { return m_scratchPadShortcut; }
+    SettingsShortcutModel *createTaskShortcut() const { return m_createTaskShortcut; }
+    // The shortcut rows read their state again (the system accepted or refused a shortcut).
+    void refreshShortcuts();
+    // The kinds of data the privacy switches include now.
+    AiDataKinds includedKinds() const;
+
+    // A row that names a route pushes it.
+    Q_INVOKABLE void open(const QString &route);
+    Q_INVOKABLE void signOut();
+    // Stores the mode even when it is the current one.
+    Q_INVOKABLE void chooseThemeMode(const QString &mode);
+    // "privacy", "terms", "security" or "providers": the page in the browser.
+    Q_INVOKABLE void openLegalPage(const QString &page);
+    Q_INVOKABLE void contactSupport();
+    Q_INVOKABLE void chooseShortcut(bool createTask, int index);
+
+    // Turning the assistant on asks first; "Not now" leaves it off and writes nothing.
+    QCoro::Task<> setAssistantEnabled(bool enabled);
+
+signals:
+    void layoutChanged();
+    void accountChanged();
+    void featuresChanged();
+    void themeModeChanged();
+    void timeZoneChanged();
+
+private:
+    void syncSwitches();
+
+    ProviderContainer &m_providers;
+    SettingsHomeSeams m_seams;
+    QString m_version;
+    double m_windowWidth = 0;
+    SwitchRowModel *m_rise;
+    SwitchRowModel *m_habitTracking;
+    SwitchRowModel *m_assistant;
+    SwitchRowModel *m_lookingBack;
+    SwitchRowModel *m_trayIcon;
+    SwitchRowModel *m_dailyNote;
+    SettingsShortcutModel *m_scratchPadShortcut;
+    SettingsShortcutModel *m_createTaskShortcut;
+    std::vector<SwitchRowModel *> m_privacy;
+    QVariantList m_privacyRows;
+    std::vector<std::shared_ptr<void>> m_watches;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace quellory

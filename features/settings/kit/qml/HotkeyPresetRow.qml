@@ -1,0 +1,116 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Quellory.Settings.Kit
+import Quellory.Ui.Theme
+
+// A field row for a global shortcut: the label as title, the description while the shortcut is
+// registered and the warning while it is not, and a drop-down of the presets (each by its key
+// symbols, in small bold text) with the current one selected. Picking one reports its index.
+SettingsFieldRow {
+    id: root
+
+    property string label: ""
+    property string description: ""
+    property bool active: true
+    // The presets' texts ("⌃⇧Space"), in list order.
+    property var presets: []
+    property int currentIndex: 0
+
+    signal chosen(int index)
+
+    title: root.label
+    subtitle: SettingsKit.hotkeyRowSubtitle(root.description, root.active)
+
+    Rectangle {
+        id: box
+        objectName: "hotkeyPresetDropdown"
+        implicitWidth: Math.max(120, current.implicitWidth + chevron.implicitWidth + 28)
+        implicitHeight: 34
+        radius: 8
+        color: root.theme.surfaceSunken
+        border.width: 1
+        border.color: root.theme.border
+        Accessible.role: Accessible.ComboBox
+        Accessible.name: root.label
+
+        Text {
+            id: current
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.presets[root.currentIndex] ?? ""
+            textFormat: Text.PlainText
+            font: root.theme.textFont("labelSmall", { weight: Font.Bold })
+            color: root.theme.ink
+        }
+        SettingsIcon {
+            id: chevron
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            theme: root.theme
+            icon: "expand_more"
+            size: 18
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: menu.open()
+        }
+
+        Popup {
+            id: menu
+            objectName: "hotkeyPresetMenu"
+            focus: true
+            y: box.height + 4
+            width: box.width
+            padding: 4
+            background: Rectangle {
+                color: root.theme.surfaceRaised
+                radius: 8
+                border.width: 1
+                border.color: root.theme.divider
+            }
+
+            Column {
+                width: menu.availableWidth
+
+                Repeater {
+                    model: root.presets
+
+                    delegate: Rectangle {
+                        id: entry
+                        required property string modelData
+                        required property int index
+
+                        objectName: "hotkeyPreset" + entry.index
+                        width: menu.availableWidth
+                        height: 30
+                        radius: 6
+                        color: entryMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
+
+                        Text {
+                            x: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: entry.modelData
+                            textFormat: Text.PlainText
+                            font: root.theme.textFont("labelSmall", { weight: Font.Bold })
+                            color: entry.index === root.currentIndex ? root.theme.accent : root.theme.ink
+                        }
+                        MouseArea {
+                            id: entryMouse
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: {
+                                menu.close();
+                                root.chosen(entry.index);
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,162 @@
+// The settings home in a real main window over the stand-in: reached from the account menu, its
+// width-dependent rows, a feature switch saved to the account, the assistant's consent question,
+// the desktop rows, the theme, and a row that pushes a settings page with back returning home.
+
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/session/preference_store.h"
+#include "ui/theme/theme.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+class SettingsHomeWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.boot());
+        window.context->window()->resize(1280, 800);
+        ASSERT_TRUE(window.signIn());
+    }
+
+    bool shown(const char *name) { return window.shownItem(QString::fromLatin1(name)) != nullptr; }
+    void click(const char *name)
+    {
+        QQuickItem *item = window.shownItem(QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        window.click(item);
+    }
+    // Scrolls the settings list until the item is inside the window, then clicks it.
+    void clickRow(const char *name)
+    {
+        QQuickItem *item = window.shownItem(QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        auto *list = window.shownItem(QStringLiteral("settingsHomeList"));
+        ASSERT_TRUE(list);
+        const QPointF inList = item->mapToItem(list, QPointF(0, 0));
+        const double contentY = list->property("contentY").toDouble();
+        list->setProperty("contentY", std::max(0.0, contentY + inList.y() - 100));
+        QTest::qWait(50);
+        window.click(item);
+    }
+
+    void openSettingsFromAccountMenu()
+    {
+        ASSERT_TRUE(waitUntil([&] { return shown("footerButton_account"); }));
+        click("footerButton_account");
+        ASSERT_TRUE(waitUntil([&] { return shown("accountMenuItem_settings"); }));
+        click("accountMenuItem_settings");
+        ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings") && shown("settingsHomePage"); }))
+            << window.location().toStdString();
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(SettingsHomeWindowTest, TheAccountMenuOpensTheHomeWhoseRowsFollowTheWindowWidth)
+{
+    openSettingsFromAccountMenu();
+    ASSERT_TRUE(shown("signedInAs"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("signedInAs"))->property("value").toString(), kAdaEmail);
+
+    const struct {
+        int width;
+        bool shortcuts;
+        bool bottomBar;
+    } widths[] = {{600, true, false}, {599, false, true}, {1280, true, false}};
+    for (const auto &w : widths) {
+        SCOPED_TRACE(w.width);
+        window.context->window()->resize(w.width, 800);
+        EXPECT_TRUE(waitUntil([&] { return shown("keyboardShortcutsRow") == w.shortcuts; }));
+        EXPECT_EQ(shown("bottomBarRow"), w.bottomBar);
+    }
+
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("settings_home"));
+    // The lower categories too, in both themes.
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        window.context->setThemeMode(mode);
+        auto *list = window.shownItem(QStringLiteral("settingsHomeList"));
+        ASSERT_TRUE(list);
+        for (const double fraction : {0.45, 1.0}) {
+            const double end = list->property("contentHeight").toDouble() - list->height();
+            list->setProperty("contentY", end * fraction);
+            QTest::qWait(300);
+            window.context->window()->grabWindow().save(
+                dir + QStringLiteral("/settings_home_scrolled_%1_%2.png")
+                          .arg(int(fraction * 100))
+                          .arg(mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        }
+        list->setProperty("contentY", 0);
+    }
+    window.context->setThemeMode(ThemeMode::light);
+}
+
+TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirst)
+{
+    openSettingsFromAccountMenu();
+    // Each switch writes its own key of the account's document.
+    const std::pair<const char *, const char *> switches[] = {{"riseSwitch", "gamification_enabled"},
+                                                              {"trayIconSwitch", "desktop_system_tray_enabled"},
+                                                              {"dailyNoteSwitch", "daily_note_enabled"}};
+    for (const auto &[row, key] : switches) {
+        SCOPED_TRACE(row);
+        clickRow(row);
+        EXPECT_TRUE(waitUntil([&, key = key] {
+            const Json document = window.service.preferences().document(window.adaId);
+            return document.contains(key) && document[key] == false;
+        }));
+    }
+    // Without the shell's quick capture there are no global shortcuts to offer.
+    EXPECT_FALSE(shown("scratchPadShortcutRow"));
+    EXPECT_FALSE(shown("createTaskShortcutRow"));
+
+    // "Not now" leaves the assistant off and its rows hidden; "Allow" turns it on and shows them.
+    EXPECT_FALSE(shown("manageKnowledgeRow"));
+    clickRow("assistantSwitch");
+    ASSERT_TRUE(waitUntil([&] { return shown("dialogButton_cancel"); }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("dialogTitle"))->property("text").toString(),
+              QStringLiteral("Turn on the AI assistant?"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("dialogMessage"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("Quellory will send your tasks, notes, knowledge and calendar events")));
+    click("dialogButton_cancel");
+    EXPECT_TRUE(waitUntil([&] { return !shown("dialogButton_cancel"); }));
+    EXPECT_FALSE(shown("manageKnowledgeRow"));
+    EXPECT_FALSE(window.service.preferences().document(window.adaId).value("ai_enabled", false));
+
+    clickRow("assistantSwitch");
+    ASSERT_TRUE(waitUntil([&] { return shown("dialogButton_confirm"); }));
+    click("dialogButton_confirm");
+    EXPECT_TRUE(waitUntil([&] { return shown("manageKnowledgeRow") && shown("actionPermissionsRow"); }));
+    EXPECT_TRUE(waitUntil([&] { return window.service.preferences().document(window.adaId).value("ai_enabled", false); }));
+}
+
+TEST_F(SettingsHomeWindowTest, TheThemeIsStoredAndARowPushesItsPageWithBackReturningHome)
+{
+    openSettingsFromAccountMenu();
+    clickRow("themeSegment_dark");
+    EXPECT_TRUE(waitUntil([&] { return window.context->theme()->isDark(); }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("themeSegment_dark"))->property("current").toBool());
+    const auto store = std::dynamic_pointer_cast<PreferenceStore>(
+        window.context->providers().read(sessionPreferencesProvider));
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getString(QStringLiteral("theme_mode")), QStringLiteral("dark"));
+
+    clickRow("trashRow");
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings/trash"); }));
+    ASSERT_TRUE(window.context->router()->pop());
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings") && shown("settingsHomePage"); }));
+}
+
+} // namespace
+} // namespace quellory
