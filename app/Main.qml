@@ -94,6 +94,7 @@ ApplicationWindow {
         bottomBarModel: root.windowContext.bottomBar as BottomBarModel
         theme: root.windowContext.theme
         statusBanner: syncBanner.banner
+        noticeModel: root.windowContext.noticeBanner as NoticeBannerViewModel
         syncButton: syncBanner.button
 
         Item {

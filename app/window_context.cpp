@@ -31,6 +31,7 @@
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
 #include "app/window_preferences.h"
+#include "ui/widgets/notice_banner.h"
 #include "app/pages/welcome_model.h"
 #include "app/navigation/route_helpers.h"
 #include "features/preferences/onboarding_controller.h"
@@ -165,11 +166,6 @@ QCoro::Task<> confirmThenSignOut(QCoro::Task<bool> confirmed, std::function<Auth
         co_await notifier->requestSignOut();
 }
 
-QCoro::Task<> storePreference(std::shared_ptr<LocalPreferences> preferences, QString key, QVariant value)
-{
-    co_await preferences->set(std::move(key), std::move(value));
-}
-
 QCoro::Task<> recordDesktopStart(QPointer<WindowContext> self, std::function<void(DesktopStart)> record,
                                  DesktopStart start)
 {
@@ -194,28 +190,6 @@ private:
 };
 
 } // namespace
-
-ThemeMode themeModeFromPreference(const QString &stored)
-{
-    if (stored == QLatin1String("light"))
-        return ThemeMode::light;
-    if (stored == QLatin1String("dark"))
-        return ThemeMode::dark;
-    return ThemeMode::system;
-}
-
-QString themeModePreference(ThemeMode mode)
-{
-    switch (mode) {
-    case ThemeMode::light:
-        return QStringLiteral("light");
-    case ThemeMode::dark:
-        return QStringLiteral("dark");
-    case ThemeMode::system:
-        break;
-    }
-    return QStringLiteral("system");
-}
 
 bool themeModeIsDark(ThemeMode mode, std::optional<bool> systemDark)
 {
@@ -296,6 +270,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
         return route && routeHasScreen(*route);
     });
     m_bottomBar = std::make_unique<BottomBarModel>();
+    m_noticeBanner = std::make_unique<NoticeBannerModel>();
     // The sidebar's taps go through the router; the assistant is not here yet.
     m_sidebar->setTapSeams(NavTapSeams{
         [this] {
@@ -977,15 +952,13 @@ void WindowContext::applyThemeMode()
     m_theme->setDark(themeModeIsDark(m_themeMode, systemPrefersDark()));
 }
 
-// The palette's switch: applied at once, then stored for the next start.
+// The palette's switch: applied at once, then mirrored and saved to the account.
 void WindowContext::storeThemeMode(ThemeMode mode)
 {
     setThemeMode(mode);
     if (!m_providers || m_providers->isDisposed())
         return;
-    if (auto preferences = m_providers->read(sessionPreferencesProvider))
-        detach(storePreference(std::move(preferences), QStringLiteral("theme_mode"), themeModePreference(mode)),
-               QStringLiteral("WindowContext.storeThemeMode"));
+    detach(m_providers->notifier(themeModeProvider).set(mode), QStringLiteral("WindowContext.storeThemeMode"));
 }
 
 PageStack *WindowContext::pageStack() const
@@ -1056,6 +1029,11 @@ QObject *WindowContext::shellFrameObject() const
 QObject *WindowContext::sidebarObject() const
 {
     return m_sidebar.get();
+}
+
+NoticeBannerModel *WindowContext::noticeBanner() const
+{
+    return m_noticeBanner.get();
 }
 
 QObject *WindowContext::bottomBarObject() const

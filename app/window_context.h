@@ -2,6 +2,7 @@
 
 #include "app/boot/main_boot.h"
 #include "app/boot/main_window_boot.h"
+#include "features/preferences/theme_mode_preference.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
 
@@ -33,6 +34,7 @@ class BottomInsetReporter;
 class CoveringPageCounter;
 class BadgeService;
 class BottomBarModel;
+class NoticeBannerModel;
 class MethodChannelRegistry;
 class NamedPortRegistry;
 class OverlayStack;
@@ -61,10 +63,6 @@ class WindowSignInProviders;
 struct QuickAddDefaults;
 struct SettingsHomeSeams;
 
-// The stored "theme_mode": "light", "dark", anything else follows the system.
-enum class ThemeMode { light, dark, system };
-ThemeMode themeModeFromPreference(const QString &stored);
-QString themeModePreference(ThemeMode mode);
 // Whether the window draws dark: the system's own scheme (none when the platform does not say)
 // counts only in system mode, and an unknown one is light.
 bool themeModeIsDark(ThemeMode mode, std::optional<bool> systemDark);
@@ -106,6 +104,8 @@ class WindowContext : public QObject {
     Q_PROPERTY(quellory::ShellFrameModel *shellFrame READ shellFrame CONSTANT)
     Q_PROPERTY(quellory::SidebarModel *sidebar READ sidebar CONSTANT)
     Q_PROPERTY(quellory::BottomBarModel *bottomBar READ bottomBar CONSTANT)
+    // The service's notice above the shell's content (no message: nothing shown).
+    Q_PROPERTY(quellory::NoticeBannerModel *noticeBanner READ noticeBanner CONSTANT)
     // The sync status banner above the shell's pages.
     Q_PROPERTY(quellory::SyncStatusBannerViewModel *syncBanner READ syncBanner CONSTANT)
     // The sidebar footer's sync button: the queued count, a turning icon while a cycle runs.
@@ -125,6 +125,7 @@ class WindowContext : public QObject {
     Q_MOC_INCLUDE("platform/ui/page_stack.h")
     Q_MOC_INCLUDE("ui/surfaces/surfaces.h")
     Q_MOC_INCLUDE("ui/theme/theme.h")
+    Q_MOC_INCLUDE("ui/widgets/notice_banner.h")
     Q_MOC_INCLUDE("ui/toast/toast_presenter.h")
 
 public:
@@ -220,6 +221,7 @@ public:
     ShellFrameModel *shellFrame() const;
     SidebarModel *sidebar() const;
     BottomBarModel *bottomBar() const;
+    NoticeBannerModel *noticeBanner() const;
     SyncStatusBannerViewModel *syncBanner() const;
     SyncButtonViewModel *syncButton() const;
     OverlayStack *overlays() const;
@@ -277,7 +279,6 @@ private:
     void confirmSignOut();
     static std::function<void()> settingsHaptic(QPointer<WindowContext> self);
     void addShortcutSeams(SettingsHomeSeams &seams);
-    void loadBottomBarOrder(const QString &userId);
     void saveBottomBarOrder(const QStringList &order);
     std::vector<Override> shellOverrides();
     // The task screens' menus, dialogs and openers over this window (window_context_tasks.cpp).
@@ -313,11 +314,10 @@ private:
     std::unique_ptr<ShellFrameModel> m_shellFrame;
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<BottomBarModel> m_bottomBar;
+    std::unique_ptr<NoticeBannerModel> m_noticeBanner;
     std::unique_ptr<SyncStatusState> m_syncStatus;
     std::unique_ptr<SyncStatusBannerViewModel> m_syncBanner;
     std::unique_ptr<SyncButtonViewModel> m_syncButton;
-    // The signed-in user whose bottom-bar order is shown; none while signed out.
-    std::optional<QString> m_bottomBarUser;
     std::unique_ptr<AppLinkRouter> m_links;
     std::shared_ptr<DeepLinkHub> m_deepLinks;
     bool m_firstFrameShown = false;

@@ -42,6 +42,9 @@
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/task_count_providers.h"
+#include "features/preferences/bottom_bar_config.h"
+#include "features/preferences/service_notice.h"
+#include "ui/widgets/notice_banner.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
 #include "features/tasks/lists/task_list_providers.h"
@@ -68,8 +71,6 @@
 #include "features/organisation/areas/organisation_data.h"
 #include "features/filters/filter_repository.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QUrl>
 
 #include <algorithm>
@@ -107,44 +108,14 @@ QCoro::Task<> nothingToDo()
     co_return;
 }
 
-// The per-user key of the bottom bar's order (a JSON list of destination names).
-QString bottomBarOrderKey(const QString &userId)
+BottomBarOrder bottomBarOrderOf(const QStringList &names)
 {
-    return QStringLiteral("bottom_bar_cfg_u_") + userId + QStringLiteral("_enabled_order");
-}
-
-std::optional<QStringList> storedOrderNames(const std::optional<QVariant> &stored)
-{
-    if (!stored)
-        return std::nullopt;
-    if (stored->typeId() == QMetaType::QStringList || stored->typeId() == QMetaType::QVariantList)
-        return stored->toStringList();
-    const QJsonDocument document = QJsonDocument::fromJson(stored->toString().toUtf8());
-    if (!document.isArray())
-        return std::nullopt;
-    QStringList names;
-    for (const QJsonValue &name : document.array())
-        names.append(name.toString());
-    return names;
-}
-
-QCoro::Task<> readBottomBarOrder(std::shared_ptr<LocalPreferences> preferences, QString key,
-                                 std::function<void(std::optional<QStringList>)> apply)
-{
-    std::optional<QVariant> stored;
-    try {
-        stored = co_await preferences->get(key);
-    } catch (...) {
-        logTaskFailure(QStringLiteral("BottomBarConfig"), std::current_exception());
+    BottomBarOrder order;
+    for (const QString &name : names) {
+        if (const auto destination = enumFromName<NavDestinationId>(name))
+            order.push_back(*destination);
     }
-    apply(storedOrderNames(stored));
-}
-
-QCoro::Task<> writeBottomBarOrder(std::shared_ptr<LocalPreferences> preferences, QString key,
-                                  QStringList order)
-{
-    const QJsonDocument document(QJsonArray::fromStringList(order));
-    co_await preferences->set(std::move(key), QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
+    return order;
 }
 
 HotkeyBinding bindingOf(const HotkeyPreset &preset)
@@ -187,6 +158,9 @@ struct ShellInputs {
     std::optional<ProviderSubscription<NavCounts>> navCounts;
     std::optional<ProviderSubscription<QDate>> todayAnchor;
     std::optional<ProviderSubscription<AuthState>> auth;
+    std::optional<ProviderSubscription<BottomBarOrder>> bottomBar;
+    std::optional<ProviderSubscription<ThemeMode>> themeMode;
+    std::optional<ProviderSubscription<std::optional<ServiceNotice>>> notice;
     std::optional<ProviderSubscription<HotkeyPreset>> scratchPadBinding;
     std::optional<ProviderSubscription<std::shared_ptr<RefreshRegistry>>> registry;
     bool dataWatched = false;
@@ -464,6 +438,11 @@ void WindowContext::wireShellModels()
             });
     connect(m_bottomBar.get(), &BottomBarModel::orderChangeRequested, this,
             [this](const QStringList &order) { saveBottomBarOrder(order); });
+    connect(m_noticeBanner.get(), &NoticeBannerModel::dismissed, this, [this] {
+        if (m_providers && !m_providers->isDisposed())
+            detach(m_providers->notifier(serviceNoticeControllerProvider).dismiss(),
+                   QStringLiteral("ServiceNotice.dismiss"));
+    });
 
     const auto liveProviders = [this]() -> ProviderContainer * {
         return m_providers && !m_providers->isDisposed() ? m_providers.get() : nullptr;
@@ -576,30 +555,13 @@ void WindowContext::openQuickAddComposer(const QuickAddDefaults &)
     logLine(QStringLiteral("[Shell] no quick-add composer in this window yet"));
 }
 
-void WindowContext::loadBottomBarOrder(const QString &userId)
-{
-    const auto preferences = m_providers->read(sessionPreferencesProvider);
-    if (!preferences)
-        return;
-    QPointer<WindowContext> self(this);
-    detach(readBottomBarOrder(preferences, bottomBarOrderKey(userId),
-                              [self, userId](std::optional<QStringList> names) {
-                                  // A later sign-in may have taken the bar meanwhile.
-                                  if (self && self->m_bottomBarUser == userId)
-                                      self->m_bottomBar->setStoredOrder(names);
-                              }),
-           QStringLiteral("BottomBarConfig.read"));
-}
-
-// Shown at once, then stored for the signed-in user.
+// Shown at once, then kept and synced for the signed-in user by the bottom-bar configuration.
 void WindowContext::saveBottomBarOrder(const QStringList &order)
 {
-    m_bottomBar->setStoredOrder(order);
-    if (!m_bottomBarUser || !m_providers || m_providers->isDisposed())
+    if (!m_providers || m_providers->isDisposed())
         return;
-    if (const auto preferences = m_providers->read(sessionPreferencesProvider))
-        detach(writeBottomBarOrder(preferences, bottomBarOrderKey(*m_bottomBarUser), order),
-               QStringLiteral("BottomBarConfig.save"));
+    detach(m_providers->notifier(bottomBarConfigProvider).save(bottomBarOrderOf(order)),
+           QStringLiteral("BottomBarConfig.save"));
 }
 
 // What the window binds in the container for the pages it shows.
@@ -658,12 +620,29 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
                 feed->dataWatched = true;
                 watchSidebarData(*feed, *m_providers, sidebar);
             }
-            if (user == m_bottomBarUser)
-                return;
-            m_bottomBarUser = user;
-            m_bottomBar->setStoredOrder(std::nullopt);
-            if (user)
-                loadBottomBarOrder(*user);
+        },
+        immediately));
+    // The theme follows the account; the boot already drew the mirror's mode.
+    feed->themeMode.emplace(providers.listen(
+        themeModeProvider, [this](const auto &, ThemeMode next) { setThemeMode(next); }, immediately));
+    NoticeBannerModel *notice = m_noticeBanner.get();
+    feed->notice.emplace(providers.listen(
+        serviceNoticeControllerProvider,
+        [notice](const auto &, const std::optional<ServiceNotice> &next) {
+            if (next)
+                notice->setNotice(next->message, next->startsAt, next->endsAt);
+            else
+                notice->setNotice(QString(), std::nullopt, std::nullopt);
+        },
+        immediately));
+    BottomBarModel *bar = m_bottomBar.get();
+    feed->bottomBar.emplace(providers.listen(
+        bottomBarConfigProvider,
+        [bar](const auto &, const BottomBarOrder &next) {
+            QStringList names;
+            for (NavDestinationId destination : next)
+                names.append(enumName(destination));
+            bar->setStoredOrder(names);
         },
         immediately));
 

@@ -5,6 +5,8 @@
 #include "core/session/preference_store.h"
 #include "features/preferences/bool_preference.h"
 #include "features/preferences/preference_scope.h"
+#include "features/preferences/server_preferences.h"
+#include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/daysections/today_memory.h"
@@ -15,9 +17,28 @@
 
 namespace quellory {
 
+namespace {
+
+// The sidebar's part of the account's preferences document.
+class SidebarConfigOfDocument final : public SidebarConfigDocument {
+public:
+    QCoro::Task<std::optional<Json>> fetch(Ref caller) override
+    {
+        return fetchSidebarConfigDocument(std::move(caller), QStringLiteral("SidebarConfig"));
+    }
+    QCoro::Task<bool> patch(Ref caller, Json entries) override
+    {
+        return patchSidebarConfigDocument(std::move(caller), std::move(entries), QStringLiteral("SidebarConfig"));
+    }
+};
+
+} // namespace
+
 std::vector<Override> windowPreferenceOverrides()
 {
     std::vector<Override> overrides;
+    overrides.push_back(sidebarConfigDocumentProvider.overrideWith(
+        [](Ref &) -> std::shared_ptr<SidebarConfigDocument> { return std::make_shared<SidebarConfigOfDocument>(); }));
     overrides.push_back(sharedPreferencesProvider.overrideWith([](Ref &ref) {
         auto store = std::dynamic_pointer_cast<PreferenceStore>(ref.watch(sessionPreferencesProvider));
         if (!store)

@@ -2,6 +2,7 @@
 
 #include "core/store/collections/refresh_groups.h"
 #include "features/preferences/server_preferences.h"
+#include "features/preferences/service_notice.h"
 #include "platform/async/detach.h"
 #include "platform/providers/provider_container.h"
 
@@ -13,8 +14,12 @@ void WindowRealtimeEffects::onReminder(const RealtimeReminder &) {}
 // No update controller on this desktop yet.
 void WindowRealtimeEffects::onUpdateAvailable() {}
 
-// No service notice controller yet.
-void WindowRealtimeEffects::onNoticeChanged() {}
+// The service published, changed or withdrew its notice.
+void WindowRealtimeEffects::onNoticeChanged()
+{
+    if (!m_container.isDisposed())
+        (void)m_container.notifier(serviceNoticeControllerProvider).refreshOnce();
+}
 
 // Another device changed the account's preferences.
 void WindowRealtimeEffects::onPreferencesChanged()

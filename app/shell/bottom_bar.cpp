@@ -13,11 +13,7 @@ std::vector<NavDestinationId> bottomBarOrder(const std::optional<QStringList> &s
         if (const auto id = enumFromName<NavDestinationId>(name))
             order.push_back(*id);
     }
-    if (order.size() < kMinBottomBarSlots)
-        return defaultBottomBarOrder();
-    if (order.size() > kMaxBottomBarSlots)
-        order.resize(kMaxBottomBarSlots);
-    return order;
+    return acceptedBottomBarOrder(std::move(order)).value_or(defaultBottomBarOrder());
 }
 
 QStringList bottomBarOrderNames(const std::vector<NavDestinationId> &order)
@@ -34,7 +30,7 @@ std::vector<BottomBarSlotEntry> visibleBottomBarSlots(const std::vector<NavDesti
     for (std::size_t i = 0; i < order.size(); ++i)
         slotList.push_back({order[i], static_cast<int>(i)});
     for (const auto id : defaultBottomBarOrder()) {
-        if (slotList.size() >= kMinBottomBarSlots)
+        if (slotList.size() >= static_cast<std::size_t>(kBottomBarMinSlots))
             break;
         if (std::ranges::find(order, id) == order.end())
             slotList.push_back({id, std::nullopt});
@@ -59,7 +55,7 @@ std::vector<BottomNavSlot> bottomNavSlots(const BottomBarInputs &in)
     std::vector<BottomNavSlot> slotList;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         BottomNavSlot slot{.destination = entries[i].destination, .position = entries[i].position};
-        slot.canRemove = in.order.size() > kMinBottomBarSlots;
+        slot.canRemove = in.order.size() > static_cast<std::size_t>(kBottomBarMinSlots);
         slot.oddIndex = i % 2 == 1;
         slot.editMode = in.editMode;
         slot.selected = !in.editMode && selectedIndex == static_cast<int>(i);
@@ -79,28 +75,6 @@ bool bottomBarSlotAcceptsDrop(const BottomNavSlot &target, NavDestinationId drag
 {
     return target.position.has_value() && dragged != target.destination &&
            std::ranges::find(order, dragged) != order.end();
-}
-
-std::optional<std::vector<NavDestinationId>> movedBottomBarOrder(std::vector<NavDestinationId> order,
-                                                                 NavDestinationId destination, int index)
-{
-    const auto it = std::ranges::find(order, destination);
-    if (it == order.end())
-        return std::nullopt;
-    order.erase(it);
-    const auto at = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(order.size()));
-    order.insert(order.begin() + at, destination);
-    return order;
-}
-
-std::optional<std::vector<NavDestinationId>> removedBottomBarOrder(std::vector<NavDestinationId> order,
-                                                                   NavDestinationId destination)
-{
-    const auto it = std::ranges::find(order, destination);
-    if (it == order.end() || order.size() <= kMinBottomBarSlots)
-        return std::nullopt;
-    order.erase(it);
-    return order;
 }
 
 } // namespace quellory

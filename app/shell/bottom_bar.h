@@ -14,14 +14,10 @@
 
 namespace quellory {
 
-inline constexpr int kMinBottomBarSlots = 2;
-inline constexpr int kMaxBottomBarSlots = 5;
 // Rocking of a slot in edit mode: the content turns by (t × 2 − 1) × 0.025 radians.
 inline constexpr double kBottomBarRockRadians = 0.025;
 inline constexpr int kBottomBarRockMs = 220;
 inline constexpr int kBottomBarDragHoldMs = 120;
-
-// defaultBottomBarOrder (Today, Inbox, Notes, Settings) is the per-user bottom-bar preference's own.
 
 // The stored member names as an order: unknown names are skipped; fewer than 2 destinations (or no
 // stored list) give the default order; more than 5 are cut to the first 5.
@@ -69,12 +65,4 @@ std::vector<BottomNavSlot> bottomNavSlots(const BottomBarInputs &inputs);
 // A slot with a position accepts another destination of the stored order.
 bool bottomBarSlotAcceptsDrop(const BottomNavSlot &target, NavDestinationId dragged,
                               const std::vector<NavDestinationId> &order);
-// The order with `destination` moved to `index` (clamped to the shortened order); none when the
-// destination is not in the order.
-std::optional<std::vector<NavDestinationId>> movedBottomBarOrder(std::vector<NavDestinationId> order,
-                                                                 NavDestinationId destination, int index);
-// The order without `destination`; none when it is absent or only 2 remain.
-std::optional<std::vector<NavDestinationId>> removedBottomBarOrder(std::vector<NavDestinationId> order,
-                                                                   NavDestinationId destination);
-
 } // namespace quellory

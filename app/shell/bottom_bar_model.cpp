@@ -85,7 +85,7 @@ void BottomBarModel::dropOnSlot(int slotIndex, const QString &draggedDestination
     if (!acceptsDrop(slotIndex, draggedDestination))
         return;
     const auto dragged = enumFromName<NavDestinationId>(draggedDestination);
-    if (const auto moved = movedBottomBarOrder(m_inputs.order, *dragged, *slotAt(slotIndex)->position))
+    if (const auto moved = movedInBottomBarOrder(m_inputs.order, *dragged, *slotAt(slotIndex)->position))
         emit orderChangeRequested(bottomBarOrderNames(*moved));
 }
 
@@ -94,7 +94,7 @@ void BottomBarModel::removeSlot(int slotIndex)
     const auto *slot = slotAt(slotIndex);
     if (!m_inputs.editMode || !slot || !slot->position)
         return;
-    if (const auto removed = removedBottomBarOrder(m_inputs.order, slot->destination))
+    if (const auto removed = removedFromBottomBarOrder(m_inputs.order, slot->destination))
         emit orderChangeRequested(bottomBarOrderNames(*removed));
 }
 

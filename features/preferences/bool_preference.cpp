@@ -1,7 +1,5 @@
 #include "features/preferences/bool_preference.h"
 
-#include "core/session/auth/auth_state.h"
-#include "core/session/auth/auth_state_notifier.h"
 #include "features/preferences/preference_scope.h"
 #include "features/preferences/server_preferences.h"
 #include "platform/async/detach.h"
@@ -28,11 +26,6 @@ BoolPreferenceProvider switchProvider(const char *name, const char *serverKey, c
     return BoolPreferenceProvider(
         QString::fromLatin1(name), [preference] { return std::make_unique<BoolPreferenceNotifier>(preference); },
         KeepAlive::yes);
-}
-
-bool isDocumentData(const AsyncValue<Json> &value)
-{
-    return !value.isLoading() && value.hasValue() && !value.hasError();
 }
 
 } // namespace
@@ -71,13 +64,7 @@ bool BoolPreferenceNotifier::build(Ref &ref)
 {
     m_building = true;
     m_fromDocument.reset();
-    ref.listen(
-        serverPreferencesProvider,
-        [this, ref](const std::optional<AsyncValue<Json>> &, const AsyncValue<Json> &next) {
-            if (isDocumentData(next))
-                onDocument(ref, next.value());
-        },
-        ListenOptions{true, {}});
+    followServerDocument(ref, [this](Ref ref, const Json &document) { onDocument(std::move(ref), document); });
     m_building = false;
     if (m_fromDocument)
         return *m_fromDocument;
@@ -86,9 +73,6 @@ bool BoolPreferenceNotifier::build(Ref &ref)
 
 void BoolPreferenceNotifier::onDocument(Ref ref, const Json &document)
 {
-    // A signed-out user's empty document is nobody's settings.
-    if (!ref.read(authStateProvider).isSignedIn())
-        return;
     const auto value = m_preference.readServerValue(document);
     if (!value)
         return;

@@ -354,6 +354,19 @@ QCoro::Task<bool> PreferencesSync::saveServerPreferences(Ref ref, Json patch)
     co_return false;
 }
 
+void followServerDocument(Ref &ref, std::function<void(Ref ref, const Json &document)> onDocument)
+{
+    ref.listen(
+        serverPreferencesProvider,
+        [ref, onDocument = std::move(onDocument)](const std::optional<AsyncValue<Json>> &, const AsyncValue<Json> &next) {
+            if (next.isLoading() || !next.hasValue() || next.hasError())
+                return;
+            if (ref.read(authStateProvider).isSignedIn())
+                onDocument(ref, next.value());
+        },
+        ListenOptions{true, {}});
+}
+
 QCoro::Task<bool> patchSidebarConfigDocument(Ref ref, Json entries, QString label)
 {
     Json patch = Json::object();

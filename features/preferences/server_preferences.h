@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,6 +82,11 @@ struct PreferencesSync {
     // True when saved, kept in the outbox or signed out (nothing sent); false on failure.
     static QCoro::Task<bool> saveServerPreferences(Ref ref, Json patch);
 };
+
+// Calls `onDocument` with every document published while the session is signed in, at once with the
+// current one (a synced setting's build reads it there). A signed-out user's empty document never
+// reaches it.
+void followServerDocument(Ref &ref, std::function<void(Ref ref, const Json &document)> onDocument);
 
 // Writes the given "sidebar_config" keys; as saveServerPreferences, logging under `label`.
 QCoro::Task<bool> patchSidebarConfigDocument(Ref ref, Json entries, QString label);

@@ -67,7 +67,7 @@ QCoro::Task<> SidebarConfigNotifier::loadThenSync(SidebarConfigNotifier *self, A
     if (!sources.document)
         co_return;
 
-    const auto remote = co_await sources.document->fetch();
+    const auto remote = co_await sources.document->fetch(self->ref());
     if (!self->current(alive, generation) || !remote || !remote->is_object())
         co_return;
     const Json changes = migrateSidebarItems(*remote, SidebarConfigSource::server);
@@ -79,7 +79,7 @@ QCoro::Task<> SidebarConfigNotifier::loadThenSync(SidebarConfigNotifier *self, A
         co_return;
     // Only a copy below the current schema has changes to push back.
     if (!changes.empty() && self->currentScope() == sources.scope)
-        co_await sources.document->patch(changes);
+        co_await sources.document->patch(self->ref(), changes);
 }
 
 QCoro::Task<std::optional<SidebarConfig>> SidebarConfigNotifier::loadCached(Sources sources)
@@ -123,11 +123,36 @@ QCoro::Task<> SidebarConfigNotifier::saveCached(Sources sources, SidebarConfig c
     }
 }
 
+SidebarConfig SidebarConfigNotifier::rolledBack(std::uint64_t change, const QStringList &keys,
+                                                const SidebarConfig &before, const SidebarConfig &applied) const
+{
+    Json current = state().toJson();
+    const Json beforeJson = before.toJson();
+    const Json appliedJson = applied.toJson();
+    const auto entry = [](const Json &stored, const std::string &key) {
+        return stored.contains(key) ? stored[key] : Json();
+    };
+    for (const QString &name : keys) {
+        const std::string key = name.toStdString();
+        if (!m_changes.takesBack(change, name, entry(current, key), entry(appliedJson, key)))
+            continue;
+        if (beforeJson.contains(key))
+            current[key] = beforeJson[key];
+        else
+            current.erase(key);
+    }
+    return SidebarConfig::fromJson(current);
+}
+
 QCoro::Task<> SidebarConfigNotifier::applyChange(SidebarConfig next, Json patch)
 {
     const auto alive = m_alive.token();
     const SidebarConfig previous = state();
     const Sources sources = m_sources;
+    QStringList keys;
+    for (const auto &[key, value] : patch.items())
+        keys.append(QString::fromStdString(key));
+    const std::uint64_t change = m_changes.begin(keys);
     m_changedSinceBuild = true;
     setState(next);
     co_await saveCached(sources, next);
@@ -135,11 +160,15 @@ QCoro::Task<> SidebarConfigNotifier::applyChange(SidebarConfig next, Json patch)
         co_return;
 
     patch["items_schema"] = 2;
-    const bool saved = sources.document ? co_await sources.document->patch(std::move(patch)) : true;
+    const bool saved = sources.document ? co_await sources.document->patch(ref(), std::move(patch)) : true;
     if (saved || !alive || !mounted() || currentScope() != sources.scope)
         co_return;
-    setState(previous);
-    co_await saveCached(sources, previous);
+    // Only this change's keys go back, and only where nothing changed them since.
+    const SidebarConfig restored = rolledBack(change, keys, previous, next);
+    if (restored == state())
+        co_return;
+    setState(restored);
+    co_await saveCached(sources, restored);
 }
 
 QCoro::Task<> SidebarConfigNotifier::setSectionCollapsed(SidebarSection section, bool collapsed)

@@ -4,6 +4,7 @@
 // the service's copy when that arrives, and applies changes at once: a change the service refuses is
 // put back silently while the same user is signed in.
 
+#include "features/preferences/change_rollback.h"
 #include "features/sidebar/sidebar_config.h"
 #include "platform/async/alive_flag.h"
 #include "platform/providers/providers.h"
@@ -23,10 +24,11 @@ class SidebarConfigDocument {
 public:
     virtual ~SidebarConfigDocument() = default;
     // The object, or none (signed out, no object, the user changed meanwhile, or a logged failure).
-    virtual QCoro::Task<std::optional<Json>> fetch() = 0;
+    // `caller` is the asking notifier's ref: an answer that arrives after it went away is dropped.
+    virtual QCoro::Task<std::optional<Json>> fetch(Ref caller) = 0;
     // Writes the entries into the object; true when written, queued or signed out, false after a
     // logged failure. Never throws.
-    virtual QCoro::Task<bool> patch(Json entries) = 0;
+    virtual QCoro::Task<bool> patch(Ref caller, Json entries) = 0;
 };
 
 // Seams. The scope is the signed-in user's identifier (none when nobody is signed in; an empty
@@ -74,6 +76,9 @@ private:
     // Publishes through `outcome` while build() has not returned yet.
     void deliver(SidebarConfig config, const std::shared_ptr<FirstLoad> &outcome);
     std::optional<QString> currentScope() const;
+    // The current configuration with the refused change's keys put back where it still owns them.
+    SidebarConfig rolledBack(std::uint64_t change, const QStringList &keys, const SidebarConfig &before,
+                             const SidebarConfig &applied) const;
     bool current(const AliveToken &alive, quint64 generation) const
     {
         return alive && mounted() && generation == m_generation;
@@ -83,6 +88,7 @@ private:
     quint64 m_generation = 0;
     // A change made since the last build: the local copy it wrote is newer than the one being read.
     bool m_changedSinceBuild = false;
+    PreferenceChanges m_changes;
     AliveFlag m_alive;
 };
 

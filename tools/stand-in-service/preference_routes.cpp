@@ -42,6 +42,9 @@ void PreferenceRoutes::registerRoutes(ServiceRouter &router)
         m_realtime.publish(userId, nlohmann::ordered_json{{"type", "preferences_changed"}});
         return ServiceResponse::json(document);
     });
+    router.add(QStringLiteral("GET"), QStringLiteral("/api/v1/app/notice"), [this](const ServiceRequest &) {
+        return ServiceResponse::json(nlohmann::ordered_json{{"notice", m_notice}});
+    });
     router.add(QStringLiteral("GET"), QString::fromLatin1(kPrivacyPath), [this](const ServiceRequest &request) {
         return ServiceResponse::json(privacyOf(m_accounts.requireUser(request)));
     });
@@ -59,6 +62,11 @@ void PreferenceRoutes::registerRoutes(ServiceRouter &router)
             settings[key] = value;
         return ServiceResponse::json(settings);
     });
+}
+
+void PreferenceRoutes::setNotice(nlohmann::ordered_json notice)
+{
+    m_notice = std::move(notice);
 }
 
 nlohmann::ordered_json &PreferenceRoutes::privacyOf(const QString &userId)

@@ -18,6 +18,7 @@ class RealtimeEvents;
 // and answers the whole document, then tells the account's streams "preferences_changed". Kept in
 // memory for the run. GET "/users/me/privacy-settings" → the account's privacy switches (an empty
 // object at first); PUT merges a body of booleans into them and answers them whole.
+// GET "/api/v1/app/notice" → {"notice": the notice everybody sees, or null}; no sign-in needed.
 class PreferenceRoutes final : public EndpointFamily {
 public:
     PreferenceRoutes(AccountStore &accounts, RealtimeEvents &realtime) : m_accounts(accounts), m_realtime(realtime) {}
@@ -26,6 +27,8 @@ public:
     // Test set-up: the account's whole document, or none yet.
     void setDocument(const QString &userId, nlohmann::ordered_json document) { m_documents[userId] = std::move(document); }
     nlohmann::ordered_json document(const QString &userId) { return documentOf(userId); }
+    // Test set-up: the published notice (null for none).
+    void setNotice(nlohmann::ordered_json notice);
 
 private:
     nlohmann::ordered_json &documentOf(const QString &userId);
@@ -35,6 +38,7 @@ private:
     RealtimeEvents &m_realtime;
     std::map<QString, nlohmann::ordered_json> m_documents;
     std::map<QString, nlohmann::ordered_json> m_privacy;
+    nlohmann::ordered_json m_notice = nullptr;
 };
 
 } // namespace quellory

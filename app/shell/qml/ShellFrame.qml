@@ -4,6 +4,7 @@ import QtQuick
 import Quellory.App.Shell
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The frame around every signed-in page. Wide (from 600): title strip, the sidebar in its
 // collapsing box with its divider, the content area and the docked panels. Compact: title strip,
@@ -32,6 +33,9 @@ Rectangle {
     property Component syncButton: null
     // The floating scratch pad of a wide window, built over every other layer while it is asked for.
     property Component scratchPad: null
+    // The service's notice, shown above the content while it has a message.
+    property NoticeBannerViewModel noticeModel: null
+    readonly property bool noticeShown: !!root.noticeModel && root.noticeModel.message.length > 0
     readonly property alias drawer: drawer
 
     // A theme switch applies at once: no view ever shows a blend of the two palettes.
@@ -254,19 +258,53 @@ Rectangle {
         height: root.height - y - root.frame.bottomInset
         clip: true
 
+        // Grows to the banner's height while a notice shows and shrinks back to nothing after.
+        Item {
+            id: noticeSlot
+
+            objectName: "noticeSlot"
+            width: parent.width
+            height: root.noticeShown && noticeBanners.count > 0 ? noticeBanners.itemAt(0).implicitHeight : 0
+            clip: true
+
+            Behavior on height {
+                NumberAnimation {
+                    duration: root.theme.reducedMotion ? 0 : 180
+                    easing.type: Easing.BezierSpline
+                    easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1, 1]
+                }
+            }
+
+            Repeater {
+                id: noticeBanners
+
+                model: root.noticeModel ? 1 : 0
+
+                delegate: NoticeBanner {
+                    objectName: "noticeBanner"
+                    visible: root.noticeShown
+                    width: noticeSlot.width
+                    theme: root.theme
+                    model: root.noticeModel
+                }
+            }
+        }
+
         Item {
             id: page
 
             objectName: "page"
+            y: noticeSlot.height
             width: root.frame.pageWidth - detailSlot.width
-            height: parent.height
+            height: parent.height - y
         }
 
         ResizablePanel {
             id: detailSlot
 
             anchors.right: parent.right
-            height: parent.height
+            y: noticeSlot.height
+            height: parent.height - y
             theme: root.theme
             label: "Resize detail panel"
             panelWidth: root.panels.detailWidth

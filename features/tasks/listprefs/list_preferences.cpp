@@ -2,6 +2,7 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
+#include "features/preferences/server_preferences.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 
@@ -36,6 +37,41 @@ template <class V> V entryOr(const std::map<QString, V> &map, const QString &key
     return found == map.end() ? fallback : found->second;
 }
 
+constexpr QStringView kServerPrefix = u"list_";
+
+Json jsonOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().toStdString();
+    return nullptr;
+}
+
+// The "list_" entries of the service's "sidebar_config" object that hold a string or a boolean.
+ListPreferenceMap serverEntries(const Json &config)
+{
+    ListPreferenceMap map;
+    for (const auto &[key, value] : config.items()) {
+        const QString name = QString::fromStdString(key);
+        if (!name.startsWith(kServerPrefix))
+            continue;
+        if (value.is_string())
+            map[name.mid(kServerPrefix.size())] = QString::fromStdString(value.get<std::string>());
+        else if (value.is_boolean())
+            map[name.mid(kServerPrefix.size())] = value.get<bool>();
+    }
+    return map;
+}
+
+std::optional<QVariant> entryOf(const ListPreferenceMap &map, const QString &key)
+{
+    const auto found = map.find(key);
+    if (found == map.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void setDetached(ProviderContainer &container, QString key, QVariant value)
 {
     detach(container.notifier(listPreferencesProvider).set(std::move(key), std::move(value)), kLabel);
@@ -67,6 +103,7 @@ QString listPreferencePrefix(const QString &userId)
 ListPreferenceMap ListPreferences::build(Ref &ref)
 {
     const auto user = ref.watch(listPreferenceUserProvider);
+    m_user = user;
     m_prefix = user ? std::optional<QString>(listPreferencePrefix(*user)) : std::nullopt;
     if (m_prefix) {
         ref.scheduler().microtask([this, alive = ref.aliveToken()] {
@@ -104,6 +141,27 @@ QCoro::Task<> ListPreferences::loadCached(ListPreferences *self, ProviderAliveTo
     for (const auto &[key, value] : self->state())
         merged[key] = value;
     self->setState(std::move(merged));
+    co_await syncFromServer(self, std::move(alive), store);
+}
+
+QCoro::Task<> ListPreferences::syncFromServer(ListPreferences *self, ProviderAliveToken alive,
+                                              std::shared_ptr<LocalPreferences> store)
+{
+    const auto config = co_await fetchSidebarConfigDocument(self->ref(), kLabel);
+    if (!alive.isAlive() || !config)
+        co_return;
+    // The service's copy replaces the whole map; entries kept only locally drop out of it.
+    const ListPreferenceMap adopted = serverEntries(*config);
+    self->setState(adopted);
+    if (!store)
+        co_return;
+    const QString prefix = *self->m_prefix;
+    try {
+        for (const auto &[key, value] : adopted)
+            co_await store->set(prefix + key, value);
+    } catch (const std::exception &error) {
+        logLine(kLabel + QStringLiteral(": cache-all write failed: ") + QString::fromUtf8(error.what()));
+    }
 }
 
 QCoro::Task<> ListPreferences::set(QString key, QVariant value)
@@ -113,7 +171,18 @@ QCoro::Task<> ListPreferences::set(QString key, QVariant value)
     co_await setAll(std::move(entry));
 }
 
-QCoro::Task<> ListPreferences::setAll(ListPreferenceMap entries)
+ListPreferenceMap ListPreferences::withEntries(ListPreferenceMap map, const ListPreferenceMap &entries)
+{
+    for (const auto &[key, value] : entries) {
+        if (storable(value))
+            map[key] = value;
+        else
+            map.erase(key);
+    }
+    return map;
+}
+
+QCoro::Task<bool> ListPreferences::setAll(ListPreferenceMap entries)
 {
     ListPreferenceMap changed;
     for (auto &[key, value] : entries) {
@@ -122,22 +191,44 @@ QCoro::Task<> ListPreferences::setAll(ListPreferenceMap entries)
             changed.emplace(key, value);
     }
     if (changed.empty())
-        co_return;
-    updateState([&](ListPreferenceMap map) {
-        for (const auto &[key, value] : changed) {
-            if (storable(value))
-                map[key] = value;
-            else
-                map.erase(key);
-        }
-        return map;
-    });
-    const auto store = m_prefix ? ref().read(sessionPreferencesProvider) : nullptr;
-    if (!store)
-        co_return;
-    const QString prefix = *m_prefix;
+        co_return true;
+    Ref own = ref();
+    const auto alive = own.aliveToken();
+    const ListPreferenceMap before = state();
+    QStringList keys;
     for (const auto &[key, value] : changed)
-        co_await cacheEntry(store, prefix + key, value);
+        keys.append(key);
+    const std::uint64_t change = m_changes.begin(keys);
+    const ListPreferenceMap applied = withEntries(before, changed);
+    setState(applied);
+    const std::optional<QString> prefix = m_prefix;
+    if (!prefix)
+        co_return true; // signed out: kept in memory only
+    const auto store = own.read(sessionPreferencesProvider);
+    if (store) {
+        for (const auto &[key, value] : changed)
+            co_await cacheEntry(store, *prefix + key, value);
+    }
+    if (!alive.isAlive())
+        co_return false;
+    Json patch = Json::object();
+    for (const auto &[key, value] : changed)
+        patch[(kServerPrefix.toString() + key).toStdString()] = jsonOf(value);
+    const bool saved = co_await patchSidebarConfigDocument(own, std::move(patch), kLabel);
+    if (saved || !alive.isAlive() || own.read(listPreferenceUserProvider) != m_user)
+        co_return saved;
+    // Only the keys this change still owns go back, each to what it held before.
+    ListPreferenceMap restore;
+    for (const QString &key : keys) {
+        if (m_changes.takesBack(change, key, entryOf(state(), key), entryOf(applied, key)))
+            restore[key] = entryOf(before, key).value_or(QVariant());
+    }
+    setState(withEntries(state(), restore));
+    if (store) {
+        for (const auto &[key, value] : restore)
+            co_await cacheEntry(store, *prefix + key, value);
+    }
+    co_return false;
 }
 
 const NotifierProvider<ListPreferences> listPreferencesProvider(QStringLiteral("listPreferencesProvider"),

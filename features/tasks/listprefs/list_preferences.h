@@ -5,16 +5,20 @@
 // The map starts from the local store under "list_pref_u_<user>_"; signed out it lives in memory.
 
 #include "core/types/enums.h"
+#include "features/preferences/change_rollback.h"
 #include "platform/providers/providers.h"
 
 #include <QString>
 #include <QVariant>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace quellory {
+
+class LocalPreferences;
 
 using ListPreferenceMap = std::map<QString, QVariant>;
 
@@ -28,14 +32,23 @@ class ListPreferences final : public Notifier<ListPreferenceMap> {
 public:
     ListPreferenceMap build(Ref &ref) override;
 
-    // Applies the entries that differ from the map at once and caches them; completes when cached.
-    QCoro::Task<> setAll(ListPreferenceMap entries);
+    // Applies the entries that differ from the map at once, caches them and saves them to the
+    // account ("list_" keys of "sidebar_config"). True when nothing changed, when saved (or queued)
+    // and when signed out; false when the service refused, and then the change is taken back where
+    // nothing changed it since (while the same user is signed in). Never raises.
+    QCoro::Task<bool> setAll(ListPreferenceMap entries);
     QCoro::Task<> set(QString key, QVariant value);
 
 private:
     static QCoro::Task<> loadCached(ListPreferences *self, ProviderAliveToken alive);
+    // The service's copy replaces the map once it arrives.
+    static QCoro::Task<> syncFromServer(ListPreferences *self, ProviderAliveToken alive,
+                                        std::shared_ptr<LocalPreferences> store);
+    static ListPreferenceMap withEntries(ListPreferenceMap map, const ListPreferenceMap &entries);
 
+    std::optional<QString> m_user;
     std::optional<QString> m_prefix;
+    PreferenceChanges m_changes;
 };
 
 // Kept alive once read.

@@ -92,14 +92,14 @@ TEST(BottomBar, SelectionHighlightAndBadges)
 TEST(BottomBar, EditModeMovesAndRemoves)
 {
     const Order four{today, inbox, notes, settings};
-    EXPECT_EQ(movedBottomBarOrder(four, today, 3), (Order{inbox, notes, settings, today}));
-    EXPECT_EQ(movedBottomBarOrder(four, settings, 0), (Order{settings, today, inbox, notes}));
-    EXPECT_EQ(movedBottomBarOrder(four, settings, 9), four);
-    EXPECT_EQ(movedBottomBarOrder(four, goals, 0), std::nullopt);
+    EXPECT_EQ(movedInBottomBarOrder(four, today, 3), (Order{inbox, notes, settings, today}));
+    EXPECT_EQ(movedInBottomBarOrder(four, settings, 0), (Order{settings, today, inbox, notes}));
+    EXPECT_EQ(movedInBottomBarOrder(four, settings, 9), four);
+    EXPECT_EQ(movedInBottomBarOrder(four, goals, 0), std::nullopt);
 
-    EXPECT_EQ(removedBottomBarOrder(four, notes), (Order{today, inbox, settings}));
-    EXPECT_EQ(removedBottomBarOrder({today, inbox}, inbox), std::nullopt);
-    EXPECT_EQ(removedBottomBarOrder(four, goals), std::nullopt);
+    EXPECT_EQ(removedFromBottomBarOrder(four, notes), (Order{today, inbox, settings}));
+    EXPECT_EQ(removedFromBottomBarOrder({today, inbox}, inbox), std::nullopt);
+    EXPECT_EQ(removedFromBottomBarOrder(four, goals), std::nullopt);
 
     const auto two = bottomNavSlots({.order = {today, inbox}, .editMode = true});
     EXPECT_FALSE(two[0].canRemove);

@@ -175,6 +175,11 @@ TEST(ShellWiringWindowTest, TheBottomBarShowsAndSavesTheSignedInUsersOrder)
         return value &&
                QJsonDocument::fromJson(value->toString().toUtf8()).toVariant().toStringList() == shortened;
     }));
+    // It follows the account: the preferences document holds it too.
+    ASSERT_TRUE(waitUntil([&] {
+        return window.service.preferences().document(window.adaId)["sidebar_config"]["bottombar_order"] ==
+               nlohmann::ordered_json({"today", "notes"});
+    }));
 }
 
 TEST(ShellWiringWindowTest, TitleParsingChoicesAreTheSignedInUsersOwn)

@@ -22,8 +22,8 @@ public:
     std::vector<Json> patches;
     std::function<void()> duringPatch;
 
-    QCoro::Task<std::optional<Json>> fetch() override { co_return remote; }
-    QCoro::Task<bool> patch(Json entries) override
+    QCoro::Task<std::optional<Json>> fetch(Ref) override { co_return remote; }
+    QCoro::Task<bool> patch(Ref, Json entries) override
     {
         patches.push_back(entries);
         if (duringPatch)
@@ -247,6 +247,38 @@ TEST(SidebarConfigNotifierTest, ARefusedChangeIsPutBackOnlyForTheSameUser)
     EXPECT_EQ(h.cached(QStringLiteral("u1")).value().at("section_views"), true);
     EXPECT_FALSE(h.cached(QStringLiteral("u2")).has_value());
     EXPECT_EQ(container->read(sidebarConfigProvider), SidebarConfig::defaults()) << "u2 starts fresh";
+}
+
+TEST(SidebarConfigNotifierTest, ARefusedChangeTakesBackOnlyItsOwnKeysAndLeavesALaterChange)
+{
+    Harness h;
+    auto container = h.container();
+    auto &config = container->notifier(sidebarConfigProvider);
+    // While the first change waits for its refusal, a second one of another key is saved.
+    h.document->accept = false;
+    h.document->duringPatch = [&] {
+        h.document->duringPatch = nullptr;
+        h.document->accept = true;
+        runToEnd(config.toggleItem(SidebarItem::notes));
+        h.document->accept = false;
+    };
+    runToEnd(config.setSectionCollapsed(SidebarSection::views, true));
+    const SidebarConfig shown = container->read(sidebarConfigProvider);
+    EXPECT_FALSE(shown.isSectionCollapsed(SidebarSection::views));
+    EXPECT_EQ(shown.itemOverride(SidebarItem::notes), true);
+    EXPECT_EQ(h.cached(QStringLiteral("u1")).value().at("item_notes"), true);
+    EXPECT_EQ(h.cached(QStringLiteral("u1")).value().at("section_views"), false);
+
+    // A later change of the same key is not undone by the older refusal.
+    h.document->duringPatch = [&] {
+        h.document->duringPatch = nullptr;
+        h.document->accept = true;
+        runToEnd(config.setNodeCollapsed(QStringLiteral("a2"), true));
+        h.document->accept = false;
+    };
+    runToEnd(config.setNodeCollapsed(QStringLiteral("a1"), true));
+    EXPECT_EQ(container->read(sidebarConfigProvider).collapsedNodes,
+              (std::set<QString>{QStringLiteral("a1"), QStringLiteral("a2")}));
 }
 
 TEST(SidebarConfigNotifierTest, TheServiceCopyWinsAndIsPushedBackOnlyWhenMigrated)

@@ -3,6 +3,7 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/local_preferences.h"
 #include "platform/async/scheduler.h"
+#include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ using testing::runToEnd;
 // One window's container over a shared local store, signed in as `user` (none: signed out).
 struct Window {
     Window(std::shared_ptr<LocalPreferences> store, std::optional<QString> user)
-        : container(scheduler, {sessionPreferencesProvider.overrideWithValue(std::move(store)),
+        // Signed out as far as the account's document goes: nothing is sent to the service.
+        : container(scheduler, {testing::fakeAuthOverride(), sessionPreferencesProvider.overrideWithValue(std::move(store)),
                                 listPreferenceUserProvider.overrideWithValue(std::move(user))})
     {
         container.read(listPreferencesProvider);
@@ -123,7 +125,7 @@ TEST(ListPreferences, CachedValuesOfOtherTypesAreIgnoredAndAnEarlyChoiceIsKept)
     runToEnd(store->set(QStringLiteral("list_pref_u_u1_task_sort_today"), 3));
     VirtualScheduler scheduler;
     ProviderContainer container(scheduler,
-                                {sessionPreferencesProvider.overrideWithValue(store),
+                                {testing::fakeAuthOverride(), sessionPreferencesProvider.overrideWithValue(store),
                                  listPreferenceUserProvider.overrideWithValue(QStringLiteral("u1"))});
     container.read(listPreferencesProvider);
     // A choice made before the cache arrived.
