@@ -180,6 +180,9 @@ const MaterialGlyph kGlyphs[] = {
     {0xF318, 0xE8B3, "restore"},
     {0xE149, 0xE149, "archive"},
     {0xE169, 0xE169, "unarchive"},
+    // The customize pages' remove and reset controls.
+    {0xE518, 0xE15D, "remove_circle_outline"},
+    {0xF00E9, 0xF053, "restart_alt"},
 };
 
 struct Index {

@@ -89,7 +89,7 @@ TEST(SettingsPagesWindowTest, TheTrashRestoresDeletesAndEmptiesAsAUserAsks)
     ASSERT_TRUE(waitUntil([&] { return (confirm = window.shownItem(QStringLiteral("dialogButton_confirm"))) != nullptr; }));
     window.click(confirm);
     ASSERT_TRUE(waitUntil([&] { return page->page()->content() == ArchiveListPageModel::Content::Empty; }));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("archivedHeaderAction")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("archivedHeaderAction")) == nullptr; }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("archiveEmptyText")));
     EXPECT_TRUE(window.service.entities().trashed(window.adaId).empty());
 
