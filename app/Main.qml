@@ -10,6 +10,7 @@ import Quellory.Ui.Sync
 import Quellory.Tasks.Today
 import Quellory.Filters.Screen
 import Quellory.Settings.Archived
+import Quellory.Settings.Customize
 import Quellory.Settings.Help
 import Quellory.Settings.Home
 import Quellory.Ui.Surfaces
@@ -283,6 +284,45 @@ ApplicationWindow {
                     ArchivedItemsScreen {
                         anchors.fill: parent
                         screen: trashPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "bottomBarSettings" ? 1 : 0
+
+                delegate: Item {
+                    id: bottomBarSettingsPage
+
+                    objectName: "bottomBarSettingsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property BottomBarSettingsModel screenModel: root.windowContext.createSettingsPageModel(bottomBarSettingsPage, "bottomBarSettings", routed.location) as BottomBarSettingsModel
+
+                    BottomBarSettingsPage {
+                        anchors.fill: parent
+                        model: bottomBarSettingsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "quickAddSettings" ? 1 : 0
+
+                delegate: Item {
+                    id: quickAddSettingsPage
+
+                    objectName: "quickAddSettingsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property QuickAddSettingsModel screenModel: root.windowContext.createSettingsPageModel(quickAddSettingsPage, "quickAddSettings", routed.location) as QuickAddSettingsModel
+
+                    QuickAddSettingsPage {
+                        anchors.fill: parent
+                        model: quickAddSettingsPage.screenModel
+                        titleParsing: root.windowContext.createTitleParsingSettingsModel(quickAddSettingsPage) as TitleParsingSettingsModel
                         theme: root.theme
                     }
                 }

@@ -161,8 +161,8 @@ public:
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
     // The page of the saved filter (or the unsaved one) that the location names.
     Q_INVOKABLE QObject *createSavedFilterModel(QObject *page, const QString &location);
-    // The model of a settings page that stands on its own ("trash", "archivedProjects", "helpCenter",
-    // "helpGuide"), owned
+    // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
+    // "trash", "archivedProjects", "helpCenter", "helpGuide"), owned
     // by `page`; null for another view.
     Q_INVOKABLE QObject *createSettingsPageModel(QObject *page, const QString &view, const QString &location);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.

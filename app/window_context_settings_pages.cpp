@@ -1,11 +1,12 @@
-// The settings pages of the main window that stand on their own: the trash, the archived projects and
-// the help.
+// The settings pages of the main window that stand on their own: the bottom-bar and quick-add pages,
+// the trash, the archived projects and the help.
 
 #include "app/window_context.h"
 
 #include "features/organisation/areas/area_menu.h"
 #include "features/organisation/projects/project_menu.h"
 #include "features/settings/archived/archived_projects_page.h"
+#include "features/settings/customize/customize_pages.h"
 #include "features/settings/help/help_pages.h"
 #include "features/settings/trash/trash_page_model.h"
 #include "platform/router/router.h"
@@ -43,6 +44,18 @@ QObject *WindowContext::createSettingsPageModel(QObject *page, const QString &vi
     };
     if (view == u"trash")
         return new TrashPageModel(providers(), std::move(seams), page);
+    if (view == u"bottomBarSettings" || view == u"quickAddSettings") {
+        CustomizePageSeams customize;
+        customize.go = go;
+        customize.haptic = settingsHaptic(self);
+        customize.confirmReset = [surfaces](QString title, QString message) {
+            return showConfirmDialog(surfaces.data(), QStringLiteral("Reset"), std::move(message), std::move(title),
+                                     true);
+        };
+        if (view == u"bottomBarSettings")
+            return new BottomBarSettingsModel(providers(), std::move(customize), page);
+        return new QuickAddSettingsModel(providers(), std::move(customize), page);
+    }
     if (view == u"archivedProjects") {
         auto deleting = std::make_shared<ProjectMenuSeams>();
         deleting->confirmDelete = [surfaces](DialogTexts texts) {

@@ -27,6 +27,8 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("OnboardingScreen"), PageView::welcome},
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
+        {QStringLiteral("BottomBarSettingsPage"), PageView::bottomBarSettings},
+        {QStringLiteral("QuickAddSettingsPage"), PageView::quickAddSettings},
         {QStringLiteral("TrashPage"), PageView::trash},
         {QStringLiteral("HelpCenterPage"), PageView::helpCenter},
         {QStringLiteral("HelpGuidePage"), PageView::helpGuide},
@@ -94,6 +96,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("welcomeReplay");
     case PageView::notFound:
         return QStringLiteral("notFound");
+    case PageView::bottomBarSettings:
+        return QStringLiteral("bottomBarSettings");
+    case PageView::quickAddSettings:
+        return QStringLiteral("quickAddSettings");
     case PageView::trash:
         return QStringLiteral("trash");
     case PageView::archivedProjects:

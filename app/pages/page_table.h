@@ -16,6 +16,8 @@ enum class PageView {
     welcomeReplay, // "/settings/welcome": the same surface with Done
     notFound,     // the router's error page, outside both shells
     settingsHome, // "/settings"
+    bottomBarSettings, // "/settings/bottom-bar"
+    quickAddSettings,  // "/settings/quick-add"
     trash,        // "/settings/trash"
     archivedProjects, // "/settings/archived-projects"
     helpCenter,   // "/settings/help"

@@ -5,6 +5,8 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "features/preferences/bottom_bar_config.h"
+#include "features/preferences/quick_add_attributes.h"
 #include "features/settings/archived/archived_page_model.h"
 #include "features/settings/help/help_pages.h"
 #include "platform/router/router.h"
@@ -141,6 +143,107 @@ TEST(SettingsPagesWindowTest, ArchivedProjectsUnarchiveAndDeleteWithTheirSubproj
     EXPECT_EQ(toasts.current()->message, QStringLiteral("Restored Kitchen"));
     ASSERT_TRUE(waitUntil([&] { return page->page()->itemCount() == 1; }));
     EXPECT_TRUE(entities.current(QStringLiteral("projects"), window.adaId, QStringLiteral("kitchen"))->at("archived_at").is_null());
+}
+
+QString trailingText(StandInWindow &window)
+{
+    QQuickItem *trailing = window.shownItem(QStringLiteral("customizeGroupTrailing"));
+    return trailing ? trailing->property("text").toString() : QString();
+}
+
+void confirmDialog(StandInWindow &window)
+{
+    QQuickItem *confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = window.shownItem(QStringLiteral("dialogButton_confirm"))) != nullptr; }));
+    window.click(confirm);
+}
+
+// Scrolls the customize page so that `name` is in view, as a user's wheel would, and answers it.
+QQuickItem *scrolledTo(StandInWindow &window, const QString &name)
+{
+    QQuickItem *list = window.shownItem(QStringLiteral("customizeList"));
+    QQuickItem *item = window.shownItem(name);
+    if (!list || !item)
+        return nullptr;
+    const double top = item->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+    list->setProperty("contentY", std::max(0.0, top - 200));
+    QTest::qWait(100);
+    return item;
+}
+
+// Presses on `item`, moves down by `distance` in steps and lets go.
+void dragDown(StandInWindow &window, QQuickItem *item, int distance)
+{
+    QPoint at = window.centreOf(item);
+    QTest::mousePress(window.context->window(), Qt::LeftButton, {}, at);
+    for (int moved = 0; moved < distance; moved += 10) {
+        at.ry() += 10;
+        QTest::mouseMove(window.context->window(), at, 5);
+    }
+    QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, at);
+}
+
+TEST(SettingsPagesWindowTest, TheBottomBarPagePinsRemovesReordersAndResets)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/settings/bottom-bar"));
+    ASSERT_TRUE(waitUntil([&] { return trailingText(window) == u"4 / 5 pinned"; }));
+    saveThemeShots(window, QStringLiteral("bottom-bar"), 1280);
+    const auto order = [&] { return window.context->providers().read(bottomBarConfigProvider); };
+    using enum NavDestinationId;
+
+    QTest::qWait(300); // laid out
+    window.click(scrolledTo(window, QStringLiteral("availableTab_goals")));
+    ASSERT_TRUE(waitUntil([&] { return trailingText(window) == u"5 / 5 pinned"; }));
+    EXPECT_EQ(order(), (BottomBarOrder{today, inbox, notes, settings, goals}));
+    // Full: another available row does nothing.
+    window.click(scrolledTo(window, QStringLiteral("availableTab_habits")));
+    QTest::qWait(200);
+    EXPECT_EQ(order().size(), 5u);
+
+    QQuickItem *goalsRow = scrolledTo(window, QStringLiteral("pinnedTab_goals"));
+    ASSERT_TRUE(goalsRow);
+    window.click(StandInWindow::shownItem(goalsRow, QStringLiteral("removeTab")));
+    ASSERT_TRUE(waitUntil([&] { return trailingText(window) == u"4 / 5 pinned"; }));
+
+    // Drag Today from the top to the end.
+    QQuickItem *todayRow = scrolledTo(window, QStringLiteral("pinnedTab_today"));
+    ASSERT_TRUE(todayRow);
+    dragDown(window, StandInWindow::shownItem(todayRow, QStringLiteral("dragHandle")), 3 * 76 + 20);
+    ASSERT_TRUE(waitUntil([&] { return order() == BottomBarOrder{inbox, notes, settings, today}; }));
+
+    window.click(scrolledTo(window, QStringLiteral("resetToDefaults")));
+    confirmDialog(window);
+    ASSERT_TRUE(waitUntil([&] { return order() == defaultBottomBarOrder(); }));
+
+    window.click(scrolledTo(window, QStringLiteral("customizeBack")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings"); }));
+}
+
+TEST(SettingsPagesWindowTest, TheQuickAddPageHidesAndShowsComposerButtons)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/settings/quick-add"));
+    QQuickItem *tags = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (tags = window.shownItem(QStringLiteral("quickAddRow_tags"))) != nullptr; }));
+    const auto hidden = [&] { return window.context->providers().read(hiddenQuickAddAttributesProvider); };
+    QTest::qWait(300); // laid out
+    window.click(tags);
+    ASSERT_TRUE(waitUntil([&] { return hidden() == HiddenQuickAddAttributes{QuickAddAttribute::tags}; }));
+    window.click(window.shownItem(QStringLiteral("quickAddRow_tags")));
+    ASSERT_TRUE(waitUntil([&] { return hidden().empty(); }));
+
+    window.click(window.shownItem(QStringLiteral("quickAddRow_goal")));
+    ASSERT_TRUE(waitUntil([&] { return hidden().size() == 1; }));
+    QQuickItem *reset = scrolledTo(window, QStringLiteral("resetToDefaults"));
+    ASSERT_TRUE(reset);
+    window.click(reset);
+    confirmDialog(window);
+    EXPECT_TRUE(waitUntil([&] { return hidden().empty(); }));
 }
 
 TEST(SettingsPagesWindowTest, TheHelpCenterOpensAGuideWithItsContentsAndCopyableCommands)
