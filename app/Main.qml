@@ -11,6 +11,9 @@ import Quellory.Tasks.Today
 import Quellory.Filters.Screen
 import Quellory.Favorites.Screen
 import Quellory.Organisation.Tags
+import Quellory.Settings.Archived
+import Quellory.Settings.Customize
+import Quellory.Settings.Help
 import Quellory.Settings.Home
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
@@ -326,6 +329,108 @@ ApplicationWindow {
                         sidebarCollapsed: (root.windowContext.panels as PanelLayoutState)?.sidebarCollapsed ?? false
                         onSearchRequested: root.windowContext.showQuickFind()
                         onMenuRequested: (root.windowContext.shellFrame as ShellFrameModel)?.openDrawer()
+                    }
+                }
+            }
+
+            Repeater {
+                // One row named after the view, so that moving between these pages makes the page anew.
+                model: routed.pageEntry.view === "trash" || routed.pageEntry.view === "archivedProjects" ? [routed.pageEntry.view] : []
+
+                delegate: Item {
+                    id: trashPage
+
+                    required property string modelData
+
+                    objectName: trashPage.modelData + "Page"
+                    width: routed.width
+                    height: routed.height
+                    readonly property ArchivedPageViewModel screenModel: root.windowContext.createSettingsPageModel(trashPage, trashPage.modelData, routed.location) as ArchivedPageViewModel
+
+                    ArchivedItemsScreen {
+                        anchors.fill: parent
+                        screen: trashPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "bottomBarSettings" ? 1 : 0
+
+                delegate: Item {
+                    id: bottomBarSettingsPage
+
+                    objectName: "bottomBarSettingsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property BottomBarSettingsModel screenModel: root.windowContext.createSettingsPageModel(bottomBarSettingsPage, "bottomBarSettings", routed.location) as BottomBarSettingsModel
+
+                    BottomBarSettingsPage {
+                        anchors.fill: parent
+                        model: bottomBarSettingsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "quickAddSettings" ? 1 : 0
+
+                delegate: Item {
+                    id: quickAddSettingsPage
+
+                    objectName: "quickAddSettingsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property QuickAddSettingsModel screenModel: root.windowContext.createSettingsPageModel(quickAddSettingsPage, "quickAddSettings", routed.location) as QuickAddSettingsModel
+
+                    QuickAddSettingsPage {
+                        anchors.fill: parent
+                        model: quickAddSettingsPage.screenModel
+                        titleParsing: root.windowContext.createTitleParsingSettingsModel(quickAddSettingsPage) as TitleParsingSettingsModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "helpCenter" ? 1 : 0
+
+                delegate: Item {
+                    id: helpCenterPage
+
+                    objectName: "helpCenterPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property HelpCenterModel screenModel: root.windowContext.createSettingsPageModel(helpCenterPage, "helpCenter", routed.location) as HelpCenterModel
+
+                    HelpCenterPage {
+                        anchors.fill: parent
+                        model: helpCenterPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                // A row per guide location, so that another guide makes the page anew.
+                model: routed.pageEntry.view === "helpGuide" ? [routed.location] : []
+
+                delegate: Item {
+                    id: helpGuidePage
+
+                    required property string modelData
+
+                    objectName: "helpGuidePage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property HelpGuideModel screenModel: root.windowContext.createSettingsPageModel(helpGuidePage, "helpGuide", helpGuidePage.modelData) as HelpGuideModel
+
+                    HelpGuidePage {
+                        anchors.fill: parent
+                        model: helpGuidePage.screenModel
+                        theme: root.theme
                     }
                 }
             }

@@ -170,6 +170,10 @@ public:
     Q_INVOKABLE QObject *createTagPageModel(QObject *page, const QString &location);
     // The favourites page's model, owned by `page`.
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
+    // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
+    // "trash", "archivedProjects", "helpCenter", "helpGuide"), owned
+    // by `page`; null for another view.
+    Q_INVOKABLE QObject *createSettingsPageModel(QObject *page, const QString &view, const QString &location);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.
     Q_INVOKABLE QObject *createWelcomeModel(QObject *page, bool replay);
     // The settings home's model over this window, owned by `page`.

@@ -13,8 +13,11 @@ namespace {
 // The index of the signed-in shell in the application's route table (appRouteTable).
 constexpr int signedInShellIndex = 1;
 
-PageView viewOfScreen(const QString &screen)
+// The archived-items pages share one screen; only the kinds whose data this window holds are drawn.
+PageView viewOfScreen(const QString &screen, const QString &location)
 {
+    if (screen == u"ArchivedItemsPage")
+        return location == u"/settings/archived-projects" ? PageView::archivedProjects : PageView::placeholder;
     static const QHash<QString, PageView> views{
         {QStringLiteral("SplashScreen"), PageView::splash},
         {QStringLiteral("SignInScreen"), PageView::login},
@@ -29,6 +32,11 @@ PageView viewOfScreen(const QString &screen)
         {QStringLiteral("WelcomeReplayScreen"), PageView::welcomeReplay},
         {QStringLiteral("NotFoundPage"), PageView::notFound},
         {QStringLiteral("FavoritesScreen"), PageView::favorites},
+        {QStringLiteral("BottomBarSettingsPage"), PageView::bottomBarSettings},
+        {QStringLiteral("QuickAddSettingsPage"), PageView::quickAddSettings},
+        {QStringLiteral("TrashPage"), PageView::trash},
+        {QStringLiteral("HelpCenterPage"), PageView::helpCenter},
+        {QStringLiteral("HelpGuidePage"), PageView::helpGuide},
         {QStringLiteral("SettingsScreen"), PageView::settingsHome},
         {QStringLiteral("SidebarSettingsPage"), PageView::sidebarSettings},
     };
@@ -56,7 +64,7 @@ QString wordsOf(QString name)
 
 PageSpec pageForScreen(const QString &screen, const QString &location, int shellIndex)
 {
-    return PageSpec{viewOfScreen(screen), shellIndex == signedInShellIndex, pageTitle(screen, location)};
+    return PageSpec{viewOfScreen(screen, location), shellIndex == signedInShellIndex, pageTitle(screen, location)};
 }
 
 bool routeHasScreen(const QString &location)
@@ -69,7 +77,8 @@ bool routeHasScreen(const QString &location)
     options.table = appRouteTable({});
     options.initialLocation = location;
     const Router router(std::move(options));
-    const bool built = viewOfScreen(router.current().page.screen.name) != PageView::placeholder;
+    const RouterEntry &entry = router.current();
+    const bool built = viewOfScreen(entry.page.screen.name, entry.state.matchedLocation) != PageView::placeholder;
     answers.insert(location, built);
     return built;
 }
@@ -103,6 +112,18 @@ QString pageViewName(PageView view)
         return QStringLiteral("notFound");
     case PageView::favorites:
         return QStringLiteral("favorites");
+    case PageView::bottomBarSettings:
+        return QStringLiteral("bottomBarSettings");
+    case PageView::quickAddSettings:
+        return QStringLiteral("quickAddSettings");
+    case PageView::trash:
+        return QStringLiteral("trash");
+    case PageView::archivedProjects:
+        return QStringLiteral("archivedProjects");
+    case PageView::helpCenter:
+        return QStringLiteral("helpCenter");
+    case PageView::helpGuide:
+        return QStringLiteral("helpGuide");
     case PageView::settingsHome:
         return QStringLiteral("settingsHome");
     case PageView::sidebarSettings:

@@ -22,6 +22,12 @@ enum class PageView {
     favorites,    // "/favorites"
     settingsHome, // "/settings"
     sidebarSettings, // "/settings/sidebar"
+    bottomBarSettings, // "/settings/bottom-bar"
+    quickAddSettings,  // "/settings/quick-add"
+    trash,        // "/settings/trash"
+    archivedProjects, // "/settings/archived-projects"
+    helpCenter,   // "/settings/help"
+    helpGuide,    // "/settings/help/:slug"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -42,7 +48,8 @@ PageSpec pageForScreen(const QString &screen, const QString &location, int shell
 bool routeHasScreen(const QString &location);
 
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "tomorrow",
-// "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "welcome",
+// "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
+// "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "placeholder".
 QString pageViewName(PageView view);
 

@@ -54,7 +54,9 @@ EntityStore::EntityStore(ServiceStore &store, ChangeLog &log, Clock clock)
         " horizon INTEGER NOT NULL, PRIMARY KEY (kind, user_id));"
         "CREATE TABLE IF NOT EXISTS entity_versions (kind TEXT NOT NULL, user_id TEXT NOT NULL, id TEXT NOT NULL,"
         " version INTEGER NOT NULL, change_source TEXT NOT NULL, created_at TEXT NOT NULL, data TEXT NOT NULL,"
-        " PRIMARY KEY (kind, user_id, id, version))"));
+        " PRIMARY KEY (kind, user_id, id, version));"
+        "CREATE TABLE IF NOT EXISTS entity_deletions (kind TEXT NOT NULL, user_id TEXT NOT NULL, id TEXT NOT NULL,"
+        " deleted_at TEXT NOT NULL, PRIMARY KEY (kind, user_id, id))"));
 }
 
 QString EntityStore::timestamp() const
@@ -183,7 +185,46 @@ void EntityStore::remove(const QString &kind, const QString &userId, const QStri
                          std::optional<qint64> expectedVersion)
 {
     const StoredRow stored = requireWritable(kind, userId, id, expectedVersion);
+    StoreTransaction transaction(m_store);
     write(kind, userId, id, stored.version + 1, nullptr);
+    RawStatement(m_store.handle(),
+                 "INSERT OR REPLACE INTO entity_deletions (kind, user_id, id, deleted_at) VALUES (?1, ?2, ?3, ?4)")
+        .bind(1, kind)
+        .bind(2, userId)
+        .bind(3, id)
+        .bind(4, timestamp())
+        .run();
+    transaction.commit();
+}
+
+std::vector<EntityStore::TrashedRow> EntityStore::trashed(const QString &userId) const
+{
+    RawStatement query(m_store.handle(),
+                       "SELECT d.kind, d.id, d.deleted_at, (SELECT v.data FROM entity_versions v WHERE v.kind = d.kind"
+                       " AND v.user_id = d.user_id AND v.id = d.id ORDER BY v.version DESC LIMIT 1)"
+                       " FROM entity_deletions d JOIN entities e ON e.kind = d.kind AND e.user_id = d.user_id"
+                       " AND e.id = d.id WHERE d.user_id = ?1 AND e.data IS NULL ORDER BY d.deleted_at DESC, d.rowid DESC");
+    query.bind(1, userId);
+    std::vector<TrashedRow> rows;
+    while (query.next()) {
+        if (query.isNull(3))
+            continue;
+        rows.push_back({query.text(0), query.text(1), query.text(2), parseData(query.text(3))});
+    }
+    return rows;
+}
+
+bool EntityStore::purge(const QString &kind, const QString &userId, const QString &id)
+{
+    const auto stored = find(kind, userId, id);
+    if (!stored || !stored->data.is_null())
+        return false;
+    StoreTransaction transaction(m_store);
+    for (const char *statement : {"DELETE FROM entity_versions WHERE kind = ?1 AND user_id = ?2 AND id = ?3",
+                                  "DELETE FROM entity_deletions WHERE kind = ?1 AND user_id = ?2 AND id = ?3"})
+        RawStatement(m_store.handle(), statement).bind(1, kind).bind(2, userId).bind(3, id).run();
+    transaction.commit();
+    return true;
 }
 
 std::optional<ordered_json> EntityStore::current(const QString &kind, const QString &userId,
@@ -355,7 +396,14 @@ ordered_json EntityStore::restore(const QString &kind, const QString &userId, co
     const qint64 version = stored->version + 1;
     row["version"] = version;
     row["updated_at"] = timestamp().toStdString();
+    StoreTransaction transaction(m_store);
     write(kind, userId, id, version, row, "restore");
+    RawStatement(m_store.handle(), "DELETE FROM entity_deletions WHERE kind = ?1 AND user_id = ?2 AND id = ?3")
+        .bind(1, kind)
+        .bind(2, userId)
+        .bind(3, id)
+        .run();
+    transaction.commit();
     return row;
 }
 

@@ -93,6 +93,18 @@ public:
     // 404 when it never existed or its history is gone.
     nlohmann::ordered_json restore(const QString &kind, const QString &userId, const QString &id);
 
+    // The trash: deleted rows whose history is still kept, newest deletion first, each with its
+    // "deleted_at" and its last live fields under "data".
+    struct TrashedRow {
+        QString kind;
+        QString id;
+        QString deletedAt;
+        nlohmann::ordered_json data;
+    };
+    std::vector<TrashedRow> trashed(const QString &userId) const;
+    // Forgets a trashed row's history so it can no longer be restored; false when it is not in the trash.
+    bool purge(const QString &kind, const QString &userId, const QString &id);
+
     // The stored versions of a row, newest first: {"version", "change_source", "created_at", "data"}.
     std::vector<nlohmann::ordered_json> versions(const QString &kind, const QString &userId,
                                                  const QString &id) const;

@@ -17,6 +17,7 @@
 #include "tools/stand-in-service/tag_routes.h"
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
+#include "tools/stand-in-service/trash_routes.h"
 #include "tools/stand-in-service/usage_routes.h"
 #include "tools/stand-in-service/weather_routes.h"
 #include "tools/stand-in-service/preference_routes.h"
@@ -335,6 +336,7 @@ void StandInService::addStandardFamilies()
         m_accounts, [this] { return m_accounts.tokens().now().toUTC().date(); }));
     // After the families with routes of their own under "/tags/".
     addFamily(std::make_unique<TagRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<TrashRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
     addFamily(std::make_unique<FaultInjectionRoutes>(*m_faults));
 }

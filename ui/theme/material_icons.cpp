@@ -176,6 +176,13 @@ const MaterialGlyph kGlyphs[] = {
     {0xE15E, 0xE5CB, "chevron_left"},
     {0xE163, 0xE061, "fiber_manual_record"},
     {0xF02E, 0xE8B5, "schedule"},
+    // The trash's restore button, and the archived items' page and buttons.
+    {0xF318, 0xE8B3, "restore"},
+    {0xE149, 0xE149, "archive"},
+    {0xE169, 0xE169, "unarchive"},
+    // The customize pages' remove and reset controls.
+    {0xE518, 0xE15D, "remove_circle_outline"},
+    {0xF00E9, 0xF053, "restart_alt"},
 };
 
 struct Index {

@@ -127,17 +127,23 @@ QCoro::Task<> runEdit(ProviderContainer *container, ProjectMenuSeams seams, Tree
 
 QCoro::Task<> runDelete(ProviderContainer *container, ProjectMenuSeams seams, TreeProject project)
 {
+    co_await confirmDeleteProject(*container, std::move(seams), project.id, project.subprojectIds);
+}
+
+QCoro::Task<> runConfirmedDelete(ProviderContainer *container, ProjectMenuSeams seams, QString projectId,
+                                 QStringList subprojectIds)
+{
     ToastController *toasts = &container->notifier(toastControllerProvider);
-    QStringList ids{project.id};
-    ids += project.subprojectIds;
+    QStringList ids{projectId};
+    ids += subprojectIds;
     const DeleteConfirmCopy copy =
-        projectDeletionCopy(deletionCounts(*container, ids, static_cast<int>(project.subprojectIds.size())));
+        projectDeletionCopy(deletionCounts(*container, ids, static_cast<int>(subprojectIds.size())));
     QCoro::Task<bool> confirming = seams.confirmDelete(DialogTexts{copy.title, copy.message});
     const bool confirmed = co_await std::move(confirming);
     if (!confirmed || !alive(seams))
         co_return;
     try {
-        QCoro::Task<> deleting = container->notifier(projectMutationsProvider).deleteProject(project.id);
+        QCoro::Task<> deleting = container->notifier(projectMutationsProvider).deleteProject(projectId);
         co_await std::move(deleting);
     } catch (...) {
         showFailureToast(*toasts, std::current_exception());
@@ -222,6 +228,12 @@ QCoro::Task<std::optional<Project>> runAddSubproject(ProviderContainer *containe
 }
 
 } // namespace
+
+QCoro::Task<> confirmDeleteProject(ProviderContainer &container, ProjectMenuSeams seams, QString projectId,
+                                   QStringList subprojectIds)
+{
+    return runConfirmedDelete(&container, std::move(seams), std::move(projectId), std::move(subprojectIds));
+}
 
 QList<ChoiceMenuItem> projectMenuEntries(bool favorite)
 {

@@ -48,6 +48,12 @@ struct ProjectMenuSeams {
 QCoro::Task<std::optional<QString>> showProjectRowMenu(ProviderContainer &container, ProjectMenuSeams seams,
                                                        QString projectId, std::optional<AnchorRect> anchor);
 
+// "Delete" of the project `projectId` with its direct sub-projects `subprojectIds`: asks with what goes
+// with them (their tasks and notes), and once confirmed, while the context is alive, deletes the
+// project; a failure is shown as a toast. Only `confirmDelete` and `contextAlive` of the seams are used.
+QCoro::Task<> confirmDeleteProject(ProviderContainer &container, ProjectMenuSeams seams, QString projectId,
+                                   QStringList subprojectIds);
+
 // "Add sub-project" of the top-level project `parentId`: the editor (titled "New subproject", its
 // colour the one the project's sub-projects use least), the create, then a toast whose "View" opens
 // the new project. Answers the created project; none when cancelled, gone or failed (a failure is

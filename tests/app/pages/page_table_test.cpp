@@ -31,6 +31,13 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/tasks/inbox", PageView::placeholder, true, "Inbox"},
         {"/notes", PageView::placeholder, true, "Notes"},
         {"/settings/sidebar", PageView::placeholder, true, "Sidebar Settings"},
+        {"/settings/bottom-bar", PageView::bottomBarSettings, true, "Bottom Bar Settings"},
+        {"/settings/quick-add", PageView::quickAddSettings, true, "Quick Add Settings"},
+        {"/settings/trash", PageView::trash, true, "Trash"},
+        {"/settings/archived-projects", PageView::archivedProjects, true, "Archived Items"},
+        {"/settings/archived-people", PageView::placeholder, true, "Archived Items"},
+        {"/settings/help", PageView::helpCenter, true, "Help Center"},
+        {"/settings/help/mcp-server", PageView::helpGuide, true, "Help Guide"},
         {"/profile/sessions", PageView::placeholder, true, "Sessions"},
         {"/favorites", PageView::favorites, true, "Favorites"},
         // The error page is outside both shells.
@@ -53,7 +60,11 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::splash, "splash"},   {PageView::login, "login"},
         {PageView::registration, "register"}, {PageView::today, "today"},
         {PageView::welcome, "welcome"},   {PageView::welcomeReplay, "welcomeReplay"},
-        {PageView::favorites, "favorites"},     {PageView::placeholder, "placeholder"},
+        {PageView::favorites, "favorites"},     {PageView::tomorrow, "tomorrow"},
+        {PageView::next7Days, "next7days"},     {PageView::bottomBarSettings, "bottomBarSettings"}, {PageView::quickAddSettings, "quickAddSettings"},
+        {PageView::trash, "trash"},       {PageView::archivedProjects, "archivedProjects"},
+        {PageView::helpCenter, "helpCenter"},
+        {PageView::helpGuide, "helpGuide"}, {PageView::placeholder, "placeholder"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A day's header in a list of days: the title in bold with the short date beside it, the number of
 // open tasks on the right (from 1), and an optional view below (the day's weather).

@@ -1,5 +1,4 @@
 import QtQuick
-import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 

@@ -4,6 +4,7 @@ import QtQuick
 import Quellory.Ui.Controls
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The header that opens a page: the title block (title, subtitle, extras), the progress, the
 // actions and, on compact windows, the icon row with Search and Menu, over a hairline. Compact

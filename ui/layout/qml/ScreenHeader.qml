@@ -1,6 +1,7 @@
 import QtQuick
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A screen's title row: Back (when given; on compact windows only when asked), a leading view, the
 // title with an optional subtitle, and a trailing view; an optional view under the row.

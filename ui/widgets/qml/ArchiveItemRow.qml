@@ -39,12 +39,14 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 0
 
-            Loader {
+            // Made in the component's own context, so a page's bound components work here.
+            ComponentHost {
                 id: leadingLoader
 
+                readonly property bool active: root.leading !== null
+
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: root.leading
-                active: root.leading !== null
+                component: root.leading
             }
 
             Item {

@@ -90,32 +90,37 @@ Rectangle {
                     }
                 }
 
-                Loader {
+                // Made in the component's own context, so a page's bound components work here.
+                ComponentHost {
                     id: trailingLoader
 
                     anchors.right: parent.right
                     anchors.rightMargin: 20
                     anchors.verticalCenter: parent.verticalCenter
-                    sourceComponent: root.trailingHeader
-                    active: root.trailingHeader !== null
+                    component: root.trailingHeader
                 }
             }
 
-            Loader {
+            // A repeater rather than a loader: a bound component cannot be loaded.
+            Column {
                 objectName: "archiveSkeleton"
                 x: 20
                 width: page.width - 40
-                active: root.model.content === ArchiveListPageViewModel.Loading && root.skeletonModel !== null
-                visible: active
+                visible: root.model.content === ArchiveListPageViewModel.Loading && root.skeletonModel !== null
 
-                sourceComponent: SkeletonList {
-                    model: root.skeletonModel
-                    theme: root.theme
-                    count: 5
-                    leading: "circle"
-                    leadingSize: 36
-                    titleWidth: 150
-                    subtitleWidth: 100
+                Repeater {
+                    model: parent.visible ? 1 : 0
+
+                    delegate: SkeletonList {
+                        width: page.width - 40
+                        model: root.skeletonModel
+                        theme: root.theme
+                        count: 5
+                        leading: "circle"
+                        leadingSize: 36
+                        titleWidth: 150
+                        subtitleWidth: 100
+                    }
                 }
             }
 
@@ -126,7 +131,14 @@ Rectangle {
 
                 Repeater {
                     model: root.model.content === ArchiveListPageViewModel.Items ? root.model.itemCount : 0
-                    delegate: root.rowDelegate
+                    delegate: ComponentHost {
+                        required property int index
+
+                        width: parent ? parent.width : 0
+                        fill: true
+                        component: root.rowDelegate
+                        properties: ({ index: index })
+                    }
                 }
             }
 
