@@ -412,6 +412,8 @@ struct FilterCriteria {
     std::optional<QString> titleContains;
 
     static constexpr std::string_view typeName = "FilterCriteria";
+    // An unknown preset or status word, or a list element that is not text, makes the filter unreadable.
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
         field("entityTypes", &FilterCriteria::entityTypes).orDefault(),
         field("areaIds", &FilterCriteria::areaIds).orDefault(),

@@ -26,6 +26,34 @@ std::string snakeCaseKey(std::string_view fieldName);
 template <Record R> R fromJson(const Json &json);
 template <Record R> Json toJson(const R &record);
 
+namespace detail {
+
+template <typename T> struct UnwrapOptional {
+    using type = T;
+};
+template <typename T> struct UnwrapOptional<std::optional<T>> {
+    using type = T;
+};
+
+// Why a present member could not be read: for a word outside an enumeration, the word and the words
+// it may hold.
+template <typename T> std::string unreadableProblem(const Json &member)
+{
+    using V = typename UnwrapOptional<T>::type;
+    std::string problem = "unreadable";
+    if constexpr (std::is_enum_v<V>) {
+        if (member.is_string()) {
+            problem += ": \"" + member.get<std::string>() + "\" is not one of ";
+            const auto &words = enumJsonWords<V>();
+            for (std::size_t i = 0; i < words.size(); ++i)
+                problem += (i ? ", " : "") + words[i];
+        }
+    }
+    return problem;
+}
+
+} // namespace detail
+
 // The value of kind T held by `json`, or no value when `json` is not of that kind.
 template <typename T> std::optional<T> readValue(const Json &json)
 {
@@ -195,7 +223,9 @@ template <Record R> R fromJson(const Json &json)
         if (value) {
             record.*(f.member) = std::move(*value);
         } else if (f.required || (StrictKinds<R> && member && !member->is_null())) {
-            detail::throwFieldError(R::typeName, keys[index], member ? "unreadable" : "missing");
+            const std::string problem =
+                member ? detail::unreadableProblem<typename F::Member>(*member) : std::string("missing");
+            detail::throwFieldError(R::typeName, keys[index], problem.c_str());
         } else if constexpr (isOptional<typename F::Member>) {
             record.*(f.member) = std::nullopt;
         } else {

@@ -752,12 +752,13 @@ constexpr auto describeEnum(DueDatePreset)
 
 enum class CompletionStatus { active, completed, all };
 
-// A word outside the table reads as active.
+// A word outside the table makes a saved filter unreadable: read as active, it would show the wrong
+// tasks.
 constexpr auto describeEnum(CompletionStatus)
 {
     using enum CompletionStatus;
     return enumTable<CompletionStatus>("CompletionStatus",
-                                       {{active, "active"}, {completed, "completed"}, {all, "all"}}, active);
+                                       {{active, "active"}, {completed, "completed"}, {all, "all"}});
 }
 
 enum class TaggableEntityType { task, note, person, organization, habit, project, goal, area };

@@ -12,12 +12,21 @@ namespace quellory {
 
 namespace {
 
-// POSTs `path` and answers the JSON body; a failure of the client becomes an ApiError.
-QCoro::Task<Json> postForJson(std::shared_ptr<HttpClient> client, QString path)
+ApiError unreadableList(const Json &answer)
+{
+    ApiError error{QString::fromLatin1(kFilterListUnreadable)};
+    error.data = answer;
+    return error;
+}
+
+// The "declineAppliedAnswer" option keeps the applied-answer header off: a repeated seeding must be
+// answered with the list, not with the service's "already applied" reply.
+QCoro::Task<Json> postSeed(std::shared_ptr<HttpClient> client)
 {
     RequestOptions options;
     options.method = HttpMethod::post;
-    options.path = std::move(path);
+    options.path = QString::fromLatin1(FilterRepository::defaultsPath);
+    options.extras.set(QStringLiteral("declineAppliedAnswer"), true);
     const Response response = co_await sendApiRequest(std::move(client), std::move(options));
     co_return response.json();
 }
@@ -28,24 +37,30 @@ public:
         : m_client(std::move(client))
     {
         const CollectionEntry &entry = collectionEntry(QStringLiteral("filter"));
-        m_filters = describeCollection<PinnedFilter>(entry, std::move(context),
-                                                     endpointFetch(m_client, entry), fromJson<PinnedFilter>);
+        CollectionFetch fetch = [client = m_client](RequestContext request) {
+            return fetchFilters(client, std::move(request));
+        };
+        m_filters = describeCollection<PinnedFilter>(entry, std::move(context), std::move(fetch),
+                                                     fromJson<PinnedFilter>);
     }
 
     std::shared_ptr<const CollectionDescriptor<PinnedFilter>> filters() const override { return m_filters; }
 
-    QCoro::Task<PinnedFilterList> createDefaults() override { return fetchDefaults(m_client); }
+    QCoro::Task<PinnedFilterList> seedDefaultFilters() override { return seed(m_client); }
 
 private:
-    static QCoro::Task<PinnedFilterList> fetchDefaults(std::shared_ptr<HttpClient> client)
+    static QCoro::Task<PinnedFilterList> seed(std::shared_ptr<HttpClient> client)
     {
-        const Json body = co_await postForJson(client, QString::fromLatin1(defaultsPath));
-        const Json items = body.is_object() && body.contains("items") ? body.at("items") : body;
+        const Json answer = co_await postSeed(client);
+        if (answer.is_null())
+            co_return PinnedFilterList{};
+        if (!answer.is_array())
+            throw unreadableList(answer);
         auto read = [](const Json &row) {
             return std::make_shared<const PinnedFilter>(fromJson<PinnedFilter>(row));
         };
         PinnedFilterList filters =
-            decodeApiList(items, read, QString::fromLatin1("FilterRepository.defaults"));
+            decodeApiList(answer, read, QString::fromLatin1("FilterRepository.seedDefaultFilters"));
         co_return filters;
     }
 
@@ -54,6 +69,32 @@ private:
 };
 
 } // namespace
+
+std::vector<Json> filterListRows(const Json &answer)
+{
+    if (answer.is_null())
+        return {};
+    const Json *list = &answer;
+    if (answer.is_object()) {
+        const auto member = answer.find("filters");
+        if (member == answer.end() || !member->is_array())
+            throw unreadableList(answer);
+        list = &*member;
+    } else if (!answer.is_array()) {
+        throw unreadableList(answer);
+    }
+    return decodeApiList(*list, [](const Json &row) { return row; },
+                         QString::fromLatin1("FilterRepository.fetchFilters"));
+}
+
+QCoro::Task<std::vector<Json>> fetchFilters(std::shared_ptr<HttpClient> client, RequestContext context)
+{
+    RequestOptions options = context.apply(RequestOptions());
+    options.method = HttpMethod::get;
+    options.path = QStringLiteral("/filters");
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    co_return filterListRows(response.json());
+}
 
 const Provider<std::shared_ptr<FilterRepository>>
     filterRepositoryProvider(QStringLiteral("filterRepositoryProvider"), [](Ref &ref) {

@@ -17,6 +17,15 @@ class HttpClient;
 
 using PinnedFilterList = DecodedList<PinnedFilter>;
 
+inline constexpr auto kFilterListUnreadable = "Invalid response format: expected list of filters";
+
+// The rows of a GET "/filters" answer: none for no data, a list, or the list under "filters". Any
+// other answer (also {"filters": null}) is the ApiError kFilterListUnreadable with the answer
+// attached; a row that is not an object is unreadable.
+std::vector<Json> filterListRows(const Json &answer);
+// GET "/filters" (the collection's fetch); failures are ApiError.
+QCoro::Task<std::vector<Json>> fetchFilters(std::shared_ptr<HttpClient> client, RequestContext context);
+
 class FilterRepository {
 public:
     static constexpr auto defaultsPath = "/filters/defaults";
@@ -24,9 +33,10 @@ public:
     virtual ~FilterRepository() = default;
     // "FilterRepository.filters" (kind "filter", fetched from "/filters").
     virtual std::shared_ptr<const CollectionDescriptor<PinnedFilter>> filters() const = 0;
-    // POST "/filters/defaults": the default saved filters, created on the service when missing.
-    // Failures are ApiError.
-    virtual QCoro::Task<PinnedFilterList> createDefaults() = 0;
+    // POST "/filters/defaults" without the applied-answer header: the default saved filters, created
+    // on the service when missing. No data answers none; anything but a list is the ApiError
+    // kFilterListUnreadable. Nothing is stored (the next fetch brings them).
+    virtual QCoro::Task<PinnedFilterList> seedDefaultFilters() = 0;
 };
 // Over the signed-in user's cache (collectionReadContextProvider) and apiClientProvider.
 extern const Provider<std::shared_ptr<FilterRepository>> filterRepositoryProvider;

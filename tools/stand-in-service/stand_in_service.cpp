@@ -9,6 +9,7 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/feed_routes.h"
 #include "tools/stand-in-service/filter_routes.h"
+#include "tools/stand-in-service/graph_routes.h"
 #include "tools/stand-in-service/health_routes.h"
 #include "tools/stand-in-service/organisation_routes.h"
 #include "tools/stand-in-service/section_routes.h"
@@ -330,6 +331,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<FilterRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TagAssociationRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SearchRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<GraphRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
     addFamily(std::make_unique<WeatherRoutes>(

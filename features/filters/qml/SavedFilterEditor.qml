@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import Quellory.Filters.Editor
 import Quellory.Ui.Appearance
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The saved-filter editor's layout over its FilterEditorForm: the criteria, the contains text, the
 // task-only conditions, the name and colour, the preview, the footer and the validation line.
@@ -298,11 +299,17 @@ Rectangle {
             onChosen: color => editor.form.color = color
         }
 
-        // The column's spacing puts 20 on either side of the line.
-        Rectangle {
+        // With the column's spacing of 20: 24 above the line and 16 below it.
+        Item {
             width: parent.width
             height: 1
-            color: editor.lineColor
+            Rectangle {
+                objectName: "editorDivider"
+                y: 4
+                width: parent.width
+                height: 1
+                color: editor.lineColor
+            }
         }
 
         Row {
@@ -381,12 +388,13 @@ Rectangle {
                             font: editor.theme ? editor.theme.textFont("labelLarge") : Qt.font({})
                             color: editor.theme ? editor.theme.onFill : "transparent"
                         }
-                        BusyIndicator {
+                        AppSpinner {
+                            objectName: "savingSpinner"
                             anchors.centerIn: parent
                             visible: editor.form.saving
-                            running: editor.form.saving
-                            width: 20
-                            height: 20
+                            theme: editor.theme
+                            size: 20
+                            color: editor.theme ? editor.theme.onFill : "transparent"
                         }
                         background: Rectangle {
                             implicitWidth: 100

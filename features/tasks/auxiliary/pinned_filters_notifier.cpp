@@ -15,11 +15,17 @@ const QString kSeedFailed = QStringLiteral("[PinnedFiltersNotifier] Default seed
 const QString kRefreshFailed = QStringLiteral("[PinnedFiltersNotifier] Silent refresh failed: ");
 const QString kTaskName = QStringLiteral("PinnedFiltersNotifier");
 
+QCoro::Task<> alreadySeeding()
+{
+    co_return;
+}
+
 } // namespace
 
 PinnedFiltersNotifier::State PinnedFiltersNotifier::build(Ref &ref)
 {
     m_buildGuard.invalidate();
+    m_seeding = false;
     m_repository = ref.watch(filterRepositoryProvider);
     if (!m_repository || !m_repository->filters())
         return State::data({});
@@ -39,7 +45,7 @@ PinnedFiltersNotifier::load(PinnedFiltersNotifier *self, AliveToken alive,
 {
     OnRevalidated<PinnedFilter> revalidated = [self, alive](PinnedFilterList filters) {
         if (alive)
-            self->replaceList(std::move(filters));
+            self->adoptFetched(std::move(filters));
     };
     State state;
     try {
@@ -54,7 +60,7 @@ PinnedFiltersNotifier::load(PinnedFiltersNotifier *self, AliveToken alive,
         self->setState(std::move(state));
 }
 
-void PinnedFiltersNotifier::replaceList(PinnedFilterList filters)
+void PinnedFiltersNotifier::adoptFetched(PinnedFilterList filters)
 {
     if (!mounted())
         return;
@@ -77,21 +83,25 @@ void PinnedFiltersNotifier::adopt(PinnedFilterList filters)
 
 QCoro::Task<> PinnedFiltersNotifier::seedDefaults()
 {
+    if (m_seeding || !m_repository)
+        return alreadySeeding();
+    m_seeding = true;
     return seed(this, m_buildGuard.token(), m_repository);
 }
 
 QCoro::Task<> PinnedFiltersNotifier::seed(PinnedFiltersNotifier *self, AliveToken alive,
                                           std::shared_ptr<FilterRepository> repository)
 {
-    if (!repository)
-        co_return;
     std::optional<PinnedFilterList> defaults;
     try {
-        defaults = co_await repository->createDefaults();
+        defaults = co_await repository->seedDefaultFilters();
     } catch (...) {
         logLine(kSeedFailed + exceptionMessage(std::current_exception()));
     }
-    if (defaults && alive)
+    if (!alive)
+        co_return;
+    self->m_seeding = false;
+    if (defaults)
         self->adopt(std::move(*defaults));
 }
 
@@ -120,7 +130,7 @@ PinnedFiltersNotifier::refetch(PinnedFiltersNotifier *self, AliveToken alive,
         co_return false;
     }
     if (rows && alive)
-        self->replaceList(std::move(*rows));
+        self->adoptFetched(std::move(*rows));
     co_return true;
 }
 
@@ -137,7 +147,7 @@ PinnedFiltersNotifier::reread(PinnedFiltersNotifier *self, AliveToken alive,
         co_return;
     auto rows = co_await descriptor->readCached();
     if (rows && alive)
-        self->replaceList(std::move(*rows));
+        self->adoptFetched(std::move(*rows));
 }
 
 namespace {

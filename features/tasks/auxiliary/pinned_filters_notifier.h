@@ -18,13 +18,14 @@ public:
 
     State build(Ref &ref) override;
 
-    // A non-empty list replaces the state unless it holds an equal one; an empty list starts
-    // seedDefaults. Nothing once unmounted.
-    void replaceList(PinnedFilterList filters);
+    // A fresher list: a non-empty one replaces the state unless it holds an equal one; an empty one
+    // starts seedDefaults. Nothing once unmounted.
+    void adoptFetched(PinnedFilterList filters);
     // Asks the service for the default filters and adopts them when they differ. A failure is logged
-    // ("[PinnedFiltersNotifier] Default seeding failed: ") and leaves the state.
+    // ("[PinnedFiltersNotifier] Default seeding failed: ") and leaves the state. While one seeding
+    // runs, another call returns at once.
     QCoro::Task<> seedDefaults();
-    // Fetches the collection again and passes it to replaceList. False when it failed (logged). The
+    // Fetches the collection again and passes it to adoptFetched. False when it failed (logged). The
     // context carries a no-retry zone when the sync retries a failing group.
     QCoro::Task<bool> silentRefresh(RequestContext context = {});
     // Re-reads the cached rows (no request) and passes them to replaceList.
@@ -57,6 +58,7 @@ private:
     void adopt(PinnedFilterList filters);
 
     std::shared_ptr<FilterRepository> m_repository;
+    bool m_seeding = false;
     // Turned over on each build, so the work of an earlier build never lands.
     AliveFlag m_buildGuard;
 };

@@ -1,6 +1,7 @@
 #include "features/tasks/completed/completed_views.h"
 
 #include "core/time/timezone_service.h"
+#include "core/types/provider_names.h"
 
 #include <QSet>
 #include <QVariant>
@@ -198,6 +199,41 @@ const Provider<TaskSelection>
 const ProviderFamily<TaskSelection, QString> completedProjectTasksProvider(
     QStringLiteral("completedProjectTasksProvider"), [](Ref &ref, const QString &projectId) {
         return completedTasksOfScope(ref, CompletedViewScope::project(projectId));
+    });
+
+const ProviderFamily<TaskSelection, QString> completedAreaTasksProvider(
+    QStringLiteral("completedAreaTasksProvider"), [](Ref &ref, const QString &areaId) {
+        const CompletedTaskFilter inArea = [areaId](const Task &task) { return task.areaId == areaId; };
+        return completedTasksOfScope(ref, CompletedViewScope::matching(inArea, QStringLiteral("area:") + areaId));
+    });
+
+QString providerArgText(const BoardColumnKey &key)
+{
+    return recordArgumentText(key.projectId, key.sectionId.value_or(QString()));
+}
+
+std::size_t hashValue(const BoardColumnKey &key)
+{
+    return qHashMulti(0, key.projectId, key.sectionId.has_value(), key.sectionId.value_or(QString()));
+}
+
+const ProviderFamily<TaskSelection, BoardColumnKey> boardColumnCompletedTasksProvider(
+    QStringLiteral("boardColumnCompletedTasksProvider"), [](Ref &ref, const BoardColumnKey &key) {
+        const QString viewKey = QStringLiteral("project_") + key.projectId;
+        const bool shown = ref.watch(select(showCompletedByViewProvider, [viewKey](const auto &views) {
+            const auto it = views.find(viewKey);
+            return it != views.end() && it->second;
+        }));
+        if (!shown)
+            return TaskSelection{};
+        const QSet<QString> sections = ref.watch(projectSectionIdsProvider(key.projectId)).ids;
+        TaskSelection column = ref.watch(completedProjectTasksProvider(key.projectId));
+        std::erase_if(column.tasks, [&](const TaskRef &task) {
+            if (key.sectionId)
+                return task->sectionId != key.sectionId;
+            return task->sectionId && sections.contains(*task->sectionId);
+        });
+        return column;
     });
 
 const ProviderFamily<TaskSelection, std::optional<DateTime>> filteredCompletedTasksProvider(

@@ -59,6 +59,22 @@ extern const Provider<TaskSelection> completedTomorrowTasksProvider;
 extern const Provider<TaskSelection> completedNext7DaysTasksProvider;
 extern const Provider<TaskSelection> completedInboxTasksProvider;
 extern const ProviderFamily<TaskSelection, QString> completedProjectTasksProvider;
+// The completed tasks whose area is the key (served from the collection: areas are not paged).
+extern const ProviderFamily<TaskSelection, QString> completedAreaTasksProvider;
+
+// One column of a project's board: a section, or none for the column of tasks without one.
+struct BoardColumnKey {
+    QString projectId;
+    std::optional<QString> sectionId;
+
+    friend bool operator==(const BoardColumnKey &, const BoardColumnKey &) = default;
+};
+QString providerArgText(const BoardColumnKey &key);
+std::size_t hashValue(const BoardColumnKey &key);
+// The project's completed tasks in one column, in completedProjectTasksProvider's order: those of the
+// section, or for the column without one those with no section or a section the project no longer
+// has. Empty while the project view's "Show completed" switch is off.
+extern const ProviderFamily<TaskSelection, BoardColumnKey> boardColumnCompletedTasksProvider;
 extern const ProviderFamily<TaskSelection, std::optional<DateTime>> filteredCompletedTasksProvider;
 extern const Provider<CompletedViewScope> somedayCompletedScopeProvider;
 

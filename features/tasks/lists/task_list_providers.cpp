@@ -270,6 +270,12 @@ const Provider<TaskSelection> inboxTasksProvider(QStringLiteral("inboxTasksProvi
 });
 
 const ProviderFamily<TaskSelection, QString>
+    areaTasksProvider(QStringLiteral("areaTasksProvider"), [](Ref &ref, const QString &areaId) {
+        return openList(
+            ref, [areaId](const TaskRef &task) { return task->areaId == areaId; }, kTopLevel);
+    });
+
+const ProviderFamily<TaskSelection, QString>
     projectTasksProvider(QStringLiteral("projectTasksProvider"), [](Ref &ref, const QString &projectId) {
         return openList(
             ref, [projectId](const TaskRef &task) { return task->projectId == projectId; }, kTopLevel);

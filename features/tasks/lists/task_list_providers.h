@@ -87,6 +87,8 @@ extern const Provider<TaskSelection> tomorrowTasksProvider;
 extern const Provider<TasksByDay> next7DaysTasksByDateProvider;
 extern const Provider<TaskSelection> somedayTasksProvider;
 extern const Provider<TaskSelection> inboxTasksProvider;
+// Open top-level tasks filed in the area itself (area identifier equal to the key), by position.
+extern const ProviderFamily<TaskSelection, QString> areaTasksProvider;
 extern const ProviderFamily<TaskSelection, QString> projectTasksProvider;
 extern const ProviderFamily<TaskSelection, SectionTasksKey> sectionTasksProvider;
 extern const ProviderFamily<TaskSelection, QString> unsectionedProjectTasksProvider;

@@ -130,8 +130,8 @@ TEST(Enumerations, ReadersApplyTheirFallbacks)
     EXPECT_EQ(enumFromJson<MemoryTier>(Json("this_week")), MemoryTier::thisWeek);
     EXPECT_EQ(enumFromJson<TaskPriority>(Json()), TaskPriority::none);
     EXPECT_EQ(enumFromJson<TaskPriority>(Json(3)), TaskPriority::none);
-    EXPECT_EQ(enumFromJson<CompletionStatus>(Json("ACTIVE")), CompletionStatus::active);
     // Without one the reader refuses, unless the caller gives its own.
+    EXPECT_THROW(enumFromJson<CompletionStatus>(Json("ACTIVE")), EnumWordError);
     EXPECT_THROW(enumFromJson<ChatRole>(Json("robot")), EnumWordError);
     EXPECT_THROW(enumFromJson<ChatRole>(Json()), EnumWordError);
     EXPECT_EQ(enumFromJson<ChatRole>(Json("robot"), ChatRole::user), ChatRole::user);

@@ -30,6 +30,76 @@ TEST(FilterBodiesTest, ColourIsAlwaysSentAndTheSortOrderNever)
     EXPECT_TRUE(updateFilterBody(update).dump().ends_with(R"("expected_version":3})"));
 }
 
+Json storedFilter(Json changes)
+{
+    Json row = Json::parse(R"({"id":"f1","name":"Work","criteria":{},
+        "created_at":"2024-03-01T10:00:00Z","updated_at":"2024-03-02T10:00:00Z"})");
+    row.update(changes);
+    return row;
+}
+
+TEST(FilterRecordJsonTest, MissingAndNullMembersReadAsTheirDefaults)
+{
+    struct Case {
+        const char *name;
+        Json changes;
+        bool isDefault;
+        qint64 sortOrder;
+        qint64 version;
+    };
+    const std::vector<Case> cases{
+        {"all missing", Json::object(), false, 0, 1},
+        {"all null", Json{{"is_default", nullptr}, {"sort_order", nullptr}, {"version", nullptr}}, false, 0, 1},
+        {"fractions truncate", Json{{"is_default", true}, {"sort_order", 2.9}, {"version", 4.7}}, true, 2, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PinnedFilter filter = fromJson<PinnedFilter>(storedFilter(c.changes));
+        EXPECT_EQ(filter.isDefault, c.isDefault);
+        EXPECT_EQ(filter.sortOrder, c.sortOrder);
+        EXPECT_EQ(filter.version, c.version);
+        EXPECT_FALSE(filter.color.has_value());
+    }
+}
+
+TEST(FilterRecordJsonTest, EmptyCriteriaReadAsNoConditionsAndWriteEveryKey)
+{
+    const PinnedFilter filter = fromJson<PinnedFilter>(storedFilter(Json::object()));
+    EXPECT_TRUE(filter.criteria == FilterCriteria());
+    EXPECT_EQ(filter.criteria.completionStatus, CompletionStatus::active);
+    EXPECT_EQ(toJson(filter.criteria).dump(),
+              R"({"entity_types":[],"area_ids":[],"project_ids":[],"tag_ids":[],"priorities":[],)"
+              R"("due_date_preset":null,"completion_status":"active","title_contains":null})");
+    const Json written = toJson(filter);
+    std::vector<std::string> keys;
+    for (const auto &item : written.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "color", "is_default", "criteria", "sort_order",
+                                              "created_at", "updated_at", "version"}));
+    EXPECT_TRUE(written.at("color").is_null());
+}
+
+TEST(FilterRecordJsonTest, AnUnknownWordOrANonTextElementMakesTheFilterUnreadable)
+{
+    const Json cases[] = {
+        Json{{"criteria", {{"completion_status", "done"}}}},
+        Json{{"criteria", {{"due_date_preset", "someday"}}}},
+        Json{{"criteria", {{"tag_ids", {"t1", 2}}}}},
+        Json{{"criteria", nullptr}},
+    };
+    for (const Json &changes : cases) {
+        SCOPED_TRACE(changes.dump());
+        EXPECT_ANY_THROW(fromJson<PinnedFilter>(storedFilter(changes)));
+    }
+    try {
+        fromJson<PinnedFilter>(storedFilter(Json{{"criteria", {{"completion_status", "done"}}}}));
+    } catch (const std::exception &error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find("done"), std::string::npos) << message;
+        EXPECT_NE(message.find("completed"), std::string::npos) << message;
+    }
+}
+
 TEST(FilterDraftKeeperTest, LeavingTheUnsavedPageDiscardsTheNewFilterDraftAfterwards)
 {
     VirtualScheduler scheduler;

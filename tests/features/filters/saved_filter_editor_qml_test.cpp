@@ -157,6 +157,13 @@ TEST_F(SavedFilterEditorQmlTest, ChipsAndButtonsFollowTheForm)
     EXPECT_FALSE(shown(QStringLiteral("clearButton")));
     EXPECT_EQ(item(QStringLiteral("validationMessage"))->property("text").toString(),
               QStringLiteral("Add a name and at least one condition to save."));
+    // The divider sits 24 below the colour row and 16 above the preview.
+    QQuickItem *colour = item(QStringLiteral("colorRow"));
+    QQuickItem *divider = item(QStringLiteral("editorDivider"));
+    QQuickItem *preview = item(QStringLiteral("preview"));
+    ASSERT_TRUE(colour && divider && preview);
+    EXPECT_EQ(divider->mapToScene({0, 0}).y() - colour->mapToScene({0, colour->height()}).y(), 24.0);
+    EXPECT_EQ(preview->mapToScene({0, 0}).y() - divider->mapToScene({0, divider->height()}).y(), 16.0);
     // Without pickers to open, neither add button shows.
     EXPECT_FALSE(shown(QStringLiteral("whereChips_add")));
     EXPECT_FALSE(shown(QStringLiteral("tagChips_add")));

@@ -8,6 +8,7 @@
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/integration/organisation_refresh.h"
 
 namespace quellory::testing {
 namespace {
@@ -184,6 +185,29 @@ TEST_F(AreaTreeServiceTest, TheSeamShowsTheServiceTree)
     runToEnd(std::move(reloading));
     EXPECT_EQ(m_states, (QStringList{"loading", "value"}));
     EXPECT_EQ(seen(), (QStringList{"a1[p1 p1/s1]", "a2[p3 p4]", "a3[]"}));
+}
+
+TEST_F(AreaTreeServiceTest, TheAreasGroupAlsoRefreshesThePlainAreasAndAFailureOnlyAnswersFalse)
+{
+    add("areas", {{"id", "a-plain"}, {"name", "Errands"}});
+    RefreshRegistry registry;
+    registerOrganisationLists(registry);
+    const auto refreshGroup = [&] {
+        std::vector<bool> results;
+        for (const auto &refresher : registry.groupRefreshers(InvalidationGroup::areas))
+            results.push_back(runToEnd(refresher(container(), RequestContext{})));
+        return results;
+    };
+    EXPECT_EQ(refreshGroup(), (std::vector<bool>{true, true}));
+    const std::optional<Json> stored =
+        runToEnd(m_cache->readOne(QStringLiteral("area"), QStringLiteral("a-plain")));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at("name"), "Errands");
+
+    LogCapture log;
+    failNext("GET", "/areas");
+    EXPECT_EQ(refreshGroup(), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(log.contains(QStringLiteral("[Sync] areas refresh failed: "))) << log.lines().join(u'\n').toStdString();
 }
 
 class AreaReorderTest : public AreaTreeServiceTest {

@@ -22,7 +22,7 @@ std::shared_ptr<const PinnedFilter> filter(QString id, QString name = QStringLit
 class ScriptedFilters final : public FilterRepository {
 public:
     std::shared_ptr<const CollectionDescriptor<PinnedFilter>> filters() const override { return nullptr; }
-    QCoro::Task<PinnedFilterList> createDefaults() override { return answer(this); }
+    QCoro::Task<PinnedFilterList> seedDefaultFilters() override { return answer(this); }
 
     PinnedFilterList defaults;
     bool fail = false;
@@ -63,13 +63,13 @@ TEST_F(PinnedFiltersTest, NonEmptyListReplacesEmptyListSeedsDefaults)
     auto sub = container.listen(pinnedFiltersProvider, [&](const auto &, const auto &) { ++notifications; });
     const int start = notifications;
 
-    notifier().replaceList({filter(QStringLiteral("f1"))});
+    notifier().adoptFetched({filter(QStringLiteral("f1"))});
     EXPECT_EQ(ids(), std::vector<QString>{QStringLiteral("f1")});
     // Equal content (new objects) keeps the state.
-    notifier().replaceList({filter(QStringLiteral("f1"))});
+    notifier().adoptFetched({filter(QStringLiteral("f1"))});
     EXPECT_EQ(notifications, start + 1);
 
-    notifier().replaceList({});
+    notifier().adoptFetched({});
     scheduler.runUntilIdle();
     EXPECT_EQ(repository->calls, 1);
     EXPECT_EQ(ids(), (std::vector<QString>{QStringLiteral("d1"), QStringLiteral("d2")}));
@@ -78,8 +78,8 @@ TEST_F(PinnedFiltersTest, NonEmptyListReplacesEmptyListSeedsDefaults)
 TEST_F(PinnedFiltersTest, SeedingFailureIsLoggedAndKeepsTheList)
 {
     repository->fail = true;
-    notifier().replaceList({filter(QStringLiteral("f1"))});
-    notifier().replaceList({});
+    notifier().adoptFetched({filter(QStringLiteral("f1"))});
+    notifier().adoptFetched({});
     scheduler.runUntilIdle();
     EXPECT_EQ(ids(), std::vector<QString>{QStringLiteral("f1")});
     EXPECT_TRUE(log.contains(QStringLiteral("[PinnedFiltersNotifier] Default seeding failed: service down")));
@@ -87,7 +87,7 @@ TEST_F(PinnedFiltersTest, SeedingFailureIsLoggedAndKeepsTheList)
 
 TEST_F(PinnedFiltersTest, KeptAliveWithoutWatchers)
 {
-    notifier().replaceList({filter(QStringLiteral("f1"))});
+    notifier().adoptFetched({filter(QStringLiteral("f1"))});
     scheduler.runUntilIdle();
     EXPECT_TRUE(container.exists(pinnedFiltersProvider));
     EXPECT_EQ(ids(), std::vector<QString>{QStringLiteral("f1")});

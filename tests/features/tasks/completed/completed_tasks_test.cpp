@@ -464,6 +464,47 @@ TEST_F(CompletedTasksTest, ScopeListsDropLocallyReopenedTasksAndAddOlderScopedOn
     }
 }
 
+TEST_F(CompletedTasksTest, AreaAndBoardColumnListsSelectTheirPartOfTheCompletedTasks)
+{
+    // "back" was reopened locally; section "s-gone" no longer belongs to the project.
+    DecodedList<Task> openList{std::make_shared<const Task>(openTask("back", {{"area_id", "a1"}}))};
+    const auto sections = projectSectionIdsProvider.overrideWith(
+        [](Ref &, const QString &) { return ProjectSectionIds{{QStringLiteral("s1")}}; });
+    auto build = [&](bool shown) {
+        makeContainer({tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::data(openList)), sections,
+                       showCompletedByViewProvider.overrideWithValue(std::map<QString, bool>{{"project_p1", shown}})});
+        m_service.onlyPage = Json::array({
+            rowOf("inArea", kDay, {{"area_id", "a1"}}),
+            rowOf("back", kDay, {{"area_id", "a1"}}),
+            rowOf("inProjectOfArea", kDay, {{"area_id", "a2"}, {"project_id", "p1"}, {"section_id", "s1"}}),
+            rowOf("loose", kDay.addDays(-1), {{"project_id", "p1"}}),
+            rowOf("goneSection", kDay.addDays(-2), {{"project_id", "p1"}, {"section_id", "s-gone"}}),
+            rowOf("subProject", kDay, {{"project_id", "p1-sub"}}),
+        });
+        loadedCollection();
+    };
+    const auto ids = [](const TaskSelection &selection) {
+        QStringList out;
+        for (const auto &task : selection.tasks)
+            out << task->id;
+        return out;
+    };
+    const BoardColumnKey sectioned{QStringLiteral("p1"), QStringLiteral("s1")};
+    const BoardColumnKey unsectioned{QStringLiteral("p1"), std::nullopt};
+
+    build(true);
+    EXPECT_EQ(ids(m_container->read(completedAreaTasksProvider(QStringLiteral("a1")))), QStringList{"inArea"});
+    EXPECT_EQ(ids(m_container->read(completedProjectTasksProvider(QStringLiteral("p1")))),
+              (QStringList{"inProjectOfArea", "loose", "goneSection"}));
+    EXPECT_EQ(ids(m_container->read(boardColumnCompletedTasksProvider(sectioned))), QStringList{"inProjectOfArea"});
+    EXPECT_EQ(ids(m_container->read(boardColumnCompletedTasksProvider(unsectioned))),
+              (QStringList{"loose", "goneSection"}));
+
+    build(false);
+    EXPECT_TRUE(m_container->read(boardColumnCompletedTasksProvider(sectioned)).tasks.empty());
+    EXPECT_TRUE(m_container->read(boardColumnCompletedTasksProvider(unsectioned)).tasks.empty());
+}
+
 TEST_F(CompletedTasksTest, CompletedTodayListsSubtasksOnlyWhenTheirParentIsNotShown)
 {
     const auto parent = std::make_shared<const Task>(openTask("parent", {{"due_date", "2026-05-20"}}));

@@ -151,6 +151,22 @@ TEST_F(TaskListProvidersTest, ListsSelectAndOrderTheirTasks)
     EXPECT_EQ(idsByDay(m_container.read(next7DaysTasksByDateProvider)), next7);
 }
 
+TEST_F(TaskListProvidersTest, AreaListHoldsTheOpenTopLevelTasksFiledInTheArea)
+{
+    auto inArea = [](const char *areaId) { return [=](Task &t) { t.areaId = QString::fromLatin1(areaId); }; };
+    setTasks({
+        makeTask("second", [&](Task &t) { inArea("a1")(t); t.sortOrder = 2; }),
+        makeTask("first", [&](Task &t) { inArea("a1")(t); t.sortOrder = 1; }),
+        makeTask("sub", [&](Task &t) { inArea("a1")(t); t.parentId = QStringLiteral("first"); }),
+        makeTask("done", [&](Task &t) { inArea("a1")(t); t.completedAt = DateTime::utc(2024, 5, 10); }),
+        makeTask("otherArea", inArea("a2")),
+        makeTask("inbox", [](Task &) {}),
+    });
+    EXPECT_EQ(idsOf(m_container.read(areaTasksProvider(QStringLiteral("a1")))), (QStringList{"first", "second"}));
+    // A task with an area is not in the inbox.
+    EXPECT_EQ(idsOf(m_container.read(inboxTasksProvider)), QStringList{"inbox"});
+}
+
 TEST_F(TaskListProvidersTest, UnsectionedListFollowsTheProjectsSections)
 {
     ProviderContainer container(
