@@ -1,7 +1,6 @@
 #include "app/sidebar/nav_providers.h"
 
 #include "core/store/collections/collection_providers.h"
-#include "features/preferences/bool_preference.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/detail/task_count_providers.h"
@@ -10,14 +9,6 @@
 #include <algorithm>
 
 namespace quellory {
-
-const Provider<std::vector<NavDestinationId>> unavailableDestinationsProvider(
-    QStringLiteral("unavailableDestinationsProvider"), [](Ref &ref) {
-        std::vector<NavDestinationId> unavailable;
-        if (!ref.watch(dailyNoteEnabledProvider))
-            unavailable.push_back(NavDestinationId::journal);
-        return unavailable;
-    });
 
 const Provider<std::vector<NavDestinationId>> visibleViewOrderProvider(
     QStringLiteral("visibleViewOrderProvider"), [](Ref &ref) {

@@ -4,6 +4,7 @@
 // counts their badges read.
 
 #include "app/palette/nav_destinations.h"
+#include "features/preferences/bottom_bar_config.h"
 #include "platform/providers/provider_kinds.h"
 
 #include <QString>
@@ -13,8 +14,6 @@
 
 namespace quellory {
 
-// The destinations that cannot be opened now: the journal while the daily note is switched off.
-extern const Provider<std::vector<NavDestinationId>> unavailableDestinationsProvider;
 // The fixed view order less the unavailable destinations.
 extern const Provider<std::vector<NavDestinationId>> visibleViewOrderProvider;
 // The visible view order less the views hidden in the sidebar configuration (today, inbox, scratch

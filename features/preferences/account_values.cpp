@@ -131,6 +131,15 @@ QString formatTimeOfDay(const TimeOfDay &time)
     return QStringLiteral("%1:%2:00").arg(time.hour, 2, 10, QLatin1Char('0')).arg(time.minute, 2, 10, QLatin1Char('0'));
 }
 
+QString eventNoteDestinationFor(const std::optional<QString> &areaId, const std::optional<QString> &projectId)
+{
+    if (projectId && !projectId->isEmpty())
+        return QStringLiteral("project:") + *projectId;
+    if (areaId && !areaId->isEmpty())
+        return QStringLiteral("area:") + *areaId;
+    return QStringLiteral("inbox");
+}
+
 std::optional<QString> readEventNoteDestination(const Json &document)
 {
     if (absent(document, "event_note_destination"))

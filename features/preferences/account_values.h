@@ -45,6 +45,10 @@ std::optional<DeadlineReminderSettings> readDeadlineReminderSettings(const Json 
 // 0 to 7 only, no repeats, ascending, at most the first 4.
 std::vector<int> deadlineDaysBefore(const Json &list);
 
+// The destination of a chosen location: its project when it has one ("project:" + id), else its
+// area ("area:" + id), else "inbox".
+QString eventNoteDestinationFor(const std::optional<QString> &areaId, const std::optional<QString> &projectId);
+
 // "inbox", "area:" + id or "project:" + id.
 extern const NotifierProvider<SyncedPreferenceNotifier<QString>> eventNoteDestinationProvider;
 // Stands behind the task mutations' defaultReminderOffsetsProvider, which the window binds to it.

@@ -59,59 +59,25 @@ const std::vector<const BoolPreferenceProvider *> &allBoolPreferences()
     return all;
 }
 
-bool BoolPreferenceNotifier::build(Ref &ref)
+namespace {
+
+SyncedPreference<bool> syncedBool(const BoolPreference &preference)
 {
-    m_building = true;
-    m_fromDocument.reset();
-    followServerDocument(ref, [this](Ref ref, const Json &document) { onDocument(std::move(ref), document); });
-    m_building = false;
-    if (m_fromDocument)
-        return *m_fromDocument;
-    return readBoolMirror(ref, m_preference.localKey, m_preference.defaultValue);
+    return SyncedPreference<bool>{
+        preference.serverKey,
+        preference.localKey,
+        [preference](const Json &document) { return preference.readServerValue(document); },
+        [preference](Ref &ref) { return readBoolMirror(ref, preference.localKey, preference.defaultValue); },
+        [preference](Ref ref, bool value) { return writeBoolMirror(std::move(ref), preference.localKey, value); },
+        [preference](const bool &value) { return Json{{preference.serverKey.toStdString(), value}}; },
+    };
 }
 
-void BoolPreferenceNotifier::onDocument(Ref ref, const Json &document)
-{
-    const auto value = m_preference.readServerValue(document);
-    if (!value)
-        return;
-    detach(writeBoolMirror(ref, m_preference.localKey, *value), QStringLiteral("BoolPreference.mirror"));
-    if (m_building)
-        m_fromDocument = value;
-    else
-        setState(*value);
-}
+} // namespace
 
-QCoro::Task<> BoolPreferenceNotifier::set(bool value)
+BoolPreferenceNotifier::BoolPreferenceNotifier(BoolPreference preference)
+    : SyncedPreferenceNotifier<bool>(syncedBool(preference)), m_bool(std::move(preference))
 {
-    Ref own = ref();
-    const auto alive = own.aliveToken();
-    const bool previous = state();
-    const BoolPreference preference = m_preference;
-    const std::uint64_t change = m_changes.begin({preference.localKey});
-    setState(value);
-    co_await writeBoolMirror(own, preference.localKey, value);
-    Json patch = Json::object();
-    patch[preference.serverKey.toStdString()] = value;
-    const bool saved = co_await PreferencesSync::saveServerPreferences(own, std::move(patch));
-    if (saved || !alive.isAlive())
-        co_return;
-    // Taken back only while the switch still shows what this change set and nothing changed it since:
-    // a later change, or a document that confirmed another value, stays.
-    if (m_changes.takesBack(change, preference.localKey, state(), value)) {
-        setState(previous);
-        const auto mirrored = readPreferenceMirror<std::optional<bool>>(
-            own, preference.localKey, std::nullopt,
-            [&preference](PreferenceStore &store) -> std::optional<std::optional<bool>> {
-                return store.getBool(preference.localKey);
-            });
-        if (mirrored == value)
-            co_await writeBoolMirror(own, preference.localKey, previous);
-    }
-    if (!alive.isAlive())
-        co_return;
-    offerRetryOfRefusedChange(own, aliveToken(),
-                              [this, value] { detach(set(value), QStringLiteral("BoolPreference.retry")); });
 }
 
 } // namespace quellory

@@ -5,7 +5,7 @@
 // value at once, mirrors it and saves it; a refused save takes it back (unless something changed it
 // since) and offers Retry.
 
-#include "features/preferences/change_rollback.h"
+#include "features/preferences/synced_preference.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"
 
@@ -28,23 +28,14 @@ struct BoolPreference {
     std::optional<bool> readServerValue(const Json &document) const;
 };
 
-class BoolPreferenceNotifier final : public Notifier<bool> {
+class BoolPreferenceNotifier final : public SyncedPreferenceNotifier<bool> {
 public:
-    explicit BoolPreferenceNotifier(BoolPreference preference) : m_preference(std::move(preference)) {}
+    explicit BoolPreferenceNotifier(BoolPreference preference);
 
-    bool build(Ref &ref) override;
-    // Never raises; a refused save rolls back and shows the save-failure toast with Retry.
-    QCoro::Task<> set(bool value);
-
-    const BoolPreference &preference() const { return m_preference; }
+    const BoolPreference &preference() const { return m_bool; }
 
 private:
-    void onDocument(Ref ref, const Json &document);
-
-    BoolPreference m_preference;
-    bool m_building = false;
-    std::optional<bool> m_fromDocument;
-    PreferenceChanges m_changes;
+    BoolPreference m_bool;
 };
 
 using BoolPreferenceProvider = NotifierProvider<BoolPreferenceNotifier>;

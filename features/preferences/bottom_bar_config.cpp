@@ -1,5 +1,6 @@
 #include "features/preferences/bottom_bar_config.h"
 
+#include "features/preferences/bool_preference.h"
 #include "features/preferences/enum_name_list.h"
 #include "features/preferences/preference_scope.h"
 #include "features/preferences/server_preferences.h"
@@ -190,5 +191,27 @@ QCoro::Task<> BottomBarConfigNotifier::addAssistantSlot()
 
 const NotifierProvider<BottomBarConfigNotifier> bottomBarConfigProvider(QStringLiteral("bottomBarConfigProvider"),
                                                                         KeepAlive::yes);
+
+const Provider<std::vector<NavDestinationId>> unavailableDestinationsProvider(
+    QStringLiteral("unavailableDestinationsProvider"), [](Ref &ref) {
+        std::vector<NavDestinationId> unavailable;
+        if (!ref.watch(dailyNoteEnabledProvider))
+            unavailable.push_back(NavDestinationId::journal);
+        return unavailable;
+    });
+
+namespace {
+
+BottomBarSlots watchedSlots(Ref &ref)
+{
+    return bottomBarSlots(ref.watch(bottomBarConfigProvider), ref.watch(unavailableDestinationsProvider));
+}
+
+} // namespace
+
+const Provider<BottomBarOrder> visibleBottomBarSlotsProvider(QStringLiteral("visibleBottomBarSlotsProvider"),
+                                                             [](Ref &ref) { return watchedSlots(ref).shown; });
+const Provider<BottomBarOrder> paddedBottomBarSlotsProvider(QStringLiteral("paddedBottomBarSlotsProvider"),
+                                                            [](Ref &ref) { return watchedSlots(ref).padding; });
 
 } // namespace quellory

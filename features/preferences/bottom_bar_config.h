@@ -67,4 +67,11 @@ private:
 // Kept alive; rebuilt when the signed-in user changes.
 extern const NotifierProvider<BottomBarConfigNotifier> bottomBarConfigProvider;
 
+// The destinations that cannot be opened now: the journal while the daily note is switched off.
+extern const Provider<std::vector<NavDestinationId>> unavailableDestinationsProvider;
+// The bar's slots for the configured order and the unavailable destinations, and which of them
+// were padded in from the default order.
+extern const Provider<BottomBarOrder> visibleBottomBarSlotsProvider;
+extern const Provider<BottomBarOrder> paddedBottomBarSlotsProvider;
+
 } // namespace quellory

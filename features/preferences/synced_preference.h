@@ -30,7 +30,7 @@ template <class T> struct SyncedPreference {
     std::function<Json(const T &value)> patchFor;
 };
 
-template <class T> class SyncedPreferenceNotifier final : public Notifier<T> {
+template <class T> class SyncedPreferenceNotifier : public Notifier<T> {
 public:
     explicit SyncedPreferenceNotifier(SyncedPreference<T> preference) : m_preference(std::move(preference)) {}
 

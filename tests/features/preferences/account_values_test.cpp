@@ -38,6 +38,9 @@ TEST_F(AccountValuesTest, DocumentValuesAreReadByTheirRules)
     EXPECT_EQ(readEventNoteDestination(Json{{"event_note_destination", nullptr}}), QStringLiteral("inbox"));
     EXPECT_EQ(readEventNoteDestination(Json{{"event_note_destination", "project:p1"}}), QStringLiteral("project:p1"));
     EXPECT_EQ(readEventNoteDestination(Json{{"event_note_destination", 4}}), std::nullopt);
+    EXPECT_EQ(eventNoteDestinationFor(QStringLiteral("a1"), QStringLiteral("p1")), QStringLiteral("project:p1"));
+    EXPECT_EQ(eventNoteDestinationFor(QStringLiteral("a1"), std::nullopt), QStringLiteral("area:a1"));
+    EXPECT_EQ(eventNoteDestinationFor(std::nullopt, std::nullopt), QStringLiteral("inbox"));
 
     EXPECT_EQ(readDailyNoteReminderSettings(Json::object()), (DailyNoteReminderSettings{false, {8, 0}}));
     EXPECT_EQ(readDailyNoteReminderSettings(Json{{"daily_note_reminder_enabled", true}, {"daily_note_reminder_time", "21:45:00"}}),

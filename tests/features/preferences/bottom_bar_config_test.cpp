@@ -1,3 +1,4 @@
+#include "features/preferences/bool_preference.h"
 #include "features/preferences/bottom_bar_config.h"
 #include "features/preferences/quick_add_attributes.h"
 #include "tests/features/preferences/preferences_fixture.h"
@@ -70,6 +71,18 @@ TEST_F(BottomBarConfigTest, OrderChangesFollowTheirRules)
     EXPECT_EQ(bottomBarSlots({journal, notes}, {journal}), (BottomBarSlots{{notes, today}, {today}}));
     EXPECT_EQ(bottomBarSlots({journal, goals}, {journal, goals, inbox}), (BottomBarSlots{{today, notes}, {today, notes}}));
     EXPECT_EQ(bottomBarSlots(standard, {}), (BottomBarSlots{standard, {}}));
+}
+
+TEST_F(BottomBarConfigTest, TheSlotsFollowTheDailyNoteSwitch)
+{
+    runToEnd(store->setValue(kOrderKey, QStringLiteral(R"(["journal","notes"])")));
+    signIn(QStringLiteral("U"));
+    EXPECT_EQ(container->read(visibleBottomBarSlotsProvider), (BottomBarOrder{journal, notes}));
+    auto off = container->notifier(dailyNoteEnabledProvider).set(false);
+    settle();
+    runToEnd(std::move(off));
+    EXPECT_EQ(container->read(visibleBottomBarSlotsProvider), (BottomBarOrder{notes, today}));
+    EXPECT_EQ(container->read(paddedBottomBarSlotsProvider), (BottomBarOrder{today}));
 }
 
 TEST_F(BottomBarConfigTest, TheServerCopyReplacesTheLocalOneOnlyWhenItIsUsable)
