@@ -137,20 +137,6 @@ QCoro::Task<> showEveryButton(ProviderContainer *container)
     co_await container->notifier(hiddenQuickAddAttributesProvider).save({});
 }
 
-// Asks first; only a confirmed reset runs, and it is not awaited by the caller's flow.
-QCoro::Task<> confirmThenReset(QPointer<QObject> page, CustomizePageSeams seams, QString title, QString message,
-                               ProviderContainer *container, QCoro::Task<> (*reset)(ProviderContainer *))
-{
-    bool confirmed = false;
-    if (seams.confirmReset)
-        confirmed = co_await seams.confirmReset(std::move(title), std::move(message));
-    if (!confirmed || !page)
-        co_return;
-    if (seams.haptic)
-        seams.haptic();
-    detach(reset(container), QStringLiteral("CustomizePage"));
-}
-
 } // namespace
 
 std::vector<NavDestinationId> unavailableNavDestinations(bool dailyNoteEnabled)
@@ -195,19 +181,57 @@ int reorderDropIndex(int oldIndex, double draggedCentre, double rowHeight, int c
     return slot > oldIndex ? slot + 1 : slot;
 }
 
+CustomizePageModel::CustomizePageModel(ProviderContainer &container, CustomizePageSeams seams, QString resetTitle,
+                                       QString resetMessage, Reset reset, QObject *parent)
+    : QObject(parent), m_container(container), m_seams(std::move(seams)), m_resetTitle(std::move(resetTitle)),
+      m_resetMessage(std::move(resetMessage)), m_reset(reset)
+{
+}
+
+CustomizePageModel::~CustomizePageModel()
+{
+    m_watches.clear();
+}
+
+void CustomizePageModel::requestReset()
+{
+    detach(resetAfterConfirming(), QStringLiteral("CustomizePage"));
+}
+
+QCoro::Task<> CustomizePageModel::resetAfterConfirming()
+{
+    const QPointer<CustomizePageModel> self(this);
+    const CustomizePageSeams seams = m_seams;
+    ProviderContainer *container = &m_container;
+    const Reset reset = m_reset;
+    bool confirmed = false;
+    if (seams.confirmReset)
+        confirmed = co_await seams.confirmReset(m_resetTitle, m_resetMessage);
+    if (!confirmed || !self)
+        co_return;
+    if (seams.haptic)
+        seams.haptic();
+    // Not awaited: the page does not wait for the store.
+    detach(reset(container), QStringLiteral("CustomizePage"));
+}
+
+void CustomizePageModel::back()
+{
+    if (m_seams.go)
+        m_seams.go(QStringLiteral("/settings"));
+}
+
 BottomBarSettingsModel::BottomBarSettingsModel(ProviderContainer &container, CustomizePageSeams seams,
                                                QObject *parent)
-    : QObject(parent), m_container(container), m_seams(std::move(seams))
+    : CustomizePageModel(container, std::move(seams), QStringLiteral("Reset the bottom bar?"),
+                         QStringLiteral("The bar goes back to its default tabs. What you added, removed or "
+                                        "reordered is forgotten, and there is no undo."),
+                         resetBar, parent)
 {
     const auto changed = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(hold(container.listen(bottomBarConfigProvider, changed)));
     m_watches.push_back(hold(container.listen(dailyNoteEnabledProvider, changed)));
     rebuild();
-}
-
-BottomBarSettingsModel::~BottomBarSettingsModel()
-{
-    m_watches.clear();
 }
 
 void BottomBarSettingsModel::rebuild()
@@ -241,36 +265,14 @@ void BottomBarSettingsModel::drop(int oldIndex, double draggedCentre, double row
     reorder(oldIndex, reorderDropIndex(oldIndex, draggedCentre, rowHeight, int(m_rows.pinned.size())));
 }
 
-void BottomBarSettingsModel::requestReset()
-{
-    detach(resetAfterConfirming(), QStringLiteral("BottomBarSettingsPage"));
-}
-
-QCoro::Task<> BottomBarSettingsModel::resetAfterConfirming()
-{
-    return confirmThenReset(this, m_seams, QStringLiteral("Reset the bottom bar?"),
-                            QStringLiteral("The bar goes back to its default tabs. What you added, removed or "
-                                           "reordered is forgotten, and there is no undo."),
-                            &m_container, resetBar);
-}
-
-void BottomBarSettingsModel::back()
-{
-    if (m_seams.go)
-        m_seams.go(QStringLiteral("/settings"));
-}
-
 QuickAddSettingsModel::QuickAddSettingsModel(ProviderContainer &container, CustomizePageSeams seams, QObject *parent)
-    : QObject(parent), m_container(container), m_seams(std::move(seams))
+    : CustomizePageModel(container, std::move(seams), QStringLiteral("Show every button again?"),
+                         QStringLiteral("Every button you hid comes back to the composer. There is no undo."),
+                         showEveryButton, parent)
 {
     m_watches.push_back(hold(container.listen(hiddenQuickAddAttributesProvider,
                                               [this](const auto &, const auto &) { rebuild(); })));
     rebuild();
-}
-
-QuickAddSettingsModel::~QuickAddSettingsModel()
-{
-    m_watches.clear();
 }
 
 void QuickAddSettingsModel::rebuild()
@@ -296,24 +298,6 @@ void QuickAddSettingsModel::toggle(const QString &attribute)
     if (m_seams.haptic)
         m_seams.haptic();
     detach(toggleAttribute(&m_container, *value), QStringLiteral("QuickAddSettingsPage"));
-}
-
-void QuickAddSettingsModel::requestReset()
-{
-    detach(resetAfterConfirming(), QStringLiteral("QuickAddSettingsPage"));
-}
-
-QCoro::Task<> QuickAddSettingsModel::resetAfterConfirming()
-{
-    return confirmThenReset(this, m_seams, QStringLiteral("Show every button again?"),
-                            QStringLiteral("Every button you hid comes back to the composer. There is no undo."),
-                            &m_container, showEveryButton);
-}
-
-void QuickAddSettingsModel::back()
-{
-    if (m_seams.go)
-        m_seams.go(QStringLiteral("/settings"));
 }
 
 } // namespace quellory

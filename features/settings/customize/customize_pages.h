@@ -56,7 +56,40 @@ BottomBarPageRows bottomBarPageRows(const BottomBarOrder &order, const std::vect
 // row's centre in the list, `rowHeight` the distance between rows.
 int reorderDropIndex(int oldIndex, double draggedCentre, double rowHeight, int count);
 
-class BottomBarSettingsModel : public QObject {
+// What both pages share: back to "/settings", and "Reset to defaults", which asks first (the confirm
+// label "Reset", destructive) and only then, after haptic feedback, starts the reset.
+class CustomizePageModel : public QObject {
+    Q_OBJECT
+
+public:
+    ~CustomizePageModel() override;
+
+    Q_INVOKABLE void requestReset();
+    Q_INVOKABLE void back();
+
+    QCoro::Task<> resetAfterConfirming();
+
+signals:
+    void changed();
+
+protected:
+    using Reset = QCoro::Task<> (*)(ProviderContainer *);
+
+    CustomizePageModel(ProviderContainer &container, CustomizePageSeams seams, QString resetTitle,
+                       QString resetMessage, Reset reset, QObject *parent);
+
+    ProviderContainer &m_container;
+    CustomizePageSeams m_seams;
+    // The page's subscriptions; released first when the page goes.
+    std::vector<std::shared_ptr<void>> m_watches;
+
+private:
+    QString m_resetTitle;
+    QString m_resetMessage;
+    Reset m_reset;
+};
+
+class BottomBarSettingsModel : public quellory::CustomizePageModel {
     Q_OBJECT
     Q_PROPERTY(QString pinnedText READ pinnedText NOTIFY changed)
     // Maps of "key" ("enabled-<word>"), "destination" (the stored word), "label", "description",
@@ -67,7 +100,6 @@ class BottomBarSettingsModel : public QObject {
 
 public:
     BottomBarSettingsModel(ProviderContainer &container, CustomizePageSeams seams, QObject *parent = nullptr);
-    ~BottomBarSettingsModel() override;
 
     QString pinnedText() const { return m_rows.pinnedText; }
     QVariantList pinned() const { return m_pinned; }
@@ -80,54 +112,33 @@ public:
     Q_INVOKABLE void reorder(int oldIndex, int dropIndex);
     // The drop of the pinned row at `oldIndex` whose centre was let go at `draggedCentre`.
     Q_INVOKABLE void drop(int oldIndex, double draggedCentre, double rowHeight);
-    Q_INVOKABLE void requestReset();
-    Q_INVOKABLE void back();
-
-    QCoro::Task<> resetAfterConfirming();
-
-signals:
-    void changed();
 
 private:
     void rebuild();
 
-    ProviderContainer &m_container;
-    CustomizePageSeams m_seams;
     BottomBarPageRows m_rows;
     QVariantList m_pinned;
     QVariantList m_padded;
     QVariantList m_available;
-    std::vector<std::shared_ptr<void>> m_watches;
 };
 
-class QuickAddSettingsModel : public QObject {
+class QuickAddSettingsModel : public quellory::CustomizePageModel {
     Q_OBJECT
     // Maps of "attribute" (the stored word), "title", "description", "icon" (glyph text) and "shown".
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
 
 public:
     QuickAddSettingsModel(ProviderContainer &container, CustomizePageSeams seams, QObject *parent = nullptr);
-    ~QuickAddSettingsModel() override;
 
     QVariantList rows() const { return m_rows; }
 
     // Haptic feedback, then QuickAddAttributes.toggle: a hidden button shows again, a shown one hides.
     Q_INVOKABLE void toggle(const QString &attribute);
-    Q_INVOKABLE void requestReset();
-    Q_INVOKABLE void back();
-
-    QCoro::Task<> resetAfterConfirming();
-
-signals:
-    void changed();
 
 private:
     void rebuild();
 
-    ProviderContainer &m_container;
-    CustomizePageSeams m_seams;
     QVariantList m_rows;
-    std::vector<std::shared_ptr<void>> m_watches;
 };
 
 } // namespace quellory

@@ -50,6 +50,20 @@ QString rowTitle(StandInWindow &window, int row)
     return title ? title->property("text").toString() : QString();
 }
 
+// Scrolls the page's list so that `name` is in view, as a user's wheel would, and answers it.
+QQuickItem *scrolledTo(StandInWindow &window, const QString &name,
+                       const QString &listName = QStringLiteral("customizeList"))
+{
+    QQuickItem *list = window.shownItem(listName);
+    QQuickItem *item = window.shownItem(name);
+    if (!list || !item)
+        return nullptr;
+    const double top = item->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
+    list->setProperty("contentY", std::max(0.0, top - 200));
+    QTest::qWait(100);
+    return item;
+}
+
 TEST(SettingsPagesWindowTest, TheTrashRestoresDeletesAndEmptiesAsAUserAsks)
 {
     StandInWindow window;
@@ -58,7 +72,11 @@ TEST(SettingsPagesWindowTest, TheTrashRestoresDeletesAndEmptiesAsAUserAsks)
     trashRow(window, "notes", "n-old", "Old list");
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
-    window.context->router()->push(QStringLiteral("/settings/trash"));
+    // From the settings home's "Trash" row.
+    window.context->router()->go(QStringLiteral("/settings"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("trashRow")) != nullptr; }));
+    QTest::qWait(300); // laid out
+    window.click(scrolledTo(window, QStringLiteral("trashRow"), QStringLiteral("settingsHomeList")));
     ASSERT_TRUE(waitUntil([&] {
         ArchivedPageModel *page = shownTrash(window);
         return page && page->state() == u"loaded" && window.shownItem(QStringLiteral("archivedRow2"));
@@ -156,19 +174,6 @@ void confirmDialog(StandInWindow &window)
     QQuickItem *confirm = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (confirm = window.shownItem(QStringLiteral("dialogButton_confirm"))) != nullptr; }));
     window.click(confirm);
-}
-
-// Scrolls the customize page so that `name` is in view, as a user's wheel would, and answers it.
-QQuickItem *scrolledTo(StandInWindow &window, const QString &name)
-{
-    QQuickItem *list = window.shownItem(QStringLiteral("customizeList"));
-    QQuickItem *item = window.shownItem(name);
-    if (!list || !item)
-        return nullptr;
-    const double top = item->mapToItem(list->property("contentItem").value<QQuickItem *>(), QPointF(0, 0)).y();
-    list->setProperty("contentY", std::max(0.0, top - 200));
-    QTest::qWait(100);
-    return item;
 }
 
 // Presses on `item`, moves down by `distance` in steps and lets go.

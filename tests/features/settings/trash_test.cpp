@@ -135,6 +135,12 @@ TEST_F(TrashServiceTest, RestoringANoteBringsItBackAndTakesOnlyThatItemOffTheLis
     const TrashList listed = loaded();
     ASSERT_EQ(ids(listed), (QStringList{QStringLiteral("tag:same"), QStringLiteral("note:same")}));
     EXPECT_EQ(listed.back().title, QStringLiteral("Meeting notes"));
+    QStringList lists;
+    for (const auto &request : m_service.requestLog()) {
+        if (request.method == u"GET" && request.path == u"/trash")
+            lists << request.query;
+    }
+    EXPECT_EQ(lists, QStringList{QStringLiteral("limit=500")});
 
     runToEnd(container().notifier(trashProvider).restore(listed.back()));
     EXPECT_EQ(ids(container().read(trashProvider).value()), QStringList{QStringLiteral("tag:same")});

@@ -9,6 +9,13 @@
 
 namespace quellory {
 
+struct CustomizePageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CustomizePageModel)
+    QML_NAMED_ELEMENT(CustomizePageModel)
+    QML_UNCREATABLE("The shared part of the customize pages' models")
+};
+
 struct BottomBarSettingsModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::BottomBarSettingsModel)
