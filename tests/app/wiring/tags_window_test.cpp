@@ -62,6 +62,16 @@ TEST(TagsWindowTest, ATagRowsMenuDeletesWithUndoAndLeadsToAllTags)
         << "Undo brings the row back";
     EXPECT_TRUE(window.service.entities().current(QStringLiteral("tags"), window.adaId, home));
 
+    // "Rename…" opens the editor on the tag.
+    const int renameMenu = openTagMenu(window, work);
+    overlays.closeWithValue(renameMenu, QStringLiteral("edit"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagNameField")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("tagNameField"))->property("text").toString(), QStringLiteral("Work"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("tagEditorTitle"))->property("text").toString(), QStringLiteral("Edit tag"));
+    const int editor = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("tagEditorCancel")));
+    EXPECT_TRUE(waitUntil([&] { return overlays.topId() != editor; }));
+
     // "Manage tags" leads to all tags; a menu answered after its tag went elsewhere does nothing.
     overlays.closeWithValue(openTagMenu(window, work), QStringLiteral("manage"));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tags"); }));
