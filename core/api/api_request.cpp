@@ -16,4 +16,20 @@ QCoro::Task<Response> sendApiRequest(std::shared_ptr<HttpClient> client, Request
     throw *mapped;
 }
 
+RequestOptions apiRequest(HttpMethod method, QString path, std::optional<Json> body)
+{
+    RequestOptions options;
+    options.method = method;
+    options.path = std::move(path);
+    if (body)
+        options.body = JsonBody{std::move(*body)};
+    return options;
+}
+
+QCoro::Task<Json> sendApiRequestForJson(std::shared_ptr<HttpClient> client, RequestOptions options)
+{
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    co_return response.json();
+}
+
 } // namespace quellory

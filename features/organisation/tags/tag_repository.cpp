@@ -28,26 +28,10 @@ Json textList(const QStringList &ids)
     return list;
 }
 
-RequestOptions requestOf(HttpMethod method, QString path, std::optional<Json> body = std::nullopt)
-{
-    RequestOptions options;
-    options.method = method;
-    options.path = std::move(path);
-    if (body)
-        options.body = JsonBody{std::move(*body)};
-    return options;
-}
-
 QCoro::Task<Response> send(std::shared_ptr<HttpClient> client, RequestOptions options)
 {
     Response response = co_await sendApiRequest(std::move(client), std::move(options));
     co_return response;
-}
-
-QCoro::Task<Json> sendForBody(std::shared_ptr<HttpClient> client, RequestOptions options)
-{
-    const Response response = co_await send(std::move(client), std::move(options));
-    co_return response.json();
 }
 
 Tag readTag(const Json &answer, const QString &label)
@@ -67,14 +51,14 @@ Tag storeTag(const QPointer<EntityCache> &cache, const Json &answer, const QStri
 
 QCoro::Task<Tag> fetchTag(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id)
 {
-    const Json answer = co_await sendForBody(client, requestOf(HttpMethod::get, tagPath(id)));
+    const Json answer = co_await sendApiRequestForJson(client, apiRequest(HttpMethod::get, tagPath(id)));
     co_return storeTag(cache, answer, QStringLiteral("TagRepository.getTag"));
 }
 
 QCoro::Task<TagContents> fetchContents(std::shared_ptr<HttpClient> client, QString id)
 {
-    const Json answer = co_await sendForBody(
-        client, requestOf(HttpMethod::get, QStringLiteral("/search/tag-contents/") + encodePathSegment(id)));
+    const Json answer = co_await sendApiRequestForJson(
+        client, apiRequest(HttpMethod::get, QStringLiteral("/search/tag-contents/") + encodePathSegment(id)));
     co_return decodeApiObject(
         answer, [](const Json &row) { return fromJson<TagContents>(row); },
         QStringLiteral("TagRepository.getTagContents"));
@@ -87,7 +71,7 @@ QCoro::Task<Tag> postTag(std::shared_ptr<HttpClient> client, QPointer<EntityCach
     options.method = HttpMethod::post;
     options.path = kTagsPath;
     options.body = JsonBody{createTagBody(request)};
-    const Json answer = co_await sendForBody(client, std::move(options));
+    const Json answer = co_await sendApiRequestForJson(client, std::move(options));
     co_return storeTag(cache, answer, QStringLiteral("TagRepository.createTag"));
 }
 
@@ -107,7 +91,7 @@ QCoro::Task<Tag> putTag(std::shared_ptr<HttpClient> client, QPointer<EntityCache
         if (row && row->is_object() && row->contains("version") && row->at("version").is_number())
             request.expectedVersion = static_cast<qint64>(row->at("version").get<double>());
     }
-    const Json answer = co_await sendForBody(client, requestOf(HttpMethod::put, tagPath(id), updateTagBody(request)));
+    const Json answer = co_await sendApiRequestForJson(client, apiRequest(HttpMethod::put, tagPath(id), updateTagBody(request)));
     co_return storeTag(cache, answer, QStringLiteral("TagRepository.updateTag"), id);
 }
 
@@ -116,7 +100,7 @@ QCoro::Task<> putEntityTags(std::shared_ptr<HttpClient> client, TaggableEntityTy
 {
     Json body = Json::object();
     body["tag_ids"] = textList(tagIds);
-    co_await send(client, requestOf(HttpMethod::put,
+    co_await send(client, apiRequest(HttpMethod::put,
                                     kTagsPath + QLatin1Char('/') + enumJsonWord(kind) + QLatin1Char('/') +
                                         encodePathSegment(entityId),
                                     std::move(body)));
@@ -124,7 +108,7 @@ QCoro::Task<> putEntityTags(std::shared_ptr<HttpClient> client, TaggableEntityTy
 
 QCoro::Task<> postNoteTag(std::shared_ptr<HttpClient> client, QString noteId, QString tagId)
 {
-    co_await send(client, requestOf(HttpMethod::post, kTagsPath + QStringLiteral("/note/") +
+    co_await send(client, apiRequest(HttpMethod::post, kTagsPath + QStringLiteral("/note/") +
                                                           encodePathSegment(noteId) + QLatin1Char('/') +
                                                           encodePathSegment(tagId)));
 }
@@ -147,7 +131,7 @@ QCoro::Task<> dropLinks(QPointer<EntityCache> cache, QSet<QString> tagIds)
 
 QCoro::Task<> removeTag(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id)
 {
-    co_await send(client, requestOf(HttpMethod::del, tagPath(id)));
+    co_await send(client, apiRequest(HttpMethod::del, tagPath(id)));
     if (cache)
         cache->removeRow(kTagKind, id);
     co_await dropLinks(cache, QSet<QString>{id});
@@ -168,7 +152,7 @@ QCoro::Task<std::optional<Tag>> cachedTag(QPointer<EntityCache> cache, QString i
 QCoro::Task<Tag> postRestore(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id)
 {
     const Json answer =
-        co_await sendForBody(client, requestOf(HttpMethod::post, tagPath(id) + QStringLiteral("/restore")));
+        co_await sendApiRequestForJson(client, apiRequest(HttpMethod::post, tagPath(id) + QStringLiteral("/restore")));
     co_return storeTag(cache, answer, QStringLiteral("TagRepository.restoreTag"));
 }
 
@@ -178,7 +162,7 @@ QCoro::Task<MergeTagsResponse> postMerge(std::shared_ptr<HttpClient> client, QPo
     Json body = Json::object();
     body["source_tag_ids"] = textList(sourceIds);
     const Response response = co_await send(
-        client, requestOf(HttpMethod::post, tagPath(targetId) + QStringLiteral("/merge"), std::move(body)));
+        client, apiRequest(HttpMethod::post, tagPath(targetId) + QStringLiteral("/merge"), std::move(body)));
     const Json answer = response.json();
     MergeTagsResponse merged = readMergeReply(answer, responseIdempotencyApplied(response));
     if (cache) {
@@ -197,7 +181,7 @@ QCoro::Task<> postReorder(std::shared_ptr<HttpClient> client, QStringList ids)
 {
     Json body = Json::object();
     body["tag_ids"] = textList(ids);
-    co_await send(client, requestOf(HttpMethod::post, kTagsPath + QStringLiteral("/reorder"), std::move(body)));
+    co_await send(client, apiRequest(HttpMethod::post, kTagsPath + QStringLiteral("/reorder"), std::move(body)));
 }
 
 } // namespace

@@ -62,6 +62,16 @@ TEST(TagsWindowTest, ATagRowsMenuDeletesWithUndoAndLeadsToAllTags)
         << "Undo brings the row back";
     EXPECT_TRUE(window.service.entities().current(QStringLiteral("tags"), window.adaId, home));
 
+    // "Rename…" opens the editor on the tag.
+    const int renameMenu = openTagMenu(window, work);
+    overlays.closeWithValue(renameMenu, QStringLiteral("edit"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagNameField")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("tagNameField"))->property("text").toString(), QStringLiteral("Work"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("tagEditorTitle"))->property("text").toString(), QStringLiteral("Edit tag"));
+    const int editor = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("tagEditorCancel")));
+    EXPECT_TRUE(waitUntil([&] { return overlays.topId() != editor; }));
+
     // "Manage tags" leads to all tags; a menu answered after its tag went elsewhere does nothing.
     overlays.closeWithValue(openTagMenu(window, work), QStringLiteral("manage"));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tags"); }));
@@ -170,6 +180,45 @@ TEST(TagsWindowTest, TheTagsPageSearchesCreatesAndMerges)
     saveThemeShots(window, QStringLiteral("tag-page"), 1280);
     window.click(window.shownItem(QStringLiteral("tagItem_t1")));
     EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/tags/") + work; })) << "the item opens";
+}
+
+// In the custom order the rows move with Alt+Down and are stored in that order; the Delete key
+// deletes the focused row's tag at once, with Undo.
+TEST(TagsWindowTest, TheKeyboardReordersAndDeletesInTheCustomOrder)
+{
+    StandInWindow window;
+    const QString first = QString::fromStdString(window.service.entities()
+                                                     .create(QStringLiteral("tags"), window.adaId,
+                                                             {{"name", "First"}, {"sort_order", 0}, {"usage_count", 1}})
+                                                     .at("id")
+                                                     .get<std::string>());
+    const QString second = QString::fromStdString(window.service.entities()
+                                                      .create(QStringLiteral("tags"), window.adaId,
+                                                              {{"name", "Second"}, {"sort_order", 1}, {"usage_count", 2}})
+                                                      .at("id")
+                                                      .get<std::string>());
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/tags"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagRow_") + first) != nullptr; }));
+
+    OverlayStack &overlays = window.overlays();
+    overlays.closeWithValue(openOverlay(window, QStringLiteral("tagsSortButton")), QStringLiteral("manual"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagReorderHandle_") + first) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("tagActions_") + first)) << "no actions button in the custom order";
+
+    window.shownItem(QStringLiteral("tagRow_") + first)->forceActiveFocus();
+    window.press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] {
+        return window.service.entities().get(QStringLiteral("tags"), window.adaId, second).at("sort_order") == 0 &&
+               window.service.entities().get(QStringLiteral("tags"), window.adaId, first).at("sort_order") == 1;
+    }));
+
+    window.shownItem(QStringLiteral("tagRow_") + second)->forceActiveFocus();
+    window.press(Qt::Key_Delete);
+    EXPECT_TRUE(waitUntil([&] { return !window.service.entities().current(QStringLiteral("tags"), window.adaId, second); }));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    EXPECT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->message == QStringLiteral("Deleted \"Second\""); }));
 }
 
 // A tag's page for a tag the list does not know shows "#Tag" until its contents name it; a failed
