@@ -79,12 +79,27 @@ ApplicationWindow {
         }
     }
 
+    // The pages outside the frame, under their plain title strip.
     Item {
-        id: barePages
-
         objectName: "barePages"
         anchors.fill: parent
         visible: !!root.pageStack && !root.windowContext.shellShown
+
+        PlainWindowTitleBar {
+            id: plainTitleBar
+
+            width: parent.width
+            frame: root.windowContext.shellFrame as ShellFrameModel
+            theme: root.windowContext.theme
+        }
+
+        Item {
+            id: barePages
+
+            y: plainTitleBar.height
+            width: parent.width
+            height: parent.height - plainTitleBar.height
+        }
     }
 
     ShellFrame {

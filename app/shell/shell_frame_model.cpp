@@ -92,17 +92,27 @@ bool ShellFrameModel::isWindowDragAt(double x) const
 
 bool ShellFrameModel::beginWindowDrag(double x)
 {
+    return isWindowDragAt(x) && beginPlainBarDrag();
+}
+
+bool ShellFrameModel::toggleWindowMaximized(double x)
+{
+    return isWindowDragAt(x) && togglePlainBarMaximized();
+}
+
+bool ShellFrameModel::beginPlainBarDrag()
+{
     const WindowControls controls = windowControls();
-    if (!isWindowDragAt(x) || !controls.startMove)
+    if (!controls.startMove)
         return false;
     controls.startMove();
     return true;
 }
 
-bool ShellFrameModel::toggleWindowMaximized(double x)
+bool ShellFrameModel::togglePlainBarMaximized()
 {
     const WindowControls controls = windowControls();
-    if (!isWindowDragAt(x) || !controls.toggleMaximized)
+    if (!controls.toggleMaximized)
         return false;
     controls.toggleMaximized();
     return true;

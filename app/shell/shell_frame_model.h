@@ -90,6 +90,9 @@ public:
     // answers whether it did.
     Q_INVOKABLE bool beginWindowDrag(double x);
     Q_INVOKABLE bool toggleWindowMaximized(double x);
+    // The plain title bar above the pages outside the frame: all of it moves and maximises the window.
+    Q_INVOKABLE bool beginPlainBarDrag();
+    Q_INVOKABLE bool togglePlainBarMaximized();
 
     // The title strip's toggle; does nothing in focus mode, where the strip offers none.
     Q_INVOKABLE void toggleSidebar();

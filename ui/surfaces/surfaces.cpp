@@ -48,9 +48,18 @@ QVariantList choiceMenuRows(const QList<ChoiceMenuItem> &items, const std::optio
                                 {QStringLiteral("icon"), item.icon},
                                 {QStringLiteral("destructive"), item.destructive},
                                 {QStringLiteral("iconColor"), item.iconColor.value_or(QString())},
-                                {QStringLiteral("selected"), selectedValue && *selectedValue == item.value}});
+                                {QStringLiteral("selected"),
+                                 !item.divider && selectedValue && *selectedValue == item.value},
+                                {QStringLiteral("divider"), item.divider}});
     }
     return rows;
+}
+
+ChoiceMenuItem choiceMenuDivider()
+{
+    ChoiceMenuItem divider;
+    divider.divider = true;
+    return divider;
 }
 
 Surfaces::Surfaces(OverlayStack *stack, Theme *theme, QObject *parent)

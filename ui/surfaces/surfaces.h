@@ -51,7 +51,12 @@ struct ChoiceMenuItem {
     QString icon; // the glyph as text in the theme's icon font; empty: no icon
     bool destructive = false;
     std::optional<QString> iconColor;
+    // A 16-px line between entries: never chosen, nothing else of it is shown.
+    bool divider = false;
 };
+
+// The line that separates two entries of a menu.
+ChoiceMenuItem choiceMenuDivider();
 
 struct StyledMenuEntry {
     QVariant value;

@@ -111,10 +111,14 @@ Rectangle {
                 maximumLineCount: 1
             }
 
+            // The 18-px glyph with 8 px around it.
             IconButton {
                 id: collapseButton
 
                 objectName: "collapseButton"
+                width: 34
+                height: 34
+                radius: 8
                 anchors.right: parent.right
                 anchors.rightMargin: 10
                 anchors.verticalCenter: logo.verticalCenter

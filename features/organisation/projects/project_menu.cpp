@@ -241,7 +241,9 @@ QList<ChoiceMenuItem> projectMenuEntries(bool favorite)
     const QString star = favorite ? iconForStoredCodePoint(QStringLiteral("58877")).text() : materialIconText(0xE5F9);
     return {{kToggleFavorite, favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites"),
              star, false, std::nullopt},
+            choiceMenuDivider(),
             {kEdit, QStringLiteral("Edit"), materialIconText(0xF030F), false, std::nullopt},
+            choiceMenuDivider(),
             {kDelete, QStringLiteral("Delete"), materialIconText(0xE1BB), true, std::nullopt}};
 }
 

@@ -212,6 +212,12 @@ TEST_F(ShellFrameModelTest, TitleStripDragsAndDoubleClicksReachTheWindowOnlyOver
     EXPECT_TRUE(model.toggleWindowMaximized(20 + kTitleStripExpandGap + kTitleStripExpandButtonWidth));
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(toggles, 2);
+
+    // Over the pages outside the frame the whole plain bar is a drag area.
+    EXPECT_TRUE(model.beginPlainBarDrag());
+    EXPECT_TRUE(model.togglePlainBarMaximized());
+    EXPECT_EQ(moves, 2);
+    EXPECT_EQ(toggles, 3);
 }
 
 TEST_F(ShellFrameModelTest, TitleStripOverAMissingWindowIsHarmless)

@@ -116,7 +116,8 @@ protected:
     {
         QStringList labels;
         for (const auto &item : m_menu)
-            labels << item.label + (item.destructive ? QStringLiteral(" (destructive)") : QString());
+            labels << (item.divider ? QStringLiteral("—")
+                                    : item.label + (item.destructive ? QStringLiteral(" (destructive)") : QString()));
         return labels;
     }
 
@@ -138,7 +139,8 @@ protected:
 TEST_F(ProjectRowMenuTest, TheFavouriteEntryFollowsTheStateAndDismissingOrLeavingChangesNothing)
 {
     EXPECT_EQ(choose("p1", std::nullopt), std::nullopt);
-    EXPECT_EQ(menuLabels(), (QStringList{"Add to favorites", "Edit", "Delete (destructive)"}));
+    EXPECT_EQ(menuLabels(), (QStringList{"Add to favorites", "—", "Edit", "—", "Delete (destructive)"}))
+        << "a divider between each two entries";
     EXPECT_TRUE(writesSent().isEmpty());
 
     choose("s1", QStringLiteral("toggle_favorite"));

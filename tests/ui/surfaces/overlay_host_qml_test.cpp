@@ -193,6 +193,21 @@ TEST_F(OverlayHostQmlTest, ChoiceMenuDrawsItsRowsAndAnswersTheClickedOne)
     QCoreApplication::processEvents();
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_EQ(QCoro::waitFor(dismissed), std::nullopt);
+
+    // A divider between two entries is a 16-px line that a click does not choose.
+    auto divided =
+        surfaces.showChoiceMenu(AnchorRect(100, 100, 0, 0), {items[0], choiceMenuDivider(), items[1]});
+    QCoreApplication::processEvents();
+    QQuickItem *line = item("choiceMenuDivider");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->height(), 16);
+    EXPECT_GT(line->mapToScene(QPointF()).y(), item("choiceMenuRow_edit")->mapToScene(QPointF()).y());
+    EXPECT_LT(line->mapToScene(QPointF()).y(), item("choiceMenuRow_delete")->mapToScene(QPointF()).y());
+    clickOn(line);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(item("choiceMenuRow_edit")) << "the menu stays open";
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(QCoro::waitFor(divided), std::nullopt);
 }
 
 TEST_F(OverlayHostQmlTest, StyledMenuAnswersAnEnabledEntryOnly)

@@ -46,20 +46,33 @@ Column {
             required property var modelData
             readonly property color ink: modelData.destructive ? menu.theme.accent : menu.theme.ink
 
-            objectName: "choiceMenuRow_" + modelData.value
+            readonly property bool divider: modelData.divider === true
+
+            objectName: row.divider ? "choiceMenuDivider" : "choiceMenuRow_" + modelData.value
             width: menu.width
-            height: Math.max(44, menu.content.rowHeight ?? 44)
-            color: mouse.containsMouse ? menu.theme.hoverOverlay : "transparent"
+            height: row.divider ? 16 : Math.max(44, menu.content.rowHeight ?? 44)
+            color: mouse.containsMouse && !row.divider ? menu.theme.hoverOverlay : "transparent"
             Accessible.role: Accessible.Button
             Accessible.name: modelData.label
             Accessible.selected: modelData.selected
+            Accessible.ignored: row.divider
+
+            // A divider row: only its line shows, and it takes no click.
+            Rectangle {
+                visible: row.divider
+                x: 8
+                width: row.width - 16
+                height: 1
+                anchors.verticalCenter: parent.verticalCenter
+                color: menu.theme.divider
+            }
 
             Text {
                 id: icon
 
                 x: 16
                 width: visible ? 16 : 0
-                visible: row.modelData.icon !== ""
+                visible: !row.divider && row.modelData.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.modelData.icon
                 textFormat: Text.PlainText
@@ -100,6 +113,7 @@ Column {
                 id: mouse
 
                 anchors.fill: parent
+                enabled: !row.divider
                 hoverEnabled: true
                 onClicked: menu.stack.closeWithValue(menu.overlayId, row.modelData.value)
             }

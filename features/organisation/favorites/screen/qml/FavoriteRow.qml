@@ -71,7 +71,8 @@ FocusableListRow {
         Behavior on scale {
             enabled: !row.theme.reducedMotion
 
-            SpringAnimation { mass: 1; spring: 200 / 20; damping: 20 / 40; epsilon: 0.001 }
+            // The lift: a quick spring of mass 1 that settles without bouncing.
+            SpringAnimation { mass: 1; spring: 10; damping: 0.5; epsilon: 0.001 }
         }
 
         MouseArea {
