@@ -6,6 +6,7 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
+#include "features/preferences/privacy_toggle.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "ui/theme/theme.h"
@@ -141,6 +142,15 @@ TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirs
     click("dialogButton_confirm");
     EXPECT_TRUE(waitUntil([&] { return shown("manageKnowledgeRow") && shown("actionPermissionsRow"); }));
     EXPECT_TRUE(waitUntil([&] { return window.service.preferences().document(window.adaId).value("ai_enabled", false); }));
+
+    // With the assistant on, its privacy switches show; People (off at first, marked Sensitive) turns on
+    // and stays on once the service took it.
+    ASSERT_TRUE(waitUntil([&] { return shown("aiPrivacySection"); }));
+    EXPECT_FALSE(window.context->providers().read(aiIncludePeopleProvider));
+    clickRow("privacySwitch_People");
+    EXPECT_TRUE(waitUntil([&] { return window.context->providers().read(aiIncludePeopleProvider); }));
+    window.settleRequests();
+    EXPECT_TRUE(window.context->providers().read(aiIncludePeopleProvider));
 }
 
 TEST_F(SettingsHomeWindowTest, TheThemeIsStoredAndARowPushesItsPageWithBackReturningHome)
