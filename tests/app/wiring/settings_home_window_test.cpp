@@ -9,7 +9,9 @@
 #include "features/preferences/privacy_toggle.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
+#include "ui/links/external_link.h"
 #include "ui/theme/theme.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QDir>
 
@@ -20,10 +22,22 @@ namespace {
 
 using namespace testing;
 
+class RecordingOpener final : public UrlLauncher {
+public:
+    bool launch(const QUrl &url) override
+    {
+        opened << url.toString();
+        return opens;
+    }
+    bool opens = true;
+    QStringList opened;
+};
+
 class SettingsHomeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        window.shellServices.urlLauncher = opener;
         ASSERT_TRUE(window.boot());
         window.context->window()->resize(1280, 800);
         ASSERT_TRUE(window.signIn());
@@ -60,6 +74,7 @@ protected:
             << window.location().toStdString();
     }
 
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
     StandInWindow window;
 };
 
@@ -132,6 +147,10 @@ TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirs
                     ->property("text")
                     .toString()
                     .startsWith(QStringLiteral("Quellory will send your tasks, notes, knowledge and calendar events")));
+    // "See who receives your data" opens the providers' page and asks again.
+    click("dialogButton_providers");
+    EXPECT_TRUE(waitUntil([&] { return opener->opened == QStringList{QStringLiteral("https://getquellory.app/subprocessors.html")}; }));
+    ASSERT_TRUE(waitUntil([&] { return shown("dialogButton_cancel"); }));
     click("dialogButton_cancel");
     EXPECT_TRUE(waitUntil([&] { return !shown("dialogButton_cancel"); }));
     EXPECT_FALSE(shown("manageKnowledgeRow"));
@@ -163,6 +182,17 @@ TEST_F(SettingsHomeWindowTest, TheThemeIsStoredAndARowPushesItsPageWithBackRetur
         window.context->providers().read(sessionPreferencesProvider));
     ASSERT_TRUE(store);
     EXPECT_EQ(store->getString(QStringLiteral("theme_mode")), QStringLiteral("dark"));
+
+    // Outside pages go to the system's opener; a refusal says so.
+    clickRow("contactSupportRow");
+    EXPECT_EQ(opener->opened.value(0), QStringLiteral("mailto:support@getquellory.app"));
+    opener->opens = false;
+    clickRow("privacyPolicyRow");
+    EXPECT_EQ(opener->opened.value(1), QStringLiteral("https://getquellory.app/privacy.html"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto toast = window.context->providers().read(toastControllerProvider);
+        return toast && toast->message == QStringLiteral("Could not open that link.");
+    }));
 
     clickRow("trashRow");
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings/trash"); }));
