@@ -30,7 +30,8 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/tasks/today", PageView::today, true, "Today"},
         {"/tasks/inbox", PageView::placeholder, true, "Inbox"},
         {"/notes", PageView::placeholder, true, "Notes"},
-        {"/settings/sidebar", PageView::placeholder, true, "Sidebar Settings"},
+        {"/settings", PageView::settingsHome, true, "Settings"},
+        {"/settings/sidebar", PageView::sidebarSettings, true, "Sidebar Settings"},
         {"/profile/sessions", PageView::placeholder, true, "Sessions"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
@@ -52,6 +53,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::splash, "splash"},   {PageView::login, "login"},
         {PageView::registration, "register"}, {PageView::today, "today"},
         {PageView::welcome, "welcome"},   {PageView::welcomeReplay, "welcomeReplay"},
+        {PageView::settingsHome, "settingsHome"}, {PageView::sidebarSettings, "sidebarSettings"},
         {PageView::placeholder, "placeholder"},
     };
     for (const auto &[view, name] : names)
