@@ -5,6 +5,7 @@
 #include "core/time/date_labels.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
 #include "features/tasks/parsing/title_parsing_settings.h"
+#include "tests/features/settings/memory_title_parsing_store.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
 #include "tests/support/qml_items.h"
@@ -27,21 +28,6 @@ Q_IMPORT_QML_PLUGIN(Quellory_Settings_HomePlugin)
 
 namespace quellory {
 namespace {
-
-class BlockStore final : public TitleParsingPreferenceStore {
-public:
-    QCoro::Task<std::optional<QString>> read(QString key, QString) override
-    {
-        const auto found = values.find(key);
-        co_return found == values.end() ? std::nullopt : std::optional(found->second);
-    }
-    QCoro::Task<> write(QString key, QString value, QString) override
-    {
-        values[key] = value;
-        co_return;
-    }
-    std::map<QString, QString> values;
-};
 
 const char *const blockQml = R"(
 import QtQuick
@@ -66,7 +52,7 @@ TEST(TitleParsingBlockQml, TurningParsingOffHidesEverythingBelowTheSwitchAtOnce)
 {
     setUses24HourClockSource([] { return true; });
     SystemScheduler scheduler;
-    auto store = std::make_shared<BlockStore>();
+    auto store = std::make_shared<testing::MemoryTitleParsingStore>();
     store->values[QStringLiteral("title_parsing_week_ends_on")] = QStringLiteral("6");
     ProviderContainer container(scheduler,
                                 {titleParsingPreferenceStoreProvider.overrideWithValue(
