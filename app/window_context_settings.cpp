@@ -10,6 +10,7 @@
 #include "features/settings/home/assistant_consent.h"
 #include "platform/async/detach.h"
 #include "features/settings/home/settings_home_model.h"
+#include "features/settings/home/settings_links.h"
 #include "features/settings/home/sidebar_settings_model.h"
 #include "features/settings/home/title_parsing_settings_model.h"
 #include "platform/async/shared_future.h"
@@ -27,21 +28,29 @@ namespace quellory {
 namespace {
 
 // The consent question: what is sent, then "Not now" and "Allow"; any other close counts as "Not now".
-QCoro::Task<bool> askAssistantConsent(QPointer<Surfaces> surfaces, AiDataKinds kinds)
+// "See who receives your data" opens the service providers' page and asks again.
+QCoro::Task<bool> askAssistantConsent(QPointer<Surfaces> surfaces, AiDataKinds kinds,
+                                      std::function<void()> showServiceProviders)
 {
-    if (!surfaces)
-        co_return false;
     QStringList paragraphs{assistantDataSentence(includedAiDataPhrase(kinds))};
     for (const char *paragraph : kAssistantConsentParagraphs)
         paragraphs.append(QString::fromLatin1(paragraph));
     AlertDialogContent content;
     content.title = QString::fromLatin1(kAssistantConsentTitle);
     content.message = paragraphs.join(QStringLiteral("\n\n"));
-    content.buttons = {DialogButton{QStringLiteral("Not now"), QStringLiteral("cancel"), false, false, true},
-                       DialogButton{QStringLiteral("Allow"), QStringLiteral("confirm"), true}};
-    content.focusedButton = 1;
-    const OverlayResult result = co_await surfaces->showAppDialog(content.toSurfaceContent());
-    co_return isConfirmed(result);
+    const QString providers = QStringLiteral("providers");
+    content.buttons = {DialogButton{QStringLiteral("See who receives your data"), providers, providers, false, true},
+                       DialogButton{QStringLiteral("Not now"), QStringLiteral("cancel"), false, false, true},
+                       DialogButton{QStringLiteral("Allow"), QStringLiteral("confirm"), true, true}};
+    content.focusedButton = 2;
+    while (surfaces) {
+        const OverlayResult result = co_await surfaces->showAppDialog(content.toSurfaceContent());
+        if (!result || result->typeId() != QMetaType::QString || result->toString() != providers)
+            co_return isConfirmed(result);
+        if (showServiceProviders)
+            showServiceProviders();
+    }
+    co_return false;
 }
 
 } // namespace
@@ -111,7 +120,12 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
         if (self)
             self->storeThemeMode(themeModeFromPreference(mode));
     };
-    seams.askAssistantConsent = [surfaces](const AiDataKinds &kinds) { return askAssistantConsent(surfaces, kinds); };
+    seams.askAssistantConsent = [self, surfaces](const AiDataKinds &kinds) {
+        return askAssistantConsent(surfaces, kinds, [self] {
+            if (self && self->m_providers && !self->m_providers->isDisposed())
+                openExternalLink(*self->m_providers, QString::fromLatin1(kServiceProvidersAddress));
+        });
+    };
     seams.addAssistantToBottomBar = [self] {
         if (self && self->m_providers && !self->m_providers->isDisposed())
             detach(self->m_providers->notifier(bottomBarConfigProvider).addAssistantSlot(),

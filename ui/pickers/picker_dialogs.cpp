@@ -31,12 +31,13 @@ QCoro::Task<std::optional<QDate>> showDateDialog(QPointer<Surfaces> surfaces, Da
     co_return day;
 }
 
-QCoro::Task<std::optional<QTime>> showTimeDialog(QPointer<Surfaces> surfaces, QTime initial)
+QCoro::Task<std::optional<QTime>> showTimeDialog(QPointer<Surfaces> surfaces, QTime initial, QString helpText)
 {
     if (!surfaces)
         co_return std::nullopt;
     QPointer<TimeDialogModel> model = new TimeDialogModel(initial, uses24HourClock(), surfaces);
-    const QVariantMap content{{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(model.data()))}};
+    const QVariantMap content{{QStringLiteral("model"), QVariant::fromValue(static_cast<QObject *>(model.data()))},
+                              {QStringLiteral("helpText"), helpText}};
     SharedFuture<OverlayResult> closing =
         surfaces->showAppDialog(SurfaceContent{QString::fromLatin1(kTimeDialogComponent), content});
     QPointer<OverlayStack> stack = surfaces->stack();

@@ -21,8 +21,8 @@ inline constexpr auto kTimeDialogComponent = "TimeDialog";
 
 // The picked day, or none when dismissed (or when there are no surfaces).
 QCoro::Task<std::optional<QDate>> showDateDialog(QPointer<Surfaces> surfaces, DateDialogRange range);
-// The confirmed time, or none.
-QCoro::Task<std::optional<QTime>> showTimeDialog(QPointer<Surfaces> surfaces, QTime initial);
+// The confirmed time, or none. `helpText`, when given, says above the fields what the time is for.
+QCoro::Task<std::optional<QTime>> showTimeDialog(QPointer<Surfaces> surfaces, QTime initial, QString helpText = {});
 
 // The time dialog's hour and minute. Hours wrap around the day, minutes move in fives around the
 // hour; on a 12-hour clock the period flips between AM and PM.

@@ -5,7 +5,6 @@
 #include "features/tasks/parsing/title_parsing_providers.h"
 #include "features/settings/home/held_subscription.h"
 #include "platform/async/detach.h"
-#include "ui/pickers/picker_dialogs.h"
 
 #include <QDate>
 #include <QLocale>
@@ -18,15 +17,6 @@ namespace {
 constexpr TitleParsingWord kSlots[] = {TitleParsingWord::morning, TitleParsingWord::afternoon,
                                        TitleParsingWord::evening, TitleParsingWord::night,
                                        TitleParsingWord::endOfDay};
-
-QCoro::Task<> pickAndStore(ProviderContainer *providers, QPointer<Surfaces> surfaces, std::shared_ptr<bool> alive,
-                           TitleParsingWord word, QTime current)
-{
-    const std::optional<QTime> chosen = co_await showTimeDialog(surfaces, current);
-    if (!chosen || !*alive)
-        co_return;
-    co_await providers->notifier(titleParsingTimesProvider).setTime(word, *chosen);
-}
 
 } // namespace
 
@@ -99,8 +89,15 @@ void TitleParsingSettingsModel::pickSlotTime(int slot)
     if (slot < 0 || slot >= int(std::size(kSlots)))
         return;
     const TitleParsingWord word = kSlots[slot];
-    detach(pickAndStore(&m_providers, m_surfaces, m_alive, word, m_providers.read(titleParsingTimesProvider).time(word)),
-           QStringLiteral("TitleParsingTimes.set"));
+    ProviderContainer *providers = &m_providers;
+    const auto store = [providers, alive = m_alive, word](QTime chosen) {
+        if (*alive)
+            detach(providers->notifier(titleParsingTimesProvider).setTime(word, chosen),
+                   QStringLiteral("TitleParsingTimes.set"));
+    };
+    detach(pickSettingsTime(m_surfaces, providers->read(titleParsingTimesProvider).time(word), store,
+                            titleParsingTimeHelpText(word)),
+           QStringLiteral("TitleParsingTimeRow.pick"));
 }
 
 void TitleParsingSettingsModel::toggleDayFirst()

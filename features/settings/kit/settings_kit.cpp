@@ -41,9 +41,10 @@ QString settingsTimeText(QTime time)
     return formatClockTime(DateTime::local(2024, 1, 1, time.hour(), time.minute()));
 }
 
-QCoro::Task<> pickSettingsTime(QPointer<Surfaces> surfaces, QTime current, std::function<void(QTime)> changed)
+QCoro::Task<> pickSettingsTime(QPointer<Surfaces> surfaces, QTime current, std::function<void(QTime)> changed,
+                               QString helpText)
 {
-    const std::optional<QTime> chosen = co_await showTimeDialog(surfaces, current);
+    const std::optional<QTime> chosen = co_await showTimeDialog(surfaces, current, std::move(helpText));
     if (chosen && changed)
         changed(*chosen);
 }

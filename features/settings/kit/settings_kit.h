@@ -38,9 +38,10 @@ double saveLocationIndent(int depth);
 // system asks for it ("17:30" or "5:30 PM").
 QString settingsTimeText(QTime time);
 
-// The time chip's tap: the time picker on `current`; a chosen time goes to `changed`, a dismissed
-// picker changes nothing.
-QCoro::Task<> pickSettingsTime(QPointer<Surfaces> surfaces, QTime current, std::function<void(QTime)> changed);
+// The time chip's tap: the time picker on `current` (with `helpText` above its fields when given);
+// a chosen time goes to `changed`, a dismissed picker changes nothing.
+QCoro::Task<> pickSettingsTime(QPointer<Surfaces> surfaces, QTime current, std::function<void(QTime)> changed,
+                               QString helpText = {});
 
 
 // A hotkey row's subtitle: its description while the shortcut is registered, the warning otherwise.

@@ -30,7 +30,8 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/tasks/today", PageView::today, true, "Today"},
         {"/tasks/inbox", PageView::placeholder, true, "Inbox"},
         {"/notes", PageView::placeholder, true, "Notes"},
-        {"/settings/sidebar", PageView::placeholder, true, "Sidebar Settings"},
+        {"/settings", PageView::settingsHome, true, "Settings"},
+        {"/settings/sidebar", PageView::sidebarSettings, true, "Sidebar Settings"},
         {"/settings/bottom-bar", PageView::bottomBarSettings, true, "Bottom Bar Settings"},
         {"/settings/quick-add", PageView::quickAddSettings, true, "Quick Add Settings"},
         {"/settings/trash", PageView::trash, true, "Trash"},
@@ -61,10 +62,11 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::registration, "register"}, {PageView::today, "today"},
         {PageView::welcome, "welcome"},   {PageView::welcomeReplay, "welcomeReplay"},
         {PageView::favorites, "favorites"},     {PageView::tomorrow, "tomorrow"},
-        {PageView::next7Days, "next7days"},     {PageView::bottomBarSettings, "bottomBarSettings"}, {PageView::quickAddSettings, "quickAddSettings"},
-        {PageView::trash, "trash"},       {PageView::archivedProjects, "archivedProjects"},
-        {PageView::helpCenter, "helpCenter"},
-        {PageView::helpGuide, "helpGuide"}, {PageView::placeholder, "placeholder"},
+        {PageView::next7Days, "next7days"},     {PageView::bottomBarSettings, "bottomBarSettings"},
+        {PageView::quickAddSettings, "quickAddSettings"}, {PageView::trash, "trash"},
+        {PageView::archivedProjects, "archivedProjects"}, {PageView::helpCenter, "helpCenter"},
+        {PageView::helpGuide, "helpGuide"},     {PageView::settingsHome, "settingsHome"},
+        {PageView::sidebarSettings, "sidebarSettings"}, {PageView::placeholder, "placeholder"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -6,9 +6,12 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
+#include "features/preferences/privacy_toggle.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
+#include "ui/links/external_link.h"
 #include "ui/theme/theme.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QDir>
 
@@ -19,10 +22,22 @@ namespace {
 
 using namespace testing;
 
+class RecordingOpener final : public UrlLauncher {
+public:
+    bool launch(const QUrl &url) override
+    {
+        opened << url.toString();
+        return opens;
+    }
+    bool opens = true;
+    QStringList opened;
+};
+
 class SettingsHomeWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        window.shellServices.urlLauncher = opener;
         ASSERT_TRUE(window.boot());
         window.context->window()->resize(1280, 800);
         ASSERT_TRUE(window.signIn());
@@ -59,6 +74,7 @@ protected:
             << window.location().toStdString();
     }
 
+    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
     StandInWindow window;
 };
 
@@ -131,6 +147,10 @@ TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirs
                     ->property("text")
                     .toString()
                     .startsWith(QStringLiteral("Quellory will send your tasks, notes, knowledge and calendar events")));
+    // "See who receives your data" opens the providers' page and asks again.
+    click("dialogButton_providers");
+    EXPECT_TRUE(waitUntil([&] { return opener->opened == QStringList{QStringLiteral("https://getquellory.app/subprocessors.html")}; }));
+    ASSERT_TRUE(waitUntil([&] { return shown("dialogButton_cancel"); }));
     click("dialogButton_cancel");
     EXPECT_TRUE(waitUntil([&] { return !shown("dialogButton_cancel"); }));
     EXPECT_FALSE(shown("manageKnowledgeRow"));
@@ -141,6 +161,15 @@ TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirs
     click("dialogButton_confirm");
     EXPECT_TRUE(waitUntil([&] { return shown("manageKnowledgeRow") && shown("actionPermissionsRow"); }));
     EXPECT_TRUE(waitUntil([&] { return window.service.preferences().document(window.adaId).value("ai_enabled", false); }));
+
+    // With the assistant on, its privacy switches show; People (off at first, marked Sensitive) turns on
+    // and stays on once the service took it.
+    ASSERT_TRUE(waitUntil([&] { return shown("aiPrivacySection"); }));
+    EXPECT_FALSE(window.context->providers().read(aiIncludePeopleProvider));
+    clickRow("privacySwitch_People");
+    EXPECT_TRUE(waitUntil([&] { return window.context->providers().read(aiIncludePeopleProvider); }));
+    window.settleRequests();
+    EXPECT_TRUE(window.context->providers().read(aiIncludePeopleProvider));
 }
 
 TEST_F(SettingsHomeWindowTest, TheThemeIsStoredAndARowPushesItsPageWithBackReturningHome)
@@ -153,6 +182,17 @@ TEST_F(SettingsHomeWindowTest, TheThemeIsStoredAndARowPushesItsPageWithBackRetur
         window.context->providers().read(sessionPreferencesProvider));
     ASSERT_TRUE(store);
     EXPECT_EQ(store->getString(QStringLiteral("theme_mode")), QStringLiteral("dark"));
+
+    // Outside pages go to the system's opener; a refusal says so.
+    clickRow("contactSupportRow");
+    EXPECT_EQ(opener->opened.value(0), QStringLiteral("mailto:support@getquellory.app"));
+    opener->opens = false;
+    clickRow("privacyPolicyRow");
+    EXPECT_EQ(opener->opened.value(1), QStringLiteral("https://getquellory.app/privacy.html"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto toast = window.context->providers().read(toastControllerProvider);
+        return toast && toast->message == QStringLiteral("Could not open that link.");
+    }));
 
     clickRow("trashRow");
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings/trash"); }));

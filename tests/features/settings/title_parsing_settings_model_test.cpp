@@ -4,6 +4,7 @@
 
 #include "features/tasks/parsing/title_parsing_providers.h"
 #include "features/tasks/parsing/title_parsing_settings.h"
+#include "tests/features/settings/memory_title_parsing_store.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/provider_container.h"
 #include "ui/surfaces/surfaces.h"
@@ -17,21 +18,6 @@
 namespace quellory {
 namespace {
 
-class MemoryTitleParsingStore final : public TitleParsingPreferenceStore {
-public:
-    QCoro::Task<std::optional<QString>> read(QString key, QString) override
-    {
-        const auto found = values.find(key);
-        co_return found == values.end() ? std::nullopt : std::optional(found->second);
-    }
-    QCoro::Task<> write(QString key, QString value, QString) override
-    {
-        values[key] = value;
-        co_return;
-    }
-    std::map<QString, QString> values;
-};
-
 struct Block {
     explicit Block(const QString &locale)
         : container(scheduler, {titleParsingPreferenceStoreProvider.overrideWithValue(
@@ -43,7 +29,7 @@ struct Block {
     }
 
     VirtualScheduler scheduler;
-    std::shared_ptr<MemoryTitleParsingStore> store = std::make_shared<MemoryTitleParsingStore>();
+    std::shared_ptr<testing::MemoryTitleParsingStore> store = std::make_shared<testing::MemoryTitleParsingStore>();
     ProviderContainer container;
     int haptics = 0;
     TitleParsingSettingsModel model;

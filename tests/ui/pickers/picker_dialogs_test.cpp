@@ -72,8 +72,9 @@ TEST(PickerDialogs, TheTimeDialogStepsAndAnswersTheConfirmedTime)
     EXPECT_TRUE(day.periodText().isEmpty());
 
     Window window;
-    auto task = showTimeDialog(&window.surfaces, QTime(8, 30));
+    auto task = showTimeDialog(&window.surfaces, QTime(8, 30), QStringLiteral("What \"morning\" means"));
     ASSERT_EQ(window.stack.count(), 1);
+    EXPECT_EQ(window.topContent().value(QStringLiteral("helpText")).toString(), QStringLiteral("What \"morning\" means"));
     auto *model = qobject_cast<TimeDialogModel *>(window.topContent().value(QStringLiteral("model")).value<QObject *>());
     ASSERT_TRUE(model);
     EXPECT_EQ(model->time(), QTime(8, 30));

@@ -4,7 +4,8 @@ import Quellory.Ui.Pickers
 
 // The overlay content "TimeDialog": the hour and minute of the content's "model" (a
 // TimeDialogModel), each with a step up and down (arrow keys too), and AM/PM on a 12-hour clock;
-// "OK" closes with the time, "Cancel" dismisses.
+// "OK" closes with the time, "Cancel" dismisses. The content's optional "helpText" says what the
+// time is for, above the fields.
 Rectangle {
     id: dialog
 
@@ -30,6 +31,18 @@ Rectangle {
         width: dialog.width - 32
         spacing: 12
         visible: !!dialog.theme && !!dialog.model
+
+        Text {
+            objectName: "timeDialogHelp"
+            width: parent.width
+            visible: text.length > 0
+            text: dialog.content ? (dialog.content.helpText ?? "") : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({})
+            color: dialog.theme ? dialog.theme.inkSecondary : "black"
+        }
 
         Row {
             anchors.horizontalCenter: parent.horizontalCenter

@@ -442,14 +442,14 @@ Rectangle {
 
                     SettingsLinkRow { theme: root.theme; icon: "help_outline"; label: "Help center"; onTapped: root.model.open("/settings/help") }
                     SettingsLinkRow { objectName: "replayWelcomeRow"; theme: root.theme; icon: "replay"; label: "Replay welcome"; onTapped: root.model.open("/settings/welcome") }
-                    SettingsLinkRow { theme: root.theme; icon: "mail_outline"; label: "Contact support"; onTapped: root.model.contactSupport() }
+                    SettingsLinkRow { objectName: "contactSupportRow"; theme: root.theme; icon: "mail_outline"; label: "Contact support"; onTapped: root.model.contactSupport() }
                 }
                 SettingsSection {
                     width: parent.width
                     theme: root.theme
                     title: "Legal"
 
-                    SettingsLinkRow { theme: root.theme; icon: "lock_outline"; label: "Privacy Policy"; onTapped: root.model.openLegalPage("privacy") }
+                    SettingsLinkRow { objectName: "privacyPolicyRow"; theme: root.theme; icon: "lock_outline"; label: "Privacy Policy"; onTapped: root.model.openLegalPage("privacy") }
                     SettingsLinkRow { theme: root.theme; icon: "gavel"; label: "Terms of Service"; onTapped: root.model.openLegalPage("terms") }
                     SettingsLinkRow { theme: root.theme; icon: "security"; label: "Security"; onTapped: root.model.openLegalPage("security") }
                     SettingsLinkRow { theme: root.theme; icon: "open_in_new"; label: "Service providers"; onTapped: root.model.openLegalPage("providers") }
