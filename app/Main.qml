@@ -8,6 +8,7 @@ import Quellory.App.Shell
 import Quellory.Organisation.Editor
 import Quellory.Ui.Sync
 import Quellory.Tasks.Today
+import Quellory.Tasks.Weather
 import Quellory.Filters.Screen
 import Quellory.Favorites.Screen
 import Quellory.Organisation.Tags
@@ -483,6 +484,7 @@ ApplicationWindow {
                     SettingsScreen {
                         anchors.fill: parent
                         model: settingsHomePage.screenModel
+                        weather: root.windowContext.createWeatherSettingsModel(settingsHomePage) as WeatherSettingsModel
                         theme: root.theme
                     }
                 }

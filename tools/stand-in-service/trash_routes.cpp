@@ -96,7 +96,8 @@ void TrashRoutes::registerRoutes(ServiceRouter &router)
         }
         return ServiceResponse::json({{"deleted", deleted}});
     });
-    for (const char *collection : {"notes", "tags", "people", "organizations"}) {
+    // Tags restore with their links (TagRoutes).
+    for (const char *collection : {"notes", "people", "organizations"}) {
         const QString kind = QString::fromLatin1(collection);
         router.add(QStringLiteral("POST"), QLatin1Char('/') + kind + QStringLiteral("/:id/restore"),
                    [this, kind](const ServiceRequest &request) {

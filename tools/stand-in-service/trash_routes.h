@@ -12,7 +12,7 @@ class EntityStore;
 //                                      newest deletion first, at most `limit` (500 when absent)
 //   DELETE /trash/:kind/:id         → 204, the item can no longer be restored; 404 when not in the trash
 //   DELETE /trash                   → {"deleted": n}, every item, however many the listing shows
-//   POST   /notes/:id/restore, /tags/:id/restore, /people/:id/restore, /organizations/:id/restore
+//   POST   /notes/:id/restore, /people/:id/restore, /organizations/:id/restore (tags: TagRoutes)
 //                                   → the restored row
 class TrashRoutes final : public EndpointFamily {
 public:

@@ -67,5 +67,36 @@ TEST(WeatherWindowTest, TodaysHeaderShowsTheWeatherAndASignOutDropsTheCachedFore
         << "the next user of this device does not learn the last one's place";
 }
 
+// The Weather section of the settings: a city typed and chosen becomes the place, and Today shows its
+// weather.
+TEST(WeatherWindowTest, APlaceChosenInTheSettingsBringsTheWeatherToToday)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/settings"));
+    QQuickItem *input = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (input = window.shownItem(QStringLiteral("citySearchInput"))) != nullptr; }));
+    window.click(input);
+    window.type(QStringLiteral("osl"));
+    QQuickItem *result = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (result = window.shownItem(QStringLiteral("cityResult0"))) != nullptr; }));
+    window.click(result);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("clearLocationButton")) != nullptr; }));
+    const auto stored = window.context->providers().read(listPreferencesProvider).at(QString::fromLatin1(kWeatherLocationKey));
+    EXPECT_EQ(readWeatherLocation(parseJson(stored.toString())).displayName, QStringLiteral("Oslo, Norway"));
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    QQuickItem *section = window.shownItem(QStringLiteral("weatherSection"));
+    if (auto *list = window.shownItem(QStringLiteral("settingsHomeList")); list && section)
+        list->setProperty("contentY", section->mapToItem(list->childItems().value(0), QPointF()).y() - 40);
+    window.photograph(dir, QStringLiteral("settings_weather"));
+#endif
+
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("todayWeather")) != nullptr; }));
+}
+
 } // namespace
 } // namespace quellory

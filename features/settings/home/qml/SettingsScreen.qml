@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Settings.Home
 import Quellory.Settings.Kit
+import Quellory.Tasks.Weather
 import Quellory.Ui.Layout
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
@@ -14,6 +15,8 @@ Rectangle {
 
     required property SettingsHomeModel model
     required property WindowTheme theme
+    // The Weather section's place and unit.
+    required property WeatherSettingsModel weather
 
     color: root.theme.background
 
@@ -153,6 +156,36 @@ Rectangle {
                         model: root.model.dailyNoteSwitch
                         title: "Show daily note"
                         subtitle: "A note for each day, shown on Today and the day screens. All of them live in the Journal."
+                    }
+                }
+                SettingsSection {
+                    objectName: "weatherSection"
+                    width: parent.width
+                    theme: root.theme
+                    title: "Weather"
+                    subtitle: "Shown on Today, Tomorrow, and Next 7 Days."
+
+                    Column {
+                        width: parent.width
+                        spacing: 8
+                        topPadding: 8
+                        bottomPadding: 8
+
+                        LocationSearchField {
+                            width: parent.width
+                            theme: root.theme
+                            model: root.weather
+                        }
+                        WeatherUnitSelector {
+                            width: parent.width
+                            theme: root.theme
+                            model: root.weather
+                        }
+                        WeatherAttributions {
+                            width: parent.width
+                            theme: root.theme
+                            model: root.weather
+                        }
                     }
                 }
                 SettingsSection {
