@@ -8,6 +8,7 @@
 #include "platform/ui/overlay_stack.h"
 #include "app/navigation/panel_layout_detail_host.h"
 #include "app/errors/error_report_uploader.h"
+#include "app/errors/error_reporter.h"
 #include "app/errors/navigation_reporting.h"
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
@@ -71,6 +72,7 @@
 #include "core/session/wiring/auth_state_bridge.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/daysections/today_memory.h"
 #include "ui/audio/audio_providers.h"
 #include "ui/audio/sound_effect_player.h"
 #include "ui/links/external_link.h"
@@ -515,6 +517,16 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     if (m_errorReporter)
         overrides.push_back(routerObserversProvider.overrideWithValue(errorReportingObservers(m_errorReporter)));
+    // Today's Looking Back memory from the service; its server failures go to the error reports.
+    overrides.push_back(fetchTodayMemoryProvider.overrideWith([reporter = m_errorReporter](Ref &ref) {
+        auto client = ref.watch(apiClientProvider);
+        return FetchTodayMemory([client, reporter] {
+            return fetchTodayMemory(client, [reporter](std::exception_ptr failure) {
+                if (reporter)
+                    reporter->captureFailure(failure, QStringLiteral("todayMemory"));
+            });
+        });
+    }));
     if (m_shell.urlLauncher)
         overrides.push_back(urlLauncherProvider.overrideWithValue(m_shell.urlLauncher));
     // An event's link goes the one road that opens only safe schemes.

@@ -1,7 +1,11 @@
 #include "features/tasks/daysections/today_memory.h"
 
 #include "features/tasks/lists/task_list_providers.h"
+#include "core/api/api_error.h"
+#include "core/api/api_request.h"
+#include "core/model/record_json.h"
 #include "platform/async/detach.h"
+#include "platform/providers/seams.h"
 
 namespace quellory {
 
@@ -18,6 +22,31 @@ const StateProvider<bool> memoryEnabledProvider(QStringLiteral("memoryEnabledPro
                                                 [](Ref &) { return true; });
 const Provider<FetchTodayMemory> fetchTodayMemoryProvider(QStringLiteral("fetchTodayMemoryProvider"),
                                                           [](Ref &) { return FetchTodayMemory(noMemory); });
+const SeamRegistration fetchTodayMemorySeam(fetchTodayMemoryProvider, "s32");
+
+QCoro::Task<std::optional<Memory>> fetchTodayMemory(std::shared_ptr<HttpClient> client,
+                                                    std::function<void(std::exception_ptr)> reportServerFailure)
+{
+    RequestOptions options;
+    options.method = HttpMethod::get;
+    options.path = QStringLiteral("/memories/today");
+    Json reply;
+    std::exception_ptr failure;
+    try {
+        const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+        reply = response.json();
+    } catch (const ApiError &error) {
+        failure = std::current_exception();
+        if (error.statusCode && *error.statusCode > 499 && reportServerFailure)
+            reportServerFailure(failure);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    const auto memory = reply.is_object() ? reply.find("memory") : reply.end();
+    if (!reply.is_object() || memory == reply.end() || memory->is_null())
+        co_return std::nullopt;
+    co_return fromJson<Memory>(*memory);
+}
 
 TodayMemoryNotifier::State TodayMemoryNotifier::build(Ref &ref)
 {

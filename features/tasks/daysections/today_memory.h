@@ -9,10 +9,14 @@
 
 #include <QDate>
 
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quellory {
+
+class HttpClient;
 
 // The user's Looking Back switch. Seam: on until the preferences bind it.
 extern const StateProvider<bool> memoryEnabledProvider;
@@ -21,6 +25,11 @@ extern const StateProvider<bool> memoryEnabledProvider;
 // none until the memory repository binds it.
 using FetchTodayMemory = std::function<QCoro::Task<std::optional<Memory>>()>;
 extern const Provider<FetchTodayMemory> fetchTodayMemoryProvider;
+
+// GET "/memories/today": the reply's "memory" read as a Memory, none when it has none. A failure is
+// raised; an ApiError with a status above 499 is first handed to `reportServerFailure`.
+QCoro::Task<std::optional<Memory>> fetchTodayMemory(std::shared_ptr<HttpClient> client,
+                                                    std::function<void(std::exception_ptr)> reportServerFailure);
 
 class TodayMemoryNotifier final : public Notifier<AsyncValue<std::optional<Memory>>> {
 public:

@@ -3,6 +3,7 @@
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "core/api/api_decode.h"
 #include "core/types/provider_names.h"
 #include "platform/log/log.h"
 
@@ -77,9 +78,10 @@ TaskRef findTask(Ref &ref, const QString &id)
     return nullptr;
 }
 
+// A task the service does not know (404) is none.
 QCoro::Task<std::optional<Task>> fetchTask(std::shared_ptr<TaskRepository> repository, QString id)
 {
-    Task task = co_await repository->getTask(std::move(id));
+    std::optional<Task> task = co_await ignoreNotFound(repository->getTask(std::move(id)));
     co_return task;
 }
 
@@ -113,6 +115,19 @@ QCoro::Task<std::optional<Task>> buildTaskDetail(Ref &ref, const QString &id)
             rememberSavedTaskBody(container, task);
     };
     return hydrate(std::move(repository), *loaded, std::move(remember));
+}
+
+QCoro::Task<std::optional<Task>> buildEmbeddedTask(Ref &ref, const QString &id)
+{
+    const TaskRef loaded = ref.watch(taskByIdProvider(id));
+    if (loaded)
+        return answer(*loaded);
+    // A fetched task stays for a while, so a block shown again soon does not fetch it again.
+    auto link = std::make_shared<KeepAliveLink>(ref.keepAlive());
+    auto release = std::make_shared<Timer>(
+        ref.container().scheduler().singleShot(kEmbeddedTaskKeptFor, [link] { link->close(); }));
+    ref.onDispose([release] { release->cancel(); });
+    return fetchTask(ref.watch(taskRepositoryProvider), id);
 }
 
 qint64 countWithParent(const TaskListState &state, const QString &parentId)
@@ -177,6 +192,10 @@ QCoro::Task<Task> TaskDetailById::hydrateBody(std::shared_ptr<TaskRepository> re
 const FutureProviderFamily<std::optional<Task>, QString> taskDetailByIdProvider(
     QStringLiteral("taskDetailByIdProvider"),
     [](Ref ref, QString id) -> QCoro::Task<std::optional<Task>> { return buildTaskDetail(ref, id); });
+
+const FutureProviderFamily<std::optional<Task>, QString> embeddedTaskProvider(
+    QStringLiteral("embeddedTaskProvider"),
+    [](Ref ref, QString id) -> QCoro::Task<std::optional<Task>> { return buildEmbeddedTask(ref, id); });
 
 const ProviderFamily<TaskSelection, QString>
     subtasksForProvider(QStringLiteral("subtasksForProvider"), [](Ref &ref, const QString &parentId) {

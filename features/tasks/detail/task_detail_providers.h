@@ -31,6 +31,11 @@ extern const ProviderFamily<TaskRef, QString> taskByIdProvider;
 // version, else fetches it once (see TaskDetailById).
 extern const FutureProviderFamily<std::optional<Task>, QString> taskDetailByIdProvider;
 
+// A task shown inside another item: the loaded task, else fetched (a 404 is none) and then kept for
+// kEmbeddedTaskKeptFor after its last watcher leaves. Once the task is loaded, the loaded copy.
+inline constexpr Duration kEmbeddedTaskKeptFor = std::chrono::seconds(300);
+extern const FutureProviderFamily<std::optional<Task>, QString> embeddedTaskProvider;
+
 struct TaskDetailById {
     // The loaded task with the saved body when one exists for its id and version.
     static std::optional<Task> savedBodyFor(const Task &task, const SavedTaskBodies &bodies);

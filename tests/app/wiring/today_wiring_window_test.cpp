@@ -55,5 +55,23 @@ TEST(TodayWiringWindowTest, WithoutAComposerTodayOffersNoAddTask)
     EXPECT_FALSE(log.lines().join(u'\n').contains(QStringLiteral("quick-add")));
 }
 
+// Today's Looking Back memory comes from the service: the stored memory's headline shows in its bar.
+TEST(TodayWiringWindowTest, TheServicesMemoryOfTheDayShowsInTheLookingBackBar)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    window.service.entities().create(
+        QStringLiteral("memories"), window.adaId,
+        nlohmann::ordered_json::parse(R"({"local_date":"2026-12-19","tier":"one_year_ago",
+            "headline":"A year ago you planned the garden","body":"B","tone":"warm",
+            "hero":{"entity_type":"note","entity_id":"n1","title":"Garden","snippet":"Beds",
+            "occurred_at":"2025-12-19T07:05:00Z"}})"));
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("lookingBackHeadline")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("lookingBackHeadline"))->property("text").toString(),
+              QStringLiteral("A year ago you planned the garden"));
+    window.photograph(QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots"), QStringLiteral("today_memory"));
+}
+
 } // namespace
 } // namespace quellory

@@ -1,6 +1,10 @@
 // Today's memory with its stale and forced reloads, the daily-note bar's rule, and the Today sections
 // model's refresh steps.
 #include "tests/features/tasks/daysections/day_sections_fixtures.h"
+#include "core/api/api_error.h"
+#include "platform/http/fake_transport.h"
+#include "platform/http/http_client.h"
+#include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -171,4 +175,43 @@ TEST(TodaySectionsModelTest, OpeningRefreshesHabits)
 }
 
 } // namespace
+// The service's "today" memory over a scripted transport: the reply's "memory", none without one,
+// and only server failures reported.
+TEST(TodayMemoryFetchTest, ReadsTheReplysMemoryAndReportsOnlyServerFailures)
+{
+    const Json memory = Json::parse(R"({"id":"m1","local_date":"2026-12-19","tier":"one_year_ago","headline":"H",
+        "body":"B","tone":"warm","hero":{"entity_type":"note","entity_id":"n","title":"T","snippet":"S",
+        "occurred_at":"2025-12-19T07:05:00Z"}})");
+    struct Case {
+        const char *name;
+        FakeTransport::Answer answer;
+        std::optional<QString> memoryId;
+        bool fails;
+        bool reported;
+    };
+    const std::vector<Case> cases{
+        {"a memory", FakeTransport::Answer::json(Json{{"memory", memory}}), QStringLiteral("m1"), false, false},
+        {"null", FakeTransport::Answer::json(Json{{"memory", nullptr}}), std::nullopt, false, false},
+        {"no member", FakeTransport::Answer::json(Json::object()), std::nullopt, false, false},
+        {"a server failure", FakeTransport::Answer::json(Json{{"message", "down"}}, 503), std::nullopt, true, true},
+        {"a client failure", FakeTransport::Answer::json(Json{{"message", "no"}}, 404), std::nullopt, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto transport = std::make_shared<FakeTransport>();
+        transport->on(HttpMethod::get, QStringLiteral("/memories/today"), c.answer);
+        auto client = std::make_shared<HttpClient>(transport, BaseOptions{.baseUrl = "https://service.test"});
+        int reported = 0;
+        try {
+            const std::optional<Memory> answer =
+                runToEnd(fetchTodayMemory(client, [&](std::exception_ptr) { ++reported; }));
+            EXPECT_FALSE(c.fails);
+            EXPECT_EQ(answer ? std::optional<QString>(answer->id) : std::nullopt, c.memoryId);
+        } catch (const ApiError &) {
+            EXPECT_TRUE(c.fails);
+        }
+        EXPECT_EQ(reported, c.reported ? 1 : 0);
+    }
+}
+
 } // namespace quellory::testing

@@ -265,6 +265,7 @@ TEST_F(TaskDetailTest, DetailOfTasksWithBodyMissingOrFailing)
          false},
         {"a task loaded nowhere is fetched", {}, 200, 1, false, QStringLiteral("Fetched"), false},
         {"a failed fetch of an unloaded task is the error", {}, 500, 1, true, std::nullopt, false},
+        {"a task the service does not know is none", {}, 404, 1, false, std::nullopt, false},
         {"a failed hydration shows the loaded task",
          {makeTask("t1", [](Task &t) { t.description = QStringLiteral("Short"); })},
          500,
@@ -291,11 +292,50 @@ TEST_F(TaskDetailTest, DetailOfTasksWithBodyMissingOrFailing)
         EXPECT_EQ(m_transport->requests().size(), c.fetches);
         EXPECT_EQ(detail.hasError(), c.error);
         if (!c.error) {
-            ASSERT_TRUE(detail.hasValue() && detail.value());
-            EXPECT_EQ(detail.value()->description, c.description);
+            ASSERT_TRUE(detail.hasValue());
+            EXPECT_EQ(detail.value().has_value(), c.description.has_value());
+            if (detail.value())
+                EXPECT_EQ(detail.value()->description, c.description);
         }
         EXPECT_EQ(log.contains(QStringLiteral("[TaskDetailById] Body hydration failed for t1: ")), c.logged);
     }
+}
+
+TEST_F(TaskDetailTest, AnEmbeddedTaskIsTheLoadedOneElseFetchedAndKeptForFiveMinutes)
+{
+    m_transport->setHandler([](const RequestOptions &options) {
+        if (options.path.endsWith(QStringLiteral("/gone")))
+            return FakeTransport::Answer::json({{"message", "not found"}}, 404);
+        return FakeTransport::Answer::json({{"id", "t2"},
+                                            {"title", "Fetched"},
+                                            {"created_at", "2026-01-02T03:04:05.000Z"},
+                                            {"updated_at", "2026-01-02T03:04:05.000Z"}});
+    });
+    start({.open = {makeTask("t1")}});
+    const auto open = [&](const QString &id) {
+        auto watch = m_container->watch(embeddedTaskProvider(id));
+        settle([&] { return !m_container->read(embeddedTaskProvider(id)).isLoading(); });
+        return m_container->read(embeddedTaskProvider(id));
+    };
+
+    const auto loaded = open(QStringLiteral("t1"));
+    ASSERT_TRUE(loaded.hasValue() && loaded.value());
+    EXPECT_EQ(loaded.value()->id, QStringLiteral("t1"));
+    EXPECT_TRUE(m_transport->requests().empty());
+    m_scheduler.runMicrotasks();
+    EXPECT_FALSE(m_container->exists(embeddedTaskProvider(QStringLiteral("t1"))));
+
+    const auto missing = open(QStringLiteral("gone"));
+    ASSERT_TRUE(missing.hasValue());
+    EXPECT_FALSE(missing.value());
+
+    const auto fetched = open(QStringLiteral("t2"));
+    ASSERT_TRUE(fetched.hasValue() && fetched.value());
+    EXPECT_EQ(fetched.value()->title, QStringLiteral("Fetched"));
+    m_scheduler.advance(kEmbeddedTaskKeptFor - std::chrono::seconds(1));
+    EXPECT_TRUE(m_container->exists(embeddedTaskProvider(QStringLiteral("t2"))));
+    m_scheduler.advance(std::chrono::seconds(2));
+    EXPECT_FALSE(m_container->exists(embeddedTaskProvider(QStringLiteral("t2"))));
 }
 
 TEST_F(TaskDetailTest, SubtaskFlagsFollowEveryLoadedList)
