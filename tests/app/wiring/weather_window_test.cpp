@@ -77,20 +77,25 @@ TEST(WeatherWindowTest, APlaceChosenInTheSettingsBringsTheWeatherToToday)
     window.context->router()->go(QStringLiteral("/settings"));
     QQuickItem *input = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (input = window.shownItem(QStringLiteral("citySearchInput"))) != nullptr; }));
-    window.click(input);
+    // The section sits below the first screenful: the field takes the focus as a tab onto it would.
+    input->forceActiveFocus(Qt::TabFocusReason);
     window.type(QStringLiteral("osl"));
     QQuickItem *result = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (result = window.shownItem(QStringLiteral("cityResult0"))) != nullptr; }));
-    window.click(result);
+    result->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("clearLocationButton")) != nullptr; }));
     const auto stored = window.context->providers().read(listPreferencesProvider).at(QString::fromLatin1(kWeatherLocationKey));
     EXPECT_EQ(readWeatherLocation(parseJson(stored.toString())).displayName, QStringLiteral("Oslo, Norway"));
 #ifdef QUELLORY_BINARY_DIR
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
+    QQuickItem *list = window.shownItem(QStringLiteral("settingsHomeList"));
     QQuickItem *section = window.shownItem(QStringLiteral("weatherSection"));
-    if (auto *list = window.shownItem(QStringLiteral("settingsHomeList")); list && section)
-        list->setProperty("contentY", section->mapToItem(list->childItems().value(0), QPointF()).y() - 40);
+    if (list && section) {
+        auto *content = list->property("contentItem").value<QQuickItem *>();
+        list->setProperty("contentY", section->mapToItem(content, QPointF()).y() - 60);
+    }
     window.photograph(dir, QStringLiteral("settings_weather"));
 #endif
 

@@ -72,11 +72,12 @@ CardBox {
         delegate: Rectangle {
             id: divider
             required property int index
-            readonly property Item row: rowColumn.children[divider.index] ?? null
+            // The column goes first when the page is taken down.
+            readonly property Item row: rowColumn ? rowColumn.children[divider.index] ?? null : null
             readonly property bool firstShown: {
-                for (let i = 0; i < divider.index; ++i) {
+                for (let i = 0; rowColumn && i < divider.index; ++i) {
                     const earlier = rowColumn.children[i];
-                    if (earlier.visible && earlier.height > 0)
+                    if (earlier && earlier.visible && earlier.height > 0)
                         return false;
                 }
                 return true;
