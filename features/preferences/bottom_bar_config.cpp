@@ -111,16 +111,17 @@ BottomBarSlots bottomBarSlots(const BottomBarOrder &order, const std::vector<Nav
 BottomBarOrder BottomBarConfigNotifier::build(Ref &ref)
 {
     m_scope = PreferenceScope::resolve(ref, true);
-    detach(syncFromServer(this, ref.aliveToken()), QStringLiteral("BottomBarConfig.sync"));
+    // Out of build(); started from a microtask, so a window that closes first leaves no frame behind.
+    ref.scheduler().microtask([this, alive = ref.aliveToken()] {
+        if (alive.isAlive())
+            detach(syncFromServer(this, alive), QStringLiteral("BottomBarConfig.sync"));
+    });
     return acceptedBottomBarOrder(readEnumNameList<NavDestinationId>(ref, kItem, kLabel, kPrefix))
         .value_or(defaultBottomBarOrder());
 }
 
 QCoro::Task<> BottomBarConfigNotifier::syncFromServer(BottomBarConfigNotifier *self, ProviderAliveToken alive)
 {
-    co_await self->ref().scheduler().yield(); // out of build()
-    if (!alive.isAlive())
-        co_return;
     const auto config = co_await fetchSidebarConfigDocument(self->ref(), kLabel);
     if (!alive.isAlive() || !config || !config->contains(kServerKey))
         co_return;

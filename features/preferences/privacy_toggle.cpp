@@ -100,19 +100,23 @@ const std::vector<const PrivacyToggleProvider *> &allPrivacyToggles()
 bool PrivacyToggleNotifier::build(Ref &ref)
 {
     const auto alive = ref.aliveToken();
-    ref.listen(authStateProvider, [this, alive](const std::optional<AuthState> &previous, const AuthState &next) {
-        if (next.isSignedIn() && !(previous && previous->isSignedIn()))
-            detach(refreshLater(this, alive), QStringLiteral("PrivacyToggle.refresh"));
-    });
-    detach(refreshLater(this, alive), QStringLiteral("PrivacyToggle.refresh"));
+    Scheduler &scheduler = ref.scheduler();
+    ref.listen(authStateProvider,
+               [this, alive, &scheduler](const std::optional<AuthState> &previous, const AuthState &next) {
+                   if (next.isSignedIn() && !(previous && previous->isSignedIn()))
+                       refreshLater(scheduler, alive);
+               });
+    refreshLater(scheduler, alive);
     return readBoolMirror(ref, m_toggle.localKey, m_toggle.defaultValue);
 }
 
-QCoro::Task<> PrivacyToggleNotifier::refreshLater(PrivacyToggleNotifier *self, ProviderAliveToken alive)
+void PrivacyToggleNotifier::refreshLater(Scheduler &scheduler, ProviderAliveToken alive)
 {
-    co_await self->ref().scheduler().yield(); // out of build()
-    if (alive.isAlive())
-        co_await self->refresh();
+    // Out of build(); started from a microtask, so a window that closes first leaves no frame behind.
+    scheduler.microtask([this, alive] {
+        if (alive.isAlive())
+            detach(refresh(), QStringLiteral("PrivacyToggle.refresh"));
+    });
 }
 
 QCoro::Task<> PrivacyToggleNotifier::refresh()

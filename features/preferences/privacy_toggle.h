@@ -54,7 +54,7 @@ public:
     static QCoro::Task<> cacheLocally(PrivacyToggle toggle, Ref ref, bool value);
 
 private:
-    static QCoro::Task<> refreshLater(PrivacyToggleNotifier *self, ProviderAliveToken alive);
+    void refreshLater(Scheduler &scheduler, ProviderAliveToken alive);
 
     PrivacyToggle m_toggle;
     PreferenceChanges m_changes;

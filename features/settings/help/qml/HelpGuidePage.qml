@@ -193,7 +193,7 @@ Rectangle {
                         visible: sectionView.modelData.leadHtml.length > 0
                         width: parent.width
                         topPadding: 12
-                        // Only the guides' own texts, escaped, with bold runs and line breaks.
+                        // escaped markup: help_guides.cpp escapes every run and adds only bold and line breaks.
                         text: sectionView.modelData.leadHtml
                         textFormat: Text.StyledText
                         wrapMode: Text.WordWrap
@@ -288,6 +288,7 @@ Rectangle {
                                         }
 
                                         Text {
+                                            // escaped markup: help_guides.cpp escapes every run and adds only bold and line breaks.
                                             width: parent.width
                                             text: stepCard.modelData.textHtml
                                             textFormat: Text.StyledText
@@ -362,6 +363,7 @@ Rectangle {
                                     color: sectionView.modelData.calloutColor
                                 }
                                 Text {
+                                    // escaped markup: help_guides.cpp escapes every run and adds only bold and line breaks.
                                     width: calloutRow.width - 23
                                     text: sectionView.modelData.calloutHtml
                                     textFormat: Text.StyledText
