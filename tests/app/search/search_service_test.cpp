@@ -11,6 +11,7 @@
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tests/support/stand_in_user.h"
 
 #include <QCoreApplication>
 
@@ -28,14 +29,9 @@ protected:
     SearchServiceTest()
     {
         m_service.start();
-        const IssuedTokens tokens = m_service.accounts().registerUser(
-            QStringLiteral("ada@example.com"), QStringLiteral("correct horse"), QStringLiteral("Ada"),
-            QStringLiteral("UTC"));
-        m_userId = QString::fromStdString(tokens.user.at("id").get<std::string>());
-        BaseOptions base;
-        base.baseUrl = m_service.baseUrl().toString();
-        base.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + tokens.accessToken);
-        m_client = std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(), base);
+        const testing::StandInUser ada = testing::registerStandInUser(m_service);
+        m_userId = ada.id;
+        m_client = ada.client;
         m_repository = std::make_unique<SearchRepository>(m_client);
 
         add("tasks", {{"id", "t-open"}, {"title", "Budget review"}, {"priority", "high"}});

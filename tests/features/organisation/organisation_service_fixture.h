@@ -19,6 +19,7 @@
 #include "tools/stand-in-service/entity_store.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tests/support/stand_in_user.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -107,14 +108,9 @@ protected:
     OrganisationServiceTest()
     {
         m_service.start();
-        const IssuedTokens tokens = m_service.accounts().registerUser(
-            QStringLiteral("ada@example.com"), QStringLiteral("correct horse"), QStringLiteral("Ada"),
-            QStringLiteral("UTC"));
-        m_userId = QString::fromStdString(tokens.user.at("id").get<std::string>());
-        BaseOptions base;
-        base.baseUrl = m_service.baseUrl().toString();
-        base.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + tokens.accessToken);
-        m_client = std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(), base);
+        const StandInUser ada = registerStandInUser(m_service);
+        m_userId = ada.id;
+        m_client = ada.client;
         m_client->addInterceptor(m_applied);
 
         EntityCacheOptions options;

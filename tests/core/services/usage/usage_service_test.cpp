@@ -10,6 +10,7 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/stand_in_user.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,9 @@ protected:
     UsageServiceTest()
     {
         service.start();
-        const IssuedTokens tokens = service.accounts().registerUser(
-            QStringLiteral("ada@example.com"), QStringLiteral("correct horse"), QStringLiteral("Ada"),
-            QStringLiteral("UTC"));
-        BaseOptions base;
-        base.baseUrl = service.baseUrl().toString();
-        base.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + tokens.accessToken);
-        client = std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(), base);
-        adaId = QString::fromStdString(tokens.user.at("id").get<std::string>());
+        const testing::StandInUser ada = testing::registerStandInUser(service);
+        client = ada.client;
+        adaId = ada.id;
     }
     ~UsageServiceTest() override { service.stop(); }
 

@@ -7,6 +7,7 @@
 #include "platform/http/network_transport.h"
 #include "tests/support/run_task.h"
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tests/support/stand_in_user.h"
 
 #include <QTemporaryDir>
 
@@ -34,15 +35,9 @@ protected:
     CollectionSessionServiceTest()
     {
         m_service.start();
-        const IssuedTokens tokens = m_service.accounts().registerUser(
-            QStringLiteral("ada@example.com"), QStringLiteral("correct horse"), QStringLiteral("Ada"),
-            QStringLiteral("UTC"));
-        m_userId = QString::fromStdString(tokens.user.at("id").get<std::string>());
-
-        BaseOptions base;
-        base.baseUrl = m_service.baseUrl().toString();
-        base.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + tokens.accessToken);
-        m_client = std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(), base);
+        const testing::StandInUser ada = testing::registerStandInUser(m_service);
+        m_userId = ada.id;
+        m_client = ada.client;
 
         EntityCacheOptions cacheOptions;
         cacheOptions.rootDirectory = m_dir.path();

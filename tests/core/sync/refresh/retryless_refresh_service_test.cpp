@@ -14,6 +14,7 @@
 #include "tests/support/run_task.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tests/support/stand_in_user.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -44,13 +45,8 @@ protected:
     RetrylessRefreshServiceTest()
     {
         m_service.start();
-        const IssuedTokens tokens = m_service.accounts().registerUser(
-            QStringLiteral("ada@example.com"), QStringLiteral("correct horse"), QStringLiteral("Ada"),
-            QStringLiteral("UTC"));
-        BaseOptions base;
-        base.baseUrl = m_service.baseUrl().toString();
-        base.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + tokens.accessToken);
-        m_client = std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(), base);
+        const testing::StandInUser ada = testing::registerStandInUser(m_service);
+        m_client = ada.client;
         m_client->addInterceptor(std::make_shared<NoRetryZoneInterceptor>(m_zones));
         m_client->addInterceptor(std::make_shared<RetryInterceptor>(
             *m_client, m_scheduler, [] { return 0.0; }, RetrySettings{3, 5ms, 2.0, 50ms}));

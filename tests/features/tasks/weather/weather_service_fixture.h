@@ -16,6 +16,7 @@
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tests/support/stand_in_user.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,13 +31,8 @@ protected:
     WeatherServiceTest()
     {
         m_service.start();
-        const IssuedTokens tokens = m_service.accounts().registerUser(
-            QStringLiteral("ada@example.com"), QStringLiteral("correct horse"), QStringLiteral("Ada"),
-            QStringLiteral("UTC"));
-        BaseOptions base;
-        base.baseUrl = m_service.baseUrl().toString();
-        base.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + tokens.accessToken);
-        m_client = std::make_shared<HttpClient>(std::make_shared<NetworkTransport>(), base);
+        const StandInUser ada = registerStandInUser(m_service);
+        m_client = ada.client;
     }
     ~WeatherServiceTest() override { m_container.reset(); }
 
