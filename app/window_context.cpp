@@ -341,6 +341,9 @@ WindowContext::~WindowContext()
     // The store's queued work finishes before the store goes; unfinished jobs would be left suspended.
     if (m_boot)
         QCoro::waitFor(m_boot->cache().close());
+    // Work still running may hold a service client past the container; its requests end now, while
+    // the window's scheduler still lives.
+    NetworkTransport::closeAllOn(m_scheduler);
 }
 
 QCoro::Task<> WindowContext::closeStoreAtQuit(QPointer<WindowContext> self)

@@ -13,7 +13,9 @@
 #include <QSet>
 #include <QSslError>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace quellory {
 
@@ -256,8 +258,7 @@ private:
             m_upload = stream->device();
             m_reply = sendPayload(manager, request, m_options.method, m_upload.get());
         } else if (const auto *json = std::get_if<JsonBody>(&m_options.body)) {
-            m_reply = sendPayload(manager, request, m_options.method,
-                                  dumpJson(json->value));
+            m_reply = sendPayload(manager, request, m_options.method, dumpJson(json->value));
         } else if (const auto *raw = std::get_if<RawBody>(&m_options.body)) {
             m_reply = sendPayload(manager, request, m_options.method, raw->bytes);
         } else {
@@ -522,12 +523,30 @@ private:
 
 } // namespace
 
+namespace {
+
+// The transports alive on the GUI thread, for closeAllOn.
+std::vector<NetworkTransport *> &liveTransports()
+{
+    static std::vector<NetworkTransport *> transports;
+    return transports;
+}
+
+} // namespace
+
 NetworkTransport::NetworkTransport(Scheduler &scheduler)
     : m_scheduler(scheduler), m_manager(std::make_unique<QNetworkAccessManager>())
 {
+    liveTransports().push_back(this);
 }
 
 NetworkTransport::~NetworkTransport()
+{
+    std::erase(liveTransports(), this);
+    abortRunning();
+}
+
+void NetworkTransport::abortRunning()
 {
     for (auto *reply : m_manager->findChildren<QNetworkReply *>()) {
         if (!reply->isFinished())
@@ -535,8 +554,23 @@ NetworkTransport::~NetworkTransport()
     }
 }
 
+void NetworkTransport::closeAllOn(Scheduler &scheduler)
+{
+    // A copy: an aborted request's owner may drop its transport on the way.
+    const std::vector<NetworkTransport *> transports = liveTransports();
+    for (NetworkTransport *transport : transports) {
+        const bool alive = std::ranges::find(liveTransports(), transport) != liveTransports().end();
+        if (!alive || &transport->m_scheduler != &scheduler)
+            continue;
+        transport->m_closed = true;
+        transport->abortRunning();
+    }
+}
+
 QCoro::Task<Response> NetworkTransport::send(RequestOptions options)
 {
+    if (m_closed)
+        throw HttpError(HttpErrorKind::cancelled, QStringLiteral("The request was dropped."), options);
     detail::Completion<Received> answer;
     {
         auto exchange = std::make_shared<Exchange>(std::move(options), m_scheduler);

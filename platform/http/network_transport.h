@@ -32,9 +32,17 @@ public:
 
     QNetworkAccessManager &manager() const { return *m_manager; }
 
+    // For an owner whose scheduler is about to go while work it started may still hold a transport
+    // (a window closing): every transport on `scheduler` aborts what is running (it fails as
+    // cancelled) and refuses what comes after, so none of them touches the scheduler again.
+    static void closeAllOn(Scheduler &scheduler);
+
 private:
+    void abortRunning();
+
     Scheduler &m_scheduler;
     std::unique_ptr<QNetworkAccessManager> m_manager;
+    bool m_closed = false;
 };
 
 } // namespace quellory

@@ -104,6 +104,30 @@ TEST_F(NetworkTransportTest, receiveTimeoutAndCancellationEndAWaitingRequest)
     EXPECT_EQ(outcome.error->kind(), HttpErrorKind::cancelled);
 }
 
+// A window that closes while work it started still holds a transport on its scheduler: the running
+// request ends as cancelled and later ones are refused, so the scheduler is never used again.
+TEST_F(NetworkTransportTest, closingAllOnASchedulerEndsRunningRequestsAndRefusesNewOnes)
+{
+    LocalServer server(neverAnswer);
+    SystemScheduler windowScheduler;
+    auto windowTransport = std::make_shared<NetworkTransport>(windowScheduler);
+    HttpClient windowClient{windowTransport};
+    RequestOptions timed;
+    timed.receiveTimeout = 5s;
+    QTimer::singleShot(50ms, [&] { NetworkTransport::closeAllOn(windowScheduler); });
+    auto outcome = await(windowClient.get(server.url("/slow"), {}, timed));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind(), HttpErrorKind::cancelled);
+
+    outcome = await(windowClient.get(server.url("/later")));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind(), HttpErrorKind::cancelled);
+
+    // Transports on other schedulers go on.
+    LocalServer answering([](const ReceivedRequest &, QTcpSocket &socket) { LocalServer::respond(socket, 200, "{}"); });
+    EXPECT_FALSE(await(client.get(answering.url("/ok"))).error);
+}
+
 TEST_F(NetworkTransportTest, connectTimeoutWhenTheHandshakeGoesUnanswered)
 {
     // A listener with a full accept queue: the kernel drops further handshakes, so connecting hangs.
