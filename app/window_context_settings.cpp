@@ -1,6 +1,8 @@
 // The settings home over this window: its router, theme, dialogs and link opener.
 #include "app/window_context.h"
 
+#include "features/settings/changelog/changelog.h"
+
 #include "app/desktop/hotkeys/hotkey_bindings.h"
 #include "app/desktop/hotkeys/hotkey_service.h"
 #include "app/desktop/hotkeys/quick_capture_service.h"
@@ -8,11 +10,11 @@
 
 #include "features/preferences/bottom_bar_config.h"
 #include "features/settings/home/assistant_consent.h"
-#include "platform/async/detach.h"
 #include "features/settings/home/settings_home_model.h"
 #include "features/settings/home/settings_links.h"
 #include "features/settings/home/sidebar_settings_model.h"
 #include "features/settings/home/title_parsing_settings_model.h"
+#include "platform/async/detach.h"
 #include "platform/async/shared_future.h"
 #include "platform/router/router.h"
 #include "ui/audio/audio_providers.h"
@@ -39,9 +41,10 @@ QCoro::Task<bool> askAssistantConsent(QPointer<Surfaces> surfaces, AiDataKinds k
     content.title = QString::fromLatin1(kAssistantConsentTitle);
     content.message = paragraphs.join(QStringLiteral("\n\n"));
     const QString providers = QStringLiteral("providers");
-    content.buttons = {DialogButton{QStringLiteral("See who receives your data"), providers, providers, false, true},
-                       DialogButton{QStringLiteral("Not now"), QStringLiteral("cancel"), false, false, true},
-                       DialogButton{QStringLiteral("Allow"), QStringLiteral("confirm"), true, true}};
+    content.buttons = {
+        DialogButton{QStringLiteral("See who receives your data"), providers, providers, false, true},
+        DialogButton{QStringLiteral("Not now"), QStringLiteral("cancel"), false, false, true},
+        DialogButton{QStringLiteral("Allow"), QStringLiteral("confirm"), true, true}};
     content.focusedButton = 2;
     while (surfaces) {
         const OverlayResult result = co_await surfaces->showAppDialog(content.toSurfaceContent());
@@ -73,7 +76,9 @@ void WindowContext::addShortcutSeams(SettingsHomeSeams &seams)
     if (!quickCapture)
         return;
     const QPointer<WindowContext> self(this);
-    const auto targetOf = [](bool createTask) { return createTask ? HotkeyTarget::createTask : HotkeyTarget::scratchPad; };
+    const auto targetOf = [](bool createTask) {
+        return createTask ? HotkeyTarget::createTask : HotkeyTarget::scratchPad;
+    };
     seams.shortcut = [self, quickCapture, targetOf](bool createTask) -> std::optional<SettingsShortcutRow> {
         if (!self || !self->m_providers || self->m_providers->isDisposed())
             return std::nullopt;
@@ -81,7 +86,8 @@ void WindowContext::addShortcutSeams(SettingsHomeSeams &seams)
         SettingsShortcutRow row;
         for (const HotkeyPreset &preset : hotkeyPresetsFor(target))
             row.presets.append(hotkeyDisplayText(preset));
-        row.current = hotkeyPresetIndex(target, self->m_providers->read(hotkeyBindingProvider(target))).value_or(0);
+        row.current =
+            hotkeyPresetIndex(target, self->m_providers->read(hotkeyBindingProvider(target))).value_or(0);
         const HotkeyRegistrationStatus status = quickCapture->hotkeys().status();
         row.active = createTask ? status.createTaskRegistered : status.scratchPadRegistered;
         return row;
@@ -115,7 +121,9 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
         if (self)
             self->confirmSignOut();
     };
-    seams.themeMode = [self] { return self ? themeModePreference(self->themeMode()) : QStringLiteral("system"); };
+    seams.themeMode = [self] {
+        return self ? themeModePreference(self->themeMode()) : QStringLiteral("system");
+    };
     seams.setThemeMode = [self](const QString &mode) {
         if (self)
             self->storeThemeMode(themeModeFromPreference(mode));
@@ -137,7 +145,12 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
     };
     seams.hapticFeedback = settingsHaptic(self);
     addShortcutSeams(seams);
-    auto *model = new SettingsHomeModel(providers(), std::move(seams), QCoreApplication::applicationVersion(), page);
+    seams.loadChangelog = [] { return loadChangelogText(); };
+    seams.showChangelog = [surfaces](const QString &text) {
+        detach(showChangelog(surfaces, text), QStringLiteral("SettingsVersionFooter"));
+    };
+    auto *model =
+        new SettingsHomeModel(providers(), std::move(seams), QCoreApplication::applicationVersion(), page);
     connect(this, &WindowContext::themeModeChanged, model, &SettingsHomeModel::themeModeChanged);
     if (m_shell.quickCapture)
         connect(&m_shell.quickCapture->hotkeys(), &HotkeyService::statusChanged, model,
@@ -151,10 +164,11 @@ QObject *WindowContext::createSidebarSettingsModel(QObject *page)
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     SidebarSettingsSeams seams;
     seams.confirmReset = [surfaces] {
-        return showConfirmDialog(surfaces, QStringLiteral("Reset"),
-                                 QStringLiteral("Every item you hid and every section you collapsed goes back to "
-                                                "the way Quellory ships. There is no undo."),
-                                 QStringLiteral("Reset the sidebar?"), true);
+        return showConfirmDialog(
+            surfaces, QStringLiteral("Reset"),
+            QStringLiteral("Every item you hid and every section you collapsed goes back to "
+                           "the way Quellory ships. There is no undo."),
+            QStringLiteral("Reset the sidebar?"), true);
     };
     seams.hapticFeedback = settingsHaptic(self);
     seams.back = [self] {

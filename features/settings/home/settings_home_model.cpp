@@ -7,8 +7,9 @@
 #include "features/preferences/privacy_toggle.h"
 #include "features/settings/home/assistant_consent.h"
 #include "features/settings/home/settings_links.h"
-#include "features/settings/home/held_subscription.h"
 #include "platform/async/detach.h"
+#include "platform/log/log.h"
+#include "platform/providers/held_subscription.h"
 #include "ui/theme/layout_tokens.h"
 #include "ui/widgets/small_widgets.h"
 
@@ -59,7 +60,8 @@ QString signedInAsText(const AuthState &state)
 
 QString passwordRowLabel(const AuthState &state)
 {
-    return state.user && !state.user->hasPassword ? QStringLiteral("Set a password") : QStringLiteral("Change password");
+    return state.user && !state.user->hasPassword ? QStringLiteral("Set a password")
+                                                  : QStringLiteral("Change password");
 }
 
 QString timeZoneDisplayName(const QString &zone)
@@ -70,18 +72,21 @@ QString timeZoneDisplayName(const QString &zone)
 
 QString mcpAccessSubtitle(const QString &endpoint)
 {
-    return QStringLiteral("External clients (Claude, ChatGPT, Codex, Cursor, VS Code) connect to your Quellory data "
-                          "via OAuth, add ") +
+    return QStringLiteral(
+               "External clients (Claude, ChatGPT, Codex, Cursor, VS Code) connect to your Quellory data "
+               "via OAuth, add ") +
            endpoint + QStringLiteral(" in the client and sign in when your browser opens.");
 }
 
 SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeSeams seams, QString version,
                                      QObject *parent)
     : QObject(parent), m_providers(providers), m_seams(std::move(seams)), m_version(std::move(version)),
+      m_changelog(m_version.isEmpty() ? QString() : footerChangelogText(m_seams.loadChangelog)),
       m_rise(new SwitchRowModel(this)), m_habitTracking(new SwitchRowModel(this)),
       m_assistant(new SwitchRowModel(this)), m_lookingBack(new SwitchRowModel(this)),
       m_trayIcon(new SwitchRowModel(this)), m_dailyNote(new SwitchRowModel(this)),
-      m_scratchPadShortcut(new SettingsShortcutModel(this)), m_createTaskShortcut(new SettingsShortcutModel(this))
+      m_scratchPadShortcut(new SettingsShortcutModel(this)),
+      m_createTaskShortcut(new SettingsShortcutModel(this))
 {
     // Each switch asks for haptic feedback, then writes without waiting; a refused save puts the
     // provider (and so the row) back on its own.
@@ -108,10 +113,11 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
         auto *row = new SwitchRowModel(this);
         row->setOnChanged(writer(toggles[i]));
         m_privacy.push_back(row);
-        m_privacyRows.append(QVariantMap{{QStringLiteral("title"), QString::fromLatin1(kPrivacyRows[i].title)},
-                                         {QStringLiteral("description"), QString::fromLatin1(kPrivacyRows[i].description)},
-                                         {QStringLiteral("sensitive"), kPrivacyRows[i].sensitive},
-                                         {QStringLiteral("model"), QVariant::fromValue<QObject *>(row)}});
+        m_privacyRows.append(
+            QVariantMap{{QStringLiteral("title"), QString::fromLatin1(kPrivacyRows[i].title)},
+                        {QStringLiteral("description"), QString::fromLatin1(kPrivacyRows[i].description)},
+                        {QStringLiteral("sensitive"), kPrivacyRows[i].sensitive},
+                        {QStringLiteral("model"), QVariant::fromValue<QObject *>(row)}});
     }
 
     const auto switchesChanged = [this](const auto &, const auto &) {
@@ -124,10 +130,14 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
         m_watches.push_back(holdSubscription(m_providers.listen(*provider, switchesChanged)));
     for (const PrivacyToggleProvider *provider : toggles)
         m_watches.push_back(holdSubscription(m_providers.listen(*provider, switchesChanged)));
-    m_watches.push_back(holdSubscription(m_providers.listen(
-        authStateProvider, [this](const std::optional<AuthState> &, const AuthState &) { emit accountChanged(); })));
-    m_watches.push_back(holdSubscription(m_providers.listen(
-        deviceTimezoneProvider, [this](const std::optional<QString> &, const QString &) { emit timeZoneChanged(); })));
+    m_watches.push_back(holdSubscription(
+        m_providers.listen(authStateProvider, [this](const std::optional<AuthState> &, const AuthState &) {
+            emit accountChanged();
+        })));
+    m_watches.push_back(holdSubscription(
+        m_providers.listen(deviceTimezoneProvider, [this](const std::optional<QString> &, const QString &) {
+            emit timeZoneChanged();
+        })));
     syncSwitches();
     refreshShortcuts();
 }
@@ -175,6 +185,25 @@ QString SettingsHomeModel::timeZoneName() const
     return timeZoneDisplayName(m_providers.read(deviceTimezoneProvider));
 }
 
+QString footerChangelogText(const std::function<QString()> &load)
+{
+    if (!load)
+        return QString();
+    try {
+        return load();
+    } catch (...) {
+        logLine(QStringLiteral("[SettingsVersionFooter] Changelog load failed: ") +
+                exceptionMessage(std::current_exception()));
+        return QString();
+    }
+}
+
+void SettingsHomeModel::openChangelog()
+{
+    if (!m_changelog.isEmpty() && m_seams.showChangelog)
+        m_seams.showChangelog(m_changelog);
+}
+
 QString SettingsHomeModel::versionText() const
 {
     return m_version.isEmpty() ? QString() : QStringLiteral("Quellory ") + m_version;
@@ -206,10 +235,11 @@ void SettingsHomeModel::chooseThemeMode(const QString &mode)
 
 void SettingsHomeModel::openLegalPage(const QString &page)
 {
-    static const QHash<QString, const char *> addresses{{QStringLiteral("privacy"), kPrivacyPolicyAddress},
-                                                        {QStringLiteral("terms"), kTermsOfServiceAddress},
-                                                        {QStringLiteral("security"), kSecurityPageAddress},
-                                                        {QStringLiteral("providers"), kServiceProvidersAddress}};
+    static const QHash<QString, const char *> addresses{
+        {QStringLiteral("privacy"), kPrivacyPolicyAddress},
+        {QStringLiteral("terms"), kTermsOfServiceAddress},
+        {QStringLiteral("security"), kSecurityPageAddress},
+        {QStringLiteral("providers"), kServiceProvidersAddress}};
     const char *address = addresses.value(page);
     if (address && m_seams.openExternal)
         m_seams.openExternal(QString::fromLatin1(address), QStringLiteral("Could not open that link."));
@@ -218,7 +248,8 @@ void SettingsHomeModel::openLegalPage(const QString &page)
 void SettingsHomeModel::contactSupport()
 {
     if (m_seams.openExternal)
-        m_seams.openExternal(QString::fromLatin1(kSupportMailAddress), QStringLiteral("Could not open your mail app."));
+        m_seams.openExternal(QString::fromLatin1(kSupportMailAddress),
+                             QStringLiteral("Could not open your mail app."));
 }
 
 void SettingsHomeModel::chooseShortcut(bool createTask, int index)

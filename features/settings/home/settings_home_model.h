@@ -74,7 +74,14 @@ struct SettingsHomeSeams {
     // global shortcuts (the rows are hidden), and picking a preset by its index.
     std::function<std::optional<SettingsShortcutRow>(bool createTask)> shortcut;
     std::function<void(bool createTask, int index)> chooseShortcut;
+    // The packaged changelog, cut to its releases (may throw), and its reading surface.
+    std::function<QString()> loadChangelog;
+    std::function<void(const QString &changelogText)> showChangelog;
 };
+
+// The version footer's changelog: the loaded text, or empty without one. A failure is logged as
+// "[SettingsVersionFooter] Changelog load failed: " and the error.
+QString footerChangelogText(const std::function<QString()> &load);
 
 // "Unknown" without a user or an e-mail.
 QString signedInAsText(const AuthState &state);
@@ -95,6 +102,9 @@ class SettingsHomeModel : public QObject {
     Q_PROPERTY(QString themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(QString timeZoneName READ timeZoneName NOTIFY timeZoneChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QString version READ version CONSTANT)
+    // Non-empty while the footer's version line opens the changelog.
+    Q_PROPERTY(QString changelogText READ changelogText CONSTANT)
     Q_PROPERTY(QString mcpSubtitle READ mcpSubtitle CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *riseSwitch READ riseSwitch CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *habitTrackingSwitch READ habitTrackingSwitch CONSTANT)
@@ -123,6 +133,9 @@ public:
     QString timeZoneName() const;
     // "Quellory " and the version; empty while the version is unknown.
     QString versionText() const;
+    const QString &version() const { return m_version; }
+    const QString &changelogText() const { return m_changelog; }
+    Q_INVOKABLE void openChangelog();
     QString mcpSubtitle() const;
     SwitchRowModel *riseSwitch() const { return m_rise; }
     SwitchRowModel *habitTrackingSwitch() const { return m_habitTracking; }
@@ -164,6 +177,7 @@ private:
     ProviderContainer &m_providers;
     SettingsHomeSeams m_seams;
     QString m_version;
+    QString m_changelog;
     double m_windowWidth = 0;
     SwitchRowModel *m_rise;
     SwitchRowModel *m_habitTracking;

@@ -2,8 +2,8 @@
 
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
-#include "features/settings/home/held_subscription.h"
 #include "platform/async/detach.h"
+#include "platform/providers/held_subscription.h"
 
 #include <QVariantMap>
 
@@ -54,7 +54,8 @@ const std::vector<SidebarSettingsGroup> &sidebarSettingsGroups()
 {
     using enum SidebarItem;
     static const std::vector<SidebarSettingsGroup> groups{
-        {"VIEWS", "Task views based on due dates",
+        {"VIEWS",
+         "Task views based on due dates",
          {tomorrow, next7Days, calendar, goals, habits, someday, completed, memories, statistics}},
         {"ORGANIZATION", "Task organization and filtering", {savedFilters}},
         {"CONTENT", "Notes, documents and tags", {notes, journal, meetingNotes, tags}},
@@ -63,11 +64,13 @@ const std::vector<SidebarSettingsGroup> &sidebarSettingsGroups()
     return groups;
 }
 
-SidebarSettingsModel::SidebarSettingsModel(ProviderContainer &providers, SidebarSettingsSeams seams, QObject *parent)
+SidebarSettingsModel::SidebarSettingsModel(ProviderContainer &providers, SidebarSettingsSeams seams,
+                                           QObject *parent)
     : QObject(parent), m_providers(providers), m_seams(std::move(seams))
 {
-    m_watches.push_back(holdSubscription(m_providers.listen(
-        sidebarConfigProvider, [this](const std::optional<SidebarConfig> &, const SidebarConfig &) { emit changed(); })));
+    m_watches.push_back(holdSubscription(
+        m_providers.listen(sidebarConfigProvider, [this](const std::optional<SidebarConfig> &,
+                                                         const SidebarConfig &) { emit changed(); })));
 }
 
 SidebarSettingsModel::~SidebarSettingsModel()
@@ -103,7 +106,8 @@ void SidebarSettingsModel::toggle(const QString &item)
             continue;
         if (m_seams.hapticFeedback)
             m_seams.hapticFeedback();
-        detach(m_providers.notifier(sidebarConfigProvider).toggleItem(known), QStringLiteral("SidebarConfig.toggleItem"));
+        detach(m_providers.notifier(sidebarConfigProvider).toggleItem(known),
+               QStringLiteral("SidebarConfig.toggleItem"));
         return;
     }
 }
@@ -119,7 +123,8 @@ void SidebarSettingsModel::back()
         m_seams.back();
 }
 
-QCoro::Task<> SidebarSettingsModel::resetAfterConfirming(SidebarSettingsModel *self, std::shared_ptr<bool> alive)
+QCoro::Task<> SidebarSettingsModel::resetAfterConfirming(SidebarSettingsModel *self,
+                                                         std::shared_ptr<bool> alive)
 {
     const bool confirmed = self->m_seams.confirmReset ? co_await self->m_seams.confirmReset() : false;
     if (!confirmed || !*alive)

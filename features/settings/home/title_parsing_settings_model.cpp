@@ -3,8 +3,8 @@
 #include "core/time/date_labels.h"
 #include "features/settings/kit/settings_kit.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
-#include "features/settings/home/held_subscription.h"
 #include "platform/async/detach.h"
+#include "platform/providers/held_subscription.h"
 
 #include <QDate>
 #include <QLocale>
@@ -36,9 +36,11 @@ QVariantList weekEndChoices()
     return choices;
 }
 
-TitleParsingSettingsModel::TitleParsingSettingsModel(ProviderContainer &providers, QPointer<Surfaces> surfaces,
+TitleParsingSettingsModel::TitleParsingSettingsModel(ProviderContainer &providers,
+                                                     QPointer<Surfaces> surfaces,
                                                      std::function<void()> hapticFeedback, QObject *parent)
-    : QObject(parent), m_providers(providers), m_surfaces(std::move(surfaces)), m_haptic(std::move(hapticFeedback))
+    : QObject(parent), m_providers(providers), m_surfaces(std::move(surfaces)),
+      m_haptic(std::move(hapticFeedback))
 {
     const auto changedAny = [this](const auto &, const auto &) { emit changed(); };
     m_watches.push_back(holdSubscription(m_providers.listen(titleParsingEnabledProvider, changedAny)));

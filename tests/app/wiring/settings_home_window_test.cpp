@@ -239,5 +239,23 @@ TEST_F(SettingsHomeWindowTest, TheSidebarPageHidesAnItemAndResetsOnlyWhenConfirm
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings"); }));
 }
 
+// With a version, the footer's version line opens the packaged changelog in its reading surface.
+TEST_F(SettingsHomeWindowTest, TheVersionLineOpensTheChangelog)
+{
+    const QString before = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.4.0"));
+    openSettingsFromAccountMenu();
+    ASSERT_TRUE(waitUntil([&] { return shown("versionLine"); }));
+    QQuickItem *footer = window.shownItem(QStringLiteral("settingsVersionFooter"));
+    ASSERT_TRUE(footer);
+    EXPECT_TRUE(footer->property("opensChangelog").toBool()) << "the packaged changelog loaded";
+    clickRow("versionLine");
+    EXPECT_TRUE(waitUntil([&] { return shown("changelogText"); })) << "the changelog surface opened";
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.context->window()->grabWindow().save(dir + QStringLiteral("/settings_changelog_1280_light.png"));
+    QCoreApplication::setApplicationVersion(before);
+}
+
 } // namespace
 } // namespace quellory

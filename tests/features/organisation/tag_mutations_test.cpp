@@ -236,7 +236,10 @@ TEST_F(TagMutationsTest, MergingMovesTheItemsOfTheSourceOntoTheTarget)
     EXPECT_EQ(merged.linksMoved, 1);
     EXPECT_EQ(merged.tagsMerged, 1);
     EXPECT_EQ(merged.tag.usageCount, 2);
-    EXPECT_EQ(listedNames(), (QStringList{QStringLiteral("Y"), QStringLiteral("Z")}));
+    // Tags made in the same instant list in no set order among themselves.
+    QStringList names = listedNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Y"), QStringLiteral("Z")}));
     EXPECT_EQ(tags().findTag(y)->usageCount, 2);
     EXPECT_EQ(index(), (EntityTagIndex{{"note:Q", {z, y}}, {"task:P", {y, z}}}));
 

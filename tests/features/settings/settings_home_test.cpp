@@ -8,6 +8,8 @@
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state.h"
 
+#include "platform/log/log.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -101,6 +103,16 @@ TEST(SidebarSettings, EveryItemSitsInExactlyOneGroupWithItsTexts)
     EXPECT_EQ(QString::fromUtf8(sidebarItemText(SidebarItem::graph).label), QStringLiteral("Connections"));
     EXPECT_EQ(QString::fromUtf8(sidebarItemText(SidebarItem::memories).description),
               QStringLiteral("Notes & moments from this day in past years"));
+}
+
+TEST(SettingsHome, TheFooterKeepsALoadedChangelogAndLogsAFailedLoad)
+{
+    EXPECT_EQ(footerChangelogText([] { return QStringLiteral("## [1.4.0]\n- Weather"); }),
+              QStringLiteral("## [1.4.0]\n- Weather"));
+    EXPECT_TRUE(footerChangelogText({}).isEmpty());
+    LogCapture log;
+    EXPECT_TRUE(footerChangelogText([]() -> QString { throw std::runtime_error("no asset"); }).isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("[SettingsVersionFooter] Changelog load failed: no asset")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Settings.Changelog
 import Quellory.Settings.Home
 import Quellory.Settings.Kit
 import Quellory.Tasks.Weather
@@ -489,16 +490,13 @@ Rectangle {
                 }
             }
 
-            Item { width: 1; height: 24 }
-            Text {
+            SettingsVersionLine {
                 objectName: "settingsVersionFooter"
                 width: page.width
-                visible: root.model.versionText.length > 0
-                text: root.model.versionText
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                font: root.theme.textFont("caption")
-                color: root.theme.inkTertiary
+                theme: root.theme
+                version: root.model.version
+                changelogText: root.model.changelogText
+                onChangelogRequested: root.model.openChangelog()
             }
             Item { width: 1; height: 80 }
         }
