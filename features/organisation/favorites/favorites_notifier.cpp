@@ -1,14 +1,14 @@
 #include "features/organisation/favorites/favorites_notifier.h"
 
 #include "core/api/api_error.h"
-#include "ui/toast/failure_toast.h"
-#include "ui/toast/toast_controller.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "core/time/app_clock.h"
 #include "core/types/provider_names.h"
 #include "core/types/value_text.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QHash>
 
@@ -89,12 +89,14 @@ QCoro::Task<> FavoritesNotifier::addFavorite(QString entityId, FavoriteType type
     local.sortOrder = nextSortOrder(favorites);
     local.createdAt = AppClock::now();
     favorites.push_back(std::move(local));
+    ++m_localChanges;
     setState(State::data(std::move(favorites)));
     return sendAdd(this, m_alive.token(), m_repository, std::move(entityId), type);
 }
 
 QCoro::Task<> FavoritesNotifier::removeFavorite(QString entityId, FavoriteType type)
 {
+    ++m_localChanges;
     setState(State::data(without(currentList(), entityId, type)));
     return sendRemove(this, m_alive.token(), m_repository, std::move(entityId), type);
 }
@@ -103,6 +105,7 @@ QCoro::Task<> FavoritesNotifier::reorder(FavoriteList favorites)
 {
     for (std::size_t i = 0; i < favorites.size(); ++i)
         favorites[i].sortOrder = qint64(i) * kSortStep;
+    ++m_localChanges;
     setState(State::data(favorites));
     return sendReorder(this, m_alive.token(), m_repository, std::move(favorites));
 }
@@ -128,7 +131,8 @@ void FavoritesNotifier::replaceEntry(const Favorite &answered)
     setState(State::data(std::move(favorites)));
 }
 
-QCoro::Task<FavoritesNotifier::State> FavoritesNotifier::fetchState(std::shared_ptr<FavoriteRepository> repository)
+QCoro::Task<FavoritesNotifier::State>
+FavoritesNotifier::fetchState(std::shared_ptr<FavoriteRepository> repository)
 {
     try {
         FavoriteList favorites = co_await repository->fetchFavorites();
@@ -211,9 +215,11 @@ QCoro::Task<> FavoritesNotifier::sendReorder(FavoritesNotifier *self, AliveToken
                                              FavoriteList favorites)
 {
     std::exception_ptr failure;
+    const quint64 change = self->m_localChanges;
     try {
         FavoriteList answered = co_await repository->reorderFavorites(std::move(favorites));
-        if (live(self, alive))
+        // An answer that comes after a later add or removal would undo it: the list shown stays.
+        if (live(self, alive) && self->m_localChanges == change)
             self->setState(State::data(std::move(answered)));
     } catch (...) {
         failure = std::current_exception();
@@ -268,13 +274,15 @@ const ProviderFamily<bool, FavoriteKey>
         return findFavorite(favorites.value(), key.entityId, key.type) != nullptr;
     });
 
-QCoro::Task<> restoreFavoriteAt(ProviderContainer *container, QString entityId, FavoriteType type, int position)
+QCoro::Task<> restoreFavoriteAt(ProviderContainer *container, QString entityId, FavoriteType type,
+                                int position)
 {
     auto &favorites = container->notifier(favoritesProvider);
     co_await favorites.addFavorite(entityId, type);
     FavoriteList list = favorites.currentList();
-    const auto found = std::ranges::find_if(
-        list, [&](const Favorite &favorite) { return favorite.entityId == entityId && favorite.type == type; });
+    const auto found = std::ranges::find_if(list, [&](const Favorite &favorite) {
+        return favorite.entityId == entityId && favorite.type == type;
+    });
     if (found == list.end())
         co_return;
     const Favorite entry = *found;
@@ -299,7 +307,9 @@ QCoro::Task<> removeFavoriteWithUndo(ProviderContainer *container, QString entit
     }
     toasts.showUndo(
         QStringLiteral("Removed from favorites"),
-        [container, entityId, type, position] { return restoreFavoriteAt(container, entityId, type, position); },
+        [container, entityId, type, position] {
+            return restoreFavoriteAt(container, entityId, type, position);
+        },
         ToastTone::destructive, std::chrono::seconds(6));
 }
 

@@ -70,11 +70,16 @@ private:
     static QCoro::Task<State> fetchState(std::shared_ptr<FavoriteRepository> repository);
     // Checks the token before touching the notifier: even a call of a member function through a
     // pointer to a freed notifier reads it (the sanitizer's dynamic type check does).
-    static bool live(const FavoritesNotifier *self, const AliveToken &alive) { return alive && self->mounted(); }
+    static bool live(const FavoritesNotifier *self, const AliveToken &alive)
+    {
+        return alive && self->mounted();
+    }
 
     std::shared_ptr<FavoriteRepository> m_repository;
     // Only the latest fetch started by build or reload lands.
     quint64 m_generation = 0;
+    // Counts the optimistic changes: a reorder's answer stands only while none came after it.
+    quint64 m_localChanges = 0;
     AliveFlag m_alive;
 };
 
@@ -85,7 +90,8 @@ private:
 QCoro::Task<> removeFavoriteWithUndo(ProviderContainer *container, QString entityId, FavoriteType type,
                                      int position);
 // The Undo's own step, apart so that it can be run without the toast.
-QCoro::Task<> restoreFavoriteAt(ProviderContainer *container, QString entityId, FavoriteType type, int position);
+QCoro::Task<> restoreFavoriteAt(ProviderContainer *container, QString entityId, FavoriteType type,
+                                int position);
 
 extern const NotifierProvider<FavoritesNotifier> favoritesProvider;
 

@@ -224,6 +224,44 @@ TEST_F(FavoritesServiceTest, ReorderShowsTheNewNumberingBeforeTheServiceAnswers)
     EXPECT_TRUE(writesSent()[0].contains(R"({"items":[{"entity_id":"p3")"));
 }
 
+// Holds the answers to one path until released.
+class HoldAnswers final : public Interceptor {
+public:
+    QString path;
+
+    QCoro::Task<ResponseResult> onResponse(Response response) override
+    {
+        if (response.request.path == path) {
+            SharedFuture<> gate = m_release.future();
+            co_await gate.task();
+        }
+        ResponseResult pass = Next<Response>{std::move(response)};
+        co_return pass;
+    }
+    void release() { m_release.complete(); }
+
+private:
+    Completer<> m_release;
+};
+
+TEST_F(FavoritesServiceTest, AReorderAnsweredAfterALaterRemovalDoesNotBringItBack)
+{
+    serveFavorites({"p1", "p2", "p3"});
+    auto hold = std::make_shared<HoldAnswers>();
+    hold->path = QStringLiteral("/favorites/reorder");
+    m_client->addInterceptor(hold);
+    loadFavorites();
+    FavoriteList order = state().value();
+    std::swap(order[0], order[2]);
+
+    auto reordering = notifier().reorder(order);
+    ASSERT_TRUE(settle([&] { return writesSent().size() == 1; }));
+    runToEnd(notifier().removeFavorite(QStringLiteral("p2"), FavoriteType::project));
+    hold->release();
+    runToEnd(std::move(reordering));
+    EXPECT_EQ(shown(), (QStringList{"p3:0", "p1:2000"})) << "the removed favourite stays out";
+}
+
 TEST_F(FavoritesServiceTest, AFailedChangeLogsReloadsAndReachesTheCaller)
 {
     const struct {
