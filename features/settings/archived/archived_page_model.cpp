@@ -29,12 +29,12 @@ QCoro::Task<> tracked(std::shared_ptr<ArchivedPageModel::RowFlow> flow, std::fun
         std::rethrow_exception(failure);
 }
 
-QVariantMap rowMap(ArchiveItemRowController *controller, const ArchivedRowSpec &spec)
+QVariantMap rowMap(ArchiveItemRowController *controller, const ArchivedRowEntry &entry)
 {
     return {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(controller)},
-            {QStringLiteral("icon"), spec.icon},
-            {QStringLiteral("initials"), spec.initials},
-            {QStringLiteral("dotColor"), spec.dotColor}};
+            {QStringLiteral("icon"), entry.icon},
+            {QStringLiteral("initials"), entry.initials},
+            {QStringLiteral("dotColor"), entry.dotColor}};
 }
 
 } // namespace
@@ -98,7 +98,7 @@ void ArchivedPageModel::showError(std::exception_ptr error, std::function<void()
     setState(QStringLiteral("error"));
 }
 
-void ArchivedPageModel::showRows(std::vector<ArchivedRowSpec> rows)
+void ArchivedPageModel::showRows(std::vector<ArchivedRowEntry> rows)
 {
     clearRows();
     const ViewContext context = viewContext();
@@ -114,22 +114,22 @@ void ArchivedPageModel::showRows(std::vector<ArchivedRowSpec> rows)
         }
     };
     shared.showErrorToastFor = [context](std::exception_ptr failure) { showErrorToastFor(context, failure); };
-    for (const ArchivedRowSpec &spec : rows) {
+    for (const ArchivedRowEntry &entry : rows) {
         ArchiveItemActions actions = shared;
         // The pulse comes before the work: for a delete, once the user has confirmed.
         auto flow = std::make_shared<RowFlow>();
-        actions.restore = [this, flow, restore = spec.restore] {
+        actions.restore = [this, flow, restore = entry.restore] {
             hapticFeedback();
             return tracked(flow, restore);
         };
-        actions.remove = [this, flow, remove = spec.remove] {
+        actions.remove = [this, flow, remove = entry.remove] {
             hapticFeedback();
             return tracked(flow, remove);
         };
-        auto *controller = new ArchiveItemRowController(spec.texts, std::move(actions), this);
+        auto *controller = new ArchiveItemRowController(entry.texts, std::move(actions), this);
         m_controllers.push_back(controller);
         m_flows.push_back(flow);
-        m_rowMaps.append(rowMap(controller, spec));
+        m_rowMaps.append(rowMap(controller, entry));
     }
     // The rows exist before the page counts them, so that every row view finds its row.
     m_page.setLoading(false);

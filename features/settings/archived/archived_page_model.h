@@ -33,7 +33,7 @@ struct ArchivedPageSeams {
 
 // One row as a page describes it. The leading mark is an icon tile (`icon`), an initials tile
 // (`initials`) or a colour dot (`dotColor`); the first one set wins.
-struct ArchivedRowSpec {
+struct ArchivedRowEntry {
     ArchiveItemRowController::Texts texts;
     QString icon;
     QString initials;
@@ -90,7 +90,7 @@ protected:
     void showLoading();
     // The error state with its retry.
     void showError(std::exception_ptr error, std::function<void()> retry);
-    void showRows(std::vector<ArchivedRowSpec> rows);
+    void showRows(std::vector<ArchivedRowEntry> rows);
     void setHeaderAction(const QString &label, std::function<void()> action);
     // Asks for the platform's haptic pulse.
     void hapticFeedback() const;

@@ -60,14 +60,14 @@ void ArchivedProjectsPageModel::rebuild()
     const auto allState = container().read(projectsProvider);
     const DecodedList<Project> all = allState.hasValue() ? allState.value() : DecodedList<Project>{};
     ProviderContainer *providers = &container();
-    std::vector<ArchivedRowSpec> rows;
+    std::vector<ArchivedRowEntry> rows;
     for (const auto &project : archived) {
         QStringList subprojects;
         for (const auto &candidate : all) {
             if (candidate->parentProjectId == project->id)
                 subprojects << candidate->id;
         }
-        ArchivedRowSpec row;
+        ArchivedRowEntry row;
         row.texts.title = project->name;
         row.texts.restoreIcon = materialIconText(kUnarchiveIcon);
         row.texts.restoreLabel = QStringLiteral("Unarchive");

@@ -31,9 +31,9 @@ QCoro::Task<> deleteItem(ProviderContainer *container, TrashItem item)
     co_await container->notifier(trashProvider).deleteForever(std::move(item));
 }
 
-ArchivedRowSpec trashRow(ProviderContainer *container, const TrashItem &item, const DateTime &today)
+ArchivedRowEntry trashRow(ProviderContainer *container, const TrashItem &item, const DateTime &today)
 {
-    ArchivedRowSpec row;
+    ArchivedRowEntry row;
     row.texts.title = trashItemTitle(item);
     row.texts.subtitle = trashItemSubtitle(item);
     row.texts.restoreIcon = glyph(kRestoreIcon);
@@ -79,14 +79,15 @@ void TrashPageModel::rebuild()
     }
     const TrashList &items = state.value();
     const DateTime today = todayLocalDate();
-    std::vector<ArchivedRowSpec> rows;
+    std::vector<ArchivedRowEntry> rows;
     rows.reserve(items.size());
     for (const TrashItem &item : items)
         rows.push_back(trashRow(&container(), item, today));
     if (items.empty())
         setHeaderAction({}, {});
     else
-        setHeaderAction(QStringLiteral("Empty trash"), [this] { detach(confirmEmptyTrash(), QStringLiteral("TrashPage")); });
+        setHeaderAction(QStringLiteral("Empty trash"),
+                        [this] { detach(confirmEmptyTrash(), QStringLiteral("TrashPage")); });
     showRows(std::move(rows));
 }
 

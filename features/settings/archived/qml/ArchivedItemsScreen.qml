@@ -27,10 +27,10 @@ Item {
             id: row
 
             required property int index
-            readonly property var spec: root.screen.rowAt(row.index)
+            readonly property var entry: root.screen.rowAt(row.index)
 
             objectName: "archivedRow" + row.index
-            controller: row.spec.controller as ArchiveItemRowViewModel
+            controller: row.entry.controller as ArchiveItemRowViewModel
             theme: root.theme
             leading: Component {
                 Item {
@@ -39,15 +39,15 @@ Item {
 
                     Rectangle {
                         objectName: "archivedRowTile"
-                        visible: row.spec.icon.length > 0 || row.spec.initials.length > 0
+                        visible: row.entry.icon.length > 0 || row.entry.initials.length > 0
                         anchors.fill: parent
                         radius: 8
                         color: root.theme.subtleTint
 
                         Text {
                             anchors.centerIn: parent
-                            visible: row.spec.icon.length > 0
-                            text: row.spec.icon
+                            visible: row.entry.icon.length > 0
+                            text: row.entry.icon
                             textFormat: Text.PlainText
                             font.family: root.theme.iconFontFamily
                             font.pixelSize: 16
@@ -56,8 +56,8 @@ Item {
 
                         Text {
                             anchors.centerIn: parent
-                            visible: row.spec.icon.length === 0
-                            text: row.spec.initials
+                            visible: row.entry.icon.length === 0
+                            text: row.entry.initials
                             textFormat: Text.PlainText
                             font: root.theme.textFont("micro", { weight: Font.Medium })
                             color: root.theme.inkSecondary
@@ -66,12 +66,12 @@ Item {
 
                     Rectangle {
                         objectName: "archivedRowDot"
-                        visible: row.spec.icon.length === 0 && row.spec.initials.length === 0
+                        visible: row.entry.icon.length === 0 && row.entry.initials.length === 0
                         anchors.centerIn: parent
                         width: 12
                         height: 12
                         radius: 6
-                        color: row.spec.dotColor.length > 0 ? row.spec.dotColor : root.theme.inkMuted
+                        color: row.entry.dotColor.length > 0 ? row.entry.dotColor : root.theme.inkMuted
                     }
                 }
             }
