@@ -99,12 +99,14 @@ protected:
     QString addTag(const char *name, nlohmann::ordered_json extra = nlohmann::ordered_json::object())
     {
         extra["name"] = name;
+        // In creation order: tags of equal order list in no set order among themselves.
         if (!extra.contains("sort_order"))
-            extra["sort_order"] = 0;
+            extra["sort_order"] = m_nextSortOrder++;
         if (!extra.contains("usage_count"))
             extra["usage_count"] = 0;
         return QString::fromStdString(add(kTags, extra).at("id").get<std::string>());
     }
+    int m_nextSortOrder = 0;
     void link(const char *kind, const char *entityId, const QString &tagId)
     {
         add(kLinks, {{"entity_type", kind}, {"entity_id", entityId}, {"tag_id", tagId.toStdString()}});
@@ -268,14 +270,14 @@ TEST_F(TagMutationsTest, AMergeThatFailsChangesNothing)
 TEST_F(TagMutationsTest, ReorderingRenumbersTheNamedTagsFirst)
 {
     const QString a = addTag("A", {{"sort_order", 0}});
-    const QString b = addTag("B", {{"sort_order", 1}});
+    const QString b = addTag("B", {{"sort_order", 5}});
     const QString c = addTag("C", {{"sort_order", 2}});
     load();
     runToEnd(mutations().reorderTags({c, a}));
     EXPECT_EQ(listedNames(), (QStringList{QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(tags().findTag(c)->sortOrder, 0);
     EXPECT_EQ(tags().findTag(a)->sortOrder, 1);
-    EXPECT_EQ(tags().findTag(b)->sortOrder, 1) << "a tag not named keeps its order";
+    EXPECT_EQ(tags().findTag(b)->sortOrder, 5) << "a tag not named keeps its order";
     EXPECT_EQ(m_service.entities().get(QStringLiteral("tags"), m_userId, c).at("sort_order"), 0);
 
     failNext("POST", "/tags/reorder");
