@@ -36,6 +36,13 @@ QString visibleText(const TitleTokenSpan &token);
 // Whether the token's range is inside `text` and holds exactly its visible text.
 bool tokenStandsAtPlace(const TitleTokenSpan &token, const QString &text);
 
+// The tokens after [replacedStart, replacedEnd) of `oldText` was replaced so that the caret now
+// stands at `newCaret`: tokens ending at or before the replaced start, and tokens that no longer
+// read as themselves in `oldText`, stay as they are; tokens starting before the replaced end go;
+// later tokens move by newCaret - replacedEnd.
+std::vector<TitleTokenSpan> shiftTokenSpans(const std::vector<TitleTokenSpan> &tokens, const QString &oldText,
+                                            qsizetype newCaret, qsizetype replacedEnd, qsizetype replacedStart);
+
 // The ranges of the tokens that stand at their place, in token order.
 std::vector<TextRange> inlineTokenSpans(const QString &title, const std::vector<TitleTokenSpan> &tokens);
 
