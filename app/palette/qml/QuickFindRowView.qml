@@ -127,19 +127,16 @@ Rectangle {
         }
     }
 
-    Loader {
+    TintedDotChip {
         id: archivedBadge
         objectName: "quickFindArchived"
-        active: row.theme !== null && (row.entry.archived ?? false)
-        visible: active
+        visible: row.entry.archived ?? false
         anchors.right: kind.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        sourceComponent: TintedDotChip {
-            theme: row.theme
-            size: "badge"
-            label: "Archived"
-        }
+        theme: row.theme
+        size: "badge"
+        label: "Archived"
     }
 
     Text {

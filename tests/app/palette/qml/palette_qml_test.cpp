@@ -275,8 +275,11 @@ TEST_F(PaletteQmlTest, ATaskRowDrawsItsMetaLineInPiecesAndAnArchivedRowItsBadge)
     QQuickItem *orgRow = item(u"quickFindRow2"_qs);
     EXPECT_EQ(findItem(orgRow, u"quickFindRowSubtitle"_qs)->property("text").toString(), u"Suppliers"_qs);
     EXPECT_FALSE(findItem(orgRow, u"quickFindRowMeta"_qs)->isVisible());
-    EXPECT_TRUE(findItem(orgRow, u"quickFindArchived"_qs)->isVisible());
+    QQuickItem *badge = findItem(orgRow, u"quickFindArchived"_qs);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_GT(badge->width(), 0);
     EXPECT_FALSE(findItem(item(u"quickFindRow0"_qs), u"quickFindArchived"_qs)->isVisible());
+    screenshot(u"quick_find_task_meta.png"_qs);
 }
 
 TEST_F(PaletteQmlTest, SupersededQueryAnswerIsNeverShown)
