@@ -289,23 +289,17 @@ QString stripMarkdownToPlainText(const QString &text)
     return out;
 }
 
-namespace {
-
-QString visibleToken(const TitleTokenSpan &token)
-{
-    return QLatin1Char('@') + token.label;
-}
-
-} // namespace
-
 QString plainTextFromMentionMarkup(const QString &markup)
 {
-    return replaceMentionMarkup(markup, visibleToken, [](const QString &plain) { return plain; });
+    return replaceMentionMarkup(
+        markup, [](const TitleTokenSpan &token) { return visibleText(token); }, [](const QString &plain) { return plain; });
 }
 
 QString mentionTokensToPlainText(const QString &markup)
 {
-    return replaceMentionMarkup(markup, visibleToken, [](const QString &plain) { return stripMarkdownToPlainText(plain); });
+    return replaceMentionMarkup(
+        markup, [](const TitleTokenSpan &token) { return QLatin1Char('@') + token.label; },
+        [](const QString &plain) { return stripMarkdownToPlainText(plain); });
 }
 
 } // namespace quellory

@@ -112,7 +112,8 @@ QString replaceMentionMarkup(const QString &markup, TokenFn onToken, PlainFn onP
 // marks and hard-break backslashes.
 QString stripMarkdownToPlainText(const QString &text);
 
-// The visible text of a name with mention markup: every token becomes "@" + label, plain runs stay.
+// The visible text of a name with mention markup: every token becomes its visible text ("@" label,
+// "#" label or "[[" label "]]"), plain runs stay.
 QString plainTextFromMentionMarkup(const QString &markup);
 
 // Plain text for display and notifications: every token becomes "@" + label, plain runs lose Markdown.

@@ -327,7 +327,7 @@ TEST(TitleTokens, MarkupBecomesPlainText)
 TEST(TitleTokens, AVisibleNameKeepsEverythingButTheTokensMarkup)
 {
     EXPECT_EQ(plainTextFromMentionMarkup(QStringLiteral("**Call** [@Ann](person:p1) re [#a]b](tag:t2) `x`")),
-              QStringLiteral("**Call** @Ann re @a]b `x`"));
+              QStringLiteral("**Call** @Ann re #a]b `x`"));
     EXPECT_EQ(plainTextFromMentionMarkup(QStringLiteral("Plain [not a token] (x)")),
               QStringLiteral("Plain [not a token] (x)"));
 }
