@@ -5,6 +5,7 @@
 // once a day, and under the Sparkle framework it follows the user's choices in the framework's
 // prompt and its announcements that the application quits to install.
 
+#include "core/model/statistics_account.h"
 #include "core/types/enums.h"
 #include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
@@ -21,16 +22,10 @@ namespace quellory {
 
 inline constexpr Duration kDailyUpdateCheckInterval = std::chrono::hours(24);
 
-struct UpdateReleaseNote {
-    QString version;
-    QString notes;
-    bool operator==(const UpdateReleaseNote &) const = default;
-};
-
 struct UpdateControllerState {
     UpdatePhase stage = UpdatePhase::idle;
     bool forced = false;
-    std::vector<UpdateReleaseNote> releaseNotes;
+    std::vector<ReleaseNotes> releaseNotes;
     // The notes do not reach back to the running version.
     bool releaseNotesPartial = false;
     std::optional<QString> latestVersion;
