@@ -278,8 +278,21 @@ Rectangle {
                                 width: 1
                                 height: 12
                             }
-                            // The note and task cards wait for this window's daily note and quick-add
-                            // composer.
+                            // The note card waits for this window's daily note; the task card for its
+                            // quick-add composer.
+                            StartCard {
+                                objectName: "startTaskCard"
+                                visible: page.model.offersTask
+                                choice: "task"
+                                glyph: 0xF634
+                                title: "Add a task"
+                                description: "Something you need to do, today or later."
+                            }
+                            Item {
+                                visible: page.model.offersTask
+                                width: 1
+                                height: 8
+                            }
                             StartCard {
                                 choice: "organize"
                                 glyph: 0xEE36

@@ -37,6 +37,7 @@
 #include "ui/widgets/notice_banner.h"
 #include "app/pages/welcome_model.h"
 #include "app/navigation/route_helpers.h"
+#include "core/services/updates/update_controller.h"
 #include "features/preferences/onboarding_controller.h"
 #include "features/preferences/starter_checklist.h"
 #include "app/shell/session_shell_preferences.h"
@@ -593,6 +594,8 @@ void WindowContext::watchRoot()
     m_rootWatches->analytics.emplace(m_providers->listen(analyticsLoggerProvider, [](const auto &, const auto &) {}));
     m_rootWatches->interactions.emplace(
         m_providers->listen(interactionsLoggerProvider, [](const auto &, const auto &) {}));
+    // Idle on builds that never update themselves; elsewhere it checks daily from now on.
+    m_providers->read(updateControllerProvider);
     m_rootWatches->completionSounds.emplace(followCompletionSounds(*m_providers, m_providers->read(audioServiceProvider)));
     m_rootWatches->weatherCacheAtSignOut = clearWeatherCacheAtSignOut(*m_providers);
     rebuildPages();
@@ -936,6 +939,8 @@ QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
         if (self)
             showFailureToast(self->providers().notifier(toastControllerProvider), failure);
     };
+    if (const auto openComposer = providers().read(openQuickAddComposerProvider))
+        seams.startTask = [openComposer] { openComposer(std::nullopt); };
     seams.startOrganize = [self]() -> QCoro::Task<std::optional<QString>> {
         if (!self)
             throw std::runtime_error("the window is gone");

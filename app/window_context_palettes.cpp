@@ -1,6 +1,7 @@
 // The window's palettes: quick find and the "Go to…" palette, each made per opening over this
 // window's container and shown as an app dialog on its overlay stack.
 #include "app/window_context.h"
+#include "features/tasks/tokens/title_tokens.h"
 
 #include "app/sidebar/nav_providers.h"
 #include "platform/providers/seams.h"
@@ -42,8 +43,7 @@ QuickFindRowContext searchRowContext()
     QuickFindRowContext rowContext;
     rowContext.today = QDate::currentDate();
     rowContext.formatDueLabel = &formatDueLabel;
-    // Mention markup is shown as written until the notes' mention reader is in the window.
-    rowContext.plainTextFromMentionMarkup = [](const QString &markup) { return markup; };
+    rowContext.plainTextFromMentionMarkup = &plainTextFromMentionMarkup;
     return rowContext;
 }
 

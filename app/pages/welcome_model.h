@@ -49,6 +49,9 @@ struct WelcomeSeams {
     std::function<void(const QString &location)> go;
     std::function<void(const QString &location)> push;
     std::function<void(std::exception_ptr failure)> showFailure;
+    // Opens the quick-add task composer over Today ("task"). Empty while the window has no composer:
+    // the task card is then not offered.
+    std::function<void()> startTask;
     // The starter checklist task ("organize"): its id, or none.
     std::function<QCoro::Task<std::optional<QString>>()> startOrganize;
     // Done on the replay: back, or to "/settings" when there is nothing to go back to.
@@ -60,6 +63,7 @@ struct WelcomeSeams {
 class WelcomeModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool replay READ replay CONSTANT)
+    Q_PROPERTY(bool offersTask READ offersTask CONSTANT)
     Q_PROPERTY(bool leaving READ leaving NOTIFY leavingChanged)
     Q_PROPERTY(QString verifyLine READ verifyLine NOTIFY verifyLineChanged)
 public:
@@ -67,6 +71,7 @@ public:
     ~WelcomeModel() override;
 
     bool replay() const { return m_replay; }
+    bool offersTask() const { return bool(m_seams.startTask); }
     bool leaving() const { return m_leaving; }
     QString verifyLine() const;
 

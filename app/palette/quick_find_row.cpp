@@ -25,35 +25,36 @@ QDate localDay(const DateTime &value)
     return QDate(local.year(), local.month(), local.day());
 }
 
-QString kindLabel(const QString &kind)
+int priorityLevel(const QString &word)
 {
-    if (kind == QLatin1String("organization"))
-        return QStringLiteral("Org");
-    return entityKindLabel(kind).value_or(QStringLiteral("Link"));
-}
-
-void fillTaskLine(QuickFindRow &row, const SearchResult &result, const QuickFindRowContext &context)
-{
-    const bool completed = result.completedAt.has_value();
-    QStringList parts;
-    if (result.dueDate) {
-        parts.append(context.formatDueLabel(*result.dueDate, result.hasDueTime));
-        if (completed)
-            row.dueTone = QuickFindDueTone::muted;
-        else
-            row.dueTone = localDay(*result.dueDate) < context.today ? QuickFindDueTone::overdue
-                                                                    : QuickFindDueTone::tertiary;
-    }
-    if (hasPriority(result)) {
-        row.priority = *result.priority;
-        parts.append(capitalised(*result.priority));
-    }
-    if (completed)
-        parts.append(QStringLiteral("Done"));
-    row.secondLine = parts.join(kSeparator);
+    if (word == QLatin1String("high"))
+        return 3;
+    if (word == QLatin1String("medium"))
+        return 2;
+    if (word == QLatin1String("low"))
+        return 1;
+    return 0;
 }
 
 } // namespace
+
+std::vector<QuickFindMetaPiece> taskResultMetaLine(const SearchResult &result, const QuickFindRowContext &context)
+{
+    const bool completed = result.completedAt.has_value();
+    std::vector<QuickFindMetaPiece> pieces;
+    if (result.dueDate) {
+        const QuickFindDueTone tone = completed                                    ? QuickFindDueTone::muted
+                                      : localDay(*result.dueDate) < context.today ? QuickFindDueTone::overdue
+                                                                                  : QuickFindDueTone::tertiary;
+        pieces.push_back({QuickFindMetaKind::due, context.formatDueLabel(*result.dueDate, result.hasDueTime), tone});
+    }
+    if (hasPriority(result))
+        pieces.push_back({QuickFindMetaKind::priority, capitalised(*result.priority), QuickFindDueTone::tertiary,
+                          priorityLevel(*result.priority)});
+    if (completed)
+        pieces.push_back({QuickFindMetaKind::done, QStringLiteral("Done"), QuickFindDueTone::muted});
+    return pieces;
+}
 
 QuickFindRow quickFindRow(const SearchResult &result, const QString &query,
                           const QuickFindRowContext &context)
@@ -66,12 +67,21 @@ QuickFindRow quickFindRow(const SearchResult &result, const QString &query,
     row.title = context.plainTextFromMentionMarkup(result.name);
     row.titleMarks = highlightSpans(row.title, query);
     row.struckThrough = completedTask;
-    if (isTask && (result.dueDate || hasPriority(result) || result.completedAt))
-        fillTaskLine(row, result, context);
-    else if (result.subtitle)
+    if (isTask && (result.dueDate || hasPriority(result) || result.completedAt)) {
+        row.metaLine = taskResultMetaLine(result, context);
+        QStringList texts;
+        for (const auto &piece : row.metaLine) {
+            texts.append(piece.text);
+            if (piece.kind == QuickFindMetaKind::due)
+                row.dueTone = piece.tone;
+            if (piece.kind == QuickFindMetaKind::priority)
+                row.priority = *result.priority;
+        }
+        row.secondLine = texts.join(kSeparator);
+    } else if (result.subtitle)
         row.secondLine = *result.subtitle;
     row.archived = result.archived;
-    row.kindLabel = kindLabel(result.entityType);
+    row.kindLabel = resultKindLabel(result.entityType);
     return row;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace quellory {
 
@@ -18,14 +19,28 @@ namespace quellory {
 // completed task, muted.
 enum class QuickFindDueTone { none, overdue, tertiary, muted };
 
+// One piece of a task result's meta line, drawn in its own tone; consecutive pieces are set apart
+// by a muted "·".
+enum class QuickFindMetaKind { due, priority, done };
+struct QuickFindMetaPiece {
+    QuickFindMetaKind kind = QuickFindMetaKind::due;
+    QString text;
+    QuickFindDueTone tone = QuickFindDueTone::tertiary;
+    // The priority piece's dot: 3 high, 2 medium, 1 low, 0 a word without a colour.
+    int priorityLevel = 0;
+    bool operator==(const QuickFindMetaPiece &) const = default;
+};
+
 struct QuickFindRow {
     char32_t icon = 0;
     bool usesKindColor = true; // tags are drawn in the secondary ink instead
     QString title;
     QList<HighlightSpan> titleMarks;
     bool struckThrough = false;
-    // Empty when the row has no second line.
+    // Empty when the row has no second line. A task's meta line as one text, else the subtitle.
     QString secondLine;
+    // The pieces of a task's meta line; empty when the second line is a subtitle.
+    std::vector<QuickFindMetaPiece> metaLine;
     QuickFindDueTone dueTone = QuickFindDueTone::none;
     // The priority of the dot before the priority word, empty without one.
     QString priority;
@@ -42,6 +57,9 @@ struct QuickFindRowContext {
 };
 
 inline const QString kArchivedBadge = QStringLiteral("Archived");
+
+// The due day, the priority and "Done", each only when the task has it.
+std::vector<QuickFindMetaPiece> taskResultMetaLine(const SearchResult &result, const QuickFindRowContext &context);
 
 QuickFindRow quickFindRow(const SearchResult &result, const QString &query,
                           const QuickFindRowContext &context);

@@ -72,6 +72,13 @@ QString entityKindLabelOrFallback(QStringView kind)
     return entityKindLabel(kind).value_or(entityKindFallbackLabel(kind));
 }
 
+QString resultKindLabel(QStringView kind)
+{
+    if (kind == u"organization")
+        return QStringLiteral("Org");
+    return entityKindLabel(kind).value_or(QStringLiteral("Link"));
+}
+
 QString entityKindPluralLabel(QStringView kind)
 {
     const auto *row = findKind(kind);

@@ -53,6 +53,8 @@ std::optional<QString> entityKindLabel(QStringView kind);
 // The label made from the word itself: "meeting_note" -> "Meeting note"; "Item" when nothing is left.
 QString entityKindFallbackLabel(QStringView kind);
 QString entityKindLabelOrFallback(QStringView kind);
+// The kind as search rows name it: "Org" for organisations, "Link" for a kind without a label.
+QString resultKindLabel(QStringView kind);
 // The table plural, "Other" for any other word.
 QString entityKindPluralLabel(QStringView kind);
 

@@ -1,8 +1,12 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
-// One row of quick find: icon, title with its bold marks, second line, badges and the kind label.
-// `entry` is a row map of QuickFindModel.entries.
+// One row of quick find: icon, title with its bold marks, second line (a task's meta line in its
+// pieces, else the subtitle), the archived badge and the kind label. `entry` is a row map of
+// QuickFindModel.entries.
 Rectangle {
     id: row
 
@@ -12,6 +16,10 @@ Rectangle {
 
     signal hovered(real x, real y)
     signal clicked()
+
+    function toneColour(tone: string): color {
+        return tone === "overdue" ? row.theme.accent : tone === "muted" ? row.theme.inkMuted : row.theme.inkTertiary
+    }
 
     function markup(runs: var): string {
         const escape = s => s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
@@ -44,7 +52,7 @@ Rectangle {
     Column {
         anchors.left: rowIcon.right
         anchors.leftMargin: 10
-        anchors.right: kind.left
+        anchors.right: archivedBadge.visible ? archivedBadge.left : kind.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
@@ -60,16 +68,75 @@ Rectangle {
             color: !row.theme ? "transparent" : row.entry.struck ? row.theme.inkTertiary : row.theme.ink
         }
         Text {
+            objectName: "quickFindRowSubtitle"
             width: parent.width
             visible: text.length > 0
-            text: row.entry.secondLine ?? ""
+            text: (row.entry.meta ?? []).length > 0 ? "" : row.entry.secondLine ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: row.theme ? row.theme.textFont("caption") : Qt.font({})
-            color: !row.theme ? "transparent"
-                 : row.entry.dueTone === "overdue" ? row.theme.accent
-                 : row.entry.dueTone === "muted" ? row.theme.inkMuted : row.theme.inkTertiary
+            color: row.theme ? row.theme.inkTertiary : "transparent"
         }
+        Row {
+            objectName: "quickFindRowMeta"
+            width: parent.width
+            visible: (row.entry.meta ?? []).length > 0
+            clip: true
+
+            Repeater {
+                model: row.entry.meta ?? []
+
+                Row {
+                    id: piece
+
+                    required property var modelData
+                    required property int index
+
+                    objectName: "quickFindMeta" + piece.index
+                    Text {
+                        visible: piece.index > 0
+                        anchors.verticalCenter: parent.verticalCenter
+                        leftPadding: 4
+                        rightPadding: 4
+                        text: "·"
+                        textFormat: Text.PlainText
+                        font: row.theme ? row.theme.textFont("micro") : Qt.font({})
+                        color: row.theme ? row.theme.inkMuted : "transparent"
+                    }
+                    Rectangle {
+                        objectName: "quickFindPriorityDot"
+                        visible: piece.modelData.priority
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 6
+                        height: 6
+                        radius: 3
+                        color: row.theme && piece.modelData.priorityLevel > 0
+                               ? row.theme.priorityColor(piece.modelData.priorityLevel) : "transparent"
+                    }
+                    Item { visible: piece.modelData.priority; width: 4; height: 1 }
+                    Text {
+                        objectName: "quickFindMetaText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: piece.modelData.text
+                        textFormat: Text.PlainText
+                        font: row.theme ? row.theme.textFont("micro") : Qt.font({})
+                        color: row.theme ? row.toneColour(piece.modelData.tone) : "transparent"
+                    }
+                }
+            }
+        }
+    }
+
+    TintedDotChip {
+        id: archivedBadge
+        objectName: "quickFindArchived"
+        visible: row.entry.archived ?? false
+        anchors.right: kind.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        theme: row.theme
+        size: "badge"
+        label: "Archived"
     }
 
     Text {
@@ -77,7 +144,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
-        text: (row.entry.archived ? "Archived  " : "") + (row.entry.kindLabel ?? "")
+        text: row.entry.kindLabel ?? ""
         textFormat: Text.PlainText
         font: row.theme ? row.theme.textFont("micro") : Qt.font({})
         color: row.theme ? row.theme.inkTertiary : "transparent"
@@ -88,6 +155,7 @@ Rectangle {
         anchors.fill: parent
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
+        onEntered: row.hovered(rowMouse.mouseX, rowMouse.mouseY)
         onPositionChanged: mouse => row.hovered(mouse.x, mouse.y)
         onClicked: row.clicked()
     }

@@ -58,6 +58,7 @@ QVariantMap commandEntry(int index, const PaletteCommand &command)
             {QStringLiteral("label"), command.label},
             {QStringLiteral("runs"), plainRuns(command.label)},
             {QStringLiteral("secondLine"), QString()},
+            {QStringLiteral("meta"), QVariantList()},
             {QStringLiteral("dueTone"), QStringLiteral("none")},
             {QStringLiteral("priority"), QString()},
             {QStringLiteral("struck"), false},
@@ -78,6 +79,17 @@ QString dueToneName(QuickFindDueTone tone)
         break;
     }
     return QStringLiteral("none");
+}
+
+QVariantList metaPieces(const std::vector<QuickFindMetaPiece> &pieces)
+{
+    QVariantList list;
+    for (const auto &piece : pieces)
+        list.append(QVariantMap{{QStringLiteral("text"), piece.text},
+                                {QStringLiteral("tone"), dueToneName(piece.tone)},
+                                {QStringLiteral("priority"), piece.kind == QuickFindMetaKind::priority},
+                                {QStringLiteral("priorityLevel"), piece.priorityLevel}});
+    return list;
 }
 
 const QString kCompletedChip = QStringLiteral("completed");
@@ -132,6 +144,7 @@ QVariantMap QuickFindViewModel::resultEntry(int index, const SearchResult &resul
             {QStringLiteral("label"), row.title},
             {QStringLiteral("runs"), markedRuns(row.title, row.titleMarks)},
             {QStringLiteral("secondLine"), row.secondLine},
+            {QStringLiteral("meta"), metaPieces(row.metaLine)},
             {QStringLiteral("dueTone"), dueToneName(row.dueTone)},
             {QStringLiteral("priority"), row.priority},
             {QStringLiteral("struck"), row.struckThrough},

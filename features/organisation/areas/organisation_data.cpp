@@ -7,6 +7,18 @@ const Provider<AsyncValue<AreaWithProjectsList>>
     areasWithProjectsProvider(QStringLiteral("areasWithProjectsProvider"),
                               [](Ref &) { return AsyncValue<AreaWithProjectsList>::data({}); });
 
+const Provider<std::optional<QString>> journalAreaIdProvider(QStringLiteral("journalAreaIdProvider"), [](Ref &ref) {
+    const AsyncValue<AreaWithProjectsList> areas = ref.watch(areasWithProjectsProvider);
+    const AreaWithProjectsList *list = areas.valueOrNull();
+    if (!list)
+        return std::optional<QString>();
+    for (const auto &area : *list) {
+        if (area->isSystem)
+            return std::optional<QString>(area->id);
+    }
+    return std::optional<QString>();
+});
+
 const ProviderFamily<AsyncValue<SectionList>, QString>
     projectSectionsProvider(QStringLiteral("projectSectionsProvider"),
                             [](Ref &, QString) { return AsyncValue<SectionList>::data({}); });

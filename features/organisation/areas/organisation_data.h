@@ -16,6 +16,9 @@ using SectionList = DecodedList<Section>;
 
 // The areas with their project trees; an empty list until the area tree is wired in.
 extern const Provider<AsyncValue<AreaWithProjectsList>> areasWithProjectsProvider;
+// The journal's area: the first system area in list order; none while the areas have no list, or
+// when no area is a system one.
+extern const Provider<std::optional<QString>> journalAreaIdProvider;
 // A project's sections; an empty list until the sections are fetched by their owner.
 extern const ProviderFamily<AsyncValue<SectionList>, QString> projectSectionsProvider;
 

@@ -96,9 +96,7 @@ std::optional<TaskRowLocationChip> locationChipFor(const Task &task, const TaskR
 
 QString visibleTitleText(const QString &markup)
 {
-    return replaceMentionMarkup(
-        markup, [](const TitleTokenSpan &token) { return visibleText(token); },
-        [](const QString &plain) { return plain; });
+    return plainTextFromMentionMarkup(markup);
 }
 
 QString rowDueText(const Task &task, const TaskRowListContext *context, bool completionShown)

@@ -78,6 +78,25 @@ QString visibleText(const TitleTokenSpan &token)
     return mentionTriggerText(token.label, token.trigger);
 }
 
+std::vector<TitleTokenSpan> shiftTokenSpans(const std::vector<TitleTokenSpan> &tokens, const QString &oldText,
+                                            qsizetype newCaret, qsizetype replacedEnd, qsizetype replacedStart)
+{
+    const qsizetype delta = newCaret - replacedEnd;
+    std::vector<TitleTokenSpan> shifted;
+    shifted.reserve(tokens.size());
+    for (const TitleTokenSpan &token : tokens) {
+        if (token.end <= replacedStart || !tokenStandsAtPlace(token, oldText)) {
+            shifted.push_back(token);
+        } else if (token.start >= replacedEnd) {
+            TitleTokenSpan moved = token;
+            moved.start += delta;
+            moved.end += delta;
+            shifted.push_back(std::move(moved));
+        }
+    }
+    return shifted;
+}
+
 bool tokenStandsAtPlace(const TitleTokenSpan &token, const QString &text)
 {
     if (token.start < 0 || token.start >= token.end || token.end > text.size())
@@ -268,6 +287,12 @@ QString stripMarkdownToPlainText(const QString &text)
     for (const Rule &rule : rules)
         out.replace(rule.pattern, rule.replacement);
     return out;
+}
+
+QString plainTextFromMentionMarkup(const QString &markup)
+{
+    return replaceMentionMarkup(
+        markup, [](const TitleTokenSpan &token) { return visibleText(token); }, [](const QString &plain) { return plain; });
 }
 
 QString mentionTokensToPlainText(const QString &markup)

@@ -36,6 +36,13 @@ QString visibleText(const TitleTokenSpan &token);
 // Whether the token's range is inside `text` and holds exactly its visible text.
 bool tokenStandsAtPlace(const TitleTokenSpan &token, const QString &text);
 
+// The tokens after [replacedStart, replacedEnd) of `oldText` was replaced so that the caret now
+// stands at `newCaret`: tokens ending at or before the replaced start, and tokens that no longer
+// read as themselves in `oldText`, stay as they are; tokens starting before the replaced end go;
+// later tokens move by newCaret - replacedEnd.
+std::vector<TitleTokenSpan> shiftTokenSpans(const std::vector<TitleTokenSpan> &tokens, const QString &oldText,
+                                            qsizetype newCaret, qsizetype replacedEnd, qsizetype replacedStart);
+
 // The ranges of the tokens that stand at their place, in token order.
 std::vector<TextRange> inlineTokenSpans(const QString &title, const std::vector<TitleTokenSpan> &tokens);
 
@@ -104,6 +111,10 @@ QString replaceMentionMarkup(const QString &markup, TokenFn onToken, PlainFn onP
 // Markdown marks removed from a plain run: images, links, emphasis and code marks, heading, quote, list
 // marks and hard-break backslashes.
 QString stripMarkdownToPlainText(const QString &text);
+
+// The visible text of a name with mention markup: every token becomes its visible text ("@" label,
+// "#" label or "[[" label "]]"), plain runs stay.
+QString plainTextFromMentionMarkup(const QString &markup);
 
 // Plain text for display and notifications: every token becomes "@" + label, plain runs lose Markdown.
 QString mentionTokensToPlainText(const QString &markup);

@@ -50,6 +50,7 @@ protected:
     QStringList went;
     QStringList pushed;
     int failures = 0;
+    int composersOpened = 0;
 
     WelcomeSeams seams()
     {
@@ -65,6 +66,11 @@ protected:
         made.showFailure = [this](std::exception_ptr) { ++failures; };
         made.unverifiedEmail = [] { return QStringLiteral("ada@example.com"); };
         made.startOrganize = [this]() { return organize(this); };
+        made.startTask = [this] {
+            // Over Today, never before it.
+            EXPECT_EQ(went, QStringList{QStringLiteral("/tasks/today")});
+            ++composersOpened;
+        };
         return made;
     }
     bool refuseOrganize = false;
@@ -148,6 +154,22 @@ TEST_F(WelcomeModelTest, OrganizeOpensTheStarterTaskOverTodayOrShowsWhyNot)
     EXPECT_EQ(completions, 2); // onboarding is complete either way
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(pushed.isEmpty());
+}
+
+TEST_F(WelcomeModelTest, AddATaskOpensTheComposerOverTodayAndIsOfferedOnlyWithAComposer)
+{
+    {
+        WelcomeModel model(seams(), false);
+        EXPECT_TRUE(model.offersTask());
+        model.choose(QStringLiteral("task"));
+        scheduler.advance(std::chrono::milliseconds(180));
+        EXPECT_EQ(composersOpened, 1);
+        EXPECT_TRUE(pushed.isEmpty());
+    }
+    WelcomeSeams without = seams();
+    without.startTask = {};
+    WelcomeModel model(std::move(without), false);
+    EXPECT_FALSE(model.offersTask());
 }
 
 } // namespace

@@ -92,5 +92,51 @@ TEST(QuickFindRow, SecondLineAndBadges)
     }
 }
 
+TEST(QuickFindRow, MetaLinePiecesKeepTheirOwnTones)
+{
+    using Kind = QuickFindMetaKind;
+    using Tone = QuickFindDueTone;
+    auto yesterday = result("task");
+    yesterday.dueDate = DateTime::local(2026, 12, 17);
+    auto yesterdayDone = yesterday;
+    yesterdayDone.completedAt = DateTime::local(2026, 12, 18, 8);
+    auto highTomorrow = result("task");
+    highTomorrow.dueDate = DateTime::local(2026, 12, 19, 9);
+    highTomorrow.hasDueTime = true;
+    highTomorrow.priority = u"high"_qs;
+    auto oddPriority = result("task");
+    oddPriority.priority = u"urgent"_qs;
+    auto doneOnly = result("task");
+    doneOnly.completedAt = DateTime::local(2026, 12, 18, 8);
+    doneOnly.subtitle = u"Inbox"_qs;
+    auto note = result("note");
+    note.dueDate = DateTime::local(2026, 12, 17);
+    note.subtitle = u"Journal"_qs;
+
+    const struct {
+        const char *name;
+        SearchResult input;
+        std::vector<QuickFindMetaPiece> pieces;
+    } cases[] = {
+        // Only the due day carries the overdue accent; the separators are the view's.
+        {"overdue", yesterday, {{Kind::due, u"due 17"_qs, Tone::overdue}}},
+        {"overdue but done", yesterdayDone,
+         {{Kind::due, u"due 17"_qs, Tone::muted}, {Kind::done, u"Done"_qs, Tone::muted}}},
+        {"upcoming with priority", highTomorrow,
+         {{Kind::due, u"due 19, 9:00"_qs, Tone::tertiary}, {Kind::priority, u"High"_qs, Tone::tertiary, 3}}},
+        {"a priority word without a colour", oddPriority, {{Kind::priority, u"Urgent"_qs, Tone::tertiary, 0}}},
+        {"done without a due day", doneOnly, {{Kind::done, u"Done"_qs, Tone::muted}}},
+        // A note shows its subtitle, never a meta line, whatever dates the search sent.
+        {"note", note, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto row = quickFindRow(c.input, QString(), context());
+        EXPECT_EQ(row.metaLine, c.pieces);
+        if (c.pieces.empty())
+            EXPECT_EQ(row.secondLine, *c.input.subtitle);
+    }
+}
+
 } // namespace
 } // namespace quellory

@@ -108,5 +108,26 @@ TEST_F(ControlsWindowTest, QuickFindClearsItsFieldAndKeepsTheFocus)
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("quickFindPanel")) == nullptr; }));
 }
 
+// A found task whose title holds a mention shows the mention as it reads, with the query marked.
+TEST_F(ControlsWindowTest, QuickFindShowsAMentionInAFoundTitleAsItReads)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Call [@Ana](person:p1) about the trip"));
+    ASSERT_TRUE(signedInOnToday());
+    window.context->window()->requestActivate();
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *field = shown(QStringLiteral("quickFindField"));
+        return field && field->hasActiveFocus();
+    }));
+    window.type(QStringLiteral("trip"));
+    QQuickItem *title = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *row = shown(QStringLiteral("quickFindRow0"));
+        title = row ? StandInWindow::shownItem(row, QStringLiteral("quickFindRowTitle")) : nullptr;
+        return title && title->property("text").toString().contains(QStringLiteral("trip"));
+    }));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Call @Ana about the <b>trip</b>"));
+}
+
 } // namespace
 } // namespace quellory

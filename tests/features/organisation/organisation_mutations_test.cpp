@@ -95,6 +95,50 @@ TEST_F(OrganisationMutationsTest, ProjectListChangesReachTheTreeInTheSameEvent)
     EXPECT_EQ(writesSent().last(), QStringLiteral(R"(PUT /projects/p1 {"archived":true,"expected_version":1})"));
 }
 
+TEST_F(OrganisationMutationsTest, ACreatedProjectKeepsTheRowsIdentifierAndARefusalLeavesTheListAsItWas)
+{
+    const auto ids = [&] {
+        QStringList shown;
+        for (const auto &project : projects().state().value())
+            shown << project->id;
+        return shown;
+    };
+    // The list has not loaded yet: the new row is all it shows.
+    CreateProjectRequest request;
+    request.name = QStringLiteral("Garden");
+    request.areaId = QStringLiteral("a2");
+    auto early = container().notifier(projectMutationsProvider).create(request);
+    ASSERT_TRUE(projects().state().hasValue());
+    ASSERT_EQ(projects().state().value().size(), 1u);
+    EXPECT_EQ(projects().state().value()[0]->name, QStringLiteral("Garden"));
+    runToEnd(std::move(early));
+
+    loadLists();
+    request.name = QStringLiteral("Shed");
+    auto creating = container().notifier(projectMutationsProvider).create(request);
+    const QString rowId = ids().last();
+    const Project created = runToEnd(std::move(creating));
+    EXPECT_EQ(created.id, rowId);
+    // Sent under the row's identifier, without "archived" the request left unset.
+    ASSERT_EQ(writesSent().size(), 1);
+    EXPECT_TRUE(writesSent()[0].startsWith(QStringLiteral(R"(POST /projects {"id":")") + rowId + u'"'))
+        << writesSent()[0].toStdString();
+    EXPECT_FALSE(writesSent()[0].contains(QStringLiteral("archived")));
+    EXPECT_EQ(ids().count(rowId), 1);
+    EXPECT_EQ(ids().last(), rowId);
+
+    const QStringList before = ids();
+    FaultRule refuse;
+    refuse.kind = FaultKind::BadRequest;
+    refuse.method = QStringLiteral("POST");
+    refuse.path = QStringLiteral("/projects");
+    m_service.faults().arm(refuse);
+    request.name = QStringLiteral("Refused");
+    const ApiError error = apiFailureOf(container().notifier(projectMutationsProvider).create(request));
+    EXPECT_EQ(error.statusCode, 400);
+    EXPECT_EQ(ids(), before);
+}
+
 TEST_F(OrganisationMutationsTest, DerivedProjectListsFollowTheProjectList)
 {
     const auto ids = [](const DecodedList<Project> &projects) {

@@ -22,10 +22,10 @@ Rectangle {
 
     width: 200
     height: 56
-    radius: 10
+    radius: 8
     color: root.theme.surface
     border.width: 1
-    border.color: root.theme.border
+    border.color: Qt.alpha(root.theme.divider, root.theme.divider.a * 0.5)
 
     Rectangle {
         id: tile
@@ -42,8 +42,8 @@ Rectangle {
             text: root.kindGlyph
             textFormat: Text.PlainText
             font.family: ControlIcons.family
-            font.pixelSize: 18
-            color: root.kindColor
+            font.pixelSize: 20
+            color: root.theme.ink
         }
     }
     Column {
@@ -60,7 +60,7 @@ Rectangle {
             maximumLineCount: 1
             text: ControlsStyle.mentionLabel(root.name).substring(1)
             textFormat: Text.PlainText
-            font: root.fonts.labelLarge
+            font: root.theme.textFont("rowTitle", { weight: Font.Bold })
             color: root.theme.ink
         }
         Text {
@@ -68,7 +68,7 @@ Rectangle {
             elide: Text.ElideRight
             text: root.kindLabel
             textFormat: Text.PlainText
-            font: root.fonts.bodySmall
+            font: root.theme.textFont("micro")
             color: root.theme.inkSecondary
         }
     }
@@ -82,8 +82,8 @@ Rectangle {
         text: ControlIcons.chevron
         textFormat: Text.PlainText
         font.family: ControlIcons.family
-        font.pixelSize: 16
-        color: root.theme.inkMuted
+        font.pixelSize: 12
+        color: root.theme.inkTertiary
     }
     MouseArea {
         anchors.fill: parent

@@ -14,15 +14,18 @@ Rectangle {
     required property WindowTheme theme
     // The theme's text styles by name.
     readonly property var fonts: root.theme.fonts
-    // [{id, name, entityType, subtitle}] in display order.
+    // [{id, name, entityType, subtitle, matchedAlias}] in display order, names and aliases as plain
+    // text.
     property var results: []
     property bool searching: false
     property int highlighted: 0
     property string title: "Mention"
     property string trigger: "@"
     property real maxHeight: 280
-    // Empty: no trailing action row.
+    // Empty: no trailing action row (the create row: "Create note" and the query in quotes).
     property string trailingLabel: ""
+    // The loading block's loader, labelled "mentions"; without one the block stays blank.
+    property SkeletonLoaderModel loadingModel: null
     readonly property bool hasTrailing: root.trailingLabel.length > 0
     readonly property string body: ControlsStyle.searchResultBody(root.searching, root.results.length, root.hasTrailing)
     readonly property int itemCount: root.results.length + (root.hasTrailing ? 1 : 0)
@@ -71,53 +74,59 @@ Rectangle {
 
         Row {
             objectName: "searchListHeader"
-            x: 12
+            x: 18
             height: 32
-            spacing: 6
+            spacing: 8
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.title
                 textFormat: Text.PlainText
-                font: root.fonts.labelMedium
+                font: root.theme.textFont("micro", { weight: Font.Bold, letterSpacing: 0.5 })
                 color: root.theme.inkSecondary
             }
-            Text {
+            Rectangle {
+                objectName: "searchListTrigger"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.trigger
-                textFormat: Text.PlainText
-                font: root.fonts.labelMedium
-                color: root.theme.inkSecondary
+                width: triggerText.implicitWidth + 8
+                height: triggerText.implicitHeight + 2
+                radius: 4
+                color: Qt.alpha(root.theme.ink, 0.05)
+
+                Text {
+                    id: triggerText
+                    objectName: "searchListTriggerText"
+                    anchors.centerIn: parent
+                    text: root.trigger
+                    textFormat: Text.PlainText
+                    font.family: "monospace"
+                    font.pixelSize: 10
+                    font.weight: Font.Medium
+                    color: root.theme.inkTertiary
+                }
             }
         }
 
-        Row {
+        // Three bars announced as "Loading mentions" once the loader shows them.
+        SkeletonLines {
             objectName: "searchingRow"
             visible: root.body === "searching"
-            x: 12
-            height: 44
-            spacing: 8
-
-            AppSpinner {
-                anchors.verticalCenter: parent.verticalCenter
-                theme: root.theme
-                size: 16
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Searching…"
-                textFormat: Text.PlainText
-                font: root.fonts.bodyMedium
-                color: root.theme.inkSecondary
-            }
+            width: root.width
+            theme: root.theme
+            model: root.loadingModel
+            barWidths: [148, 116, 170]
+            horizontalInset: 18
+            verticalInset: 16
         }
 
         Text {
             objectName: "noResults"
             visible: root.body === "empty"
-            x: 12
-            height: 44
-            verticalAlignment: Text.AlignVCenter
+            width: root.width
+            leftPadding: 18
+            rightPadding: 18
+            topPadding: 20
+            bottomPadding: 20
             text: "No results found"
             textFormat: Text.PlainText
             font: root.fonts.bodyMedium
@@ -142,40 +151,93 @@ Rectangle {
                 required property int index
                 readonly property bool trailing: row.index >= root.results.length
                 readonly property var result: row.trailing ? null : root.results[row.index]
+                readonly property var look: row.trailing ? ({}) : ControlsStyle.searchResultLook(row.result)
+                readonly property bool chosen: row.index === root.highlighted
 
                 objectName: row.trailing ? "searchTrailingRow" : "searchResult_" + row.index
                 width: list.width
                 height: root.rowHeight
-                color: row.index === root.highlighted ? root.theme.selectionFill
-                     : rowMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
-                Accessible.role: Accessible.ListItem
-                Accessible.name: row.trailing ? root.trailingLabel : (row.result?.name ?? "")
-                Accessible.selected: row.index === root.highlighted
+                color: row.chosen ? (row.trailing ? Qt.alpha(root.theme.ink, 0.06) : Qt.alpha(row.look.kindColor, 0.09))
+                     : rowMouse.containsMouse ? Qt.alpha(root.theme.ink, 0.03) : "transparent"
+                Behavior on color {
+                    ColorAnimation { duration: 200 }
+                }
+                Accessible.role: Accessible.Button
+                Accessible.name: row.trailing ? root.trailingLabel : row.look.title
+                Accessible.selectable: true
+                Accessible.selected: row.chosen
 
-                Column {
-                    x: 12
-                    width: parent.width - 24
+                Rectangle {
+                    id: mark
+
+                    objectName: "searchRowMark"
+                    x: 18
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 2
+                    width: 28
+                    height: 28
+                    radius: row.trailing ? 0 : 14
+                    color: row.trailing ? "transparent" : Qt.alpha(row.look.kindColor, 0.15)
 
                     Text {
+                        objectName: "searchRowInitial"
+                        anchors.centerIn: parent
+                        width: parent.width - 4
+                        horizontalAlignment: Text.AlignHCenter
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 6
+                        text: row.trailing ? ControlIcons.add : row.look.initial
+                        textFormat: Text.PlainText
+                        font: row.trailing ? Qt.font({ family: ControlIcons.family, pixelSize: 18 })
+                                           : root.theme.textFont("caption", { weight: Font.Bold })
+                        color: row.trailing ? root.theme.inkSecondary : root.theme.ink
+                    }
+                }
+
+                Column {
+                    anchors.left: mark.right
+                    anchors.leftMargin: 10
+                    anchors.right: badge.visible ? badge.left : parent.right
+                    anchors.rightMargin: badge.visible ? 8 : 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 1
+
+                    Text {
+                        objectName: "searchRowTitle"
                         width: parent.width
                         elide: Text.ElideRight
-                        text: row.trailing ? root.trailingLabel : (row.result?.name ?? "")
+                        maximumLineCount: 1
+                        text: row.trailing ? root.trailingLabel : row.look.title
                         textFormat: Text.PlainText
-                        font: root.fonts.bodyMedium
+                        font: root.theme.textFont("rowTitle", { weight: row.chosen ? Font.Bold : Font.Medium })
                         color: root.theme.ink
                     }
                     Text {
+                        objectName: "searchRowSubtitle"
                         width: parent.width
                         visible: text.length > 0
                         elide: Text.ElideRight
-                        text: row.trailing ? "" : (row.result?.subtitle ?? "")
+                        maximumLineCount: 1
+                        text: row.trailing ? "" : row.look.subtitle
                         textFormat: Text.PlainText
-                        font: root.fonts.bodySmall
+                        font: root.theme.textFont("micro", { weight: Font.Normal })
                         color: root.theme.inkSecondary
                     }
                 }
+
+                TintedDotChip {
+                    id: badge
+
+                    objectName: "searchRowKind"
+                    visible: !row.trailing
+                    anchors.right: parent.right
+                    anchors.rightMargin: 18
+                    anchors.verticalCenter: parent.verticalCenter
+                    theme: root.theme
+                    size: "badge"
+                    label: row.trailing ? "" : row.look.kindLabel
+                    chipColour: row.trailing ? undefined : row.look.kindColor
+                }
+
                 MouseArea {
                     id: rowMouse
 

@@ -66,6 +66,27 @@ double ControlsStyle::searchResultRowHeight() const
     return kSearchResultRowHeight;
 }
 
+QVariantMap ControlsStyle::searchResultLook(const QVariantMap &result) const
+{
+    const auto optionalText = [&result](const char *key) -> std::optional<QString> {
+        const QVariant value = result.value(QString::fromLatin1(key));
+        if (!value.isValid() || value.isNull())
+            return std::nullopt;
+        return value.toString();
+    };
+    std::optional<QString> alias = optionalText("matchedAlias");
+    if (alias && alias->isEmpty())
+        alias.reset();
+    const SearchResultLook look = quellory::searchResultLook(result.value(QStringLiteral("entityType")).toString(),
+                                                             result.value(QStringLiteral("name")).toString(), alias,
+                                                             optionalText("subtitle"));
+    return {{QStringLiteral("initial"), look.initial},
+            {QStringLiteral("title"), look.title},
+            {QStringLiteral("subtitle"), look.subtitle.value_or(QString())},
+            {QStringLiteral("kindLabel"), look.kindLabel},
+            {QStringLiteral("kindColor"), QColor(look.kindColor)}};
+}
+
 QString ControlsStyle::mentionLabel(const QString &name) const
 {
     return repairSurrogates(QStringLiteral("@") + name);

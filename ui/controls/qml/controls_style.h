@@ -49,6 +49,9 @@ public:
     Q_INVOKABLE double searchHighlightOffset(int highlighted, int itemCount, double viewportHeight,
                                              double maxScrollExtent) const;
     Q_INVOKABLE double searchResultRowHeight() const;
+    // One result row's {initial, title, subtitle (empty for none), kindLabel, kindColor} from a result
+    // map {name, entityType, subtitle, matchedAlias} of plain texts; an absent or empty alias is none.
+    Q_INVOKABLE QVariantMap searchResultLook(const QVariantMap &result) const;
 
     // Mention chip: the repaired label, its highlighted form as styled text (ranges are [start,
     // end] pairs), and the card's place {x, y, below} in the overlay.

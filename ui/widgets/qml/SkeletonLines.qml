@@ -9,12 +9,15 @@ SkeletonLoader {
 
     property var barWidths: [220, 180, 140]
     property real padding: 20
+    property real horizontalInset: root.padding
+    property real verticalInset: root.padding
 
     Column {
-        x: root.padding
-        y: root.padding
+        x: root.horizontalInset
+        y: root.verticalInset
         spacing: 12
-        bottomPadding: root.padding
+        bottomPadding: root.verticalInset
+        rightPadding: root.horizontalInset
 
         Repeater {
             model: root.barWidths

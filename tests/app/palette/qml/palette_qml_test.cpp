@@ -236,6 +236,52 @@ TEST_F(PaletteQmlTest, TypingShowsGroupedRowsOnlyAfterTheDebounce)
     EXPECT_EQ(calls, (QStringList{u"recent pl"_qs, u"close"_qs, u"note n1"_qs}));
 }
 
+TEST_F(PaletteQmlTest, ATaskRowDrawsItsMetaLineInPiecesAndAnArchivedRowItsBadge)
+{
+    Json overdue = entry("t1", "task", "Plan the week");
+    overdue["due_date"] = "2026-03-09T09:00:00Z";
+    overdue["priority"] = "high";
+    Json done = entry("t2", "task", "Plan the trip");
+    done["due_date"] = "2026-03-09T09:00:00Z";
+    done["completed_at"] = "2026-03-09T10:00:00Z";
+    Json org = entry("o1", "organization", "Planet Co");
+    org["archived"] = true;
+    org["subtitle"] = "Suppliers";
+    transport->on(HttpMethod::get, u"/search"_qs,
+                  FakeTransport::Answer::json(answer(Json::array({overdue, done, org}), "pl")));
+    showQuickFind();
+    type(u"pl"_qs);
+    settle();
+
+    const auto metaPiece = [&](int row, int index) {
+        return findItem(item(u"quickFindRow"_qs + QString::number(row)), u"quickFindMeta"_qs + QString::number(index));
+    };
+    const auto piece = [&](int row, int index) { return findItem(metaPiece(row, index), u"quickFindMetaText"_qs); };
+    const auto colour = [](QQuickItem *text) { return text->property("color").value<QColor>(); };
+    // Overdue: only the due day is in the accent; the priority word is tertiary behind its dot.
+    EXPECT_EQ(piece(0, 0)->property("text").toString(), u"Today"_qs);
+    EXPECT_EQ(colour(piece(0, 0)), theme.accent());
+    EXPECT_EQ(piece(0, 1)->property("text").toString(), u"High"_qs);
+    EXPECT_EQ(colour(piece(0, 1)), theme.inkTertiary());
+    EXPECT_FALSE(findItem(metaPiece(0, 0), u"quickFindPriorityDot"_qs)->isVisible());
+    QQuickItem *dot = findItem(metaPiece(0, 1), u"quickFindPriorityDot"_qs);
+    EXPECT_TRUE(dot->isVisible());
+    EXPECT_EQ(dot->property("color").value<QColor>(), theme.priorityColor(3));
+    // Done: the same late day is muted, and "Done" ends the line.
+    EXPECT_EQ(colour(piece(1, 0)), theme.inkMuted());
+    EXPECT_EQ(piece(1, 1)->property("text").toString(), u"Done"_qs);
+    EXPECT_EQ(colour(piece(1, 1)), theme.inkMuted());
+    // The organisation: its subtitle, the badge and "Org".
+    QQuickItem *orgRow = item(u"quickFindRow2"_qs);
+    EXPECT_EQ(findItem(orgRow, u"quickFindRowSubtitle"_qs)->property("text").toString(), u"Suppliers"_qs);
+    EXPECT_FALSE(findItem(orgRow, u"quickFindRowMeta"_qs)->isVisible());
+    QQuickItem *badge = findItem(orgRow, u"quickFindArchived"_qs);
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_GT(badge->width(), 0);
+    EXPECT_FALSE(findItem(item(u"quickFindRow0"_qs), u"quickFindArchived"_qs)->isVisible());
+    screenshot(u"quick_find_task_meta.png"_qs);
+}
+
 TEST_F(PaletteQmlTest, SupersededQueryAnswerIsNeverShown)
 {
     transport->once(HttpMethod::get, u"/search"_qs,

@@ -324,5 +324,13 @@ TEST(TitleTokens, MarkupBecomesPlainText)
         EXPECT_EQ(mentionTokensToPlainText(c.markup), c.plain) << c.markup.toStdString();
 }
 
+TEST(TitleTokens, AVisibleNameKeepsEverythingButTheTokensMarkup)
+{
+    EXPECT_EQ(plainTextFromMentionMarkup(QStringLiteral("**Call** [@Ann](person:p1) re [#a]b](tag:t2) `x`")),
+              QStringLiteral("**Call** @Ann re #a]b `x`"));
+    EXPECT_EQ(plainTextFromMentionMarkup(QStringLiteral("Plain [not a token] (x)")),
+              QStringLiteral("Plain [not a token] (x)"));
+}
+
 } // namespace
 } // namespace quellory
