@@ -5,6 +5,7 @@
 // in the background reaches the running window.
 
 #include "core/types/named_port.h"
+#include "core/types/scheduled_reminder.h"
 #include "platform/providers/providers.h"
 
 #include <QCborArray>
@@ -21,13 +22,6 @@ struct NotificationAction {
     bool operator==(const NotificationAction &) const = default;
 };
 
-// A notification response as the background entry forwards it.
-struct NotificationResponse {
-    std::optional<qint64> notificationId;
-    std::optional<QString> actionId;
-    std::optional<QString> payload;
-    bool operator==(const NotificationResponse &) const = default;
-};
 
 // Exactly three values: an integer or null, a text or null, a text or null; anything else is none.
 std::optional<NotificationResponse> parseNotificationActionMessage(const QCborArray &values);

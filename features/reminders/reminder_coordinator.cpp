@@ -1,0 +1,170 @@
+#include "features/reminders/reminder_coordinator.h"
+
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/store/collections/collection_providers.h"
+#include "features/reminders/notification_service.h"
+#include "features/tasks/mutations/task_reminders.h"
+#include "platform/async/detach.h"
+
+namespace quellory {
+
+namespace {
+
+template <typename T> QList<T> loadedValues(const AsyncValue<DecodedList<T>> &state)
+{
+    QList<T> values;
+    if (!state.hasValue())
+        return values;
+    for (const auto &item : state.value()) {
+        if (item)
+            values.push_back(*item);
+    }
+    return values;
+}
+
+} // namespace
+
+std::vector<ScheduledReminder> wantedTaskReminders(const QList<Task> &tasks, const QList<qint64> &defaultOffsets,
+                                                   const QList<Project> &projects, const DateTime &now)
+{
+    QHash<QString, QString> projectNames;
+    for (const Project &project : projects)
+        projectNames.insert(project.id, project.name);
+    std::vector<ScheduledReminder> wanted;
+    for (const Task &task : tasks) {
+        std::optional<QString> projectName;
+        if (task.projectId && projectNames.contains(*task.projectId))
+            projectName = projectNames.value(*task.projectId);
+        for (auto &reminder : taskReminders(task, defaultOffsets, now, projectName))
+            wanted.push_back(std::move(reminder));
+    }
+    const auto byFireTime = [](const ScheduledReminder &a, const ScheduledReminder &b) {
+        return a.fireAt.isBefore(b.fireAt);
+    };
+    if (wanted.size() > std::size_t(ReminderCoordinator::kTaskReminderCap)) {
+        std::partial_sort(wanted.begin(), wanted.begin() + ReminderCoordinator::kTaskReminderCap, wanted.end(),
+                          byFireTime);
+        wanted.resize(ReminderCoordinator::kTaskReminderCap);
+    } else {
+        std::sort(wanted.begin(), wanted.end(), byFireTime);
+    }
+    return wanted;
+}
+
+ReminderCoordinator::ReminderCoordinator(ProviderContainer &container, std::shared_ptr<NotificationService> service)
+    : m_container(container), m_service(std::move(service))
+{
+}
+
+ReminderCoordinator::~ReminderCoordinator()
+{
+    dispose();
+}
+
+void ReminderCoordinator::dispose()
+{
+    ++m_generation;
+}
+
+QCoro::Task<> ReminderCoordinator::enqueue(std::function<QCoro::Task<>()> job)
+{
+    co_await m_queue.enqueue([this, job] { return runJob(job); });
+}
+
+QCoro::Task<> ReminderCoordinator::runJob(std::function<QCoro::Task<>()> job)
+{
+    try {
+        co_await job();
+    } catch (...) {
+        m_service->reporter().report(QStringLiteral("reschedule"), std::current_exception());
+    }
+}
+
+std::optional<ReminderCoordinator::SessionContext> ReminderCoordinator::sessionContext() const
+{
+    if (m_container.isDisposed())
+        return std::nullopt;
+    const AuthState &state = m_container.read(authStateProvider);
+    if (!state.isSignedIn() || state.user->id.isEmpty())
+        return std::nullopt;
+    return SessionContext{m_service->currentAccount(), m_generation, state.user->id};
+}
+
+bool ReminderCoordinator::stillCurrent(const SessionContext &context) const
+{
+    if (context.generation != m_generation || m_container.isDisposed())
+        return false;
+    try {
+        const AuthState &state = m_container.read(authStateProvider);
+        return state.isSignedIn() && state.user->id == context.userId;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ReminderCoordinator::stillCurrentLocal(const SessionContext &context) const
+{
+    return !m_service->pushDeliveryConfirmed() && stillCurrent(context);
+}
+
+QCoro::Task<> ReminderCoordinator::queueTaskReschedule()
+{
+    co_await enqueue([this] { return taskJob(); });
+}
+
+QCoro::Task<> ReminderCoordinator::rescheduleTaskReminders()
+{
+    co_await queueTaskReschedule();
+}
+
+QCoro::Task<> ReminderCoordinator::taskJob()
+{
+    const auto alive = m_alive.token();
+    const std::optional<SessionContext> context = sessionContext();
+    if (!context || m_service->pushDeliveryConfirmed()) {
+        co_await m_service->cancelKind(ReminderKind::task);
+        co_return;
+    }
+    if (!m_container.read(taskReminderNotificationsProvider)) {
+        co_await m_service->cancelKindAndDismiss(ReminderKind::task);
+        if (alive)
+            co_await m_service->cancelKindAndDismiss(ReminderKind::snooze);
+        co_return;
+    }
+    const auto &tasks = m_container.read(tasksProvider);
+    if (tasks.isLoading() || !tasks.hasValue())
+        co_return;
+    const DateTime now = DateTime::now(m_container.scheduler().clock());
+    std::vector<ScheduledReminder> wanted =
+        wantedTaskReminders(loadedValues(tasks), m_container.read(defaultReminderOffsetsProvider),
+                            loadedValues(m_container.read(projectsProvider)), now);
+    const SessionContext bound = *context;
+    co_await m_service->reconcileKind(ReminderKind::task, std::move(wanted), bound.account,
+                                      [this, alive, bound] { return alive && stillCurrentLocal(bound); });
+}
+
+// The overdue alerts, event reminders and the current day's habit reminders are built on this
+// coordinator by their own jobs; until they are, these hand-offs have nothing to queue.
+QCoro::Task<> ReminderCoordinator::showOverdueAlerts()
+{
+    co_return;
+}
+
+QCoro::Task<> ReminderCoordinator::rescheduleEventRemindersNow()
+{
+    co_return;
+}
+
+QCoro::Task<> ReminderCoordinator::queueEventReminderReschedule()
+{
+    co_return;
+}
+
+void ReminderCoordinator::prepareCatchUp() {}
+
+QCoro::Task<> ReminderCoordinator::refreshCurrentDay()
+{
+    co_return;
+}
+
+} // namespace quellory
