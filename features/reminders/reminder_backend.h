@@ -50,15 +50,17 @@ private:
     std::optional<QString> m_text;
 };
 
-// A text under one key of the local preference store.
+// A text under one key of the local preference store, found when it is used (none: nothing stored,
+// writes fail).
 class PrefsTextSlot final : public TextSlot {
 public:
-    PrefsTextSlot(std::shared_ptr<LocalPreferences> preferences, QString key);
+    using Store = std::function<std::shared_ptr<LocalPreferences>()>;
+    PrefsTextSlot(Store preferences, QString key);
     QCoro::Task<std::optional<QString>> read(bool reload) override;
     QCoro::Task<> write(QString text) override;
 
 private:
-    std::shared_ptr<LocalPreferences> m_preferences;
+    Store m_preferences;
     QString m_key;
 };
 

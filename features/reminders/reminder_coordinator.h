@@ -33,6 +33,7 @@ public:
     ReminderCoordinator(ProviderContainer &container, std::shared_ptr<NotificationService> service);
     ~ReminderCoordinator() override;
 
+    ProviderContainer &container() const { return m_container; }
     QCoro::Task<> enqueue(std::function<QCoro::Task<>()> job);
     QCoro::Task<> queueTaskReschedule();
 

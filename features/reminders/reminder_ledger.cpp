@@ -23,7 +23,7 @@ QCoro::Task<> MemoryTextSlot::write(QString text)
     co_return;
 }
 
-PrefsTextSlot::PrefsTextSlot(std::shared_ptr<LocalPreferences> preferences, QString key)
+PrefsTextSlot::PrefsTextSlot(Store preferences, QString key)
     : m_preferences(std::move(preferences)), m_key(std::move(key))
 {
 }
@@ -31,7 +31,10 @@ PrefsTextSlot::PrefsTextSlot(std::shared_ptr<LocalPreferences> preferences, QStr
 QCoro::Task<std::optional<QString>> PrefsTextSlot::read(bool)
 {
     // The preference store of this process is the only writer, so a reload reads the same values.
-    const auto value = co_await m_preferences->get(m_key);
+    const auto store = m_preferences ? m_preferences() : nullptr;
+    if (!store)
+        co_return std::nullopt;
+    const auto value = co_await store->get(m_key);
     if (!value || !value->isValid())
         co_return std::nullopt;
     co_return value->toString();
@@ -39,11 +42,17 @@ QCoro::Task<std::optional<QString>> PrefsTextSlot::read(bool)
 
 QCoro::Task<> PrefsTextSlot::write(QString text)
 {
-    try {
-        co_await m_preferences->set(m_key, QVariant(text));
-    } catch (...) {
-        throw std::runtime_error(("preferences refused to save " + m_key).toStdString());
+    const auto store = m_preferences ? m_preferences() : nullptr;
+    bool saved = false;
+    if (store) {
+        try {
+            co_await store->set(m_key, QVariant(text));
+            saved = true;
+        } catch (...) {
+        }
     }
+    if (!saved)
+        throw std::runtime_error(("preferences refused to save " + m_key).toStdString());
 }
 
 QString reminderSignature(const ScheduledReminder &reminder, const QString &zoneName)
