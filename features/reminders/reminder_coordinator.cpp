@@ -5,6 +5,7 @@
 #include "features/reminders/notification_service.h"
 #include "features/tasks/mutations/task_reminders.h"
 #include "platform/async/detach.h"
+#include "platform/log/log.h"
 
 namespace quellory {
 
@@ -54,6 +55,28 @@ std::vector<ScheduledReminder> wantedTaskReminders(const QList<Task> &tasks, con
 ReminderCoordinator::ReminderCoordinator(ProviderContainer &container, std::shared_ptr<NotificationService> service)
     : m_container(container), m_service(std::move(service))
 {
+    const AliveToken alive = m_alive.token();
+    m_container.scheduler().microtask([this, alive] {
+        if (alive)
+            followTaskList();
+    });
+}
+
+// The in-process display starts each run empty, and tasks reach the list by several roads (the
+// first load, the change feed, the realtime stream): every newly loaded list is rebuilt from. An
+// unchanged one costs the ledger one look at what is pending.
+void ReminderCoordinator::followTaskList()
+{
+    if (m_container.isDisposed())
+        return;
+    const auto rebuildWhenLoaded = [this](const AsyncValue<DecodedList<Task>> &list) {
+        if (list.hasValue() && !list.isLoading())
+            detach(queueTaskReschedule(), QStringLiteral("ReminderCoordinator"));
+    };
+    m_taskList.emplace(m_container.listen(tasksProvider, [rebuildWhenLoaded](const auto &, const auto &next) {
+        rebuildWhenLoaded(next);
+    }));
+    rebuildWhenLoaded(m_container.read(tasksProvider));
 }
 
 ReminderCoordinator::~ReminderCoordinator()

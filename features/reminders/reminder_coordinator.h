@@ -7,6 +7,7 @@
 
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
+#include "core/store/collections/collection_providers.h"
 #include "core/sync/service/sync_seams.h"
 #include "core/types/scheduled_reminder.h"
 #include "platform/async/alive_flag.h"
@@ -51,6 +52,7 @@ public:
     QCoro::Task<> refreshCurrentDay() override;
 
 private:
+    void followTaskList();
     QCoro::Task<> runJob(std::function<QCoro::Task<>()> job);
     QCoro::Task<> taskJob();
 
@@ -58,6 +60,7 @@ private:
     std::shared_ptr<NotificationService> m_service;
     int m_generation = 0;
     SerialQueue m_queue{QStringLiteral("ReminderCoordinator")};
+    std::optional<ProviderSubscription<AsyncValue<DecodedList<Task>>>> m_taskList;
     AliveFlag m_alive;
 };
 

@@ -1,0 +1,88 @@
+// The main window over the stand-in service, with a notification server of our own on a private
+// session bus (dbus-run-session, see CMakeLists.txt): a timed task's reminder shows with its
+// buttons, "Complete" completes the task on the service, a click on the notification opens the task.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/features/reminders/fake_notification_server.h"
+
+#include "core/api/api_providers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+class RemindersWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus";
+    }
+
+    // Due a quarter of an hour and `lead` from now, reminded 15 minutes before.
+    void seedTimedTask(StandInWindow &window, const QString &id, const QString &title, std::chrono::seconds lead)
+    {
+        const QDateTime due = QDateTime::currentDateTimeUtc().addSecs(15 * 60 + lead.count());
+        nlohmann::ordered_json fields = {{"id", id.toStdString()},
+                                         {"title", title.toStdString()},
+                                         {"description", nullptr},
+                                         {"due_date", due.toString(Qt::ISODateWithMs).toStdString()},
+                                         {"has_due_time", true},
+                                         {"priority", "none"},
+                                         {"area_id", nullptr},
+                                         {"project_id", nullptr},
+                                         {"sort_order", 0},
+                                         {"completed_at", nullptr},
+                                         {"reminder_offsets", nlohmann::ordered_json::array({15})},
+                                         {"is_recurring", false},
+                                         {"parent_id", nullptr}};
+        window.service.entities().create(QStringLiteral("tasks"), window.adaId, fields);
+    }
+};
+
+TEST_F(RemindersWindowTest, ATimedTasksReminderCompletesAndOpensTheTask)
+{
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.isRegistered());
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    // Made on another device: the next sync brings them, and their reminders with them.
+    seedTimedTask(window, QStringLiteral("rent"), QStringLiteral("Pay <b>rent</b>"), std::chrono::seconds(4));
+    seedTimedTask(window, QStringLiteral("call"), QStringLiteral("Call Bo"), std::chrono::seconds(5));
+    window.context->providers().read(requestSyncProvider)();
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_rent")) != nullptr; }, std::chrono::seconds(40)))
+        << "the sync brings the tasks";
+
+    const auto shownTitled = [&](const QString &title) -> const FakeNotificationServer::Notification * {
+        for (const auto &notification : server.shown()) {
+            if (notification.summary == title)
+                return &notification;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shownTitled(QStringLiteral("Pay <b>rent</b>")) && shownTitled(QStringLiteral("Call Bo")); },
+                          std::chrono::seconds(20)))
+        << "both reminders show a quarter of an hour before their tasks are due";
+    const auto rent = *shownTitled(QStringLiteral("Pay <b>rent</b>"));
+    EXPECT_EQ(rent.body, QStringLiteral("Due in 15 minutes"));
+    EXPECT_EQ(rent.actions, (QStringList{"default", "", "COMPLETE_TASK", "Complete", "SNOOZE_15_MIN", "15m",
+                                         "SNOOZE_30_MIN", "30m", "SNOOZE_1_HOUR", "1h"}));
+
+    server.invoke(rent.id, QStringLiteral("COMPLETE_TASK"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto stored = window.service.entities().current(QStringLiteral("tasks"), window.adaId, QStringLiteral("rent"));
+        return stored && stored->contains("completed_at") && (*stored)["completed_at"].is_string();
+    })) << "the task is completed on the service";
+
+    server.invoke(shownTitled(QStringLiteral("Call Bo"))->id, QStringLiteral("default"));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/call"); }));
+}
+
+} // namespace
+} // namespace quellory
