@@ -77,6 +77,15 @@ void ReminderCoordinator::followTaskList()
         rebuildWhenLoaded(next);
     }));
     rebuildWhenLoaded(m_container.read(tasksProvider));
+    // The settings that shape every task reminder: a change (not the first value) rebuilds them all.
+    m_taskSwitch.emplace(m_container.listen(taskReminderNotificationsProvider, [this](const auto &, const auto &) {
+        detach(queueTaskReschedule(), QStringLiteral("ReminderCoordinator"));
+    }));
+    m_defaultOffsets.emplace(
+        m_container.listen(defaultReminderOffsetsProvider, [this](const auto &previous, const auto &next) {
+            if (previous != next)
+                detach(queueTaskReschedule(), QStringLiteral("ReminderCoordinator"));
+        }));
 }
 
 ReminderCoordinator::~ReminderCoordinator()

@@ -61,6 +61,8 @@ private:
     int m_generation = 0;
     SerialQueue m_queue{QStringLiteral("ReminderCoordinator")};
     std::optional<ProviderSubscription<AsyncValue<DecodedList<Task>>>> m_taskList;
+    std::optional<ProviderSubscription<bool>> m_taskSwitch;
+    std::optional<ProviderSubscription<QList<qint64>>> m_defaultOffsets;
     AliveFlag m_alive;
 };
 

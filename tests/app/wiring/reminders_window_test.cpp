@@ -6,6 +6,9 @@
 #include "tests/features/reminders/fake_notification_server.h"
 
 #include "core/api/api_providers.h"
+#include "features/reminders/notification_service.h"
+#include "features/reminders/reminders_wiring.h"
+#include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +83,19 @@ TEST_F(RemindersWindowTest, ATimedTasksReminderCompletesAndOpensTheTask)
         return stored && stored->contains("completed_at") && (*stored)["completed_at"].is_string();
     })) << "the task is completed on the service";
 
-    server.invoke(shownTitled(QStringLiteral("Call Bo"))->id, QStringLiteral("default"));
+    const uint call = shownTitled(QStringLiteral("Call Bo"))->id;
+    server.invoke(call, QStringLiteral("default"));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/call"); }));
+
+    // "15m": the same reminder is kept for a quarter of an hour later.
+    const auto service = window.context->providers().read(reminderNotificationServiceProvider);
+    ASSERT_TRUE(service);
+    const qint64 snoozed = reminderNotificationId(ReminderKind::snooze, QStringLiteral("call"));
+    server.invoke(call, QStringLiteral("SNOOZE_15_MIN"));
+    EXPECT_TRUE(waitUntil([&] { return service->ledger()->recordedIds().contains(snoozed); }));
+    const auto recorded = runToEnd(service->ledger()->recorded(snoozed));
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(recorded->title, QStringLiteral("Call Bo"));
 }
 
 } // namespace
