@@ -28,26 +28,35 @@ template <typename T> QList<T> loadedValues(const AsyncValue<DecodedList<T>> &st
 std::vector<ScheduledReminder> wantedTaskReminders(const QList<Task> &tasks, const QList<qint64> &defaultOffsets,
                                                    const QList<Project> &projects, const DateTime &now)
 {
+    // Fire times first; the texts are written only for the reminders kept.
+    struct Candidate {
+        DateTime fireAt;
+        qsizetype task;
+        qint64 offset;
+    };
+    std::vector<Candidate> candidates;
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const Task &task = tasks[i];
+        for (const qint64 offset : taskReminderOffsets(task, defaultOffsets)) {
+            const DateTime fireAt = task.dueDate->subtract(std::chrono::minutes(offset));
+            if (fireAt.isAfter(now))
+                candidates.push_back({fireAt, i, offset});
+        }
+    }
+    const auto kept = std::min(candidates.size(), std::size_t(ReminderCoordinator::kTaskReminderCap));
+    std::partial_sort(candidates.begin(), candidates.begin() + qsizetype(kept), candidates.end(),
+                      [](const Candidate &a, const Candidate &b) { return a.fireAt.isBefore(b.fireAt); });
     QHash<QString, QString> projectNames;
     for (const Project &project : projects)
         projectNames.insert(project.id, project.name);
     std::vector<ScheduledReminder> wanted;
-    for (const Task &task : tasks) {
+    wanted.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        const Task &task = tasks[candidates[i].task];
         std::optional<QString> projectName;
         if (task.projectId && projectNames.contains(*task.projectId))
             projectName = projectNames.value(*task.projectId);
-        for (auto &reminder : taskReminders(task, defaultOffsets, now, projectName))
-            wanted.push_back(std::move(reminder));
-    }
-    const auto byFireTime = [](const ScheduledReminder &a, const ScheduledReminder &b) {
-        return a.fireAt.isBefore(b.fireAt);
-    };
-    if (wanted.size() > std::size_t(ReminderCoordinator::kTaskReminderCap)) {
-        std::partial_sort(wanted.begin(), wanted.begin() + ReminderCoordinator::kTaskReminderCap, wanted.end(),
-                          byFireTime);
-        wanted.resize(ReminderCoordinator::kTaskReminderCap);
-    } else {
-        std::sort(wanted.begin(), wanted.end(), byFireTime);
+        wanted.push_back(taskReminderAt(task, candidates[i].offset, projectName));
     }
     return wanted;
 }

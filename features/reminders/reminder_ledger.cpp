@@ -14,7 +14,9 @@ namespace quellory {
 
 QCoro::Task<std::optional<QString>> MemoryTextSlot::read(bool)
 {
-    co_return m_text;
+    // A copy: QCoro moves from what it is given.
+    std::optional<QString> text = m_text;
+    co_return text;
 }
 
 QCoro::Task<> MemoryTextSlot::write(QString text)

@@ -66,23 +66,32 @@ QString relativeDueText(qint64 minutes)
     return QStringLiteral("Due in ") + parts.join(u' ');
 }
 
+const QList<qint64> &taskReminderOffsets(const Task &task, const QList<qint64> &defaultOffsets)
+{
+    static const QList<qint64> none;
+    if (task.completedAt || !task.dueDate || !task.hasDueTime)
+        return none;
+    return task.reminderOffsets.isEmpty() ? defaultOffsets : task.reminderOffsets;
+}
+
+ScheduledReminder taskReminderAt(const Task &task, qint64 offset, const std::optional<QString> &projectName)
+{
+    QString body = dueLine(offset, *task.dueDate);
+    if (projectName)
+        body += QStringLiteral(" · ") + *projectName;
+    const QString idKey = task.id + u'_' + QString::number(offset);
+    return ScheduledReminder{reminderNotificationId(ReminderKind::task, idKey), task.id,
+                             mentionTokensToPlainText(task.title), body,
+                             task.dueDate->subtract(std::chrono::minutes(offset)), std::nullopt};
+}
+
 std::vector<ScheduledReminder> taskReminders(const Task &task, const QList<qint64> &defaultOffsets,
                                              const DateTime &after, const std::optional<QString> &projectName)
 {
     std::vector<ScheduledReminder> reminders;
-    if (task.completedAt || !task.dueDate || !task.hasDueTime)
-        return reminders;
-    const QList<qint64> &offsets = task.reminderOffsets.isEmpty() ? defaultOffsets : task.reminderOffsets;
-    for (const qint64 offset : offsets) {
-        const DateTime fireAt = task.dueDate->subtract(std::chrono::minutes(offset));
-        if (!fireAt.isAfter(after))
-            continue;
-        QString body = dueLine(offset, *task.dueDate);
-        if (projectName)
-            body += QStringLiteral(" · ") + *projectName;
-        const QString idKey = task.id + u'_' + QString::number(offset);
-        reminders.push_back(ScheduledReminder{reminderNotificationId(ReminderKind::task, idKey), task.id,
-                                              mentionTokensToPlainText(task.title), body, fireAt, std::nullopt});
+    for (const qint64 offset : taskReminderOffsets(task, defaultOffsets)) {
+        if (task.dueDate->subtract(std::chrono::minutes(offset)).isAfter(after))
+            reminders.push_back(taskReminderAt(task, offset, projectName));
     }
     return reminders;
 }

@@ -54,6 +54,11 @@ extern const Provider<bool> taskReminderNotificationsProvider;
 // the defaults), those firing after `after` only, in the order of the offsets.
 std::vector<ScheduledReminder> taskReminders(const Task &task, const QList<qint64> &defaultOffsets,
                                              const DateTime &after, const std::optional<QString> &projectName);
+// The offsets a task's reminders come from: its own, else the defaults; none unless it is open and
+// due at a time.
+const QList<qint64> &taskReminderOffsets(const Task &task, const QList<qint64> &defaultOffsets);
+// The reminder of a timed task for one offset.
+ScheduledReminder taskReminderAt(const Task &task, qint64 offset, const std::optional<QString> &projectName);
 // "Due in 1 hour 30 minutes".
 QString relativeDueText(qint64 minutes);
 

@@ -37,7 +37,8 @@ public:
     QCoro::Task<QList<qint64>> pendingIds() override
     {
         calls << QStringLiteral("pending");
-        co_return pending;
+        QList<qint64> ids = pending; // a copy: QCoro moves from what it is given
+        co_return ids;
     }
     QString zoneName() const override { return zone; }
     QCoro::Task<> cancelAll() override
@@ -56,7 +57,11 @@ class CountingSlot final : public TextSlot {
 public:
     std::optional<QString> text;
     int writes = 0;
-    QCoro::Task<std::optional<QString>> read(bool) override { co_return text; }
+    QCoro::Task<std::optional<QString>> read(bool) override
+    {
+        std::optional<QString> copy = text;
+        co_return copy;
+    }
     QCoro::Task<> write(QString value) override
     {
         ++writes;
