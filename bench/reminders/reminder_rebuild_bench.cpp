@@ -8,6 +8,7 @@
 #include "features/reminders/reminder_failure_reporter.h"
 #include "features/reminders/reminder_ledger.h"
 #include "features/tasks/mutations/task_reminders.h"
+#include "tests/features/reminders/reminder_fakes.h"
 
 #include <QCoro/QCoroTask>
 
@@ -63,71 +64,23 @@ void BM_PartialSortOfPrecomputedTimes(benchmark::State &state)
 }
 BENCHMARK(BM_PartialSortOfPrecomputedTimes)->Unit(benchmark::kMillisecond);
 
-class CountingBackend final : public ReminderBackend {
-public:
-    QList<qint64> pending;
-    int calls = 0;
-    QCoro::Task<bool> schedule(ScheduledReminder reminder) override
-    {
-        ++calls;
-        pending.append(reminder.id);
-        co_return true;
-    }
-    QCoro::Task<> cancel(qint64 id) override
-    {
-        ++calls;
-        pending.removeOne(id);
-        co_return;
-    }
-    QCoro::Task<QList<qint64>> pendingIds() override
-    {
-        ++calls;
-        QList<qint64> ids = pending; // a copy: QCoro moves from what it is given
-        co_return ids;
-    }
-    QString zoneName() const override { return QStringLiteral("UTC"); }
-    QCoro::Task<> cancelAll() override
-    {
-        ++calls;
-        pending.clear();
-        co_return;
-    }
-    QCoro::Task<> dismissShown(std::set<ReminderKind>, std::optional<QString>, ShownKeepTest) override { co_return; }
-};
-
-class CountingSlot final : public TextSlot {
-public:
-    int writes = 0;
-    std::optional<QString> text = QStringLiteral("{}");
-    QCoro::Task<std::optional<QString>> read(bool) override
-    {
-        std::optional<QString> copy = text;
-        co_return copy;
-    }
-    QCoro::Task<> write(QString value) override
-    {
-        ++writes;
-        text = value;
-        co_return;
-    }
-};
-
 void BM_ReconcileUnchangedList(benchmark::State &state)
 {
     ManualClock clock;
     ReminderFailureReporter reporter(clock);
-    auto backend = std::make_shared<CountingBackend>();
-    auto slot = std::make_shared<CountingSlot>();
+    auto backend = std::make_shared<testing::RecordingBackend>();
+    auto slot = std::make_shared<testing::CountingSlot>();
+    slot->text = QStringLiteral("{}");
     ReminderLedger ledger(backend, slot, reporter);
     const auto wanted = wantedTaskReminders(timedTasks(), {}, {}, kNow);
     QCoro::waitFor(ledger.reconcile(ReminderKind::task, wanted, {}, {}));
     int calls = 0;
     int writes = 0;
     for (auto _ : state) {
-        backend->calls = 0;
+        backend->calls.clear();
         slot->writes = 0;
         QCoro::waitFor(ledger.reconcile(ReminderKind::task, wanted, {}, {}));
-        calls = backend->calls;
+        calls = int(backend->calls.size());
         writes = slot->writes;
     }
     state.counters["backend_calls"] = calls;
