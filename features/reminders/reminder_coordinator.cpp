@@ -2,7 +2,9 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
+#include "features/preferences/bool_preference.h"
 #include "features/reminders/notification_service.h"
+#include "features/reminders/overdue_alerts.h"
 #include "features/tasks/mutations/task_reminders.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -72,15 +74,17 @@ ReminderCoordinator::ReminderCoordinator(ProviderContainer &container, std::shar
 }
 
 // The in-process display starts each run empty, and tasks reach the list by several roads (the
-// first load, the change feed, the realtime stream): every newly loaded list is rebuilt from. An
-// unchanged one costs the ledger one look at what is pending.
+// first load, the change feed, the realtime stream): every newly loaded list is rebuilt from and
+// checked for overdue tasks. An unchanged one costs the ledger one look at what is pending.
 void ReminderCoordinator::followTaskList()
 {
     if (m_container.isDisposed())
         return;
     const auto rebuildWhenLoaded = [this](const AsyncValue<DecodedList<Task>> &list) {
-        if (list.hasValue() && !list.isLoading())
-            detach(queueTaskReschedule(), QStringLiteral("ReminderCoordinator"));
+        if (!list.hasValue() || list.isLoading())
+            return;
+        detach(queueTaskReschedule(), QStringLiteral("ReminderCoordinator"));
+        detach(showOverdueAlerts(), QStringLiteral("ReminderCoordinator"));
     };
     m_taskList.emplace(m_container.listen(tasksProvider, [rebuildWhenLoaded](const auto &, const auto &next) {
         rebuildWhenLoaded(next);
@@ -184,13 +188,50 @@ QCoro::Task<> ReminderCoordinator::taskJob()
                                       [this, alive, bound] { return alive && stillCurrentLocal(bound); });
 }
 
-// The overdue alerts, event reminders and the current day's habit reminders are built on this
-// coordinator by their own jobs; until they are, these hand-offs have nothing to queue.
-QCoro::Task<> ReminderCoordinator::showOverdueAlerts()
+QCoro::Task<> ReminderCoordinator::loadAlerted(QString userId)
 {
-    co_return;
+    const auto alive = m_alive.token();
+    const std::set<QString> loaded = co_await loadOverdueAlerts(m_container.read(sessionPreferencesProvider), userId);
+    if (alive)
+        m_alerted.insert(loaded.begin(), loaded.end());
 }
 
+QCoro::Task<> ReminderCoordinator::showOverdueAlerts()
+{
+    const auto alive = m_alive.token();
+    const std::optional<SessionContext> context = sessionContext();
+    if (!context || !context->account || !m_container.read(overdueTaskAlertsProvider))
+        co_return;
+    if (!m_alertedLoad)
+        m_alertedLoad = SharedFuture<>(loadAlerted(context->userId));
+    const SharedFuture<> load = *m_alertedLoad;
+    co_await load;
+    if (!alive || !stillCurrent(*context))
+        co_return;
+    const auto &tasks = m_container.read(tasksProvider);
+    if (!tasks.hasValue())
+        co_return;
+    // From here to the save nothing waits, so two overlapping checks never alert one task twice.
+    const std::size_t before = m_alerted.size();
+    OverdueSelection selection =
+        selectOverdueTasks(m_alerted, DateTime::now(m_container.scheduler().clock()), loadedValues(tasks));
+    m_alerted = std::move(selection.kept);
+    for (const Task &task : selection.overdue)
+        m_alerted.insert(overdueAlertKey(task));
+    if (selection.overdue.isEmpty() && m_alerted.size() >= before)
+        co_return;
+    const SessionContext bound = *context;
+    co_await saveOverdueAlerts(m_container.read(sessionPreferencesProvider), bound.userId, m_alerted,
+                               [this, alive, bound] { return alive && stillCurrent(bound); });
+    if (selection.overdue.isEmpty() || !alive || !stillCurrent(bound))
+        co_return;
+    const OverdueAlertText text = overdueAlertText(selection.overdue);
+    co_await m_service->showNow(bound.account, text.title, text.body,
+                                QString::fromLatin1(NotificationService::kOverdueAlertKey), text.payload);
+}
+
+// The event reminders and the current day's habit reminders are built on this coordinator by their
+// own jobs; until they are, these hand-offs have nothing to queue.
 QCoro::Task<> ReminderCoordinator::rescheduleEventRemindersNow()
 {
     co_return;

@@ -11,10 +11,12 @@
 #include "core/sync/service/sync_seams.h"
 #include "core/types/scheduled_reminder.h"
 #include "platform/async/alive_flag.h"
+#include "platform/async/shared_future.h"
 #include "platform/async/serial_queue.h"
 #include "platform/providers/providers.h"
 
 #include <memory>
+#include <set>
 
 namespace quellory {
 
@@ -54,6 +56,7 @@ public:
 private:
     void followTaskList();
     QCoro::Task<> runJob(std::function<QCoro::Task<>()> job);
+    QCoro::Task<> loadAlerted(QString userId);
     QCoro::Task<> taskJob();
 
     ProviderContainer &m_container;
@@ -62,6 +65,9 @@ private:
     SerialQueue m_queue{QStringLiteral("ReminderCoordinator")};
     std::optional<ProviderSubscription<AsyncValue<DecodedList<Task>>>> m_taskList;
     std::optional<ProviderSubscription<bool>> m_taskSwitch;
+    // The overdue alerts' keys of this session's user, loaded once.
+    std::set<QString> m_alerted;
+    std::optional<SharedFuture<>> m_alertedLoad;
     std::optional<ProviderSubscription<QList<qint64>>> m_defaultOffsets;
     AliveFlag m_alive;
 };

@@ -27,10 +27,10 @@ protected:
             GTEST_SKIP() << "no session bus";
     }
 
-    // Due a quarter of an hour and `lead` from now, reminded 15 minutes before.
+    // Due `lead` from now, reminded 15 minutes before.
     void seedTimedTask(StandInWindow &window, const QString &id, const QString &title, std::chrono::seconds lead)
     {
-        const QDateTime due = QDateTime::currentDateTimeUtc().addSecs(15 * 60 + lead.count());
+        const QDateTime due = QDateTime::currentDateTimeUtc().addSecs(lead.count());
         nlohmann::ordered_json fields = {{"id", id.toStdString()},
                                          {"title", title.toStdString()},
                                          {"description", nullptr},
@@ -56,8 +56,9 @@ TEST_F(RemindersWindowTest, ATimedTasksReminderCompletesAndOpensTheTask)
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     // Made on another device: the next sync brings them, and their reminders with them.
-    seedTimedTask(window, QStringLiteral("rent"), QStringLiteral("Pay <b>rent</b>"), std::chrono::seconds(4));
-    seedTimedTask(window, QStringLiteral("call"), QStringLiteral("Call Bo"), std::chrono::seconds(5));
+    seedTimedTask(window, QStringLiteral("rent"), QStringLiteral("Pay <b>rent</b>"), std::chrono::seconds(15 * 60 + 4));
+    seedTimedTask(window, QStringLiteral("call"), QStringLiteral("Call Bo"), std::chrono::seconds(15 * 60 + 5));
+    seedTimedTask(window, QStringLiteral("late"), QStringLiteral("Water plants"), -std::chrono::seconds(11 * 60));
     window.context->providers().read(requestSyncProvider)();
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_rent")) != nullptr; }, std::chrono::seconds(40)))
         << "the sync brings the tasks";
@@ -72,6 +73,8 @@ TEST_F(RemindersWindowTest, ATimedTasksReminderCompletesAndOpensTheTask)
     ASSERT_TRUE(waitUntil([&] { return shownTitled(QStringLiteral("Pay <b>rent</b>")) && shownTitled(QStringLiteral("Call Bo")); },
                           std::chrono::seconds(20)))
         << "both reminders show a quarter of an hour before their tasks are due";
+    EXPECT_TRUE(waitUntil([&] { return shownTitled(QStringLiteral("Task overdue: Water plants")); }))
+        << "a task eleven minutes late is alerted at once";
     const auto rent = *shownTitled(QStringLiteral("Pay <b>rent</b>"));
     EXPECT_EQ(rent.body, QStringLiteral("Due in 15 minutes"));
     EXPECT_EQ(rent.actions, (QStringList{"default", "", "COMPLETE_TASK", "Complete", "SNOOZE_15_MIN", "15m",
