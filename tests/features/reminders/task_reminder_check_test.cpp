@@ -1,5 +1,6 @@
 #include "features/reminders/task_reminder_check.h"
 #include "platform/log/log.h"
+#include "tests/features/reminders/reminder_fakes.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,7 @@ const DateTime kFire = DateTime::utc(2026, 3, 10, 9, 45);
 
 Task dueAt10(QList<qint64> offsets)
 {
-    Task task;
-    task.id = QStringLiteral("t1");
-    task.title = QStringLiteral("Pay");
-    task.dueDate = DateTime::utc(2026, 3, 10, 10, 0);
-    task.hasDueTime = true;
-    task.reminderOffsets = std::move(offsets);
-    return task;
+    return quellory::testing::timedTask(QStringLiteral("t1"), DateTime::utc(2026, 3, 10, 10, 0), std::move(offsets));
 }
 
 QCoro::Task<std::optional<Task>> answer(std::optional<Task> task, bool fails)
