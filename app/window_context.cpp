@@ -25,7 +25,11 @@
 #include "app/palette/nav_destinations.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "app/root/badge_service.h"
+#include "app/root/notification_handler.h"
 #include "app/root/root_app.h"
+#include "app/navigation/notification_taps.h"
+#include "features/reminders/notification_service.h"
+#include "features/reminders/reminders_wiring.h"
 #include "app/search/recent_searches.h"
 #include "app/shell/bottom_bar_model.h"
 #include "app/shell/panel_layout_state.h"
@@ -266,6 +270,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(application->styleHints(), &QStyleHints::colorSchemeChanged, this, [this] { applyThemeMode(); });
 #endif
+    m_notifications = makeDesktopNotificationService(m_scheduler);
     m_overlays = std::make_unique<OverlayStack>(m_scheduler);
     m_surfaces = createWindowSurfaces(m_overlays.get(), m_theme.get());
     m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler, 0.0,
@@ -334,6 +339,7 @@ WindowContext::~WindowContext()
     m_pageStack.reset();
     m_signInPages.reset();
     m_rootApp.reset();
+    m_notificationResponses.reset();
     m_rootWatches.reset();
     m_signInProviders.reset();
     // The surfaces' contents (editors) hold subscriptions into the container.
@@ -546,6 +552,13 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : windowPreferenceOverrides())
         overrides.push_back(std::move(override));
+    for (auto &override : remindersOverrides(m_notifications))
+        overrides.push_back(std::move(override));
+    overrides.push_back(notificationActionCallbackProvider.overrideWithValue(
+        NotificationActionCallback([service = m_notifications](const NotificationResponse &response) {
+            if (const auto &handler = service->actionHandler())
+                handler(response);
+        })));
     if (m_badge) {
         overrides.push_back(signOutBadgeProvider.overrideWithValue(
             std::shared_ptr<SignOutBadge>(std::make_shared<DockBadgeStep>(m_badge))));
@@ -562,6 +575,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
     m_pageStack.reset();
     m_signInPages.reset();
     m_rootApp.reset();
+    m_notificationResponses.reset();
     m_rootWatches.reset();
     m_signInProviders.reset();
     for (auto &override : windowOverrides())
@@ -578,6 +592,7 @@ void WindowContext::restartRootScope()
 {
     closePalettes();
     m_rootApp.reset();
+    m_notificationResponses.reset();
     m_rootWatches.reset();
     m_providers->reset();
     watchRoot();
@@ -676,6 +691,14 @@ bool WindowContext::shellShown() const
 
 void WindowContext::startRootApp()
 {
+    const std::weak_ptr<Router> tapRouter = windowRouter(*m_providers);
+    m_notificationResponses = std::make_unique<NotificationResponseHandler>(
+        m_notifications, *m_providers, [tapRouter, scheduler = &m_scheduler] {
+            NotificationTapContext context;
+            context.router = tapRouter;
+            context.today = [scheduler] { return DateTime::now(scheduler->clock()).toLocal().toQDateTime().date(); };
+            return context;
+        });
     RootAppServices services;
     services.scheduler = &m_scheduler;
     services.providers = m_providers.get();
@@ -697,6 +720,9 @@ void WindowContext::startRootApp()
     // No scratch pad and no quick-add composer in this window yet: showScratchPad and
     // openQuickAddComposer stay empty, so the tray greys out their items and their shortcuts stay off.
     services.seams.hideScratchPad = [this] { m_shellFrame->setScratchPadRequested(false); };
+    services.seams.stopReminders = [service = m_notifications] {
+        detach(service->stopReminders(), QStringLiteral("NotificationService"));
+    };
     if (m_busEndpoint) {
         services.channelHost = std::make_shared<WindowBusChannelHost>(*m_busEndpoint);
         // Answers come from whichever auth state the window's container holds at each call.

@@ -31,6 +31,8 @@ struct AppLinkWindow;
 class DeepLinkHub;
 struct AppLink;
 class ErrorReporter;
+class NotificationService;
+class NotificationResponseHandler;
 class BottomInsetReporter;
 class CoveringPageCounter;
 class BadgeService;
@@ -339,6 +341,9 @@ private:
     std::unique_ptr<ProviderContainer> m_providers;
     std::unique_ptr<RootWatches> m_rootWatches; // what the root view keeps running
     std::unique_ptr<RootApp> m_rootApp;         // one per root container
+    // The main window's reminders and what its root view does with their taps and buttons.
+    std::shared_ptr<NotificationService> m_notifications;
+    std::unique_ptr<NotificationResponseHandler> m_notificationResponses;
     // Over the root container's router and toasts; rebuilt with the container.
     std::unique_ptr<SignInPages> m_signInPages;
     std::unique_ptr<WindowSignInProviders> m_signInProviders;

@@ -90,6 +90,19 @@ function(quellory_test name)
   endif()
 endfunction()
 
+# Runs a test program once more, whole, on a private session bus (dbus-run-session); its cases that
+# need a session bus skip in the plain run.
+function(quellory_session_bus_test name label)
+  find_program(QUELLORY_DBUS_RUN_SESSION dbus-run-session)
+  if(QUELLORY_DBUS_RUN_SESSION)
+    add_test(NAME ${name}.underPrivateSessionBus COMMAND ${QUELLORY_DBUS_RUN_SESSION} -- $<TARGET_FILE:${name}>)
+    set_tests_properties(${name}.underPrivateSessionBus PROPERTIES
+      LABELS ${label}
+      ENVIRONMENT "${QUELLORY_TEST_ENVIRONMENT}"
+      TIMEOUT 180)
+  endif()
+endfunction()
+
 # quellory_benchmark(<name> SOURCES ... [DEPS ...])
 function(quellory_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

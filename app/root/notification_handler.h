@@ -5,6 +5,9 @@
 // in the background reaches the running window.
 
 #include "core/types/named_port.h"
+#include "core/types/scheduled_reminder.h"
+#include "platform/async/alive_flag.h"
+#include "platform/async/scheduler.h"
 #include "platform/providers/providers.h"
 
 #include <QCborArray>
@@ -21,13 +24,6 @@ struct NotificationAction {
     bool operator==(const NotificationAction &) const = default;
 };
 
-// A notification response as the background entry forwards it.
-struct NotificationResponse {
-    std::optional<qint64> notificationId;
-    std::optional<QString> actionId;
-    std::optional<QString> payload;
-    bool operator==(const NotificationResponse &) const = default;
-};
 
 // Exactly three values: an integer or null, a text or null, a text or null; anything else is none.
 std::optional<NotificationResponse> parseNotificationActionMessage(const QCborArray &values);
@@ -60,6 +56,38 @@ public:
 private:
     NamedPortRegistry &m_registry;
     ReceivePort m_port;
+};
+
+} // namespace quellory
+
+namespace quellory {
+
+class NotificationService;
+class ProviderContainer;
+struct NotificationTapContext;
+
+// What the running window does with a tapped reminder or one of its buttons: "COMPLETE_TASK"
+// completes the task, the snooze buttons show the reminder again later, a tap opens its page.
+// Installed on the window's notification service when the root view starts; failures are logged.
+class NotificationResponseHandler {
+public:
+    NotificationResponseHandler(std::shared_ptr<NotificationService> service, ProviderContainer &providers,
+                                std::function<NotificationTapContext()> tapContext);
+    ~NotificationResponseHandler();
+
+    void onAction(const NotificationResponse &response);
+    void onTap(const NotificationResponse &response);
+    // The snooze length of an action id; none for anything but the three snooze buttons.
+    static std::optional<Duration> snoozeDuration(const QString &actionId);
+
+private:
+    QCoro::Task<> complete(QString taskId);
+    QCoro::Task<> snooze(QString taskId, Duration duration, std::optional<qint64> notificationId);
+
+    std::shared_ptr<NotificationService> m_service;
+    ProviderContainer &m_providers;
+    std::function<NotificationTapContext()> m_tapContext;
+    AliveFlag m_alive;
 };
 
 } // namespace quellory

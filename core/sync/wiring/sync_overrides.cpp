@@ -167,6 +167,9 @@ const Provider<std::shared_ptr<RealtimeClient>> realtimeClientProvider(
 const Provider<QString> syncSessionProvider(QStringLiteral("syncSessionProvider"), followSignedInUser,
                                             KeepAlive::yes);
 
+const Provider<SyncRemindersFactory> syncRemindersFactoryProvider(
+    QStringLiteral("syncRemindersFactoryProvider"), [](Ref &) { return SyncRemindersFactory(); }, KeepAlive::yes);
+
 SyncContext makeSyncContext(Ref &ref)
 {
     ProviderContainer *container = &ref.container();
@@ -189,8 +192,11 @@ SyncContext makeSyncContext(Ref &ref)
                                                         ref.read(syncPreferencesProvider));
         context.cache = std::make_shared<EntityCacheSyncState>(cache);
     }
+    if (const auto makeReminders = ref.read(syncRemindersFactoryProvider))
+        context.reminders = makeReminders(*container);
     ChangedTypesRefreshContext refresh;
     refresh.container = container;
+    refresh.reminders = context.reminders;
     refresh.runWithoutRetries = retrylessRunIn(ref.read(noRetryZonesProvider));
     context.refresher = std::make_shared<ChangedTypesRefresh>(std::move(refresh));
     return context;
@@ -224,5 +230,6 @@ std::vector<Override> syncOverrides(SyncWiring wiring)
 
 // Seams the running window is to bind; until then their defaults do nothing.
 const SeamRegistration realtimeEffectsSeam(realtimeEffectsProvider, "s4");
+const SeamRegistration syncRemindersFactorySeam(syncRemindersFactoryProvider, "s20");
 
 } // namespace quellory

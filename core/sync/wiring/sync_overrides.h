@@ -53,6 +53,10 @@ extern const Provider<std::shared_ptr<RealtimeClient>> realtimeClientProvider;
 // view watches it: while it is watched, signing in attaches and starts both, signing out stops them.
 extern const Provider<QString> syncSessionProvider;
 
+// Makes the reminder coordinator of each signed-in session; none: the session keeps no reminders.
+using SyncRemindersFactory = std::function<std::shared_ptr<SyncReminders>(ProviderContainer &)>;
+extern const Provider<SyncRemindersFactory> syncRemindersFactoryProvider;
+
 // Installed by a main window's root container:
 //   outboxWriterProvider      -> offlineQueueServiceProvider
 //   requestSyncProvider       -> syncServiceProvider's requestSync

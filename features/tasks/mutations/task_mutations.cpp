@@ -340,7 +340,7 @@ QCoro::Task<> TaskMutations::syncReminders(Task task, ReminderSettings settings,
         projectsState.hasValue() ? valuesOf(projectsState.value()) : QList<Project>();
     const std::optional<QString> projectName = projectNameOfTask(task, projects);
     const DateTime current = now();
-    std::vector<TaskReminder> reminders = taskReminders(task, settings.defaultOffsets, current, projectName);
+    std::vector<ScheduledReminder> reminders = taskReminders(task, settings.defaultOffsets, current, projectName);
 
     bool allowed = false;
     const auto service = container().read(notificationServiceProvider);
@@ -352,20 +352,22 @@ QCoro::Task<> TaskMutations::syncReminders(Task task, ReminderSettings settings,
     }
     if (!allowed)
         reminders.clear();
-    auto keep = taskReminderKeepPredicate(settings.defaultOffsets, projectName, current);
+    ShownKeepTest keep = [changed = std::optional<Task>(task), offsets = settings.defaultOffsets](
+                             const ScheduledReminder &reminder, const DateTime &fireAt) {
+        return taskStillWantsReminder(changed, offsets, reminder, fireAt);
+    };
     co_await replaceReminders(task.id, std::move(reminders), settings.account, std::move(keep));
 }
 
-QCoro::Task<> TaskMutations::replaceReminders(QString taskId, std::vector<TaskReminder> reminders,
-                                              std::optional<QString> account, ReminderKeepPredicate keep)
+QCoro::Task<> TaskMutations::replaceReminders(QString taskId, std::vector<ScheduledReminder> reminders,
+                                              std::optional<NotificationAccount> account, ShownKeepTest keep)
 {
     const auto service = container().read(notificationServiceProvider);
     if (!service)
         co_return;
     std::exception_ptr failure;
     try {
-        co_await service->replaceTaskReminders(taskId, std::move(reminders), std::move(account),
-                                               std::move(keep));
+        co_await service->updateTaskReminders(taskId, std::move(reminders), std::move(account), std::move(keep));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -376,9 +378,9 @@ QCoro::Task<> TaskMutations::replaceReminders(QString taskId, std::vector<TaskRe
 
 QCoro::Task<> TaskMutations::updateTaskReminders(QString taskId, ReminderSettings settings)
 {
-    std::vector<TaskReminder> none;
-    co_await replaceReminders(std::move(taskId), std::move(none), std::move(settings.account),
-                              keepNoReminders());
+    std::vector<ScheduledReminder> none;
+    ShownKeepTest keepNothing = [](const ScheduledReminder &, const DateTime &) { return false; };
+    co_await replaceReminders(std::move(taskId), std::move(none), std::move(settings.account), keepNothing);
 }
 
 QCoro::Task<bool> TaskMutations::ensureNotificationPermission(bool ask)

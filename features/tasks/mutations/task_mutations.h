@@ -95,8 +95,8 @@ public:
 
     QCoro::Task<> syncReminders(Task task, ReminderSettings settings, bool askPermission);
     // Failures are logged and go no further.
-    QCoro::Task<> replaceReminders(QString taskId, std::vector<TaskReminder> reminders,
-                                   std::optional<QString> account, ReminderKeepPredicate keep);
+    QCoro::Task<> replaceReminders(QString taskId, std::vector<ScheduledReminder> reminders,
+                                   std::optional<NotificationAccount> account, ShownKeepTest keep);
     // Clears the task's local reminders.
     QCoro::Task<> updateTaskReminders(QString taskId, ReminderSettings settings);
     QCoro::Task<bool> ensureNotificationPermission(bool ask);

@@ -2,21 +2,24 @@
 
 #include "features/tasks/mutations/entity_link_invalidation.h"
 
+#include "core/time/date_labels.h"
+#include "features/tasks/tokens/title_tokens.h"
+
 #include <algorithm>
 #include <chrono>
 
 namespace quellory {
 
-const Provider<std::shared_ptr<NotificationService>> notificationServiceProvider(
+const Provider<std::shared_ptr<TaskNotifications>> notificationServiceProvider(
     QStringLiteral("notificationServiceProvider"),
-    [](Ref &) { return std::shared_ptr<NotificationService>(); }, KeepAlive::yes);
+    [](Ref &) { return std::shared_ptr<TaskNotifications>(); }, KeepAlive::yes);
 
 const Provider<std::shared_ptr<NotificationPermissions>> notificationPermissionsProvider(
     QStringLiteral("notificationPermissionsProvider"),
     [](Ref &) { return std::shared_ptr<NotificationPermissions>(); }, KeepAlive::yes);
 
 const Provider<QList<qint64>> defaultReminderOffsetsProvider(
-    QStringLiteral("defaultReminderOffsetsProvider"), [](Ref &) { return QList<qint64>(); }, KeepAlive::yes);
+    QStringLiteral("defaultReminderOffsetsProvider"), [](Ref &) { return QList<qint64>{0}; }, KeepAlive::yes);
 
 const Provider<bool> taskReminderNotificationsProvider(
     QStringLiteral("taskReminderNotificationsProvider"), [](Ref &) { return true; }, KeepAlive::yes);
@@ -32,44 +35,63 @@ const Provider<std::function<void()>> graphDataInvalidationProvider(
 namespace {
 
 constexpr qint64 kMinutesPerDay = 1440;
+constexpr auto kNearFire = std::chrono::seconds(60);
 
-QString clockText(const DateTime &time)
-{
-    const DateTime local = time.toLocal();
-    return QStringLiteral("%1:%2")
-        .arg(local.hour(), 2, 10, QLatin1Char('0'))
-        .arg(local.minute(), 2, 10, QLatin1Char('0'));
-}
-
-QString dueText(qint64 offsetMinutes, const DateTime &due)
+QString dueLine(qint64 offsetMinutes, const DateTime &due)
 {
     if (offsetMinutes == kMinutesPerDay)
-        return QStringLiteral("Due tomorrow at ") + clockText(due);
-    if (offsetMinutes == 0)
+        return QStringLiteral("Due tomorrow at ") + formatUserLocalClockTime(due);
+    if (offsetMinutes < 1)
         return QStringLiteral("Due now");
-    if (offsetMinutes < 60)
-        return QStringLiteral("Due in %1 min").arg(offsetMinutes);
-    return QStringLiteral("Due at ") + clockText(due);
+    return relativeDueText(offsetMinutes);
+}
+
+QString countText(qint64 count, const char *unit)
+{
+    QString text = QString::number(count) + u' ' + QLatin1String(unit);
+    if (count != 1)
+        text += u's';
+    return text;
 }
 
 } // namespace
 
-std::vector<TaskReminder> taskReminders(const Task &task, const QList<qint64> &defaultOffsets,
-                                        const DateTime &now, const std::optional<QString> &projectName)
+QString relativeDueText(qint64 minutes)
 {
-    std::vector<TaskReminder> reminders;
+    QStringList parts;
+    if (const qint64 hours = minutes / 60; hours > 0)
+        parts << countText(hours, "hour");
+    if (const qint64 rest = minutes % 60; rest > 0)
+        parts << countText(rest, "minute");
+    return QStringLiteral("Due in ") + parts.join(u' ');
+}
+
+const QList<qint64> &taskReminderOffsets(const Task &task, const QList<qint64> &defaultOffsets)
+{
+    static const QList<qint64> none;
     if (task.completedAt || !task.dueDate || !task.hasDueTime)
-        return reminders;
-    const QList<qint64> &offsets = task.reminderOffsets.isEmpty() ? defaultOffsets : task.reminderOffsets;
-    for (const qint64 offset : offsets) {
-        const DateTime fireAt = task.dueDate->subtract(std::chrono::minutes(offset));
-        if (!fireAt.isAfter(now))
-            continue;
-        QString body = dueText(offset, *task.dueDate);
-        if (projectName)
-            body += QStringLiteral(" · ") + *projectName;
-        reminders.push_back(TaskReminder{task.id + QLatin1Char('_') + QString::number(offset), task.id,
-                                         offset, fireAt, task.title, std::move(body)});
+        return none;
+    return task.reminderOffsets.isEmpty() ? defaultOffsets : task.reminderOffsets;
+}
+
+ScheduledReminder taskReminderAt(const Task &task, qint64 offset, const std::optional<QString> &projectName)
+{
+    QString body = dueLine(offset, *task.dueDate);
+    if (projectName)
+        body += QStringLiteral(" · ") + *projectName;
+    const QString idKey = task.id + u'_' + QString::number(offset);
+    return ScheduledReminder{reminderNotificationId(ReminderKind::task, idKey), task.id,
+                             mentionTokensToPlainText(task.title), body,
+                             task.dueDate->subtract(std::chrono::minutes(offset)), std::nullopt};
+}
+
+std::vector<ScheduledReminder> taskReminders(const Task &task, const QList<qint64> &defaultOffsets,
+                                             const DateTime &after, const std::optional<QString> &projectName)
+{
+    std::vector<ScheduledReminder> reminders;
+    for (const qint64 offset : taskReminderOffsets(task, defaultOffsets)) {
+        if (task.dueDate->subtract(std::chrono::minutes(offset)).isAfter(after))
+            reminders.push_back(taskReminderAt(task, offset, projectName));
     }
     return reminders;
 }
@@ -88,31 +110,18 @@ std::optional<QString> projectNameOfTask(const Task &task, const QList<Project> 
     return found->name;
 }
 
-std::vector<TaskReminder> taskRemindersWithProject(const Task &task, const QList<qint64> &defaultOffsets,
-                                                   const DateTime &now, const QList<Project> &projects)
+bool taskStillWantsReminder(const std::optional<Task> &task, const QList<qint64> &defaultOffsets,
+                            const ScheduledReminder &reminder, const DateTime &fireAt)
 {
-    return taskReminders(task, defaultOffsets, now, projectNameOfTask(task, projects));
-}
-
-ReminderKeepPredicate taskReminderKeepPredicate(QList<qint64> defaultOffsets,
-                                                std::optional<QString> projectName, DateTime now)
-{
-    return [defaultOffsets = std::move(defaultOffsets), projectName = std::move(projectName),
-            now](const ScheduledReminder &reminder, const std::optional<Task> &task) {
-        if (!task || task->completedAt)
-            return false;
-        if (reminder.snoozed)
-            return true;
-        const auto wanted =
-            taskReminders(*task, defaultOffsets, now.subtract(std::chrono::minutes(1)), projectName);
-        return std::ranges::any_of(wanted,
-                                   [&reminder](const TaskReminder &r) { return r.key == reminder.key; });
-    };
-}
-
-ReminderKeepPredicate keepNoReminders()
-{
-    return [](const ScheduledReminder &, const std::optional<Task> &) { return false; };
+    if (!task || task->completedAt)
+        return false;
+    if (reminder.kind() == ReminderKind::snooze)
+        return true;
+    const auto wanted = taskReminders(*task, defaultOffsets, fireAt.subtract(kNearFire), std::nullopt);
+    return std::ranges::any_of(wanted, [&](const ScheduledReminder &r) {
+        const Duration apart = r.fireAt - fireAt;
+        return r.id == reminder.id && apart < kNearFire && apart > -kNearFire;
+    });
 }
 
 QCoro::Task<NotificationPermission>

@@ -6,6 +6,7 @@
 
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
+#include "core/types/scheduled_reminder.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
@@ -21,40 +22,18 @@ namespace quellory {
 
 enum class NotificationPermission { granted, denied, unavailable };
 
-// One local reminder of a task, keyed by the task id, "_" and the offset in minutes.
-struct TaskReminder {
-    QString key;
-    QString taskId;
-    qint64 offsetMinutes = 0;
-    DateTime fireAt;
-    QString title;
-    QString body;
-    friend bool operator==(const TaskReminder &, const TaskReminder &) = default;
-};
-
-// A reminder the notification service already holds for a task.
-struct ScheduledReminder {
-    QString key;
-    QString taskId;
-    bool snoozed = false;
-};
-
-// Whether an already scheduled reminder is still wanted, given the task as it is now (none: gone).
-using ReminderKeepPredicate =
-    std::function<bool(const ScheduledReminder &reminder, const std::optional<Task> &task)>;
-
-class NotificationService {
+// What the task mutations ask of the notification service (the reminders feature provides it).
+class TaskNotifications {
 public:
-    virtual ~NotificationService() = default;
-    // None before the service is initialised or while no account is set.
-    virtual std::optional<QString> currentAccount() const = 0;
-    // True while the device's push registration is confirmed: saves then schedule nothing locally.
+    virtual ~TaskNotifications() = default;
+    // None before the service is initialised.
+    virtual std::optional<NotificationAccount> currentAccount() const = 0;
+    // True while the service delivers reminders by push: saves then schedule nothing locally.
     virtual bool pushDeliveryConfirmed() const = 0;
-    // Reconciles the task's scheduled reminders to `reminders`, applied only while `account` is still
-    // the service's current one; other scheduled ones are retired unless `keep` answers true.
-    virtual QCoro::Task<> replaceTaskReminders(QString taskId, std::vector<TaskReminder> reminders,
-                                               std::optional<QString> account,
-                                               ReminderKeepPredicate keep) = 0;
+    // Replaces the task's reminders with `reminders` and cancels its snooze, applied only while
+    // `account` is still the current one; shown ones `keep` rejects are withdrawn.
+    virtual QCoro::Task<> updateTaskReminders(QString taskId, std::vector<ScheduledReminder> reminders,
+                                              std::optional<NotificationAccount> account, ShownKeepTest keep) = 0;
 };
 
 class NotificationPermissions {
@@ -64,37 +43,40 @@ public:
     virtual QCoro::Task<bool> check() = 0;
 };
 
-extern const Provider<std::shared_ptr<NotificationService>> notificationServiceProvider;
+extern const Provider<std::shared_ptr<TaskNotifications>> notificationServiceProvider;
 extern const Provider<std::shared_ptr<NotificationPermissions>> notificationPermissionsProvider;
-// The user's default reminder offsets in minutes (none by default).
+// The user's default reminder offsets in minutes ([0] by default: at the due time).
 extern const Provider<QList<qint64>> defaultReminderOffsetsProvider;
 // The switch for local task reminders (on by default).
 extern const Provider<bool> taskReminderNotificationsProvider;
 
 // The reminders of an open task with a due time: the due time minus each offset (the task's own, else
-// the defaults), future ones only.
-std::vector<TaskReminder> taskReminders(const Task &task, const QList<qint64> &defaultOffsets,
-                                        const DateTime &now, const std::optional<QString> &projectName);
+// the defaults), those firing after `after` only, in the order of the offsets.
+std::vector<ScheduledReminder> taskReminders(const Task &task, const QList<qint64> &defaultOffsets,
+                                             const DateTime &after, const std::optional<QString> &projectName);
+// The offsets a task's reminders come from: its own, else the defaults; none unless it is open and
+// due at a time.
+const QList<qint64> &taskReminderOffsets(const Task &task, const QList<qint64> &defaultOffsets);
+// The reminder of a timed task for one offset.
+ScheduledReminder taskReminderAt(const Task &task, qint64 offset, const std::optional<QString> &projectName);
+// "Due in 1 hour 30 minutes".
+QString relativeDueText(qint64 minutes);
 
 // The project a task's reminder text names.
 bool isProjectOfTask(const Project &project, const Task &task);
 std::optional<QString> projectNameOfTask(const Task &task, const QList<Project> &projects);
-std::vector<TaskReminder> taskRemindersWithProject(const Task &task, const QList<qint64> &defaultOffsets,
-                                                   const DateTime &now, const QList<Project> &projects);
 
-// Never keeps a reminder of a missing or completed task, always a snoozed one, otherwise one the task
-// still wants when its reminders are computed a minute before `now` (one firing now stays).
-ReminderKeepPredicate taskReminderKeepPredicate(QList<qint64> defaultOffsets,
-                                                std::optional<QString> projectName, DateTime now);
-// Keeps nothing.
-ReminderKeepPredicate keepNoReminders();
+// Whether a shown reminder of the task is still wanted: never for a missing or completed task, always
+// for a snooze, otherwise when the task still wants a reminder with that id firing within 60 s of it.
+bool taskStillWantsReminder(const std::optional<Task> &task, const QList<qint64> &defaultOffsets,
+                            const ScheduledReminder &reminder, const DateTime &fireAt);
 
 // The reminder settings read together at the start of a task mutation.
 struct ReminderSettings {
     QList<qint64> defaultOffsets;
     bool taskRemindersOn = true;
     // The account the notification service serves now; every reminder change carries it.
-    std::optional<QString> account;
+    std::optional<NotificationAccount> account;
 };
 
 template <class R> ReminderSettings reminderSettingsSnapshot(R &ref)

@@ -32,12 +32,12 @@ public:
     }
 };
 
-class NoNotifications final : public NotificationService {
+class NoNotifications final : public TaskNotifications {
 public:
-    std::optional<QString> currentAccount() const override { return std::nullopt; }
+    std::optional<NotificationAccount> currentAccount() const override { return std::nullopt; }
     bool pushDeliveryConfirmed() const override { return false; }
-    QCoro::Task<> replaceTaskReminders(QString, std::vector<TaskReminder>, std::optional<QString>,
-                                       ReminderKeepPredicate) override
+    QCoro::Task<> updateTaskReminders(QString, std::vector<ScheduledReminder>, std::optional<NotificationAccount>,
+                                      ShownKeepTest) override
     {
         co_return;
     }

@@ -45,21 +45,23 @@ private:
 struct ReminderCall {
     QString taskId;
     std::size_t count = 0;
-    std::optional<QString> account;
+    std::optional<NotificationAccount> account;
 };
 
-class FakeNotifications final : public NotificationService {
+inline const NotificationAccount kFakeAccount{QStringLiteral("acct"), QStringLiteral("binding")};
+
+class FakeNotifications final : public TaskNotifications {
 public:
     bool pushConfirmed = false;
     std::vector<ReminderCall> calls;
 
-    std::optional<QString> currentAccount() const override { return QStringLiteral("acct"); }
+    std::optional<NotificationAccount> currentAccount() const override { return kFakeAccount; }
     bool pushDeliveryConfirmed() const override { return pushConfirmed; }
     // Reminder changes wait for it: a completion can be held before its request.
     SharedFuture<> gate = SharedFuture<>::ready();
 
-    QCoro::Task<> replaceTaskReminders(QString taskId, std::vector<TaskReminder> reminders,
-                                       std::optional<QString> account, ReminderKeepPredicate) override
+    QCoro::Task<> updateTaskReminders(QString taskId, std::vector<ScheduledReminder> reminders,
+                                      std::optional<NotificationAccount> account, ShownKeepTest) override
     {
         calls.push_back({taskId, reminders.size(), account});
         const SharedFuture<> wait = gate;

@@ -238,7 +238,7 @@ TEST_F(TaskMutationsTest, DeleteKeptInTheOutboxStaysApplied)
     EXPECT_EQ(activeIds(), QStringList{"t2"});
     ASSERT_FALSE(m_notifications->calls.empty());
     EXPECT_EQ(m_notifications->calls.back().count, 0u) << "its reminders are cleared";
-    EXPECT_EQ(m_notifications->calls.back().account, QStringLiteral("acct"));
+    EXPECT_EQ(m_notifications->calls.back().account, kFakeAccount);
 }
 
 TEST_F(TaskMutationsTest, RestoreWithAQueuedDeleteSendsNothing)

@@ -19,11 +19,17 @@ Task dueTask(QList<qint64> offsets = {})
     return task;
 }
 
-QStringList keysOf(const std::vector<TaskReminder> &reminders)
+// The identifier keys ("t1_5") the reminders' ids were made from.
+QStringList keysOf(const std::vector<ScheduledReminder> &reminders)
 {
     QStringList keys;
-    for (const auto &reminder : reminders)
-        keys << reminder.key;
+    for (const auto &reminder : reminders) {
+        for (const qint64 offset : {0, 5, 9, 10, 30, 60, 1440}) {
+            const QString key = reminder.key + u'_' + QString::number(offset);
+            if (reminderNotificationId(ReminderKind::task, key) == reminder.id)
+                keys << key;
+        }
+    }
     return keys;
 }
 
@@ -57,9 +63,9 @@ TEST(TaskReminders, TextNamesTheDayBeforeAndTheProject)
     const auto reminders =
         taskReminders(dueTask({1440}), {}, DateTime::utc(2026, 3, 1), QStringLiteral("Home"));
     ASSERT_EQ(reminders.size(), 1u);
-    EXPECT_TRUE(reminders[0].body.startsWith(QStringLiteral("Due tomorrow at ")))
-        << reminders[0].body.toStdString();
-    EXPECT_TRUE(reminders[0].body.endsWith(QStringLiteral(" · Home")));
+    EXPECT_TRUE(reminders[0].body->startsWith(QStringLiteral("Due tomorrow at ")))
+        << reminders[0].body->toStdString();
+    EXPECT_TRUE(reminders[0].body->endsWith(QStringLiteral(" · Home")));
     EXPECT_EQ(reminders[0].fireAt, DateTime::utc(2026, 3, 9, 12, 0));
 
     Project home;
@@ -71,12 +77,14 @@ TEST(TaskReminders, TextNamesTheDayBeforeAndTheProject)
     EXPECT_FALSE(projectNameOfTask(dueTask(), {home}).has_value());
 }
 
-TEST(TaskReminders, KeepPredicate)
+TEST(TaskReminders, ShownRemindersAreKeptWhileTheTaskWantsThem)
 {
-    // A minute before now the 10-minute reminder still lies ahead, so one firing now is kept.
-    const auto keep = taskReminderKeepPredicate({10}, std::nullopt, DateTime::utc(2026, 3, 10, 11, 50, 30));
     Task done = dueTask();
     done.completedAt = DateTime::utc(2026, 3, 10);
+    const auto ofKey = [](ReminderKind kind, const char *key) {
+        return ScheduledReminder{reminderNotificationId(kind, QString::fromLatin1(key)), QStringLiteral("t1")};
+    };
+    const DateTime firedAt = DateTime::utc(2026, 3, 10, 11, 50, 30);
     struct Case {
         const char *name;
         ScheduledReminder reminder;
@@ -84,15 +92,17 @@ TEST(TaskReminders, KeepPredicate)
         bool kept;
     };
     const std::vector<Case> cases = {
-        {"still wanted", {"t1_10", "t1", false}, dueTask(), true},
-        {"offset no longer set", {"t1_60", "t1", false}, dueTask(), false},
-        {"snoozed", {"t1_60", "t1", true}, dueTask(), true},
-        {"completed task", {"t1_10", "t1", true}, done, false},
-        {"missing task", {"t1_10", "t1", true}, std::nullopt, false},
+        {"still wanted, 30 s from its time", ofKey(ReminderKind::task, "t1_10"), dueTask({10}), true},
+        {"offset no longer set", ofKey(ReminderKind::task, "t1_60"), dueTask({10}), false},
+        {"snoozed", ofKey(ReminderKind::snooze, "t1"), dueTask({10}), true},
+        {"completed task", ofKey(ReminderKind::snooze, "t1"), done, false},
+        {"missing task", ofKey(ReminderKind::snooze, "t1"), std::nullopt, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(keep(c.reminder, c.task), c.kept) << c.name;
-    EXPECT_FALSE(keepNoReminders()({"t1_10", "t1", true}, dueTask()));
+        EXPECT_EQ(taskStillWantsReminder(c.task, {}, c.reminder, firedAt), c.kept) << c.name;
+    EXPECT_FALSE(taskStillWantsReminder(dueTask({10}), {}, ofKey(ReminderKind::task, "t1_10"),
+                                        firedAt.add(std::chrono::minutes(2))))
+        << "its time moved";
 }
 
 TEST(EntityLinkInvalidation, LinksBeforeTheGraph)

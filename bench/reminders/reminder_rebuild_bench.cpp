@@ -1,0 +1,93 @@
+// The full rebuild of task reminders over 20,000 timed tasks with two offsets each: every reminder
+// built with its texts, ordered by fire time and cut to the first 60. Beside it the limit: a
+// partial sort of the same 40,000 fire times computed beforehand. A third run reconciles the
+// rebuilt list with the ledger again and counts what an unchanged list costs (1 backend call,
+// 0 ledger writes).
+
+#include "features/reminders/reminder_coordinator.h"
+#include "features/reminders/reminder_failure_reporter.h"
+#include "features/reminders/reminder_ledger.h"
+#include "features/tasks/mutations/task_reminders.h"
+#include "tests/features/reminders/reminder_fakes.h"
+
+#include <QCoro/QCoroTask>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+using namespace quellory;
+
+namespace {
+
+constexpr int kTaskCount = 20'000;
+const DateTime kNow = DateTime::utc(2026, 3, 10, 8, 0);
+
+QList<Task> timedTasks()
+{
+    QList<Task> tasks;
+    for (int i = 0; i < kTaskCount; ++i) {
+        Task task;
+        task.id = QStringLiteral("task-%1").arg(i, 5, 10, QLatin1Char('0'));
+        task.title = QStringLiteral("Task %1").arg(i);
+        task.hasDueTime = true;
+        task.dueDate = kNow.add(std::chrono::minutes(120 + (i * 7919) % 40'000));
+        task.reminderOffsets = {15, 60};
+        tasks.append(task);
+    }
+    return tasks;
+}
+
+void BM_RebuildTaskReminders(benchmark::State &state)
+{
+    const QList<Task> tasks = timedTasks();
+    for (auto _ : state) {
+        auto wanted = wantedTaskReminders(tasks, {}, {}, kNow);
+        benchmark::DoNotOptimize(wanted);
+    }
+}
+BENCHMARK(BM_RebuildTaskReminders)->Unit(benchmark::kMillisecond);
+
+void BM_PartialSortOfPrecomputedTimes(benchmark::State &state)
+{
+    std::vector<DateTime> times;
+    for (const Task &task : timedTasks()) {
+        for (const qint64 offset : task.reminderOffsets)
+            times.push_back(task.dueDate->subtract(std::chrono::minutes(offset)));
+    }
+    for (auto _ : state) {
+        std::vector<DateTime> copy = times;
+        std::partial_sort(copy.begin(), copy.begin() + ReminderCoordinator::kTaskReminderCap, copy.end(),
+                          [](const DateTime &a, const DateTime &b) { return a.isBefore(b); });
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_PartialSortOfPrecomputedTimes)->Unit(benchmark::kMillisecond);
+
+void BM_ReconcileUnchangedList(benchmark::State &state)
+{
+    ManualClock clock;
+    ReminderFailureReporter reporter(clock);
+    auto backend = std::make_shared<testing::RecordingBackend>();
+    auto slot = std::make_shared<testing::CountingSlot>();
+    slot->text = QStringLiteral("{}");
+    ReminderLedger ledger(backend, slot, reporter);
+    const auto wanted = wantedTaskReminders(timedTasks(), {}, {}, kNow);
+    QCoro::waitFor(ledger.reconcile(ReminderKind::task, wanted, {}, {}));
+    int calls = 0;
+    int writes = 0;
+    for (auto _ : state) {
+        backend->calls.clear();
+        slot->writes = 0;
+        QCoro::waitFor(ledger.reconcile(ReminderKind::task, wanted, {}, {}));
+        calls = int(backend->calls.size());
+        writes = slot->writes;
+    }
+    state.counters["backend_calls"] = calls;
+    state.counters["ledger_writes"] = writes;
+    if (calls != 1 || writes != 0)
+        state.SkipWithError(("an unchanged list did more than read what is pending: " + std::to_string(calls) + " calls, " + std::to_string(writes) + " writes").c_str());
+}
+BENCHMARK(BM_ReconcileUnchangedList)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "features/reminders/notification_service.h"
+#include "platform/log/log.h"
+#include "tests/support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace quellory;
+using quellory::testing::runToEnd;
+
+namespace {
+
+class ScriptedFacility final : public NotificationFacility {
+public:
+    bool reachable = true;
+    std::vector<ShownNotification> shown;
+    std::vector<qint64> cancelled;
+    int cancelAlls = 0;
+    int initializations = 0;
+
+    QCoro::Task<> initialize(QList<NotificationCategory>, ResponseCallback) override
+    {
+        ++initializations;
+        if (!reachable)
+            throw std::runtime_error("the session bus is not reachable");
+        co_return;
+    }
+    QCoro::Task<> show(ShownNotification notification) override
+    {
+        shown.push_back(notification);
+        co_return;
+    }
+    QCoro::Task<> cancel(qint64 id) override
+    {
+        cancelled.push_back(id);
+        co_return;
+    }
+    QCoro::Task<> cancelAll() override
+    {
+        ++cancelAlls;
+        co_return;
+    }
+    QCoro::Task<QList<qint64>> pendingIds() override { co_return QList<qint64>(); }
+    QCoro::Task<std::optional<bool>> permissionEnabled() override { co_return std::optional<bool>(true); }
+    QCoro::Task<bool> requestPermission() override { co_return true; }
+    std::optional<NotificationResponse> launchResponse() override { return std::nullopt; }
+};
+
+class NotificationServiceTest : public ::testing::Test {
+protected:
+    VirtualScheduler scheduler;
+    std::shared_ptr<ScriptedFacility> facility = std::make_shared<ScriptedFacility>();
+    std::vector<ReminderFailureReport> reports;
+
+    std::unique_ptr<NotificationService> make(const QString &zone = QStringLiteral("Europe/Berlin"))
+    {
+        NotificationService::Dependencies deps;
+        deps.scheduler = &scheduler;
+        deps.facility = facility;
+        deps.accountSlot = std::make_shared<MemoryTextSlot>();
+        deps.zone = [zone] { return QTimeZone(zone.toUtf8()); };
+        deps.zoneName = [zone] { return zone; };
+        deps.reportSender = [this](const ReminderFailureReport &report) { reports.push_back(report); };
+        auto service = std::make_unique<NotificationService>(std::move(deps));
+        runToEnd(service->initialize());
+        return service;
+    }
+    ScheduledReminder taskIn(std::chrono::seconds in)
+    {
+        return ScheduledReminder{reminderNotificationId(ReminderKind::task, QStringLiteral("t1_0")), QStringLiteral("t1"),
+                                 QStringLiteral("Pay"), std::nullopt, DateTime::now(scheduler.clock()).add(in),
+                                 std::nullopt};
+    }
+};
+
+} // namespace
+
+TEST_F(NotificationServiceTest, AnotherUserClearsEverythingTheSameUserKeepsIt)
+{
+    auto service = make();
+    runToEnd(service->onSessionUser(QStringLiteral("ada"), false));
+    const auto ada = service->currentAccount();
+    ASSERT_TRUE(ada.has_value());
+    runToEnd(service->updateTaskReminders(QStringLiteral("t1"), {taskIn(std::chrono::minutes(5))}, ada, {}));
+    EXPECT_EQ(service->ledger()->recordedIds().size(), 1u);
+
+    runToEnd(service->onSessionUser(QStringLiteral("ada"), false));
+    scheduler.runMicrotasks();
+    EXPECT_EQ(service->currentAccount(), ada) << "a restored session of the same user keeps its binding";
+    EXPECT_EQ(service->ledger()->recordedIds().size(), 1u);
+
+    runToEnd(service->onSessionUser(QStringLiteral("bo"), false));
+    runToEnd(service->ledger()->whenIdle());
+    EXPECT_NE(service->currentAccount(), ada);
+    EXPECT_TRUE(service->ledger()->recordedIds().empty()) << "another user: everything of the last one goes";
+    EXPECT_GE(facility->cancelAlls, 1);
+
+    // Work started for Ada's account after the change schedules nothing.
+    runToEnd(service->updateTaskReminders(QStringLiteral("t1"), {taskIn(std::chrono::minutes(5))}, ada, {}));
+    EXPECT_TRUE(service->ledger()->recordedIds().empty());
+    scheduler.advance(std::chrono::minutes(5));
+    EXPECT_TRUE(facility->shown.empty());
+}
+
+TEST_F(NotificationServiceTest, AnUnknownZoneOrNoFacilityLeavesTheServiceInert)
+{
+    for (const bool reachable : {true, false}) {
+        reports.clear();
+        facility->reachable = reachable;
+        auto service = make(reachable ? QStringLiteral("Mars/Olympus") : QStringLiteral("UTC"));
+        EXPECT_FALSE(service->isReady());
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].operation, QStringLiteral("initialize notifications"));
+        runToEnd(service->initialize());
+        EXPECT_EQ(reports.size(), 1u) << "there is no second attempt";
+        EXPECT_FALSE(runToEnd(service->checkPermission()));
+        EXPECT_EQ(runToEnd(service->requestPermission()), NotificationPermissionOutcome::unavailable);
+        runToEnd(service->showNow(std::nullopt, QStringLiteral("x"), std::nullopt, QStringLiteral("k"), std::nullopt));
+        EXPECT_TRUE(facility->shown.empty());
+    }
+}
+
+TEST_F(NotificationServiceTest, ResponsesGoToTheirHandlersAndTheSecondPermissionRequestDoesNotAsk)
+{
+    auto service = make();
+    QStringList seen;
+    service->dispatchResponse(NotificationResponse{1, QString(), QStringLiteral("t1")});
+    service->setTapHandler([&seen](const NotificationResponse &) { seen << QStringLiteral("tap"); });
+    service->setActionHandler([&seen](const NotificationResponse &r) { seen << *r.actionId; });
+    service->dispatchResponse(NotificationResponse{1, QString(), QStringLiteral("t1")});
+    service->dispatchResponse(NotificationResponse{1, QStringLiteral("SNOOZE_15_MIN"), QStringLiteral("t1")});
+    service->dispatchResponse(NotificationResponse{1, std::nullopt, QStringLiteral("t1")});
+    EXPECT_EQ(seen, (QStringList{"tap", "SNOOZE_15_MIN", "tap"})) << "one before the handlers is dropped";
+    EXPECT_EQ(runToEnd(service->requestPermission()), NotificationPermissionOutcome::granted);
+    EXPECT_EQ(runToEnd(service->requestPermission()), NotificationPermissionOutcome::granted);
+}
+
+TEST_F(NotificationServiceTest, TurningTaskRemindersOffWithdrawsShownOnes)
+{
+    auto service = make();
+    runToEnd(service->onSessionUser(QStringLiteral("ada"), false));
+    runToEnd(service->updateTaskReminders(QStringLiteral("t1"), {taskIn(std::chrono::seconds(5))},
+                                          service->currentAccount(), {}));
+    scheduler.advance(std::chrono::seconds(5));
+    ASSERT_EQ(facility->shown.size(), 1u);
+    EXPECT_EQ(facility->shown[0].category, QStringLiteral("task_reminder"));
+    EXPECT_EQ(facility->shown[0].body, QStringLiteral("Click to view task"));
+    runToEnd(service->cancelKindAndDismiss(ReminderKind::task));
+    EXPECT_EQ(facility->cancelled, std::vector<qint64>{facility->shown[0].id});
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// A reminder backend and a text slot that record what the ledger does with them, and timed tasks.
+
+#include "core/model/tasks_notes.h"
+#include "features/reminders/reminder_backend.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace quellory::testing {
+
+// What the operating system holds, and every call the ledger made.
+class RecordingBackend final : public ReminderBackend {
+public:
+    QList<qint64> pending;
+    QStringList calls;
+    QString zone = QStringLiteral("Europe/Berlin");
+    std::function<void()> onSchedule;
+
+    QCoro::Task<bool> schedule(ScheduledReminder reminder) override
+    {
+        calls << QStringLiteral("schedule %1").arg(reminder.id);
+        pending.append(reminder.id);
+        if (onSchedule)
+            onSchedule();
+        co_return true;
+    }
+    QCoro::Task<> cancel(qint64 id) override
+    {
+        calls << QStringLiteral("cancel %1").arg(id);
+        pending.removeOne(id);
+        co_return;
+    }
+    QCoro::Task<QList<qint64>> pendingIds() override
+    {
+        calls << QStringLiteral("pending");
+        QList<qint64> ids = pending; // a copy: QCoro moves from what it is given
+        co_return ids;
+    }
+    QString zoneName() const override { return zone; }
+    QCoro::Task<> cancelAll() override
+    {
+        calls << QStringLiteral("cancel all");
+        pending.clear();
+        co_return;
+    }
+    QCoro::Task<> dismissShown(std::set<ReminderKind>, std::optional<QString>, ShownKeepTest) override
+    {
+        co_return;
+    }
+};
+
+class CountingSlot final : public TextSlot {
+public:
+    std::optional<QString> text;
+    int writes = 0;
+    QCoro::Task<std::optional<QString>> read(bool) override
+    {
+        std::optional<QString> copy = text;
+        co_return copy;
+    }
+    QCoro::Task<> write(QString value) override
+    {
+        ++writes;
+        text = value;
+        co_return;
+    }
+};
+
+// An open task due at `due` (with a time), with its own reminder offsets.
+inline Task timedTask(const QString &id, const DateTime &due, QList<qint64> offsets = {},
+                      const QString &title = QStringLiteral("Pay rent"))
+{
+    Task task;
+    task.id = id;
+    task.title = title;
+    task.dueDate = due;
+    task.hasDueTime = true;
+    task.reminderOffsets = std::move(offsets);
+    return task;
+}
+
+} // namespace quellory::testing
