@@ -145,7 +145,7 @@ void Node::insertChild(qsizetype index, const NodePtr &child)
     insertChildren(index, {child});
 }
 
-void Node::insertChildren(qsizetype index, const std::vector<NodePtr> &nodes)
+void Node::insertChildren(qsizetype index, std::vector<NodePtr> nodes)
 {
     // Taking a node out of this same parent shifts the place it goes to.
     for (const NodePtr &node : nodes) {
@@ -324,7 +324,7 @@ void writeLeaf(const Node &node, QString &out)
         else
             out += escapeHtml(node.data(), false);
     } else if (node.isComment()) {
-        out += u"<!--" + node.data() + u"-->";
+        out += QStringLiteral("<!--") + node.data() + QStringLiteral("-->");
     }
 }
 
@@ -335,7 +335,7 @@ void writeChildren(const Node &root, QString &out)
         auto &[node, next] = stack.back();
         if (next >= node->children().size()) {
             if (node != &root)
-                out += u"</" + node->localName() + u'>';
+                out += QStringLiteral("</") + node->localName() + QLatin1Char('>');
             stack.pop_back();
             continue;
         }
@@ -374,7 +374,7 @@ QString Node::outerHtml() const
     if (isVoidElement(m_name))
         return out;
     writeChildren(*this, out);
-    out += u"</" + m_name + u'>';
+    out += QStringLiteral("</") + m_name + QLatin1Char('>');
     return out;
 }
 

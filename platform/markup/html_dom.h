@@ -73,7 +73,8 @@ public:
     // Each of these first takes the moved node out of its current parent.
     void appendChild(const NodePtr &child);
     void insertChild(qsizetype index, const NodePtr &child);
-    void insertChildren(qsizetype index, const std::vector<NodePtr> &nodes);
+    // Takes `nodes` by value: they may be another node's children, which the move empties.
+    void insertChildren(qsizetype index, std::vector<NodePtr> nodes);
     // Removes `count` children from `index` (clamped) and hands them back, detached.
     std::vector<NodePtr> removeChildren(qsizetype index, qsizetype count);
     void removeAllChildren();

@@ -48,7 +48,7 @@ TEST(MarkdownTreeTest, RawHtmlBlocksAreTopLevelText)
 
 TEST(MarkdownTreeTest, DeepQuotesAreCapped)
 {
-    const QString deep = QString(20000, u'>') + u" x";
+    const QString deep = QString(20000, u'>') + QStringLiteral(" x");
     NodePtr tree = parseMarkdownTree(deep);
     EXPECT_EQ(tree->textContent(), u"x");
 }
