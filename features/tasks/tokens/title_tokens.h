@@ -101,9 +101,13 @@ QString replaceMentionMarkup(const QString &markup, TokenFn onToken, PlainFn onP
     return out;
 }
 
-// Markdown marks removed from a plain run: images, links, emphasis and code marks, heading, quote, list
-// marks and hard-break backslashes.
-QString stripMarkdownToPlainText(const QString &text);
+// Markdown marks removed from a plain run: images and links (their texts stay), strong, struck, code and
+// emphasis marks, heading and quote marks, hard-break backslashes, and list markers (their indentation
+// stays as spaces). Emphasis does not cross lines.
+QString stripMarkdown(const QString &text);
+
+// The plain-text form of a mention: "@" followed by the label.
+QString atLabel(const QString &label);
 
 // Plain text for display and notifications: every token becomes "@" + label, plain runs lose Markdown.
 QString mentionTokensToPlainText(const QString &markup);

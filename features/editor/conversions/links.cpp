@@ -1,0 +1,141 @@
+#include "features/editor/conversions/links.h"
+
+#include "platform/editor/node.h"
+
+#include <QRegularExpression>
+
+namespace quellory {
+namespace {
+
+using Option = QRegularExpression::PatternOption;
+
+const QRegularExpression &controlCharacter()
+{
+    static const QRegularExpression pattern(QStringLiteral("[\\x00-\\x1f\\x7f]"));
+    return pattern;
+}
+
+bool isAllowedScheme(const QString &scheme)
+{
+    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                        QStringLiteral("tel")};
+    return allowed.contains(scheme.toLower());
+}
+
+QString trimLinkEnd(QString candidate)
+{
+    static const QRegularExpression trailing(QStringLiteral("[.,;:!?'\"*_~\\]]\\z"));
+    while (!candidate.isEmpty()) {
+        if (trailing.match(candidate).hasMatch()) {
+            candidate.chop(1);
+        } else if (candidate.endsWith(u')') && candidate.count(u')') > candidate.count(u'(')) {
+            candidate.chop(1);
+        } else {
+            break;
+        }
+    }
+    return candidate;
+}
+
+std::optional<QString> normaliseLinkCandidate(const QString &candidate)
+{
+    static const QRegularExpression wwwHost(QStringLiteral("^www\\.[a-z0-9-]+\\.[a-z]"), Option::CaseInsensitiveOption);
+    QString address = candidate;
+    if (candidate.toLower().startsWith(u"www.")) {
+        if (!wwwHost.match(candidate).hasMatch())
+            return std::nullopt;
+        address = QStringLiteral("https://") + candidate;
+    }
+    if (!isSafeLinkTarget(address))
+        return std::nullopt;
+    const std::optional<QUrl> parsed = parseLinkUrl(address);
+    if (!parsed || parsed->host().isEmpty())
+        return std::nullopt;
+    return address;
+}
+
+} // namespace
+
+std::vector<FoundLink> findAutoLinks(const QString &text)
+{
+    static const QRegularExpression bareLink(QStringLiteral(R"((?<![\w@./-])(?:https?://|www\.)[^\s<>]+)"),
+                                             Option::CaseInsensitiveOption);
+    std::vector<FoundLink> links;
+    for (auto it = bareLink.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString candidate = trimLinkEnd(match.captured());
+        if (candidate.isEmpty())
+            continue;
+        if (std::optional<QString> url = normaliseLinkCandidate(candidate))
+            links.push_back({match.capturedStart(), match.capturedStart() + candidate.size(), *url});
+    }
+    return links;
+}
+
+editor::Delta linkifyText(const QString &text)
+{
+    editor::Delta delta;
+    qsizetype cursor = 0;
+    for (const FoundLink &link : findAutoLinks(text)) {
+        if (link.start > cursor)
+            delta.insert(text.mid(cursor, link.start - cursor));
+        delta.insert(text.mid(link.start, link.end - link.start), Json{{"href", toJson(link.url)}});
+        cursor = link.end;
+    }
+    if (cursor < text.size())
+        delta.insert(text.mid(cursor));
+    return delta;
+}
+
+bool isSafeLinkTarget(const QString &target)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([a-zA-Z][a-zA-Z0-9+.-]*):"));
+    const QString trimmed = target.trimmed();
+    if (trimmed.isEmpty() || controlCharacter().match(trimmed).hasMatch())
+        return false;
+    if (trimmed.startsWith(u"//") || trimmed.startsWith(u'#'))
+        return true;
+    const QRegularExpressionMatch match = scheme.match(trimmed);
+    return !match.hasMatch() || isAllowedScheme(match.captured(1));
+}
+
+std::optional<QUrl> parseLinkUrl(const QString &text)
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || !isAllowedScheme(url.scheme()))
+        return std::nullopt;
+    return url;
+}
+
+bool isAllowedImageUrl(const QString &address)
+{
+    static const QRegularExpression downloadPath(QStringLiteral(R"(^/attachments/[A-Za-z0-9-]+/download(?:\?[^#]*)?\z)"));
+    if (address.isEmpty() || controlCharacter().match(address).hasMatch() || address != address.trimmed())
+        return false;
+    if (downloadPath.match(address).hasMatch())
+        return true;
+    if (!address.startsWith(u"http://") && !address.startsWith(u"https://"))
+        return false;
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && !url.isRelative() && !url.host().isEmpty();
+}
+
+bool looksLikeLink(const QString &text)
+{
+    const QString lowered = text.toLower();
+    return lowered.contains(u"://") || lowered.contains(u"www.");
+}
+
+bool opCarriesEmbed(const editor::DeltaOp &op)
+{
+    if (op.isDelete() || !op.attributes.is_object())
+        return false;
+    return op.attributes.contains("mention") || op.attributes.contains("tag") || op.attributes.contains("priority");
+}
+
+bool isNonTextOrCodeBlock(const editor::Node &block)
+{
+    return !block.hasDelta() || block.type() == u"code";
+}
+
+} // namespace quellory
