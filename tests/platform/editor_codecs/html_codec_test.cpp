@@ -3,18 +3,14 @@
 #include "platform/json/json.h"
 #include "platform/markup/html_dom.h"
 
+#include "tests/platform/editor_codecs/blocks_json.h"
+
 #include <gtest/gtest.h>
 
 namespace quellory::editor {
 namespace {
 
-std::string blocksJson(const Blocks &blocks)
-{
-    Json out = Json::array();
-    for (const auto &block : blocks)
-        out.push_back(nodeToJson(*block));
-    return dumpJsonUtf8(out);
-}
+using testing::blocksJson;
 
 TEST(HtmlDecoder, StandardElementsBecomeStandardBlocks)
 {

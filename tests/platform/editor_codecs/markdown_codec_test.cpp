@@ -3,6 +3,8 @@
 #include "platform/editor/codecs/markdown_encoder.h"
 #include "platform/json/json.h"
 
+#include "tests/platform/editor_codecs/blocks_json.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,20 +12,14 @@
 namespace quellory::editor {
 namespace {
 
+using testing::blocksJson;
+
 std::vector<const Node *> rootsOf(const Blocks &blocks)
 {
     std::vector<const Node *> roots;
     for (const auto &block : blocks)
         roots.push_back(block.get());
     return roots;
-}
-
-std::string blocksJson(const Blocks &blocks)
-{
-    Json out = Json::array();
-    for (const auto &block : blocks)
-        out.push_back(nodeToJson(*block));
-    return dumpJsonUtf8(out);
 }
 
 TEST(MarkdownCodec, StandardBlocksWriteMarkdownThatReadsBackTheSame)
