@@ -208,32 +208,32 @@ QString styledMarkdown(const Json &attributes, const QString &text)
     const auto formula = attributes.find("formula");
     const bool isFormula = formula != attributes.end() && formula->is_string() && !formula->get<std::string>().empty();
 
-    QString open;
-    QString close;
+    // Strikethrough, underline and code open in this order and close in the reverse one, inside
+    // the emphasis and around the link.
+    struct Marker {
+        const char *key;
+        const char *open;
+        const char *close;
+    };
+    static constexpr Marker kInner[] = {{"strikethrough", "~~", "~~"}, {"underline", "<u>", "</u>"}, {"code", "`", "`"}};
     const QString emphasis = bold && italic ? QStringLiteral("***") : bold ? QStringLiteral("**") : italic ? QStringLiteral("_") : QString();
-    open += emphasis;
-    if (on("strikethrough"))
-        open += QStringLiteral("~~");
-    if (on("underline"))
-        open += QStringLiteral("<u>");
-    if (on("code"))
-        open += QLatin1Char('`');
-    if (link)
+    QString open = emphasis;
+    QString close;
+    for (const Marker &marker : kInner) {
+        if (on(marker.key)) {
+            open += QLatin1String(marker.open);
+            close.prepend(QLatin1String(marker.close));
+        }
+    }
+    if (link) {
         open += QLatin1Char('[');
-    if (isFormula)
-        open += QLatin1Char('$');
-
-    if (link)
-        close += QStringLiteral("](") + jsonString(*href) + QLatin1Char(')');
-    if (on("code"))
-        close += QLatin1Char('`');
-    if (on("underline"))
-        close += QStringLiteral("</u>");
-    if (on("strikethrough"))
-        close += QStringLiteral("~~");
+        close.prepend(QStringLiteral("](") + jsonString(*href) + QLatin1Char(')'));
+    }
     close += emphasis;
-    if (isFormula)
+    if (isFormula) {
+        open += QLatin1Char('$');
         close += QLatin1Char('$');
+    }
     return open + (isFormula ? jsonString(*formula) : text) + close;
 }
 

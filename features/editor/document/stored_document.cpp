@@ -246,6 +246,22 @@ std::span<const BlockDataKey> BlockSchema::nodeLevelKeys()
     return kNodeLevelKeys;
 }
 
+Json *storedPageChildren(Json &documentObject)
+{
+    if (!documentObject.is_object())
+        return nullptr;
+    const auto page = documentObject.find("document");
+    if (page == documentObject.end() || !page->is_object())
+        return nullptr;
+    const auto children = page->find("children");
+    return children != page->end() && children->is_array() ? &*children : nullptr;
+}
+
+const Json *storedPageChildren(const Json &documentObject)
+{
+    return storedPageChildren(const_cast<Json &>(documentObject));
+}
+
 Json pageDocument(std::vector<Json> blocks)
 {
     Json children = Json::array();
@@ -424,16 +440,10 @@ std::vector<Json> expandEmbedOp(const Json &op)
 
 Json &normalizeEmbedOps(Json &documentObject)
 {
-    if (!documentObject.is_object())
-        return documentObject;
-    const auto page = documentObject.find("document");
-    if (page == documentObject.end() || !page->is_object())
-        return documentObject;
-    const auto children = page->find("children");
-    if (children == page->end() || !children->is_array())
-        return documentObject;
-    for (auto &child : *children)
-        normalizeNode(child);
+    if (Json *children = storedPageChildren(documentObject)) {
+        for (auto &child : *children)
+            normalizeNode(child);
+    }
     return documentObject;
 }
 

@@ -68,6 +68,11 @@ struct BlockSchema {
     static std::span<const BlockDataKey> nodeLevelKeys();
 };
 
+// The top-level blocks of a decoded stored document: its page's "children" array, or nullptr when
+// the object has another shape.
+const Json *storedPageChildren(const Json &documentObject);
+Json *storedPageChildren(Json &documentObject);
+
 // {"document": {"type": "page", "children": blocks}}; no blocks gives one empty paragraph.
 Json pageDocument(std::vector<Json> blocks);
 // {"type": "paragraph", "data": {"delta": ops}}.
