@@ -1,37 +1,16 @@
 #include "platform/markup/markdown_tree.h"
 
+#include "platform/markup/cmark_document.h"
+
 #include <QRegularExpression>
 
 #include <cmark-gfm-core-extensions.h>
-#include <cmark-gfm.h>
 
 #include <cstring>
 #include <memory>
 
 namespace quellory::markup {
 namespace {
-
-struct ParserFree {
-    void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
-};
-struct NodeFree {
-    void operator()(cmark_node *node) const { cmark_node_free(node); }
-};
-struct IterFree {
-    void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
-};
-
-std::unique_ptr<cmark_node, NodeFree> parseCmark(const QByteArray &utf8)
-{
-    cmark_gfm_core_extensions_ensure_registered();
-    std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(CMARK_OPT_DEFAULT));
-    for (const char *name : {"table", "strikethrough", "tasklist"}) {
-        if (cmark_syntax_extension *extension = cmark_find_syntax_extension(name))
-            cmark_parser_attach_syntax_extension(parser.get(), extension);
-    }
-    cmark_parser_feed(parser.get(), utf8.constData(), size_t(utf8.size()));
-    return std::unique_ptr<cmark_node, NodeFree>(cmark_parser_finish(parser.get()));
-}
 
 QString literalOf(cmark_node *node)
 {
@@ -249,7 +228,7 @@ void addFormulas(Node &document)
 NodePtr parseMarkdownTree(const QString &markdown)
 {
     NodePtr document = Node::document();
-    std::unique_ptr<cmark_node, NodeFree> root = parseCmark(markdown.toUtf8());
+    const CmarkDocument root = parseCmark(markdown.toUtf8(), CMARK_OPT_DEFAULT, {"table", "strikethrough", "tasklist"});
     if (!root)
         return document;
     cmark_consolidate_text_nodes(root.get());
@@ -261,7 +240,7 @@ NodePtr parseMarkdownTree(const QString &markdown)
     };
     std::vector<Frame> stack{{root.get(), document.get(), 0}};
     const NodePtr altSink = Node::element(QStringLiteral("span"));
-    std::unique_ptr<cmark_iter, IterFree> iter(cmark_iter_new(root.get()));
+    const CmarkIterator iter(cmark_iter_new(root.get()));
     for (cmark_event_type event = cmark_iter_next(iter.get()); event != CMARK_EVENT_DONE;
          event = cmark_iter_next(iter.get())) {
         cmark_node *node = cmark_iter_get_node(iter.get());

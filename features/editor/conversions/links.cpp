@@ -1,5 +1,6 @@
 #include "features/editor/conversions/links.h"
 
+#include "platform/editor/editor_state.h"
 #include "platform/editor/node.h"
 
 #include <QRegularExpression>
@@ -136,6 +137,56 @@ bool opCarriesEmbed(const editor::DeltaOp &op)
 bool isNonTextOrCodeBlock(const editor::Node &block)
 {
     return !block.hasDelta() || block.type() == u"code";
+}
+
+bool isLinkableTextOp(const editor::DeltaOp &op)
+{
+    if (!op.isInsert())
+        return false;
+    if (!op.attributes.is_object())
+        return true;
+    const auto set = [&](const char *key) {
+        const auto found = op.attributes.find(key);
+        return found != op.attributes.end() && !found->is_null();
+    };
+    return !set("href") && !set("code") && !opCarriesEmbed(op);
+}
+
+bool linkAddressBeforeCursor(editor::EditorState &state)
+{
+    const std::optional<editor::Selection> &selection = state.selection();
+    if (!selection || !selection->isCollapsed())
+        return false;
+    const editor::Position caret = selection->end;
+    const editor::Node *block = state.document().nodeAt(caret.path);
+    if (!block || isNonTextOrCodeBlock(*block))
+        return false;
+    const editor::Delta delta = block->delta();
+    const QString text = delta.plainText();
+    const qsizetype offset = caret.offset;
+    if (offset < 0 || (offset < text.size() && !text.at(offset).isSpace()))
+        return false;
+    const qsizetype end = std::min(offset, text.size());
+    qsizetype wordStart = end;
+    while (wordStart > 0 && !text.at(wordStart - 1).isSpace())
+        --wordStart;
+    const QString word = text.mid(wordStart, end - wordStart);
+    if (!looksLikeLink(word))
+        return false;
+    const std::vector<FoundLink> links = findAutoLinks(word);
+    if (links.empty())
+        return false;
+    const FoundLink &link = links.back();
+    const qsizetype start = wordStart + link.start;
+    const qsizetype length = link.end - link.start;
+    const editor::Delta range = delta.slice(start, start + length);
+    if (!std::all_of(range.ops().begin(), range.ops().end(), [](const editor::DeltaOp &op) { return isLinkableTextOp(op); }))
+        return false;
+    editor::Transaction transaction = state.transaction();
+    transaction.formatText(caret.path, start, length, Json{{"href", toJson(link.url)}});
+    transaction.selectionAfter = selection;
+    state.apply(transaction);
+    return false;
 }
 
 } // namespace quellory

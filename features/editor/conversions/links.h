@@ -15,8 +15,9 @@
 namespace quellory {
 
 namespace editor {
+class EditorState;
 class Node;
-}
+} // namespace editor
 
 // A bare address in a text: [start, end) in UTF-16 code units, and its normalised address.
 struct FoundLink {
@@ -47,5 +48,11 @@ bool looksLikeLink(const QString &text);
 bool opCarriesEmbed(const editor::DeltaOp &op);
 // A block without a text delta, or a code block.
 bool isNonTextOrCodeBlock(const editor::Node &block);
+// A text insert without a link, a code mark or an embed: one automatic linking may change.
+bool isLinkableTextOp(const editor::DeltaOp &op);
+
+// Links the address that ends at the caret, as the user types the space or line break after it: one
+// transaction that keeps the selection. Answers false always, so the typed character goes in as usual.
+bool linkAddressBeforeCursor(editor::EditorState &state);
 
 } // namespace quellory

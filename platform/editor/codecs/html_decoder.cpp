@@ -51,6 +51,26 @@ void trimDelta(Delta &delta)
     delta = Delta(std::move(ops));
 }
 
+} // namespace
+
+// makeTableNode lays its cells out column by column; a lookup by position data would make filling a
+// large pasted table quadratic.
+Node *tableCellByOrder(Node &table, int column, int row)
+{
+    const auto integer = [](const Json &data, const char *key) {
+        const auto found = data.find(key);
+        return found != data.end() && found->is_number_integer() ? found->get<qint64>() : -1;
+    };
+    const qint64 rows = integer(table.data(), "rowsLen");
+    const qint64 index = qint64(column) * rows + row;
+    Node *cell = rows > 0 && index < table.childCount() ? table.childAt(int(index)) : nullptr;
+    if (cell && integer(cell->data(), "colPosition") == column && integer(cell->data(), "rowPosition") == row)
+        return cell;
+    return tableCellAt(table, column, row);
+}
+
+namespace {
+
 class HtmlReader {
 public:
     HtmlReader(const HtmlElementParsers &custom, const HtmlDecodeOptions &options) : m_custom(custom), m_options(options)
@@ -169,10 +189,13 @@ private:
         if (node.isText()) {
             QString text = node.data();
             text.replace(blanks, QStringLiteral(" "));
-            // A blank after a line break or at the start of a run says nothing.
-            if (text == u" " && (delta.isEmpty() || delta.plainText().endsWith(u'\n')))
-                return;
-            delta.insert(text, attributes);
+            // White space collapses across elements, and says nothing after a line break.
+            const bool afterBlank = delta.isEmpty() || delta.ops().back().text.endsWith(u' ')
+                                    || delta.ops().back().text.endsWith(u'\n');
+            if (afterBlank && text.startsWith(u' '))
+                text.remove(0, 1);
+            if (!text.isEmpty())
+                delta.insert(text, attributes);
             return;
         }
         if (node.is(u"br")) {
@@ -307,7 +330,7 @@ private:
                 Blocks cellBlocks = blocks(*rows[r][c]);
                 if (cellBlocks.empty())
                     continue;
-                Node *cell = tableCellAt(*table, int(c), int(r));
+                Node *cell = tableCellByOrder(*table, int(c), int(r));
                 while (cell->childCount() > 0)
                     cell->takeChild(0);
                 for (auto &block : cellBlocks)

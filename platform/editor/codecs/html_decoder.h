@@ -42,6 +42,9 @@ struct HtmlDecodeOptions {
 bool isStandardInlineHtmlElement(const QString &localName);
 bool isStandardBlockHtmlElement(const QString &localName);
 
+// The cell at (column, row) of a table made by makeTableNode, found by its place.
+Node *tableCellByOrder(Node &table, int column, int row);
+
 // The blocks of an HTML text (a document or a fragment); the body's content is read.
 Blocks decodeHtml(const QString &html, const HtmlElementParsers &custom = {}, const HtmlDecodeOptions &options = {});
 // The blocks of an element's children.

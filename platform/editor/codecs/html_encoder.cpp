@@ -1,5 +1,7 @@
 #include "platform/editor/codecs/html_encoder.h"
 
+#include "platform/editor/codecs/html_decoder.h"
+
 #include <algorithm>
 
 namespace quellory::editor {
@@ -194,7 +196,7 @@ private:
             NodePtr tr = Element::element(QStringLiteral("tr"));
             for (int column = 0; column < columns; ++column) {
                 NodePtr td = Element::element(QStringLiteral("td"));
-                if (Node *cell = tableCellAt(const_cast<Node &>(block), column, row)) {
+                if (Node *cell = tableCellByOrder(const_cast<Node &>(block), column, row)) {
                     for (const NodePtr &node : childrenOf(*cell))
                         td->appendChild(node);
                 }

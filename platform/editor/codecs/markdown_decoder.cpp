@@ -1,5 +1,6 @@
 #include "platform/editor/codecs/markdown_decoder.h"
 
+#include "platform/editor/codecs/html_decoder.h"
 #include "platform/log/log.h"
 #include "platform/markup/markdown_tree.h"
 
@@ -240,11 +241,27 @@ Blocks tableParser(const TreeNode &node, const MarkdownBlockParsers &)
             const std::vector<NodePtr> &source = row == 0 ? header : body;
             if (index >= source.size())
                 continue;
-            Node *cell = tableCellAt(*table, int(column), int(row));
+            Node *cell = tableCellByOrder(*table, int(column), int(row));
             cell->childAt(0)->setDelta(markdownInlineDelta(source[index]->children()));
         }
     }
     return single(std::move(table));
+}
+
+// A quote: the text of its first paragraph, its other content as child blocks.
+Blocks quoteParser(const TreeNode &node, const MarkdownBlockParsers &parsers)
+{
+    if (!node.is(u"blockquote"))
+        return {};
+    const auto &children = node.children();
+    const bool leadingParagraph = !children.empty() && children.front()->is(u"p");
+    auto quote = makeTextNode(QStringLiteral("quote"),
+                              leadingParagraph ? markdownInlineDelta(children.front()->children()) : Delta());
+    for (size_t i = leadingParagraph ? 1 : 0; i < children.size(); ++i) {
+        for (auto &child : parseMarkdownNode(*children[i], parsers))
+            quote->appendChild(std::move(child));
+    }
+    return single(std::move(quote));
 }
 
 } // namespace
@@ -255,6 +272,7 @@ const MarkdownBlockParsers &standardMarkdownBlockParsers()
         {QStringLiteral("paragraph"), paragraphParser}, {QStringLiteral("heading"), headingParser},
         {QStringLiteral("divider"), dividerParser},     {QStringLiteral("image"), imageParser},
         {QStringLiteral("list"), listParser},           {QStringLiteral("table"), tableParser},
+        {QStringLiteral("quote"), quoteParser},
     };
     return parsers;
 }

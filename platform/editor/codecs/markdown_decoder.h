@@ -2,8 +2,8 @@
 
 // Markdown into blocks. The text is read into a syntax tree (platform/markup/markdown_tree.h); each
 // top-level node goes to the block parsers in order and the first non-empty answer is kept. The
-// standard parsers read paragraphs, headings, dividers, images, bulleted, numbered and task lists, and
-// tables; an application puts its own parsers in front of them.
+// standard parsers read paragraphs, headings, dividers, images, bulleted, numbered and task lists,
+// tables and quotes; an application puts its own parsers in front of them.
 
 #include "platform/editor/delta.h"
 #include "platform/editor/node.h"

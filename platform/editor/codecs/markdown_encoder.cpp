@@ -1,5 +1,7 @@
 #include "platform/editor/codecs/markdown_encoder.h"
 
+#include "platform/editor/codecs/html_decoder.h"
+
 #include <algorithm>
 
 namespace quellory::editor {
@@ -59,7 +61,7 @@ QString table(const Node &block, const MarkdownBlockContext &context)
     for (int row = 0; row < rows; ++row) {
         QStringList cells;
         for (int column = 0; column < columns; ++column) {
-            const Node *cell = tableCellAt(const_cast<Node &>(block), column, row);
+            const Node *cell = tableCellByOrder(const_cast<Node &>(block), column, row);
             cells << (cell ? encodeMarkdownChildren(*cell, QString(), context).replace(u'\n', u' ') : QString());
         }
         lines << QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |");

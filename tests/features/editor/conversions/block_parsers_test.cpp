@@ -4,26 +4,22 @@
 
 #include "platform/json/json.h"
 
+#include "tests/platform/editor_codecs/blocks_json.h"
+
 #include <gtest/gtest.h>
 
 namespace quellory {
 namespace {
 
-QString blocksJson(const editor::Blocks &blocks)
-{
-    Json out = Json::array();
-    for (const auto &block : blocks)
-        out.push_back(editor::nodeToJson(*block));
-    return dumpJsonString(out);
-}
+using testing::blocksJson;
 
-QString markdownJson(const QString &markdown)
+std::string markdownJson(const QString &markdown)
 {
     return blocksJson(editor::decodeMarkdown(markdown, markdownBlockParsers()));
 }
 
 // Pasted HTML through the clean-up passes and the decoder with the custom element table.
-QString pastedJson(const QString &html)
+std::string pastedJson(const QString &html)
 {
     markup::NodePtr document = markup::parseHtmlDocument(html);
     markup::NodePtr body = markup::firstElementNamed(*document, u"body");
@@ -39,10 +35,10 @@ struct Case {
     const char *blocks; // the blocks as stored JSON
 };
 
-void expectCases(const std::vector<Case> &cases, QString (*decode)(const QString &))
+void expectCases(const std::vector<Case> &cases, std::string (*decode)(const QString &))
 {
     for (const Case &c : cases)
-        EXPECT_EQ(decode(QString::fromUtf8(c.input)).toStdString(), std::string(c.blocks)) << c.input;
+        EXPECT_EQ(decode(QString::fromUtf8(c.input)), std::string(c.blocks)) << c.input;
 }
 
 TEST(MarkdownBlocks, EveryConstructYieldsItsBlocks)
@@ -83,8 +79,8 @@ TEST(MarkdownBlocks, EveryConstructYieldsItsBlocks)
 
 TEST(MarkdownBlocks, TableColumnsHoldTheHeaderThenTheBodyCells)
 {
-    const QString json = markdownJson(QStringLiteral("| h1 | h2 |\n|---|---|\n| a | b |\n| c | d |"));
-    const Json blocks = parseJson(json);
+    const std::string json = markdownJson(QStringLiteral("| h1 | h2 |\n|---|---|\n| a | b |\n| c | d |"));
+    const Json blocks = parseJson(std::string_view(json));
     ASSERT_EQ(blocks.size(), 1u);
     const auto table = editor::nodeFromJson(blocks[0]);
     EXPECT_EQ(table->data()["colsLen"], 2);
@@ -99,7 +95,7 @@ TEST(MarkdownBlocks, TableColumnsHoldTheHeaderThenTheBodyCells)
     EXPECT_EQ(text(1, 1), u"b");
     EXPECT_EQ(text(0, 2), u"c");
     EXPECT_EQ(text(1, 2), u"d");
-    EXPECT_EQ(markdownJson(QStringLiteral("| only |\n|---|")), u"[]") << "a table without body cells gives nothing";
+    EXPECT_EQ(markdownJson(QStringLiteral("| only |\n|---|")), "[]") << "a table without body cells gives nothing";
 }
 
 TEST(MarkdownBlocks, WhitespaceOnlyHtmlAndImageParagraphs)
@@ -110,7 +106,7 @@ TEST(MarkdownBlocks, WhitespaceOnlyHtmlAndImageParagraphs)
     pre->appendChild(markup::Node::text(QStringLiteral("x")));
     EXPECT_TRUE(fencedCodeParser(*pre).empty()) << "a pre without a code first child yields nothing";
     EXPECT_EQ(markdownJson(QStringLiteral("![a](https://x.y/a.png) after")),
-              uR"([{"type":"paragraph","data":{"delta":[{"insert":" after"}]}}])");
+              R"([{"type":"paragraph","data":{"delta":[{"insert":" after"}]}}])");
 }
 
 TEST(PastedHtmlBlocks, CustomElementsBecomeTheirBlocks)

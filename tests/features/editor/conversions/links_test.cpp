@@ -1,5 +1,6 @@
 #include "features/editor/conversions/links.h"
 
+#include "platform/editor/editor_state.h"
 #include "platform/editor/node.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,42 @@ TEST(LinkTargets, SmallPredicates)
     EXPECT_TRUE(isNonTextOrCodeBlock(*editor::makeTextNode(QStringLiteral("code"))));
     EXPECT_TRUE(isNonTextOrCodeBlock(editor::Node(QStringLiteral("divider"))));
     EXPECT_FALSE(isNonTextOrCodeBlock(*editor::makeTextNode(QStringLiteral("paragraph"))));
+}
+
+TEST(LinkAddressBeforeCursor, LinksTheAddressJustTypedAndNothingElse)
+{
+    struct Case {
+        const char *what;
+        const char *blockJson;
+        qsizetype caret;
+        bool collapsed;
+        const char *deltaAfter; // null: unchanged
+    };
+    const Case cases[] = {
+        {"address at the end", R"({"type":"paragraph","data":{"delta":[{"insert":"see www.a.io"}]}})", 12, true,
+         R"([{"insert":"see "},{"insert":"www.a.io","attributes":{"href":"https://www.a.io"}}])"},
+        {"before a space in the text", R"({"type":"paragraph","data":{"delta":[{"insert":"https://a.b/c. next"}]}})", 14, true,
+         R"([{"insert":"https://a.b/c","attributes":{"href":"https://a.b/c"}},{"insert":". next"}])"},
+        {"middle of a word", R"({"type":"paragraph","data":{"delta":[{"insert":"https://a.bcd"}]}})", 10, true, nullptr},
+        {"already linked", R"({"type":"paragraph","data":{"delta":[{"insert":"https://a.b","attributes":{"href":"https://z"}}]}})", 11, true, nullptr},
+        {"code-marked", R"({"type":"paragraph","data":{"delta":[{"insert":"https://a.b","attributes":{"code":true}}]}})", 11, true, nullptr},
+        {"code block", R"({"type":"code","data":{"delta":[{"insert":"https://a.b"}]}})", 11, true, nullptr},
+        {"not an address", R"({"type":"paragraph","data":{"delta":[{"insert":"hello"}]}})", 5, true, nullptr},
+        {"a range selected", R"({"type":"paragraph","data":{"delta":[{"insert":"https://a.b"}]}})", 11, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        auto page = std::make_unique<editor::Node>(QStringLiteral("page"));
+        page->appendChild(editor::nodeFromJson(parseJson(QString::fromUtf8(c.blockJson))));
+        const Json before = editor::nodeToJson(*page->childAt(0))["data"]["delta"];
+        editor::EditorState state{editor::Document(std::move(page))};
+        const editor::Selection selection{{{0}, c.collapsed ? c.caret : 0}, {{0}, c.caret}};
+        state.updateSelection(selection);
+        EXPECT_FALSE(linkAddressBeforeCursor(state)) << c.what;
+        const Json after = editor::nodeToJson(*state.document().nodeAt({0}))["data"]["delta"];
+        EXPECT_EQ(dumpJsonUtf8(after), c.deltaAfter ? std::string(c.deltaAfter) : dumpJsonUtf8(before)) << c.what;
+        EXPECT_EQ(state.selection(), selection) << c.what;
+        EXPECT_EQ(state.canUndo(), c.deltaAfter != nullptr) << c.what;
+    }
 }
 
 } // namespace
