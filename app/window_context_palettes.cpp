@@ -13,6 +13,7 @@
 #include "app/search/recent_searches.h"
 #include "app/window_surfaces.h"
 #include "core/time/date_labels.h"
+#include "features/tasks/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/router/router.h"
@@ -42,8 +43,7 @@ QuickFindRowContext searchRowContext()
     QuickFindRowContext rowContext;
     rowContext.today = QDate::currentDate();
     rowContext.formatDueLabel = &formatDueLabel;
-    // Mention markup is shown as written until the notes' mention reader is in the window.
-    rowContext.plainTextFromMentionMarkup = [](const QString &markup) { return markup; };
+    rowContext.plainTextFromMentionMarkup = &plainTextFromMentionMarkup;
     return rowContext;
 }
 

@@ -96,15 +96,40 @@ std::vector<Node *> EditorState::selectedNodes() const
     return m_selection ? nodesIn(*m_selection) : std::vector<Node *>{};
 }
 
+namespace {
+
+// Depth first from `node`'s children, paths carried along, stopping past `last`.
+bool collectBetween(Node &node, NodePath &path, const NodePath &first, const NodePath &last,
+                    std::vector<Node *> &out)
+{
+    for (int i = 0; i < node.childCount(); ++i) {
+        path.append(i);
+        Node *child = node.childAt(i);
+        if (comparePaths(path, last) > 0) {
+            path.removeLast();
+            return false;
+        }
+        if (comparePaths(path, first) >= 0)
+            out.push_back(child);
+        // Only a branch that can still reach the first path is worth entering.
+        const bool worthEntering = comparePaths(path, first) >= 0 || isAncestorPath(path, first);
+        if (worthEntering && !collectBetween(*child, path, first, last, out)) {
+            path.removeLast();
+            return false;
+        }
+        path.removeLast();
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<Node *> EditorState::nodesIn(const Selection &selection) const
 {
     const Selection range = selection.normalized();
     std::vector<Node *> nodes;
-    for (Node *node : const_cast<Document &>(m_document).allNodes()) {
-        const NodePath path = node->path();
-        if (comparePaths(path, range.start.path) >= 0 && comparePaths(path, range.end.path) <= 0)
-            nodes.push_back(node);
-    }
+    NodePath path;
+    collectBetween(const_cast<Node &>(m_document.root()), path, range.start.path, range.end.path, nodes);
     return nodes;
 }
 

@@ -20,47 +20,27 @@ Selection Selection::normalized() const
 
 Operation Operation::insertNodes(const NodePath &path, std::vector<Json> nodes)
 {
-    Operation op;
-    op.kind = Kind::InsertNodes;
-    op.path = path;
-    op.nodes = std::move(nodes);
-    return op;
+    return {.kind = Kind::InsertNodes, .path = path, .nodes = std::move(nodes)};
 }
 
 Operation Operation::deleteNodes(const NodePath &path, int count)
 {
-    Operation op;
-    op.kind = Kind::DeleteNodes;
-    op.path = path;
-    op.count = count;
-    return op;
+    return {.kind = Kind::DeleteNodes, .path = path, .count = count};
 }
 
 Operation Operation::moveNode(const NodePath &from, const NodePath &to)
 {
-    Operation op;
-    op.kind = Kind::MoveNode;
-    op.path = from;
-    op.target = to;
-    return op;
+    return {.kind = Kind::MoveNode, .path = from, .target = to};
 }
 
 Operation Operation::updateData(const NodePath &path, Json changes)
 {
-    Operation op;
-    op.kind = Kind::UpdateData;
-    op.path = path;
-    op.data = std::move(changes);
-    return op;
+    return {.kind = Kind::UpdateData, .path = path, .data = std::move(changes)};
 }
 
 Operation Operation::updateText(const NodePath &path, Delta change)
 {
-    Operation op;
-    op.kind = Kind::UpdateText;
-    op.path = path;
-    op.delta = std::move(change);
-    return op;
+    return {.kind = Kind::UpdateText, .path = path, .delta = std::move(change)};
 }
 
 Transaction::Transaction(std::optional<Selection> before) : selectionBefore(std::move(before)) {}

@@ -157,11 +157,11 @@ BlockList blocksOfStoredText(const std::optional<QString> &storedText)
     } catch (const JsonParseError &) {
         return {};
     }
-    const Json *page = decoded.is_object() && decoded.contains("document") ? &decoded["document"] : nullptr;
-    if (!page || !page->is_object() || !page->contains("children") || !(*page)["children"].is_array())
+    const Json *children = storedPageChildren(decoded);
+    if (!children)
         return {};
     BlockList blocks;
-    for (const auto &child : (*page)["children"]) {
+    for (const auto &child : *children) {
         if (child.is_object())
             blocks.push_back(child);
     }

@@ -171,21 +171,15 @@ QString documentPlainText(const editor::Document &document)
 Json withoutTitleBlock(const Json &documentObject, const QString &title)
 {
     try {
-        if (!documentObject.is_object())
-            return documentObject;
-        const auto page = documentObject.find("document");
-        if (page == documentObject.end() || !page->is_object())
-            return documentObject;
-        const auto children = page->find("children");
-        if (children == page->end() || !children->is_array() || children->size() < 2
-            || !(*children)[0].is_object())
+        const Json *children = storedPageChildren(documentObject);
+        if (!children || children->size() < 2 || !(*children)[0].is_object())
             return documentObject;
         const QString first = plainTextOfDocumentJson(pageDocument({(*children)[0]}));
         if (trimText(first) != trimText(title))
             return documentObject;
         Json shortened = documentObject;
-        Json &rest = shortened["document"]["children"];
-        rest.erase(rest.begin());
+        Json *rest = storedPageChildren(shortened);
+        rest->erase(rest->begin());
         return shortened;
     } catch (const std::exception &) {
         return documentObject;

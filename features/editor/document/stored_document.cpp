@@ -31,7 +31,7 @@ constexpr BlockDataKey kItemCardKeys[] = {{"label", string}, {"example", string}
 constexpr BlockDataKey kTaskKeys[] = {{"task_id", string}, {"title", string}};
 constexpr BlockDataKey kToggleKeys[] = {{"collapsed", boolean}};
 
-const BlockSpec kBlocks[] = {
+const BlockTypeRule kBlocks[] = {
     {BlockTypes::paragraph, true, {}, nullptr},
     {BlockTypes::heading, true, kHeadingKeys, nullptr},
     {BlockTypes::quote, true, {}, nullptr},
@@ -227,16 +227,16 @@ void normalizeNode(Json &node)
 
 } // namespace
 
-std::span<const BlockSpec> BlockSchema::blocks()
+std::span<const BlockTypeRule> BlockSchema::blocks()
 {
     return kBlocks;
 }
 
-const BlockSpec *BlockSchema::find(const QString &type)
+const BlockTypeRule *BlockSchema::find(const QString &type)
 {
-    for (const auto &spec : kBlocks) {
-        if (spec.type == type)
-            return &spec;
+    for (const auto &rule : kBlocks) {
+        if (rule.type == type)
+            return &rule;
     }
     return nullptr;
 }
@@ -244,6 +244,22 @@ const BlockSpec *BlockSchema::find(const QString &type)
 std::span<const BlockDataKey> BlockSchema::nodeLevelKeys()
 {
     return kNodeLevelKeys;
+}
+
+Json *storedPageChildren(Json &documentObject)
+{
+    if (!documentObject.is_object())
+        return nullptr;
+    const auto page = documentObject.find("document");
+    if (page == documentObject.end() || !page->is_object())
+        return nullptr;
+    const auto children = page->find("children");
+    return children != page->end() && children->is_array() ? &*children : nullptr;
+}
+
+const Json *storedPageChildren(const Json &documentObject)
+{
+    return storedPageChildren(const_cast<Json &>(documentObject));
 }
 
 Json pageDocument(std::vector<Json> blocks)
@@ -288,17 +304,17 @@ QString editorDocumentJsonText(const editor::Document &document)
 
 bool isWellFormedBlock(const Node &block)
 {
-    const BlockSpec *spec = BlockSchema::find(block.type());
-    if (!spec)
+    const BlockTypeRule *rule = BlockSchema::find(block.type());
+    if (!rule)
         return false;
     const Json &data = block.data();
-    if (!keysHaveTheirKinds(data, BlockSchema::nodeLevelKeys()) || !keysHaveTheirKinds(data, spec->keys))
+    if (!keysHaveTheirKinds(data, BlockSchema::nodeLevelKeys()) || !keysHaveTheirKinds(data, rule->keys))
         return false;
-    if (spec->extraCheck && !spec->extraCheck(block))
+    if (rule->extraCheck && !rule->extraCheck(block))
         return false;
     const auto delta = data.find("delta");
     if (delta == data.end() || !delta->is_array())
-        return !spec->carriesText;
+        return !rule->carriesText;
     for (const auto &op : *delta) {
         if (op.is_object() && op.contains("insert") && !isWellFormedInsert(op))
             return false;
@@ -343,10 +359,10 @@ bool isWellFormedTableCell(const Node &cell)
 
 void sanitizeBlockData(Node &root)
 {
-    if (const BlockSpec *spec = BlockSchema::find(root.type())) {
+    if (const BlockTypeRule *rule = BlockSchema::find(root.type())) {
         Json data = root.data();
         const bool nodeLevel = repairKeys(data, BlockSchema::nodeLevelKeys());
-        if (repairKeys(data, spec->keys) || nodeLevel)
+        if (repairKeys(data, rule->keys) || nodeLevel)
             root.setData(std::move(data));
     }
     for (const auto &child : root.children())
@@ -424,16 +440,10 @@ std::vector<Json> expandEmbedOp(const Json &op)
 
 Json &normalizeEmbedOps(Json &documentObject)
 {
-    if (!documentObject.is_object())
-        return documentObject;
-    const auto page = documentObject.find("document");
-    if (page == documentObject.end() || !page->is_object())
-        return documentObject;
-    const auto children = page->find("children");
-    if (children == page->end() || !children->is_array())
-        return documentObject;
-    for (auto &child : *children)
-        normalizeNode(child);
+    if (Json *children = storedPageChildren(documentObject)) {
+        for (auto &child : *children)
+            normalizeNode(child);
+    }
     return documentObject;
 }
 

@@ -52,7 +52,7 @@ struct BlockDataKey {
 };
 
 // One entry of the block schema.
-struct BlockSpec {
+struct BlockTypeRule {
     QLatin1String type;
     bool carriesText = false;
     std::span<const BlockDataKey> keys;
@@ -61,12 +61,17 @@ struct BlockSpec {
 
 struct BlockSchema {
     // The block types in the format's order ("page" is not a block type).
-    static std::span<const BlockSpec> blocks();
+    static std::span<const BlockTypeRule> blocks();
     // nullptr for a type the format does not know.
-    static const BlockSpec *find(const QString &type);
+    static const BlockTypeRule *find(const QString &type);
     // "align", "textDirection" and "bgColor", allowed on every block.
     static std::span<const BlockDataKey> nodeLevelKeys();
 };
+
+// The top-level blocks of a decoded stored document: its page's "children" array, or nullptr when
+// the object has another shape.
+const Json *storedPageChildren(const Json &documentObject);
+Json *storedPageChildren(Json &documentObject);
 
 // {"document": {"type": "page", "children": blocks}}; no blocks gives one empty paragraph.
 Json pageDocument(std::vector<Json> blocks);

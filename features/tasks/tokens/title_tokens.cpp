@@ -212,6 +212,8 @@ std::optional<TitleTokenSpan> remapTokenSpan(const CleanedTitle &cleaned, const 
 
 std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup)
 {
+    if (!markup.contains(QLatin1String("](")))
+        return {};
     // The label is the shortest text up to "](" (wiki-links: "]]]("), so labels may hold brackets.
     static const QRegularExpression pattern(QStringLiteral(
         R"(\[(?:\[\[(?<wiki>.*?)\]\]|#(?<hash>.*?)|@(?<at>.*?))\]\((?<kind>[^():\s]+):(?<id>[^()\s]+)\))"));
@@ -236,6 +238,18 @@ std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup)
         found.push_back({token});
     }
     return found;
+}
+
+QString stripMentionMarkup(const QString &markup)
+{
+    return replaceMentionMarkup(
+        markup, [](const TitleTokenSpan &token) { return visibleText(token); }, [](const QString &plain) { return plain; });
+}
+
+QString plainTextFromMentionMarkup(const QString &markup)
+{
+    return replaceMentionMarkup(
+        markup, [](const TitleTokenSpan &token) { return atLabel(token.label); }, [](const QString &plain) { return plain; });
 }
 
 QString stripMarkdown(const QString &text)

@@ -84,6 +84,13 @@ struct MentionMarkupToken {
 // The markup tokens of `markup` in order.
 std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup);
 
+// The display form of markup: each token as the editor shows its trigger ("[[" label "]]",
+// "#" label, "@" label); the text around tokens is kept as it is.
+QString stripMentionMarkup(const QString &markup);
+// The short form of lists, notifications and search: every token as "@" label, whatever its
+// trigger; the text around tokens is kept as it is.
+QString plainTextFromMentionMarkup(const QString &markup);
+
 // Splits `markup` into tokens and plain runs, maps each through its callback and joins the results.
 template <typename TokenFn, typename PlainFn>
 QString replaceMentionMarkup(const QString &markup, TokenFn onToken, PlainFn onPlain)
