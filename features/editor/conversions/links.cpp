@@ -137,6 +137,53 @@ bool isLinkableTextOp(const editor::DeltaOp &op)
     return !set("href") && !set("code") && !opCarriesEmbed(op);
 }
 
+namespace {
+
+// One stored operation, with the runs it becomes.
+void appendLinked(const Json &entry, Json &ops)
+{
+    const editor::Delta single = editor::Delta::fromJson(Json::array({entry}));
+    if (single.ops().size() != 1 || !isLinkableTextOp(single.ops().front())) {
+        ops.push_back(entry);
+        return;
+    }
+    const editor::DeltaOp &run = single.ops().front();
+    for (const editor::DeltaOp &piece : linkifyText(run.text).ops()) {
+        Json attributes = run.attributes.is_object() ? run.attributes : Json::object();
+        if (piece.attributes.is_object())
+            attributes["href"] = piece.attributes["href"];
+        Json op = Json::object();
+        op["insert"] = toJson(piece.text);
+        if (!attributes.empty())
+            op["attributes"] = std::move(attributes);
+        ops.push_back(std::move(op));
+    }
+}
+
+void autoLinkBlock(editor::Node &block)
+{
+    if (block.hasDelta() && block.type() != u"code") {
+        Json ops = Json::array();
+        for (const Json &entry : block.data()["delta"])
+            appendLinked(entry, ops);
+        Json data = block.data();
+        data["delta"] = std::move(ops);
+        for (auto it = data.begin(); it != data.end();)
+            it = it->is_null() ? data.erase(it) : std::next(it);
+        block.setData(std::move(data));
+    }
+    for (const auto &child : block.children())
+        autoLinkBlock(*child);
+}
+
+} // namespace
+
+void autoLinkTextDelta(std::vector<std::unique_ptr<editor::Node>> &blocks)
+{
+    for (const auto &block : blocks)
+        autoLinkBlock(*block);
+}
+
 bool linkAddressBeforeCursor(editor::EditorState &state)
 {
     const std::optional<editor::Selection> &selection = state.selection();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,11 @@ bool opCarriesEmbed(const editor::DeltaOp &op);
 bool isNonTextOrCodeBlock(const editor::Node &block);
 // A text insert without a link, a code mark or an embed: one automatic linking may change.
 bool isLinkableTextOp(const editor::DeltaOp &op);
+
+// Bare addresses in pasted or converted blocks become links, in place: in every block with a text
+// that is not code (children included), each linkable run is split by linkifyText, the pieces keeping
+// the run's attributes. Other operations stay exactly as they were.
+void autoLinkTextDelta(std::vector<std::unique_ptr<editor::Node>> &blocks);
 
 // Links the address that ends at the caret, as the user types the space or line break after it: one
 // transaction that keeps the selection. Answers false always, so the typed character goes in as usual.

@@ -114,6 +114,36 @@ TEST(LinkTargets, SmallPredicates)
     EXPECT_FALSE(isNonTextOrCodeBlock(*editor::makeTextNode(QStringLiteral("paragraph"))));
 }
 
+TEST(AutoLinkTextDelta, LinksBareAddressesOutsideCodeLinksAndEmbeds)
+{
+    const Json blocks = parseJson(QStringLiteral(R"([
+        {"type":"paragraph","data":{"align":"left","bgColor":null,"delta":[
+            {"insert":"bold www.a.io now","attributes":{"bold":true}},
+            {"insert":"\uFFFC","attributes":{"mention":{"id":"p1","name":"A"}}},
+            {"insert":"\uFFFC","attributes":{"mention":{"id":"p1","name":"A"}}},
+            {"insert":"https://b.io","attributes":{"href":"https://other"}},
+            {"insert":"`https://c.io`","attributes":{"code":true}}]},
+         "children":[{"type":"bulleted_list","data":{"delta":[{"insert":"see https://d.io."}]}}]},
+        {"type":"code","data":{"delta":[{"insert":"https://e.io"}]}},
+        {"type":"divider"}])"));
+    std::vector<std::unique_ptr<editor::Node>> nodes;
+    for (const Json &block : blocks)
+        nodes.push_back(editor::nodeFromJson(block));
+    autoLinkTextDelta(nodes);
+    Json out = Json::array();
+    for (const auto &node : nodes)
+        out.push_back(editor::nodeToJson(*node));
+    EXPECT_EQ(dumpJsonUtf8(out),
+              R"([{"type":"paragraph","children":[{"type":"bulleted_list","data":{"delta":[{"insert":"see "},)"
+              R"({"insert":"https://d.io","attributes":{"href":"https://d.io"}},{"insert":"."}]}}],"data":{"align":"left","delta":[)"
+              R"({"insert":"bold ","attributes":{"bold":true}},{"insert":"www.a.io","attributes":{"bold":true,"href":"https://www.a.io"}},)"
+              R"({"insert":" now","attributes":{"bold":true}},)"
+              "{\"insert\":\"\uFFFC\",\"attributes\":{\"mention\":{\"id\":\"p1\",\"name\":\"A\"}}},"
+              "{\"insert\":\"\uFFFC\",\"attributes\":{\"mention\":{\"id\":\"p1\",\"name\":\"A\"}}},"
+              R"({"insert":"https://b.io","attributes":{"href":"https://other"}},{"insert":"`https://c.io`","attributes":{"code":true}}]}},)"
+              R"({"type":"code","data":{"delta":[{"insert":"https://e.io"}]}},{"type":"divider"}])");
+}
+
 TEST(LinkAddressBeforeCursor, LinksTheAddressJustTypedAndNothingElse)
 {
     struct Case {
