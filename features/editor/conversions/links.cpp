@@ -148,7 +148,8 @@ void appendLinked(const Json &entry, Json &ops)
         return;
     }
     const editor::DeltaOp &run = single.ops().front();
-    for (const editor::DeltaOp &piece : linkifyText(run.text).ops()) {
+    const editor::Delta pieces = linkifyText(run.text);
+    for (const editor::DeltaOp &piece : pieces.ops()) {
         Json attributes = run.attributes.is_object() ? run.attributes : Json::object();
         if (piece.attributes.is_object())
             attributes["href"] = piece.attributes["href"];
