@@ -1,24 +1,13 @@
 #include "tools/quellory-tool/document_commands.h"
 
-#include "features/editor/conversions/block_parsers.h"
+#include "features/editor/document/mention_markup.h"
+#include "features/editor/document/stored_document.h"
 #include "platform/editor/codecs/markdown_encoder.h"
 #include "platform/editor/node.h"
 #include "platform/json/json.h"
 
 namespace quellory {
 namespace {
-
-// The raw-HTML mark is for the loader only; a stored document never carries it.
-void dropHtmlBlockMarks(editor::Node &node)
-{
-    if (node.data().contains(kHtmlBlockKey)) {
-        Json data = node.data();
-        data.erase(kHtmlBlockKey);
-        node.setData(std::move(data));
-    }
-    for (const auto &child : node.children())
-        dropHtmlBlockMarks(*child);
-}
 
 int runConversion(const QStringList &args, QTextStream &out, QTextStream &err, const InputReader &readInput,
                   QString (*convert)(const QString &), const char *name)
@@ -40,14 +29,12 @@ int runConversion(const QStringList &args, QTextStream &out, QTextStream &err, c
 
 QString markdownToDocumentText(const QString &markdown)
 {
-    auto page = std::make_unique<editor::Node>(QStringLiteral("page"));
-    for (auto &block : editor::decodeMarkdown(markdown, markdownBlockParsers())) {
-        dropHtmlBlockMarks(*block);
-        page->appendChild(std::move(block));
-    }
-    if (page->childCount() == 0)
-        page->appendChild(editor::makeTextNode(QStringLiteral("paragraph")));
-    return dumpJsonString(editor::Document(std::move(page)).toJson());
+    // The loader's own reading of Markdown with mention markup, raw HTML and toggles.
+    const editor::Document document = documentFromMarkupText(markdown);
+    std::vector<Json> blocks;
+    for (const auto &block : document.root().children())
+        blocks.push_back(editor::nodeToJson(*block));
+    return dumpJsonString(pageDocument(std::move(blocks)));
 }
 
 QString documentToMarkdownText(const QString &stored)
@@ -56,7 +43,8 @@ QString documentToMarkdownText(const QString &stored)
     std::vector<const editor::Node *> blocks;
     for (const auto &block : document.root().children())
         blocks.push_back(block.get());
-    return editor::encodeMarkdown(blocks);
+    // Embeds come out as their mention markup, so the Markdown reads back to the same document.
+    return editor::encodeMarkdown(blocks, {}, [](const editor::Delta &delta) { return mentionAwareDeltaToMarkdown(delta); });
 }
 
 ToolCommand markdownToDocumentCommand(InputReader readInput)

@@ -11,7 +11,8 @@ namespace quellory {
 // The whole of standard input.
 using InputReader = std::function<QString()>;
 
-// The stored document of a Markdown text, as compact JSON, over the same decoder as pasted Markdown.
+// The stored document of a Markdown text with mention markup, as compact JSON, read as the loader reads
+// plain text (mentions become embeds, raw details blocks toggles).
 QString markdownToDocumentText(const QString &markdown);
 // The Markdown of a stored document; throws JsonParseError or editor::NodeFormatError for text that is
 // not one.

@@ -16,13 +16,6 @@ const QRegularExpression &controlCharacter()
     return pattern;
 }
 
-bool isAllowedScheme(const QString &scheme)
-{
-    static const QStringList allowed = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
-                                        QStringLiteral("tel")};
-    return allowed.contains(scheme.toLower());
-}
-
 QString trimLinkEnd(QString candidate)
 {
     static const QRegularExpression trailing(QStringLiteral("[.,;:!?'\"*_~\\]]\\z"));
@@ -97,15 +90,7 @@ bool isSafeLinkTarget(const QString &target)
     if (trimmed.startsWith(u"//") || trimmed.startsWith(u'#'))
         return true;
     const QRegularExpressionMatch match = scheme.match(trimmed);
-    return !match.hasMatch() || isAllowedScheme(match.captured(1));
-}
-
-std::optional<QUrl> parseLinkUrl(const QString &text)
-{
-    const QUrl url(text.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || !isAllowedScheme(url.scheme()))
-        return std::nullopt;
-    return url;
+    return !match.hasMatch() || isOpenableLinkScheme(match.captured(1));
 }
 
 bool isAllowedImageUrl(const QString &address)

@@ -5,6 +5,7 @@
 // addresses may stay.
 
 #include "platform/editor/delta.h"
+#include "platform/http/url_safety.h" // parseLinkUrl
 
 #include <QString>
 #include <QUrl>
@@ -34,10 +35,8 @@ std::vector<FoundLink> findAutoLinks(const QString &text);
 editor::Delta linkifyText(const QString &text);
 
 // A link target that may stay in pasted content: relative targets, anchors, and the http, https, mailto
-// and tel schemes; nothing with a control character.
+// and tel schemes; nothing with a control character. Which addresses open is parseLinkUrl's.
 bool isSafeLinkTarget(const QString &target);
-// The address when the system will open it (http, https, mailto, tel); none otherwise.
-std::optional<QUrl> parseLinkUrl(const QString &text);
 // Whether an image address may stay in pasted or exported content: an attachment download path of the
 // service, or an http(s) address with a host.
 bool isAllowedImageUrl(const QString &address);

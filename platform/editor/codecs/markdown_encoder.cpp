@@ -36,6 +36,11 @@ std::optional<qint64> integerData(const Node &block, const char *key)
     return found->get<qint64>();
 }
 
+QString inlineOf(const Node &block, const MarkdownBlockContext &context)
+{
+    return context.inlineText ? context.inlineText(block.delta()) : markdownInline(block.delta());
+}
+
 QString listItem(const Node &block, const MarkdownBlockContext &context)
 {
     QString marker = QStringLiteral("- ");
@@ -46,7 +51,7 @@ QString listItem(const Node &block, const MarkdownBlockContext &context)
         const bool done = checked != block.data().end() && checked->is_boolean() && checked->get<bool>();
         marker = done ? QStringLiteral("- [x] ") : QStringLiteral("- [ ] ");
     }
-    QString out = marker + markdownInline(block.delta());
+    QString out = marker + inlineOf(block, context);
     const QString children = encodeMarkdownChildren(block, QString(block.type() == u"numbered_list" ? marker.size() : 2, u' '), context);
     if (!children.isEmpty())
         out += u'\n' + children;
@@ -79,9 +84,9 @@ QString standardBlock(const Node &block, const MarkdownBlockContext &context)
     QString out;
     if (type == u"heading") {
         const qint64 level = std::clamp<qint64>(integerData(block, "level").value_or(1), 1, 6);
-        out = QString(level, u'#') + u' ' + markdownInline(block.delta());
+        out = QString(level, u'#') + u' ' + inlineOf(block, context);
     } else if (type == u"quote") {
-        QStringList lines = markdownInline(block.delta()).split(u'\n');
+        QStringList lines = inlineOf(block, context).split(u'\n');
         for (QString &line : lines)
             line.prepend(QStringLiteral("> "));
         out = lines.join(u'\n');
@@ -95,7 +100,7 @@ QString standardBlock(const Node &block, const MarkdownBlockContext &context)
     } else if (type == u"table") {
         return table(block, context);
     } else if (block.hasDelta()) {
-        out = markdownInline(block.delta());
+        out = inlineOf(block, context);
     }
     const QString children = encodeMarkdownChildren(block, QString(), context);
     if (!children.isEmpty())
@@ -103,7 +108,8 @@ QString standardBlock(const Node &block, const MarkdownBlockContext &context)
     return out;
 }
 
-QString encodeBlocks(const std::vector<const Node *> &blocks, const MarkdownBlockEncoders &encoders)
+QString encodeBlocks(const std::vector<const Node *> &blocks, const MarkdownBlockEncoders &encoders,
+                     MarkdownInlineWriter inlineText)
 {
     QString out;
     const Node *previous = nullptr;
@@ -112,7 +118,7 @@ QString encodeBlocks(const std::vector<const Node *> &blocks, const MarkdownBloc
         const bool sameList = previous && isListType(block->type()) && previous->type() == block->type();
         if (block->type() == u"numbered_list")
             number = sameList ? number + 1 : int(integerData(*block, "number").value_or(1));
-        const MarkdownBlockContext context{number, &encoders};
+        const MarkdownBlockContext context{number, &encoders, inlineText};
         const auto encoder = std::find_if(encoders.begin(), encoders.end(),
                                           [&](const MarkdownBlockEncoder &e) { return e.type == block->type(); });
         const QString text = encoder != encoders.end() ? encoder->encode(*block, context) : standardBlock(*block, context);
@@ -161,12 +167,13 @@ QString encodeMarkdownChildren(const Node &block, const QString &indent, const M
     for (const auto &child : block.children())
         children.push_back(child.get());
     static const MarkdownBlockEncoders none;
-    return indented(encodeBlocks(children, context.encoders ? *context.encoders : none), indent);
+    return indented(encodeBlocks(children, context.encoders ? *context.encoders : none, context.inlineText), indent);
 }
 
-QString encodeMarkdown(const std::vector<const Node *> &blocks, const MarkdownBlockEncoders &first)
+QString encodeMarkdown(const std::vector<const Node *> &blocks, const MarkdownBlockEncoders &first,
+                       MarkdownInlineWriter inlineText)
 {
-    return encodeBlocks(blocks, first);
+    return encodeBlocks(blocks, first, inlineText);
 }
 
 } // namespace quellory::editor

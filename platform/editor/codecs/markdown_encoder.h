@@ -17,12 +17,15 @@ namespace quellory::editor {
 
 struct MarkdownBlockEncoder;
 using MarkdownBlockEncoders = std::vector<MarkdownBlockEncoder>;
+// Writes one block's text; the standard one is markdownInline.
+using MarkdownInlineWriter = QString (*)(const Delta &delta);
 
 // Where a block stands: `number` is its number in a run of numbered items (1 for the first unless the
 // run's first item says otherwise).
 struct MarkdownBlockContext {
     int number = 1;
     const MarkdownBlockEncoders *encoders = nullptr; // the whole list, for nested blocks
+    MarkdownInlineWriter inlineText = nullptr;       // null: markdownInline
 };
 
 struct MarkdownBlockEncoder {
@@ -33,7 +36,8 @@ struct MarkdownBlockEncoder {
 QString markdownInline(const Delta &delta);
 
 // The Markdown of a block list, and of one block's children indented by `indent`.
-QString encodeMarkdown(const std::vector<const Node *> &blocks, const MarkdownBlockEncoders &first = {});
+QString encodeMarkdown(const std::vector<const Node *> &blocks, const MarkdownBlockEncoders &first = {},
+                       MarkdownInlineWriter inlineText = nullptr);
 QString encodeMarkdownChildren(const Node &block, const QString &indent, const MarkdownBlockContext &context);
 
 } // namespace quellory::editor

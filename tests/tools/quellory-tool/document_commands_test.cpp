@@ -41,6 +41,13 @@ TEST(DocumentCommands, MarkdownBecomesAStoredDocumentAndBack)
     EXPECT_EQ(back.out.toStdString(), "# Plan\n\n- one\n  - two\n\n```sql\nselect 1;\n```\n\n<div>raw</div>\n");
 }
 
+TEST(DocumentCommands, MentionMarkupBecomesEmbedsAndComesBack)
+{
+    const QString document = markdownToDocumentText(QStringLiteral("Ask [@Ann](person:p1) about **it**"));
+    EXPECT_TRUE(document.contains(uR"("mention":{"type":"person","id":"p1","name":"Ann","triggerType":"at"})")) << document.toStdString();
+    EXPECT_EQ(documentToMarkdownText(document), u"Ask [@Ann](person:p1) about **it**");
+}
+
 TEST(DocumentCommands, EmptyInputAndBadDocuments)
 {
     EXPECT_EQ(markdownToDocumentText(QString()),
