@@ -14,6 +14,7 @@
 #include "app/search/recent_searches.h"
 #include "app/window_surfaces.h"
 #include "core/time/date_labels.h"
+#include "features/tasks/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/router/router.h"
@@ -43,7 +44,7 @@ QuickFindRowContext searchRowContext()
     QuickFindRowContext rowContext;
     rowContext.today = QDate::currentDate();
     rowContext.formatDueLabel = &formatDueLabel;
-    rowContext.plainTextFromMentionMarkup = &plainTextFromMentionMarkup;
+    rowContext.plainTextFromMentionMarkup = &stripMentionMarkup;
     return rowContext;
 }
 

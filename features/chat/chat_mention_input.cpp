@@ -12,7 +12,7 @@ std::optional<ChatInputText> insertChosenMention(const ChatInputText &input, con
     const qsizetype length = input.text.size();
     const qsizetype start = std::clamp<qsizetype>(search.active->triggerPosition, 0, length);
     const qsizetype end = std::clamp<qsizetype>(input.selectionBase, start, length);
-    const QString name = plainTextFromMentionMarkup(chosen.matchedAlias.value_or(chosen.name));
+    const QString name = stripMentionMarkup(chosen.matchedAlias.value_or(chosen.name));
     const QString inserted = mentionTriggerText(name, TokenTrigger::at);
 
     ChatInputText next;

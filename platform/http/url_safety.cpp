@@ -1,6 +1,7 @@
 #include "platform/http/url_safety.h"
 
 #include <QHostAddress>
+#include <QStringList>
 
 namespace quellory {
 
@@ -41,6 +42,32 @@ bool isSameOrigin(const QUrl &a, const QUrl &b)
 QString linkForLog(const QUrl &link)
 {
     return link.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
+
+bool isOpenableLinkScheme(const QString &scheme)
+{
+    static const QStringList openable = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                         QStringLiteral("tel")};
+    return openable.contains(scheme.toLower());
+}
+
+std::optional<QUrl> parsedLinkUrl(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
+std::optional<QUrl> parseLinkUrl(const QString &text)
+{
+    std::optional<QUrl> url = parsedLinkUrl(text);
+    if (!url || !isOpenableLinkScheme(url->scheme()))
+        return std::nullopt;
+    return url;
 }
 
 } // namespace quellory

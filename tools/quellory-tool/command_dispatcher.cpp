@@ -1,6 +1,9 @@
 #include "tools/quellory-tool/command_dispatcher.h"
 
+#include "tools/quellory-tool/document_commands.h"
 #include "tools/quellory-tool/parse_title_command.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -108,6 +111,14 @@ void addStandardCommands(CommandDispatcher &dispatcher)
             return std::nullopt;
         return line;
     }));
+    const InputReader readStandardInput = [] {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(in.readAll());
+    };
+    dispatcher.add(markdownToDocumentCommand(readStandardInput));
+    dispatcher.add(documentToMarkdownCommand(readStandardInput));
 }
 
 } // namespace quellory

@@ -1,6 +1,7 @@
 #include "ui/controls/markdown_text.h"
 
 #include "core/types/small_helpers.h"
+#include "platform/markup/cmark_document.h"
 
 #include <QUrl>
 
@@ -12,25 +13,6 @@
 
 namespace quellory {
 namespace {
-
-struct ParserFree {
-    void operator()(cmark_parser *parser) const { cmark_parser_free(parser); }
-};
-struct NodeFree {
-    void operator()(cmark_node *node) const { cmark_node_free(node); }
-};
-struct IterFree {
-    void operator()(cmark_iter *iter) const { cmark_iter_free(iter); }
-};
-
-void attachExtensions(cmark_parser *parser)
-{
-    cmark_gfm_core_extensions_ensure_registered();
-    for (const char *name : {"table", "strikethrough", "autolink", "tasklist"}) {
-        if (cmark_syntax_extension *extension = cmark_find_syntax_extension(name))
-            cmark_parser_attach_syntax_extension(parser, extension);
-    }
-}
 
 QString escaped(const char *text)
 {
@@ -145,13 +127,10 @@ QString markdownToStyledText(const QString &markdown, const QString &strongColor
 {
     // The default options are the safe ones: raw HTML and script addresses are left out.
     const int options = CMARK_OPT_DEFAULT | CMARK_OPT_VALIDATE_UTF8;
-    std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(options));
-    attachExtensions(parser.get());
-    const QByteArray source = trimText(markdown).toUtf8();
-    cmark_parser_feed(parser.get(), source.constData(), size_t(source.size()));
-    std::unique_ptr<cmark_node, NodeFree> document(cmark_parser_finish(parser.get()));
+    const markup::CmarkDocument document =
+        markup::parseCmark(trimText(markdown).toUtf8(), options, {"table", "strikethrough", "autolink", "tasklist"});
     StyledWriter writer(strongColor);
-    std::unique_ptr<cmark_iter, IterFree> iter(cmark_iter_new(document.get()));
+    const markup::CmarkIterator iter(cmark_iter_new(document.get()));
     for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;)
         writer.node(cmark_iter_get_node(iter.get()), event == CMARK_EVENT_ENTER);
     return writer.result();

@@ -5,36 +5,11 @@
 
 #include <QDesktopServices>
 
-#include <array>
 #include <exception>
 
 namespace quellory {
 
 namespace {
-
-constexpr std::array kOpenableSchemes = {"http", "https", "mailto", "tel"};
-
-bool isOpenableScheme(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    for (const char *openable : kOpenableSchemes) {
-        if (scheme == QLatin1String(openable))
-            return true;
-    }
-    return false;
-}
-
-// The text trimmed and parsed, whatever its scheme; none when it does not parse.
-std::optional<QUrl> parsedUrl(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return std::nullopt;
-    return url;
-}
 
 class DesktopUrlLauncher final : public UrlLauncher {
 public:
@@ -55,14 +30,6 @@ std::shared_ptr<UrlLauncher> desktopUrlLauncher()
 
 const Provider<std::shared_ptr<UrlLauncher>> urlLauncherProvider(QStringLiteral("urlLauncherProvider"),
                                                                  [](Ref &) { return desktopUrlLauncher(); });
-
-std::optional<QUrl> parseLinkUrl(const QString &text)
-{
-    std::optional<QUrl> url = parsedUrl(text);
-    if (!url || !isOpenableScheme(*url))
-        return std::nullopt;
-    return url;
-}
 
 bool ExternalLink::launch(UrlLauncher &launcher, const QUrl &url)
 {
@@ -98,12 +65,12 @@ void ExternalLink::openAll(UrlLauncher &launcher, ToastController &toasts, const
 bool openExternalLink(ProviderContainer &providers, const QString &text, const std::optional<QString> &failureMessage)
 {
     ToastController &toasts = providers.notifier(toastControllerProvider);
-    const std::optional<QUrl> url = parsedUrl(text);
+    const std::optional<QUrl> url = parsedLinkUrl(text);
     if (!url) {
         showLinkError(toasts, failureMessage, couldNotOpenLinkMessage);
         return false;
     }
-    if (!isOpenableScheme(*url)) {
+    if (!isOpenableLinkScheme(url->scheme())) {
         showLinkError(toasts, std::nullopt, unsupportedLinkMessage);
         return false;
     }

@@ -5,6 +5,7 @@
 // are ever handed over: a file or custom-handler link in a note or a description would otherwise
 // run whatever program the desktop binds to it.
 
+#include "platform/http/url_safety.h"
 #include "platform/providers/providers.h"
 
 #include <QString>
@@ -33,10 +34,6 @@ std::shared_ptr<UrlLauncher> desktopUrlLauncher();
 
 // The window's opener; the desktop's unless a shell or a test lends another.
 extern const Provider<std::shared_ptr<UrlLauncher>> urlLauncherProvider;
-
-// The text trimmed and parsed, when it parses and its scheme (in lower case) is "http", "https",
-// "mailto" or "tel"; otherwise none. Never fails.
-std::optional<QUrl> parseLinkUrl(const QString &text);
 
 struct ExternalLink {
     // Hands `url` to the launcher. A throwing launcher logs "[ExternalLink] launch failed for "

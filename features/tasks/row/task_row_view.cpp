@@ -96,7 +96,7 @@ std::optional<TaskRowLocationChip> locationChipFor(const Task &task, const TaskR
 
 QString visibleTitleText(const QString &markup)
 {
-    return plainTextFromMentionMarkup(markup);
+    return stripMentionMarkup(markup);
 }
 
 QString rowDueText(const Task &task, const TaskRowListContext *context, bool completionShown)

@@ -231,6 +231,8 @@ std::optional<TitleTokenSpan> remapTokenSpan(const CleanedTitle &cleaned, const 
 
 std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup)
 {
+    if (!markup.contains(QLatin1String("](")))
+        return {};
     // The label is the shortest text up to "](" (wiki-links: "]]]("), so labels may hold brackets.
     static const QRegularExpression pattern(QStringLiteral(
         R"(\[(?:\[\[(?<wiki>.*?)\]\]|#(?<hash>.*?)|@(?<at>.*?))\]\((?<kind>[^():\s]+):(?<id>[^()\s]+)\))"));
@@ -257,7 +259,19 @@ std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup)
     return found;
 }
 
-QString stripMarkdownToPlainText(const QString &text)
+QString stripMentionMarkup(const QString &markup)
+{
+    return replaceMentionMarkup(
+        markup, [](const TitleTokenSpan &token) { return visibleText(token); }, [](const QString &plain) { return plain; });
+}
+
+QString plainTextFromMentionMarkup(const QString &markup)
+{
+    return replaceMentionMarkup(
+        markup, [](const TitleTokenSpan &token) { return atLabel(token.label); }, [](const QString &plain) { return plain; });
+}
+
+QString stripMarkdown(const QString &text)
 {
     using Option = QRegularExpression::PatternOption;
     struct Rule {
@@ -265,19 +279,22 @@ QString stripMarkdownToPlainText(const QString &text)
         QString replacement;
     };
     static const std::vector<Rule> rules = {
-        {QRegularExpression(QStringLiteral(R"(!\[([^\]]*)\]\([^)]*\))")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"(\[([^\]]*)\]\([^)]*\))")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(!\[([^\]]*)\]\([^)]+\))")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(\[([^\]]+)\]\([^)]+\))")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(\*\*(.+?)\*\*)")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(__(.+?)__)")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(~~(.+?)~~)")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral("`([^`]+)`")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"((?<!\*)\*(?!\*)(.+?)(?<!\*)\*(?!\*))")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"((?<!_)_(?!_)(.+?)(?<!_)_(?!_))")), QStringLiteral("\\1")},
         {QRegularExpression(QStringLiteral(R"(^#{1,6}\s+)"), Option::MultilineOption), QString()},
         {QRegularExpression(QStringLiteral(R"(^>\s?)"), Option::MultilineOption), QString()},
-        {QRegularExpression(QStringLiteral(R"(^[ \t]*[-*+]\s+)"), Option::MultilineOption), QString()},
-        {QRegularExpression(QStringLiteral(R"(^[ \t]*\d+\.\s+)"), Option::MultilineOption), QString()},
-        {QRegularExpression(QStringLiteral(R"((\*\*|__)(.+?)\1)")), QStringLiteral("\\2")},
-        {QRegularExpression(QStringLiteral(R"((?<![\w*])\*(?!\s)(.+?)\*)")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"((?<!\w)_(?!\s)(.+?)_(?!\w))")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"(~~(.+?)~~)")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral("`{3}[^\\n]*\\n?")), QString()},
-        {QRegularExpression(QStringLiteral("`([^`]*)`")), QStringLiteral("\\1")},
-        {QRegularExpression(QStringLiteral(R"(\\(?=\n|$))")), QString()},
+        {QRegularExpression(QStringLiteral(R"((?<!\\)\\(?=\n))")), QString()},
+    };
+    // List markers keep the item's indentation as spaces.
+    static const std::vector<QRegularExpression> markers = {
+        QRegularExpression(QStringLiteral(R"(^[\s]*[-*+]\s+)"), Option::MultilineOption),
+        QRegularExpression(QStringLiteral(R"(^[\s]*\d+\.\s+)"), Option::MultilineOption),
     };
     // Every rule needs one of these characters; most titles hold none and skip the passes.
     static const QString marks = QStringLiteral("[#>-*+_~`\\.");
@@ -286,20 +303,33 @@ QString stripMarkdownToPlainText(const QString &text)
     QString out = text;
     for (const Rule &rule : rules)
         out.replace(rule.pattern, rule.replacement);
+    for (const QRegularExpression &marker : markers) {
+        QString replaced;
+        qsizetype cursor = 0;
+        for (auto it = marker.globalMatch(out); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const QString found = match.captured();
+            const qsizetype indent = std::find_if(found.cbegin(), found.cend(), [](QChar c) { return !c.isSpace(); }) - found.cbegin();
+            replaced += QStringView(out).mid(cursor, match.capturedStart() - cursor);
+            replaced += QString(indent, u' ');
+            cursor = match.capturedEnd();
+        }
+        replaced += QStringView(out).mid(cursor);
+        out = replaced;
+    }
     return out;
 }
 
-QString plainTextFromMentionMarkup(const QString &markup)
+QString atLabel(const QString &label)
 {
-    return replaceMentionMarkup(
-        markup, [](const TitleTokenSpan &token) { return visibleText(token); }, [](const QString &plain) { return plain; });
+    return QLatin1Char('@') + label;
 }
 
 QString mentionTokensToPlainText(const QString &markup)
 {
     return replaceMentionMarkup(
-        markup, [](const TitleTokenSpan &token) { return QLatin1Char('@') + token.label; },
-        [](const QString &plain) { return stripMarkdownToPlainText(plain); });
+        markup, [](const TitleTokenSpan &token) { return atLabel(token.label); },
+        [](const QString &plain) { return stripMarkdown(plain); });
 }
 
 } // namespace quellory

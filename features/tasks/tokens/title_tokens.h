@@ -91,6 +91,13 @@ struct MentionMarkupToken {
 // The markup tokens of `markup` in order.
 std::vector<MentionMarkupToken> mentionMarkupTokens(const QString &markup);
 
+// The display form of markup: each token as the editor shows its trigger ("[[" label "]]",
+// "#" label, "@" label); the text around tokens is kept as it is.
+QString stripMentionMarkup(const QString &markup);
+// The short form of lists, notifications and search: every token as "@" label, whatever its
+// trigger; the text around tokens is kept as it is.
+QString plainTextFromMentionMarkup(const QString &markup);
+
 // Splits `markup` into tokens and plain runs, maps each through its callback and joins the results.
 template <typename TokenFn, typename PlainFn>
 QString replaceMentionMarkup(const QString &markup, TokenFn onToken, PlainFn onPlain)
@@ -108,13 +115,13 @@ QString replaceMentionMarkup(const QString &markup, TokenFn onToken, PlainFn onP
     return out;
 }
 
-// Markdown marks removed from a plain run: images, links, emphasis and code marks, heading, quote, list
-// marks and hard-break backslashes.
-QString stripMarkdownToPlainText(const QString &text);
+// Markdown marks removed from a plain run: images and links (their texts stay), strong, struck, code and
+// emphasis marks, heading and quote marks, hard-break backslashes, and list markers (their indentation
+// stays as spaces). Emphasis does not cross lines.
+QString stripMarkdown(const QString &text);
 
-// The visible text of a name with mention markup: every token becomes its visible text ("@" label,
-// "#" label or "[[" label "]]"), plain runs stay.
-QString plainTextFromMentionMarkup(const QString &markup);
+// The plain-text form of a mention: "@" followed by the label.
+QString atLabel(const QString &label);
 
 // Plain text for display and notifications: every token becomes "@" + label, plain runs lose Markdown.
 QString mentionTokensToPlainText(const QString &markup);

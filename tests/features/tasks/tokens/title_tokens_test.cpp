@@ -316,7 +316,8 @@ TEST(TitleTokens, MarkupBecomesPlainText)
         {QStringLiteral("- item"), QStringLiteral("item")},
         {QStringLiteral("2. step"), QStringLiteral("step")},
         {QStringLiteral("> quoted"), QStringLiteral("quoted")},
-        {QStringLiteral("snake_case_name stays"), QStringLiteral("snake_case_name stays")},
+        // Single underscores pair up as emphasis wherever they stand, identifiers included.
+        {QStringLiteral("snake_case_name"), QStringLiteral("snakecasename")},
         {QStringLiteral("[#a]b](tag:t2) done"), QStringLiteral("@a]b done")},
         {QStringLiteral("Plain [not a token] (x)"), QStringLiteral("Plain [not a token] (x)")},
     };
@@ -326,10 +327,38 @@ TEST(TitleTokens, MarkupBecomesPlainText)
 
 TEST(TitleTokens, AVisibleNameKeepsEverythingButTheTokensMarkup)
 {
-    EXPECT_EQ(plainTextFromMentionMarkup(QStringLiteral("**Call** [@Ann](person:p1) re [#a]b](tag:t2) `x`")),
+    EXPECT_EQ(stripMentionMarkup(QStringLiteral("**Call** [@Ann](person:p1) re [#a]b](tag:t2) `x`")),
               QStringLiteral("**Call** @Ann re #a]b `x`"));
-    EXPECT_EQ(plainTextFromMentionMarkup(QStringLiteral("Plain [not a token] (x)")),
+    EXPECT_EQ(stripMentionMarkup(QStringLiteral("Plain [not a token] (x)")),
               QStringLiteral("Plain [not a token] (x)"));
+}
+
+TEST(TitleTokens, StripMarkdownKeepsTextsAndIndentation)
+{
+    struct Case {
+        const char *markdown;
+        const char *plain;
+    };
+    const Case cases[] = {
+        {"## Title", "Title"},
+        {"#NoSpace", "#NoSpace"},
+        {"> quoted\n>tight", "quoted\ntight"},
+        {"**b** __u__ *i* _e_ ~~s~~ `c`", "b u i e s c"},
+        {"[text](https://x.y) and ![alt](a.png) and ![](b.png).", "text and alt and ."},
+        {"[](https://x.y)", "[](https://x.y)"},
+        {"a *b\nc* d", "a *b\nc* d"},
+        {"a ** b", "a ** b"},
+        {"  - nested\n* top", "  nested\ntop"},
+        {"\t+ tabbed", " tabbed"},
+        {"10. ten\n   2. two", "ten\n   two"},
+        {"para\n\n- item", "para\n item"},
+        {"line\\\nnext", "line\nnext"},
+        {"two\\\\\nnext", "two\\\\\nnext"},
+        {"`` empty", "`` empty"},
+        {"3.5 stays", "3.5 stays"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(stripMarkdown(QString::fromUtf8(c.markdown)), QString::fromUtf8(c.plain)) << c.markdown;
 }
 
 } // namespace

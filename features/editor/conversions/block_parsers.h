@@ -1,0 +1,34 @@
+#pragma once
+
+// The application's parsers in front of the engine's decoders: the custom elements of pasted HTML
+// ("hr" and the "quellory-…" elements the clean-up makes) and, for Markdown, raw HTML blocks, code
+// blocks with their language and block quotes.
+
+#include "platform/editor/codecs/html_decoder.h"
+#include "platform/editor/codecs/markdown_decoder.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quellory {
+
+// {"type": "code", "data": {"delta": ops or [], "language": language when given}}.
+std::unique_ptr<editor::Node> codeBlock(const std::optional<QString> &language, const std::optional<editor::Delta> &delta);
+
+const editor::HtmlElementParsers &pastedElementParsers();
+
+editor::Blocks rawHtmlBlockParser(const markup::Node &node);
+editor::Blocks fencedCodeParser(const markup::Node &node);
+editor::Blocks blockQuoteParser(const markup::Node &node);
+// The leaves of a block quote's content: elements holding block elements are replaced by their children.
+std::vector<markup::NodePtr> flattenQuoteChildren(const std::vector<markup::NodePtr> &nodes);
+bool isMarkdownBlockElement(const markup::Node &node);
+
+// The three parsers above, then the engine's own.
+const editor::MarkdownBlockParsers &markdownBlockParsers();
+
+// The data key that marks a paragraph read from a raw HTML block.
+inline constexpr const char *kHtmlBlockKey = "quellory.htmlBlock";
+
+} // namespace quellory

@@ -1,0 +1,436 @@
+#include "features/editor/document/mention_markup.h"
+
+#include "features/editor/conversions/block_parsers.h"
+#include "features/editor/document/stored_document.h"
+#include "platform/editor/codecs/markdown_decoder.h"
+#include "platform/editor/node.h"
+
+#include <QRegularExpression>
+
+#include <map>
+
+namespace quellory {
+
+using editor::Delta;
+using editor::Node;
+
+namespace {
+
+constexpr char16_t kOpen = u'\uE000';
+constexpr char16_t kClose = u'\uE001';
+constexpr int kMaxToggleDepth = 32;
+
+// The placeholders hold a token's index. A placeholder-shaped sequence that was already in the text
+// has its U+E000 written as a placeholder of its own ("o"), so nothing the user wrote is ever read
+// as a token; lone private-use characters cannot be mistaken and pass through as they are.
+QString placeholder(const QString &body)
+{
+    return QChar(kOpen) + body + QChar(kClose);
+}
+
+const QRegularExpression &placeholderPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("\uE000(\\d+|o)\uE001"));
+    return pattern;
+}
+
+QString maskedText(const QString &text, const std::vector<MentionMarkupToken> &tokens)
+{
+    static const QRegularExpression literal(QStringLiteral("\uE000(?=\\d+\uE001)"));
+    const auto escaped = [](QString plain) { return plain.replace(literal, placeholder(QStringLiteral("o"))); };
+    QString masked;
+    qsizetype cursor = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const TitleTokenSpan &token = tokens[i].token;
+        masked += escaped(text.mid(cursor, token.start - cursor));
+        masked += placeholder(QString::number(i));
+        cursor = token.end;
+    }
+    masked += escaped(text.mid(cursor));
+    return masked;
+}
+
+QString restoredLiterals(QString text)
+{
+    // Addresses come out of the Markdown reader percent-encoded.
+    text.replace(QLatin1String("%EE%80%80o%EE%80%81"), QLatin1String("%EE%80%80"));
+    return text.replace(placeholder(QStringLiteral("o")), QString(QChar(kOpen)));
+}
+
+// Data strings (image addresses, labels) get the user's own private-use characters back.
+bool restoreLiteralsInJson(Json &value)
+{
+    bool changed = false;
+    if (value.is_string()) {
+        const QString text = jsonString(value);
+        const QString restored = restoredLiterals(text);
+        if (restored != text) {
+            value = toJson(restored);
+            changed = true;
+        }
+    } else if (value.is_structured()) {
+        for (auto &item : value)
+            changed = restoreLiteralsInJson(item) || changed;
+    }
+    return changed;
+}
+
+void restoreLiteralsInData(Node &node)
+{
+    Json data = node.data();
+    bool changed = false;
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        if (it.key() != "delta")
+            changed = restoreLiteralsInJson(it.value()) || changed;
+    }
+    if (changed)
+        node.setData(std::move(data));
+    for (const auto &child : node.children())
+        restoreLiteralsInData(*child);
+}
+
+Json entityMention(const QString &kind, const QString &id, const QString &name, const QString &trigger)
+{
+    Json mention = Json::object();
+    mention["type"] = toJson(kind);
+    mention["id"] = toJson(id);
+    mention["name"] = toJson(name);
+    mention["triggerType"] = toJson(trigger);
+    return mention;
+}
+
+// --- Disclosure elements in raw HTML.
+
+struct ToggleToken {
+    enum class Kind { Text, Open, Close };
+    Kind kind = Kind::Text;
+    QString text; // the text piece, or the summary
+    bool open = false;
+};
+
+struct ToggleScan {
+    std::vector<ToggleToken> tokens;
+    bool emitted = false;
+};
+
+ToggleScan scanHtmlBlock(const QString &html, int depth, int &bareOpenings)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(<details(\s+open)?\s*>\s*<summary>(.*?)</summary>|<details\b[^>]*>|</details\s*>)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    ToggleScan scan;
+    QString buffer;
+    const auto flush = [&] {
+        const QString piece = buffer.trimmed();
+        if (!piece.isEmpty())
+            scan.tokens.push_back({ToggleToken::Kind::Text, piece, false});
+        buffer.clear();
+    };
+    qsizetype cursor = 0;
+    for (auto it = pattern.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        buffer += html.mid(cursor, match.capturedStart() - cursor);
+        cursor = match.capturedEnd();
+        const QString whole = match.captured();
+        if (match.capturedStart(2) >= 0 && depth < kMaxToggleDepth) {
+            flush();
+            scan.tokens.push_back({ToggleToken::Kind::Open, match.captured(2), match.capturedStart(1) >= 0});
+            scan.emitted = true;
+            ++depth;
+        } else if (whole.startsWith(QLatin1String("</"))) {
+            if (bareOpenings > 0) {
+                --bareOpenings;
+                buffer += whole;
+            } else if (depth > 0) {
+                flush();
+                scan.tokens.push_back({ToggleToken::Kind::Close, {}, false});
+                scan.emitted = true;
+                --depth;
+            } else {
+                buffer += whole;
+            }
+        } else {
+            ++bareOpenings;
+            buffer += whole;
+        }
+    }
+    if (scan.emitted) {
+        buffer += html.mid(cursor);
+        flush();
+    }
+    return scan;
+}
+
+QString decodedEntities(QString text)
+{
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text;
+}
+
+Delta summaryDelta(const QString &summary)
+{
+    const QString text = summary.trimmed();
+    if (text.isEmpty())
+        return {};
+    MarkdownBlocks decoded = markdownBlocks(text);
+    if (decoded.blocks.size() == 1 && decoded.blocks.front()->type() == BlockTypes::paragraph)
+        return decoded.blocks.front()->delta();
+    return Delta().insert(decodedEntities(text));
+}
+
+std::unique_ptr<Node> toggleBlock(const ToggleToken &opening)
+{
+    Json data = Json::object();
+    data["delta"] = summaryDelta(opening.text).toJson();
+    data["collapsed"] = !opening.open;
+    return std::make_unique<Node>(QString(BlockTypes::toggleList), std::move(data));
+}
+
+QString blockText(const Node &node)
+{
+    return node.delta().plainText();
+}
+
+// --- Markdown of one delta.
+
+QString styledMarkdown(const Json &attributes, const QString &text)
+{
+    const auto on = [&](const char *key) {
+        const auto it = attributes.find(key);
+        return it != attributes.end() && it->is_boolean() && it->get<bool>();
+    };
+    const bool bold = on("bold");
+    const bool italic = on("italic");
+    const auto href = attributes.find("href");
+    const bool link = href != attributes.end() && href->is_string();
+    const auto formula = attributes.find("formula");
+    const bool isFormula = formula != attributes.end() && formula->is_string() && !formula->get<std::string>().empty();
+
+    // Strikethrough, underline and code open in this order and close in the reverse one, inside
+    // the emphasis and around the link.
+    struct Marker {
+        const char *key;
+        const char *open;
+        const char *close;
+    };
+    static constexpr Marker kInner[] = {{"strikethrough", "~~", "~~"}, {"underline", "<u>", "</u>"}, {"code", "`", "`"}};
+    const QString emphasis = bold && italic ? QStringLiteral("***") : bold ? QStringLiteral("**") : italic ? QStringLiteral("_") : QString();
+    QString open = emphasis;
+    QString close;
+    for (const Marker &marker : kInner) {
+        if (on(marker.key)) {
+            open += QLatin1String(marker.open);
+            close.prepend(QLatin1String(marker.close));
+        }
+    }
+    if (link) {
+        open += QLatin1Char('[');
+        close.prepend(QStringLiteral("](") + jsonString(*href) + QLatin1Char(')'));
+    }
+    close += emphasis;
+    if (isFormula) {
+        open += QLatin1Char('$');
+        close += QLatin1Char('$');
+    }
+    return open + (isFormula ? jsonString(*formula) : text) + close;
+}
+
+QString objectString(const Json &object, const char *key, const QString &fallback)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? jsonString(*it) : fallback;
+}
+
+QString embedMarkdown(const Json &attributes)
+{
+    if (const auto mention = attributes.find("mention"); mention != attributes.end() && mention->is_object()) {
+        return QStringLiteral("[@") + objectString(*mention, "name", QStringLiteral("unknown")) + QStringLiteral("](")
+            + objectString(*mention, "type", QStringLiteral("person")) + QLatin1Char(':')
+            + objectString(*mention, "id", QString()) + QLatin1Char(')');
+    }
+    if (const auto tag = attributes.find("tag"); tag != attributes.end() && tag->is_object()) {
+        return QStringLiteral("[#") + objectString(*tag, "name", QStringLiteral("unknown")) + QStringLiteral("](tag:")
+            + objectString(*tag, "id", QString()) + QLatin1Char(')');
+    }
+    if (const auto priority = attributes.find("priority"); priority != attributes.end() && priority->is_object())
+        return QLatin1Char('!') + objectString(*priority, "priority", QStringLiteral("none"));
+    return {};
+}
+
+bool isEmbedAttributes(const Json &attributes)
+{
+    return attributes.is_object()
+        && ((attributes.contains("mention") && attributes["mention"].is_object())
+            || (attributes.contains("tag") && attributes["tag"].is_object())
+            || (attributes.contains("priority") && attributes["priority"].is_object()));
+}
+
+} // namespace
+
+Json mentionTokenAttributes(const TitleTokenSpan &token)
+{
+    Json attributes = Json::object();
+    if (token.trigger == TokenTrigger::hash) {
+        Json tag = Json::object();
+        tag["name"] = toJson(token.label);
+        tag["id"] = toJson(token.entityId);
+        attributes["tag"] = std::move(tag);
+    } else {
+        attributes["mention"] = entityMention(token.entityKind, token.entityId, token.label,
+                                              token.trigger == TokenTrigger::wikiLink ? QStringLiteral("wikiLink")
+                                                                                      : QStringLiteral("at"));
+    }
+    return attributes;
+}
+
+void htmlBlockNode(Node &block, std::unordered_set<const Node *> &htmlBlocks)
+{
+    const auto mark = block.data().find(kHtmlBlockKey);
+    if (mark != block.data().end()) {
+        const bool marked = mark->is_boolean() && mark->get<bool>();
+        if (marked) {
+            Json data = block.data();
+            data.erase(kHtmlBlockKey);
+            block.setData(std::move(data));
+            htmlBlocks.insert(&block);
+        }
+    }
+    for (const auto &child : block.children())
+        htmlBlockNode(*child, htmlBlocks);
+}
+
+MarkdownBlocks markdownBlocks(const QString &markdown)
+{
+    MarkdownBlocks result;
+    result.blocks = editor::decodeMarkdown(markdown, markdownBlockParsers());
+    for (const auto &block : result.blocks)
+        htmlBlockNode(*block, result.htmlBlocks);
+    return result;
+}
+
+std::vector<std::unique_ptr<Node>> toggleDetailsToBlocks(MarkdownBlocks input)
+{
+    std::vector<std::unique_ptr<Node>> output;
+    std::vector<std::unique_ptr<Node>> open; // the toggles being filled, innermost last
+    int bareOpenings = 0;
+    const auto add = [&](std::unique_ptr<Node> block) {
+        if (open.empty())
+            output.push_back(std::move(block));
+        else
+            open.back()->appendChild(std::move(block));
+    };
+    const auto closeInnermost = [&] {
+        auto toggle = std::move(open.back());
+        open.pop_back();
+        add(std::move(toggle));
+    };
+    for (auto &block : input.blocks) {
+        if (!input.htmlBlocks.count(block.get())) {
+            add(std::move(block));
+            continue;
+        }
+        const ToggleScan scan = scanHtmlBlock(blockText(*block), int(open.size()), bareOpenings);
+        if (!scan.emitted) {
+            add(std::move(block));
+            continue;
+        }
+        for (const auto &token : scan.tokens) {
+            switch (token.kind) {
+            case ToggleToken::Kind::Text:
+                for (auto &piece : markdownBlocks(token.text).blocks)
+                    add(std::move(piece));
+                break;
+            case ToggleToken::Kind::Open:
+                open.push_back(toggleBlock(token));
+                break;
+            case ToggleToken::Kind::Close:
+                if (!open.empty())
+                    closeInnermost();
+                break;
+            }
+        }
+    }
+    while (!open.empty())
+        closeInnermost();
+    return output;
+}
+
+void expandInlineTokenPlaceholders(Node &block, const std::vector<MentionMarkupToken> &tokens)
+{
+    for (const auto &child : block.children())
+        expandInlineTokenPlaceholders(*child, tokens);
+    if (!block.hasDelta())
+        return;
+    const Delta text = block.delta();
+    bool changed = false;
+    Delta expanded;
+    for (const auto &op : text.ops()) {
+        if (!op.isInsert() || !op.text.contains(QChar(kOpen))) {
+            expanded.push(op);
+            continue;
+        }
+        changed = true;
+        qsizetype cursor = 0;
+        for (auto it = placeholderPattern().globalMatch(op.text); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            QString before = op.text.mid(cursor, match.capturedStart() - cursor);
+            const QString body = match.captured(1);
+            cursor = match.capturedEnd();
+            if (body == QLatin1String("o")) {
+                expanded.insert(before + QChar(kOpen), op.attributes);
+                continue;
+            }
+            expanded.insert(before, op.attributes);
+            bool ok = false;
+            const qsizetype index = body.toLongLong(&ok);
+            if (!ok || index < 0 || index >= qsizetype(tokens.size()))
+                throw MarkupPlaceholderError("placeholder names no token");
+            expanded.insert(QString(QChar(editor::kEmbedCharacter)), mentionTokenAttributes(tokens[std::size_t(index)].token));
+        }
+        expanded.insert(op.text.mid(cursor), op.attributes);
+    }
+    if (changed)
+        block.setDelta(expanded);
+}
+
+editor::Document documentFromMarkupText(const QString &text)
+{
+    const std::vector<MentionMarkupToken> tokens = mentionMarkupTokens(text);
+    const QString masked = maskedText(text, tokens);
+    auto blocks = toggleDetailsToBlocks(markdownBlocks(masked));
+    auto page = std::make_unique<Node>(QString(BlockTypes::page));
+    for (auto &block : blocks) {
+        if (masked != text) {
+            expandInlineTokenPlaceholders(*block, tokens);
+            restoreLiteralsInData(*block);
+        }
+        page->appendChild(std::move(block));
+    }
+    return editor::Document(std::move(page));
+}
+
+QString mentionAwareDeltaToMarkdown(const Delta &delta)
+{
+    QString out;
+    for (const auto &op : delta.ops()) {
+        if (!op.isInsert())
+            continue;
+        if (op.attributes.is_null()) {
+            out += op.text;
+            continue;
+        }
+        if (isEmbedAttributes(op.attributes)) {
+            // Every U+FFFC of a merged embed run is an embed of its own.
+            const QString one = embedMarkdown(op.attributes);
+            for (QChar c : op.text)
+                out += c == QChar(editor::kEmbedCharacter) ? one : QString(c);
+            continue;
+        }
+        out += styledMarkdown(op.attributes, op.text);
+    }
+    return out;
+}
+
+} // namespace quellory

@@ -1,0 +1,59 @@
+#pragma once
+
+// Plain text with mention markup ("[@Ann](person:p1)", "[#work](tag:t1)", "[[[Plan]]](note:n1)")
+// and Markdown, toggles and raw HTML details blocks, turned into a stored document with real
+// embeds; and a delta written back as Markdown with the same markup. Finding and rewriting the
+// tokens lives with the title tokens (features/tasks/tokens/title_tokens.h).
+
+#include "features/tasks/tokens/title_tokens.h"
+#include "platform/json/json.h"
+
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+#include <unordered_set>
+#include <vector>
+
+namespace quellory {
+
+namespace editor {
+class Delta;
+class Document;
+class Node;
+} // namespace editor
+
+// A placeholder whose index names no token of the text.
+class MarkupPlaceholderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The embed attributes of a token: {"tag": {"name", "id"}} for a hash token, otherwise
+// {"mention": {"type", "id", "name", "triggerType": "at" or "wikiLink"}}.
+Json mentionTokenAttributes(const TitleTokenSpan &token);
+
+// Top-level blocks read from Markdown, with the blocks that held raw HTML remembered apart (their
+// stored mark taken off), for the details scan.
+struct MarkdownBlocks {
+    std::vector<std::unique_ptr<editor::Node>> blocks;
+    std::unordered_set<const editor::Node *> htmlBlocks;
+};
+MarkdownBlocks markdownBlocks(const QString &markdown);
+// Takes the raw-HTML mark off a block and its children, recording the marked ones.
+void htmlBlockNode(editor::Node &block, std::unordered_set<const editor::Node *> &htmlBlocks);
+// Disclosure elements in raw HTML blocks become "toggle_list" blocks holding what stood between
+// the summary and the closing tag (at most 32 deep; deeper ones stay text).
+std::vector<std::unique_ptr<editor::Node>> toggleDetailsToBlocks(MarkdownBlocks input);
+// Placeholders in the block's text (and its children's) replaced by the tokens' embeds, in place.
+void expandInlineTokenPlaceholders(editor::Node &block, const std::vector<MentionMarkupToken> &tokens);
+
+// The whole pipeline: tokens masked, Markdown read, toggles made, embeds put back. Lets a failure of
+// the Markdown reader reach the caller. The page may come out without blocks.
+editor::Document documentFromMarkupText(const QString &text);
+
+// One block's text as Markdown: embeds as at-form markup (tags as "[#name](tag:id)", priorities as
+// "!" value), styled runs with their Markdown markers.
+QString mentionAwareDeltaToMarkdown(const editor::Delta &delta);
+
+} // namespace quellory

@@ -1,0 +1,234 @@
+#include "features/editor/document/plain_text.h"
+
+#include "core/model/tasks_notes.h"
+#include "core/types/graphemes.h"
+#include "core/types/small_helpers.h"
+#include "features/editor/document/stored_document.h"
+#include "platform/editor/node.h"
+
+#include <QRegularExpression>
+
+namespace quellory {
+
+namespace {
+
+constexpr qsizetype kPreviewLength = 200;
+
+// The member when present; throws when it is there with another kind than `expected`.
+const Json *member(const Json &object, std::string_view key, Json::value_t expected)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return nullptr;
+    if (it->type() != expected)
+        throw DocumentShapeError("unexpected kind of \"" + std::string(key) + "\"");
+    return &*it;
+}
+
+QString stringMember(const Json &object, std::string_view key, const QString &fallback = {})
+{
+    const Json *value = member(object, key, Json::value_t::string);
+    return value ? jsonString(*value) : fallback;
+}
+
+// A lenient read for keys the format does not pin down (a tag's name, a priority's value).
+QString looseString(const Json *object, std::string_view key)
+{
+    if (!object || !object->is_object())
+        return {};
+    const auto it = object->find(key);
+    return it != object->end() && it->is_string() ? jsonString(*it) : QString();
+}
+
+QString embedText(const Json &attributes, const QString &insert)
+{
+    if (const Json *mention = member(attributes, "mention", Json::value_t::object)) {
+        const QString trigger = stringMember(*mention, "triggerType");
+        const QString name = stringMember(*mention, "name");
+        if (trigger == QLatin1String("hash"))
+            return QLatin1Char('#') + name;
+        if (trigger == QLatin1String("wikiLink"))
+            return name;
+        return QLatin1Char('@') + name;
+    }
+    if (attributes.contains("tag"))
+        return QLatin1Char('#') + looseString(&attributes["tag"], "name");
+    if (attributes.contains("priority"))
+        return QLatin1Char('!') + looseString(&attributes["priority"], "priority");
+    return insert;
+}
+
+void appendDeltaText(const Json &delta, QString &buffer)
+{
+    for (const auto &op : delta) {
+        for (const Json &piece : expandEmbedOp(op)) {
+            if (!piece.is_object())
+                continue;
+            const auto insert = piece.find("insert");
+            if (insert == piece.end() || !insert->is_string())
+                continue;
+            const Json *attributes = member(piece, "attributes", Json::value_t::object);
+            buffer += attributes ? embedText(*attributes, jsonString(*insert)) : jsonString(*insert);
+        }
+    }
+}
+
+// Child blocks of a node, or nullptr when it has none.
+const Json *childrenOf(const Json &node)
+{
+    return member(node, "children", Json::value_t::array);
+}
+
+QString cleanedMarkdown(const QString &content)
+{
+    using Option = QRegularExpression::PatternOption;
+    struct Rule {
+        QRegularExpression pattern;
+        QString replacement;
+    };
+    static const Rule rules[] = {
+        {QRegularExpression(QStringLiteral(R"(^#{1,6}\s+)"), Option::MultilineOption), QString()},
+        {QRegularExpression(QStringLiteral(R"(\*\*(.+?)\*\*)")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(\*(.+?)\*)")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(~~(.+?)~~)")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(`(.+?)`)")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(^\s*[-*+]\s+)"), Option::MultilineOption), QString()},
+        {QRegularExpression(QStringLiteral(R"(^\s*\d+\.\s+)"), Option::MultilineOption), QString()},
+        {QRegularExpression(QStringLiteral(R"(^\s*>\s+)"), Option::MultilineOption), QString()},
+        {QRegularExpression(QStringLiteral(R"(\[([^\]]+)\]\([^)]+\))")), QStringLiteral("\\1")},
+        {QRegularExpression(QStringLiteral(R"(^---+$)"), Option::MultilineOption), QString()},
+        {QRegularExpression(QStringLiteral(R"(^\|.*\|$)"), Option::MultilineOption), QString()},
+        {QRegularExpression(QStringLiteral(R"(\n{3,})")), QStringLiteral("\n\n")},
+    };
+    QString text = content;
+    for (const auto &rule : rules)
+        text.replace(rule.pattern, rule.replacement);
+    return trimText(text);
+}
+
+} // namespace
+
+void appendBlockPlainText(const Json &block, QString &buffer, bool isLast)
+{
+    const QString type = stringMember(block, "type");
+    static const Json kNoData = Json::object();
+    const Json *dataValue = member(block, "data", Json::value_t::object);
+    const Json &data = dataValue ? *dataValue : kNoData;
+    const QLatin1String lineEnd("\n");
+
+    if (type == BlockTypes::divider || type == BlockTypes::task) {
+        buffer += type == BlockTypes::divider ? QStringLiteral("---") : stringMember(data, "title");
+        if (!isLast)
+            buffer += lineEnd;
+        return;
+    }
+    if (type == BlockTypes::code) {
+        const QString label = stringMember(data, "label");
+        if (!label.isEmpty())
+            buffer += label + lineEnd;
+    }
+    if (type == BlockTypes::itemCard)
+        buffer += stringMember(data, "label", QStringLiteral("Label")) + QStringLiteral(": ");
+
+    const Json *children = childrenOf(block);
+    const bool hasChildren = children && !children->empty();
+    if (const Json *delta = member(data, "delta", Json::value_t::array)) {
+        appendDeltaText(*delta, buffer);
+        if (!isLast || hasChildren)
+            buffer += lineEnd;
+    }
+    if (!hasChildren)
+        return;
+    for (std::size_t i = 0; i < children->size(); ++i) {
+        const Json &child = (*children)[i];
+        if (child.is_object())
+            appendBlockPlainText(child, buffer, isLast && i + 1 == children->size());
+    }
+}
+
+QString plainTextOfDocumentJson(const Json &documentObject)
+{
+    if (!documentObject.is_object())
+        throw DocumentShapeError("stored document is not an object");
+    const Json *page = member(documentObject, "document", Json::value_t::object);
+    const Json *children = page ? childrenOf(*page) : nullptr;
+    if (!children || children->empty())
+        return {};
+    QString buffer;
+    for (std::size_t i = 0; i < children->size(); ++i) {
+        const Json &child = (*children)[i];
+        if (child.is_object())
+            appendBlockPlainText(child, buffer, i + 1 == children->size());
+    }
+    return buffer;
+}
+
+QString documentPlainText(const editor::Document &document)
+{
+    return plainTextOfDocumentJson(editorDocumentJson(document));
+}
+
+Json withoutTitleBlock(const Json &documentObject, const QString &title)
+{
+    try {
+        const Json *children = storedPageChildren(documentObject);
+        if (!children || children->size() < 2 || !(*children)[0].is_object())
+            return documentObject;
+        const QString first = plainTextOfDocumentJson(pageDocument({(*children)[0]}));
+        if (trimText(first) != trimText(title))
+            return documentObject;
+        Json shortened = documentObject;
+        Json *rest = storedPageChildren(shortened);
+        rest->erase(rest->begin());
+        return shortened;
+    } catch (const std::exception &) {
+        return documentObject;
+    }
+}
+
+NoteBody noteBodyFromEditorDocument(const Json &documentObject, const QString &title)
+{
+    const Json body = withoutTitleBlock(documentObject, title);
+    return {trimText(plainTextOfDocumentJson(body)), dumpJsonString(body)};
+}
+
+Json updateNoteRequestJson(const UpdateNoteRequest &request)
+{
+    Json body = Json::object();
+    if (request.title)
+        body["title"] = toJson(*request.title);
+    if (request.contentDelta)
+        body["content_delta"] = toJson(*request.contentDelta);
+    if (request.areaId)
+        body["area_id"] = toJson(*request.areaId);
+    else if (request.clearAreaId.value_or(false))
+        body["area_id"] = nullptr;
+    if (request.projectId)
+        body["project_id"] = toJson(*request.projectId);
+    if (request.isMeetingNote)
+        body["is_meeting_note"] = *request.isMeetingNote;
+    if (request.expectedVersion)
+        body["expected_version"] = *request.expectedVersion;
+    return body;
+}
+
+QString notePreviewText(const Note &note)
+{
+    if (note.contentDelta && !note.contentDelta->isEmpty()) {
+        try {
+            const Json decoded = parseJson(*note.contentDelta);
+            if (decoded.is_object()) {
+                const QString text = plainTextOfDocumentJson(decoded);
+                if (!text.isEmpty())
+                    return cutToGraphemes(text, kPreviewLength);
+            }
+        } catch (const std::exception &) {
+            // An unreadable body previews from the plain content.
+        }
+    }
+    if (!note.content || note.content->isEmpty())
+        return {};
+    return cutToGraphemes(cleanedMarkdown(*note.content), kPreviewLength);
+}
+
+} // namespace quellory

@@ -1,0 +1,351 @@
+#include "platform/editor/codecs/markdown_decoder.h"
+
+#include "platform/editor/codecs/html_decoder.h"
+#include "platform/log/log.h"
+#include "platform/markup/markdown_tree.h"
+
+#include <QRegularExpression>
+
+namespace quellory::editor {
+namespace {
+
+using markup::NodePtr;
+using TreeNode = markup::Node;
+
+Blocks single(std::unique_ptr<Node> block)
+{
+    Blocks out;
+    out.push_back(std::move(block));
+    return out;
+}
+
+void readInline(const TreeNode &node, const Json &attributes, Delta &delta)
+{
+    if (node.isText()) {
+        delta.insert(node.data(), attributes);
+        return;
+    }
+    if (!node.isElement())
+        return;
+    Json inner = attributes.is_object() ? attributes : Json::object();
+    const QString &tag = node.localName();
+    if (tag == u"strong")
+        inner["bold"] = true;
+    else if (tag == u"em")
+        inner["italic"] = true;
+    else if (tag == u"code")
+        inner["code"] = true;
+    else if (tag == u"del")
+        inner["strikethrough"] = true;
+    else if (tag == u"u")
+        inner["underline"] = true;
+    else if (tag == u"a")
+        inner["href"] = toJson(node.attribute(u"href").value_or(QString()));
+    else if (tag == u"formula")
+        inner["formula"] = toJson(node.attribute(u"formula").value_or(QString()));
+    else {
+        for (const markup::Node::Attribute &attribute : node.attributes()) {
+            try {
+                inner[attribute.name.toStdString()] = parseJson(attribute.value);
+            } catch (const JsonParseError &) {
+                // Not JSON: the attribute opens nothing.
+            }
+        }
+    }
+    for (const NodePtr &child : node.children())
+        readInline(*child, inner, delta);
+}
+
+bool isListElement(const TreeNode &node)
+{
+    return node.is(u"ul") || node.is(u"ol");
+}
+
+// Paragraphs: one per run of children between hard breaks.
+Blocks paragraphParser(const TreeNode &node, const MarkdownBlockParsers &)
+{
+    Blocks out;
+    if (!node.is(u"p"))
+        return out;
+    const auto &children = node.children();
+    if (children.size() == 1 && children.front()->is(u"img"))
+        return out;
+    if (children.empty())
+        return single(makeTextNode(QStringLiteral("paragraph")));
+    std::vector<NodePtr> group;
+    const auto flush = [&] {
+        if (!group.empty())
+            out.push_back(makeTextNode(QStringLiteral("paragraph"), markdownInlineDelta(group)));
+        group.clear();
+    };
+    for (const NodePtr &child : children) {
+        if (child->is(u"br"))
+            flush();
+        else
+            group.push_back(child);
+    }
+    flush();
+    return out;
+}
+
+Blocks headingParser(const TreeNode &node, const MarkdownBlockParsers &)
+{
+    const QString &tag = node.localName();
+    if (!node.isElement() || tag.size() != 2 || tag.at(0) != u'h' || tag.at(1) < u'1' || tag.at(1) > u'6')
+        return {};
+    Json data = Json::object();
+    data["level"] = tag.mid(1).toInt();
+    return single(makeTextNode(QStringLiteral("heading"), markdownInlineDelta(node.children()), std::move(data)));
+}
+
+Blocks dividerParser(const TreeNode &node, const MarkdownBlockParsers &)
+{
+    if (!node.is(u"hr"))
+        return {};
+    return single(std::make_unique<Node>(QStringLiteral("divider")));
+}
+
+Blocks imageParser(const TreeNode &node, const MarkdownBlockParsers &)
+{
+    if (!node.isElement())
+        return {};
+    std::optional<QString> src = node.attribute(u"src");
+    if (!src && node.children().size() == 1 && node.firstChild()->is(u"img"))
+        src = node.firstChild()->attribute(u"src");
+    if (!src)
+        return {};
+    Json data = Json::object();
+    data["url"] = toJson(*src);
+    data["align"] = "center";
+    return single(std::make_unique<Node>(QStringLiteral("image"), std::move(data)));
+}
+
+// An item's text nodes and its trailing nested lists.
+struct ItemParts {
+    std::vector<NodePtr> inlineNodes;
+    std::vector<NodePtr> nestedLists;
+};
+
+ItemParts splitItem(const std::vector<NodePtr> &children)
+{
+    ItemParts parts;
+    size_t end = children.size();
+    while (end > 0 && (isListElement(*children[end - 1])
+                       || (children[end - 1]->isText() && children[end - 1]->data().trimmed().isEmpty())))
+        --end;
+    parts.inlineNodes.assign(children.begin(), children.begin() + qsizetype(end));
+    for (size_t i = end; i < children.size(); ++i) {
+        if (isListElement(*children[i]))
+            parts.nestedLists.push_back(children[i]);
+    }
+    // The text before a nested list ends with the line break that led to it.
+    if (!parts.nestedLists.empty() && !parts.inlineNodes.empty() && parts.inlineNodes.back()->isText()
+        && parts.inlineNodes.back()->data() == u"\n")
+        parts.inlineNodes.pop_back();
+    return parts;
+}
+
+std::unique_ptr<Node> itemBlock(const QString &type, const ItemParts &parts, Json data, const MarkdownBlockParsers &parsers)
+{
+    auto block = makeTextNode(type, markdownInlineDelta(parts.inlineNodes), std::move(data));
+    for (const NodePtr &list : parts.nestedLists) {
+        for (auto &child : parseMarkdownNode(*list, parsers))
+            block->appendChild(std::move(child));
+    }
+    return block;
+}
+
+Blocks listItem(const TreeNode &item, bool numbered, std::optional<int> start, const MarkdownBlockParsers &parsers)
+{
+    if (item.attributes().empty()) {
+        Json data = Json::object();
+        if (numbered && start)
+            data["number"] = *start;
+        return single(itemBlock(numbered ? QStringLiteral("numbered_list") : QStringLiteral("bulleted_list"),
+                                splitItem(item.children()), std::move(data), parsers));
+    }
+    if (item.attribute(u"class") != u"task-list-item" || item.children().empty())
+        return {};
+    const NodePtr checkbox = item.firstChild();
+    Json data = Json::object();
+    data["checked"] = checkbox->attribute(u"checked") == u"true";
+    std::vector<NodePtr> rest(item.children().begin() + 1, item.children().end());
+    ItemParts parts;
+    if (!rest.empty() && isListElement(*rest.back())) {
+        parts.nestedLists.push_back(rest.back());
+        rest.pop_back();
+        if (!rest.empty() && rest.back()->isText() && rest.back()->data() == u"\n")
+            rest.pop_back();
+    }
+    parts.inlineNodes = std::move(rest);
+    return single(itemBlock(QStringLiteral("todo_list"), parts, std::move(data), parsers));
+}
+
+Blocks listParser(const TreeNode &node, const MarkdownBlockParsers &parsers)
+{
+    if (!isListElement(node))
+        return {};
+    const bool numbered = node.is(u"ol");
+    std::optional<int> start;
+    bool ok = false;
+    const int number = node.attribute(u"start").value_or(QString()).toInt(&ok);
+    if (ok)
+        start = number;
+    Blocks out;
+    for (const NodePtr &item : node.childElements()) {
+        if (!item->is(u"li"))
+            continue;
+        for (auto &block : listItem(*item, numbered, start, parsers))
+            out.push_back(std::move(block));
+    }
+    return out;
+}
+
+std::vector<NodePtr> cellsOf(const NodePtr &section, QStringView cellName)
+{
+    std::vector<NodePtr> cells;
+    if (!section)
+        return cells;
+    for (const NodePtr &row : section->childElements()) {
+        for (const NodePtr &cell : row->childElements()) {
+            if (cell->is(cellName))
+                cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+NodePtr firstChildNamed(const TreeNode &node, QStringView name)
+{
+    for (const NodePtr &child : node.childElements()) {
+        if (child->is(name))
+            return child;
+    }
+    return nullptr;
+}
+
+Blocks tableParser(const TreeNode &node, const MarkdownBlockParsers &)
+{
+    if (!node.is(u"table"))
+        return {};
+    const std::vector<NodePtr> header = cellsOf(firstChildNamed(node, u"thead"), u"th");
+    const std::vector<NodePtr> body = cellsOf(firstChildNamed(node, u"tbody"), u"td");
+    if (header.empty() || body.empty())
+        return {};
+    const size_t columns = header.size();
+    const size_t rows = 1 + (body.size() + columns - 1) / columns;
+    auto table = makeTableNode(int(columns), int(rows));
+    for (size_t column = 0; column < columns; ++column) {
+        for (size_t row = 0; row < rows; ++row) {
+            const size_t index = row == 0 ? column : (row - 1) * columns + column;
+            const std::vector<NodePtr> &source = row == 0 ? header : body;
+            if (index >= source.size())
+                continue;
+            Node *cell = tableCellByOrder(*table, int(column), int(row));
+            cell->childAt(0)->setDelta(markdownInlineDelta(source[index]->children()));
+        }
+    }
+    return single(std::move(table));
+}
+
+// A quote: the text of its first paragraph, its other content as child blocks.
+Blocks quoteParser(const TreeNode &node, const MarkdownBlockParsers &parsers)
+{
+    if (!node.is(u"blockquote"))
+        return {};
+    const auto &children = node.children();
+    const bool leadingParagraph = !children.empty() && children.front()->is(u"p");
+    auto quote = makeTextNode(QStringLiteral("quote"),
+                              leadingParagraph ? markdownInlineDelta(children.front()->children()) : Delta());
+    for (size_t i = leadingParagraph ? 1 : 0; i < children.size(); ++i) {
+        for (auto &child : parseMarkdownNode(*children[i], parsers))
+            quote->appendChild(std::move(child));
+    }
+    return single(std::move(quote));
+}
+
+} // namespace
+
+const MarkdownBlockParsers &standardMarkdownBlockParsers()
+{
+    static const MarkdownBlockParsers parsers = {
+        {QStringLiteral("paragraph"), paragraphParser}, {QStringLiteral("heading"), headingParser},
+        {QStringLiteral("divider"), dividerParser},     {QStringLiteral("image"), imageParser},
+        {QStringLiteral("list"), listParser},           {QStringLiteral("table"), tableParser},
+        {QStringLiteral("quote"), quoteParser},
+    };
+    return parsers;
+}
+
+MarkdownBlockParsers markdownParsersWith(MarkdownBlockParsers first)
+{
+    const MarkdownBlockParsers &standard = standardMarkdownBlockParsers();
+    first.insert(first.end(), standard.begin(), standard.end());
+    return first;
+}
+
+Blocks parseMarkdownNode(const markup::Node &node, const MarkdownBlockParsers &parsers)
+{
+    for (const MarkdownBlockParser &parser : parsers) {
+        Blocks blocks = parser.parse(node, parsers);
+        if (!blocks.empty())
+            return blocks;
+    }
+    logLine(QStringLiteral("MarkdownDecoder: no parser for node: %1")
+                .arg(node.isElement() ? node.localName() : QStringLiteral("#text")));
+    return {};
+}
+
+Delta markdownInlineDelta(const std::vector<markup::NodePtr> &nodes)
+{
+    Delta delta;
+    for (const NodePtr &node : nodes)
+        readInline(*node, Json(), delta);
+    return delta;
+}
+
+QString separateInlineImages(const QString &markdown)
+{
+    static const QRegularExpression image(QStringLiteral(R"(!\[[^\]\n]*\]\([^)\n]*\))"));
+    static const QRegularExpression fence(QStringLiteral(R"(^ {0,3}(```|~~~))"));
+    QStringList lines = markdown.split(u'\n');
+    bool inFence = false;
+    bool previousNonEmpty = false;
+    for (QString &line : lines) {
+        if (fence.match(line).hasMatch()) {
+            inFence = !inFence;
+            previousNonEmpty = true;
+            continue;
+        }
+        if (inFence)
+            continue;
+        QString out;
+        qsizetype cursor = 0;
+        for (auto it = image.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const qsizetype start = match.capturedStart();
+            out += QStringView(line).mid(cursor, start - cursor);
+            if (start > 0 || previousNonEmpty)
+                out += u"\n\n";
+            out += match.captured();
+            cursor = match.capturedEnd();
+        }
+        out += QStringView(line).mid(cursor);
+        previousNonEmpty = !line.trimmed().isEmpty();
+        line = out;
+    }
+    return lines.join(u'\n');
+}
+
+Blocks decodeMarkdown(const QString &markdown, const MarkdownBlockParsers &parsers)
+{
+    const markup::NodePtr tree = markup::parseMarkdownTree(separateInlineImages(markdown));
+    Blocks out;
+    for (const NodePtr &node : tree->children()) {
+        for (auto &block : parseMarkdownNode(*node, parsers))
+            out.push_back(std::move(block));
+    }
+    return out;
+}
+
+} // namespace quellory::editor

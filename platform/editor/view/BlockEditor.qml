@@ -1,0 +1,168 @@
+pragma ComponentBehavior: Bound
+
+// The blocks of one document, created as they scroll into view: a TextEdit per text block, kept
+// equal to the block by its bridge, indented by depth; other blocks through `otherBlock`.
+import QtQuick
+import Quellory.Platform.Editor
+
+ListView {
+    id: root
+
+    required property BlockEditorView editor
+    required property font textFont
+    required property color textColor
+    required property color selectionColor
+    property real indent: 24
+    // Shown for a block without text; it gets the row's `blockType`.
+    property Component otherBlock: Component {
+        Rectangle {
+            height: 1
+            color: root.textColor
+            opacity: 0.3
+        }
+    }
+    // The row whose TextEdit takes the focus once it is created (after a split the new row comes later).
+    property string pendingFocusKey: ""
+    property int pendingFocusPosition: 0
+
+    model: editor.blocks
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+
+    Connections {
+        target: root.editor
+        function onFocusRequested(key: string, position: int) {
+            root.pendingFocusKey = key;
+            root.pendingFocusPosition = position;
+            const row = root.editor.rowOf(key);
+            if (row >= 0)
+                root.positionViewAtIndex(row, ListView.Contain);
+        }
+    }
+
+    delegate: Item {
+        id: row
+
+        required property string key
+        required property string blockType
+        required property int depth
+        required property bool isText
+
+        width: ListView.view.width
+        height: isText ? edit.implicitHeight + 6 : 13
+
+        function takePendingFocus() {
+            if (root.pendingFocusKey !== row.key || !row.isText)
+                return;
+            root.pendingFocusKey = "";
+            edit.forceActiveFocus();
+            edit.cursorPosition = Math.min(root.pendingFocusPosition, edit.length);
+        }
+        function showSelection() {
+            const part = root.editor.selectionIn(row.key);
+            if (root.editor.crossBlockSelection && part.length === 2)
+                edit.select(part[0], part[1]);
+            else if (!edit.activeFocus)
+                edit.deselect();
+        }
+        function onFirstLine(): bool {
+            return edit.cursorRectangle.y < edit.cursorRectangle.height / 2;
+        }
+        function onLastLine(): bool {
+            return edit.cursorRectangle.y + edit.cursorRectangle.height * 1.5 > edit.contentHeight;
+        }
+
+        Component.onCompleted: takePendingFocus()
+
+        Connections {
+            target: root
+            function onPendingFocusKeyChanged() {
+                row.takePendingFocus();
+            }
+        }
+        Connections {
+            target: root.editor
+            function onSelectionChanged() {
+                row.showSelection();
+            }
+        }
+
+        TextEdit {
+            id: edit
+
+            objectName: "blockText"
+            visible: row.isText
+            x: row.depth * root.indent
+            y: 3
+            width: parent.width - x
+            textFormat: TextEdit.PlainText
+            wrapMode: TextEdit.Wrap
+            font: root.textFont
+            color: root.textColor
+            selectionColor: root.selectionColor
+            selectByMouse: true
+            persistentSelection: true
+            readOnly: root.editor.readOnly
+
+            BlockTextBridge {
+                view: root.editor
+                blockKey: row.key
+                document: edit.textDocument
+            }
+
+            onSelectionStartChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
+            onSelectionEndChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
+            onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
+
+            Keys.onPressed: event => {
+                const editor = root.editor;
+                const control = (event.modifiers & Qt.ControlModifier) !== 0;
+                const shift = (event.modifiers & Qt.ShiftModifier) !== 0;
+                if (control && event.key === Qt.Key_Z) {
+                    if (shift)
+                        editor.redo();
+                    else
+                        editor.undo();
+                } else if (control && event.key === Qt.Key_Y) {
+                    editor.redo();
+                } else if (control && event.key === Qt.Key_A) {
+                    editor.selectAll();
+                } else if (editor.crossBlockSelection && (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete
+                                                          || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+                    editor.deleteSelection();
+                } else if (editor.crossBlockSelection && event.text.length > 0 && !control) {
+                    editor.insertText(event.text);
+                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !shift) {
+                    editor.splitBlock(row.key, edit.cursorPosition);
+                } else if (event.key === Qt.Key_Backspace && edit.cursorPosition === 0 && edit.selectedText.length === 0) {
+                    event.accepted = editor.mergeBackward(row.key);
+                    return;
+                } else if (shift && (event.key === Qt.Key_Down || event.key === Qt.Key_Up)
+                           && (editor.crossBlockSelection || (event.key === Qt.Key_Down ? row.onLastLine() : row.onFirstLine()))) {
+                    event.accepted = editor.extendSelectionByBlock(event.key === Qt.Key_Down ? 1 : -1);
+                    return;
+                } else if ((event.key === Qt.Key_Down && row.onLastLine()) || (event.key === Qt.Key_Up && row.onFirstLine())) {
+                    const target = event.key === Qt.Key_Down ? editor.textKeyAfter(row.key) : editor.textKeyBefore(row.key);
+                    if (target === "") {
+                        event.accepted = false;
+                        return;
+                    }
+                    editor.moveCaretTo(target, edit.cursorPosition);
+                } else {
+                    event.accepted = false;
+                    return;
+                }
+                event.accepted = true;
+            }
+        }
+
+        Loader {
+            active: !row.isText
+            x: row.depth * root.indent
+            y: 6
+            width: parent.width - x
+            sourceComponent: root.otherBlock
+            property string blockType: row.blockType
+        }
+    }
+}

@@ -1,0 +1,268 @@
+#include "platform/editor/view/block_editor_view.h"
+
+#include "platform/ui/keyed_list_model.h"
+
+namespace quellory {
+
+using editor::Node;
+using editor::NodePath;
+using editor::Position;
+
+namespace {
+
+int depthOf(const Node &node)
+{
+    int depth = -1;
+    for (const Node *up = node.parent(); up; up = up->parent())
+        ++depth;
+    return depth;
+}
+
+bool continuesOnEnter(const QString &type)
+{
+    return type == QLatin1String("bulleted_list") || type == QLatin1String("numbered_list")
+        || type == QLatin1String("todo_list");
+}
+
+} // namespace
+
+BlockEditorView::BlockEditorView(editor::EditorState &state, QObject *parent)
+    : QObject(parent), m_state(&state),
+      m_rows(new KeyedListModel({{TypeRole, "blockType"}, {DepthRole, "depth"}, {TextRole, "text"}, {IsTextRole, "isText"}},
+                                this))
+{
+    connect(&state, &editor::EditorState::transactionApplied, this, [this](const editor::TransactionEvent &event) {
+        if (event.phase == editor::TransactionEvent::Phase::After)
+            refreshRows();
+    });
+    connect(&state, &editor::EditorState::selectionChanged, this, &BlockEditorView::selectionChanged);
+    refreshRows();
+}
+
+BlockEditorView::~BlockEditorView() = default;
+
+QAbstractItemModel *BlockEditorView::blocks() const
+{
+    return m_rows;
+}
+
+QObject *BlockEditorView::blocksObject() const
+{
+    return m_rows;
+}
+
+void BlockEditorView::setReadOnly(bool readOnly)
+{
+    if (m_readOnly == readOnly)
+        return;
+    m_readOnly = readOnly;
+    emit readOnlyChanged();
+}
+
+QString BlockEditorView::keyOf(const Node &node)
+{
+    return QString::number(node.id());
+}
+
+void BlockEditorView::refreshRows()
+{
+    if (!m_state)
+        return;
+    std::vector<KeyedItem> items;
+    m_nodes.clear();
+    for (Node *node : m_state->document().allNodes()) {
+        m_nodes.insert(keyOf(*node), node);
+        items.push_back({keyOf(*node),
+                         {{TypeRole, node->type()},
+                          {DepthRole, depthOf(*node)},
+                          {TextRole, node->delta().plainText()},
+                          {IsTextRole, node->hasDelta()}}});
+    }
+    m_rows->setItems(std::move(items));
+}
+
+Node *BlockEditorView::nodeForKey(const QString &key) const
+{
+    return m_state ? m_nodes.value(key) : nullptr;
+}
+
+bool BlockEditorView::crossBlockSelection() const
+{
+    return m_state && m_state->selection() && !m_state->selection()->isSingleBlock();
+}
+
+void BlockEditorView::setBlockSelection(const QString &key, int start, int end)
+{
+    Node *node = nodeForKey(key);
+    if (!node)
+        return;
+    // A row showing its part of a wider selection echoes that part back; it must not shrink it.
+    if (crossBlockSelection() && selectionIn(key) == QVariantList{start, end})
+        return;
+    const NodePath path = node->path();
+    m_state->updateSelection(editor::Selection{{path, start}, {path, end}});
+}
+
+void BlockEditorView::extendSelectionTo(const QString &key, int position)
+{
+    Node *node = nodeForKey(key);
+    if (!node || !m_state->selection())
+        return;
+    m_state->updateSelection(
+        editor::Selection{m_state->selection()->start, {node->path(), std::min<qsizetype>(position, node->textLength())}});
+}
+
+bool BlockEditorView::extendSelectionByBlock(int step)
+{
+    if (!m_state->selection())
+        return false;
+    const editor::Position end = m_state->selection()->end;
+    const Node *from = m_state->document().nodeAt(end.path);
+    const QString target = from ? neighbourTextKey(keyOf(*from), step) : QString();
+    if (target.isEmpty())
+        return false;
+    extendSelectionTo(target, int(end.offset));
+    return true;
+}
+
+QVariantList BlockEditorView::selectionIn(const QString &key) const
+{
+    const Node *node = nodeForKey(key);
+    if (!node || !m_state->selection())
+        return {};
+    const editor::Selection range = m_state->selection()->normalized();
+    const NodePath path = node->path();
+    const int length = int(node->textLength());
+    const bool startsHere = range.start.path == path;
+    const bool endsHere = range.end.path == path;
+    const bool inside = editor::comparePaths(path, range.start.path) > 0 && editor::comparePaths(path, range.end.path) < 0;
+    if (!startsHere && !endsHere && !inside)
+        return {};
+    const int from = startsHere ? int(range.start.offset) : 0;
+    const int to = endsHere ? int(range.end.offset) : length;
+    return {from, to};
+}
+
+void BlockEditorView::moveCaretTo(const QString &key, int position)
+{
+    Node *node = nodeForKey(key);
+    if (!node)
+        return;
+    m_state->updateSelection(editor::Selection::collapsed(node->path(), std::min<qsizetype>(position, node->textLength())));
+    requestFocusAtSelection();
+}
+
+void BlockEditorView::selectAll()
+{
+    Node *first = m_state->document().firstTextNode();
+    Node *last = m_state->document().lastTextNode();
+    if (!first || !last)
+        return;
+    m_state->updateSelection(editor::Selection{{first->path(), 0}, {last->path(), last->textLength()}},
+                             editor::SelectionChangeReason::SelectAll);
+}
+
+void BlockEditorView::insertText(const QString &text)
+{
+    if (m_readOnly)
+        return;
+    m_state->insertTextAtSelection(text);
+    requestFocusAtSelection();
+}
+
+void BlockEditorView::deleteSelection()
+{
+    if (m_readOnly)
+        return;
+    m_state->deleteSelection();
+    requestFocusAtSelection();
+}
+
+bool BlockEditorView::splitBlock(const QString &key, int position)
+{
+    Node *node = nodeForKey(key);
+    if (m_readOnly || !node || !node->hasDelta())
+        return false;
+    const NodePath path = node->path();
+    const editor::Delta text = node->delta();
+    const qsizetype caret = std::clamp<qsizetype>(position, 0, text.length());
+    editor::Transaction transaction = m_state->transaction();
+    transaction.deleteText(path, caret, text.length() - caret);
+    const QString type = continuesOnEnter(node->type()) ? node->type() : QStringLiteral("paragraph");
+    Json data = Json::object();
+    if (type == QLatin1String("todo_list"))
+        data["checked"] = false;
+    transaction.insertNode(editor::nextSiblingPath(path), *editor::makeTextNode(type, text.slice(caret), std::move(data)));
+    transaction.selectionAfter = editor::Selection::collapsed(editor::nextSiblingPath(path), 0);
+    m_state->apply(transaction);
+    requestFocusAtSelection();
+    return true;
+}
+
+bool BlockEditorView::mergeBackward(const QString &key)
+{
+    Node *node = nodeForKey(key);
+    Node *before = nodeForKey(textKeyBefore(key));
+    if (m_readOnly || !node || !before)
+        return false;
+    m_state->updateSelection(editor::Selection{{before->path(), before->textLength()}, {node->path(), 0}});
+    m_state->deleteSelection();
+    requestFocusAtSelection();
+    return true;
+}
+
+void BlockEditorView::undo()
+{
+    if (m_readOnly)
+        return;
+    m_state->undo();
+    requestFocusAtSelection();
+}
+
+void BlockEditorView::redo()
+{
+    if (m_readOnly)
+        return;
+    m_state->redo();
+    requestFocusAtSelection();
+}
+
+void BlockEditorView::requestFocusAtSelection()
+{
+    if (!m_state->selection())
+        return;
+    const Position caret = m_state->selection()->end;
+    if (const Node *node = m_state->document().nodeAt(caret.path))
+        emit focusRequested(keyOf(*node), int(caret.offset));
+}
+
+QString BlockEditorView::neighbourTextKey(const QString &key, int step) const
+{
+    const std::vector<Node *> nodes = m_state->document().allNodes();
+    const Node *from = nodeForKey(key);
+    const auto at = std::find(nodes.begin(), nodes.end(), from);
+    if (at == nodes.end())
+        return {};
+    for (auto index = (at - nodes.begin()) + step; index >= 0 && index < qsizetype(nodes.size()); index += step) {
+        if (nodes[std::size_t(index)]->hasDelta())
+            return keyOf(*nodes[std::size_t(index)]);
+    }
+    return {};
+}
+
+QString BlockEditorView::textKeyBefore(const QString &key) const
+{
+    return neighbourTextKey(key, -1);
+}
+
+QString BlockEditorView::textKeyAfter(const QString &key) const
+{
+    return neighbourTextKey(key, +1);
+}
+
+int BlockEditorView::rowOf(const QString &key) const
+{
+    return m_rows->rowOf(key);
+}
+
+} // namespace quellory

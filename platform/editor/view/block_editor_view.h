@@ -1,0 +1,94 @@
+#pragma once
+
+// The editor's screen side: one row per block of the document (depth first, so nested blocks follow
+// their parent), each text block shown by a TextEdit that a BlockTextBridge keeps equal to the
+// block's delta. The caret and the selection live in the editor state as (path, offset) pairs, so
+// a selection can run across blocks; the rows show their part of it.
+
+#include "platform/editor/editor_state.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqml.h>
+
+#include <QAbstractItemModel>
+
+namespace quellory {
+
+class KeyedListModel;
+
+class BlockEditorView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the owner of the editor state")
+    Q_PROPERTY(QObject *blocks READ blocksObject CONSTANT)
+    Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly NOTIFY readOnlyChanged)
+    Q_PROPERTY(bool crossBlockSelection READ crossBlockSelection NOTIFY selectionChanged)
+
+public:
+    // Roles of the block rows, after the row key.
+    enum Role { TypeRole = Qt::UserRole + 1, DepthRole, TextRole, IsTextRole };
+
+    explicit BlockEditorView(editor::EditorState &state, QObject *parent = nullptr);
+    ~BlockEditorView() override;
+
+    editor::EditorState &state() { return *m_state; }
+    QAbstractItemModel *blocks() const;
+    QObject *blocksObject() const;
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+    bool crossBlockSelection() const;
+
+    // The node a row stands for, or nullptr once it is gone.
+    editor::Node *nodeForKey(const QString &key) const;
+    static QString keyOf(const editor::Node &node);
+
+    // A caret or a selection inside one block, as its TextEdit reports it.
+    Q_INVOKABLE void setBlockSelection(const QString &key, int start, int end);
+    // Moves the selection's end into another block (shift-click).
+    Q_INVOKABLE void extendSelectionTo(const QString &key, int position);
+    // Shift and an arrow at a block's edge: the selection's end goes to the text block after
+    // (step 1) or before (step -1) the one it is in, near the same offset. False at the ends.
+    Q_INVOKABLE bool extendSelectionByBlock(int step);
+    // The part of the selection inside the block: [start, end], or [] when none of it is there.
+    Q_INVOKABLE QVariantList selectionIn(const QString &key) const;
+    Q_INVOKABLE void selectAll();
+    // Up or Down past a block's edge: the caret goes to that block, near the same offset.
+    Q_INVOKABLE void moveCaretTo(const QString &key, int position);
+
+    // Edits at the selection, one undo step each.
+    Q_INVOKABLE void insertText(const QString &text);
+    Q_INVOKABLE void deleteSelection();
+    // Enter: the text after the caret goes to a new block below (a list item stays a list item).
+    Q_INVOKABLE bool splitBlock(const QString &key, int position);
+    // Backspace at the start: the block joins the text block before it.
+    Q_INVOKABLE bool mergeBackward(const QString &key);
+    Q_INVOKABLE void undo();
+    Q_INVOKABLE void redo();
+
+    // The text blocks before and after a row in document order ("" at the ends).
+    Q_INVOKABLE QString textKeyBefore(const QString &key) const;
+    Q_INVOKABLE QString textKeyAfter(const QString &key) const;
+    Q_INVOKABLE int rowOf(const QString &key) const;
+
+signals:
+    void readOnlyChanged();
+    void selectionChanged();
+    // A row's TextEdit should take the focus with its caret there (after a split, a merge, undo).
+    void focusRequested(const QString &key, int position);
+
+private:
+    void refreshRows();
+    void requestFocusAtSelection();
+    QString neighbourTextKey(const QString &key, int step) const;
+
+    QPointer<editor::EditorState> m_state;
+    KeyedListModel *m_rows = nullptr;
+    // The rows' nodes by key, rebuilt with the rows after every transaction.
+    QHash<QString, editor::Node *> m_nodes;
+    bool m_readOnly = false;
+};
+
+} // namespace quellory

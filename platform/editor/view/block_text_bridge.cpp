@@ -1,0 +1,251 @@
+#include "platform/editor/view/block_text_bridge.h"
+
+#include "platform/editor/view/block_editor_view.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextObjectInterface>
+
+namespace quellory {
+
+namespace {
+
+constexpr int kEmbedObjectType = QTextFormat::UserObject + 1;
+constexpr int kEmbedLabelProperty = QTextFormat::UserProperty + 1;
+
+EmbedLabeler &labeler()
+{
+    static EmbedLabeler current = &BlockTextBridge::defaultEmbedLabel;
+    return current;
+}
+
+bool isEmbed(const Json &attributes)
+{
+    if (!attributes.is_object())
+        return false;
+    for (auto it = attributes.begin(); it != attributes.end(); ++it) {
+        if (it.value().is_object())
+            return true;
+    }
+    return false;
+}
+
+// Draws an embed as a rounded chip holding its label, one character wide for the caret.
+class EmbedChip : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &format) override
+    {
+        const QTextCharFormat charFormat = format.toCharFormat();
+        const QFontMetricsF metrics(charFormat.font());
+        return {metrics.horizontalAdvance(format.stringProperty(kEmbedLabelProperty)) + 8, metrics.height()};
+    }
+
+    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int, const QTextFormat &format) override
+    {
+        const QTextCharFormat charFormat = format.toCharFormat();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPainterPath chip;
+        chip.addRoundedRect(rect.adjusted(0.5, 1, -0.5, -1), 4, 4);
+        painter->fillPath(chip, QColor(128, 128, 128, 48));
+        painter->setFont(charFormat.font());
+        painter->setPen(charFormat.foreground().color());
+        painter->drawText(rect, Qt::AlignCenter, format.stringProperty(kEmbedLabelProperty));
+        painter->restore();
+    }
+};
+
+QString toEditorText(QString raw)
+{
+    return raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+}
+
+} // namespace
+
+BlockTextBridge::BlockTextBridge(QObject *parent) : QObject(parent) {}
+
+BlockTextBridge::~BlockTextBridge() = default;
+
+QString BlockTextBridge::defaultEmbedLabel(const Json &attributes)
+{
+    for (auto it = attributes.begin(); it != attributes.end(); ++it) {
+        if (!it.value().is_object())
+            continue;
+        const Json &embed = it.value();
+        if (const auto name = embed.find("name"); name != embed.end() && name->is_string())
+            return jsonString(*name);
+        for (auto field = embed.begin(); field != embed.end(); ++field) {
+            if (field.value().is_string())
+                return jsonString(field.value());
+        }
+    }
+    return QStringLiteral("•");
+}
+
+void BlockTextBridge::setEmbedLabeler(EmbedLabeler labelFor)
+{
+    labeler() = labelFor ? std::move(labelFor) : &BlockTextBridge::defaultEmbedLabel;
+}
+
+QTextCharFormat BlockTextBridge::formatFor(const Json &attributes)
+{
+    QTextCharFormat format;
+    if (!attributes.is_object())
+        return format;
+    const auto on = [&](const char *key) {
+        const auto it = attributes.find(key);
+        return it != attributes.end() && it->is_boolean() && it->get<bool>();
+    };
+    const auto text = [&](const char *key) {
+        const auto it = attributes.find(key);
+        return it != attributes.end() && it->is_string() ? jsonString(*it) : QString();
+    };
+    if (on("bold"))
+        format.setFontWeight(QFont::Bold);
+    format.setFontItalic(on("italic"));
+    format.setFontUnderline(on("underline") || !text("href").isEmpty());
+    format.setFontStrikeOut(on("strikethrough"));
+    if (on("code"))
+        format.setFontFixedPitch(true);
+    if (const QString href = text("href"); !href.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(href);
+    }
+    if (const QColor color = QColor::fromString(text("font_color")); color.isValid())
+        format.setForeground(color);
+    if (const QColor color = QColor::fromString(text("bg_color")); color.isValid())
+        format.setBackground(color);
+    if (isEmbed(attributes)) {
+        format.setObjectType(kEmbedObjectType);
+        format.setProperty(kEmbedLabelProperty, labeler()(attributes));
+    }
+    return format;
+}
+
+void BlockTextBridge::setView(BlockEditorView *view)
+{
+    if (m_view == view)
+        return;
+    m_view = view;
+    attach();
+    emit viewChanged();
+}
+
+void BlockTextBridge::setBlockKey(const QString &key)
+{
+    if (m_key == key)
+        return;
+    m_key = key;
+    attach();
+    emit blockKeyChanged();
+}
+
+void BlockTextBridge::setDocument(QQuickTextDocument *document)
+{
+    if (m_document == document)
+        return;
+    m_document = document;
+    attach();
+    emit documentChanged();
+}
+
+QTextDocument *BlockTextBridge::textDocument() const
+{
+    return m_document ? m_document->textDocument() : nullptr;
+}
+
+void BlockTextBridge::attach()
+{
+    disconnect(m_contents);
+    disconnect(m_transactions);
+    QTextDocument *document = textDocument();
+    if (!m_view || !document || m_key.isEmpty())
+        return;
+    document->documentLayout()->registerHandler(kEmbedObjectType, new EmbedChip(document));
+    m_contents = connect(document, &QTextDocument::contentsChanged, this, &BlockTextBridge::onContentsChanged);
+    m_transactions = connect(&m_view->state(), &editor::EditorState::transactionApplied, this,
+                             [this](const editor::TransactionEvent &event) {
+                                 if (event.phase == editor::TransactionEvent::Phase::After)
+                                     reload();
+                             });
+    reload(true);
+}
+
+void BlockTextBridge::reload(bool force)
+{
+    QTextDocument *document = textDocument();
+    const editor::Node *node = m_view ? m_view->nodeForKey(m_key) : nullptr;
+    if (!document || !node)
+        return;
+    const editor::Delta delta = node->delta();
+    if (!force && toEditorText(document->toRawText()) == delta.plainText())
+        return;
+    m_writing = true;
+    QTextCursor cursor(document);
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    for (const auto &op : delta.ops()) {
+        if (op.isInsert())
+            cursor.insertText(op.text, formatFor(op.attributes));
+    }
+    m_writing = false;
+}
+
+void BlockTextBridge::onContentsChanged()
+{
+    if (m_writing || !m_view)
+        return;
+    editor::Node *node = m_view->nodeForKey(m_key);
+    QTextDocument *document = textDocument();
+    if (!node || !document)
+        return;
+    const QString now = toEditorText(document->toRawText());
+    const QString before = node->delta().plainText();
+    if (now == before)
+        return;
+    if (m_view->readOnly()) {
+        reload(true);
+        return;
+    }
+    // What changed: the stretch between the common start and the common end.
+    qsizetype prefix = 0;
+    while (prefix < now.size() && prefix < before.size() && now[prefix] == before[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < now.size() - prefix && suffix < before.size() - prefix
+           && now[now.size() - 1 - suffix] == before[before.size() - 1 - suffix])
+        ++suffix;
+    const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
+    const qsizetype removed = before.size() - prefix - suffix;
+
+    editor::EditorState &state = m_view->state();
+    const editor::NodePath path = node->path();
+    const Json attributes = state.typedTextAttributes({path, prefix});
+    editor::Transaction transaction = state.transaction();
+    transaction.replaceText(path, prefix, removed, inserted, attributes);
+    transaction.selectionAfter = editor::Selection::collapsed(path, prefix + inserted.size());
+    state.apply(transaction);
+
+    // The typed text takes the editor's attributes, not those the TextEdit copied from its
+    // neighbour (after a chip, that would make the typed text a chip).
+    m_writing = true;
+    QTextCursor cursor(document);
+    cursor.setPosition(int(prefix));
+    cursor.setPosition(int(prefix + inserted.size()), QTextCursor::KeepAnchor);
+    cursor.setCharFormat(formatFor(attributes));
+    m_writing = false;
+}
+
+} // namespace quellory
+
+#include "block_text_bridge.moc"

@@ -1,0 +1,70 @@
+#pragma once
+
+// Keeps one TextEdit's document equal to its block's delta: the block's runs are written into the
+// document with their styles (embeds as one U+FFFC each, drawn as a chip), and what the user types
+// into the TextEdit goes back to the editor state as one transaction per change.
+
+#include "platform/json/json.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickTextDocument>
+#include <QString>
+#include <QtQml/qqml.h>
+
+#include <functional>
+
+class QTextCharFormat;
+class QTextDocument;
+
+namespace quellory {
+
+class BlockEditorView;
+
+// The label an embed's chip shows, from the run's attributes.
+using EmbedLabeler = std::function<QString(const Json &attributes)>;
+
+class BlockTextBridge : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(quellory::BlockEditorView *view READ view WRITE setView NOTIFY viewChanged)
+    Q_PROPERTY(QString blockKey READ blockKey WRITE setBlockKey NOTIFY blockKeyChanged)
+    Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
+
+public:
+    explicit BlockTextBridge(QObject *parent = nullptr);
+    ~BlockTextBridge() override;
+
+    BlockEditorView *view() const { return m_view; }
+    void setView(BlockEditorView *view);
+    QString blockKey() const { return m_key; }
+    void setBlockKey(const QString &key);
+    QQuickTextDocument *document() const { return m_document; }
+    void setDocument(QQuickTextDocument *document);
+
+    // The default label: the embed object's "name", else its first text value.
+    static QString defaultEmbedLabel(const Json &attributes);
+    static void setEmbedLabeler(EmbedLabeler labeler);
+    static QTextCharFormat formatFor(const Json &attributes);
+
+signals:
+    void viewChanged();
+    void blockKeyChanged();
+    void documentChanged();
+
+private:
+    QTextDocument *textDocument() const;
+    void attach();
+    // Writes the block's runs into the document when its text differs from the block's.
+    void reload(bool force = false);
+    void onContentsChanged();
+
+    QPointer<BlockEditorView> m_view;
+    QString m_key;
+    QPointer<QQuickTextDocument> m_document;
+    QMetaObject::Connection m_contents;
+    QMetaObject::Connection m_transactions;
+    bool m_writing = false;
+};
+
+} // namespace quellory

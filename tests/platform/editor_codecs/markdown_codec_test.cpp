@@ -1,0 +1,123 @@
+#include "platform/editor/codecs/html_decoder.h"
+#include "platform/editor/codecs/markdown_decoder.h"
+#include "platform/editor/codecs/markdown_encoder.h"
+#include "platform/json/json.h"
+
+#include "tests/platform/editor_codecs/blocks_json.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace quellory::editor {
+namespace {
+
+using testing::blocksJson;
+
+std::vector<const Node *> rootsOf(const Blocks &blocks)
+{
+    std::vector<const Node *> roots;
+    for (const auto &block : blocks)
+        roots.push_back(block.get());
+    return roots;
+}
+
+TEST(MarkdownCodec, StandardBlocksWriteMarkdownThatReadsBackTheSame)
+{
+    const char *markdown = "## Heading\n\n"
+                           "Text with **bold**, _italic_, ~~gone~~, `code`, <u>under</u>, [a link](https://x.y) and $x^2$\n\n"
+                           "- one\n  - nested\n- two\n\n"
+                           "3. three\n4. four\n\n"
+                           "- [x] done\n- [ ] open\n\n"
+                           "---\n\n"
+                           "![](https://x.y/i.png)\n\n"
+                           "| h1 | h2 |\n| --- | --- |\n| a | b |";
+    const Blocks blocks = decodeMarkdown(QString::fromUtf8(markdown));
+    const QString written = encodeMarkdown(rootsOf(blocks));
+    EXPECT_EQ(written.toStdString(), std::string(markdown));
+    EXPECT_EQ(blocksJson(decodeMarkdown(written)), blocksJson(blocks));
+}
+
+TEST(MarkdownCodec, ApplicationParsersAndEncodersComeFirst)
+{
+    const MarkdownBlockParsers parsers = markdownParsersWith({{QStringLiteral("shout"), [](const markup::Node &node, const MarkdownBlockParsers &) {
+                                                                   Blocks out;
+                                                                   if (node.is(u"h1"))
+                                                                       out.push_back(makeTextNode(QStringLiteral("callout"), Delta().insert(node.textContent().toUpper())));
+                                                                   return out;
+                                                               }}});
+    const Blocks blocks = decodeMarkdown(QStringLiteral("# hey\n\n## low"), parsers);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0]->type(), u"callout");
+    EXPECT_EQ(blocks[0]->delta().plainText(), u"HEY");
+    EXPECT_EQ(blocks[1]->type(), u"heading");
+
+    const MarkdownBlockEncoders encoders = {{QStringLiteral("callout"), [](const Node &block, const MarkdownBlockContext &) {
+                                                 return QStringLiteral("> **") + block.delta().plainText() + QStringLiteral("**");
+                                             }}};
+    EXPECT_EQ(encodeMarkdown(rootsOf(blocks), encoders), u"> **HEY**\n\n## low");
+}
+
+TEST(MarkdownCodec, ImagesAfterTextGetAParagraphOfTheirOwn)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"text ![a](i.png)", "text \n\n![a](i.png)"},
+        {"line\n![a](i.png)", "line\n\n\n![a](i.png)"},
+        {"\n![a](i.png)", "\n![a](i.png)"},
+        {"![a](i.png)![b](j.png)", "![a](i.png)\n\n![b](j.png)"},
+        {"```\nx ![a](i.png)\n```", "```\nx ![a](i.png)\n```"},
+        {"not an image ![a]", "not an image ![a]"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(separateInlineImages(QString::fromUtf8(c.in)).toStdString(), std::string(c.out)) << c.in;
+}
+
+// Pieces that reach the decoders' corners, strung together at random: no input may crash them, and
+// what they make must write back as stored JSON, HTML and Markdown.
+TEST(CodecRobustness, RandomMarkupNeverBreaksTheDecoders)
+{
+    const std::vector<QString> htmlPieces = {
+        QStringLiteral("<p>"), QStringLiteral("</p>"), QStringLiteral("<ul>"), QStringLiteral("<ol start=x>"), QStringLiteral("<li>"), QStringLiteral("</li>"), QStringLiteral("<table>"), QStringLiteral("<tr>"), QStringLiteral("<td>"),
+        QStringLiteral("<th>"), QStringLiteral("</table>"), QStringLiteral("<b>"), QStringLiteral("</i>"), QStringLiteral("<a href=\"javascript:x\">"), QStringLiteral("<img src=\"\">"), QStringLiteral("<br>"),
+        QStringLiteral("<input type=checkbox checked>"), QStringLiteral("<blockquote>"), QStringLiteral("<h7>"), QStringLiteral("<h2>"), QStringLiteral("<x-y>"), QStringLiteral("text "), QStringLiteral("&nbsp;"),
+        QStringLiteral("<!-- c -->"), QStringLiteral("<pre>"), QStringLiteral("<code class=\"language-\">"), QStringLiteral("<span style=\"color:;;:\">"), QStringLiteral("\uFFFC"),
+        QStringLiteral("<div style=\"white-space:pre;font-family:monospace\">"), QStringLiteral("<svg><foreignObject><p>"), QStringLiteral("<template>")};
+    const std::vector<QString> markdownPieces = {
+        QStringLiteral("# "), QStringLiteral("\n"), QStringLiteral("\n\n"), QStringLiteral("- "), QStringLiteral("1. "), QStringLiteral("   "), QStringLiteral("> "), QStringLiteral("```"), QStringLiteral("~~"), QStringLiteral("**"), QStringLiteral("_"), QStringLiteral("$"),
+        QStringLiteral("<u>"), QStringLiteral("</u>"), QStringLiteral("[x]("), QStringLiteral(")"), QStringLiteral("![i](u)"), QStringLiteral("| a |"), QStringLiteral("|---|"), QStringLiteral("- [x] "), QStringLiteral("<details>"),
+        QStringLiteral("\\"), QStringLiteral("`"), QStringLiteral("text"), QStringLiteral("\uFFFC"), QStringLiteral("***"), QStringLiteral("    ")};
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        QString html;
+        QString markdown;
+        const int length = int(random() % 60);
+        for (int i = 0; i < length; ++i) {
+            html += htmlPieces[random() % htmlPieces.size()];
+            markdown += markdownPieces[random() % markdownPieces.size()];
+        }
+        for (const Blocks &blocks : {decodeHtml(html), decodeMarkdown(markdown)}) {
+            for (const auto &block : blocks)
+                dumpJsonUtf8(nodeToJson(*block));
+            encodeMarkdown(rootsOf(blocks));
+        }
+    }
+}
+
+TEST(CodecRobustness, DeepNestingStaysWithinBounds)
+{
+    QString lists;
+    QString quotes;
+    for (int i = 0; i < 3000; ++i) {
+        lists += QString(i * 2, u' ') + QStringLiteral("- x\n");
+        quotes += QStringLiteral("<blockquote>");
+    }
+    EXPECT_FALSE(decodeMarkdown(lists).empty());
+    EXPECT_FALSE(decodeMarkdown(QString(100000, u'>') + QStringLiteral(" deep")).empty());
+    EXPECT_FALSE(decodeHtml(quotes + QStringLiteral("deep")).empty());
+}
+
+} // namespace
+} // namespace quellory::editor

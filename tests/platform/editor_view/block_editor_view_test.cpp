@@ -1,0 +1,223 @@
+// The editor's view in an offscreen window, driven by keys: typing goes into the document, a
+// selection runs across blocks and typing replaces it, Enter and Backspace split and join blocks,
+// undo restores what the TextEdits show, and an embed is one caret step.
+#include "platform/editor/view/block_editor_view.h"
+
+#include "platform/editor/editor_state.h"
+#include "tests/support/qml_items.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Quellory_Platform_EditorPlugin)
+
+namespace quellory {
+namespace {
+
+using editor::Delta;
+using editor::Document;
+using editor::Node;
+
+const char *const kQml = R"(
+import QtQuick
+import Quellory.Platform.Editor
+
+Window {
+    id: window
+    required property BlockEditorView editorView
+    width: 480
+    height: 320
+    color: "white"
+    BlockEditor {
+        objectName: "blockEditor"
+        anchors.fill: parent
+        anchors.margins: 8
+        editor: window.editorView
+        textFont.pixelSize: 16
+        textColor: "#202020"
+        selectionColor: "#a0c0ff"
+    }
+}
+)";
+
+Document paragraphs(std::initializer_list<QString> texts)
+{
+    auto page = std::make_unique<Node>(QStringLiteral("page"));
+    for (const QString &text : texts)
+        page->appendChild(editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(text)));
+    return Document(std::move(page));
+}
+
+QStringList blockTexts(const editor::EditorState &state)
+{
+    QStringList texts;
+    for (const auto &block : state.document().root().children())
+        texts << block->delta().plainText();
+    return texts;
+}
+
+class EditorWindow {
+public:
+    explicit EditorWindow(Document document) : state(std::move(document)), view(state)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(kQml, QUrl(QStringLiteral("qrc:/editor_view_test.qml")));
+        EXPECT_TRUE(component.isReady()) << component.errorString().toStdString();
+        window.reset(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+            {{QStringLiteral("editorView"), QVariant::fromValue(static_cast<QObject *>(&view))}})));
+        EXPECT_TRUE(window) << component.errorString().toStdString();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // The TextEdits in row order.
+    QList<QQuickItem *> edits() const
+    {
+        QList<QQuickItem *> found;
+        collect(window->contentItem(), found);
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+        });
+        return found;
+    }
+
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (QQuickItem *edit : edits())
+            texts << edit->property("text").toString();
+        return texts;
+    }
+
+    void clickEnd(QQuickItem *edit)
+    {
+        const QPointF inside = edit->mapToScene({edit->width() - 2, edit->height() / 2});
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, inside.toPoint());
+        edit->setProperty("cursorPosition", edit->property("length"));
+    }
+
+    void type(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(window.get(), c.toLatin1());
+    }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(window.get(), key, modifiers); }
+
+    void screenshot(const QString &name)
+    {
+        const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+        QDir().mkpath(dir);
+        EXPECT_TRUE(window->grabWindow().save(dir + QLatin1Char('/') + name));
+    }
+
+    editor::EditorState state;
+    BlockEditorView view;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+
+private:
+    static void collect(QQuickItem *item, QList<QQuickItem *> &found)
+    {
+        if (item->objectName() == QLatin1String("blockText") && item->isVisible())
+            found << item;
+        for (QQuickItem *child : item->childItems())
+            collect(child, found);
+    }
+};
+
+TEST(BlockEditorView, TypingGoesIntoTheDocumentAndUndoComesBack)
+{
+    EditorWindow window(paragraphs({"one", "two", "three"}));
+    ASSERT_EQ(window.shownTexts(), (QStringList{"one", "two", "three"}));
+    window.clickEnd(window.edits()[0]);
+    window.type("!");
+    EXPECT_EQ(blockTexts(window.state), (QStringList{"one!", "two", "three"}));
+    EXPECT_EQ(window.state.selection(), editor::Selection::collapsed({0}, 4));
+
+    // Enter splits at the caret; Backspace at the start of the new block joins it again.
+    window.edits()[1]->forceActiveFocus();
+    window.edits()[1]->setProperty("cursorPosition", 1);
+    window.key(Qt::Key_Return);
+    EXPECT_EQ(blockTexts(window.state), (QStringList{"one!", "t", "wo", "three"}));
+    QTRY_COMPARE(window.shownTexts(), (QStringList{"one!", "t", "wo", "three"}));
+    QTRY_VERIFY(window.edits()[2]->hasActiveFocus());
+    window.key(Qt::Key_Backspace);
+    EXPECT_EQ(blockTexts(window.state), (QStringList{"one!", "two", "three"}));
+    QTRY_COMPARE(window.shownTexts(), (QStringList{"one!", "two", "three"}));
+
+    // Each step undoes in turn, and the TextEdits follow the document.
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(blockTexts(window.state), (QStringList{"one!", "t", "wo", "three"}));
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(blockTexts(window.state), (QStringList{"one", "two", "three"}));
+    QTRY_COMPARE(window.shownTexts(), (QStringList{"one", "two", "three"}));
+}
+
+TEST(BlockEditorView, ASelectionRunsAcrossBlocks)
+{
+    EditorWindow window(paragraphs({"one", "two", "three"}));
+    window.clickEnd(window.edits()[0]);
+    window.edits()[0]->setProperty("cursorPosition", 1);
+    // Shift and Down at the last line carry the selection into the next blocks.
+    window.key(Qt::Key_Down, Qt::ShiftModifier);
+    window.key(Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_TRUE(window.view.crossBlockSelection());
+    EXPECT_EQ(window.state.selection(), (editor::Selection{{{0}, 1}, {{2}, 1}}));
+    const QList<QQuickItem *> edits = window.edits();
+    EXPECT_EQ(edits[0]->property("selectedText").toString(), "ne");
+    EXPECT_EQ(edits[1]->property("selectedText").toString(), "two");
+    EXPECT_EQ(edits[2]->property("selectedText").toString(), "t");
+    window.screenshot(QStringLiteral("editor_cross_block_selection.png"));
+
+    // Typing replaces the whole selection, in one step.
+    window.type("X");
+    EXPECT_EQ(blockTexts(window.state), (QStringList{"oXhree"}));
+    QTRY_COMPARE(window.shownTexts(), (QStringList{"oXhree"}));
+    window.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(blockTexts(window.state), (QStringList{"one", "two", "three"}));
+    QTRY_COMPARE(window.shownTexts(), (QStringList{"one", "two", "three"}));
+}
+
+TEST(BlockEditorView, AnEmbedIsOneCaretStep)
+{
+    // The application's rule: text typed beside an embed never takes the embed over.
+    editor::EditorState::setTypedTextAttributeRule([](const Delta &text, qsizetype caret) {
+        Json attributes = editor::EditorState::defaultTypedTextAttributes(text, caret);
+        if (attributes.is_object())
+            attributes.erase("mention");
+        return attributes.is_object() && attributes.empty() ? Json() : attributes;
+    });
+    auto page = std::make_unique<Node>(QStringLiteral("page"));
+    page->appendChild(editor::makeTextNode(
+        QStringLiteral("paragraph"),
+        Delta().insert("ask ").insert(QString(QChar(editor::kEmbedCharacter)),
+                                      parseJson(std::string_view(R"({"mention":{"id":"p1","name":"Ann"}})"))).insert(" now")));
+    EditorWindow window{Document(std::move(page))};
+    QQuickItem *edit = window.edits()[0];
+    window.clickEnd(edit);
+    edit->setProperty("cursorPosition", 5); // just after the chip
+    window.key(Qt::Key_Left);
+    EXPECT_EQ(edit->property("cursorPosition").toInt(), 4);
+    window.key(Qt::Key_Right);
+    window.type("!");
+    // The typed text does not become part of the mention.
+    EXPECT_EQ(dumpJsonUtf8(window.state.document().nodeAt({0})->delta().toJson()),
+              R"([{"insert":"ask "},{"insert":"￼","attributes":{"mention":{"id":"p1","name":"Ann"}}},{"insert":"! now"}])");
+    window.screenshot(QStringLiteral("editor_embed_chip.png"));
+    editor::EditorState::setTypedTextAttributeRule(nullptr);
+}
+
+} // namespace
+} // namespace quellory
