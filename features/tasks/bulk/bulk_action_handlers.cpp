@@ -53,7 +53,7 @@ QCoro::Task<> moveToArea(ProviderContainer *container, std::optional<Task> task,
 {
     if (!task)
         throw std::runtime_error(("task " + id + " is not loaded").toStdString());
-    co_await container->notifier(taskOrganizationProvider).moveToArea(*task, areaId);
+    co_await container->notifier(taskOrganizationProvider).moveTaskToArea(*task, areaId);
 }
 
 QCoro::Task<> restoreOne(ProviderContainer *container, QString id)
