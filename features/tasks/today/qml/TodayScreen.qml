@@ -261,6 +261,8 @@ PageScaffold {
             visible: root.screen.bodyState === "data" && root.screen.layout === "list"
             anchors.fill: parent
             anchors.topMargin: header.height
+            // The selection bar lies over the bottom edge; the list keeps that room free.
+            anchors.bottomMargin: root.screen.selection.selecting ? 64 : 0
             clip: true
             model: root.screen.itemModel
             boundsBehavior: Flickable.DragAndOvershootBounds
@@ -283,6 +285,8 @@ PageScaffold {
                 required property int index
                 required property string date
                 required property QtObject weather
+                required property string listKey
+                required property int listIndex
 
                 width: ListView.view.width
                 height: entry.kind === "header" ? groupHeader.implicitHeight
@@ -381,11 +385,83 @@ PageScaffold {
                             theme: root.theme
                             index: entry.index
 
-                            TaskRow {
+                            Item {
+                                id: rowBox
+
+                                readonly property TaskRowController controller: entrance.modelData as TaskRowController
+                                readonly property string taskId: rowBox.controller ? rowBox.controller.taskId : ""
+                                readonly property bool selecting: root.screen.selection.selecting
+                                // Open rows reorder by their grip, or Alt+Up and Alt+Down, while the list is not selecting.
+                                readonly property bool reorderable: entry.listKey !== "" && !rowBox.selecting
+                                readonly property bool selected: rowBox.selecting && root.screen.selection.revision >= 0
+                                                                 && root.screen.selection.isSelected(rowBox.taskId)
+
                                 width: entrance.width
-                                row: entrance.modelData as TaskRowController
-                                theme: root.theme
-                                rowHeight: root.screen.rowHeight
+                                height: taskRow.height
+                                // The dragged row keeps its place, unseen, until the drag ends.
+                                opacity: root.screen.drag.draggedId === rowBox.taskId && rowBox.taskId !== "" ? 0 : 1
+                                Keys.onPressed: event => {
+                                    if (!rowBox.reorderable || !(event.modifiers & Qt.AltModifier))
+                                        return;
+                                    const step = event.key === Qt.Key_Up ? -1 : event.key === Qt.Key_Down ? 1 : 0;
+                                    if (step !== 0 && root.screen.drag.canMove(rowBox.taskId, step)) {
+                                        root.screen.drag.move(rowBox.taskId, step);
+                                        event.accepted = true;
+                                    }
+                                }
+
+                                HoverHandler {
+                                    id: rowHover
+                                }
+                                TaskRow {
+                                    id: taskRow
+
+                                    width: rowBox.width
+                                    row: rowBox.controller
+                                    theme: root.theme
+                                    rowHeight: root.screen.rowHeight
+                                }
+                                // A selected row: a light tint of the text colour and a border.
+                                Rectangle {
+                                    objectName: "selectedTint_" + rowBox.taskId
+                                    visible: rowBox.selected
+                                    anchors.fill: parent
+                                    radius: 8
+                                    color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
+                                    border.width: 1
+                                    border.color: root.theme.border
+                                }
+                                // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
+                                MouseArea {
+                                    objectName: "selectArea_" + rowBox.taskId
+                                    anchors.fill: parent
+                                    onPressed: mouse => {
+                                        const focused = root.Window.activeFocusItem;
+                                        const typing = focused instanceof TextInput || focused instanceof TextEdit;
+                                        const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
+                                        mouse.accepted = rowBox.selecting || (modified && !typing);
+                                    }
+                                    onClicked: mouse => root.screen.selection.click(rowBox.taskId, mouse.modifiers)
+                                }
+                                TaskDragHandle {
+                                    x: 2
+                                    height: rowBox.height
+                                    visible: rowBox.reorderable
+                                    drag: root.screen.drag
+                                    theme: root.theme
+                                    taskId: rowBox.taskId
+                                    title: rowBox.controller ? rowBox.controller.title : ""
+                                    rowItem: rowBox
+                                    shown: rowHover.hovered
+                                }
+                                TaskDropSlots {
+                                    anchors.fill: parent
+                                    active: rowBox.reorderable
+                                    drag: root.screen.drag
+                                    theme: root.theme
+                                    listKey: entry.listKey
+                                    listIndex: entry.listIndex
+                                }
                             }
                         }
                     }
@@ -484,6 +560,30 @@ PageScaffold {
             startDay: root.screen.calendarStartTime
             dayCount: root.screen.calendarDayCount
         }
+    }
+
+    // Selection mode: the bar across the bottom, Escape leaves, Ctrl+A selects every listed task.
+    MultiSelectBar {
+        objectName: "multiSelectBar"
+        parent: root
+        z: 1
+        visible: root.screen.selection.selecting
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        selection: root.screen.selection
+        theme: root.theme
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.visible && root.screen.selection.selecting
+        onActivated: root.screen.selection.exit()
+    }
+    Shortcut {
+        sequence: "Ctrl+A"
+        enabled: root.visible && root.screen.selection.selecting
+                 && !(root.Window.activeFocusItem instanceof TextInput || root.Window.activeFocusItem instanceof TextEdit)
+        onActivated: root.screen.selection.selectAll()
     }
 
     // The View options popover: 280 wide, its end edge on the button's, closed by a click outside.

@@ -268,14 +268,16 @@ TEST_F(BulkActionsTest, ProjectMoveRenumbersTheTargetAndFailureRestoresTheList)
     struct Case {
         const char *name;
         int status;
+        // A project picked inside an area still moves into the project.
+        std::optional<QString> area;
     };
-    for (const Case &c : std::vector<Case>{{"accepted", 200}, {"refused", 500}}) {
+    for (const Case &c :
+         std::vector<Case>{{"accepted", 200, std::nullopt}, {"refused", 500, std::nullopt}, {"in an area", 200, "A"}}) {
         SCOPED_TRACE(c.name);
         const std::vector<Task> before = {inProject(makeTask("b"), "P", 17), makeTask("m1", std::nullopt, 3),
                                           inProject(makeTask("a"), "P", 5), makeTask("m2", std::nullopt, 1)};
-        const auto pick = pickMoveDestinationProvider.overrideWithValue([](std::set<QString>) {
-            return answerWith(
-                std::optional<MoveDestination>(MoveDestination{std::nullopt, QStringLiteral("P")}));
+        const auto pick = pickMoveDestinationProvider.overrideWithValue([area = c.area](MenuAnchor, std::set<QString>) {
+            return answerWith(std::optional<MoveDestination>(MoveDestination{area, QStringLiteral("P")}));
         });
         open(before, {pick});
         Json answered = Json{{"tasks", Json::array()}};
@@ -309,7 +311,7 @@ TEST_F(BulkActionsTest, AreaMoveLeavesTheProjectAndReportsTasksNotLoaded)
 {
     Task task = inProject(makeTask("t1"), "P", 4);
     task.sectionId = QStringLiteral("S");
-    const auto pick = pickMoveDestinationProvider.overrideWithValue([](std::set<QString>) {
+    const auto pick = pickMoveDestinationProvider.overrideWithValue([](MenuAnchor, std::set<QString>) {
         return answerWith(std::optional<MoveDestination>(MoveDestination{QStringLiteral("A"), std::nullopt}));
     });
     open({task}, {pick});
