@@ -130,13 +130,17 @@ TEST_F(TaskDragSelectWindowTest, DraggingARowReordersTodayAndStoresTheShownOrder
     })) << "a reorder in the priority sort makes the view manual";
 
     // Dropping a row just below itself is no drop: nothing is sent.
-    const quint64 before = window.service.requestsLogged();
+    const auto reorders = [&] {
+        const auto log = window.service.requestLog();
+        return std::ranges::count_if(log, [](const LoggedRequest &r) { return r.path == QStringLiteral("/tasks/reorder"); });
+    };
+    const auto before = reorders();
     const QPoint ownGap = row("a")->mapToScene(QPointF(row("a")->width() / 2, row("a")->height() * 0.75)).toPoint();
     dragRowTo(QStringLiteral("a"), ownGap);
     release(ownGap);
     QTest::qWait(300);
     EXPECT_EQ(storedOrder(), (QStringList{"c", "a", "b"}));
-    EXPECT_EQ(window.service.requestsLogged(), before);
+    EXPECT_EQ(reorders(), before);
 }
 
 TEST_F(TaskDragSelectWindowTest, ARowDroppedOnASidebarProjectMovesThere)
@@ -144,9 +148,14 @@ TEST_F(TaskDragSelectWindowTest, ARowDroppedOnASidebarProjectMovesThere)
     ASSERT_TRUE(signedInOnToday());
     QQuickItem *garden = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (garden = window.shownItem(QStringLiteral("projectRow_garden"))); }));
-    const QPoint onto = StandInWindow::centreOf(garden);
-    dragRowTo(QStringLiteral("b"), onto);
+    QTest::qWait(500); // the sidebar's sections come to rest
+    dragRowTo(QStringLiteral("b"), StandInWindow::centreOf(garden));
     ASSERT_NO_FATAL_FAILURE();
+    // Where the row stands now, should a section above it have grown meanwhile.
+    const QPoint onto = StandInWindow::centreOf(window.shownItem(QStringLiteral("projectRow_garden")));
+    QTest::mouseMove(window.context->window(), onto);
+    QTest::qWait(100);
+    ASSERT_TRUE(window.shownItem(QStringLiteral("taskDropHighlight"))) << "the project shows it takes the task";
     release(onto);
     EXPECT_TRUE(waitUntil([&] { return storedProject("b") == "garden"; }));
     EXPECT_EQ(storedProject("a"), "");

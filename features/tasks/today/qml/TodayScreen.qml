@@ -391,7 +391,7 @@ PageScaffold {
                                 readonly property TaskRowController controller: entrance.modelData as TaskRowController
                                 readonly property string taskId: rowBox.controller ? rowBox.controller.taskId : ""
                                 readonly property bool selecting: root.screen.selection.selecting
-                                // Open rows reorder by their grip, or Alt+Up and Alt+Down, while the list is not selecting.
+                                // Open rows reorder by their grip while the list is not selecting.
                                 readonly property bool reorderable: entry.listKey !== "" && !rowBox.selecting
                                 readonly property bool selected: rowBox.selecting && root.screen.selection.revision >= 0
                                                                  && root.screen.selection.isSelected(rowBox.taskId)
@@ -400,16 +400,6 @@ PageScaffold {
                                 height: taskRow.height
                                 // The dragged row keeps its place, unseen, until the drag ends.
                                 opacity: root.screen.drag.draggedId === rowBox.taskId && rowBox.taskId !== "" ? 0 : 1
-                                Keys.onPressed: event => {
-                                    if (!rowBox.reorderable || !(event.modifiers & Qt.AltModifier))
-                                        return;
-                                    const step = event.key === Qt.Key_Up ? -1 : event.key === Qt.Key_Down ? 1 : 0;
-                                    if (step !== 0 && root.screen.drag.canMove(rowBox.taskId, step)) {
-                                        root.screen.drag.move(rowBox.taskId, step);
-                                        event.accepted = true;
-                                    }
-                                }
-
                                 HoverHandler {
                                     id: rowHover
                                 }
@@ -560,6 +550,28 @@ PageScaffold {
             startDay: root.screen.calendarStartTime
             dayCount: root.screen.calendarDayCount
         }
+    }
+
+    // Alt+Up and Alt+Down move the focused open row one place within its group.
+    function moveFocusedRow(step: int) {
+        for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+            if (item.objectName.startsWith("taskRow_")) {
+                const taskId = item.objectName.substring(8);
+                if (root.screen.drag.canMove(taskId, step))
+                    root.screen.drag.move(taskId, step);
+                return;
+            }
+        }
+    }
+    Shortcut {
+        sequence: "Alt+Up"
+        enabled: root.visible && !root.screen.selection.selecting
+        onActivated: root.moveFocusedRow(-1)
+    }
+    Shortcut {
+        sequence: "Alt+Down"
+        enabled: root.visible && !root.screen.selection.selecting
+        onActivated: root.moveFocusedRow(1)
     }
 
     // Selection mode: the bar across the bottom, Escape leaves, Ctrl+A selects every listed task.
