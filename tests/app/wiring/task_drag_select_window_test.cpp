@@ -209,8 +209,13 @@ TEST_F(TaskDragSelectWindowTest, EscapeLeavesSelectionAndDeselectAllKeepsTheBar)
 {
     ASSERT_TRUE(signedInOnToday());
     QQuickWindow *shown = window.context->window();
-    QTest::mouseClick(shown, Qt::LeftButton, Qt::ControlModifier, StandInWindow::centreOf(row("a")));
+    // The row menu's "Select" starts selection mode with that task.
+    window.click(row("a"), Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_select")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_select")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("selectionCount")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("selectionCount"))->property("text").toString(),
+              QStringLiteral("1 selected"));
     QTest::mouseClick(shown, Qt::LeftButton, Qt::ShiftModifier, StandInWindow::centreOf(row("c")));
     QQuickItem *count = window.shownItem(QStringLiteral("selectionCount"));
     EXPECT_TRUE(waitUntil([&] { return count->property("text").toString() == QStringLiteral("3 selected"); }))

@@ -17,6 +17,9 @@ Item {
     property bool shown: false
     readonly property bool dragging: grip.dragging
 
+    // The pointer while dragging, in window coordinates (the list scrolls near its edges).
+    signal pointerMoved(point at)
+
     width: 16
     opacity: handle.shown || grip.dragging ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 160 } }
@@ -66,6 +69,7 @@ Item {
                 const local = card.parent.mapFromItem(null, at.x, at.y);
                 card.x = local.x - card.Drag.hotSpot.x;
                 card.y = local.y - card.Drag.hotSpot.y;
+                handle.pointerMoved(at);
             }
         }
         onReleased: grip.finish(true)

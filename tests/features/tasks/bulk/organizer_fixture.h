@@ -6,6 +6,7 @@
 #include "features/tasks/bulk/bulk_action_handlers.h"
 #include "features/tasks/bulk/task_organizer.h"
 #include "tests/features/tasks/repository/task_repository_fixture.h"
+#include "tests/support/settle.h"
 
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/completed/completed_tasks.h"
@@ -148,16 +149,7 @@ protected:
         const auto *body = std::get_if<JsonBody>(&m_transport->lastRequest().body);
         return body ? body->value : Json();
     }
-    // Lets pending coroutines run up to their next real wait.
-    void settle()
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 50) {
-            m_scheduler.runMicrotasks();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
+    void settle() { testing::settle(m_scheduler); }
 
     std::unique_ptr<ProviderContainer> m_container;
     std::vector<ProviderSubscription<AsyncValue<DecodedList<Task>>>> m_subscriptions;
