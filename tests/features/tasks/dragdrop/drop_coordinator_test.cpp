@@ -1,6 +1,7 @@
 // Carrying task drops out: what is sent for each action, the manual-order recomputation of the other
 // groups on screen, and the failures shown as toasts.
 #include "features/tasks/dragdrop/drop_coordinator.h"
+#include "features/tasks/dragdrop/task_list_drag.h"
 #include "tests/features/tasks/bulk/organizer_fixture.h"
 
 #include "core/session/local_preferences.h"
@@ -188,6 +189,35 @@ TEST_F(DropCoordinatorTest, OnlyTaskPayloadsAreCarriedOutAndTheSessionFollowsThe
     endDragSession(*m_container);
     EXPECT_FALSE(m_container->read(isDraggingProvider));
     EXPECT_FALSE(currentDragPayload(*m_container));
+}
+
+TEST_F(DropCoordinatorTest, AListsGapsAndKeyboardMovesTakeOnlyRealMoves)
+{
+    const std::vector<Task> open = {makeTask("a", {}, 10), makeTask("b", {}, 20), makeTask("c", {}, 30)};
+    openWithPrefs(open, "manual");
+    TaskListDragController drag(*m_container, QStringLiteral("today"));
+    drag.setGroups({{QStringLiteral("today"), open}, {QStringLiteral("other"), {makeTask("z", {}, 1)}}});
+    EXPECT_FALSE(drag.canMove("a", -1)) << "nothing above the first row";
+    EXPECT_TRUE(drag.canMove("a", 1));
+    EXPECT_FALSE(drag.canMove("c", 1)) << "nothing below the last row";
+    EXPECT_FALSE(drag.canMove("z", 1)) << "a group of one";
+    EXPECT_FALSE(drag.canMove("gone", 1));
+
+    // While b is dragged: its own gaps take nothing, the others do; another list does not.
+    drag.startDrag("b", 300, 28);
+    EXPECT_TRUE(drag.dragging());
+    EXPECT_EQ(drag.draggedId(), QStringLiteral("b"));
+    const std::vector<std::pair<int, bool>> gaps = {{0, true}, {1, false}, {2, false}, {3, true}};
+    for (const auto &[index, takes] : gaps)
+        EXPECT_EQ(drag.accepts(QStringLiteral("today"), index), takes) << index;
+    EXPECT_FALSE(drag.accepts(QStringLiteral("other"), 0));
+    answer(HttpMethod::post, "/tasks/reorder", Json{{"tasks", Json::array()}});
+    drag.dropAt(QStringLiteral("today"), 3);
+    for (int turn = 0; turn < 20 && bodiesTo("/tasks/reorder").empty(); ++turn)
+        settle();
+    EXPECT_EQ(bodiesTo("/tasks/reorder"), (std::vector<Json>{Json{{"task_ids", {"a", "c", "b"}}}}));
+    drag.endDrag();
+    EXPECT_FALSE(drag.dragging());
 }
 
 } // namespace
