@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Tasks.Today
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The bar along the bottom of a list in selection mode: "Exit selection", the count with "Select
 // all" / "Deselect all" (or "Processing…" while an action runs), and one button per bulk action,
@@ -71,8 +72,12 @@ Rectangle {
                 onClicked: bar.selection.toggleSelectAll()
             }
         }
-        BusyDot {
+        AppSpinner {
             visible: bar.selection.busy
+            anchors.verticalCenter: parent.verticalCenter
+            theme: bar.theme
+            size: 16
+            color: bar.theme.accent
         }
         Text {
             objectName: "selectionProcessing"
@@ -151,30 +156,6 @@ Rectangle {
         ToolTipLabel {
             shown: buttonArea.containsMouse
             text: button.label
-        }
-    }
-
-    // A 16 px turning ring while an action runs.
-    component BusyDot: Item {
-        id: busyDot
-
-        width: 16
-        height: 16
-        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-
-        Rectangle {
-            anchors.fill: parent
-            radius: 8
-            color: "transparent"
-            border.width: 2
-            border.color: bar.theme.accent
-            RotationAnimation on rotation {
-                running: busyDot.visible
-                loops: Animation.Infinite
-                from: 0
-                to: 360
-                duration: 900
-            }
         }
     }
 
