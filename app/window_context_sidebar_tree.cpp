@@ -11,6 +11,7 @@
 #include "features/organisation/projects/project_menu.h"
 #include "features/organisation/projects/project_mutations.h"
 #include "features/sidebar/sidebar_config_notifier.h"
+#include "features/tasks/dragdrop/task_list_drag.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
 #include "ui/surfaces/surfaces.h"
@@ -83,6 +84,14 @@ void WindowContext::addSidebarTreeSeams(SidebarSeams &seams)
         const std::optional<QString> parent =
             parentProjectId.isEmpty() ? std::nullopt : std::optional<QString>(parentProjectId);
         return dropProjectOnSlot(*providers, areaId, parent, projectId, slot);
+    };
+    seams.acceptsTaskDrop = [live](const QString &kind, const QString &id) {
+        ProviderContainer *providers = live();
+        return providers && acceptsSidebarDrop(*providers, kind, id);
+    };
+    seams.dropTask = [live](const QString &kind, const QString &id) {
+        if (ProviderContainer *providers = live())
+            dropOnSidebarEntry(*providers, kind, id);
     };
     seams.addProjectToArea = [self, surfaces, live](const QString &areaId) {
         ProviderContainer *providers = live();

@@ -7,6 +7,7 @@
 #include "app/navigation/item_opener.h"
 #include "app/router/app_router_provider.h"
 #include "features/tasks/actions/task_action_seams.h"
+#include "features/tasks/bulk/move_to_picker.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
 #include "features/tasks/mutations/task_reminders.h"
 #include "features/tasks/row/completion_controls.h"
@@ -150,6 +151,7 @@ std::vector<Override> WindowContext::taskSurfaceOverrides()
             return openSchedulePicker(surfaces, container, std::move(seed), std::move(onChoice));
         });
     }));
+    overrides.push_back(moveToPickerOverride(surfaces));
     overrides.push_back(showDatePickerProvider.overrideWithValue(
         ShowDatePicker([surfaces](MenuAnchor, DueDatePickerRange range) {
             return showDateDialog(surfaces, DateDialogRange{range.initial, range.first, range.last});

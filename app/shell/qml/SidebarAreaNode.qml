@@ -71,6 +71,15 @@ Column {
             Accessible.name: node.entry.label
             Accessible.selected: node.entry.selected
 
+            SidebarTaskDropRegion {
+                objectName: "taskDrop_area_" + node.entry.id
+                anchors.fill: parent
+                model: node.model
+                theme: node.theme
+                kind: "area"
+                entryId: node.entry.id
+            }
+
             MouseArea {
                 // The area menu at the pointer: a zero-size rectangle there.
                 function openMenu(x: real, y: real) {

@@ -70,6 +70,15 @@ Item {
         Accessible.name: tile.entry.label
         Accessible.selected: tile.entry.selected
 
+        SidebarTaskDropRegion {
+            objectName: "taskDrop_project_" + tile.entry.id
+            anchors.fill: parent
+            model: tile.model
+            theme: tile.theme
+            kind: "project"
+            entryId: tile.entry.id
+        }
+
         MouseArea {
             // The project menu at the pointer: a 1 × 1 rectangle there.
             function openMenu(x: real, y: real) {

@@ -779,6 +779,17 @@ void SidebarModel::hapticFeedback()
         m_sidebarSeams.hapticFeedback();
 }
 
+bool SidebarModel::acceptsTaskDrop(const QString &kind, const QString &id) const
+{
+    return m_sidebarSeams.acceptsTaskDrop && m_sidebarSeams.acceptsTaskDrop(kind, id);
+}
+
+void SidebarModel::dropTask(const QString &kind, const QString &id)
+{
+    if (m_sidebarSeams.dropTask)
+        m_sidebarSeams.dropTask(kind, id);
+}
+
 namespace {
 
 QCoro::Task<> closeDrawerOnceDeleted(QPointer<SidebarModel> model, QCoro::Task<bool> menu)

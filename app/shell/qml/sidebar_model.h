@@ -119,6 +119,10 @@ struct SidebarSeams {
     // sub-projects of `parentProjectId` when it is not empty. Answers whether anything moved.
     std::function<bool(const QString &areaId, const QString &parentProjectId, const QString &projectId, int slot)>
         dropProject;
+    // A dragged task over an entry ("inbox", "area" or "project" and its id): whether dropping it
+    // there means something, and the drop itself.
+    std::function<bool(const QString &kind, const QString &id)> acceptsTaskDrop;
+    std::function<void(const QString &kind, const QString &id)> dropTask;
     // "Add project" of an area row and "Add sub-project" of a top-level project row.
     std::function<void(const QString &areaId)> addProjectToArea;
     std::function<void(const QString &projectId)> addSubproject;
@@ -316,6 +320,8 @@ public:
     // An item of the account menu by key: profile, settings or signout.
     Q_INVOKABLE void chooseAccountItem(const QString &key);
     Q_INVOKABLE void hapticFeedback();
+    Q_INVOKABLE bool acceptsTaskDrop(const QString &kind, const QString &id) const;
+    Q_INVOKABLE void dropTask(const QString &kind, const QString &id);
     // An area row's context action (a secondary click or a long press): a haptic feedback, then the
     // area menu at the rectangle (the row in the drawer, the pointer in the sidebar). Deleting the
     // area from the drawer's menu closes the drawer.

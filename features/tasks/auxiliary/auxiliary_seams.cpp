@@ -17,7 +17,8 @@ template <typename T> [[noreturn]] T unprovided(const char *name)
 const StateProvider<std::optional<DragSession>> dragSessionProvider(QStringLiteral("dragSessionProvider"),
                                                                     [](Ref &) {
                                                                         return std::optional<DragSession>();
-                                                                    });
+                                                                    },
+                                                                    KeepAlive::yes);
 
 const StateProvider<AppLifecycleState> appLifecycleStateProvider(
     QStringLiteral("appLifecycleStateProvider"), [](Ref &) { return AppLifecycleState::resumed; },

@@ -10,6 +10,7 @@
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -18,12 +19,18 @@
 
 namespace quellory {
 
-// What is being dragged: a task, a note or an editor block.
-enum class DragPayloadKind { task, note, block };
+// What is being dragged: a task, a note, an editor block, a project section or a calendar event.
+enum class DragPayloadKind { task, note, block, section, event };
+
+struct DragPayload; // features/tasks/dragdrop/drag_drop.h
 
 struct DragSession {
     DragPayloadKind payload = DragPayloadKind::task;
     QString itemId;
+    // The whole payload and the dragged item's size (for the feedback); a session compares equal
+    // only to the same payload object.
+    std::shared_ptr<const DragPayload> detail;
+    QSizeF size;
 
     friend bool operator==(const DragSession &, const DragSession &) = default;
 };

@@ -53,7 +53,7 @@ QCoro::Task<> moveToArea(ProviderContainer *container, std::optional<Task> task,
 {
     if (!task)
         throw std::runtime_error(("task " + id + " is not loaded").toStdString());
-    co_await container->notifier(taskOrganizationProvider).moveToArea(*task, areaId);
+    co_await container->notifier(taskOrganizationProvider).moveTaskToArea(*task, areaId);
 }
 
 QCoro::Task<> restoreOne(ProviderContainer *container, QString id)
@@ -245,12 +245,12 @@ QCoro::Task<> bulkMoveAction(BulkActionContext context, BulkSelection selection)
     ProviderContainer *container = context.container;
     const auto pick = container->read(pickMoveDestinationProvider);
     const std::optional<MoveDestination> destination =
-        co_await pick(std::set<QString>(selection.ids.begin(), selection.ids.end()));
+        co_await pick(context.anchor, std::set<QString>(selection.ids.begin(), selection.ids.end()));
     if (!destination)
         co_return;
     const std::map<QString, Task> loaded = loadedById(*container);
 
-    if (destination->areaId) {
+    if (destination->areaId && !destination->projectId) {
         const QString areaId = *destination->areaId;
         const TaskIdAction action = [container, loaded, areaId](QString id) {
             const auto found = loaded.find(id);

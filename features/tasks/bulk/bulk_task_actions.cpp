@@ -2,6 +2,7 @@
 
 #include "core/api/error_presentation.h"
 #include "core/store/collections/collection_descriptor.h"
+#include "features/tasks/selection/selection_state.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 
@@ -88,14 +89,9 @@ QString bulkSuccessSummary(int succeeded, int total, const QString &past, const 
            counted(noun, total) + QLatin1Char(' ') + past;
 }
 
-const StateProvider<SelectionsMap> selectionsProvider(
-    QStringLiteral("selectionsProvider"), [](Ref &) { return SelectionsMap(); }, KeepAlive::yes);
-
 void clearSelection(ProviderContainer &container, const QString &viewKey)
 {
-    auto &selections = container.notifier(selectionsProvider);
-    if (selections.get().contains(viewKey))
-        selections.set(removeKeyFromMapState(selections.get(), viewKey));
+    container.notifier(selectionStateProvider).exit(viewKey);
 }
 
 void reportBulkOutcome(ProviderContainer &container, const QString &verb, const std::set<QString> &failed,

@@ -47,18 +47,7 @@ struct BulkSelection {
     std::vector<QString> ids;
 };
 
-// Every view's selection, keyed by view.
-using SelectionsMap = std::map<QString, std::set<QString>>;
-extern const StateProvider<SelectionsMap> selectionsProvider;
-
-// A copy of `map` without `key`.
-template <class Map> Map removeKeyFromMapState(Map map, const typename Map::key_type &key)
-{
-    map.erase(key);
-    return map;
-}
-
-// Publishes the selections without the view's entry.
+// Leaves the view's selection mode (the one selection store, selectionStateProvider).
 void clearSelection(ProviderContainer &container, const QString &viewKey);
 
 // ---- Outcomes

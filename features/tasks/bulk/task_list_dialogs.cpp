@@ -58,7 +58,7 @@ const Provider<ShowDatePicker> showDatePickerProvider(
 const Provider<PickMoveDestination> pickMoveDestinationProvider(
     QStringLiteral("pickMoveDestinationProvider"),
     [](Ref &) -> PickMoveDestination {
-        return [](std::set<QString>) { return dismissed<MoveDestination>(); };
+        return [](MenuAnchor, std::set<QString>) { return dismissed<MoveDestination>(); };
     },
     KeepAlive::yes);
 

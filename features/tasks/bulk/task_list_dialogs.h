@@ -80,16 +80,17 @@ extern const Provider<ShowDatePicker> showDatePickerProvider;
 
 // ---- The "Move to" picker
 
-// An area id means: into that area, outside any project; otherwise the project (none: the Inbox).
+// A project id means that project (its area may stand beside it); an area id alone, that area outside
+// any project; neither, the Inbox.
 struct MoveDestination {
     std::optional<QString> areaId;
     std::optional<QString> projectId;
     friend bool operator==(const MoveDestination &, const MoveDestination &) = default;
 };
 
-// The destination for the selected task ids, or none when dismissed.
+// The destination for the selected task ids, opened at the anchor, or none when dismissed.
 using PickMoveDestination =
-    std::function<QCoro::Task<std::optional<MoveDestination>>(std::set<QString> selection)>;
+    std::function<QCoro::Task<std::optional<MoveDestination>>(MenuAnchor anchor, std::set<QString> selection)>;
 extern const Provider<PickMoveDestination> pickMoveDestinationProvider;
 
 } // namespace quellory

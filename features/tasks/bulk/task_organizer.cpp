@@ -134,6 +134,18 @@ std::vector<Task> loadedTasks(ProviderContainer &container)
     return tasks;
 }
 
+std::optional<Task> loadedTask(ProviderContainer &container, const QString &id)
+{
+    const auto state = container.read(tasksProvider);
+    if (!state.hasValue())
+        return std::nullopt;
+    for (const auto &task : state.value()) {
+        if (task && task->id == id)
+            return *task;
+    }
+    return std::nullopt;
+}
+
 std::monostate TaskOrganizer::build(Ref &)
 {
     return {};
@@ -151,7 +163,7 @@ void TaskOrganizer::replaceTasks(const std::vector<Task> &tasks)
         if (const auto found = byId.find(task.id); found != byId.end())
             task = *found->second;
     }
-    restoreList(list);
+    ref().container().notifier(tasksProvider).replaceList(listOf(list));
 }
 
 void TaskOrganizer::adoptAnswered(const std::vector<Task> &answered)
@@ -168,9 +180,22 @@ void TaskOrganizer::adoptAnswered(const std::vector<Task> &answered)
     replaceTasks(newer);
 }
 
-void TaskOrganizer::restoreList(const std::vector<Task> &list)
+void TaskOrganizer::restoreUnchanged(const std::vector<Task> &applied, const std::vector<Task> &before)
 {
-    ref().container().notifier(tasksProvider).replaceList(listOf(list));
+    // A task changed by something else meanwhile (a completion, another move) keeps that change.
+    std::map<QString, const Task *> appliedById;
+    for (const Task &task : applied)
+        appliedById[task.id] = &task;
+    std::vector<Task> restored;
+    for (const Task &task : before) {
+        const auto copy = appliedById.find(task.id);
+        if (copy == appliedById.end())
+            continue;
+        const std::optional<Task> now = loadedTask(ref().container(), task.id);
+        if (now && *now == *copy->second)
+            restored.push_back(task);
+    }
+    replaceTasks(restored);
 }
 
 void TaskOrganizer::invalidateMoveCounts(const std::set<QString> &affectedProjects,
@@ -192,21 +217,10 @@ void TaskOrganizer::invalidateMoveCounts(const std::set<QString> &affectedProjec
     }
 }
 
-QCoro::Task<> TaskOrganizer::moveToArea(Task task, QString areaId)
+QCoro::Task<std::optional<Task>> TaskOrganizer::movePlacement(Task task, Task local, UpdateTaskRequest request)
 {
     ProviderContainer *container = &ref().container();
     auto repository = container->read(taskRepositoryProvider);
-    Task local = task;
-    local.areaId = areaId;
-    local.projectId.reset();
-    local.updatedAt = DateTime::now(ref().scheduler().clock());
-
-    UpdateTaskRequest request;
-    request.areaId = areaId;
-    if (task.projectId)
-        request.clearProjectId = true;
-    request.expectedVersion = task.version;
-
     const auto put = [container](const Task &value) {
         replaceTaskInListState(container->notifier(tasksProvider), value);
     };
@@ -216,9 +230,10 @@ QCoro::Task<> TaskOrganizer::moveToArea(Task task, QString areaId)
         return done();
     };
     steps.apply = [put, local] { put(local); };
-    steps.commit = [put, container, oldProject = task.projectId](Task answered) {
+    steps.commit = [put, container, oldProject = task.projectId, leaves = local.projectId != task.projectId](
+                       Task answered) {
         put(answered);
-        if (oldProject) {
+        if (oldProject && leaves) {
             container->invalidate(projectProgressCountsProvider(*oldProject));
             container->invalidate(allProjectCountsProvider);
         }
@@ -228,7 +243,68 @@ QCoro::Task<> TaskOrganizer::moveToArea(Task task, QString areaId)
     steps.keepQueued = [local] { return readyValue(std::optional<Task>(local)); };
     steps.refetch = [repository, id = task.id] { return repository->getTask(id); };
     steps.rollback = [put, task] { put(task); };
-    co_await runOptimisticUpdate<Task>(std::move(steps));
+    co_return co_await runOptimisticUpdate<Task>(std::move(steps));
+}
+
+QCoro::Task<> TaskOrganizer::moveTaskToArea(Task task, QString areaId)
+{
+    Task local = task;
+    local.areaId = areaId;
+    local.projectId.reset();
+    local.sectionId.reset();
+    local.updatedAt = DateTime::now(ref().scheduler().clock());
+    const UpdateTaskRequest request = TaskUpdate::forLocation(task, areaId, std::nullopt, task.version);
+    co_await movePlacement(std::move(task), std::move(local), request);
+}
+
+QCoro::Task<std::optional<Task>> TaskOrganizer::moveTaskToSection(Task task, std::optional<QString> sectionId)
+{
+    Task local = task;
+    local.sectionId = sectionId;
+    local.updatedAt = DateTime::now(ref().scheduler().clock());
+    UpdateTaskRequest request;
+    if (sectionId)
+        request.sectionId = sectionId;
+    else
+        request.clearSectionId = true;
+    request.expectedVersion = task.version;
+    co_return co_await movePlacement(std::move(task), std::move(local), request);
+}
+
+QCoro::Task<> TaskOrganizer::moveTaskToSectionAt(Task task, int index, std::vector<Task> sectionTasks,
+                                                 std::optional<QString> sectionId)
+{
+    const auto sameTask = [&task](const Task &other) { return other.id == task.id; };
+    if (std::any_of(sectionTasks.begin(), sectionTasks.end(), sameTask)) {
+        co_await reorderToIndex(std::move(task), index, std::move(sectionTasks));
+        co_return;
+    }
+    ProviderContainer *container = &ref().container();
+    std::optional<Task> moved = co_await moveTaskToSection(task, sectionId);
+    if (!moved) {
+        // The section move left nothing to adopt: the list's copy holds the newest version.
+        moved = loadedTask(*container, task.id).value_or(task);
+        moved->sectionId = sectionId;
+    }
+    std::vector<Task> order = std::move(sectionTasks);
+    const int at = std::clamp(index, 0, int(order.size()));
+    order.insert(order.begin() + at, *moved);
+    co_await container->notifier(taskOrganizationProvider).reorder(std::move(order), std::nullopt);
+}
+
+QCoro::Task<> TaskOrganizer::reorderToIndex(Task task, int index, std::vector<Task> list)
+{
+    const auto found = std::find_if(list.begin(), list.end(), [&task](const Task &t) { return t.id == task.id; });
+    if (found == list.end())
+        co_return;
+    const int from = int(found - list.begin());
+    const int target = from < index ? index - 1 : index;
+    if (target == from)
+        co_return;
+    Task moving = *found;
+    list.erase(found);
+    list.insert(list.begin() + std::clamp(target, 0, int(list.size())), std::move(moving));
+    co_await reorder(std::move(list), std::nullopt);
 }
 
 QCoro::Task<> TaskOrganizer::moveTasksToProject(std::vector<Task> tasks, std::optional<QString> projectId)
@@ -236,17 +312,24 @@ QCoro::Task<> TaskOrganizer::moveTasksToProject(std::vector<Task> tasks, std::op
     if (tasks.empty())
         co_return;
     const std::vector<Task> order = orderForProjectMove(tasks, projectId, loadedTasks(ref().container()));
-    co_await applyOrder(order, projectId.value_or(QString()));
+    co_await reorder(order, projectId.value_or(QString()));
 }
 
-QCoro::Task<> TaskOrganizer::applyOrder(std::vector<Task> ordered, std::optional<QString> projectId)
+QCoro::Task<> TaskOrganizer::reorder(std::vector<Task> ordered, std::optional<QString> projectId)
 {
     ProviderContainer *container = &ref().container();
     auto repository = container->read(taskRepositoryProvider);
-    const std::vector<Task> kept = loadedTasks(*container);
     const bool into = projectId.has_value();
     const std::optional<QString> target = into ? projectOrNone(*projectId) : std::nullopt;
 
+    // Each task as the list holds it now: a caller's copy may predate an earlier step of the same move.
+    std::vector<Task> before;
+    for (Task &task : ordered) {
+        if (std::optional<Task> loaded = loadedTask(*container, task.id)) {
+            task = *loaded;
+            before.push_back(std::move(*loaded));
+        }
+    }
     std::vector<qint64> positions;
     for (const Task &task : ordered)
         positions.push_back(task.sortOrder);
@@ -284,7 +367,7 @@ QCoro::Task<> TaskOrganizer::applyOrder(std::vector<Task> ordered, std::optional
         organizer().invalidateMoveCounts(affected, copies);
         return readyValue(std::vector<Task>());
     };
-    steps.rollback = [organizer, kept] { organizer().restoreList(kept); };
+    steps.rollback = [organizer, copies, before] { organizer().restoreUnchanged(copies, before); };
     co_await runOptimisticCreate<std::vector<Task>>(std::move(steps));
 }
 

@@ -40,25 +40,41 @@ class TaskOrganizer final : public Notifier<std::monostate> {
 public:
     std::monostate build(Ref &ref) override;
 
-    // Into the area, outside any project. Failures are rethrown after the rollback.
-    QCoro::Task<> moveToArea(Task task, QString areaId);
+    // The tasks in their new order; a project id (empty: the Inbox) moves them there and renumbers,
+    // none keeps their place and only raises positions. A refusal puts back the tasks it changed
+    // (those nobody changed since) and is rethrown.
+    QCoro::Task<> reorder(std::vector<Task> ordered, std::optional<QString> projectId);
     // Into the project (none: the Inbox) behind its open tasks. Failures are rethrown.
     QCoro::Task<> moveTasksToProject(std::vector<Task> tasks, std::optional<QString> projectId);
-    // The tasks in their new order; a project id (empty: the Inbox) moves them there and renumbers,
-    // none keeps their place and only raises positions. Failures are rethrown after the rollback.
-    QCoro::Task<> applyOrder(std::vector<Task> ordered, std::optional<QString> projectId);
+    // Into the area, outside any project and section. Failures are rethrown after the rollback.
+    QCoro::Task<> moveTaskToArea(Task task, QString areaId);
+    // Into a section of its project (none: no section). Answers the task as it now stands (the
+    // service's copy, or the local one when queued), or none. Failures are rethrown.
+    QCoro::Task<std::optional<Task>> moveTaskToSection(Task task, std::optional<QString> sectionId);
+    // Into the section at `index` among its tasks (in display order); a task already there is only
+    // reordered.
+    QCoro::Task<> moveTaskToSectionAt(Task task, int index, std::vector<Task> sectionTasks,
+                                      std::optional<QString> sectionId);
+    // To the insertion `index` (counted with the task still in place) of the list it is in.
+    QCoro::Task<> reorderToIndex(Task task, int index, std::vector<Task> list);
 
     // Replaces the loaded tasks with these ids; none is added.
     void replaceTasks(const std::vector<Task> &tasks);
     // Replaces each answered task whose version is not lower than the local copy's.
     void adoptAnswered(const std::vector<Task> &answered);
-    void restoreList(const std::vector<Task> &list);
+    // Puts back each `before` task whose loaded copy is still the one in `applied`.
+    void restoreUnchanged(const std::vector<Task> &applied, const std::vector<Task> &before);
     void invalidateMoveCounts(const std::set<QString> &affectedProjects, const std::vector<Task> &tasks);
+
+private:
+    QCoro::Task<std::optional<Task>> movePlacement(Task task, Task local, UpdateTaskRequest request);
 };
 
 extern const NotifierProvider<TaskOrganizer> taskOrganizationProvider;
 
 // The loaded list of tasksProvider (empty when not loaded).
 std::vector<Task> loadedTasks(ProviderContainer &container);
+// The loaded task with this id, or none.
+std::optional<Task> loadedTask(ProviderContainer &container, const QString &id);
 
 } // namespace quellory

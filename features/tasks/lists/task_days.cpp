@@ -1,5 +1,7 @@
 #include "features/tasks/lists/task_days.h"
 
+#include "core/time/date_labels.h"
+
 #include "core/time/app_clock.h"
 
 #include <QTimeZone>
@@ -253,6 +255,21 @@ bool compareTasksByPosition(const Task &a, const Task &b)
     if (!a.createdAt.isAtSameMomentAs(b.createdAt))
         return a.createdAt.isAfter(b.createdAt);
     return a.id < b.id;
+}
+
+std::optional<QString> deadlineStaysOverdueNote(const Task &task, std::optional<QDate> newDay, QDate today)
+{
+    const auto deadline = taskDeadlineDay(task);
+    if (!deadline || (newDay && *newDay <= *deadline))
+        return std::nullopt;
+    if (*deadline < today)
+        return QStringLiteral("Its deadline has passed, so it stays in Overdue.");
+    QString label = relativeDayLabel(DateTime::local(deadline->year(), deadline->month(), deadline->day()));
+    if (*deadline == today || *deadline == today.addDays(1))
+        label = label.toLower();
+    else
+        label = QStringLiteral("on ") + label;
+    return QStringLiteral("Still due by its deadline ") + label + QStringLiteral(".");
 }
 
 } // namespace quellory

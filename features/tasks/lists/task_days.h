@@ -7,6 +7,7 @@
 #include "features/tasks/parsing/user_time_zone.h"
 
 #include <QDate>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -47,6 +48,10 @@ bool isOverdue(const std::shared_ptr<const Task> &task, QDate today);
 bool isDueTodayOrOverdue(const std::shared_ptr<const Task> &task, QDate today);
 bool isDueTomorrow(const std::shared_ptr<const Task> &task, QDate today);
 bool isInNext7Days(const std::shared_ptr<const Task> &task, QDate today);
+
+// The information note after a day change (`newDay` none: the task lost its date); none when the
+// deadline does not keep the task in Overdue or due by it.
+std::optional<QString> deadlineStaysOverdueNote(const Task &task, std::optional<QDate> newDay, QDate today);
 
 // The default order: sort order ascending, then newest first, then id as text.
 bool compareTasksByPosition(const Task &a, const Task &b);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -40,13 +41,48 @@ public:
     void enter(const QString &viewKey, const QString &kind, const QString &id);
     // Leaves selection mode; nothing when the view is not selecting.
     void exit(const QString &viewKey);
+    // The operations below change only a view in selection mode.
+    // Adds the item, or removes it when selected; an empty selection leaves selection mode, else the
+    // item becomes the anchor.
+    void toggle(const QString &viewKey, const QString &id);
+    // Adds every item from the anchor to this one in `orderedIds`, keeping the anchor; with either
+    // missing from the order, adds only this item and makes it the anchor.
+    void selectRange(const QString &viewKey, const QString &id, const QStringList &orderedIds);
+    // The selection becomes exactly these items.
+    void selectAll(const QString &viewKey, const QStringList &ids);
+    // Nothing selected; the view stays in selection mode.
+    void deselectAll(const QString &viewKey);
 
     bool isSelecting(const QString &viewKey) const { return state().contains(viewKey); }
     std::optional<SelectionState> stateOf(const QString &viewKey) const;
+
+private:
+    void changeSelected(const QString &viewKey, const std::function<void(SelectionState &)> &change);
 };
 
 // Kept alive: a list's selection outlives a moment with no one watching (a row rebuilt, a menu open).
 extern const NotifierProvider<SelectionController> selectionStateProvider;
+
+// The view is in selection mode.
+extern const ProviderFamily<bool, QString> isSelectingProvider;
+// The view's selected identifiers; empty when it is not selecting.
+extern const ProviderFamily<QSet<QString>, QString> selectedIdsProvider;
+extern const ProviderFamily<int, QString> selectedCountProvider;
+// Some view is in selection mode.
+extern const Provider<bool> anySelectionActiveProvider;
+
+// One item of one view.
+struct SelectedItemKey {
+    QString viewKey;
+    QString id;
+    friend bool operator==(const SelectedItemKey &, const SelectedItemKey &) = default;
+};
+QString providerArgText(const SelectedItemKey &key);
+std::size_t hashValue(const SelectedItemKey &key);
+extern const ProviderFamily<bool, SelectedItemKey> isSelectedProvider;
+
+// The selected identifiers in the list's order, then any others (no longer listed) by identifier.
+QStringList selectedInOrder(const QSet<QString> &selected, const QStringList &orderedIds);
 
 // The selectable list a row sits in: its view key and the identifiers it shows, in order. A row
 // without one offers no "select" entry.

@@ -177,21 +177,6 @@ QString taskDeepLink(const QString &taskId)
     return QStringLiteral("quellory://tasks/") + taskId;
 }
 
-std::optional<QString> deadlineStaysOverdueNote(const Task &task, std::optional<QDate> newDay, QDate today)
-{
-    const auto deadline = taskDeadlineDay(task);
-    if (!deadline || (newDay && *newDay <= *deadline))
-        return std::nullopt;
-    if (*deadline < today)
-        return QStringLiteral("Its deadline has passed, so it stays in Overdue.");
-    QString label = relativeDayLabel(DateTime::local(deadline->year(), deadline->month(), deadline->day()));
-    if (*deadline == today || *deadline == today.addDays(1))
-        label = label.toLower();
-    else
-        label = QStringLiteral("on ") + label;
-    return QStringLiteral("Still due by its deadline ") + label + QStringLiteral(".");
-}
-
 UpdateTaskRequest moveToDayRequest(const Task &task, QDate day)
 {
     return dueDateMovedTo(task, day, taskDayTimeZone());

@@ -8,6 +8,7 @@
 #include "features/tasks/actions/completion_plan.h"
 #include "features/tasks/actions/task_action_context.h"
 #include "features/tasks/actions/task_action_seams.h"
+#include "features/tasks/lists/task_days.h"
 #include "features/tasks/row/task_row_controller.h"
 
 #include <QDate>
@@ -38,9 +39,6 @@ std::vector<TaskMenuEntry> offeredMenuEntries(std::vector<TaskMenuEntry> entries
 // "quellory://tasks/" + id.
 QString taskDeepLink(const QString &taskId);
 
-// The information note after a day change (`newDay` none: the task lost its date); none when the
-// deadline does not keep the task in Overdue or due by it.
-std::optional<QString> deadlineStaysOverdueNote(const Task &task, std::optional<QDate> newDay, QDate today);
 
 // The due date moved to `day`, keeping the task's time of day when it has one.
 UpdateTaskRequest moveToDayRequest(const Task &task, QDate day);

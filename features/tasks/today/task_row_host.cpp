@@ -207,6 +207,8 @@ void TaskRowHost::runMenuEntry(const QString &taskId, const QString &key)
         if (target)
             target->feedback(HapticKind::confirm);
     };
+    if (m_select)
+        hooks.select = [select = m_select, taskId] { select(taskId); };
     detach(runTaskMenuEntry(actionContext(), row->task(), key, hooks), QStringLiteral("TaskItemActions"));
 }
 
@@ -222,7 +224,7 @@ QCoro::Task<> TaskRowHost::menuRoad(QPointer<TaskRowHost> self, TaskActionContex
     const QDate today = context.container->read(todayAnchorProvider);
     const TaskRowController *row = self ? self->rowFor(task.id) : nullptr;
     std::vector<ChoiceMenuOption> options;
-    const auto entries = offeredMenuEntries(rowMenuEntries(task, today, row && row->canRename(), false),
+    const auto entries = offeredMenuEntries(rowMenuEntries(task, today, row && row->canRename(), self && self->m_select),
                                             context.container->read(boundTaskPickersProvider), false);
     for (const auto &entry : entries)
         options.push_back({entry.key, entry.icon, entry.label, std::nullopt, entry.destructive});

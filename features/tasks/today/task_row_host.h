@@ -42,6 +42,9 @@ public:
     // The palette of the window's current theme, asked whenever an action starts (the theme can
     // switch while the screen is shown); the light palette until one is given.
     void setPaletteSource(std::function<const AppPalette *()> source);
+    // The rows' "Select" menu entry: the list's selection mode with that task. Without it the
+    // menu offers no "Select".
+    void setSelect(std::function<void(const QString &taskId)> select) { m_select = std::move(select); }
     // The context of every action started from the rows; shown until the host goes.
     TaskActionContext actionContext() const;
 
@@ -68,6 +71,7 @@ private:
     ProviderContainer &m_container;
     std::shared_ptr<Screen> m_screen;
     std::function<const AppPalette *()> m_paletteSource;
+    std::function<void(const QString &)> m_select;
     std::map<QString, std::unique_ptr<TaskRowController>> m_rows;
     std::map<QString, std::unique_ptr<TaskRowController>> m_kept;
 };

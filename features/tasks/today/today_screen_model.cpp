@@ -3,7 +3,9 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/bulk/multi_select.h"
 #include "features/tasks/completed/completed_views.h"
+#include "features/tasks/dragdrop/task_list_drag.h"
 #include "features/tasks/composer/composer_tags.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/lists/weather/weather_view_models.h"
@@ -31,6 +33,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::GroupRole, "group"},         {TodayScreenModel::RowRole, "row"},
     {TodayScreenModel::IndexRole, "rowIndex"},      {TodayScreenModel::DateRole, "date"},
     {TodayScreenModel::WeatherRole, "weather"},
+    {TodayScreenModel::ListKeyRole, "listKey"},     {TodayScreenModel::ListIndexRole, "listIndex"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -48,6 +51,8 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::IndexRole, 0},
         {TodayScreenModel::DateRole, QString()},
         {TodayScreenModel::WeatherRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
+        {TodayScreenModel::ListKeyRole, QString()},
+        {TodayScreenModel::ListIndexRole, 0},
     };
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!item.values.contains(it.key()))
@@ -93,6 +98,12 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
       m_items(kItemRoles), m_kind(kind)
 {
     m_errorState.setRetry([this] { retry(); });
+    m_selection = new MultiSelectScaffold(container, viewKey(), false, this);
+    m_drag = new TaskListDragController(container, viewKey(), this);
+    m_rowHost->setSelect([selection = QPointer<MultiSelectScaffold>(m_selection)](const QString &taskId) {
+        if (selection)
+            selection->select(taskId);
+    });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     if (m_kind == DayScreenKind::today) {
         watchTodayInputs();
@@ -330,6 +341,7 @@ void TodayScreenModel::publishItems()
         return !key.isEmpty() && found != preferences.end() && found->second.toBool();
     };
     std::vector<KeyedItem> items;
+    std::vector<DragListGroup> dragGroups;
     m_rowHost->beginPass();
     const auto keepRow = [&](const TaskRef &task, bool completedList, QDate day = {}) {
         return ensureRow(task, completedList, day.isValid() ? day : listDay());
@@ -386,12 +398,21 @@ void TodayScreenModel::publishItems()
             if (groupCollapsed)
                 continue;
             int index = group.firstIndex;
+            // Open tasks reorder within their group; completed ones stay where they are.
+            const QString listKey = group.completed ? QString() : groupKey + group.day.toString(Qt::ISODate);
+            if (!listKey.isEmpty())
+                dragGroups.push_back({listKey, {}});
+            int listIndex = 0;
             for (const auto &task : group.tasks) {
                 TaskRowController *row = keepRow(task, group.completed, group.day);
+                if (!listKey.isEmpty())
+                    dragGroups.back().tasks.push_back(*task);
                 items.push_back({task->id,
                                  {{KindRole, QStringLiteral("row")},
                                   {RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
-                                  {IndexRole, index++}}});
+                                  {IndexRole, index++},
+                                  {ListKeyRole, listKey},
+                                  {ListIndexRole, listIndex++}}});
             }
         }
         if (m_view.bottomSpacer)
@@ -399,6 +420,8 @@ void TodayScreenModel::publishItems()
     }
     for (auto &item : items)
         item = withDefaults(std::move(item));
+    m_drag->setGroups(std::move(dragGroups));
+    m_selection->setOrderedIds(m_view.selectionOrder);
     m_items.setItems(std::move(items));
     m_rowHost->endPass();
 }
@@ -432,6 +455,7 @@ bool TodayScreenModel::canAddTask() const
 
 void TodayScreenModel::setPaletteSource(std::function<const AppPalette *()> source)
 {
+    m_selection->setPaletteSource(source);
     m_rowHost->setPaletteSource(std::move(source));
 }
 

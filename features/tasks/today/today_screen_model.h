@@ -30,6 +30,8 @@
 namespace quellory {
 
 class WeatherLabelModel;
+class MultiSelectScaffold;
+class TaskListDragController;
 
 // Opens the quick-add composer for a task; the day is the new task's default due day (none: no
 // date). Unbound it does nothing; the window binds it to its composer, or to an empty function
@@ -121,6 +123,11 @@ class TodayScreenModel : public QObject {
     // Today's weather for the header.
     Q_PROPERTY(quellory::WeatherLabelModel *weather READ weather CONSTANT)
     Q_MOC_INCLUDE("features/tasks/lists/weather/weather_view_models.h")
+    // The view's selection mode and its bar; the rows' drags and drop slots.
+    Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
+    Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)
+    Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
+    Q_MOC_INCLUDE("features/tasks/dragdrop/task_list_drag.h")
 
 public:
     enum Role {
@@ -137,6 +144,8 @@ public:
         IndexRole,   // screen-wide row index
         DateRole,    // a day header's short date
         WeatherRole, // a day header's WeatherLabelModel
+        ListKeyRole,   // a reorderable row's list (its drop slots'), empty for completed rows
+        ListIndexRole, // the row's place in that list
     };
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,
@@ -238,6 +247,8 @@ public:
     // The action menu anchored at a rectangle in window coordinates (the "More actions" button).
     void showMenuAt(const Task &task, QRectF anchor);
     WeatherLabelModel *weather() const { return m_weather; }
+    MultiSelectScaffold *selection() const { return m_selection; }
+    TaskListDragController *drag() const { return m_drag; }
 
 signals:
     void changed();
@@ -266,6 +277,8 @@ private:
     // Owned as a child: the rows and their actions live as long as the screen.
     TaskRowHost *m_rowHost;
     WeatherLabelModel *m_weather; // a child
+    MultiSelectScaffold *m_selection = nullptr; // a child
+    TaskListDragController *m_drag = nullptr;   // a child
     KeyedListModel m_items;
     TodayView m_view;
     QString m_bodyState = QStringLiteral("loading");

@@ -94,9 +94,9 @@ TEST_F(TodayRowsWindowTest, TheRowMenuRunsTomorrowAndDeleteOnTheService)
     // The menu offers only what this window can run: no location picker yet, so no "Move to…".
     click(row(water), Qt::RightButton);
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_tomorrow")) != nullptr; }));
-    for (const char *key : {"complete", "someday", "priority", "rename", "duplicate", "copy_link", "delete"})
+    for (const char *key : {"complete", "someday", "priority", "rename", "duplicate", "copy_link", "select", "delete"})
         EXPECT_TRUE(shown(QStringLiteral("choiceMenuRow_") + QLatin1String(key))) << key;
-    for (const char *key : {"today", "move", "promote", "select", "skip"})
+    for (const char *key : {"today", "move", "promote", "skip"})
         EXPECT_FALSE(shown(QStringLiteral("choiceMenuRow_") + QLatin1String(key))) << key;
     click(shown(QStringLiteral("choiceMenuRow_tomorrow")));
 

@@ -261,10 +261,15 @@ PageScaffold {
             visible: root.screen.bodyState === "data" && root.screen.layout === "list"
             anchors.fill: parent
             anchors.topMargin: header.height
+            // The selection bar lies over the bottom edge; the list keeps that room free.
+            anchors.bottomMargin: root.screen.selection.selecting ? 64 : 0
             clip: true
             model: root.screen.itemModel
             boundsBehavior: Flickable.DragAndOvershootBounds
             reuseItems: false
+            // While a row is dragged every row stays built, the dragged one included, however far the
+            // list scrolls.
+            cacheBuffer: root.screen.drag.dragging ? 100000 : 320
             ScrollBar.vertical: AppScrollBar { theme: root.theme }
 
             onDragEnded: if (list.contentY < -64) root.screen.pullToRefresh()
@@ -283,6 +288,8 @@ PageScaffold {
                 required property int index
                 required property string date
                 required property QtObject weather
+                required property string listKey
+                required property int listIndex
 
                 width: ListView.view.width
                 height: entry.kind === "header" ? groupHeader.implicitHeight
@@ -381,11 +388,74 @@ PageScaffold {
                             theme: root.theme
                             index: entry.index
 
-                            TaskRow {
+                            Item {
+                                id: rowBox
+
+                                readonly property TaskRowController controller: entrance.modelData as TaskRowController
+                                readonly property string taskId: rowBox.controller ? rowBox.controller.taskId : ""
+                                readonly property bool selecting: root.screen.selection.selecting
+                                // Open rows reorder by their grip while the list is not selecting.
+                                readonly property bool reorderable: entry.listKey !== "" && !rowBox.selecting
+                                readonly property bool selected: rowBox.selecting && root.screen.selection.revision >= 0
+                                                                 && root.screen.selection.isSelected(rowBox.taskId)
+
                                 width: entrance.width
-                                row: entrance.modelData as TaskRowController
-                                theme: root.theme
-                                rowHeight: root.screen.rowHeight
+                                height: taskRow.height
+                                // The dragged row keeps its place, unseen, until the drag ends.
+                                opacity: root.screen.drag.draggedId === rowBox.taskId && rowBox.taskId !== "" ? 0 : 1
+                                HoverHandler {
+                                    id: rowHover
+                                }
+                                TaskRow {
+                                    id: taskRow
+
+                                    width: rowBox.width
+                                    row: rowBox.controller
+                                    theme: root.theme
+                                    rowHeight: root.screen.rowHeight
+                                }
+                                // A selected row: a light tint of the text colour and a border.
+                                Rectangle {
+                                    objectName: "selectedTint_" + rowBox.taskId
+                                    visible: rowBox.selected
+                                    anchors.fill: parent
+                                    radius: 8
+                                    color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
+                                    border.width: 1
+                                    border.color: root.theme.border
+                                }
+                                // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
+                                MouseArea {
+                                    objectName: "selectArea_" + rowBox.taskId
+                                    anchors.fill: parent
+                                    onPressed: mouse => {
+                                        const focused = root.Window.activeFocusItem;
+                                        const typing = focused instanceof TextInput || focused instanceof TextEdit;
+                                        const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
+                                        mouse.accepted = rowBox.selecting || (modified && !typing);
+                                    }
+                                    onClicked: mouse => root.screen.selection.click(rowBox.taskId, mouse.modifiers)
+                                }
+                                TaskDragHandle {
+                                    x: 2
+                                    height: rowBox.height
+                                    visible: rowBox.reorderable
+                                    drag: root.screen.drag
+                                    theme: root.theme
+                                    taskId: rowBox.taskId
+                                    title: rowBox.controller ? rowBox.controller.title : ""
+                                    rowItem: rowBox
+                                    shown: rowHover.hovered
+                                    onPointerMoved: at => root.autoScrollAt(at)
+                                }
+                                TaskDropSlots {
+                                    anchors.fill: parent
+                                    active: rowBox.reorderable
+                                    drag: root.screen.drag
+                                    theme: root.theme
+                                    listKey: entry.listKey
+                                    listIndex: entry.listIndex
+                                }
                             }
                         }
                     }
@@ -484,6 +554,79 @@ PageScaffold {
             startDay: root.screen.calendarStartTime
             dayCount: root.screen.calendarDayCount
         }
+    }
+
+    // Drag auto-scroll: within an edge zone of 60 px (at most half the list less 1, at least 0.5)
+    // the list scrolls towards that edge, faster the deeper the pointer is in the zone; outside
+    // the list, or when the drag ends, it stops.
+    property real autoScrollStep: 0
+    function autoScrollAt(at: point) {
+        const p = list.mapFromItem(null, at.x, at.y);
+        const zone = Math.max(0.5, Math.min(60, list.height / 2 - 1));
+        if (p.x < 0 || p.x > list.width || p.y < 0 || p.y > list.height)
+            root.autoScrollStep = 0;
+        else if (p.y < zone)
+            root.autoScrollStep = -25 * (zone - p.y) / zone;
+        else if (p.y > list.height - zone)
+            root.autoScrollStep = 25 * (p.y - (list.height - zone)) / zone;
+        else
+            root.autoScrollStep = 0;
+    }
+    Timer {
+        interval: 16
+        repeat: true
+        running: root.screen.drag.dragging && root.autoScrollStep !== 0
+        onRunningChanged: if (!root.screen.drag.dragging) root.autoScrollStep = 0
+        onTriggered: {
+            const last = list.originY + Math.max(0, list.contentHeight - list.height);
+            list.contentY = Math.max(list.originY, Math.min(last, list.contentY + root.autoScrollStep));
+        }
+    }
+
+    // Alt+Up and Alt+Down move the focused open row one place within its group.
+    function moveFocusedRow(step: int) {
+        for (let item = root.Window.activeFocusItem; item; item = item.parent) {
+            if (item.objectName.startsWith("taskRow_")) {
+                const taskId = item.objectName.substring(8);
+                if (root.screen.drag.canMove(taskId, step))
+                    root.screen.drag.move(taskId, step);
+                return;
+            }
+        }
+    }
+    Shortcut {
+        sequence: "Alt+Up"
+        enabled: root.visible && !root.screen.selection.selecting
+        onActivated: root.moveFocusedRow(-1)
+    }
+    Shortcut {
+        sequence: "Alt+Down"
+        enabled: root.visible && !root.screen.selection.selecting
+        onActivated: root.moveFocusedRow(1)
+    }
+
+    // Selection mode: the bar across the bottom, Escape leaves, Ctrl+A selects every listed task.
+    MultiSelectBar {
+        objectName: "multiSelectBar"
+        parent: root
+        z: 1
+        visible: root.screen.selection.selecting
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        selection: root.screen.selection
+        theme: root.theme
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.visible && root.screen.selection.selecting
+        onActivated: root.screen.selection.exit()
+    }
+    Shortcut {
+        sequence: "Ctrl+A"
+        enabled: root.visible && root.screen.selection.selecting
+                 && !(root.Window.activeFocusItem instanceof TextInput || root.Window.activeFocusItem instanceof TextEdit)
+        onActivated: root.screen.selection.selectAll()
     }
 
     // The View options popover: 280 wide, its end edge on the button's, closed by a click outside.

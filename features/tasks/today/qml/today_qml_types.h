@@ -2,6 +2,9 @@
 
 // Makes the Today screen's model, built in the today library, known to QML by type.
 
+#include "features/tasks/bulk/move_to_picker.h"
+#include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/dragdrop/task_list_drag.h"
 #include "features/tasks/today/today_screen_model.h"
 
 #include <QObject>
@@ -14,6 +17,27 @@ struct TodayScreenModelForeign {
     QML_FOREIGN(quellory::TodayScreenModel)
     QML_NAMED_ELEMENT(TodayScreenModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct MultiSelectScaffoldForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MultiSelectScaffold)
+    QML_NAMED_ELEMENT(MultiSelectScaffold)
+    QML_UNCREATABLE("Made by its screen model")
+};
+
+struct TaskListDragControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::TaskListDragController)
+    QML_NAMED_ELEMENT(TaskListDragController)
+    QML_UNCREATABLE("Made by its screen model")
+};
+
+struct MoveToPickerModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MoveToPickerModel)
+    QML_NAMED_ELEMENT(MoveToPickerModel)
+    QML_UNCREATABLE("Made by the Move to picker")
 };
 
 } // namespace quellory

@@ -1,148 +1,7 @@
-#include "features/tasks/bulk/bulk_action_handlers.h"
-#include "features/tasks/bulk/task_organizer.h"
-#include "tests/features/tasks/repository/task_repository_fixture.h"
-
-#include "core/store/collections/collection_providers.h"
-#include "features/tasks/completed/completed_tasks.h"
-#include "features/tasks/domain/task_json.h"
-#include "features/tasks/mutations/task_mutations.h"
-#include "ui/toast/toast_controller.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "tests/features/tasks/bulk/organizer_fixture.h"
 
 namespace quellory::testing {
 namespace {
-
-class SilentNotifications final : public TaskNotifications {
-public:
-    std::optional<NotificationAccount> currentAccount() const override { return std::nullopt; }
-    bool pushDeliveryConfirmed() const override { return false; }
-    QCoro::Task<> updateTaskReminders(QString, std::vector<ScheduledReminder>, std::optional<NotificationAccount>,
-                                      ShownKeepTest) override
-    {
-        co_return;
-    }
-};
-
-class GrantedPermissions final : public NotificationPermissions {
-public:
-    QCoro::Task<NotificationPermission> request() override { co_return NotificationPermission::granted; }
-    QCoro::Task<bool> check() override { co_return true; }
-};
-
-Task makeTask(const std::string &id, std::optional<QString> parent = std::nullopt, qint64 sortOrder = 0)
-{
-    Task task = fromJson<Task>(taskRow(id));
-    task.parentId = std::move(parent);
-    task.sortOrder = sortOrder;
-    return task;
-}
-
-Task inProject(Task task, const QString &project, qint64 sortOrder)
-{
-    task.projectId = project;
-    task.sortOrder = sortOrder;
-    return task;
-}
-
-template <typename T> QCoro::Task<std::optional<T>> answerWith(std::optional<T> value)
-{
-    co_return value;
-}
-
-// What the choice menu was asked with.
-struct MenuCall {
-    std::vector<ChoiceMenuOption> options;
-    std::optional<QString> selected;
-    QString title;
-};
-
-class BulkActionsTest : public TaskRepositoryTest {
-protected:
-    void open(const std::vector<Task> &active, std::vector<Override> extra = {})
-    {
-        m_subscriptions.clear();
-        m_toastWatch.reset();
-        m_container.reset();
-        auto repository = std::make_shared<TaskRepository>(TaskRepositoryParts{m_client, m_cache.get(), {}});
-        DecodedList<Task> list;
-        for (const Task &task : active)
-            list.push_back(std::make_shared<const Task>(task));
-        std::vector<Override> overrides{
-            taskRepositoryProvider.overrideWithValue(repository),
-            tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::data(list)),
-            completedTasksProvider.overrideWithValue(CompletedState::data({})),
-            projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
-            notificationServiceProvider.overrideWithValue(std::make_shared<SilentNotifications>()),
-            notificationPermissionsProvider.overrideWithValue(std::make_shared<GrantedPermissions>()),
-            defaultReminderOffsetsProvider.overrideWithValue({}),
-            taskReminderNotificationsProvider.overrideWithValue(false),
-            showChoiceMenuProvider.overrideWithValue([this](MenuAnchor, std::vector<ChoiceMenuOption> options,
-                                                            std::optional<QString> selected, QString title) {
-                m_menuCalls.push_back({std::move(options), std::move(selected), std::move(title)});
-                return answerWith(m_menuAnswer);
-            }),
-            confirmCompleteSubtasksProvider.overrideWithValue([this](int open, int selected) {
-                m_confirmCalls.emplace_back(open, selected);
-                return answerWith(m_confirmAnswer);
-            }),
-        };
-        for (auto &override : extra)
-            overrides.push_back(std::move(override));
-        m_container = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
-        const auto ignore = [](const auto &, const auto &) {};
-        m_subscriptions.push_back(m_container->listen(tasksProvider, ignore));
-        m_subscriptions.push_back(m_container->listen(completedTasksProvider, ignore));
-        m_toastWatch.emplace(m_container->listen(toastControllerProvider, ignore));
-        m_container->notifier(selectionsProvider).set({{QStringLiteral("view"), {QStringLiteral("x")}}});
-    }
-
-    BulkActionContext context() { return {m_container.get(), std::nullopt, &AppPalette::light()}; }
-    static BulkSelection selectionOf(QStringList ids)
-    {
-        return {QStringLiteral("view"), std::vector<QString>(ids.begin(), ids.end())};
-    }
-
-    std::vector<Task> active() { return loadedTasks(*m_container); }
-    QStringList activeIds()
-    {
-        QStringList ids;
-        for (const Task &task : active())
-            ids << task.id;
-        return ids;
-    }
-    std::optional<Toast> toast() { return m_container->notifier(toastControllerProvider).current(); }
-    bool selectionCleared()
-    {
-        return !m_container->read(selectionsProvider).contains(QStringLiteral("view"));
-    }
-
-    // The paths of the requests sent since the last call, in order.
-    QStringList sentPaths()
-    {
-        QStringList paths;
-        for (const RequestOptions &request : m_transport->requests())
-            paths << request.path;
-        m_transport->clearRequests();
-        return paths;
-    }
-
-    void runUndoOfToast()
-    {
-        ASSERT_TRUE(toast() && toast()->hasUndo());
-        const UndoAction undo = std::get<ToastUndoAction>(toast()->action).undo;
-        runToEnd(m_container->notifier(toastControllerProvider).runUndo(undo));
-    }
-
-    std::unique_ptr<ProviderContainer> m_container;
-    std::vector<ProviderSubscription<AsyncValue<DecodedList<Task>>>> m_subscriptions;
-    std::optional<ProviderSubscription<std::optional<Toast>>> m_toastWatch;
-    std::vector<MenuCall> m_menuCalls;
-    std::optional<QString> m_menuAnswer;
-    std::vector<std::pair<int, int>> m_confirmCalls;
-    std::optional<ParentCompletionChoice> m_confirmAnswer;
-};
 
 TEST(BulkTaskTexts, MessagesCountTheNounByTheTotal)
 {
@@ -409,14 +268,16 @@ TEST_F(BulkActionsTest, ProjectMoveRenumbersTheTargetAndFailureRestoresTheList)
     struct Case {
         const char *name;
         int status;
+        // A project picked inside an area still moves into the project.
+        std::optional<QString> area;
     };
-    for (const Case &c : std::vector<Case>{{"accepted", 200}, {"refused", 500}}) {
+    for (const Case &c :
+         std::vector<Case>{{"accepted", 200, std::nullopt}, {"refused", 500, std::nullopt}, {"in an area", 200, "A"}}) {
         SCOPED_TRACE(c.name);
         const std::vector<Task> before = {inProject(makeTask("b"), "P", 17), makeTask("m1", std::nullopt, 3),
                                           inProject(makeTask("a"), "P", 5), makeTask("m2", std::nullopt, 1)};
-        const auto pick = pickMoveDestinationProvider.overrideWithValue([](std::set<QString>) {
-            return answerWith(
-                std::optional<MoveDestination>(MoveDestination{std::nullopt, QStringLiteral("P")}));
+        const auto pick = pickMoveDestinationProvider.overrideWithValue([area = c.area](MenuAnchor, std::set<QString>) {
+            return answerWith(std::optional<MoveDestination>(MoveDestination{area, QStringLiteral("P")}));
         });
         open(before, {pick});
         Json answered = Json{{"tasks", Json::array()}};
@@ -450,7 +311,7 @@ TEST_F(BulkActionsTest, AreaMoveLeavesTheProjectAndReportsTasksNotLoaded)
 {
     Task task = inProject(makeTask("t1"), "P", 4);
     task.sectionId = QStringLiteral("S");
-    const auto pick = pickMoveDestinationProvider.overrideWithValue([](std::set<QString>) {
+    const auto pick = pickMoveDestinationProvider.overrideWithValue([](MenuAnchor, std::set<QString>) {
         return answerWith(std::optional<MoveDestination>(MoveDestination{QStringLiteral("A"), std::nullopt}));
     });
     open({task}, {pick});
@@ -477,7 +338,7 @@ TEST_F(BulkActionsTest, PlainReorderRaisesPositionsAndSendsNoProject)
 {
     open({makeTask("x", std::nullopt, 5), makeTask("y", std::nullopt, 5), makeTask("z", std::nullopt, 3)});
     answer(HttpMethod::post, "/tasks/reorder", Json{{"tasks", Json::array()}});
-    runToEnd(m_container->notifier(taskOrganizationProvider).applyOrder(active(), std::nullopt));
+    runToEnd(m_container->notifier(taskOrganizationProvider).reorder(active(), std::nullopt));
     const auto *body = std::get_if<JsonBody>(&m_transport->lastRequest().body);
     ASSERT_TRUE(body);
     EXPECT_EQ(body->value, (Json{{"task_ids", {"x", "y", "z"}}}));
@@ -485,6 +346,198 @@ TEST_F(BulkActionsTest, PlainReorderRaisesPositionsAndSendsNoProject)
     for (const Task &task : active())
         positions.push_back(task.sortOrder);
     EXPECT_EQ(positions, (std::vector<qint64>{3, 5, 6}));
+}
+
+TEST_F(BulkActionsTest, ReorderToIndexMovesOnlyWhenThePlaceChanges)
+{
+    struct Case {
+        const char *task;
+        int index;
+        QStringList sent; // empty: nothing is sent
+    };
+    const std::vector<Case> cases = {
+        {"a", 0, {}},
+        {"a", 1, {}},
+        {"b", 2, {}},
+        {"a", 3, {"b", "c", "a"}},
+        {"c", 0, {"c", "a", "b"}},
+        {"a", 2, {"b", "a", "c"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.task) + " to " + std::to_string(c.index));
+        open({makeTask("a", std::nullopt, 10), makeTask("b", std::nullopt, 20), makeTask("c", std::nullopt, 30)});
+        m_transport->clearRequests();
+        answer(HttpMethod::post, "/tasks/reorder", Json{{"tasks", Json::array()}});
+        runToEnd(organizer().reorderToIndex(loaded(c.task), c.index, active()));
+        if (c.sent.isEmpty()) {
+            EXPECT_TRUE(m_transport->requests().empty());
+            continue;
+        }
+        Json ids = Json::array();
+        for (const QString &id : c.sent)
+            ids.push_back(id.toStdString());
+        EXPECT_EQ(lastBody(), (Json{{"task_ids", ids}})) << "no project key on a plain reorder";
+        std::vector<qint64> positions;
+        for (const QString &id : c.sent)
+            positions.push_back(loaded(id).sortOrder);
+        EXPECT_EQ(positions, (std::vector<qint64>{10, 20, 30})) << "the list keeps its own positions";
+    }
+}
+
+TEST_F(BulkActionsTest, ProjectMoveKeepsSectionsOnlyOfTasksAlreadyThere)
+{
+    Task p = inProject(makeTask("P"), "proj", 0);
+    p.sectionId = QStringLiteral("s1");
+    Task q = inProject(makeTask("Q"), "proj", 0);
+    q.sectionId = QStringLiteral("s1");
+    q.createdAt = DateTime::parse("2026-02-01T00:00:00.000Z");
+    Task x = makeTask("X", std::nullopt, 50);
+    x.areaId = QStringLiteral("area");
+    x.sectionId = QStringLiteral("elsewhere");
+    const Task y = makeTask("Y", std::nullopt, 10);
+    open({p, q, x, y});
+    answer(HttpMethod::post, "/tasks/reorder", Json{{"tasks", Json::array()}});
+    runToEnd(organizer().moveTasksToProject({x, y}, QStringLiteral("proj")));
+    EXPECT_EQ(lastBody(), (Json{{"task_ids", {"Q", "P", "Y", "X"}}, {"project_id", "proj"}}));
+    struct Expect {
+        const char *id;
+        qint64 position;
+        std::optional<QString> section;
+    };
+    for (const Expect &e : {Expect{"Q", 0, "s1"}, Expect{"P", 1000, "s1"}, Expect{"Y", 2000, std::nullopt},
+                            Expect{"X", 3000, std::nullopt}}) {
+        SCOPED_TRACE(e.id);
+        const Task task = loaded(e.id);
+        EXPECT_EQ(task.sortOrder, e.position);
+        EXPECT_EQ(task.projectId, QStringLiteral("proj"));
+        EXPECT_FALSE(task.areaId);
+        EXPECT_EQ(task.sectionId, e.section);
+    }
+}
+
+TEST_F(BulkActionsTest, InboxMoveSendsANullProjectAndClearsThePlace)
+{
+    Task t = inProject(makeTask("t"), "proj", 5);
+    t.sectionId = QStringLiteral("s1");
+    t.areaId = QStringLiteral("area");
+    open({makeTask("i1", std::nullopt, 7), t});
+    answer(HttpMethod::post, "/tasks/reorder", Json{{"tasks", Json::array()}});
+    runToEnd(organizer().moveTasksToProject({t}, std::nullopt));
+    EXPECT_EQ(lastBody(), (Json{{"task_ids", {"i1", "t"}}, {"project_id", nullptr}}));
+    const Task moved = loaded("t");
+    EXPECT_FALSE(moved.projectId);
+    EXPECT_FALSE(moved.areaId);
+    EXPECT_FALSE(moved.sectionId);
+}
+
+TEST_F(BulkActionsTest, AnOlderAnsweredVersionLeavesTheLocalCopy)
+{
+    open({makeTask("a", std::nullopt, 1), makeTask("b", std::nullopt, 2)});
+    Json older = taskRow("a", "Old title");
+    older["version"] = 1;
+    Json newer = taskRow("b", "New title");
+    newer["version"] = 9;
+    answer(HttpMethod::post, "/tasks/reorder", Json{{"tasks", {older, newer}}});
+    runToEnd(organizer().reorder({loaded("b"), loaded("a")}, std::nullopt));
+    EXPECT_EQ(loaded("a").title, QStringLiteral("Task"));
+    EXPECT_EQ(loaded("a").version, 3) << "the local copy's version";
+    EXPECT_EQ(loaded("b").title, QStringLiteral("New title"));
+}
+
+TEST_F(BulkActionsTest, ARefusedReorderPutsBackOnlyWhatNobodyChangedSince)
+{
+    const Task x = inProject(makeTask("x"), "old", 4);
+    const Task y = makeTask("y", std::nullopt, 9);
+    const Task bystander = makeTask("z", std::nullopt, 1);
+    open({x, y, bystander});
+    m_transport->once(HttpMethod::post, "/tasks/reorder",
+                      FakeTransport::Answer::json(Json{{"error", "down"}}, 500).held());
+    auto move = organizer().moveTasksToProject({x, y}, QStringLiteral("P"));
+    settle();
+    ASSERT_EQ(loaded("y").projectId, QStringLiteral("P")) << "the move shows at once";
+    // Meanwhile y is renamed and z changes: neither may be undone by the refusal.
+    Task renamed = loaded("y");
+    renamed.title = QStringLiteral("Renamed");
+    Task otherZ = bystander;
+    otherZ.title = QStringLiteral("Other");
+    organizer().replaceTasks({renamed, otherZ});
+    m_transport->releaseNext();
+    EXPECT_ANY_THROW(runToEnd(std::move(move)));
+    EXPECT_EQ(loaded("x"), x) << "untouched since the move: restored";
+    EXPECT_EQ(loaded("y"), renamed) << "changed since the move: kept";
+    EXPECT_EQ(loaded("z"), otherZ) << "not part of the move: kept";
+}
+
+QCoro::Task<> toSection(TaskOrganizer &organizer, Task task, std::optional<QString> section)
+{
+    co_await organizer.moveTaskToSection(std::move(task), std::move(section));
+}
+
+TEST_F(BulkActionsTest, AreaAndSectionMovesSendOnlyThePlaceAndShowItAtOnce)
+{
+    Task task = inProject(makeTask("t"), "P", 4);
+    task.sectionId = QStringLiteral("S");
+    struct Case {
+        const char *name;
+        std::function<QCoro::Task<>(TaskOrganizer &, Task)> run;
+        Json body;
+        std::optional<QString> area, project, section;
+    };
+    const std::vector<Case> cases = {
+        {"area",
+         [](TaskOrganizer &o, Task t) { return o.moveTaskToArea(t, QStringLiteral("A")); },
+         Json{{"area_id", "A"}, {"project_id", nullptr}, {"section_id", nullptr}, {"expected_version", 2}},
+         QStringLiteral("A"), std::nullopt, std::nullopt},
+        {"section", [](TaskOrganizer &o, Task t) { return toSection(o, t, QStringLiteral("S2")); },
+         Json{{"section_id", "S2"}, {"expected_version", 2}}, std::nullopt, QStringLiteral("P"),
+         QStringLiteral("S2")},
+        {"no section", [](TaskOrganizer &o, Task t) { return toSection(o, t, std::nullopt); },
+         Json{{"section_id", nullptr}, {"expected_version", 2}}, std::nullopt, QStringLiteral("P"),
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open({task});
+        m_transport->once(HttpMethod::put, "/tasks/t", FakeTransport::Answer::json(Json{{"error", "x"}}, 500).held());
+        auto run = c.run(organizer(), task);
+        settle();
+        const Task local = loaded("t");
+        EXPECT_EQ(local.areaId, c.area);
+        EXPECT_EQ(local.projectId, c.project);
+        EXPECT_EQ(local.sectionId, c.section);
+        EXPECT_EQ(lastBody(), c.body);
+        m_transport->releaseNext();
+        EXPECT_ANY_THROW(runToEnd(std::move(run)));
+        EXPECT_EQ(loaded("t"), task) << "a refusal puts the task back";
+    }
+}
+
+TEST_F(BulkActionsTest, SectionMoveAtAPlaceReordersWithTheFreshCopy)
+{
+    Task a = inProject(makeTask("a"), "P", 10);
+    a.sectionId = QStringLiteral("S");
+    Task b = inProject(makeTask("b"), "P", 20);
+    b.sectionId = QStringLiteral("S");
+    Task m = inProject(makeTask("m"), "P", 5);
+    open({a, b, m});
+    Json moved = taskRow("m");
+    moved["project_id"] = "P";
+    moved["section_id"] = "S";
+    moved["sort_order"] = 5;
+    moved["version"] = 3;
+    answer(HttpMethod::put, "/tasks/m", moved);
+    answer(HttpMethod::post, "/tasks/reorder", Json{{"tasks", Json::array()}});
+    runToEnd(organizer().moveTaskToSectionAt(m, 1, {a, b}, QStringLiteral("S")));
+    EXPECT_EQ(lastBody(), (Json{{"task_ids", {"a", "m", "b"}}}));
+    EXPECT_EQ(loaded("m").sectionId, QStringLiteral("S"));
+    EXPECT_EQ(loaded("m").version, 4) << "built on the service's copy, not the stale one";
+
+    // Already in the section: only a reorder.
+    m_transport->clearRequests();
+    answer(HttpMethod::post, "/tasks/reorder", Json{{"tasks", Json::array()}});
+    runToEnd(organizer().moveTaskToSectionAt(loaded("b"), 0, {loaded("a"), loaded("m"), loaded("b")},
+                                             QStringLiteral("S")));
+    EXPECT_EQ(sentPaths(), QStringList{"/tasks/reorder"});
 }
 
 } // namespace

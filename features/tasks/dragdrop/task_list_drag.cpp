@@ -1,0 +1,185 @@
+#include "features/tasks/dragdrop/task_list_drag.h"
+
+#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "features/tasks/bulk/task_organizer.h"
+#include "platform/async/detach.h"
+#include "platform/providers/held_subscription.h"
+#include "ui/audio/audio_providers.h"
+#include "ui/toast/toast_controller.h"
+
+namespace quellory {
+
+namespace {
+
+QStringList idsOf(const std::vector<Task> &tasks)
+{
+    QStringList ids;
+    for (const Task &task : tasks)
+        ids << task.id;
+    return ids;
+}
+
+DropContext dropContextOf(ProviderContainer *container, TaskGroups groups)
+{
+    DropContext context;
+    context.snackbar.context = [container] { return &container->notifier(toastControllerProvider); };
+    context.publishedGroups = [groups = std::move(groups)] { return groups; };
+    return context;
+}
+
+} // namespace
+
+std::optional<DropDestination> sidebarDestination(const QString &kind, const QString &id)
+{
+    if (kind == u"inbox")
+        return DropDestination::inbox();
+    if (kind == u"area" && !id.isEmpty())
+        return DropDestination::area(id);
+    if (kind == u"project" && !id.isEmpty())
+        return DropDestination::project(id);
+    return std::nullopt;
+}
+
+TaskListDragController::TaskListDragController(ProviderContainer &container, QString viewKey, QObject *parent)
+    : QObject(parent), m_container(container), m_viewKey(std::move(viewKey))
+{
+    m_watch = holdSubscription(
+        m_container.listen(dragSessionProvider, [this](const auto &, const auto &) { emit draggingChanged(); }));
+}
+
+TaskListDragController::~TaskListDragController() = default;
+
+void TaskListDragController::setGroups(std::vector<DragListGroup> groups)
+{
+    m_groups = std::move(groups);
+}
+
+bool TaskListDragController::dragging() const
+{
+    const auto session = m_container.read(dragSessionProvider);
+    return session && session->payload == DragPayloadKind::task;
+}
+
+QString TaskListDragController::draggedId() const
+{
+    const auto session = m_container.read(dragSessionProvider);
+    return session && session->payload == DragPayloadKind::task ? session->itemId : QString();
+}
+
+void TaskListDragController::startDrag(const QString &taskId, qreal width, qreal height)
+{
+    const std::optional<Task> task = loadedTask(m_container, taskId);
+    if (!task || task->completedAt)
+        return;
+    if (const auto &tick = m_container.read(hapticsProvider).selection)
+        tick();
+    const DragPayload payload = taskPayload(*task, QSizeF(width, height));
+    startDragSession(m_container, payload, payload.source.size);
+}
+
+void TaskListDragController::endDrag()
+{
+    endDragSession(m_container);
+}
+
+const DragListGroup *TaskListDragController::groupOf(const QString &key) const
+{
+    for (const DragListGroup &group : m_groups) {
+        if (group.key == key)
+            return &group;
+    }
+    return nullptr;
+}
+
+const DragListGroup *TaskListDragController::groupHolding(const QString &taskId, int *row) const
+{
+    for (const DragListGroup &group : m_groups) {
+        for (std::size_t i = 0; i < group.tasks.size(); ++i) {
+            if (group.tasks[i].id == taskId) {
+                *row = int(i);
+                return &group;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::optional<DropAction> TaskListDragController::listAction(const DragPayload &payload, const DragListGroup &group,
+                                                            int index) const
+{
+    return dropActionFor(payload, ListPositionTarget{m_viewKey, index, idsOf(group.tasks)});
+}
+
+bool TaskListDragController::accepts(const QString &groupKey, int index) const
+{
+    const DragListGroup *group = groupOf(groupKey);
+    const std::optional<DragPayload> payload = currentDragPayload(m_container);
+    return group && payload && listAction(*payload, *group, index).has_value();
+}
+
+void TaskListDragController::carryOut(DropAction action, const Task &task, const DragListGroup &group)
+{
+    TaskGroups published;
+    for (const DragListGroup &shown : m_groups)
+        published.push_back(shown.tasks);
+    ProviderContainer *container = &m_container;
+    detach(container->notifier(dropCoordinatorProvider)
+               .handleTaskDrop(dropContextOf(container, std::move(published)), std::move(action), task, m_viewKey,
+                               group.tasks),
+           QStringLiteral("DropCoordinator"));
+}
+
+void TaskListDragController::dropAt(const QString &groupKey, int index)
+{
+    const DragListGroup *group = groupOf(groupKey);
+    const std::optional<DragPayload> payload = currentDragPayload(m_container);
+    const auto *task = payload ? std::get_if<TaskDrag>(&payload->item) : nullptr;
+    if (!group || !task)
+        return;
+    if (std::optional<DropAction> action = listAction(*payload, *group, index))
+        carryOut(std::move(*action), task->task, *group);
+}
+
+bool TaskListDragController::canMove(const QString &taskId, int step) const
+{
+    int row = 0;
+    const DragListGroup *group = groupHolding(taskId, &row);
+    if (!group)
+        return false;
+    const DragPayload payload = taskPayload(group->tasks[std::size_t(row)], {});
+    return listAction(payload, *group, step < 0 ? row - 1 : row + 2).has_value() && row + step >= 0 &&
+           row + step < int(group->tasks.size());
+}
+
+void TaskListDragController::move(const QString &taskId, int step)
+{
+    if (!canMove(taskId, step))
+        return;
+    int row = 0;
+    const DragListGroup *group = groupHolding(taskId, &row);
+    const Task task = group->tasks[std::size_t(row)];
+    if (std::optional<DropAction> action = listAction(taskPayload(task, {}), *group, step < 0 ? row - 1 : row + 2))
+        carryOut(std::move(*action), task, *group);
+}
+
+bool acceptsSidebarDrop(ProviderContainer &container, const QString &kind, const QString &id)
+{
+    const std::optional<DropDestination> destination = sidebarDestination(kind, id);
+    const std::optional<DragPayload> payload = currentDragPayload(container);
+    return destination && payload && dropActionFor(*payload, ContainerTarget{*destination, {}, {}, {}}).has_value();
+}
+
+void dropOnSidebarEntry(ProviderContainer &container, const QString &kind, const QString &id)
+{
+    const std::optional<DropDestination> destination = sidebarDestination(kind, id);
+    const std::optional<DragPayload> payload = currentDragPayload(container);
+    if (!destination || !payload)
+        return;
+    std::optional<DropAction> action = dropActionFor(*payload, ContainerTarget{*destination, {}, {}, {}});
+    if (!action)
+        return;
+    detach(container.notifier(dropCoordinatorProvider).handleDrop(dropContextOf(&container, {}), *action, *payload),
+           QStringLiteral("DropCoordinator"));
+}
+
+} // namespace quellory

@@ -1,0 +1,71 @@
+#pragma once
+
+// What a task list screen binds its rows' drags and drop slots to: the groups it shows (each a list
+// with its own gaps), the drag session of the window, and the drop of a dragged task into a gap or
+// onto a place of the sidebar. Keyboard moves are list-position drops one row up or down.
+
+#include "features/tasks/dragdrop/drop_coordinator.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+// One list of the screen whose rows can be reordered (open tasks, display order).
+struct DragListGroup {
+    QString key;
+    std::vector<Task> tasks;
+};
+
+class TaskListDragController : public QObject {
+    Q_OBJECT
+    // A task is being dragged somewhere in the window.
+    Q_PROPERTY(bool dragging READ dragging NOTIFY draggingChanged)
+    Q_PROPERTY(QString draggedId READ draggedId NOTIFY draggingChanged)
+
+public:
+    TaskListDragController(ProviderContainer &container, QString viewKey, QObject *parent = nullptr);
+    ~TaskListDragController() override;
+
+    void setGroups(std::vector<DragListGroup> groups);
+
+    bool dragging() const;
+    QString draggedId() const;
+
+    // The row's drag began; its laid-out size sizes the feedback.
+    Q_INVOKABLE void startDrag(const QString &taskId, qreal width, qreal height);
+    Q_INVOKABLE void endDrag();
+    // Whether the dragged task may land in the gap before row `index` of the group.
+    Q_INVOKABLE bool accepts(const QString &groupKey, int index) const;
+    Q_INVOKABLE void dropAt(const QString &groupKey, int index);
+    // Keyboard reordering: one place up or down inside the task's group.
+    Q_INVOKABLE bool canMove(const QString &taskId, int step) const;
+    Q_INVOKABLE void move(const QString &taskId, int step);
+
+signals:
+    void draggingChanged();
+
+private:
+    const DragListGroup *groupOf(const QString &key) const;
+    const DragListGroup *groupHolding(const QString &taskId, int *row) const;
+    std::optional<DropAction> listAction(const DragPayload &payload, const DragListGroup &group, int index) const;
+    void carryOut(DropAction action, const Task &task, const DragListGroup &group);
+
+    ProviderContainer &m_container;
+    QString m_viewKey;
+    std::vector<DragListGroup> m_groups;
+    std::shared_ptr<void> m_watch;
+};
+
+// The destination of a sidebar entry: "inbox", "area" or "project" with its id; none otherwise.
+std::optional<DropDestination> sidebarDestination(const QString &kind, const QString &id);
+// The dragged item over a sidebar entry: whether dropping it there means something, and the drop
+// (a task moves there; failures show as an error toast).
+bool acceptsSidebarDrop(ProviderContainer &container, const QString &kind, const QString &id);
+void dropOnSidebarEntry(ProviderContainer &container, const QString &kind, const QString &id);
+
+} // namespace quellory

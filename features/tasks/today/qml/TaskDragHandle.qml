@@ -1,0 +1,113 @@
+import QtQuick
+import Quellory.Tasks.Today
+import Quellory.Ui.Theme
+
+// The grip at a row's left edge: it fades in while the row is hovered and takes input only then.
+// Dragging it carries a card with the task's title over the window (lists, sidebar); releasing drops
+// it on the target under the pointer, or nowhere.
+Item {
+    id: handle
+
+    required property TaskListDragController drag
+    required property WindowTheme theme
+    required property string taskId
+    required property string title
+    // The row the grip belongs to; its size sizes the card.
+    required property Item rowItem
+    property bool shown: false
+    readonly property bool dragging: grip.dragging
+
+    // The pointer while dragging, in window coordinates (the list scrolls near its edges).
+    signal pointerMoved(point at)
+
+    width: 16
+    opacity: handle.shown || grip.dragging ? 1 : 0
+    Behavior on opacity { NumberAnimation { duration: 160 } }
+
+    Text {
+        anchors.centerIn: parent
+        text: "\uE945"
+        textFormat: Text.PlainText
+        font.family: handle.theme.iconFontFamily
+        font.pixelSize: 16
+        color: handle.theme.inkMuted
+    }
+
+    MouseArea {
+        id: grip
+
+        property point pressedAt
+        property bool dragging: false
+
+        function finish(dropped: bool) {
+            if (!grip.dragging)
+                return;
+            if (dropped)
+                card.Drag.drop();
+            else
+                card.Drag.cancel();
+            card.Drag.active = false;
+            grip.dragging = false;
+            handle.drag.endDrag();
+        }
+
+        objectName: "dragHandle_" + handle.taskId
+        anchors.fill: parent
+        enabled: handle.shown || grip.dragging
+        hoverEnabled: true
+        preventStealing: true
+        cursorShape: grip.dragging ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+        onPressed: mouse => grip.pressedAt = grip.mapToItem(null, mouse.x, mouse.y)
+        onPositionChanged: mouse => {
+            const at = grip.mapToItem(null, mouse.x, mouse.y);
+            if (!grip.dragging && Math.abs(at.x - grip.pressedAt.x) + Math.abs(at.y - grip.pressedAt.y) >= 4) {
+                grip.dragging = true;
+                handle.drag.startDrag(handle.taskId, handle.rowItem.width, handle.rowItem.height);
+                card.Drag.active = true;
+            }
+            if (grip.dragging) {
+                const local = card.parent.mapFromItem(null, at.x, at.y);
+                card.x = local.x - card.Drag.hotSpot.x;
+                card.y = local.y - card.Drag.hotSpot.y;
+                handle.pointerMoved(at);
+            }
+        }
+        onReleased: grip.finish(true)
+        onCanceled: grip.finish(false)
+    }
+
+    // The feedback: above everything in the window, as wide as the row, with rounded corners.
+    Rectangle {
+        id: card
+
+        objectName: "taskDragCard"
+        parent: handle.Window.window ? handle.Window.window.contentItem : handle
+        z: 10000
+        visible: grip.dragging
+        width: Math.min(handle.rowItem.width > 0 ? handle.rowItem.width : 400, 480)
+        height: Math.max(36, cardTitle.implicitHeight + 16)
+        radius: 8
+        color: handle.theme.surfaceRaised
+        border.width: 1
+        border.color: handle.theme.border
+        Drag.keys: ["quellory/task"]
+        Drag.source: handle
+        Drag.hotSpot.x: 24
+        Drag.hotSpot.y: card.height / 2
+
+        Text {
+            id: cardTitle
+
+            x: 32
+            width: card.width - 44
+            anchors.verticalCenter: parent.verticalCenter
+            text: handle.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 2
+            wrapMode: Text.WordWrap
+            color: handle.theme.ink
+            font: handle.theme.textFont("rowTitle")
+        }
+    }
+}

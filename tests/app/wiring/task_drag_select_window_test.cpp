@@ -1,0 +1,233 @@
+// Moving Today's tasks in a real main window over the stand-in service, as a user would: a row
+// dragged by its grip to another place of the list, a row dragged onto a sidebar project, Alt+Down
+// on a focused row, and three tasks selected and moved with "Move to".
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "features/tasks/listprefs/list_preferences.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+using Json = nlohmann::ordered_json;
+
+class TaskDragSelectWindowTest : public ::testing::Test {
+protected:
+    // Ada's tasks a, b, c due today in that stored order, and the project "Garden" in the area "Home".
+    bool signedInOnToday()
+    {
+        auto &entities = window.service.entities();
+        entities.create(QStringLiteral("areas"), window.adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+        entities.create(QStringLiteral("projects"), window.adaId,
+                        {{"id", "garden"}, {"name", "Garden"}, {"area_id", "home"}, {"sort_order", 0}});
+        qint64 order = 0;
+        for (const char *id : {"a", "b", "c"}) {
+            window.seedTask(QString::fromLatin1(id), QStringLiteral("Task ") + QString::fromLatin1(id).toUpper());
+            entities.update(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id), {{"sort_order", order}});
+            order += 1000;
+        }
+        if (!window.boot() || !window.signIn())
+            return false;
+        window.context->window()->resize(1280, 800);
+        return waitUntil([&] { return row("a") && row("b") && row("c"); });
+    }
+
+    QQuickItem *row(const QString &id) const { return window.shownItem(QStringLiteral("taskRow_") + id); }
+
+    // The ids of Today's rows from top to bottom.
+    QStringList shownOrder() const
+    {
+        std::vector<std::pair<qreal, QString>> rows;
+        for (const char *id : {"a", "b", "c"}) {
+            if (QQuickItem *item = row(QString::fromLatin1(id)))
+                rows.emplace_back(item->mapToScene(QPointF(0, 0)).y(), QString::fromLatin1(id));
+        }
+        std::ranges::sort(rows);
+        QStringList ids;
+        for (const auto &[y, id] : rows)
+            ids << id;
+        return ids;
+    }
+
+    // The service's order of a, b and c.
+    QStringList storedOrder()
+    {
+        std::vector<std::pair<qint64, QString>> rows;
+        for (const char *id : {"a", "b", "c"}) {
+            const auto stored = window.service.entities().current(QStringLiteral("tasks"), window.adaId,
+                                                                  QString::fromLatin1(id));
+            if (stored)
+                rows.emplace_back(stored->value("sort_order", qint64(0)), QString::fromLatin1(id));
+        }
+        std::ranges::sort(rows);
+        QStringList ids;
+        for (const auto &[order, id] : rows)
+            ids << id;
+        return ids;
+    }
+
+    std::string storedProject(const char *id)
+    {
+        const auto stored =
+            window.service.entities().current(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id));
+        return stored && stored->contains("project_id") && (*stored)["project_id"].is_string()
+                   ? (*stored)["project_id"].get<std::string>()
+                   : std::string();
+    }
+
+    // Presses the row's grip and moves the pointer to `to` in ten steps; the button stays down.
+    void dragRowTo(const QString &id, QPoint to)
+    {
+        QQuickWindow *shown = window.context->window();
+        window.hover(row(id));
+        QTest::qWait(250); // the grip fades in
+        QQuickItem *grip = window.shownItem(QStringLiteral("dragHandle_") + id);
+        ASSERT_TRUE(grip);
+        const QPoint from = StandInWindow::centreOf(grip);
+        QTest::mousePress(shown, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(shown, from + (to - from) * step / 10);
+            QTest::qWait(15);
+        }
+    }
+
+    void release(QPoint at) { QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, at); }
+
+    // The point a quarter of the way down the item: the upper drop slot of a row.
+    static QPoint upperHalfOf(QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 4)).toPoint();
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(TaskDragSelectWindowTest, DraggingARowReordersTodayAndStoresTheShownOrderAsManual)
+{
+    ASSERT_TRUE(signedInOnToday());
+    ASSERT_EQ(shownOrder(), (QStringList{"a", "b", "c"}));
+    const QPoint target = upperHalfOf(row("a"));
+    dragRowTo(QStringLiteral("c"), target);
+    ASSERT_NO_FATAL_FAILURE();
+    ASSERT_TRUE(window.shownItem(QStringLiteral("taskDragCard"))) << "the card follows the pointer";
+    saveThemeShots(window, QStringLiteral("today_drag"), 1280);
+    release(target);
+    EXPECT_TRUE(waitUntil([&] { return storedOrder() == QStringList{"c", "a", "b"}; }))
+        << storedOrder().join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return shownOrder() == QStringList{"c", "a", "b"}; }))
+        << shownOrder().join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return window.context->providers().read(taskSortOptionProvider(QStringLiteral("today"))) ==
+               TaskSortOption::manual;
+    })) << "a reorder in the priority sort makes the view manual";
+
+    // Dropping a row just below itself is no drop: nothing is sent.
+    const auto reorders = [&] {
+        const auto log = window.service.requestLog();
+        return std::ranges::count_if(log, [](const LoggedRequest &r) { return r.path == QStringLiteral("/tasks/reorder"); });
+    };
+    const auto before = reorders();
+    const QPoint ownGap = row("a")->mapToScene(QPointF(row("a")->width() / 2, row("a")->height() * 0.75)).toPoint();
+    dragRowTo(QStringLiteral("a"), ownGap);
+    release(ownGap);
+    QTest::qWait(300);
+    EXPECT_EQ(storedOrder(), (QStringList{"c", "a", "b"}));
+    EXPECT_EQ(reorders(), before);
+}
+
+TEST_F(TaskDragSelectWindowTest, ARowDroppedOnASidebarProjectMovesThere)
+{
+    ASSERT_TRUE(signedInOnToday());
+    QQuickItem *garden = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (garden = window.shownItem(QStringLiteral("projectRow_garden"))); }));
+    QTest::qWait(500); // the sidebar's sections come to rest
+    dragRowTo(QStringLiteral("b"), StandInWindow::centreOf(garden));
+    ASSERT_NO_FATAL_FAILURE();
+    // Where the row stands now, should a section above it have grown meanwhile.
+    const QPoint onto = StandInWindow::centreOf(window.shownItem(QStringLiteral("projectRow_garden")));
+    QTest::mouseMove(window.context->window(), onto);
+    QTest::qWait(100);
+    ASSERT_TRUE(window.shownItem(QStringLiteral("taskDropHighlight"))) << "the project shows it takes the task";
+    release(onto);
+    EXPECT_TRUE(waitUntil([&] { return storedProject("b") == "garden"; }));
+    EXPECT_EQ(storedProject("a"), "");
+}
+
+TEST_F(TaskDragSelectWindowTest, AltDownMovesTheFocusedRowBelowTheNextOne)
+{
+    ASSERT_TRUE(signedInOnToday());
+    window.context->window()->requestActivate();
+    row("a")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    window.press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return storedOrder() == QStringList{"b", "a", "c"}; }))
+        << storedOrder().join(u' ').toStdString();
+    window.press(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return storedOrder() == QStringList{"a", "b", "c"}; }))
+        << storedOrder().join(u' ').toStdString();
+}
+
+TEST_F(TaskDragSelectWindowTest, ThreeSelectedTasksMoveWithMoveTo)
+{
+    ASSERT_TRUE(signedInOnToday());
+    QQuickWindow *shown = window.context->window();
+    // A Ctrl click starts selection mode; plain clicks then pick.
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ControlModifier, StandInWindow::centreOf(row("a")));
+    QQuickItem *bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bar = window.shownItem(QStringLiteral("multiSelectBar"))) && bar->isVisible(); }));
+    window.click(row("b"));
+    window.click(row("c"));
+    QQuickItem *count = window.shownItem(QStringLiteral("selectionCount"));
+    ASSERT_TRUE(count);
+    EXPECT_TRUE(waitUntil([&] { return count->property("text").toString() == QStringLiteral("3 selected"); }));
+    QTest::mouseMove(shown, QPoint(900, 300)); // no hover in the pictures
+    saveThemeShots(window, QStringLiteral("today_selection_bar"), 1280);
+
+    window.click(window.shownItem(QStringLiteral("bulk_move")));
+    QQuickItem *garden = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (garden = window.shownItem(QStringLiteral("moveTo_Garden"))); }))
+        << "the Move to picker lists the project";
+    QTest::qWait(200);
+    saveThemeShots(window, QStringLiteral("today_move_to"), 1280);
+    window.click(window.shownItem(QStringLiteral("moveTo_Garden")));
+    EXPECT_TRUE(waitUntil([&] {
+        return storedProject("a") == "garden" && storedProject("b") == "garden" && storedProject("c") == "garden";
+    }));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("multiSelectBar")); }))
+        << "the move ends selection mode";
+}
+
+TEST_F(TaskDragSelectWindowTest, EscapeLeavesSelectionAndDeselectAllKeepsTheBar)
+{
+    ASSERT_TRUE(signedInOnToday());
+    QQuickWindow *shown = window.context->window();
+    // The row menu's "Select" starts selection mode with that task.
+    window.click(row("a"), Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_select")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_select")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("selectionCount")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("selectionCount"))->property("text").toString(),
+              QStringLiteral("1 selected"));
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ShiftModifier, StandInWindow::centreOf(row("c")));
+    QQuickItem *count = window.shownItem(QStringLiteral("selectionCount"));
+    EXPECT_TRUE(waitUntil([&] { return count->property("text").toString() == QStringLiteral("3 selected"); }))
+        << "Shift picks the range";
+    QQuickItem *selectAll = window.shownItem(QStringLiteral("selectAllButton"));
+    window.click(selectAll); // every listed task is selected: "Deselect all"
+    EXPECT_TRUE(waitUntil([&] { return count->property("text").toString() == QStringLiteral("0 selected"); }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("multiSelectBar"))) << "the bar stays at 0";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("bulk_delete"))->isEnabled());
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("multiSelectBar")); }));
+}
+
+} // namespace
+} // namespace quellory
