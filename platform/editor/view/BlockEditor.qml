@@ -115,44 +115,9 @@ ListView {
             onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
 
             Keys.onPressed: event => {
-                const editor = root.editor;
-                const control = (event.modifiers & Qt.ControlModifier) !== 0;
-                const shift = (event.modifiers & Qt.ShiftModifier) !== 0;
-                if (control && event.key === Qt.Key_Z) {
-                    if (shift)
-                        editor.redo();
-                    else
-                        editor.undo();
-                } else if (control && event.key === Qt.Key_Y) {
-                    editor.redo();
-                } else if (control && event.key === Qt.Key_A) {
-                    editor.selectAll();
-                } else if (editor.crossBlockSelection && (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete
-                                                          || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
-                    editor.deleteSelection();
-                } else if (editor.crossBlockSelection && event.text.length > 0 && !control) {
-                    editor.insertText(event.text);
-                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !shift) {
-                    editor.splitBlock(row.key, edit.cursorPosition);
-                } else if (event.key === Qt.Key_Backspace && edit.cursorPosition === 0 && edit.selectedText.length === 0) {
-                    event.accepted = editor.mergeBackward(row.key);
-                    return;
-                } else if (shift && (event.key === Qt.Key_Down || event.key === Qt.Key_Up)
-                           && (editor.crossBlockSelection || (event.key === Qt.Key_Down ? row.onLastLine() : row.onFirstLine()))) {
-                    event.accepted = editor.extendSelectionByBlock(event.key === Qt.Key_Down ? 1 : -1);
-                    return;
-                } else if ((event.key === Qt.Key_Down && row.onLastLine()) || (event.key === Qt.Key_Up && row.onFirstLine())) {
-                    const target = event.key === Qt.Key_Down ? editor.textKeyAfter(row.key) : editor.textKeyBefore(row.key);
-                    if (target === "") {
-                        event.accepted = false;
-                        return;
-                    }
-                    editor.moveCaretTo(target, edit.cursorPosition);
-                } else {
-                    event.accepted = false;
-                    return;
-                }
-                event.accepted = true;
+                event.accepted = root.editor.handleKey(row.key, event.key, event.modifiers, event.text, event.isAutoRepeat,
+                                                       edit.cursorPosition, edit.selectedText.length > 0,
+                                                       row.onFirstLine(), row.onLastLine());
             }
         }
 

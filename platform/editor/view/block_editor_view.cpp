@@ -260,6 +260,88 @@ QString BlockEditorView::textKeyAfter(const QString &key) const
     return neighbourTextKey(key, +1);
 }
 
+bool BlockEditorView::handleKey(const QString &rowKey, int key, int modifiers, const QString &text, bool autoRepeat,
+                                int cursor, bool rowHasSelection, bool onFirstLine, bool onLastLine)
+{
+    const EditorKeyEvent event{rowKey,  key,    Qt::KeyboardModifiers(modifiers), text, autoRepeat, cursor,
+                               rowHasSelection, onFirstLine, onLastLine};
+    for (const auto &command : m_commands) {
+        if (command.handle(*this, event))
+            return true;
+    }
+    return false;
+}
+
+std::vector<EditorKeyCommand> standardEditorKeyCommands()
+{
+    using Event = EditorKeyEvent;
+    const auto isEnter = [](const Event &e) { return e.key == Qt::Key_Return || e.key == Qt::Key_Enter; };
+    const auto isVertical = [](const Event &e) { return e.key == Qt::Key_Down || e.key == Qt::Key_Up; };
+    const auto atEdge = [](const Event &e) { return e.key == Qt::Key_Down ? e.onLastLine : e.onFirstLine; };
+    return {
+        {QStringLiteral("undo"), QStringLiteral("ctrl+z"),
+         [](BlockEditorView &view, const Event &e) {
+             if (!e.control() || e.shift() || e.key != Qt::Key_Z)
+                 return false;
+             view.undo();
+             return true;
+         }},
+        {QStringLiteral("redo"), QStringLiteral("ctrl+shift+z"),
+         [](BlockEditorView &view, const Event &e) {
+             if (!e.control() || !((e.shift() && e.key == Qt::Key_Z) || e.key == Qt::Key_Y))
+                 return false;
+             view.redo();
+             return true;
+         }},
+        {QStringLiteral("select all"), QStringLiteral("ctrl+a"),
+         [](BlockEditorView &view, const Event &e) {
+             if (!e.control() || e.key != Qt::Key_A)
+                 return false;
+             view.selectAll();
+             return true;
+         }},
+        {QStringLiteral("delete the selection across blocks"), QStringLiteral("backspace"),
+         [isEnter](BlockEditorView &view, const Event &e) {
+             if (!view.crossBlockSelection()
+                 || !(e.key == Qt::Key_Backspace || e.key == Qt::Key_Delete || isEnter(e)))
+                 return false;
+             view.deleteSelection();
+             return true;
+         }},
+        {QStringLiteral("type over the selection across blocks"), QString(),
+         [](BlockEditorView &view, const Event &e) {
+             if (!view.crossBlockSelection() || e.text.isEmpty() || e.control() || !e.text.at(0).isPrint())
+                 return false;
+             view.insertText(e.text);
+             return true;
+         }},
+        {QStringLiteral("split the block"), QStringLiteral("enter"),
+         [isEnter](BlockEditorView &view, const Event &e) {
+             return isEnter(e) && !e.shift() && view.splitBlock(e.rowKey, e.cursor);
+         }},
+        {QStringLiteral("join the block before"), QStringLiteral("backspace"),
+         [](BlockEditorView &view, const Event &e) {
+             return e.key == Qt::Key_Backspace && e.cursor == 0 && !e.rowHasSelection && view.mergeBackward(e.rowKey);
+         }},
+        {QStringLiteral("extend the selection across blocks"), QStringLiteral("shift+down"),
+         [isVertical, atEdge](BlockEditorView &view, const Event &e) {
+             if (!e.shift() || !isVertical(e) || !(view.crossBlockSelection() || atEdge(e)))
+                 return false;
+             return view.extendSelectionByBlock(e.key == Qt::Key_Down ? 1 : -1);
+         }},
+        {QStringLiteral("move to the next block"), QStringLiteral("down"),
+         [isVertical, atEdge](BlockEditorView &view, const Event &e) {
+             if (e.shift() || !isVertical(e) || !atEdge(e))
+                 return false;
+             const QString target = e.key == Qt::Key_Down ? view.textKeyAfter(e.rowKey) : view.textKeyBefore(e.rowKey);
+             if (target.isEmpty())
+                 return false;
+             view.moveCaretTo(target, e.cursor);
+             return true;
+         }},
+    };
+}
+
 int BlockEditorView::rowOf(const QString &key) const
 {
     return m_rows->rowOf(key);

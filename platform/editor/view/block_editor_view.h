@@ -11,6 +11,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+
+#include <functional>
+#include <vector>
 #include <QtQml/qqml.h>
 
 #include <QAbstractItemModel>
@@ -18,6 +21,35 @@
 namespace quellory {
 
 class KeyedListModel;
+class BlockEditorView;
+
+// One key press in a row's TextEdit, with what the row knows about its caret.
+struct EditorKeyEvent {
+    QString rowKey;
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    bool autoRepeat = false;
+    int cursor = 0;
+    bool rowHasSelection = false;
+    bool onFirstLine = false;
+    bool onLastLine = false;
+
+    bool control() const { return modifiers.testFlag(Qt::ControlModifier); }
+    bool shift() const { return modifiers.testFlag(Qt::ShiftModifier); }
+};
+
+// A keyboard command of the editor. Commands are tried in order; the first that handles a key
+// wins, so an application puts its own (copy, paste, its shortcuts) in front of the standard ones.
+struct EditorKeyCommand {
+    QString id;
+    QString keys; // for menus and the shortcuts sheet: "ctrl+z"
+    std::function<bool(BlockEditorView &view, const EditorKeyEvent &event)> handle;
+};
+
+// Undo, redo, select all, typing over and deleting a selection that spans blocks, Enter, Backspace
+// at a block's start, Shift with an arrow across blocks, and the arrows across blocks.
+std::vector<EditorKeyCommand> standardEditorKeyCommands();
 
 class BlockEditorView : public QObject {
     Q_OBJECT
@@ -73,6 +105,12 @@ public:
     Q_INVOKABLE QString textKeyAfter(const QString &key) const;
     Q_INVOKABLE int rowOf(const QString &key) const;
 
+    // Runs the key through the commands; false when none took it (the TextEdit then does).
+    Q_INVOKABLE bool handleKey(const QString &rowKey, int key, int modifiers, const QString &text, bool autoRepeat,
+                               int cursor, bool rowHasSelection, bool onFirstLine, bool onLastLine);
+    const std::vector<EditorKeyCommand> &commands() const { return m_commands; }
+    void setCommands(std::vector<EditorKeyCommand> commands) { m_commands = std::move(commands); }
+
 signals:
     void readOnlyChanged();
     void selectionChanged();
@@ -89,6 +127,7 @@ private:
     // The rows' nodes by key, rebuilt with the rows after every transaction.
     QHash<QString, editor::Node *> m_nodes;
     bool m_readOnly = false;
+    std::vector<EditorKeyCommand> m_commands = standardEditorKeyCommands();
 };
 
 } // namespace quellory

@@ -221,3 +221,42 @@ TEST(BlockEditorView, AnEmbedIsOneCaretStep)
 
 } // namespace
 } // namespace quellory
+
+namespace quellory {
+namespace {
+
+// The application's commands go in front of the standard ones and win the keys they take.
+TEST(BlockEditorView, KeyCommandsRunInOrder)
+{
+    editor::EditorState state(paragraphs({"ab"}));
+    BlockEditorView view(state);
+    const QString key = BlockEditorView::keyOf(*state.document().nodeAt({0}));
+    state.updateSelection(editor::Selection::collapsed({0}, 2));
+    state.insertTextAtSelection("c");
+
+    QStringList ran;
+    std::vector<EditorKeyCommand> commands{{QStringLiteral("own undo"), QStringLiteral("ctrl+z"),
+                                            [&ran](BlockEditorView &, const EditorKeyEvent &event) {
+                                                if (!event.control() || event.key != Qt::Key_Z)
+                                                    return false;
+                                                ran << QStringLiteral("own undo");
+                                                return true;
+                                            }}};
+    for (auto &standard : standardEditorKeyCommands())
+        commands.push_back(std::move(standard));
+    view.setCommands(std::move(commands));
+
+    EXPECT_TRUE(view.handleKey(key, Qt::Key_Z, Qt::ControlModifier, {}, false, 3, false, true, true));
+    EXPECT_EQ(ran, QStringList{"own undo"});
+    EXPECT_EQ(blockTexts(state), QStringList{"abc"});
+    // Keys no command takes are left to the TextEdit.
+    EXPECT_FALSE(view.handleKey(key, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"), false, 3, false, true, true));
+    EXPECT_FALSE(view.handleKey(key, Qt::Key_Down, Qt::NoModifier, {}, false, 3, false, true, true)); // no block below
+    // Read-only: nothing changes the document.
+    view.setReadOnly(true);
+    EXPECT_FALSE(view.handleKey(key, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), false, 1, false, true, true));
+    EXPECT_EQ(blockTexts(state), QStringList{"abc"});
+}
+
+} // namespace
+} // namespace quellory
