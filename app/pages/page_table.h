@@ -28,6 +28,9 @@ enum class PageView {
     archivedProjects, // "/settings/archived-projects"
     helpCenter,   // "/settings/help"
     helpGuide,    // "/settings/help/:slug"
+    inbox,        // "/tasks/inbox"
+    someday,      // "/tasks/someday"
+    completed,    // "/tasks/completed"
     placeholder,  // every other screen: its title on an empty page
 };
 

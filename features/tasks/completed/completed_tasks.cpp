@@ -35,7 +35,6 @@ QString providerArgText(const CompletedScope &scope)
 } // namespace quellory
 
 #include "core/store/collections/collection_descriptor.h"
-#include "core/time/timezone_service.h"
 #include "features/tasks/lists/task_days.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -56,7 +55,8 @@ std::optional<QDate> completionDay(const Task &task)
 {
     if (!task.completedAt)
         return std::nullopt;
-    return inUserZone(*task.completedAt).toQDateTime().date();
+    // The zone of the anchor (CompletedAnchor::setDay) and of the screen's day groups.
+    return taskZoneDay(*task.completedAt);
 }
 
 QCoro::Task<> nothing()

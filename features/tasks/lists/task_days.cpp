@@ -194,6 +194,11 @@ std::optional<QDate> taskAttentionDay(const std::shared_ptr<const Task> &task)
     return dayCache().get(task).attention;
 }
 
+QDate taskZoneDay(const DateTime &instant)
+{
+    return userZoneDate(instant);
+}
+
 DateTime taskDayStart(QDate day)
 {
     std::optional<QTimeZone> zone;

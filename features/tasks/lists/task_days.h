@@ -30,6 +30,9 @@ std::optional<QDate> taskAttentionDay(const Task &task);
 std::optional<QDate> taskDueDay(const std::shared_ptr<const Task> &task);
 std::optional<QDate> taskAttentionDay(const std::shared_ptr<const Task> &task);
 
+// The calendar day of an instant in the zone timed due dates use.
+QDate taskZoneDay(const DateTime &instant);
+
 // Midnight starting `day` in the zone timed due dates use, as an instant.
 DateTime taskDayStart(QDate day);
 

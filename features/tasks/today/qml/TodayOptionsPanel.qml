@@ -113,10 +113,12 @@ Rectangle {
             width: root.width
 
             Caption {
+                visible: root.screen.offersLayouts
                 text: "LAYOUT"
                 topPadding: 4
             }
             Item {
+                visible: root.screen.offersLayouts
                 width: rows.width
                 height: layoutChoice.height + 12
 
