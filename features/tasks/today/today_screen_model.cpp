@@ -7,6 +7,7 @@
 #include "features/tasks/composer/composer_tags.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/today/move_to_today.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/toast/toast_controller.h"
@@ -117,6 +118,7 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
     m_errorState.setRetry([this] { retry(); });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     if (m_kind == DayScreenKind::today) {
+        m_moveToToday = new MoveToTodayAction(container, this);
         watchTodayInputs();
     } else if (m_kind == DayScreenKind::inbox || m_kind == DayScreenKind::someday ||
                m_kind == DayScreenKind::completed) {
@@ -318,6 +320,9 @@ void TodayScreenModel::rebuildToday(TaskViewMode layout, bool noOpenTasks)
         m_view = buildTodayView(inputs);
     }
     m_emptyShown = emptyShown;
+    const auto overdue = std::find_if(m_view.groups.begin(), m_view.groups.end(),
+                                      [](const TodayGroup &group) { return group.kind == TodayGroupKind::overdue; });
+    m_moveToToday->setTasks(overdue == m_view.groups.end() ? std::vector<TaskRef>() : overdue->tasks, inputs.today);
 }
 
 void TodayScreenModel::rebuildTomorrow(TaskViewMode layout)

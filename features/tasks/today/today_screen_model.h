@@ -29,6 +29,7 @@
 
 namespace quellory {
 
+class MoveToTodayAction;
 class WeatherLabelModel;
 
 // Opens the quick-add composer for a task; the day is the new task's default due day (none: no
@@ -135,6 +136,9 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(bool offersDayJump READ offersDayJump CONSTANT)
     Q_PROPERTY(QString anchorChipText READ anchorChipText NOTIFY changed)
     Q_PROPERTY(QString anchorDate READ anchorDate NOTIFY changed)
+    // Today's Overdue group's "Move to today"; none on the other screens.
+    Q_PROPERTY(quellory::MoveToTodayAction *moveToToday READ moveToToday CONSTANT)
+    Q_MOC_INCLUDE("features/tasks/today/move_to_today.h")
     Q_MOC_INCLUDE("features/tasks/lists/weather/weather_view_models.h")
 
 public:
@@ -256,6 +260,7 @@ public:
     void showMenuAt(const Task &task, QRectF anchor);
     WeatherLabelModel *weather() const { return m_weather; }
 
+    MoveToTodayAction *moveToToday() const { return m_moveToToday; }
     bool offersLayouts() const { return m_view.offersLayouts; }
     QString footerKind() const;
     QString footerLabel() const { return m_view.footerLabel; }
@@ -314,6 +319,7 @@ private:
     // Owned as a child: the rows and their actions live as long as the screen.
     TaskRowHost *m_rowHost;
     WeatherLabelModel *m_weather; // a child
+    MoveToTodayAction *m_moveToToday = nullptr; // a child, on the Today screen
     KeyedListModel m_items;
     TodayView m_view;
     QString m_bodyState = QStringLiteral("loading");

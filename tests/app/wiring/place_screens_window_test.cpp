@@ -2,6 +2,7 @@
 // opens from its sidebar entry, lists what the service holds, and follows a view option or the
 // day jump as a user changes it.
 #include "tests/app/wiring/stand_in_window.h"
+#include "tools/stand-in-service/fault_injection.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,54 @@ TEST(CompletedWindowTest, TheHistoryGroupsByDayAndJumpsToAChosenDay)
     window.click(StandInWindow::shownItem(page, QStringLiteral("showingDayChip")));
     EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-now")));
     EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("showingDayChip")));
+}
+
+
+std::string dayText(int fromToday)
+{
+    return (QDate::currentDate().addDays(fromToday).toString(Qt::ISODate) + QStringLiteral("T00:00:00.000Z")).toStdString();
+}
+
+QString storedDue(StandInWindow &window, const char *id)
+{
+    const auto row = window.service.entities().get(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id));
+    return QString::fromStdString(row.value("due_date", std::string()));
+}
+
+// Three overdue tasks and one whose deadline has passed: the one refused by the service and the
+// late one stay; Undo takes the two moved ones back to yesterday.
+TEST(MoveToTodayWindowTest, OverdueTasksMoveToTodayAndUndoTakesThemBack)
+{
+    StandInWindow window;
+    for (const char *id : {"t-1", "t-2", "t-3"})
+        window.seedTask(QString::fromLatin1(id), QStringLiteral("Overdue ") + QString::fromLatin1(id), std::nullopt,
+                        true, -1);
+    window.seedTask(QStringLiteral("t-late"), QStringLiteral("Past its deadline"), std::nullopt, true, -1);
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("t-late"),
+                                     {{"deadline", dayText(-1)}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (button = window.shownItem(QStringLiteral("moveToTodayButton"))) != nullptr; }));
+    FaultRule refuse;
+    refuse.kind = FaultKind::BadRequest;
+    refuse.method = QStringLiteral("PUT");
+    refuse.path = QStringLiteral("/tasks/t-2");
+    window.service.faults().arm(refuse);
+
+    window.click(button);
+    ASSERT_TRUE(waitUntil([&] {
+        return textOf(window.shownItem(QStringLiteral("toastMessage"))) == QStringLiteral("2 of 3 tasks moved to today");
+    }));
+    EXPECT_TRUE(waitUntil([&] { return storedDue(window, "t-1") == QString::fromStdString(dayText(0)); }));
+    EXPECT_EQ(storedDue(window, "t-2"), QString::fromStdString(dayText(-1)));
+    EXPECT_EQ(storedDue(window, "t-late"), QString::fromStdString(dayText(-1)));
+
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    EXPECT_TRUE(waitUntil([&] {
+        return storedDue(window, "t-1") == QString::fromStdString(dayText(-1)) &&
+               storedDue(window, "t-3") == QString::fromStdString(dayText(-1));
+    }));
 }
 
 } // namespace

@@ -416,7 +416,8 @@ PageScaffold {
                     visible: entry.kind === "header" || entry.kind === "notesHeader"
                     width: parent.width
                     // The Notes group's sort, shown as its current option.
-                    trailing: entry.kind === "notesHeader" ? noteSortButton : null
+                    trailing: entry.kind === "notesHeader" ? noteSortButton
+                            : entry.group === "today_overdue_collapsed" && root.screen.moveToToday ? moveButton : null
                     theme: root.theme
                     title: entry.title
                     count: entry.count
@@ -425,6 +426,15 @@ PageScaffold {
                     toggles: entry.collapsible
                     accent: entry.dot
                     onToggled: root.screen.toggleGroup(entry.group)
+                }
+
+                Component {
+                    id: moveButton
+
+                    MoveToTodayButton {
+                        theme: root.theme
+                        action: root.screen.moveToToday
+                    }
                 }
 
                 Component {

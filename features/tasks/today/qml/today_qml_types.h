@@ -2,6 +2,7 @@
 
 // Makes the Today screen's model, built in the today library, known to QML by type.
 
+#include "features/tasks/today/move_to_today.h"
 #include "features/tasks/today/today_screen_model.h"
 
 #include <QObject>
@@ -14,6 +15,13 @@ struct TodayScreenModelForeign {
     QML_FOREIGN(quellory::TodayScreenModel)
     QML_NAMED_ELEMENT(TodayScreenModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct MoveToTodayActionForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MoveToTodayAction)
+    QML_NAMED_ELEMENT(MoveToTodayAction)
+    QML_UNCREATABLE("Made by the Today screen")
 };
 
 } // namespace quellory
