@@ -553,6 +553,7 @@ ApplicationWindow {
             Changelog: "qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml",
             DeleteAreaDialog: "qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml",
             SchedulePicker: "qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml",
+            DeadlinePicker: "qrc:/qt/qml/Quellory/Tasks/Today/DeadlinePicker.qml",
             DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",
             TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml"
         })

@@ -199,6 +199,13 @@ QDate taskZoneDay(const DateTime &instant)
     return userZoneDate(instant);
 }
 
+std::optional<QDate> taskCompletionDay(const Task &task)
+{
+    if (!task.completedAt)
+        return std::nullopt;
+    return userZoneDate(*task.completedAt);
+}
+
 DateTime taskDayStart(QDate day)
 {
     std::optional<QTimeZone> zone;

@@ -157,13 +157,6 @@ std::vector<TaskRef> byCompletionNewestFirst(std::vector<TaskRef> tasks)
     return tasks;
 }
 
-std::optional<QDate> completionDayOf(const Task &task)
-{
-    if (!task.completedAt)
-        return std::nullopt;
-    return taskZoneDay(*task.completedAt);
-}
-
 QString completedDayLabel(QDate day, QDate today)
 {
     if (day == today)
@@ -177,7 +170,7 @@ std::vector<CompletedDayGroup> groupCompletedByDay(const std::vector<TaskRef> &t
 {
     std::vector<CompletedDayGroup> groups;
     for (const auto &task : byCompletionNewestFirst(tasks)) {
-        const auto day = completionDayOf(*task);
+        const auto day = taskCompletionDay(*task);
         if (!day)
             continue;
         auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.day == *day; });

@@ -64,9 +64,6 @@ std::vector<TaskRef> tasksWithoutIds(const std::vector<TaskRef> &tasks, const st
 // Newest completion first; a task without a completion time counts as completed at the start of 1970.
 std::vector<TaskRef> byCompletionNewestFirst(std::vector<TaskRef> tasks);
 
-// The calendar day of a completion: in the zone timed due dates use (the application's zone when
-// one is chosen, else the device's), the zone the history's anchor and partial-day drop use too.
-std::optional<QDate> completionDayOf(const Task &task);
 // "Today", "Yesterday", else "Tue, Dec 15" (with the year when it is not the current one).
 QString completedDayLabel(QDate day, QDate today);
 // The listed tasks by completion day, newest day first; tasks without a completion time are left out.
