@@ -387,12 +387,15 @@ void TodayScreenModel::publishItems()
             rows << QVariant::fromValue(static_cast<QObject *>(keepRow(task, false, column.day)));
         for (const auto &task : column.completed)
             completedRows << QVariant::fromValue(static_cast<QObject *>(keepRow(task, true, column.day)));
-        m_boardColumns << QVariantMap{{QStringLiteral("kind"), column.kind == TodayBoardColumnKind::overdue
-                                                                   ? QStringLiteral("overdue")
-                                                                   : QStringLiteral("day")},
-                                      {QStringLiteral("title"), column.title},
-                                      {QStringLiteral("rows"), rows},
-                                      {QStringLiteral("completedRows"), completedRows}};
+        const bool overdue = column.kind == TodayBoardColumnKind::overdue;
+        m_boardColumns << QVariantMap{
+            {QStringLiteral("kind"), overdue ? QStringLiteral("overdue") : QStringLiteral("day")},
+            {QStringLiteral("title"), column.title},
+            {QStringLiteral("rows"), rows},
+            {QStringLiteral("completedRows"), completedRows},
+            {QStringLiteral("tone"), dayColumnToneName(dayColumnTone(column.day, m_container.read(todayAnchorProvider)))},
+            {QStringLiteral("shortDate"), overdue ? QString() : shortDateText(column.day)},
+            {QStringLiteral("countLabel"), itemCountLabel(int(column.tasks.size()))}};
     }
     // The list layout's items, top first. Drag auto-scroll and drop slots come with drag and drop.
     if (m_bodyState == u"data" && m_view.layout == TaskViewMode::list) {

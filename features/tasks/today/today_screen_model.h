@@ -113,6 +113,8 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(QVariantList boardColumns READ boardColumns NOTIFY changed)
     Q_PROPERTY(int boardSpaceAbove READ boardSpaceAbove CONSTANT)
     Q_PROPERTY(int boardSpaceBelow READ boardSpaceBelow CONSTANT)
+    // "comfortable" (Today, Tomorrow) or "fill" (Next 7 Days).
+    Q_PROPERTY(QString boardDensity READ boardDensity NOTIFY changed)
     Q_PROPERTY(QDateTime calendarStartTime READ calendarStartTime NOTIFY changed)
     Q_PROPERTY(int calendarDayCount READ calendarDayCount NOTIFY changed)
     // The shared error state while the list failed, with Retry; the shared skeleton while it
@@ -225,6 +227,10 @@ public:
     QVariantList boardColumns() const;
     int boardSpaceAbove() const { return m_view.board.spaceAbove; }
     int boardSpaceBelow() const { return m_view.board.spaceBelow; }
+    QString boardDensity() const
+    {
+        return m_view.board.comfortable ? QStringLiteral("comfortable") : QStringLiteral("fill");
+    }
     QDate calendarStart() const { return m_view.calendar.startDay; }
     // The same day for QML, whose date type is a date and time (local midnight).
     QDateTime calendarStartTime() const { return m_view.calendar.startDay.startOfDay(); }

@@ -165,6 +165,13 @@ std::optional<int> contentMaxWidthFor(TaskViewMode layout);
 // The title and message pair of the Today empty state.
 std::pair<QString, QString> todayEmptyMessage(int index, bool completedSomethingToday);
 
+// The look of a board day column: today's, a weekend day's, or plain.
+enum class DayColumnTone { today, weekend, plain };
+DayColumnTone dayColumnTone(QDate day, QDate listDay);
+QString dayColumnToneName(DayColumnTone tone);
+// "1 item", "3 items"; `emptyText` for 0.
+QString itemCountLabel(int count, const QString &emptyText = QString());
+
 TodayView buildTodayView(const TodayInputs &inputs);
 std::vector<TodayBoardColumn> buildTodayBoardColumns(const TodayInputs &inputs);
 

@@ -612,6 +612,7 @@ PageScaffold {
             columns: root.screen.boardColumns
             spaceAbove: root.screen.boardSpaceAbove
             spaceBelow: root.screen.boardSpaceBelow
+            density: root.screen.boardDensity
         }
 
         TodayCalendarPlaceholder {

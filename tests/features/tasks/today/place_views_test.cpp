@@ -273,5 +273,18 @@ TEST(NoteSortTest, EachOptionOrdersTheNotes)
     EXPECT_EQ(order(NoteSortOption::dateCreated), (QStringList{"a", "b", "c"}));
 }
 
+
+TEST(BoardColumnTest, ToneAndCountOfADayColumn)
+{
+    const QDate saturday(2024, 3, 9);
+    EXPECT_EQ(dayColumnTone(saturday, QDate(2024, 3, 6)), DayColumnTone::weekend);
+    EXPECT_EQ(dayColumnTone(saturday, saturday), DayColumnTone::today);
+    EXPECT_EQ(dayColumnTone(QDate(2024, 3, 10), QDate(2024, 3, 6)), DayColumnTone::weekend);
+    EXPECT_EQ(dayColumnTone(QDate(2024, 3, 8), QDate(2024, 3, 6)), DayColumnTone::plain);
+    EXPECT_EQ(itemCountLabel(0), QString());
+    EXPECT_EQ(itemCountLabel(1), QStringLiteral("1 item"));
+    EXPECT_EQ(itemCountLabel(3), QStringLiteral("3 items"));
+}
+
 } // namespace
 } // namespace quellory
