@@ -2,6 +2,7 @@
 
 // Makes the Today screen's model, built in the today library, known to QML by type.
 
+#include "features/tasks/lists/find_in_list.h"
 #include "features/tasks/today/move_to_today.h"
 #include "features/tasks/today/today_screen_model.h"
 
@@ -15,6 +16,20 @@ struct TodayScreenModelForeign {
     QML_FOREIGN(quellory::TodayScreenModel)
     QML_NAMED_ELEMENT(TodayScreenModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+// The find bar's status text.
+class FindRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static QString statusText(const QString &query, int matchCount, int currentIndex)
+    {
+        return findStatusText(query, matchCount, currentIndex);
+    }
 };
 
 struct MoveToTodayActionForeign {
