@@ -452,11 +452,12 @@ PageScaffold {
                     width: parent.width
                     Repeater {
                         model: entry.kind === "noteRow" ? 1 : 0
-                        StaggeredEntrance {
+                        // Rows other than task rows appear through the shared entrance.
+                        SlideUpEntrance {
                             id: noteEntrance
                             width: noteRow.width
                             theme: root.theme
-                            index: entry.stagger
+                            delay: Math.min(entry.stagger, 10) * 25
 
                             InboxNoteRow {
                                 objectName: "noteRow_" + entry.noteId

@@ -351,6 +351,12 @@ TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySid
     ASSERT_TRUE(item("calendarPlaceholder"));
     EXPECT_TRUE(item("calendarPlaceholder")->isVisible());
     saveScreenshot(QStringLiteral("today_calendar_dark.png"));
+    // Under the calendar the options offer only the layout.
+    click("viewOptionsButton");
+    ASSERT_TRUE(item("optionsPopover")->isVisible());
+    EXPECT_TRUE(item("layoutChoice")->isVisible());
+    for (const char *row : {"sortRow", "filterRow", "showCompletedRow"})
+        EXPECT_FALSE(item(QString::fromLatin1(row))->isVisible()) << row;
 }
 
 TEST_F(TodayScreenQml, ABrandNewAccountPicksAStartAndNarrowWindowsHideTheAddButtons)
