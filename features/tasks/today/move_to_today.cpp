@@ -18,27 +18,33 @@ QCoro::Task<> updateTask(ProviderContainer *container, QString taskId, UpdateTas
     co_await container->notifier(taskMutationsProvider).updateTask(taskId, request);
 }
 
-TaskIdAction moveEachTo(ProviderContainer *container, std::map<QString, TaskRef> tasks,
-                        std::map<QString, QDate> days)
+// Each task to its day, keeping its own time of day when it has one.
+struct DayMoves {
+    std::vector<QString> ids;
+    TaskIdAction action;
+};
+
+DayMoves movesOf(ProviderContainer *container, const std::vector<TaskRef> &tasks,
+                 const std::function<QDate(const TaskRef &)> &dayOf)
 {
-    return [container, tasks = std::move(tasks), days = std::move(days)](QString id) {
-        return updateTask(container, id, moveToDayRequest(*tasks.at(id), days.at(id)));
+    DayMoves moves;
+    std::map<QString, UpdateTaskRequest> requests;
+    for (const auto &task : tasks) {
+        moves.ids.push_back(task->id);
+        requests[task->id] = moveToDayRequest(*task, dayOf(task));
+    }
+    moves.action = [container, requests = std::move(requests)](QString id) {
+        return updateTask(container, id, requests.at(id));
     };
+    return moves;
 }
 
-// Back to each task's former due day, at its own time of day when it has one.
+// Back to each task's former due day.
 QCoro::Task<> moveBack(ProviderContainer *container, std::vector<TaskRef> moved)
 {
-    std::vector<QString> ids;
-    std::map<QString, TaskRef> byId;
-    std::map<QString, QDate> days;
-    for (const auto &task : moved) {
-        ids.push_back(task->id);
-        byId[task->id] = task;
-        days[task->id] = *taskDueDay(task);
-    }
-    co_await bulkTaskActionRunner(std::move(ids), moveEachTo(container, std::move(byId), std::move(days)),
-                                  QStringLiteral("move back"), QStringLiteral("moved back"));
+    DayMoves moves = movesOf(container, moved, [](const TaskRef &task) { return *taskDueDay(task); });
+    co_await bulkTaskActionRunner(std::move(moves.ids), std::move(moves.action), QStringLiteral("move back"),
+                                  QStringLiteral("moved back"));
 }
 
 } // namespace
@@ -88,18 +94,11 @@ void MoveToTodayAction::run()
 QCoro::Task<> MoveToTodayAction::moveAll(QPointer<MoveToTodayAction> self, ProviderContainer *container,
                                          std::vector<TaskRef> tasks, QDate today)
 {
-    std::vector<QString> ids;
-    std::map<QString, TaskRef> byId;
-    std::map<QString, QDate> days;
-    for (const auto &task : tasks) {
-        ids.push_back(task->id);
-        byId[task->id] = task;
-        days[task->id] = today;
-    }
+    DayMoves moves = movesOf(container, tasks, [today](const TaskRef &) { return today; });
     std::exception_ptr escaped;
     std::set<QString> failed;
     try {
-        failed = co_await runEach(ids, moveEachTo(container, byId, days));
+        failed = co_await runEach(std::move(moves.ids), std::move(moves.action));
     } catch (...) {
         escaped = std::current_exception();
     }

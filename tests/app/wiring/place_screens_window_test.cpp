@@ -19,22 +19,10 @@ QString textOf(QQuickItem *item)
 // A task Ada finished `daysAgo` days ago at noon (local), with no date of its own.
 void seedCompleted(StandInWindow &window, const QString &id, const QString &title, int daysAgo)
 {
+    window.seedTask(id, title, std::nullopt, false);
     const QDateTime noon(QDate::currentDate().addDays(-daysAgo), QTime(12, 0));
-    window.service.entities().create(
-        QStringLiteral("tasks"), window.adaId,
-        {{"id", id.toStdString()},
-         {"title", title.toStdString()},
-         {"description", nullptr},
-         {"due_date", nullptr},
-         {"has_due_time", false},
-         {"priority", "none"},
-         {"area_id", nullptr},
-         {"project_id", nullptr},
-         {"sort_order", 0},
-         {"completed_at", noon.toUTC().toString(Qt::ISODateWithMs).toStdString()},
-         {"reminder_offsets", nlohmann::ordered_json::array()},
-         {"is_recurring", false},
-         {"parent_id", nullptr}});
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, id,
+                                     {{"completed_at", noon.toUTC().toString(Qt::ISODateWithMs).toStdString()}});
 }
 
 QQuickItem *openFromSidebar(StandInWindow &window, const QString &destination, const QString &location)
