@@ -169,6 +169,41 @@ TEST(CompletedWindowTest, TheHistoryGroupsByDayAndJumpsToAChosenDay)
 }
 
 
+// More completed tasks than one page: "Show older" with the loaded count loads the next page once,
+// however quickly it is pressed twice.
+TEST(CompletedWindowTest, ShowOlderLoadsTheNextPageOnce)
+{
+    StandInWindow window;
+    for (int i = 0; i < 60; ++i)
+        seedCompleted(window, QStringLiteral("t-%1").arg(i), QStringLiteral("Done %1").arg(i), 1 + i / 6);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *page = openFromSidebar(window, QStringLiteral("completed"), QStringLiteral("/tasks/completed"));
+    ASSERT_TRUE(page);
+    QQuickItem *button = nullptr;
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = StandInWindow::shownItem(page, QStringLiteral("todayList"))) != nullptr; }));
+    // The footer is the list's last item: scroll to the end so it is made.
+    ASSERT_TRUE(waitUntil([&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        return (button = StandInWindow::shownItem(page, QStringLiteral("showOlderButton"))) != nullptr;
+    }));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("loadedOfTotal"))), QStringLiteral("50 of 60"));
+    window.click(button);
+    window.click(button);
+    ASSERT_TRUE(waitUntil([&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        return StandInWindow::shownItem(page, QStringLiteral("taskRow_t-59")) != nullptr;
+    }));
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("showOlderButton")));
+    const auto log = window.service.requestLog();
+    const auto secondPages = std::count_if(log.begin(), log.end(), [](const LoggedRequest &request) {
+        return request.path == u"/tasks" && request.query.contains(u"status=completed") &&
+               request.query.contains(u"offset=50");
+    });
+    EXPECT_EQ(secondPages, 1) << "one page asked for";
+}
+
 std::string dayText(int fromToday)
 {
     return (QDate::currentDate().addDays(fromToday).toString(Qt::ISODate) + QStringLiteral("T00:00:00.000Z")).toStdString();
