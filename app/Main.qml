@@ -245,7 +245,7 @@ ApplicationWindow {
             }
 
             Repeater {
-                model: ["today", "tomorrow", "next7days"].includes(routed.pageEntry.view) ? 1 : 0
+                model: ["today", "tomorrow", "next7days", "inbox", "someday", "completed"].includes(routed.pageEntry.view) ? 1 : 0
 
                 delegate: Item {
                     id: todayPage
@@ -257,6 +257,8 @@ ApplicationWindow {
                         ? root.windowContext.createTomorrowModel(todayPage)
                         : routed.pageEntry.view === "next7days"
                         ? root.windowContext.createNext7DaysModel(todayPage)
+                        : ["inbox", "someday", "completed"].includes(routed.pageEntry.view)
+                        ? root.windowContext.createPlaceScreenModel(todayPage, routed.pageEntry.view)
                         : root.windowContext.createTodayModel(todayPage)) as TodayScreenModel
 
                     TodayScreen {
@@ -551,6 +553,7 @@ ApplicationWindow {
             Changelog: "qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml",
             DeleteAreaDialog: "qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml",
             SchedulePicker: "qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml",
+            DeadlinePicker: "qrc:/qt/qml/Quellory/Tasks/Today/DeadlinePicker.qml",
             DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",
             TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml",
             MoveToPicker: "qrc:/qt/qml/Quellory/Tasks/Today/MoveToPicker.qml"

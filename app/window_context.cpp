@@ -920,6 +920,14 @@ QObject *WindowContext::createNext7DaysModel(QObject *page)
     return createDayScreenModel(page, DayScreenKind::next7days);
 }
 
+QObject *WindowContext::createPlaceScreenModel(QObject *page, const QString &view)
+{
+    const DayScreenKind kind = view == u"someday"     ? DayScreenKind::someday
+                               : view == u"completed" ? DayScreenKind::completed
+                                                      : DayScreenKind::inbox;
+    return createDayScreenModel(page, kind);
+}
+
 QObject *WindowContext::createWeatherSettingsModel(QObject *page)
 {
     ProviderContainer *container = &providers();

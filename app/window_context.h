@@ -163,6 +163,8 @@ public:
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
+    // The Inbox, Someday and Completed screens, by their page view name.
+    Q_INVOKABLE QObject *createPlaceScreenModel(QObject *page, const QString &view);
     Q_INVOKABLE QObject *createNext7DaysModel(QObject *page);
     Q_INVOKABLE QObject *createWeatherSettingsModel(QObject *page);
     // The page of the saved filter (or the unsaved one) that the location names.

@@ -103,6 +103,8 @@ CollectionFetch noteCatchUpFetch(Ref &ref)
     options.fetch = collectionFetchThrough(ref.watch(apiClientProvider));
     options.kind = QStringLiteral("note");
     options.endpoint = QStringLiteral("/sync/collections/notes");
+    // Every page is read row by row; a row the note list could not read fails the page here.
+    options.fromJson = [](const CachedRow &row) { static_cast<void>(fromJson<Note>(*row)); };
     auto session = std::make_shared<CollectionSession>(std::move(options));
     return [session](RequestContext context) { return runNoteCatchUp(session, std::move(context)); };
 }

@@ -130,6 +130,27 @@ QCoro::Task<> openSchedulePicker(QPointer<Surfaces> surfaces, ProviderContainer 
     co_await showSchedulePicker(surfaces, seed.anchor, scheduleInputsOf(seed), report, defaultReminders);
 }
 
+// The deadline picker in a popover at the anchor; a choice gives the soft tick before it is saved.
+QCoro::Task<std::optional<DeadlinePick>> showDeadlinePickerIn(QPointer<Surfaces> surfaces, ProviderContainer *container,
+                                                              MenuAnchor anchor, std::optional<DateTime> current)
+{
+    if (!surfaces)
+        co_return std::nullopt;
+    SurfaceOptions options;
+    options.width = 300;
+    options.anchor = anchor;
+    SharedFuture<OverlayResult> closing = surfaces->showSurface(
+        SurfaceContent{QStringLiteral("DeadlinePicker"), QVariantMap{{QStringLiteral("current"), deadlinePickerDay(current)}}},
+        SurfaceIntent::pick, options);
+    const OverlayResult result = co_await closing.task();
+    if (!result)
+        co_return std::nullopt;
+    const std::optional<DeadlinePick> pick = deadlinePickFromText(result->toString());
+    if (pick)
+        container->read(taskFeedbackProvider)(HapticKind::soft, false);
+    co_return pick;
+}
+
 } // namespace
 
 std::vector<Override> WindowContext::taskSurfaceOverrides()
@@ -152,6 +173,12 @@ std::vector<Override> WindowContext::taskSurfaceOverrides()
         });
     }));
     overrides.push_back(moveToPickerOverride(surfaces));
+    overrides.push_back(showDeadlinePickerProvider.overrideWith([surfaces](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        return ShowDeadlinePicker([surfaces, container](MenuAnchor anchor, std::optional<DateTime> current) {
+            return showDeadlinePickerIn(surfaces, container, anchor, std::move(current));
+        });
+    }));
     overrides.push_back(showDatePickerProvider.overrideWithValue(
         ShowDatePicker([surfaces](MenuAnchor, DueDatePickerRange range) {
             return showDateDialog(surfaces, DateDialogRange{range.initial, range.first, range.last});

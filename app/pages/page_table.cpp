@@ -39,6 +39,9 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("HelpGuidePage"), PageView::helpGuide},
         {QStringLiteral("SettingsScreen"), PageView::settingsHome},
         {QStringLiteral("SidebarSettingsPage"), PageView::sidebarSettings},
+        {QStringLiteral("InboxScreen"), PageView::inbox},
+        {QStringLiteral("SomedayScreen"), PageView::someday},
+        {QStringLiteral("CompletedScreen"), PageView::completed},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -128,6 +131,12 @@ QString pageViewName(PageView view)
         return QStringLiteral("settingsHome");
     case PageView::sidebarSettings:
         return QStringLiteral("sidebarSettings");
+    case PageView::inbox:
+        return QStringLiteral("inbox");
+    case PageView::someday:
+        return QStringLiteral("someday");
+    case PageView::completed:
+        return QStringLiteral("completed");
     case PageView::placeholder:
         break;
     }

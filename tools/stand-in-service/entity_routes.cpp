@@ -47,7 +47,8 @@ std::optional<QString> optionalItem(const ServiceRequest &request, const QString
 {
     if (!request.query.hasQueryItem(name))
         return std::nullopt;
-    return request.query.queryItemValue(name);
+    // Fully decoded: a client may escape any character of a value (":" in a date-time).
+    return request.query.queryItemValue(name, QUrl::FullyDecoded);
 }
 
 void EntityRoutes::registerRoutes(ServiceRouter &router)

@@ -21,6 +21,7 @@
 #include "tools/stand-in-service/test_control_routes.h"
 #include "tools/stand-in-service/trash_routes.h"
 #include "tools/stand-in-service/usage_routes.h"
+#include "tools/stand-in-service/date_routes.h"
 #include "tools/stand-in-service/weather_routes.h"
 #include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/user_routes.h"
@@ -336,6 +337,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<MemoryRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
+    addFamily(std::make_unique<DateRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<WeatherRoutes>(
         m_accounts, [this] { return m_accounts.tokens().now().toUTC().date(); }));
     // After the families with routes of their own under "/tags/".

@@ -183,6 +183,12 @@ const MaterialGlyph kGlyphs[] = {
     // The customize pages' remove and reset controls.
     {0xE518, 0xE15D, "remove_circle_outline"},
     {0xF00E9, 0xF053, "restart_alt"},
+    // The task lists' day jump, filter notice, deadline badges and drop placeholder.
+    {0xEF11, 0xE878, "event"},
+    {0xF05FA, 0xE152, "filter_list"},
+    {0xE072, 0xE153, "flag"},
+    {0xEE66, 0xE16E, "outlined_flag"},
+    {0xF01AB, 0xE168, "move_to_inbox"},
 };
 
 struct Index {

@@ -37,6 +37,24 @@ const Provider<ShowDeadlinePicker> showDeadlinePickerProvider(QStringLiteral("sh
     return ShowDeadlinePicker([](MenuAnchor, std::optional<DateTime>) { return dismissed<DeadlinePick>(); });
 });
 
+std::optional<DeadlinePick> deadlinePickFromText(const QString &value)
+{
+    if (value == u"cleared")
+        return DeadlinePick{true, std::nullopt};
+    const QDate day = QDate::fromString(value, Qt::ISODate);
+    if (!day.isValid())
+        return std::nullopt;
+    return DeadlinePick{false, DateTime::utc(day.year(), day.month(), day.day())};
+}
+
+QString deadlinePickerDay(const std::optional<DateTime> &deadline)
+{
+    if (!deadline)
+        return QString();
+    const DateTime utc = deadline->toUtc();
+    return QDate(utc.year(), utc.month(), utc.day()).toString(Qt::ISODate);
+}
+
 const Provider<ShowTagPicker> showTagPickerProvider(QStringLiteral("showTagPickerProvider"), [](Ref &) {
     return ShowTagPicker([](MenuAnchor, QString, TaggableEntityType) { return pickerClosed(); });
 });

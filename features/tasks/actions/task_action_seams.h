@@ -87,6 +87,11 @@ struct DeadlinePick {
 using ShowDeadlinePicker =
     std::function<QCoro::Task<std::optional<DeadlinePick>>(MenuAnchor anchor, std::optional<DateTime> current)>;
 extern const Provider<ShowDeadlinePicker> showDeadlinePickerProvider;
+// What the deadline picker closed with: "cleared", or an ISO day that becomes the deadline (a day,
+// stored as its UTC midnight); anything else picks nothing.
+std::optional<DeadlinePick> deadlinePickFromText(const QString &value);
+// The deadline's day as the picker shows it selected ("" without one).
+QString deadlinePickerDay(const std::optional<DateTime> &deadline);
 
 // ---- Tags
 

@@ -35,7 +35,6 @@ QString providerArgText(const CompletedScope &scope)
 } // namespace quellory
 
 #include "core/store/collections/collection_descriptor.h"
-#include "core/time/timezone_service.h"
 #include "features/tasks/lists/task_days.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -52,12 +51,6 @@ constexpr auto kLoadMoreFailed = "[CompletedTasks] Load more failed: ";
 constexpr auto kSilentRefreshFailed = "[CompletedTasks] Silent refresh failed: ";
 constexpr auto kLoadMoreToast = "Could not load older tasks.";
 
-std::optional<QDate> completionDay(const Task &task)
-{
-    if (!task.completedAt)
-        return std::nullopt;
-    return inUserZone(*task.completedAt).toQDateTime().date();
-}
 
 QCoro::Task<> nothing()
 {
@@ -72,14 +65,14 @@ CompletedList visibleCompletedPart(const CompletedList &list, bool hasMore)
         return list;
     std::optional<QDate> oldest;
     for (const auto &task : list) {
-        if (const auto day = completionDay(*task); day && (!oldest || *day < *oldest))
+        if (const auto day = taskCompletionDay(*task); day && (!oldest || *day < *oldest))
             oldest = day;
     }
     if (!oldest)
         return list;
     CompletedList visible;
     for (const auto &task : list) {
-        if (completionDay(*task) != oldest)
+        if (taskCompletionDay(*task) != oldest)
             visible.push_back(task);
     }
     return visible;

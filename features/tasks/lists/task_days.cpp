@@ -196,6 +196,18 @@ std::optional<QDate> taskAttentionDay(const std::shared_ptr<const Task> &task)
     return dayCache().get(task).attention;
 }
 
+QDate taskZoneDay(const DateTime &instant)
+{
+    return userZoneDate(instant);
+}
+
+std::optional<QDate> taskCompletionDay(const Task &task)
+{
+    if (!task.completedAt)
+        return std::nullopt;
+    return userZoneDate(*task.completedAt);
+}
+
 DateTime taskDayStart(QDate day)
 {
     std::optional<QTimeZone> zone;

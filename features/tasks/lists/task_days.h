@@ -31,6 +31,11 @@ std::optional<QDate> taskAttentionDay(const Task &task);
 std::optional<QDate> taskDueDay(const std::shared_ptr<const Task> &task);
 std::optional<QDate> taskAttentionDay(const std::shared_ptr<const Task> &task);
 
+// The calendar day of an instant in the zone timed due dates use.
+QDate taskZoneDay(const DateTime &instant);
+// The day a task was completed, in that zone: the one day the completed lists group, label and page by.
+std::optional<QDate> taskCompletionDay(const Task &task);
+
 // Midnight starting `day` in the zone timed due dates use, as an instant.
 DateTime taskDayStart(QDate day);
 

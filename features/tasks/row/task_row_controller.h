@@ -140,6 +140,9 @@ class TaskRowController : public QObject {
     Q_PROPERTY(bool entranceAnimated READ entranceAnimated NOTIFY changed)
     Q_PROPERTY(int entranceMs READ entranceMs CONSTANT)
     Q_PROPERTY(bool hasDeadline READ hasDeadline NOTIFY changed)
+    Q_PROPERTY(QString deadlineUrgency READ deadlineUrgency NOTIFY changed)
+    Q_PROPERTY(QString deadlineText READ deadlineText NOTIFY changed)
+    Q_PROPERTY(int deadlineGlyph READ deadlineGlyph NOTIFY changed)
     Q_PROPERTY(bool parentIsNote READ parentIsNote NOTIFY changed)
     // The icon before an emphasised due text (overdue or today); empty otherwise.
     Q_PROPERTY(QString dueGlyph READ dueGlyph NOTIFY changed)
@@ -243,6 +246,9 @@ public:
     bool entranceAnimated() const { return m_options.animateEntrance; }
     static int entranceMs() { return RowTiming::entranceMs; }
     bool hasDeadline() const { return m_view.hasDeadline; }
+    QString deadlineUrgency() const { return m_view.deadlineUrgency; }
+    QString deadlineText() const { return m_view.deadlineText; }
+    int deadlineGlyph() const { return m_view.deadlineGlyph; }
     bool parentIsNote() const { return m_extras.parentIsNote; }
     QString dueGlyph() const;
     bool dueGroupTappable() const

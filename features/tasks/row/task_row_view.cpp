@@ -1,6 +1,7 @@
 #include "features/tasks/row/task_row_view.h"
 
 #include "core/time/date_labels.h"
+#include "features/tasks/row/date_badges.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/router/route_location.h"
@@ -13,13 +14,6 @@ DateTime localMidnight(QDate day)
     return DateTime::local(day.year(), day.month(), day.day());
 }
 
-std::optional<QDate> completionDayOf(const Task &task)
-{
-    if (!task.completedAt)
-        return std::nullopt;
-    const DateTime local = task.completedAt->toLocal();
-    return QDate(local.year(), local.month(), local.day());
-}
 
 QString capitalised(QString text)
 {
@@ -105,7 +99,7 @@ QString rowDueText(const Task &task, const TaskRowListContext *context, bool com
     if (!dueDay || !task.dueDate)
         return {};
     if (completionShown) {
-        if (dueDay == completionDayOf(task))
+        if (dueDay == taskCompletionDay(task))
             return {};
         return QStringLiteral("Due ") + relativeDayLabel(localMidnight(*dueDay));
     }
@@ -166,9 +160,15 @@ TaskRowView buildTaskRowView(const Task &task, const TaskRowOptions &options, co
     if (extras.parentTitle && !parentShownByList)
         view.parentTitle = *extras.parentTitle;
     view.hasDeadline = task.deadline.has_value();
+    if (task.deadline) {
+        const DeadlineBadge badge = deadlineBadge(*task.deadline, task.completedAt.has_value(), currentDay());
+        view.deadlineUrgency = enumName(badge.urgency);
+        view.deadlineText = badge.text;
+        view.deadlineGlyph = badge.glyph;
+    }
 
     const bool completionShown = options.completedView && context && context->completionDay &&
-                                 context->completionDay == completionDayOf(task);
+                                 context->completionDay == taskCompletionDay(task);
     if (completionShown) {
         view.completedAtTime = formatUserLocalClockTime(*task.completedAt);
         view.completedAtText = QStringLiteral("Completed at ") + view.completedAtTime;

@@ -111,6 +111,10 @@ struct TaskRowView {
     bool pendingSync = false;
     QString parentTitle;
     bool hasDeadline = false;
+    // The deadline badge: "past", "approaching" or "normal", its day label and glyph.
+    QString deadlineUrgency;
+    QString deadlineText;
+    int deadlineGlyph = 0;
     QString completedAtText; // "Completed at 5:05 PM"
     QString completedAtTime;
     bool showDateGroup = false;

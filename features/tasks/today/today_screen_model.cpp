@@ -9,6 +9,7 @@
 #include "features/tasks/composer/composer_tags.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/today/move_to_today.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/toast/toast_controller.h"
@@ -32,7 +33,8 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::CollapsedRole, "collapsed"}, {TodayScreenModel::DotRole, "dot"},
     {TodayScreenModel::GroupRole, "group"},         {TodayScreenModel::RowRole, "row"},
     {TodayScreenModel::IndexRole, "rowIndex"},      {TodayScreenModel::DateRole, "date"},
-    {TodayScreenModel::WeatherRole, "weather"},
+    {TodayScreenModel::WeatherRole, "weather"},     {TodayScreenModel::StaggerRole, "stagger"},
+    {TodayScreenModel::NoteIdRole, "noteId"},
     {TodayScreenModel::ListKeyRole, "listKey"},     {TodayScreenModel::ListIndexRole, "listIndex"},
 };
 
@@ -51,6 +53,8 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::IndexRole, 0},
         {TodayScreenModel::DateRole, QString()},
         {TodayScreenModel::WeatherRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
+        {TodayScreenModel::StaggerRole, 0},
+        {TodayScreenModel::NoteIdRole, QString()},
         {TodayScreenModel::ListKeyRole, QString()},
         {TodayScreenModel::ListIndexRole, 0},
     };
@@ -59,6 +63,25 @@ KeyedItem withDefaults(KeyedItem item)
             item.values.insert(it.key(), it.value());
     }
     return item;
+}
+
+QString loadingLabel(DayScreenKind kind)
+{
+    switch (kind) {
+    case DayScreenKind::today:
+        return QStringLiteral("today's tasks");
+    case DayScreenKind::tomorrow:
+        return QStringLiteral("tomorrow's tasks");
+    case DayScreenKind::next7days:
+        return QStringLiteral("upcoming tasks");
+    case DayScreenKind::inbox:
+        return QStringLiteral("inbox");
+    case DayScreenKind::someday:
+        return QStringLiteral("someday tasks");
+    case DayScreenKind::completed:
+        break;
+    }
+    return QStringLiteral("Completed");
 }
 
 std::vector<TaskRef> refsOf(const TaskSelection &selection)
@@ -89,7 +112,7 @@ const Provider<ScreenOpenRefresh>
 
 TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent, DayScreenKind kind)
     : QObject(parent), m_container(container), m_rowHost(new TaskRowHost(container, this)),
-      m_weather(kind == DayScreenKind::next7days
+      m_weather(kind != DayScreenKind::today && kind != DayScreenKind::tomorrow
                     ? nullptr
                     : WeatherLabelModel::forViewMode(container,
                                                      kind == DayScreenKind::today ? WeatherViewMode::today
@@ -106,7 +129,11 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
     });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     if (m_kind == DayScreenKind::today) {
+        m_moveToToday = new MoveToTodayAction(container, this);
         watchTodayInputs();
+    } else if (m_kind == DayScreenKind::inbox || m_kind == DayScreenKind::someday ||
+               m_kind == DayScreenKind::completed) {
+        watchPlaceInputs();
     } else if (m_kind == DayScreenKind::next7days) {
         m_watches.push_back(holdSubscription(m_container.listen(next7DaysTasksByDateProvider, changedAny)));
         m_watches.push_back(
@@ -121,15 +148,7 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
     m_watches.push_back(holdSubscription(m_container.listen(todayAnchorProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(listPreferencesProvider, changedAny)));
     rebuild();
-    // A separate task right after the screen starts: the task list's own throttle keeps a screen
-    // opened twice within 30 s to one refresh.
-    m_container.scheduler().microtask([self = QPointer<TodayScreenModel>(this)] {
-        if (!self)
-            return;
-        detach(self->m_container.read(todayOpenRefreshProvider)(), QStringLiteral("TasksNotifier"));
-        if (self->m_sections)
-            self->m_sections->refreshOnOpen();
-    });
+    startOpenRefresh();
 }
 
 void TodayScreenModel::watchTodayInputs()
@@ -174,6 +193,9 @@ TodayScreenModel::~TodayScreenModel()
 
 QDate TodayScreenModel::listDay() const
 {
+    // The place screens have no day of their own.
+    if (m_kind == DayScreenKind::inbox || m_kind == DayScreenKind::someday || m_kind == DayScreenKind::completed)
+        return QDate();
     const QDate today = m_container.read(todayAnchorProvider);
     return m_kind == DayScreenKind::today ? today : today.addDays(1);
 }
@@ -187,6 +209,12 @@ QString TodayScreenModel::viewKey() const
         return QStringLiteral("tomorrow");
     case DayScreenKind::next7days:
         return QStringLiteral("next7days");
+    case DayScreenKind::inbox:
+        return QStringLiteral("inbox");
+    case DayScreenKind::someday:
+        return QStringLiteral("someday");
+    case DayScreenKind::completed:
+        return QStringLiteral("completed");
     }
     return QStringLiteral("today");
 }
@@ -205,13 +233,18 @@ TodayHabitsGroup::CollapseStore TodayScreenModel::habitsCollapseStore()
 
 void TodayScreenModel::rebuild()
 {
+    // The Completed screen follows its history; every other screen the task list.
     const auto tasks = m_container.read(tasksProvider);
-    if (tasks.hasValue())
+    const auto body = m_kind == DayScreenKind::completed ? completedHistoryState()
+                      : tasks.hasValue()                  ? AsyncValue<bool>::data(true)
+                      : tasks.hasError()                  ? AsyncValue<bool>::fromError(tasks.error())
+                                                          : AsyncValue<bool>::loading();
+    if (body.hasValue())
         m_bodyState = QStringLiteral("data");
     else
-        m_bodyState = tasks.hasError() ? QStringLiteral("error") : QStringLiteral("loading");
-    if (tasks.hasError() && !tasks.hasValue() && m_errorState.error() != tasks.error())
-        m_errorState.setError(tasks.error());
+        m_bodyState = body.hasError() ? QStringLiteral("error") : QStringLiteral("loading");
+    if (body.hasError() && !body.hasValue() && m_errorState.error() != body.error())
+        m_errorState.setError(body.error());
     showLoadingSkeleton(m_bodyState == u"loading");
 
     m_showCompleted = m_container.read(showCompletedProvider(viewKey()));
@@ -227,6 +260,15 @@ void TodayScreenModel::rebuild()
         break;
     case DayScreenKind::next7days:
         rebuildNext7Days(layout);
+        break;
+    case DayScreenKind::inbox:
+        rebuildInbox();
+        break;
+    case DayScreenKind::someday:
+        rebuildSomeday();
+        break;
+    case DayScreenKind::completed:
+        rebuildCompleted();
         break;
     }
     publishItems();
@@ -289,6 +331,9 @@ void TodayScreenModel::rebuildToday(TaskViewMode layout, bool noOpenTasks)
         m_view = buildTodayView(inputs);
     }
     m_emptyShown = emptyShown;
+    const auto overdue = std::find_if(m_view.groups.begin(), m_view.groups.end(),
+                                      [](const TodayGroup &group) { return group.kind == TodayGroupKind::overdue; });
+    m_moveToToday->setTasks(overdue == m_view.groups.end() ? std::vector<TaskRef>() : overdue->tasks, inputs.today);
 }
 
 void TodayScreenModel::rebuildTomorrow(TaskViewMode layout)
@@ -354,18 +399,27 @@ void TodayScreenModel::publishItems()
             rows << QVariant::fromValue(static_cast<QObject *>(keepRow(task, false, column.day)));
         for (const auto &task : column.completed)
             completedRows << QVariant::fromValue(static_cast<QObject *>(keepRow(task, true, column.day)));
-        m_boardColumns << QVariantMap{{QStringLiteral("kind"), column.kind == TodayBoardColumnKind::overdue
-                                                                   ? QStringLiteral("overdue")
-                                                                   : QStringLiteral("day")},
-                                      {QStringLiteral("title"), column.title},
-                                      {QStringLiteral("rows"), rows},
-                                      {QStringLiteral("completedRows"), completedRows}};
+        const bool overdue = column.kind == TodayBoardColumnKind::overdue;
+        m_boardColumns << QVariantMap{
+            {QStringLiteral("kind"), overdue ? QStringLiteral("overdue") : QStringLiteral("day")},
+            {QStringLiteral("title"), column.title},
+            {QStringLiteral("rows"), rows},
+            {QStringLiteral("completedRows"), completedRows},
+            {QStringLiteral("tone"), dayColumnToneName(dayColumnTone(column.day, m_container.read(todayAnchorProvider)))},
+            {QStringLiteral("shortDate"), overdue ? QString() : shortDateText(column.day)},
+            {QStringLiteral("countLabel"), itemCountLabel(int(column.tasks.size()))}};
     }
     // The list layout's items, top first. Drag auto-scroll and drop slots come with drag and drop.
     if (m_bodyState == u"data" && m_view.layout == TaskViewMode::list) {
         appendDaySections(items);
         for (const auto &section : m_daySectionItems)
             items.push_back(section);
+        const auto addFooter = [&] {
+            if (m_view.footer != CompletedFooterKind::none)
+                items.push_back({QStringLiteral("footer"), {{KindRole, QStringLiteral("footer")}}});
+        };
+        if (m_view.status.afterFooter)
+            addFooter();
         if (m_view.status.kind != TodayStatusKind::none)
             items.push_back({QStringLiteral("status"), {{KindRole, QStringLiteral("status")}}});
         for (const auto &group : m_view.groups) {
@@ -374,7 +428,10 @@ void TodayScreenModel::publishItems()
                 items.push_back({QStringLiteral("habits"), {{KindRole, QStringLiteral("habits")}}});
                 continue;
             }
-            const QString groupKey = QStringLiteral("group:") + QString::number(int(group.kind));
+            // The Completed screen has one completed group per day.
+            const QString groupKey = QStringLiteral("group:") + QString::number(int(group.kind)) +
+                                     (group.completionDay.isValid() ? u':' + group.completionDay.toString(Qt::ISODate)
+                                                                    : QString());
             if (group.kind == TodayGroupKind::completed && group.collapsible)
                 items.push_back({QStringLiteral("gap:completed"), {{KindRole, QStringLiteral("gap")}}});
             const bool groupCollapsed = group.collapsible && isCollapsed(group.collapseKey);
@@ -388,7 +445,8 @@ void TodayScreenModel::publishItems()
                       {WeatherRole, QVariant::fromValue(static_cast<QObject *>(dayWeather(group.day)))}}});
             } else if (group.headed)
                 items.push_back({groupKey,
-                                 {{KindRole, QStringLiteral("header")},
+                                 {{KindRole, group.kind == TodayGroupKind::notes ? QStringLiteral("notesHeader")
+                                                                                 : QStringLiteral("header")},
                                   {TitleRole, group.title},
                                   {CountRole, group.count},
                                   {CollapsibleRole, group.collapsible},
@@ -398,23 +456,36 @@ void TodayScreenModel::publishItems()
             if (groupCollapsed)
                 continue;
             int index = group.firstIndex;
+            int stagger = group.firstStagger.value_or(group.firstIndex);
+            for (const auto &note : group.notes)
+                items.push_back({QStringLiteral("note:") + note->id,
+                                 {{KindRole, QStringLiteral("noteRow")},
+                                  {TitleRole, note->title},
+                                  {NoteIdRole, note->id},
+                                  {IndexRole, index++},
+                                  {StaggerRole, stagger++}}});
             // Open tasks reorder within their group; completed ones stay where they are.
             const QString listKey = group.completed ? QString() : groupKey + group.day.toString(Qt::ISODate);
             if (!listKey.isEmpty())
                 dragGroups.push_back({listKey, {}});
             int listIndex = 0;
             for (const auto &task : group.tasks) {
-                TaskRowController *row = keepRow(task, group.completed, group.day);
+                TaskRowController *row = group.completionDay.isValid()
+                                             ? completedRow(task, group.completionDay)
+                                             : keepRow(task, group.completed, group.day);
                 if (!listKey.isEmpty())
                     dragGroups.back().tasks.push_back(*task);
                 items.push_back({task->id,
                                  {{KindRole, QStringLiteral("row")},
                                   {RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
                                   {IndexRole, index++},
+                                  {StaggerRole, stagger++},
                                   {ListKeyRole, listKey},
                                   {ListIndexRole, listIndex++}}});
             }
         }
+        if (!m_view.status.afterFooter)
+            addFooter();
         if (m_view.bottomSpacer)
             items.push_back({QStringLiteral("spacer"), {{KindRole, QStringLiteral("spacer")}}});
     }
@@ -436,6 +507,13 @@ void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items)
         add(QStringLiteral("lookingBack"));
     if (m_sections && m_sections->dailyNoteShown())
         add(QStringLiteral("dailyNote"));
+}
+
+TaskRowController *TodayScreenModel::completedRow(const TaskRef &task, QDate completionDay)
+{
+    TaskRowListContext context;
+    context.completionDay = completionDay;
+    return m_rowHost->ensureRow(task, true, context);
 }
 
 TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool completedList, QDate listDay)
@@ -481,6 +559,8 @@ QString TodayScreenModel::statusKind() const
         return m_view.status.startChoice ? QStringLiteral("startChoice") : QStringLiteral("emptyState");
     case TodayStatusKind::noMatchingTasks:
         return QStringLiteral("noMatchingTasks");
+    case TodayStatusKind::line:
+        return QStringLiteral("line");
     case TodayStatusKind::none:
         break;
     }
@@ -519,7 +599,10 @@ void TodayScreenModel::clearFilters()
 
 void TodayScreenModel::addTask()
 {
-    addTaskOn(listDay());
+    // The place screens' tasks get no date.
+    const bool dayScreen = m_kind == DayScreenKind::today || m_kind == DayScreenKind::tomorrow ||
+                           m_kind == DayScreenKind::next7days;
+    m_container.read(openQuickAddComposerProvider)(dayScreen ? std::optional<QDate>(listDay()) : std::nullopt);
 }
 
 void TodayScreenModel::addTaskOn(QDate day)
@@ -649,10 +732,7 @@ void TodayScreenModel::showLoadingSkeleton(bool shown)
     if (shown == bool(m_loadingSkeleton))
         return;
     if (shown) {
-        m_loadingSkeleton = std::make_unique<SkeletonLoader>(
-            m_container.scheduler(), m_kind == DayScreenKind::today      ? QStringLiteral("today's tasks")
-                                     : m_kind == DayScreenKind::tomorrow ? QStringLiteral("tomorrow's tasks")
-                                                                         : QStringLiteral("upcoming tasks"));
+        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), loadingLabel(m_kind));
         emit loadingSkeletonChanged();
         return;
     }
@@ -663,7 +743,12 @@ void TodayScreenModel::showLoadingSkeleton(bool shown)
 
 void TodayScreenModel::retry()
 {
-    m_container.invalidate(tasksProvider);
+    if (m_kind != DayScreenKind::completed)
+        m_container.invalidate(tasksProvider);
+    else if (m_anchor)
+        m_container.invalidate(completedHistoryProvider(*m_anchor));
+    else
+        m_container.invalidate(completedTasksProvider);
 }
 
 void TodayScreenModel::pullToRefresh()
@@ -672,8 +757,8 @@ void TodayScreenModel::pullToRefresh()
         return;
     m_refreshing = true;
     emit changed();
-    // The day screens read the day afresh; Next 7 Days only refreshes.
-    if (m_kind != DayScreenKind::next7days)
+    // The day screens read the day afresh; Next 7 Days and the place screens only refresh.
+    if (m_kind == DayScreenKind::today || m_kind == DayScreenKind::tomorrow)
         m_container.invalidate(todayAnchorProvider);
     if (m_sections)
         m_sections->pullRefresh();

@@ -29,6 +29,7 @@
 
 namespace quellory {
 
+class MoveToTodayAction;
 class WeatherLabelModel;
 class MultiSelectScaffold;
 class TaskListDragController;
@@ -114,6 +115,8 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(QVariantList boardColumns READ boardColumns NOTIFY changed)
     Q_PROPERTY(int boardSpaceAbove READ boardSpaceAbove CONSTANT)
     Q_PROPERTY(int boardSpaceBelow READ boardSpaceBelow CONSTANT)
+    // "comfortable" (Today, Tomorrow) or "fill" (Next 7 Days).
+    Q_PROPERTY(QString boardDensity READ boardDensity NOTIFY changed)
     Q_PROPERTY(QDateTime calendarStartTime READ calendarStartTime NOTIFY changed)
     Q_PROPERTY(int calendarDayCount READ calendarDayCount NOTIFY changed)
     // The shared error state while the list failed, with Retry; the shared skeleton while it
@@ -122,6 +125,24 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(quellory::SkeletonLoader *loadingSkeleton READ loadingSkeleton NOTIFY loadingSkeletonChanged)
     // Today's weather for the header.
     Q_PROPERTY(quellory::WeatherLabelModel *weather READ weather CONSTANT)
+    // The place screens: no layouts; the completed lists' footer ("", "olderCompleted" or
+    // "showOlder"), its loaded-of-total label and its loading flag; the Notes group's sort.
+    Q_PROPERTY(bool offersLayouts READ offersLayouts NOTIFY changed)
+    Q_PROPERTY(QString footerKind READ footerKind NOTIFY changed)
+    Q_PROPERTY(QString footerLabel READ footerLabel NOTIFY changed)
+    Q_PROPERTY(bool footerLoading READ footerLoading NOTIFY changed)
+    Q_PROPERTY(QString noteSortName READ noteSortName NOTIFY changed)
+    Q_PROPERTY(QString noteSortLabel READ noteSortLabel NOTIFY changed)
+    Q_PROPERTY(QVariantList noteSortChoices READ noteSortChoices CONSTANT)
+    // The Completed screen: its header scrolls with the list and holds the day jump instead of the
+    // list actions; "Showing Tue, Dec 15" while a day is chosen, and that day as an ISO date.
+    Q_PROPERTY(bool headerInList READ headerInList NOTIFY changed)
+    Q_PROPERTY(bool offersDayJump READ offersDayJump CONSTANT)
+    Q_PROPERTY(QString anchorChipText READ anchorChipText NOTIFY changed)
+    Q_PROPERTY(QString anchorDate READ anchorDate NOTIFY changed)
+    // Today's Overdue group's "Move to today"; none on the other screens.
+    Q_PROPERTY(quellory::MoveToTodayAction *moveToToday READ moveToToday CONSTANT)
+    Q_MOC_INCLUDE("features/tasks/today/move_to_today.h")
     Q_MOC_INCLUDE("features/tasks/lists/weather/weather_view_models.h")
     // The view's selection mode and its bar; the rows' drags and drop slots.
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
@@ -146,6 +167,8 @@ public:
         WeatherRole, // a day header's WeatherLabelModel
         ListKeyRole,   // a reorderable row's list (its drop slots'), empty for completed rows
         ListIndexRole, // the row's place in that list
+        StaggerRole, // the row's entrance stagger index
+        NoteIdRole,  // a note row's note
     };
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,
@@ -190,7 +213,7 @@ public:
 
     QString viewKey() const;
     // "Add task (Q)" shows on windows at least 600 points wide.
-    bool headerAddTask() const { return !m_narrow && canAddTask(); }
+    bool headerAddTask() const { return !m_narrow && canAddTask() && m_kind != DayScreenKind::completed; }
     bool canAddTask() const;
     int rowHeight() const { return m_narrow ? 44 : 28; }
     // Tasks completed today; -1 while that list has no value.
@@ -213,6 +236,10 @@ public:
     QVariantList boardColumns() const;
     int boardSpaceAbove() const { return m_view.board.spaceAbove; }
     int boardSpaceBelow() const { return m_view.board.spaceBelow; }
+    QString boardDensity() const
+    {
+        return m_view.board.comfortable ? QStringLiteral("comfortable") : QStringLiteral("fill");
+    }
     QDate calendarStart() const { return m_view.calendar.startDay; }
     // The same day for QML, whose date type is a date and time (local midnight).
     QDateTime calendarStartTime() const { return m_view.calendar.startDay.startOfDay(); }
@@ -250,6 +277,27 @@ public:
     MultiSelectScaffold *selection() const { return m_selection; }
     TaskListDragController *drag() const { return m_drag; }
 
+    MoveToTodayAction *moveToToday() const { return m_moveToToday; }
+    bool offersLayouts() const { return m_view.offersLayouts; }
+    QString footerKind() const;
+    QString footerLabel() const { return m_view.footerLabel; }
+    bool footerLoading() const { return m_footerLoading; }
+    QString noteSortName() const { return enumName(m_noteSort); }
+    QString noteSortLabel() const;
+    static QVariantList noteSortChoices();
+    bool headerInList() const { return m_view.headerInList; }
+    bool offersDayJump() const { return m_kind == DayScreenKind::completed; }
+    QString anchorChipText() const;
+    QString anchorDate() const;
+
+    // The footer's button: the next older page of the list's completed tasks (one load at a time).
+    Q_INVOKABLE void showOlder();
+    // The Completed screen's day: the history up to the end of that day (an ISO date), or the latest.
+    Q_INVOKABLE void jumpToDay(const QString &isoDate);
+    Q_INVOKABLE void clearAnchor();
+    Q_INVOKABLE void chooseNoteSort(const QString &name);
+    Q_INVOKABLE void openNote(const QString &noteId);
+
 signals:
     void changed();
     void refreshFinished();
@@ -260,6 +308,7 @@ private:
     void showLoadingSkeleton(bool shown);
     void publishItems();
     TaskRowController *ensureRow(const TaskRef &task, bool completedList, QDate listDay);
+    TaskRowController *completedRow(const TaskRef &task, QDate completionDay);
     void rebuildNext7Days(TaskViewMode layout);
     WeatherLabelModel *dayWeather(QDate day);
     TaskActionContext actionContext() const;
@@ -272,6 +321,16 @@ private:
     // The day the lists show: today, or tomorrow on the Tomorrow screen.
     QDate listDay() const;
     static QCoro::Task<> awaitGlobalRefresh(QPointer<TodayScreenModel> self, GlobalRefresh refresh);
+    // The place screens (today_screen_places.cpp).
+    void watchPlaceInputs();
+    void rebuildInbox();
+    void rebuildSomeday();
+    void rebuildCompleted();
+    // The Completed screen's history follows its anchor: its subscription moves with it.
+    void followCompletedHistory();
+    void startOpenRefresh();
+    AsyncValue<bool> completedHistoryState() const;
+    static QCoro::Task<> loadOlder(QPointer<TodayScreenModel> self, QCoro::Task<> load);
 
     ProviderContainer &m_container;
     // Owned as a child: the rows and their actions live as long as the screen.
@@ -279,6 +338,7 @@ private:
     WeatherLabelModel *m_weather; // a child
     MultiSelectScaffold *m_selection = nullptr; // a child
     TaskListDragController *m_drag = nullptr;   // a child
+    MoveToTodayAction *m_moveToToday = nullptr; // a child, on the Today screen
     KeyedListModel m_items;
     TodayView m_view;
     QString m_bodyState = QStringLiteral("loading");
@@ -299,6 +359,10 @@ private:
     std::unique_ptr<TodaySectionsModel> m_sections;
     std::unique_ptr<DayEventsSection> m_tomorrowEvents;
     std::map<QDate, WeatherLabelModel *> m_dayWeather; // children, one per day header shown
+    NoteSortOption m_noteSort = NoteSortOption::dateModified;
+    bool m_footerLoading = false;
+    std::optional<DateTime> m_anchor; // the Completed screen's history anchor
+    std::vector<std::shared_ptr<void>> m_historyWatches;
     QVariantList m_boardColumns;
     // The provider subscriptions, type-erased; cleared first on destruction.
     std::vector<std::shared_ptr<void>> m_watches;

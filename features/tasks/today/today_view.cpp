@@ -129,6 +129,33 @@ std::vector<TodayBoardColumn> buildTodayBoardColumns(const TodayInputs &inputs)
     return columns;
 }
 
+DayColumnTone dayColumnTone(QDate day, QDate listDay)
+{
+    if (day == listDay)
+        return DayColumnTone::today;
+    return day.dayOfWeek() >= 6 ? DayColumnTone::weekend : DayColumnTone::plain;
+}
+
+QString dayColumnToneName(DayColumnTone tone)
+{
+    switch (tone) {
+    case DayColumnTone::today:
+        return QStringLiteral("today");
+    case DayColumnTone::weekend:
+        return QStringLiteral("weekend");
+    case DayColumnTone::plain:
+        break;
+    }
+    return QStringLiteral("plain");
+}
+
+QString itemCountLabel(int count, const QString &emptyText)
+{
+    if (count == 0)
+        return emptyText;
+    return QString::number(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+}
+
 std::pair<QString, QString> todayEmptyMessage(int index, bool completedSomethingToday)
 {
     // Four pairs while nothing was completed today, then four after a completion.

@@ -16,8 +16,8 @@
 
 namespace quellory {
 
-// The day screens built on one frame.
-enum class DayScreenKind { today, tomorrow, next7days };
+// The task list screens built on one frame: the three day screens and the three place screens.
+enum class DayScreenKind { today, tomorrow, next7days, inbox, someday, completed };
 
 // The Today screen's inputs, read from providers by the screen model.
 struct TodayInputs {
@@ -46,7 +46,9 @@ struct TodayInputs {
 
 // A day of the Next 7 Days screen is a `day` group (its header and open rows) followed by an unheaded
 // `completed` group of the same day.
-enum class TodayGroupKind { overdue, today, habits, completed, day };
+enum class TodayGroupKind { overdue, today, habits, completed, day, tasks, notes };
+
+using NoteRef = std::shared_ptr<const Note>;
 
 struct TodayGroup {
     TodayGroupKind kind = TodayGroupKind::today;
@@ -61,9 +63,15 @@ struct TodayGroup {
     std::vector<TaskRef> tasks;
     bool headed = true; // a group header above the rows
     QDate day;          // the day of a Next 7 Days group
+    // Rows of a completed list whose task was completed on this day say when.
+    QDate completionDay;
+    // Where the rows' entrance stagger starts, when it does not follow the screen-wide index.
+    std::optional<int> firstStagger;
+    std::vector<NoteRef> notes; // the rows of a notes group
 };
 
-enum class TodayStatusKind { none, habitsLine, emptyState, noMatchingTasks };
+// `line`: a single line of text among the groups.
+enum class TodayStatusKind { none, habitsLine, emptyState, noMatchingTasks, line };
 
 struct TodayStatus {
     TodayStatusKind kind = TodayStatusKind::none;
@@ -77,7 +85,13 @@ struct TodayStatus {
     bool fillsScreen = false;
     // Space kept below the Today empty state on narrow windows.
     int bottomSpace = 0;
+    // The status item comes after the groups and footers (the empty places show their footer first).
+    bool afterFooter = false;
 };
+
+// What ends a completed list: nothing, the place screens' "Show older completed tasks", or the
+// Completed screen's "Show older" with the loaded-of-total label.
+enum class CompletedFooterKind { none, olderCompleted, showOlder };
 
 // Board columns: the Overdue column (only with overdue tasks), then the day column.
 enum class TodayBoardColumnKind { overdue, day };
@@ -121,6 +135,12 @@ struct TodayView {
     DayCalendarRange calendar; // calendar layout only
     // Widest the content column gets; none: the window's width.
     std::optional<int> contentMaxWidth;
+    // The view offers the layouts (list, board, calendar); the place screens are always a list.
+    bool offersLayouts = true;
+    CompletedFooterKind footer = CompletedFooterKind::none;
+    QString footerLabel; // "50 of 1,284"
+    // The page header is the first item of the list and scrolls with it (the Completed screen).
+    bool headerInList = false;
 };
 
 inline constexpr int kListContentMaxWidth = 720;
@@ -144,6 +164,13 @@ std::vector<TaskRef> sortAndFilter(const std::vector<TaskRef> &tasks, TaskSortOp
 std::optional<int> contentMaxWidthFor(TaskViewMode layout);
 // The title and message pair of the Today empty state.
 std::pair<QString, QString> todayEmptyMessage(int index, bool completedSomethingToday);
+
+// The look of a board day column: today's, a weekend day's, or plain.
+enum class DayColumnTone { today, weekend, plain };
+DayColumnTone dayColumnTone(QDate day, QDate listDay);
+QString dayColumnToneName(DayColumnTone tone);
+// "1 item", "3 items"; `emptyText` for 0.
+QString itemCountLabel(int count, const QString &emptyText = QString());
 
 TodayView buildTodayView(const TodayInputs &inputs);
 std::vector<TodayBoardColumn> buildTodayBoardColumns(const TodayInputs &inputs);

@@ -28,7 +28,9 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/onboarding", PageView::welcome, false, "Onboarding"},
         {"/settings/welcome", PageView::welcomeReplay, true, "Welcome Replay"},
         {"/tasks/today", PageView::today, true, "Today"},
-        {"/tasks/inbox", PageView::placeholder, true, "Inbox"},
+        {"/tasks/inbox", PageView::inbox, true, "Inbox"},
+        {"/tasks/someday", PageView::someday, true, "Someday"},
+        {"/tasks/completed", PageView::completed, true, "Completed"},
         {"/notes", PageView::placeholder, true, "Notes"},
         {"/settings", PageView::settingsHome, true, "Settings"},
         {"/settings/sidebar", PageView::sidebarSettings, true, "Sidebar Settings"},
@@ -67,6 +69,8 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::archivedProjects, "archivedProjects"}, {PageView::helpCenter, "helpCenter"},
         {PageView::helpGuide, "helpGuide"},     {PageView::settingsHome, "settingsHome"},
         {PageView::sidebarSettings, "sidebarSettings"}, {PageView::placeholder, "placeholder"},
+        {PageView::inbox, "inbox"},             {PageView::someday, "someday"},
+        {PageView::completed, "completed"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

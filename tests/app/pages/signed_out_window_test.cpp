@@ -106,8 +106,9 @@ TEST(SignedOutWindowTest, SigningInOnTheLoginPageLandsOnTodayInTheShell)
     // A tap on a sidebar row goes there through the router.
     QMetaObject::invokeMethod(window.context->sidebarObject(), "openDestination", Q_ARG(QString, QStringLiteral("inbox")));
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/inbox"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("pageTitle")) != nullptr; }));
-    EXPECT_EQ(window.shownItem(QStringLiteral("pageTitle"))->property("text").toString(), QStringLiteral("Inbox"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("inboxPage")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("pageHeaderTitle")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("pageHeaderTitle"))->property("text").toString(), QStringLiteral("Inbox"));
     QMetaObject::invokeMethod(window.context->sidebarObject(), "openDestination", Q_ARG(QString, QStringLiteral("today")));
 
     // For a look at the signed-in shell: QUELLORY_SHOT_DIR names where the picture goes.

@@ -172,6 +172,8 @@ Item {
     ComponentHost {
         id: trailingLoader
 
+        // Above the header's toggle: a trailing control takes its own clicks.
+        z: 1
         anchors.right: parent.right
         anchors.rightMargin: root.padRight
         y: root.rowOnlyPadding ? (root.height - height) / 2 : root.padTop + (mainRow.height - height) / 2

@@ -399,7 +399,12 @@ FocusScope {
                 visible: (root.row?.hasDeadline ?? false)
                 rightPadding: 8
 
-                Glyph { text: RowIcons.deadline; color: root.theme.priorityHigh }
+                DeadlineBadge {
+                    theme: root.theme
+                    urgency: root.row?.deadlineUrgency ?? "normal"
+                    text: root.row?.deadlineText ?? ""
+                    glyph: root.row?.deadlineGlyph ?? 0
+                }
             }
             Row {
                 objectName: "completedAt"

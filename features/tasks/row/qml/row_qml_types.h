@@ -4,6 +4,7 @@
 // their properties with checked names.
 
 #include "features/tasks/row/completion_controls.h"
+#include "features/tasks/row/swipe_tracker.h"
 #include "features/tasks/row/task_row_controller.h"
 
 #include <QObject>
@@ -34,6 +35,12 @@ struct HeaderProgressBurstForeign {
     Q_GADGET
     QML_FOREIGN(quellory::HeaderProgressBurst)
     QML_NAMED_ELEMENT(HeaderProgressBurst)
+};
+
+struct SwipeTrackerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SwipeTracker)
+    QML_NAMED_ELEMENT(SwipeTracker)
 };
 
 } // namespace quellory

@@ -113,10 +113,12 @@ Rectangle {
             width: root.width
 
             Caption {
+                visible: root.screen.offersLayouts
                 text: "LAYOUT"
                 topPadding: 4
             }
             Item {
+                visible: root.screen.offersLayouts
                 width: rows.width
                 height: layoutChoice.height + 12
 
@@ -137,6 +139,8 @@ Rectangle {
 
             ExpandableOptionGroup {
                 objectName: "sortRow"
+                // The calendar has no sort, filter or completed switch of its own.
+                visible: root.screen.layout !== "calendar"
                 width: rows.width
                 theme: root.theme
                 title: "Sort"
@@ -163,6 +167,7 @@ Rectangle {
 
             ExpandableOptionGroup {
                 objectName: "filterRow"
+                visible: root.screen.layout !== "calendar"
                 width: rows.width
                 theme: root.theme
                 title: "Filter"
@@ -189,6 +194,7 @@ Rectangle {
             }
 
             Rectangle {
+                visible: root.screen.layout !== "calendar"
                 x: 14
                 width: rows.width - 28
                 height: 1
@@ -198,6 +204,7 @@ Rectangle {
             Item {
                 id: showCompletedRow
                 objectName: "showCompletedRow"
+                visible: root.screen.layout !== "calendar"
                 width: rows.width
                 height: 36
                 Accessible.role: Accessible.CheckBox

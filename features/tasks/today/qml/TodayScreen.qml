@@ -40,13 +40,27 @@ PageScaffold {
     // "Add task (Q)": Q opens the composer unless the user is typing in a text field.
     Shortcut {
         sequence: "Q"
-        enabled: root.visible && root.screen.canAddTask && !(root.Window.activeFocusItem instanceof TextInput
+        enabled: root.visible && root.screen.canAddTask && !root.screen.offersDayJump
+                 && !(root.Window.activeFocusItem instanceof TextInput
                                    || root.Window.activeFocusItem instanceof TextEdit)
         onActivated: root.screen.addTask()
     }
 
     // The View options button now shown: the header makes a new one when it changes its layout.
     property Item optionsAnchor: null
+    // The Completed screen's "Jump to a day" button.
+    property Item jumpAnchor: null
+
+    function toggleJump() {
+        jumpPopover.visible = !jumpPopover.visible;
+        const button = root.jumpAnchor;
+        if (!button)
+            return;
+        // From 40 points left of the button to 40 right of it, 8 below its bottom edge.
+        const corner = button.mapToItem(root, -40, button.height + 8);
+        jumpPopover.x = Math.max(8, Math.min(corner.x, root.width - jumpPopover.width - 8));
+        jumpPopover.y = corner.y;
+    }
     // Under the date: today's weather, while the forecast has it.
     readonly property Component weatherLabel: Component {
         Item {
@@ -92,6 +106,9 @@ PageScaffold {
     PageHeader {
         id: header
 
+        // The Completed screen's header is the list's first item: it scrolls away with the groups.
+        z: 2
+        y: root.screen.headerInList ? Math.min(0, -(list.contentY + list.topMargin)) : 0
         width: parent.width
         theme: root.theme
         title: root.screen.title
@@ -156,10 +173,67 @@ PageScaffold {
             Row {
                 spacing: 4
 
+                // Completed: the chip of the chosen day (tap to return to the latest) and the jump.
+                Rectangle {
+                    objectName: "showingDayChip"
+                    visible: root.screen.anchorChipText.length > 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(chipRow.implicitWidth + 20, 260)
+                    height: 28
+                    radius: 8
+                    color: root.theme.surface
+                    Accessible.role: Accessible.Button
+                    Accessible.name: root.screen.anchorChipText
+
+                    Behavior on width {
+                        NumberAnimation { duration: root.theme.reducedMotion ? 0 : 200 }
+                    }
+                    Row {
+                        id: chipRow
+
+                        anchors.centerIn: parent
+                        spacing: 6
+
+                        Text {
+                            objectName: "showingDayText"
+                            width: Math.min(implicitWidth, 210)
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: root.screen.anchorChipText
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: root.theme.ink
+                            font: root.theme.textFont("caption", { weight: Font.Bold })
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: ControlIcons.close
+                            font.family: ControlIcons.family
+                            font.pixelSize: 14
+                            color: root.theme.inkSecondary
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: root.screen.clearAnchor()
+                    }
+                }
+                HeaderIconButton {
+                    id: jumpButton
+
+                    objectName: "jumpToDayButton"
+                    visible: root.screen.offersDayJump
+                    anchors.verticalCenter: parent.verticalCenter
+                    theme: root.theme
+                    glyph: ControlIcons.icon(0xEF11)
+                    tooltip: "Jump to a day"
+                    Component.onCompleted: root.jumpAnchor = jumpButton
+                    onActivated: root.toggleJump()
+                }
                 Rectangle {
                     id: optionsButton
 
                     objectName: "viewOptionsButton"
+                    visible: !root.screen.offersDayJump
                     anchors.verticalCenter: parent.verticalCenter
                     width: 28
                     height: 28
@@ -260,7 +334,8 @@ PageScaffold {
             objectName: "todayList"
             visible: root.screen.bodyState === "data" && root.screen.layout === "list"
             anchors.fill: parent
-            anchors.topMargin: header.height
+            anchors.topMargin: root.screen.headerInList ? 0 : header.height
+            topMargin: root.screen.headerInList ? header.height : 0
             // The selection bar lies over the bottom edge; the list keeps that room free.
             anchors.bottomMargin: root.screen.selection.selecting ? 64 : 0
             clip: true
@@ -290,9 +365,13 @@ PageScaffold {
                 required property QtObject weather
                 required property string listKey
                 required property int listIndex
+                required property int stagger
+                required property string noteId
 
                 width: ListView.view.width
-                height: entry.kind === "header" ? groupHeader.implicitHeight
+                height: entry.kind === "header" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
+                      : entry.kind === "noteRow" ? noteRow.height
+                      : entry.kind === "footer" ? footer.height
                       : entry.kind === "dayHeader" ? dayHeader.implicitHeight
                       : entry.kind === "row" ? rowColumn.height
                       : entry.kind === "gap" ? 16
@@ -341,8 +420,11 @@ PageScaffold {
                 ListSectionHeader {
                     id: groupHeader
                     objectName: "groupTitle_" + entry.title
-                    visible: entry.kind === "header"
+                    visible: entry.kind === "header" || entry.kind === "notesHeader"
                     width: parent.width
+                    // The Notes group's sort, shown as its current option.
+                    trailing: entry.kind === "notesHeader" ? noteSortButton
+                            : entry.group === "today_overdue_collapsed" && root.screen.moveToToday ? moveButton : null
                     theme: root.theme
                     title: entry.title
                     count: entry.count
@@ -351,6 +433,63 @@ PageScaffold {
                     toggles: entry.collapsible
                     accent: entry.dot
                     onToggled: root.screen.toggleGroup(entry.group)
+                }
+
+                Component {
+                    id: moveButton
+
+                    MoveToTodayButton {
+                        theme: root.theme
+                        action: root.screen.moveToToday
+                    }
+                }
+
+                Component {
+                    id: noteSortButton
+
+                    NoteSortButton {
+                        theme: root.theme
+                        screen: root.screen
+                    }
+                }
+
+                // An inbox note: its title; a tap opens the note.
+                Column {
+                    id: noteRow
+                    width: parent.width
+                    Repeater {
+                        model: entry.kind === "noteRow" ? 1 : 0
+                        // Rows other than task rows appear through the shared entrance.
+                        SlideUpEntrance {
+                            id: noteEntrance
+                            width: noteRow.width
+                            theme: root.theme
+                            delay: Math.min(entry.stagger, 10) * 25
+
+                            InboxNoteRow {
+                                objectName: "noteRow_" + entry.noteId
+                                width: noteEntrance.width
+                                theme: root.theme
+                                title: entry.title
+                                rowHeight: root.screen.rowHeight
+                                onOpened: root.screen.openNote(entry.noteId)
+                            }
+                        }
+                    }
+                }
+
+                // The end of a completed list: the older page's button, or its placeholder while loading.
+                Column {
+                    id: footer
+                    width: parent.width
+                    Repeater {
+                        model: entry.kind === "footer" ? 1 : 0
+                        CompletedListFooter {
+                            width: footer.width
+                            theme: root.theme
+                            screen: root.screen
+                        }
+                    }
                 }
 
                 DayGroupHeader {
@@ -386,7 +525,7 @@ PageScaffold {
                             required property QtObject modelData
                             width: rowColumn.width
                             theme: root.theme
-                            index: entry.index
+                            index: entry.stagger
 
                             Item {
                                 id: rowBox
@@ -490,8 +629,9 @@ PageScaffold {
                             Text {
                                 objectName: "statusMessage"
                                 width: parent.width
-                                horizontalAlignment: root.screen.statusKind === "habitsLine" ? Text.AlignLeft
-                                                                                            : Text.AlignHCenter
+                                horizontalAlignment: root.screen.statusKind === "habitsLine"
+                                                     || root.screen.statusKind === "line" ? Text.AlignLeft
+                                                                                          : Text.AlignHCenter
                                 wrapMode: Text.WordWrap
                                 text: root.screen.statusMessage
                                 textFormat: Text.PlainText
@@ -543,6 +683,7 @@ PageScaffold {
             columns: root.screen.boardColumns
             spaceAbove: root.screen.boardSpaceAbove
             spaceBelow: root.screen.boardSpaceBelow
+            density: root.screen.boardDensity
         }
 
         TodayCalendarPlaceholder {
@@ -638,6 +779,28 @@ PageScaffold {
         anchors.fill: parent
         visible: optionsPopover.visible
         onClicked: optionsPopover.visible = false
+    }
+    MouseArea {
+        objectName: "jumpScrim"
+        parent: root
+        z: 1
+        anchors.fill: parent
+        visible: jumpPopover.visible
+        onClicked: jumpPopover.visible = false
+    }
+    JumpToDayPanel {
+        id: jumpPopover
+        objectName: "jumpToDayPanel"
+        parent: root
+        z: 2
+        visible: false
+        theme: root.theme
+        selectedDate: root.screen.anchorDate
+        onClosed: jumpPopover.visible = false
+        onPicked: date => {
+            root.screen.jumpToDay(date);
+            jumpPopover.visible = false;
+        }
     }
     TodayOptionsPanel {
         id: optionsPopover

@@ -5,6 +5,8 @@
 #include "features/tasks/bulk/move_to_picker.h"
 #include "features/tasks/bulk/multi_select.h"
 #include "features/tasks/dragdrop/task_list_drag.h"
+#include "features/tasks/lists/find_in_list.h"
+#include "features/tasks/today/move_to_today.h"
 #include "features/tasks/today/today_screen_model.h"
 
 #include <QObject>
@@ -38,6 +40,27 @@ struct MoveToPickerModelForeign {
     QML_FOREIGN(quellory::MoveToPickerModel)
     QML_NAMED_ELEMENT(MoveToPickerModel)
     QML_UNCREATABLE("Made by the Move to picker")
+};
+
+// The find bar's status text.
+class FindRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE static QString statusText(const QString &query, int matchCount, int currentIndex)
+    {
+        return findStatusText(query, matchCount, currentIndex);
+    }
+};
+
+struct MoveToTodayActionForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MoveToTodayAction)
+    QML_NAMED_ELEMENT(MoveToTodayAction)
+    QML_UNCREATABLE("Made by the Today screen")
 };
 
 } // namespace quellory

@@ -1,6 +1,7 @@
 #include "features/tasks/completed/completed_tasks.h"
 
 #include "features/tasks/completed/completed_views.h"
+#include "features/tasks/lists/task_days.h"
 #include "platform/async/scheduler.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
@@ -578,6 +579,24 @@ TEST_F(CompletedTasksTest, AFilterScopeAsksForCompletedTasksOfTheSavedFilter)
     EXPECT_FALSE(scope.pagedScope());
     EXPECT_TRUE(scope.contains(openTask("x", {{"project_id", "p1"}})));
     EXPECT_FALSE(scope.contains(openTask("y")));
+}
+
+// The held-back day is the day in the application's zone, the zone the Completed screen groups by
+// and anchors in: two completions of one UTC day fall on two days at UTC+14.
+TEST(CompletedOrderTest, VisiblePartReadsDaysInTheApplicationsZone)
+{
+    const auto task = [](const char *id, DateTime at) {
+        Task t;
+        t.id = QString::fromLatin1(id);
+        t.completedAt = at;
+        return std::make_shared<const Task>(t);
+    };
+    const CompletedList list = {task("late", DateTime::utc(2026, 5, 19, 12)),
+                                task("early", DateTime::utc(2026, 5, 19, 8))};
+    setTaskDayTimeZone({true, QStringLiteral("Pacific/Kiritimati")});
+    const QStringList visible = idsOf(visibleCompletedPart(list, true));
+    setTaskDayTimeZone({});
+    EXPECT_EQ(visible, QStringList{"late"});
 }
 
 TEST(CompletedOrderTest, VisiblePartHoldsBackTheOldestDayOnlyWhileMorePagesExist)

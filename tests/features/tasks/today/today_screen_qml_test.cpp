@@ -351,6 +351,12 @@ TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySid
     ASSERT_TRUE(item("calendarPlaceholder"));
     EXPECT_TRUE(item("calendarPlaceholder")->isVisible());
     saveScreenshot(QStringLiteral("today_calendar_dark.png"));
+    // Under the calendar the options offer only the layout.
+    click("viewOptionsButton");
+    ASSERT_TRUE(item("optionsPopover")->isVisible());
+    EXPECT_TRUE(item("layoutChoice")->isVisible());
+    for (const char *row : {"sortRow", "filterRow", "showCompletedRow"})
+        EXPECT_FALSE(item(QString::fromLatin1(row))->isVisible()) << row;
 }
 
 TEST_F(TodayScreenQml, ABrandNewAccountPicksAStartAndNarrowWindowsHideTheAddButtons)
@@ -377,6 +383,74 @@ TEST_F(TodayScreenQml, ABrandNewAccountPicksAStartAndNarrowWindowsHideTheAddButt
     QCoreApplication::processEvents();
     EXPECT_TRUE(model->narrowWindow());
     EXPECT_FALSE(item("headerAddTask")->isVisible());
+}
+
+
+// The find bar: its status follows the page's counts, Enter asks for the next match and Shift+Enter
+// for the previous one, Escape closes, and Previous and Next take no input without matches.
+TEST(FindInListQml, KeysStatusAndButtonsFollowThePagesFindState)
+{
+    const char *const barQml = R"(
+import QtQuick
+import Quellory.Tasks.Today
+
+Window {
+    id: window
+    required property QtObject screenTheme
+    property int nexts: 0
+    property int previouses: 0
+    property int closes: 0
+    width: 600
+    height: 80
+    FindInList {
+        objectName: "bar"
+        x: 16
+        width: 568
+        theme: window.screenTheme
+        matchCount: 5
+        currentIndex: 1
+        onNext: window.nexts++
+        onPrevious: window.previouses++
+        onClose: window.closes++
+    }
+}
+)";
+    Theme theme;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(barQml, QUrl(QStringLiteral("qrc:/find_in_list_test.qml")));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.createWithInitialProperties(
+        {{QStringLiteral("screenTheme"), QVariant::fromValue(static_cast<QObject *>(&theme))}})));
+    ASSERT_TRUE(window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QQuickItem *bar = findItem(window->contentItem(), QStringLiteral("bar"));
+    QQuickItem *field = findItem(bar, QStringLiteral("findQuery"));
+    QQuickItem *status = findItem(bar, QStringLiteral("findStatus"));
+    ASSERT_TRUE(field && status);
+    field->forceActiveFocus();
+    const auto type = [&](const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(window.get(), c.toLatin1());
+    };
+    type(QStringLiteral("  "));
+    EXPECT_EQ(status->property("text").toString(), QString()) << "spaces show no status";
+    type(QStringLiteral("milk"));
+    EXPECT_EQ(status->property("text").toString(), QStringLiteral("2 of 5"));
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTest::keyClick(window.get(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(window->property("nexts").toInt(), 1);
+    EXPECT_EQ(window->property("previouses").toInt(), 1);
+    EXPECT_EQ(window->property("closes").toInt(), 1);
+
+    bar->setProperty("matchCount", 0);
+    EXPECT_EQ(status->property("text").toString(), QStringLiteral("No results"));
+    EXPECT_FALSE(findItem(bar, QStringLiteral("findNext"))->isEnabled());
+    EXPECT_FALSE(findItem(bar, QStringLiteral("findPrevious"))->isEnabled());
+    EXPECT_TRUE(findItem(bar, QStringLiteral("findClose"))->isEnabled());
 }
 
 } // namespace

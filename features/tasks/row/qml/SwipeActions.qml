@@ -1,0 +1,107 @@
+import QtQuick
+import Quellory.Tasks.Row
+import Quellory.Ui.Controls
+import Quellory.Ui.Theme
+
+// A row that a touch or stylus drag sideways opens onto an action: dragging towards the trailing edge
+// reveals the leading action, towards the leading edge the trailing one; far enough, release runs it.
+// A mouse never drags it. Each action: {icon (design code point), color, foreground, label} and the
+// signals leadingActivated / trailingActivated.
+Item {
+    id: root
+
+    required property WindowTheme theme
+    property var leadingAction: null
+    property var trailingAction: null
+    property bool enabled: true
+    default property alias content: holder.data
+    // The offset drawn: the live one while dragging, the spring back after release.
+    property real shownOffset: 0
+
+    signal leadingActivated
+    signal trailingActivated
+
+    implicitWidth: holder.childrenRect.width
+    implicitHeight: holder.childrenRect.height
+    clip: true
+
+    SwipeTracker {
+        id: tracker
+
+        enabled: root.enabled
+        hasLeading: root.leadingAction !== null
+        hasTrailing: root.trailingAction !== null
+        onOffsetChanged: if (tracker.dragging && !snapBack.running) root.shownOffset = tracker.offset
+        onLeadingTriggered: root.leadingActivated()
+        onTrailingTriggered: root.trailingActivated()
+    }
+
+    Row {
+        visible: tracker.dragging
+        anchors.fill: parent
+
+        SwipeActionBackground {
+            width: root.width / 2
+            height: root.height
+            theme: root.theme
+            visible: root.leadingAction !== null
+            color: root.leadingAction ? root.leadingAction.color : "transparent"
+            icon: root.leadingAction ? root.leadingAction.icon : 0
+            label: root.leadingAction ? root.leadingAction.label : ""
+            armed: root.shownOffset > 40
+            alignment: Qt.AlignLeft
+        }
+        SwipeActionBackground {
+            x: root.width / 2
+            width: root.width / 2
+            height: root.height
+            theme: root.theme
+            visible: root.trailingAction !== null
+            color: root.trailingAction ? root.trailingAction.color : "transparent"
+            icon: root.trailingAction ? root.trailingAction.icon : 0
+            label: root.trailingAction ? root.trailingAction.label : ""
+            armed: root.shownOffset < -40
+            alignment: Qt.AlignRight
+        }
+    }
+    Item {
+        id: holder
+
+        x: root.shownOffset
+        width: root.width
+        height: root.height
+    }
+    DragHandler {
+        target: null
+        enabled: root.enabled
+        xAxis.enabled: true
+        yAxis.enabled: false
+        acceptedDevices: PointerDevice.TouchScreen | PointerDevice.Stylus
+        property real last: 0
+        onActiveChanged: {
+            if (active) {
+                snapBack.stop();
+                last = 0;
+                tracker.start();
+            } else {
+                tracker.end();
+                snapBack.from = tracker.releasedAt;
+                snapBack.restart();
+            }
+        }
+        onTranslationChanged: {
+            tracker.update(translation.x - last);
+            last = translation.x;
+        }
+    }
+    NumberAnimation {
+        id: snapBack
+
+        target: root
+        property: "shownOffset"
+        to: 0
+        duration: root.theme.reducedMotion ? 0 : 200
+        easing.type: Easing.OutBack
+        onFinished: tracker.snapBackDone()
+    }
+}

@@ -1,0 +1,290 @@
+#include "features/tasks/today/place_views.h"
+
+#include "core/time/date_labels.h"
+#include "core/types/count_format.h"
+#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/lists/task_days.h"
+
+#include <algorithm>
+#include <set>
+
+namespace quellory {
+
+namespace {
+
+int count(const std::vector<TaskRef> &tasks)
+{
+    return int(tasks.size());
+}
+
+QStringList idsOf(const std::vector<TaskRef> &tasks)
+{
+    QStringList ids;
+    for (const auto &task : tasks)
+        ids << task->id;
+    return ids;
+}
+
+TodayGroup taskGroup(TodayGroupKind kind, QString title, std::vector<TaskRef> tasks, int firstIndex,
+                     bool completed)
+{
+    TodayGroup group;
+    group.kind = kind;
+    group.title = std::move(title);
+    group.count = count(tasks);
+    group.headed = !group.title.isEmpty();
+    group.completed = completed;
+    group.firstIndex = firstIndex;
+    group.tasks = std::move(tasks);
+    return group;
+}
+
+// "No matching tasks" above the lists: the filter hides every task of a list that has some.
+TodayStatus filterNotice(TaskPriorityFilter filter, const QString &placeWord)
+{
+    TodayStatus status;
+    status.kind = TodayStatusKind::noMatchingTasks;
+    status.title = QStringLiteral("No matching tasks");
+    status.message = QStringLiteral("No ") + priorityFilterLabel(filter).toLower() +
+                     QStringLiteral(" priority tasks in ") + placeWord + QStringLiteral(".");
+    status.clearFilters = true;
+    return status;
+}
+
+// An empty place fills the screen below its older-completed footer.
+TodayStatus emptyPlace(QString title, QString message, bool narrowWindow)
+{
+    TodayStatus status;
+    status.kind = TodayStatusKind::emptyState;
+    status.title = std::move(title);
+    status.message = std::move(message);
+    status.addTaskButton = !narrowWindow;
+    status.fillsScreen = true;
+    status.afterFooter = true;
+    return status;
+}
+
+TodayView placeView(QString title)
+{
+    TodayView view;
+    view.title = std::move(title);
+    view.offersLayouts = false;
+    view.contentMaxWidth = kListContentMaxWidth;
+    return view;
+}
+
+} // namespace
+
+std::vector<NoteRef> sortNotesByOption(const std::vector<NoteRef> &notes, NoteSortOption option)
+{
+    std::vector<std::pair<NoteRef, QString>> keyed;
+    keyed.reserve(notes.size());
+    for (const auto &note : notes)
+        keyed.emplace_back(note, note->title.toLower());
+    const auto byId = [](const NoteRef &a, const NoteRef &b) { return a->id < b->id; };
+    const auto less = [&](const auto &a, const auto &b) {
+        const Note &x = *a.first;
+        const Note &y = *b.first;
+        switch (option) {
+        case NoteSortOption::manual:
+            if (x.sortOrder != y.sortOrder)
+                return x.sortOrder < y.sortOrder;
+            break;
+        case NoteSortOption::alphabetical:
+        case NoteSortOption::alphabeticalDesc:
+            if (a.second != b.second)
+                return option == NoteSortOption::alphabetical ? a.second < b.second : b.second < a.second;
+            break;
+        case NoteSortOption::dateModified:
+        case NoteSortOption::dateModifiedAsc:
+            if (const int order = x.updatedAt.compareTo(y.updatedAt))
+                return option == NoteSortOption::dateModified ? order > 0 : order < 0;
+            break;
+        case NoteSortOption::dateCreated:
+        case NoteSortOption::dateCreatedAsc:
+            if (const int order = x.createdAt.compareTo(y.createdAt))
+                return option == NoteSortOption::dateCreated ? order > 0 : order < 0;
+            break;
+        }
+        return byId(a.first, b.first);
+    };
+    std::sort(keyed.begin(), keyed.end(), less);
+    std::vector<NoteRef> sorted;
+    sorted.reserve(keyed.size());
+    for (auto &entry : keyed)
+        sorted.push_back(std::move(entry.first));
+    return sorted;
+}
+
+QString noteSortOptionLabel(NoteSortOption option)
+{
+    switch (option) {
+    case NoteSortOption::manual:
+        return QStringLiteral("Manual");
+    case NoteSortOption::alphabetical:
+        return QStringLiteral("Name · A to Z");
+    case NoteSortOption::alphabeticalDesc:
+        return QStringLiteral("Name · Z to A");
+    case NoteSortOption::dateModified:
+        return QStringLiteral("Modified · Recently edited");
+    case NoteSortOption::dateModifiedAsc:
+        return QStringLiteral("Modified · Oldest edited");
+    case NoteSortOption::dateCreated:
+        return QStringLiteral("Created · Newest first");
+    case NoteSortOption::dateCreatedAsc:
+        return QStringLiteral("Created · Oldest first");
+    }
+    return QString();
+}
+
+std::vector<TaskRef> tasksWithoutIds(const std::vector<TaskRef> &tasks, const std::vector<TaskRef> &without)
+{
+    std::set<QString> ids;
+    for (const auto &task : without)
+        ids.insert(task->id);
+    std::vector<TaskRef> kept;
+    std::copy_if(tasks.begin(), tasks.end(), std::back_inserter(kept),
+                 [&](const TaskRef &task) { return !ids.contains(task->id); });
+    return kept;
+}
+
+std::vector<TaskRef> byCompletionNewestFirst(std::vector<TaskRef> tasks)
+{
+    static const DateTime epoch = DateTime::local(1970);
+    std::stable_sort(tasks.begin(), tasks.end(), [](const TaskRef &a, const TaskRef &b) {
+        return b->completedAt.value_or(epoch).isBefore(a->completedAt.value_or(epoch));
+    });
+    return tasks;
+}
+
+QString completedDayLabel(QDate day, QDate today)
+{
+    if (day == today)
+        return QStringLiteral("Today");
+    if (day == today.addDays(-1))
+        return QStringLiteral("Yesterday");
+    return formatWeekdayDate(DateTime::local(day.year(), day.month(), day.day()));
+}
+
+std::vector<CompletedDayGroup> groupCompletedByDay(const std::vector<TaskRef> &tasks, QDate today)
+{
+    std::vector<CompletedDayGroup> groups;
+    for (const auto &task : byCompletionNewestFirst(tasks)) {
+        const auto day = taskCompletionDay(*task);
+        if (!day)
+            continue;
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.day == *day; });
+        if (group == groups.end()) {
+            groups.push_back({*day, completedDayLabel(*day, today), {}});
+            group = std::prev(groups.end());
+        }
+        group->tasks.push_back(task);
+    }
+    return groups;
+}
+
+QString loadedOfTotalLabel(qint64 loaded, qint64 total)
+{
+    return formatThousands(loaded) + QStringLiteral(" of ") + formatThousands(total);
+}
+
+TodayView buildInboxView(const InboxInputs &inputs)
+{
+    TodayView view = placeView(QStringLiteral("Inbox"));
+    const qint64 items = qint64(inputs.tasks.size() + inputs.notes.size());
+    view.subtitle = items == 0 ? QStringLiteral("Nothing to sort") : formatCountNoun(items, u"item");
+    view.selectionOrder = idsOf(inputs.tasks);
+    view.footer = inputs.showCompleted && inputs.hasOlderCompleted ? CompletedFooterKind::olderCompleted
+                                                                   : CompletedFooterKind::none;
+    const bool completedShown = inputs.showCompleted && !inputs.completedTasks.empty();
+    if (inputs.tasks.empty() && inputs.notes.empty() && !completedShown) {
+        view.status = emptyPlace(QStringLiteral("Your inbox is empty"),
+                                 QStringLiteral("Tasks and notes with no project or area wait here until you give "
+                                                "them one."),
+                                 inputs.narrowWindow);
+        view.bottomSpacer = false;
+        return view;
+    }
+    const auto shown = sortAndFilter(inputs.tasks, inputs.sort, inputs.priorityFilter, false);
+    if (shown.empty() && !inputs.tasks.empty() && inputs.priorityFilter != TaskPriorityFilter::all)
+        view.status = filterNotice(inputs.priorityFilter, QStringLiteral("inbox"));
+    if (!shown.empty())
+        view.groups.push_back(taskGroup(TodayGroupKind::tasks, QStringLiteral("Tasks"), shown, 0, false));
+    const auto notes = sortNotesByOption(inputs.notes, inputs.noteSort);
+    if (!notes.empty()) {
+        TodayGroup group = taskGroup(TodayGroupKind::notes, QStringLiteral("Notes"), {}, count(shown), false);
+        group.count = int(notes.size());
+        group.notes = notes;
+        view.groups.push_back(std::move(group));
+    }
+    if (completedShown)
+        view.groups.push_back(taskGroup(TodayGroupKind::completed, QStringLiteral("Completed"),
+                                        inputs.completedTasks, int(items), true));
+    return view;
+}
+
+TodayView buildSomedayView(const SomedayInputs &inputs)
+{
+    TodayView view = placeView(QStringLiteral("Someday"));
+    view.subtitle = inputs.tasks.empty() ? QStringLiteral("Nothing parked")
+                                         : formatCountNoun(qint64(inputs.tasks.size()), u"task");
+    view.selectionOrder = idsOf(inputs.tasks);
+    view.footer = inputs.showCompleted && inputs.hasOlderCompleted ? CompletedFooterKind::olderCompleted
+                                                                   : CompletedFooterKind::none;
+    const bool completedShown = inputs.showCompleted && !inputs.completedTasks.empty();
+    if (inputs.tasks.empty() && !completedShown) {
+        view.status = emptyPlace(QStringLiteral("Nothing parked"),
+                                 QStringLiteral("Tasks without a date wait here until you schedule them."),
+                                 inputs.narrowWindow);
+        view.bottomSpacer = false;
+        return view;
+    }
+    const auto shown = sortAndFilter(inputs.tasks, inputs.sort, inputs.priorityFilter, false);
+    if (shown.empty() && inputs.priorityFilter != TaskPriorityFilter::all)
+        view.status = filterNotice(inputs.priorityFilter, QStringLiteral("someday"));
+    // No header above the active tasks; the list is there (with its drop slot) even when empty.
+    view.groups.push_back(taskGroup(TodayGroupKind::tasks, QString(), shown, 0, false));
+    if (completedShown) {
+        TodayGroup done = taskGroup(TodayGroupKind::completed, QStringLiteral("Completed"),
+                                    byCompletionNewestFirst(inputs.completedTasks), count(shown), true);
+        done.firstStagger = 0;
+        view.groups.push_back(std::move(done));
+    }
+    return view;
+}
+
+TodayView buildCompletedView(const CompletedInputs &inputs)
+{
+    TodayView view = placeView(QStringLiteral("Completed"));
+    view.headerInList = true;
+    view.selectionOrder = idsOf(inputs.listed);
+    if (inputs.listed.empty() && !inputs.anchorDay) {
+        view.subtitle = QStringLiteral("Nothing finished yet");
+        view.status.kind = TodayStatusKind::emptyState;
+        view.status.title = QStringLiteral("No completed tasks");
+        view.status.message = QStringLiteral("Finished tasks collect here, newest first.");
+        view.status.fillsScreen = true;
+        view.bottomSpacer = false;
+        return view;
+    }
+    view.subtitle = formatCountNoun(inputs.total, u"task");
+    const auto groups = groupCompletedByDay(inputs.listed, inputs.today);
+    if (groups.empty() && !inputs.hasOlder) {
+        view.status.kind = TodayStatusKind::line;
+        view.status.message = QStringLiteral("Nothing completed on or before this day.");
+    }
+    int index = 0;
+    for (const auto &group : groups) {
+        TodayGroup shown = taskGroup(TodayGroupKind::completed, group.label, group.tasks, index, true);
+        shown.completionDay = group.day;
+        index += shown.count;
+        view.groups.push_back(std::move(shown));
+    }
+    if (inputs.hasOlder) {
+        view.footer = CompletedFooterKind::showOlder;
+        view.footerLabel = loadedOfTotalLabel(inputs.loaded, inputs.total);
+    }
+    return view;
+}
+
+} // namespace quellory

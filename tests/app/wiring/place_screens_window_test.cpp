@@ -1,0 +1,255 @@
+// The Inbox, Someday and Completed screens in a real main window over the stand-in service: each
+// opens from its sidebar entry, lists what the service holds, and follows a view option or the
+// day jump as a user changes it.
+#include "tests/app/wiring/stand_in_window.h"
+#include "tools/stand-in-service/fault_injection.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+QString textOf(QQuickItem *item)
+{
+    return item ? item->property("text").toString() : QString();
+}
+
+// A task Ada finished `daysAgo` days ago at noon (local), with no date of its own.
+void seedCompleted(StandInWindow &window, const QString &id, const QString &title, int daysAgo)
+{
+    window.seedTask(id, title, std::nullopt, false);
+    const QDateTime noon(QDate::currentDate().addDays(-daysAgo), QTime(12, 0));
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, id,
+                                     {{"completed_at", noon.toUTC().toString(Qt::ISODateWithMs).toStdString()}});
+}
+
+QQuickItem *openFromSidebar(StandInWindow &window, const QString &destination, const QString &location)
+{
+    QQuickItem *entry = nullptr;
+    if (!waitUntil([&] { return (entry = window.shownItem(QStringLiteral("navRow_") + destination)) != nullptr; }))
+        return nullptr;
+    window.click(entry);
+    if (!waitUntil([&] { return window.location() == location; }))
+        return nullptr;
+    QQuickItem *page = nullptr;
+    waitUntil([&] { return (page = window.shownItem(destination + QStringLiteral("Page"))) != nullptr; });
+    return page;
+}
+
+bool shows(QQuickItem *page, const QString &name)
+{
+    return waitUntil([&] { return StandInWindow::shownItem(page, name) != nullptr; });
+}
+
+void photographIfBuilt(StandInWindow &window, const QString &name)
+{
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, name);
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(name);
+#endif
+}
+
+TEST(InboxWindowTest, TheSidebarOpensTheInboxWithTasksAndNotesAndItsFilterNotice)
+{
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t-loose"), QStringLiteral("Sort the receipts"), std::nullopt, false);
+    window.seedTask(QStringLiteral("t-today"), QStringLiteral("Call the bank"));
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n-idea"}, {"title", "Gift ideas"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+
+    QQuickItem *page = openFromSidebar(window, QStringLiteral("inbox"), QStringLiteral("/tasks/inbox"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderTitle"))), QStringLiteral("Inbox"));
+    ASSERT_TRUE(shows(page, QStringLiteral("taskRow_t-loose")));
+    EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-today")));
+    EXPECT_TRUE(shows(page, QStringLiteral("noteRow_n-idea")));
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("groupTitle_Tasks")));
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("groupTitle_Notes")));
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderSubtitle"))) == QStringLiteral("3 items");
+    }));
+    photographIfBuilt(window, QStringLiteral("inbox"));
+
+    // View options: the Inbox offers no layouts; filtering to High hides both tasks behind the notice.
+    window.click(StandInWindow::shownItem(page, QStringLiteral("viewOptionsButton")));
+    QQuickItem *options = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (options = window.shownItem(QStringLiteral("optionsPopover"))) != nullptr; }));
+    EXPECT_FALSE(StandInWindow::shownItem(options, QStringLiteral("layoutChoice")));
+    QQuickItem *filterRow = StandInWindow::shownItem(options, QStringLiteral("filterRow"));
+    window.click(filterRow);
+    ASSERT_TRUE(waitUntil([&] { return filterRow->property("openness").toDouble() == 1; }));
+    window.click(StandInWindow::shownItem(options, QStringLiteral("priority_high")));
+    ASSERT_TRUE(waitUntil([&] {
+        return textOf(StandInWindow::shownItem(page, QStringLiteral("statusMessage"))) ==
+               QStringLiteral("No high priority tasks in inbox.");
+    }));
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-loose")));
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("noteRow_n-idea")));
+    window.click(window.shownItem(QStringLiteral("optionsScrim")));
+    window.click(StandInWindow::shownItem(page, QStringLiteral("statusAction")));
+    EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-loose")));
+}
+
+TEST(SomedayWindowTest, TheSidebarOpensSomedayAndShowCompletedAddsItsCompletedSection)
+{
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t-parked"), QStringLiteral("Learn the cello"), std::nullopt, false);
+    window.seedTask(QStringLiteral("t-dated"), QStringLiteral("Call the bank"));
+    seedCompleted(window, QStringLiteral("t-done"), QStringLiteral("Read the manual"), 1);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+
+    QQuickItem *page = openFromSidebar(window, QStringLiteral("someday"), QStringLiteral("/tasks/someday"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderTitle"))), QStringLiteral("Someday"));
+    ASSERT_TRUE(shows(page, QStringLiteral("taskRow_t-parked")));
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-dated")));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderSubtitle"))), QStringLiteral("1 task"));
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-done")));
+
+    window.click(StandInWindow::shownItem(page, QStringLiteral("viewOptionsButton")));
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("showCompletedRow"))) != nullptr; }));
+    window.click(row);
+    window.click(window.shownItem(QStringLiteral("optionsScrim")));
+    ASSERT_TRUE(shows(page, QStringLiteral("groupTitle_Completed")));
+    EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-done")));
+    photographIfBuilt(window, QStringLiteral("someday"));
+}
+
+TEST(CompletedWindowTest, TheHistoryGroupsByDayAndJumpsToAChosenDay)
+{
+    StandInWindow window;
+    seedCompleted(window, QStringLiteral("t-now"), QStringLiteral("File the taxes"), 0);
+    seedCompleted(window, QStringLiteral("t-yesterday"), QStringLiteral("Book the dentist"), 1);
+    seedCompleted(window, QStringLiteral("t-week"), QStringLiteral("Renew the passport"), 6);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+
+    QQuickItem *page = openFromSidebar(window, QStringLiteral("completed"), QStringLiteral("/tasks/completed"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(shows(page, QStringLiteral("groupTitle_Today")));
+    EXPECT_TRUE(shows(page, QStringLiteral("groupTitle_Yesterday")));
+    EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-week")));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderSubtitle"))), QStringLiteral("3 tasks"));
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("viewOptionsButton")));
+    photographIfBuilt(window, QStringLiteral("completed"));
+
+    // Jump to yesterday: the history ends there, and the chip leads back to the latest tasks.
+    window.click(StandInWindow::shownItem(page, QStringLiteral("jumpToDayButton")));
+    QQuickItem *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = window.shownItem(QStringLiteral("jumpToDayPanel"))) != nullptr; }));
+    const QDate yesterday = QDate::currentDate().addDays(-1);
+    if (yesterday.month() != QDate::currentDate().month())
+        window.click(StandInWindow::shownItem(panel, QStringLiteral("previousMonth")));
+    QQuickItem *cell = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (cell = StandInWindow::shownItem(panel, QStringLiteral("dayCell_") + yesterday.toString(Qt::ISODate))) !=
+               nullptr;
+    }));
+    window.click(cell);
+    ASSERT_TRUE(shows(page, QStringLiteral("showingDayChip")));
+    EXPECT_TRUE(textOf(StandInWindow::shownItem(page, QStringLiteral("showingDayText"))).startsWith(u"Showing "));
+    ASSERT_TRUE(shows(page, QStringLiteral("taskRow_t-yesterday")));
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-now")));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("jumpToDayPanel")));
+    photographIfBuilt(window, QStringLiteral("completed_jump"));
+
+    window.click(StandInWindow::shownItem(page, QStringLiteral("showingDayChip")));
+    EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-now")));
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("showingDayChip")));
+}
+
+
+// More completed tasks than one page: "Show older" with the loaded count loads the next page once,
+// however quickly it is pressed twice.
+TEST(CompletedWindowTest, ShowOlderLoadsTheNextPageOnce)
+{
+    StandInWindow window;
+    for (int i = 0; i < 60; ++i)
+        seedCompleted(window, QStringLiteral("t-%1").arg(i), QStringLiteral("Done %1").arg(i), 1 + i / 6);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *page = openFromSidebar(window, QStringLiteral("completed"), QStringLiteral("/tasks/completed"));
+    ASSERT_TRUE(page);
+    QQuickItem *button = nullptr;
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = StandInWindow::shownItem(page, QStringLiteral("todayList"))) != nullptr; }));
+    // The footer is the list's last item: scroll to the end so it is made.
+    ASSERT_TRUE(waitUntil([&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        return (button = StandInWindow::shownItem(page, QStringLiteral("showOlderButton"))) != nullptr;
+    }));
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("loadedOfTotal"))), QStringLiteral("50 of 60"));
+    window.click(button);
+    window.click(button);
+    ASSERT_TRUE(waitUntil([&] {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        return StandInWindow::shownItem(page, QStringLiteral("taskRow_t-59")) != nullptr;
+    }));
+    EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("showOlderButton")));
+    const auto log = window.service.requestLog();
+    const auto secondPages = std::count_if(log.begin(), log.end(), [](const LoggedRequest &request) {
+        return request.path == u"/tasks" && request.query.contains(u"status=completed") &&
+               request.query.contains(u"offset=50");
+    });
+    EXPECT_EQ(secondPages, 1) << "one page asked for";
+}
+
+std::string dayText(int fromToday)
+{
+    return (QDate::currentDate().addDays(fromToday).toString(Qt::ISODate) + QStringLiteral("T00:00:00.000Z")).toStdString();
+}
+
+QString storedDue(StandInWindow &window, const char *id)
+{
+    const auto row = window.service.entities().get(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id));
+    return QString::fromStdString(row.value("due_date", std::string()));
+}
+
+// Three overdue tasks and one whose deadline has passed: the one refused by the service and the
+// late one stay; Undo takes the two moved ones back to yesterday.
+TEST(MoveToTodayWindowTest, OverdueTasksMoveToTodayAndUndoTakesThemBack)
+{
+    StandInWindow window;
+    for (const char *id : {"t-1", "t-2", "t-3"})
+        window.seedTask(QString::fromLatin1(id), QStringLiteral("Overdue ") + QString::fromLatin1(id), std::nullopt,
+                        true, -1);
+    window.seedTask(QStringLiteral("t-late"), QStringLiteral("Past its deadline"), std::nullopt, true, -1);
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("t-late"),
+                                     {{"deadline", dayText(-1)}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *button = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (button = window.shownItem(QStringLiteral("moveToTodayButton"))) != nullptr; }));
+    FaultRule refuse;
+    refuse.kind = FaultKind::BadRequest;
+    refuse.method = QStringLiteral("PUT");
+    refuse.path = QStringLiteral("/tasks/t-2");
+    window.service.faults().arm(refuse);
+
+    window.click(button);
+    ASSERT_TRUE(waitUntil([&] {
+        return textOf(window.shownItem(QStringLiteral("toastMessage"))) == QStringLiteral("2 of 3 tasks moved to today");
+    }));
+    EXPECT_TRUE(waitUntil([&] { return storedDue(window, "t-1") == QString::fromStdString(dayText(0)); }));
+    EXPECT_EQ(storedDue(window, "t-2"), QString::fromStdString(dayText(-1)));
+    EXPECT_EQ(storedDue(window, "t-late"), QString::fromStdString(dayText(-1)));
+
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    EXPECT_TRUE(waitUntil([&] {
+        return storedDue(window, "t-1") == QString::fromStdString(dayText(-1)) &&
+               storedDue(window, "t-3") == QString::fromStdString(dayText(-1));
+    }));
+}
+
+} // namespace
+} // namespace quellory
