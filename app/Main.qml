@@ -552,7 +552,8 @@ ApplicationWindow {
             DeleteAreaDialog: "qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml",
             SchedulePicker: "qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml",
             DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",
-            TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml"
+            TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml",
+            QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml"
         })
     }
 
