@@ -172,6 +172,31 @@ TEST(QuickAddWindowTest, TagsAreWrittenAfterTheCreateAndARefusalOffersRetry)
               (nlohmann::ordered_json{{"tag_ids", {home.toStdString(), work.toStdString()}}}));
 }
 
+// Closed while its create still runs, the composer leaves a draft; the create's success removes it,
+// so the next opening does not offer the task just made again.
+TEST(QuickAddWindowTest, AComposerClosedWhileItsCreateRunsLeavesNoDraftOfTheCreatedTask)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Renew passport"));
+    FaultRule slow{FaultKind::Delay, 1, QStringLiteral("POST"), QStringLiteral("/tasks")};
+    slow.delay = std::chrono::milliseconds(600);
+    window.service.faults().arm(slow);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(composer->busy());
+    window.click(window.shownItem(QStringLiteral("composerCancel")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !titlesStartingWith(window, QStringLiteral("Renew passport")).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.context->providers().read(quickAddDraftsProvider).contains(QStringLiteral("||"));
+    }));
+    ASSERT_TRUE(openFromToday(window));
+    EXPECT_EQ(shownComposer(window)->title(), QString());
+}
+
 // The palette's "Create task" opens the same composer; Escape takes back the typed day first, then
 // closes, and what was typed comes back on the next opening from the same place.
 TEST(QuickAddWindowTest, ThePaletteOpensTheComposerAndEscapeTakesBackTheDayBeforeClosing)
