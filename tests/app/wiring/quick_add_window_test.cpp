@@ -6,6 +6,8 @@
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
 #include "features/organisation/tags/tag_collections.h"
+#include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/selection/selection_state.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
@@ -195,6 +197,34 @@ TEST(QuickAddWindowTest, AComposerClosedWhileItsCreateRunsLeavesNoDraftOfTheCrea
     }));
     ASSERT_TRUE(openFromToday(window));
     EXPECT_EQ(shownComposer(window)->title(), QString());
+}
+
+// On a narrow window the floating "Add task" opens the composer with the defaults of the screen it
+// floats over; it steps aside while rows are selected and is not there on a wide window.
+TEST(QuickAddWindowTest, TheFloatingButtonOfANarrowWindowOpensTheComposerForItsScreen)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    EXPECT_FALSE(window.shownItem(QStringLiteral("floatingAddTask")));
+    window.context->window()->resize(480, 800);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) != nullptr; }));
+
+    ProviderContainer &providers = window.context->providers();
+    providers.notifier(selectionStateProvider).enter(QStringLiteral("today"), QStringLiteral("task"), QStringLiteral("t1"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) == nullptr; }));
+    providers.notifier(selectionStateProvider).exit(QStringLiteral("today"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) != nullptr; }));
+
+    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
+    window.click(window.shownItem(QStringLiteral("floatingAddTask")));
+    ASSERT_TRUE(waitUntil([&] { return shownComposer(window) != nullptr; }));
+    const QuickAddDateSlot slot = shownComposer(window)->attributes().schedule.value;
+    EXPECT_EQ(slot.value, AppClock::today().addDays(1));
+    EXPECT_TRUE(slot.isDefault);
+    // The open composer is a surface that the button steps aside for.
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) == nullptr; }));
 }
 
 // The palette's "Create task" opens the same composer; Escape takes back the typed day first, then
