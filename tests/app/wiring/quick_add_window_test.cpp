@@ -6,6 +6,7 @@
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
 #include "features/organisation/tags/tag_collections.h"
+#include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "features/tasks/selection/selection_state.h"
 #include "tools/stand-in-service/fault_injection.h"
@@ -62,6 +63,8 @@ QString seedTag(StandInWindow &window, const char *name)
                                                          {{"name", name}, {"color", nullptr}, {"sort_order", 0}});
     return QString::fromStdString(stored.at("id").get<std::string>());
 }
+
+QCoro::Task<std::optional<QString>> pickedFile(QString path) { co_return path; }
 
 int requestsTo(StandInWindow &window, const QString &method, const QString &pathStart)
 {
@@ -225,6 +228,53 @@ TEST(QuickAddWindowTest, TheFloatingButtonOfANarrowWindowOpensTheComposerForItsS
     EXPECT_TRUE(slot.isDefault);
     // The open composer is a surface that the button steps aside for.
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) == nullptr; }));
+}
+
+// The attachments chip picks a file through the window's file dialog and uploads it at once; the
+// task is created with it, and the entry leaves the upload list.
+TEST(QuickAddWindowTest, AnAttachedFileIsUploadedFirstAndSentWithTheTask)
+{
+    StandInWindow window;
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("boarding-pass.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 boarding pass");
+    }
+    // The system's picker, as a shell lends it, answers the file.
+    int picks = 0;
+    window.shellServices.pickFile = [&picks, path]() -> QCoro::Task<std::optional<QString>> {
+        ++picks;
+        return pickedFile(path);
+    };
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerChip_attachments")) != nullptr; }));
+    window.type(QStringLiteral("Print boarding pass"));
+    window.click(window.shownItem(QStringLiteral("composerChip_attachments")));
+    EXPECT_EQ(picks, 1);
+    ASSERT_TRUE(waitUntil([&] {
+        return !composer->uploads().isEmpty() &&
+               composer->uploads().front().toMap().value(QStringLiteral("status")) == QStringLiteral("uploaded");
+    })) << QJsonDocument::fromVariant(composer->uploads()).toJson().toStdString();
+    EXPECT_EQ(composer->uploads().front().toMap().value(QStringLiteral("name")), QStringLiteral("boarding-pass.pdf"));
+    EXPECT_TRUE(composer->submitEnabled());
+    window.click(window.shownItem(QStringLiteral("composerSubmit")));
+    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Print boarding pass")).size() == 1; }));
+    const auto posts = window.service.requestLog();
+    const auto create = std::find_if(posts.begin(), posts.end(), [](const LoggedRequest &request) {
+        return request.method == QLatin1String("POST") && request.path == QLatin1String("/tasks");
+    });
+    ASSERT_NE(create, posts.end());
+    const auto body = nlohmann::ordered_json::parse(create->body.toStdString());
+    ASSERT_TRUE(body.contains("attachment_ids")) << body.dump();
+    EXPECT_EQ(body.at("attachment_ids").size(), 1u);
+    EXPECT_TRUE(waitUntil([&] {
+        return composerAttachmentsOf(window.context->providers(), QStringLiteral("||")).empty();
+    }));
 }
 
 // The palette's "Create task" opens the same composer; Escape takes back the typed day first, then
