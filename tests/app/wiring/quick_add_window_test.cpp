@@ -277,6 +277,35 @@ TEST(QuickAddWindowTest, AnAttachedFileIsUploadedFirstAndSentWithTheTask)
     }));
 }
 
+// The Note tab: Enter in the title moves to the body, creates nothing; the note is created with its
+// title and body as plain text and the toast says where it went.
+TEST(QuickAddWindowTest, ANoteIsCreatedWithItsTitleAndBody)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.click(window.shownItem(QStringLiteral("composerTypeNote")));
+    ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add note"); }));
+    window.shownItem(QStringLiteral("composerTitle"))->forceActiveFocus();
+    window.type(QStringLiteral("Trip ideas tomorrow"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.context->window()->activeFocusItem() &&
+                                       StandInWindow::shownItem(window.shownItem(QStringLiteral("composerDescription")),
+                                                                QStringLiteral("composerTextEdit")) ==
+                                           window.context->window()->activeFocusItem(); }));
+    EXPECT_EQ(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/notes")), 0);
+    window.type(QStringLiteral("Lisbon"));
+    window.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return toastText(window) == QStringLiteral("Note added to Inbox"); }))
+        << toastText(window).toStdString();
+    const auto notes = window.service.entities().all(QStringLiteral("notes"), window.adaId);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.front().value("title", std::string()), "Trip ideas tomorrow");
+    EXPECT_EQ(notes.front().value("content", std::string()), "Lisbon");
+}
+
 // The palette's "Create task" opens the same composer; Escape takes back the typed day first, then
 // closes, and what was typed comes back on the next opening from the same place.
 TEST(QuickAddWindowTest, ThePaletteOpensTheComposerAndEscapeTakesBackTheDayBeforeClosing)
