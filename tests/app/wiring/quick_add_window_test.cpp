@@ -46,7 +46,7 @@ QuickAddComposerState *shownComposer(StandInWindow &window)
     return nullptr;
 }
 
-// Opens the composer from Today's header button and answers its state.
+// Opens the composer from the day screen's header button and answers its state.
 QuickAddComposerState *openFromToday(StandInWindow &window)
 {
     if (!waitUntil([&] { return window.shownItem(QStringLiteral("headerAddTask")) != nullptr; }))
@@ -304,6 +304,26 @@ TEST(QuickAddWindowTest, ANoteIsCreatedWithItsTitleAndBody)
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes.front().value("title", std::string()), "Trip ideas tomorrow");
     EXPECT_EQ(notes.front().value("content", std::string()), "Lisbon");
+}
+
+// Tomorrow's "Add task" opens the composer with tomorrow as its default date; a time typed keeps
+// that day.
+TEST(QuickAddWindowTest, TomorrowsAddTaskDefaultsToTomorrow)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->attributes().schedule.value.value, AppClock::today().addDays(1));
+    window.type(QStringLiteral("report at 3pm"));
+    ASSERT_TRUE(waitUntil([&] { return composer->attributes().schedule.value.hasTime; }));
+    const DateTime tomorrow = AppClock::today().addDays(1);
+    EXPECT_EQ(composer->attributes().schedule.value.value,
+              DateTime::local(tomorrow.year(), tomorrow.month(), tomorrow.day(), 15));
+    EXPECT_TRUE(composer->attributes().schedule.value.isDefault);
 }
 
 // The palette's "Create task" opens the same composer; Escape takes back the typed day first, then
