@@ -91,6 +91,11 @@ QuickAddComposerState::QuickAddComposerState(QuickAddComposerServices services, 
         m_limitsWatch.emplace(m_container->listen(attachmentLimitsProvider, [this](const auto &, const auto &) {
             publish();
         }));
+        // Hiding a button in the settings, or losing the last active goal, takes its chip away at once.
+        m_hiddenWatch.emplace(m_container->listen(hiddenQuickAddAttributesProvider,
+                                                  [this](const auto &, const auto &) { publish(); }));
+        m_goalsWatch.emplace(
+            m_container->listen(activeGoalsProvider, [this](const auto &, const auto &) { publish(); }));
     }
     const QuickAddDrafts drafts = m_container ? m_container->read(quickAddDraftsProvider) : QuickAddDrafts();
     if (const auto found = drafts.find(m_draftKey); found != drafts.end()) {

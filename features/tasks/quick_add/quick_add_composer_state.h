@@ -4,6 +4,7 @@
 // on every change, the derived texts the screen shows, and the operations its controls call. The QML
 // composer draws it; every rule lives here.
 
+#include "core/model/habits_goals_calendar.h"
 #include "features/tasks/domain/parsed_title_attributes.h"
 #include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/quick_add_create.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace quellory {
 
@@ -195,6 +197,8 @@ private:
     LiveContainer m_live;
     std::optional<ProviderSubscription<ComposerAttachments>> m_uploadsWatch;
     std::optional<ProviderSubscription<std::optional<AttachmentLimits>>> m_limitsWatch;
+    std::optional<ProviderSubscription<std::set<QuickAddAttribute>>> m_hiddenWatch;
+    std::optional<ProviderSubscription<std::vector<Goal>>> m_goalsWatch;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QString m_draftKey;
     MentionTitleController m_titleField;
