@@ -8,6 +8,7 @@ import Quellory.App.Shell
 import Quellory.Organisation.Editor
 import Quellory.Ui.Sync
 import Quellory.Tasks.Today
+import Quellory.Tasks.QuickAdd
 import Quellory.Tasks.Weather
 import Quellory.Filters.Screen
 import Quellory.Favorites.Screen
@@ -535,6 +536,25 @@ ApplicationWindow {
         }
     }
 
+    // The floating "Add task" of narrow windows, over the pages and under the surfaces.
+    // Made with the shell, for the signed-in user's container.
+    Repeater {
+        model: root.windowContext.shellShown ? 1 : 0
+
+        delegate: Item {
+            id: floatingLayer
+
+            width: root.contentItem.width
+            height: root.contentItem.height
+
+            FloatingAddTaskButton {
+                model: root.windowContext.createFloatingAddTaskModel(floatingLayer) as FloatingAddTaskModel
+                theme: root.theme
+                bottomInset: (root.windowContext.shellFrame as ShellFrameModel)?.bottomInset ?? 0
+            }
+        }
+    }
+
     OverlayHost {
         objectName: "overlayHost"
         width: root.contentItem.width
@@ -556,7 +576,8 @@ ApplicationWindow {
             DeadlinePicker: "qrc:/qt/qml/Quellory/Tasks/Today/DeadlinePicker.qml",
             DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",
             TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml",
-            MoveToPicker: "qrc:/qt/qml/Quellory/Tasks/Today/MoveToPicker.qml"
+            MoveToPicker: "qrc:/qt/qml/Quellory/Tasks/Today/MoveToPicker.qml",
+            QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml"
         })
     }
 

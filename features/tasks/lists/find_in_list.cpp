@@ -75,7 +75,7 @@ bool taskMatchesFind(const Task &task, const QString &query)
         return false;
     if (mentionTokensToPlainText(task.title).toLower().contains(needle))
         return true;
-    return task.description && stripMarkdownToPlainText(*task.description).toLower().contains(needle);
+    return task.description && stripMarkdown(*task.description).toLower().contains(needle);
 }
 
 bool noteMatchesFind(const Note &note, const QString &query)

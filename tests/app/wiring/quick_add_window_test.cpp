@@ -1,0 +1,370 @@
+// The quick-add composer as the main window opens it: from Today's "Add task" and from the command
+// palette, typed into, submitted over the stand-in service.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "core/time/app_clock.h"
+#include "features/tasks/quick_add/quick_add_composer_state.h"
+#include "features/tasks/quick_add/quick_add_drafts.h"
+#include "features/organisation/tags/tag_collections.h"
+#include "features/tasks/quick_add/composer_attachments.h"
+#include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/selection/selection_state.h"
+#include "tools/stand-in-service/fault_injection.h"
+#include "ui/toast/toast_controller.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+// The saved titles of Ada's tasks that start with `prefix`.
+QStringList titlesStartingWith(StandInWindow &window, const QString &prefix)
+{
+    QStringList found;
+    for (const auto &task : window.service.entities().all(QStringLiteral("tasks"), window.adaId)) {
+        const QString title = QString::fromStdString(task.value("title", std::string()));
+        if (title.startsWith(prefix))
+            found.append(title);
+    }
+    return found;
+}
+
+QString toastText(StandInWindow &window)
+{
+    const auto shown = window.context->providers().notifier(toastControllerProvider).current();
+    return shown ? shown->message : QString();
+}
+
+QuickAddComposerState *shownComposer(StandInWindow &window)
+{
+    QQuickItem *title = window.shownItem(QStringLiteral("composerTitle"));
+    for (QQuickItem *item = title; item; item = item->parentItem())
+        if (auto *state = item->property("composerState").value<QuickAddComposerState *>())
+            return state;
+    return nullptr;
+}
+
+// Opens the composer from the day screen's header button and answers its state.
+QuickAddComposerState *openFromToday(StandInWindow &window)
+{
+    if (!waitUntil([&] { return window.shownItem(QStringLiteral("headerAddTask")) != nullptr; }))
+        return nullptr;
+    window.click(window.shownItem(QStringLiteral("headerAddTask")));
+    if (!waitUntil([&] { return shownComposer(window) != nullptr; }))
+        return nullptr;
+    return shownComposer(window);
+}
+
+QString seedTag(StandInWindow &window, const char *name)
+{
+    const auto stored = window.service.entities().create(QStringLiteral("tags"), window.adaId,
+                                                         {{"name", name}, {"color", nullptr}, {"sort_order", 0}});
+    return QString::fromStdString(stored.at("id").get<std::string>());
+}
+
+QCoro::Task<std::optional<QString>> pickedFile(QString path) { co_return path; }
+
+int requestsTo(StandInWindow &window, const QString &method, const QString &pathStart)
+{
+    int count = 0;
+    for (const LoggedRequest &request : window.service.requestLog())
+        if (request.method == method && request.path.startsWith(pathStart))
+            ++count;
+    return count;
+}
+
+// Today's "Add task": the composer opens with the title focused; a title naming three days reads
+// "Add 3 tasks", makes one task per day with the same saved title, and says where they went.
+TEST(QuickAddWindowTest, TodaysAddTaskMakesOneTaskPerTypedDay)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("headerAddTask")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("headerAddTask")));
+    ASSERT_TRUE(waitUntil([&] { return shownComposer(window) != nullptr; }));
+    QuickAddComposerState *composer = shownComposer(window);
+
+    window.type(QStringLiteral("Feed the fish mon, wed and fri"));
+    ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add 3 tasks"); }))
+        << composer->submitLabel().toStdString();
+    EXPECT_EQ(window.shownItem(QStringLiteral("composerSubmit"))->property("label").toString(),
+              QStringLiteral("Add 3 tasks"));
+    EXPECT_FALSE(composer->highlights().isEmpty());
+    ASSERT_TRUE(window.shownItem(QStringLiteral("composerParseNote")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("composerParseNote"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("Adds 3 tasks: ")));
+    window.photograph(QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots"), QStringLiteral("quick_add"));
+
+    window.press(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Feed the fish")).size() == 3; }));
+    // The dates are cut out of the saved title (the "and" between two of them is no connector).
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Feed the fish")),
+              QStringList(3, QStringLiteral("Feed the fish and")));
+    EXPECT_TRUE(waitUntil([&] { return toastText(window) == QStringLiteral("3 tasks added to Inbox"); }))
+        << toastText(window).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+    // Created: the next opening from Today starts empty.
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.context->providers().read(quickAddDraftsProvider).contains(QStringLiteral("||"));
+    }));
+}
+
+// A multi-date entry whose third create the service refuses: the two made stay, the toast says how
+// many, and the composer closes all the same.
+TEST(QuickAddWindowTest, AnExtraTaskThatFailsIsCountedInTheToast)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Feed the fish mon, wed and fri"));
+    ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add 3 tasks"); }));
+    // The third create is refused: armed once the second one was answered.
+    const auto arming = QObject::connect(&window.service, &StandInService::requestLogged, [&] {
+        if (requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")) == 2 &&
+            !window.service.faults().isArmed())
+            window.service.faults().arm({FaultKind::BadRequest, 1, QStringLiteral("POST"), QStringLiteral("/tasks")});
+    });
+    window.click(window.shownItem(QStringLiteral("composerSubmit")));
+    EXPECT_TRUE(waitUntil([&] {
+        return toastText(window) == QStringLiteral("Added 2 of 3 tasks. Add the rest again.");
+    })) << toastText(window).toStdString();
+    QObject::disconnect(arming);
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Feed the fish")).size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+}
+
+// Tags are written once the task exists, in one PUT of the whole list; a refusal leaves the task,
+// takes the tags back and offers "Retry", which sends the same PUT again.
+TEST(QuickAddWindowTest, TagsAreWrittenAfterTheCreateAndARefusalOffersRetry)
+{
+    StandInWindow window;
+    const QString home = seedTag(window, "Home");
+    const QString work = seedTag(window, "Work");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &providers = window.context->providers();
+    ASSERT_TRUE(waitUntil([&] { return providers.notifier(tagsProvider).currentTags().size() == 2; }));
+
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Water plants"));
+    composer->setTagIds({home, work});
+    window.service.faults().arm({FaultKind::BadRequest, 1, QStringLiteral("PUT"), QString()});
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return toastText(window) == QStringLiteral("Task added, but its tags were not saved.");
+    })) << toastText(window).toStdString();
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Water plants")).size(), 1);
+    EXPECT_EQ(requestsTo(window, QStringLiteral("PUT"), QStringLiteral("/tags/task/")), 1);
+
+    const auto toast = providers.notifier(toastControllerProvider).current();
+    ASSERT_TRUE(toast && std::holds_alternative<ToastRetryAction>(toast->action));
+    std::get<ToastRetryAction>(toast->action).callback();
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(window, QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 2; }));
+    const auto puts = window.service.requestLog();
+    const auto last = std::find_if(puts.rbegin(), puts.rend(), [](const LoggedRequest &request) {
+        return request.method == QLatin1String("PUT");
+    });
+    ASSERT_NE(last, puts.rend());
+    EXPECT_EQ(nlohmann::ordered_json::parse(last->body.toStdString()),
+              (nlohmann::ordered_json{{"tag_ids", {home.toStdString(), work.toStdString()}}}));
+}
+
+// Closed while its create still runs, the composer leaves a draft; the create's success removes it,
+// so the next opening does not offer the task just made again.
+TEST(QuickAddWindowTest, AComposerClosedWhileItsCreateRunsLeavesNoDraftOfTheCreatedTask)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Renew passport"));
+    FaultRule slow{FaultKind::Delay, 1, QStringLiteral("POST"), QStringLiteral("/tasks")};
+    slow.delay = std::chrono::milliseconds(600);
+    window.service.faults().arm(slow);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(composer->busy());
+    window.click(window.shownItem(QStringLiteral("composerCancel")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !titlesStartingWith(window, QStringLiteral("Renew passport")).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.context->providers().read(quickAddDraftsProvider).contains(QStringLiteral("||"));
+    }));
+    ASSERT_TRUE(openFromToday(window));
+    EXPECT_EQ(shownComposer(window)->title(), QString());
+}
+
+// On a narrow window the floating "Add task" opens the composer with the defaults of the screen it
+// floats over; it steps aside while rows are selected and is not there on a wide window.
+TEST(QuickAddWindowTest, TheFloatingButtonOfANarrowWindowOpensTheComposerForItsScreen)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    EXPECT_FALSE(window.shownItem(QStringLiteral("floatingAddTask")));
+    window.context->window()->resize(480, 800);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) != nullptr; }));
+
+    ProviderContainer &providers = window.context->providers();
+    providers.notifier(selectionStateProvider).enter(QStringLiteral("today"), QStringLiteral("task"), QStringLiteral("t1"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) == nullptr; }));
+    providers.notifier(selectionStateProvider).exit(QStringLiteral("today"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) != nullptr; }));
+
+    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
+    window.click(window.shownItem(QStringLiteral("floatingAddTask")));
+    ASSERT_TRUE(waitUntil([&] { return shownComposer(window) != nullptr; }));
+    const QuickAddDateSlot slot = shownComposer(window)->attributes().schedule.value;
+    EXPECT_EQ(slot.value, AppClock::today().addDays(1));
+    EXPECT_TRUE(slot.isDefault);
+    // The open composer is a surface that the button steps aside for.
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) == nullptr; }));
+}
+
+// The attachments chip picks a file through the window's file dialog and uploads it at once; the
+// task is created with it, and the entry leaves the upload list.
+TEST(QuickAddWindowTest, AnAttachedFileIsUploadedFirstAndSentWithTheTask)
+{
+    StandInWindow window;
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("boarding-pass.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 boarding pass");
+    }
+    // The system's picker, as a shell lends it, answers the file.
+    int picks = 0;
+    window.shellServices.pickFile = [&picks, path]() -> QCoro::Task<std::optional<QString>> {
+        ++picks;
+        return pickedFile(path);
+    };
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerChip_attachments")) != nullptr; }));
+    window.type(QStringLiteral("Print boarding pass"));
+    window.click(window.shownItem(QStringLiteral("composerChip_attachments")));
+    EXPECT_EQ(picks, 1);
+    ASSERT_TRUE(waitUntil([&] {
+        return !composer->uploads().isEmpty() &&
+               composer->uploads().front().toMap().value(QStringLiteral("status")) == QStringLiteral("uploaded");
+    })) << QJsonDocument::fromVariant(composer->uploads()).toJson().toStdString();
+    EXPECT_EQ(composer->uploads().front().toMap().value(QStringLiteral("name")), QStringLiteral("boarding-pass.pdf"));
+    EXPECT_TRUE(composer->submitEnabled());
+    window.click(window.shownItem(QStringLiteral("composerSubmit")));
+    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Print boarding pass")).size() == 1; }));
+    const auto posts = window.service.requestLog();
+    const auto create = std::find_if(posts.begin(), posts.end(), [](const LoggedRequest &request) {
+        return request.method == QLatin1String("POST") && request.path == QLatin1String("/tasks");
+    });
+    ASSERT_NE(create, posts.end());
+    const auto body = nlohmann::ordered_json::parse(create->body.toStdString());
+    ASSERT_TRUE(body.contains("attachment_ids")) << body.dump();
+    EXPECT_EQ(body.at("attachment_ids").size(), 1u);
+    EXPECT_TRUE(waitUntil([&] {
+        return composerAttachmentsOf(window.context->providers(), QStringLiteral("||")).empty();
+    }));
+}
+
+// The Note tab: Enter in the title moves to the body, creates nothing; the note is created with its
+// title and body as plain text and the toast says where it went.
+TEST(QuickAddWindowTest, ANoteIsCreatedWithItsTitleAndBody)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.click(window.shownItem(QStringLiteral("composerTypeNote")));
+    ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add note"); }));
+    window.shownItem(QStringLiteral("composerTitle"))->forceActiveFocus();
+    window.type(QStringLiteral("Trip ideas tomorrow"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.context->window()->activeFocusItem() &&
+                                       StandInWindow::shownItem(window.shownItem(QStringLiteral("composerDescription")),
+                                                                QStringLiteral("composerTextEdit")) ==
+                                           window.context->window()->activeFocusItem(); }));
+    EXPECT_EQ(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/notes")), 0);
+    window.type(QStringLiteral("Lisbon"));
+    window.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return toastText(window) == QStringLiteral("Note added to Inbox"); }))
+        << toastText(window).toStdString();
+    const auto notes = window.service.entities().all(QStringLiteral("notes"), window.adaId);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.front().value("title", std::string()), "Trip ideas tomorrow");
+    EXPECT_EQ(notes.front().value("content", std::string()), "Lisbon");
+}
+
+// Tomorrow's "Add task" opens the composer with tomorrow as its default date; a time typed keeps
+// that day.
+TEST(QuickAddWindowTest, TomorrowsAddTaskDefaultsToTomorrow)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->attributes().schedule.value.value, AppClock::today().addDays(1));
+    window.type(QStringLiteral("report at 3pm"));
+    ASSERT_TRUE(waitUntil([&] { return composer->attributes().schedule.value.hasTime; }));
+    const DateTime tomorrow = AppClock::today().addDays(1);
+    EXPECT_EQ(composer->attributes().schedule.value.value,
+              DateTime::local(tomorrow.year(), tomorrow.month(), tomorrow.day(), 15));
+    EXPECT_TRUE(composer->attributes().schedule.value.isDefault);
+}
+
+// The palette's "Create task" opens the same composer; Escape takes back the typed day first, then
+// closes, and what was typed comes back on the next opening from the same place.
+TEST(QuickAddWindowTest, ThePaletteOpensTheComposerAndEscapeTakesBackTheDayBeforeClosing)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.context->showQuickFind());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("quickFindRow0")) != nullptr; }));
+    QQuickItem *create = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (int row = 0; QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row));
+             ++row)
+            if (StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"))->property("text").toString() ==
+                QStringLiteral("Create task"))
+                create = item;
+        return create != nullptr;
+    }));
+    window.hover(create);
+    QTest::qWait(100);
+    window.click(create);
+    ASSERT_TRUE(waitUntil([&] { return shownComposer(window) != nullptr; }));
+    QuickAddComposerState *composer = shownComposer(window);
+
+    window.type(QStringLiteral("Call mom tomorrow"));
+    ASSERT_TRUE(waitUntil([&] { return composer->attributes().schedule.value.value.has_value(); }));
+    EXPECT_EQ(*composer->attributes().schedule.value.value, AppClock::today().addDays(1));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return composer->highlights().isEmpty(); }));
+    ASSERT_TRUE(window.shownItem(QStringLiteral("composerTitle")));
+    EXPECT_EQ(composer->attributes().schedule.value.value, AppClock::today());
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto drafts = window.context->providers().read(quickAddDraftsProvider);
+        return drafts.contains(QStringLiteral("||")) &&
+               drafts.at(QStringLiteral("||")).title == QStringLiteral("Call mom tomorrow");
+    }));
+}
+
+} // namespace
+} // namespace quellory
