@@ -180,6 +180,7 @@ public:
     Q_INVOKABLE QObject *createWelcomeModel(QObject *page, bool replay);
     // The settings home's model over this window, owned by `page`.
     Q_INVOKABLE QObject *createSettingsHomeModel(QObject *page);
+    Q_INVOKABLE QObject *createNotificationSettingsModel(QObject *page);
     // The "Customize sidebar" page's model over this window, owned by `page`.
     Q_INVOKABLE QObject *createSidebarSettingsModel(QObject *page);
     // The title-parsing block of the quick-add settings over this window, owned by `page`.
