@@ -8,6 +8,7 @@
 #include "features/reminders/freedesktop_notification_facility.h"
 #include "features/reminders/notification_service.h"
 #include "features/reminders/reminder_coordinator.h"
+#include "features/reminders/task_reminder_check.h"
 #include "features/tasks/repository/task_repository.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -60,30 +61,29 @@ private:
     std::shared_ptr<NotificationService> m_service;
 };
 
-// Before a task reminder shows, the service's copy of the task decides whether it is still wanted.
-QCoro::Task<std::optional<bool>> confirmTaskReminder(ProviderContainer *container, ScheduledReminder reminder,
-                                                     DateTime fireAt)
+QCoro::Task<std::optional<Task>> fetchServiceTask(std::shared_ptr<TaskRepository> repository, QString taskId)
 {
-    if (container->isDisposed())
-        co_return std::nullopt;
-    if (const auto queue = container->read(offlineQueueServiceProvider)) {
-        for (const auto &operation : queue->queue()) {
-            if (operation.endpoint.contains(reminder.key))
-                co_return std::nullopt;
+    co_return co_await ignoreNotFound(repository->getTask(taskId));
+}
+
+// The check over the session's offline queue and task repository.
+TaskReminderCheck taskReminderCheckOf(ProviderContainer &container)
+{
+    ProviderContainer *owner = &container;
+    TaskReminderCheck check;
+    check.queuedEndpoints = [owner] {
+        QStringList endpoints;
+        if (const auto queue = owner->read(offlineQueueServiceProvider)) {
+            for (const auto &operation : queue->queue())
+                endpoints << operation.endpoint;
         }
-    }
-    std::optional<Task> task;
-    try {
-        const auto repository = container->read(taskRepositoryProvider);
-        task = co_await ignoreNotFound(repository->getTask(reminder.key));
-    } catch (...) {
-        logLine(QStringLiteral("[TaskReminderCheck] could not confirm ") + QString::number(reminder.id) +
-                QStringLiteral(": ") + reminderErrorText(std::current_exception()));
-        co_return std::nullopt;
-    }
-    if (container->isDisposed())
-        co_return std::nullopt;
-    co_return taskStillWantsReminder(task, container->read(defaultReminderOffsetsProvider), reminder, fireAt);
+        return endpoints;
+    };
+    check.fetchTask = [owner](QString taskId) {
+        return fetchServiceTask(owner->read(taskRepositoryProvider), std::move(taskId));
+    };
+    check.defaultOffsets = [owner] { return owner->read(defaultReminderOffsetsProvider); };
+    return check;
 }
 
 QCoro::Task<std::optional<bool>> noDecision()
@@ -123,9 +123,10 @@ std::vector<Override> remindersOverrides(std::shared_ptr<NotificationService> se
             auto coordinator = std::make_shared<ReminderCoordinator>(container, service);
             const std::weak_ptr<ReminderCoordinator> session = coordinator;
             service->setConfirmHook([session](ScheduledReminder reminder, DateTime fireAt) {
-                if (const auto current = session.lock())
-                    return confirmTaskReminder(&current->container(), std::move(reminder), fireAt);
-                return noDecision();
+                const auto current = session.lock();
+                if (!current || current->container().isDisposed())
+                    return noDecision();
+                return confirmTaskReminder(taskReminderCheckOf(current->container()), std::move(reminder), fireAt);
             });
             return coordinator;
         })));

@@ -6,6 +6,7 @@
 #include "tests/features/reminders/fake_notification_server.h"
 
 #include "core/api/api_providers.h"
+#include "core/store/collections/collection_providers.h"
 #include "features/reminders/notification_service.h"
 #include "features/reminders/reminders_wiring.h"
 #include "tests/support/run_task.h"
@@ -60,7 +61,13 @@ TEST_F(RemindersWindowTest, ATimedTasksReminderCompletesAndOpensTheTask)
     seedTimedTask(window, QStringLiteral("call"), QStringLiteral("Call Bo"), std::chrono::seconds(15 * 60 + 5));
     seedTimedTask(window, QStringLiteral("late"), QStringLiteral("Water plants"), -std::chrono::seconds(11 * 60));
     window.context->providers().read(requestSyncProvider)();
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_rent")) != nullptr; }, std::chrono::seconds(40)))
+    const auto listed = [&](const char *id) {
+        const auto &tasks = window.context->providers().read(tasksProvider);
+        return tasks.hasValue() && std::ranges::any_of(tasks.value(), [id](const auto &task) {
+                   return task && task->id == QLatin1String(id);
+               });
+    };
+    ASSERT_TRUE(waitUntil([&] { return listed("rent") && listed("call") && listed("late"); }, std::chrono::seconds(40)))
         << "the sync brings the tasks";
 
     const auto shownTitled = [&](const QString &title) -> const FakeNotificationServer::Notification * {

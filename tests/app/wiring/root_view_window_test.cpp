@@ -89,21 +89,25 @@ QCoro::Task<> recordCall(NamedPortEndpoint endpoint, QCborArray values, NamedPor
 
 // The window registers the notification-action endpoint; until notifications can act in it, every
 // message is answered false at once (never after the 2 s wait), so the background side acts itself.
-TEST_F(RootViewWindowTest, NotificationActionsAreRefusedUntilTheWindowCanActOnThem)
+TEST_F(RootViewWindowTest, NotificationActionsAreTakenOnlyWhenWellFormed)
 {
     const NamedPortEndpoint endpoint = NamedPortEndpoint::notificationActions();
     ASSERT_TRUE(app.ports.lookUp(endpoint.name)) << "the running window registered the endpoint";
-    const QCborArray messages[] = {
-        {7, QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1")},
-        {7, QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1"), QStringLiteral("extra")},
+    const struct {
+        QCborArray values;
+        bool taken;
+    } messages[] = {
+        {{7, QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1")}, true},
+        {{7, QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1"), QStringLiteral("extra")}, false},
+        {{QStringLiteral("7"), QStringLiteral("COMPLETE_TASK"), QStringLiteral("t1")}, false},
     };
-    for (const QCborArray &values : messages) {
+    for (const auto &message : messages) {
         std::optional<bool> answer;
         QElapsedTimer waited;
         waited.start();
-        const auto call = recordCall(endpoint, values, &app.ports, &answer);
+        const auto call = recordCall(endpoint, message.values, &app.ports, &answer);
         ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
-        EXPECT_EQ(answer, false);
+        EXPECT_EQ(answer, message.taken) << "the window's notification actions take well-formed responses only";
         EXPECT_LT(waited.elapsed(), 1500) << "answered, not timed out";
     }
 }

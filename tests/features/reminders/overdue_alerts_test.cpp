@@ -1,6 +1,7 @@
 #include "core/session/local_preferences.h"
 #include "core/time/date_labels.h"
 #include "features/reminders/overdue_alerts.h"
+#include "tests/features/reminders/reminder_fakes.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,7 @@ const DateTime kNow = DateTime::utc(2026, 3, 10, 12, 0);
 
 Task timed(const QString &id, std::chrono::minutes late, const QString &title = QStringLiteral("Pay"))
 {
-    Task task;
-    task.id = id;
-    task.title = title;
-    task.dueDate = kNow.subtract(late);
-    task.hasDueTime = true;
-    return task;
+    return quellory::testing::timedTask(id, kNow.subtract(late), {}, title);
 }
 
 QStringList idsOf(const QList<Task> &tasks)

@@ -1,7 +1,8 @@
 #pragma once
 
-// A reminder backend and a text slot that record what the ledger does with them.
+// A reminder backend and a text slot that record what the ledger does with them, and timed tasks.
 
+#include "core/model/tasks_notes.h"
 #include "features/reminders/reminder_backend.h"
 
 #include <QStringList>
@@ -67,5 +68,18 @@ public:
         co_return;
     }
 };
+
+// An open task due at `due` (with a time), with its own reminder offsets.
+inline Task timedTask(const QString &id, const DateTime &due, QList<qint64> offsets = {},
+                      const QString &title = QStringLiteral("Pay rent"))
+{
+    Task task;
+    task.id = id;
+    task.title = title;
+    task.dueDate = due;
+    task.hasDueTime = true;
+    task.reminderOffsets = std::move(offsets);
+    return task;
+}
 
 } // namespace quellory::testing

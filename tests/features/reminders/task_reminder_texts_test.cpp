@@ -2,6 +2,7 @@
 #include "core/time/timezone_service.h"
 #include "features/reminders/reminder_coordinator.h"
 #include "features/tasks/mutations/task_reminders.h"
+#include "tests/features/reminders/reminder_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,7 @@ namespace {
 
 Task dueTask(const QString &id, const DateTime &due, QList<qint64> offsets = {})
 {
-    Task task;
-    task.id = id;
-    task.title = QStringLiteral("Pay rent");
-    task.dueDate = due;
-    task.hasDueTime = true;
-    task.reminderOffsets = std::move(offsets);
-    return task;
+    return quellory::testing::timedTask(id, due, std::move(offsets));
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+#include "features/reminders/task_reminder_check.h"
+#include "platform/log/log.h"
+#include "tests/features/reminders/reminder_fakes.h"
+#include "tests/support/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace quellory;
+using quellory::testing::runToEnd;
+
+namespace {
+
+const DateTime kFire = DateTime::utc(2026, 3, 10, 9, 45);
+
+Task dueAt10(QList<qint64> offsets)
+{
+    return quellory::testing::timedTask(QStringLiteral("t1"), DateTime::utc(2026, 3, 10, 10, 0), std::move(offsets));
+}
+
+QCoro::Task<std::optional<Task>> answer(std::optional<Task> task, bool fails)
+{
+    if (fails)
+        throw std::runtime_error("offline");
+    co_return task;
+}
+
+} // namespace
+
+TEST(TaskReminderCheck, TheServicesCopyDecides)
+{
+    Task done = dueAt10({15});
+    done.completedAt = kFire;
+    const ScheduledReminder regular{reminderNotificationId(ReminderKind::task, QStringLiteral("t1_15")),
+                                    QStringLiteral("t1"), QStringLiteral("Pay"), std::nullopt, kFire, std::nullopt};
+    ScheduledReminder snooze = regular;
+    snooze.id = reminderNotificationId(ReminderKind::snooze, QStringLiteral("t1"));
+    struct Case {
+        const char *name;
+        QStringList queued;
+        std::optional<Task> served;
+        bool fails;
+        ScheduledReminder reminder;
+        std::optional<bool> decision;
+    };
+    const std::vector<Case> cases = {
+        {"still wanted", {}, dueAt10({15}), false, regular, true},
+        {"its offset was removed", {}, dueAt10({30}), false, regular, false},
+        {"a snooze of an open task", {}, dueAt10({30}), false, snooze, true},
+        {"completed", {}, done, false, snooze, false},
+        {"gone", {}, std::nullopt, false, regular, false},
+        {"queued change", {QStringLiteral("/tasks/t1")}, dueAt10({30}), false, regular, std::nullopt},
+        {"other task queued", {QStringLiteral("/tasks/t2")}, dueAt10({15}), false, regular, true},
+        {"cannot fetch", {}, std::nullopt, true, regular, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        LogCapture log;
+        int fetches = 0;
+        TaskReminderCheck check;
+        check.queuedEndpoints = [queued = c.queued] { return queued; };
+        check.fetchTask = [&c, &fetches](QString) {
+            ++fetches;
+            return answer(c.served, c.fails);
+        };
+        check.defaultOffsets = [] { return QList<qint64>{0}; };
+        EXPECT_EQ(runToEnd(confirmTaskReminder(check, c.reminder, kFire)), c.decision) << c.name;
+        if (!c.queued.isEmpty() && !c.decision)
+            EXPECT_EQ(fetches, 0) << c.name << ": no request while changes are queued";
+        if (c.fails)
+            EXPECT_TRUE(log.contains(QStringLiteral("[TaskReminderCheck] could not confirm ") +
+                                     QString::number(c.reminder.id) + QStringLiteral(": offline")));
+    }
+}
