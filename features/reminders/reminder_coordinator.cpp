@@ -3,6 +3,8 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/preferences/bool_preference.h"
+#include "features/reminders/event_reminder_settings.h"
+#include "features/reminders/event_reminders.h"
 #include "features/reminders/habit_reminders.h"
 #include "features/reminders/notification_service.h"
 #include "features/reminders/overdue_alerts.h"
@@ -233,16 +235,58 @@ QCoro::Task<> ReminderCoordinator::showOverdueAlerts()
                                 QString::fromLatin1(NotificationService::kOverdueAlertKey), text.payload);
 }
 
-// The event reminders are built on this coordinator by their own job; until it is, these hand-offs
-// have nothing to queue.
+// Changing the event settings re-plans at once; a sync cycle's run waits out the throttle.
 QCoro::Task<> ReminderCoordinator::rescheduleEventRemindersNow()
 {
-    co_return;
+    co_await queueEventReschedule(true);
 }
 
 QCoro::Task<> ReminderCoordinator::queueEventReminderReschedule()
 {
-    co_return;
+    co_await queueEventReschedule(false);
+}
+
+QCoro::Task<> ReminderCoordinator::queueEventReschedule(bool forced)
+{
+    co_await enqueue([this, forced] { return eventJob(forced); });
+}
+
+// Event reminders are always local, also while the service delivers the others by push.
+QCoro::Task<> ReminderCoordinator::eventJob(bool forced)
+{
+    const auto alive = m_alive.token();
+    const std::optional<SessionContext> context = sessionContext();
+    if (!context) {
+        co_await m_service->cancelKind(ReminderKind::event);
+        co_return;
+    }
+    if (!m_container.read(eventReminderNotificationsProvider)) {
+        if (co_await m_service->hasEventReminders() && alive)
+            co_await m_service->cancelKindAndDismiss(ReminderKind::event);
+        co_return;
+    }
+    const DateTime now = DateTime::now(m_container.scheduler().clock());
+    if (!forced && m_lastEventReschedule && now.difference(*m_lastEventReschedule) < kEventReminderThrottle)
+        co_return;
+    m_lastEventReschedule = now;
+    const int offset = m_container.read(eventReminderOffsetProvider);
+    const QDate today = now.toLocal().toQDateTime().date();
+    std::vector<GoogleCalendarEvent> events;
+    std::exception_ptr failure;
+    try {
+        events = co_await m_container.read(weekEventsProvider)(today, today.addDays(7));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logLine(QStringLiteral("[Sync] event reminder reschedule fetch failed: ") + exceptionMessage(failure));
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    const SessionContext bound = *context;
+    co_await m_service->reconcileKind(ReminderKind::event, eventReminders(events, offset, now), bound.account,
+                                      [this, alive, bound] { return alive && stillCurrent(bound); });
 }
 
 void ReminderCoordinator::prepareCatchUp() {}

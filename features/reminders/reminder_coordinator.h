@@ -61,6 +61,8 @@ private:
     void followHabitList();
     QCoro::Task<> queueHabitReschedule();
     QCoro::Task<> habitJob();
+    QCoro::Task<> queueEventReschedule(bool forced);
+    QCoro::Task<> eventJob(bool forced);
 
     ProviderContainer &m_container;
     std::shared_ptr<NotificationService> m_service;
@@ -74,6 +76,8 @@ private:
     std::optional<ProviderSubscription<QList<qint64>>> m_defaultOffsets;
     std::optional<ProviderSubscription<AsyncValue<DecodedList<Habit>>>> m_habitList;
     std::optional<ProviderSubscription<bool>> m_habitSwitch;
+    // When the last event job got past its throttle.
+    std::optional<DateTime> m_lastEventReschedule;
     AliveFlag m_alive;
 };
 
