@@ -29,6 +29,7 @@
 #include "app/root/root_app.h"
 #include "app/navigation/notification_taps.h"
 #include "features/reminders/notification_service.h"
+#include "features/reminders/push_session.h"
 #include "features/reminders/reminders_wiring.h"
 #include "app/search/recent_searches.h"
 #include "app/shell/bottom_bar_model.h"
@@ -339,6 +340,7 @@ WindowContext::~WindowContext()
     m_signInPages.reset();
     m_rootApp.reset();
     m_notificationResponses.reset();
+    m_push.reset();
     m_rootWatches.reset();
     m_signInProviders.reset();
     // The surfaces' contents (editors) hold subscriptions into the container.
@@ -575,6 +577,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
     m_signInPages.reset();
     m_rootApp.reset();
     m_notificationResponses.reset();
+    m_push.reset();
     m_rootWatches.reset();
     m_signInProviders.reset();
     for (auto &override : windowOverrides())
@@ -592,6 +595,7 @@ void WindowContext::restartRootScope()
     closePalettes();
     m_rootApp.reset();
     m_notificationResponses.reset();
+    m_push.reset();
     m_rootWatches.reset();
     m_providers->reset();
     watchRoot();
@@ -688,6 +692,7 @@ bool WindowContext::shellShown() const
 
 void WindowContext::startRootApp()
 {
+    m_push = startPushMessaging(*m_providers, m_shell.channels, m_shell.libraryChannels, m_notifications);
     const std::weak_ptr<Router> tapRouter = windowRouter(*m_providers);
     m_notificationResponses = std::make_unique<NotificationResponseHandler>(
         m_notifications, *m_providers, [tapRouter, scheduler = &m_scheduler] {

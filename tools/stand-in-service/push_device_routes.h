@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/stand-in-service/service_router.h"
+#include "tools/stand-in-service/stand_in_service.h"
 
 #include <QStringList>
 

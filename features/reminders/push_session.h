@@ -1,0 +1,24 @@
+#pragma once
+
+// The main window's push registration: it follows the session, answers the shell on the push
+// channel, and tells the notification service (and through the sync service, the reminder jobs)
+// whether the service delivers reminders to this device by push.
+
+#include <memory>
+
+namespace quellory {
+
+class MethodChannelRegistry;
+class NotificationService;
+class ProviderContainer;
+
+inline constexpr auto kPushChannel = "app.getquellory/push";
+
+// Held while the window's root app runs; letting go stops answering the channel. The shell's
+// registry takes the library's calls ("requestToken"), the library's takes the shell's; either may
+// be none (no shell): the registration then waits for a token that never comes.
+std::shared_ptr<void> startPushMessaging(ProviderContainer &container, MethodChannelRegistry *shellChannels,
+                                         MethodChannelRegistry *libraryChannels,
+                                         std::shared_ptr<NotificationService> service);
+
+} // namespace quellory
