@@ -692,15 +692,27 @@ bool WindowContext::shellShown() const
 
 void WindowContext::startRootApp()
 {
-    m_push = startPushMessaging(*m_providers, m_shell.channels, m_shell.libraryChannels, m_notifications);
     const std::weak_ptr<Router> tapRouter = windowRouter(*m_providers);
-    m_notificationResponses = std::make_unique<NotificationResponseHandler>(
-        m_notifications, *m_providers, [tapRouter, scheduler = &m_scheduler] {
-            NotificationTapContext context;
-            context.router = tapRouter;
-            context.today = [scheduler] { return DateTime::now(scheduler->clock()).toLocal().toQDateTime().date(); };
-            return context;
-        });
+    const auto tapContext = [tapRouter, scheduler = &m_scheduler, service = m_notifications] {
+        NotificationTapContext context;
+        context.router = tapRouter;
+        context.today = [scheduler] { return DateTime::now(scheduler->clock()).toLocal().toQDateTime().date(); };
+        context.storedAccountId = [service]() -> std::optional<QString> {
+            const auto account = service && service->isReady() ? service->currentAccount() : std::nullopt;
+            return account ? account->userId : std::nullopt;
+        };
+        return context;
+    };
+    m_notificationResponses = std::make_unique<NotificationResponseHandler>(m_notifications, *m_providers, tapContext);
+    PushTapHandlers pushTaps;
+    pushTaps.openTapped = [tapContext](const PushPayload &data) {
+        detach(handlePushTap(tapContext(), data), QStringLiteral("PushMessaging"));
+    };
+    pushTaps.presentsFor = [tapContext](const PushPayload &data) {
+        return matchingNotificationAccount(data, tapContext().storedAccountId()).has_value();
+    };
+    m_push = startPushMessaging(*m_providers, m_shell.channels, m_shell.libraryChannels, m_notifications,
+                                std::move(pushTaps));
     RootAppServices services;
     services.scheduler = &m_scheduler;
     services.providers = m_providers.get();

@@ -5,6 +5,8 @@
 #include "platform/channels/channel_error.h"
 #include "platform/log/log.h"
 
+#include <QCborMap>
+
 namespace quellory {
 
 PushMessaging::PushMessaging(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
@@ -152,7 +154,58 @@ QCoro::Task<QCborValue> PushMessaging::handleChannelCall(QString method, QCborVa
         co_await sharedSync();
         co_return QCborValue(true);
     }
+    if (method == u"onNotificationResponse") {
+        handleResponse(argument);
+        co_return QCborValue();
+    }
+    if (method == u"shouldPresent") {
+        if (!argument.isMap())
+            co_return QCborValue(false);
+        QHash<QString, QString> data;
+        for (const auto &[key, value] : argument.toMap()) {
+            if (key.isString() && value.isString())
+                data.insert(key.toString(), value.toString());
+        }
+        co_return QCborValue(m_deps.presentsFor && m_deps.presentsFor(data));
+    }
     co_return QCborValue();
+}
+
+std::optional<QHash<QString, QString>> PushMessaging::pushData(const QCborValue &value, const char *key)
+{
+    if (!value.isMap())
+        return std::nullopt;
+    const QCborMap map = value.toMap();
+    const QCborValue data = map.value(QLatin1String(key));
+    if (!data.isMap())
+        return std::nullopt;
+    QHash<QString, QString> texts;
+    for (const auto &[entry, text] : data.toMap()) {
+        if (entry.isString() && text.isString())
+            texts.insert(entry.toString(), text.toString());
+    }
+    return texts;
+}
+
+// A click opens the push's target; a button acts only on a task's push.
+void PushMessaging::handleResponse(const QCborValue &response)
+{
+    const auto data = pushData(response, "data");
+    if (!data)
+        return;
+    const QCborValue action = response.toMap().value(QLatin1String("action"));
+    if (!action.isString()) {
+        if (m_deps.openTapped)
+            m_deps.openTapped(*data);
+        return;
+    }
+    if (data->value(QStringLiteral("type")) == u"daily_note_reminder")
+        return;
+    const QString kind = data->value(QStringLiteral("entity_type"), QStringLiteral("task"));
+    const QString id = data->contains(QStringLiteral("entity_id")) ? data->value(QStringLiteral("entity_id"))
+                                                                    : data->value(QStringLiteral("task_id"));
+    if (kind == u"task" && !id.isEmpty() && m_deps.runTaskAction)
+        m_deps.runTaskAction(action.toString(), id);
 }
 
 } // namespace quellory

@@ -12,6 +12,7 @@
 
 #include <QCborValue>
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,12 @@ public:
         std::function<void(bool)> deliveryConfirmedChanged;
         // One headless sync run; "sync" calls share the one in progress.
         std::function<QCoro::Task<>()> runHeadlessSync;
+        // A clicked push: its page, or the daily note of a daily-note reminder.
+        std::function<void(const QHash<QString, QString> &data)> openTapped;
+        // A button of a task's push ("COMPLETE_TASK"), carried out as for a local reminder.
+        std::function<void(const QString &action, const QString &taskId)> runTaskAction;
+        // Whether a push arriving while the window is in front belongs to the account here.
+        std::function<bool(const QHash<QString, QString> &data)> presentsFor;
     };
 
     explicit PushMessaging(Dependencies dependencies);
@@ -50,14 +57,20 @@ public:
     PushRegistrationState state() const { return m_state; }
     bool deliveryConfirmed() const { return m_confirmed; }
 
-    // The shell's calls: "onToken" (text), "sync" (true once the run ended); others answer nothing.
+    // The shell's calls: "onToken" (text), "sync" (true once the run ended), "onNotificationResponse"
+    // ({"data", "action"?}), "shouldPresent" (the push's texts: whether to show it); others answer
+    // nothing.
     QCoro::Task<QCborValue> handleChannelCall(QString method, QCborValue argument);
 
     // POST "/users/me/devices": whether the answer's "push_delivery" is exactly true.
     static QCoro::Task<bool> postDevice(std::shared_ptr<HttpClient> client, std::optional<QString> deviceId,
                                         bool syncPush, QString token);
 
+    // The text entries of a push's data; none unless `value` is a map whose "data" is a map.
+    static std::optional<QHash<QString, QString>> pushData(const QCborValue &value, const char *key);
+
 private:
+    void handleResponse(const QCborValue &response);
     void setState(PushRegistrationState state);
     void publish();
     void tryRegister();

@@ -47,7 +47,7 @@ QCoro::Task<> askForToken(MethodChannelRegistry *channels)
 
 std::shared_ptr<void> startPushMessaging(ProviderContainer &container, MethodChannelRegistry *shellChannels,
                                          MethodChannelRegistry *libraryChannels,
-                                         std::shared_ptr<NotificationService> service)
+                                         std::shared_ptr<NotificationService> service, PushTapHandlers taps)
 {
     ProviderContainer *owner = &container;
     PushMessaging::Dependencies deps;
@@ -68,6 +68,12 @@ std::shared_ptr<void> startPushMessaging(ProviderContainer &container, MethodCha
         const auto sync = owner->isDisposed() ? nullptr : owner->read(syncServiceProvider);
         if (sync)
             co_await sync->syncNowForced();
+    };
+    deps.openTapped = std::move(taps.openTapped);
+    deps.presentsFor = std::move(taps.presentsFor);
+    deps.runTaskAction = [service](const QString &action, const QString &taskId) {
+        if (service && service->actionHandler())
+            service->actionHandler()(NotificationResponse{std::nullopt, action, taskId});
     };
     auto session = std::make_shared<PushSession>();
     session->push = std::make_unique<PushMessaging>(std::move(deps));

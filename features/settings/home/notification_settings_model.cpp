@@ -67,10 +67,21 @@ template <class P, class T> QCoro::Task<> setSetting(ProviderContainer *provider
     co_await providers->notifier(*provider).set(std::move(value));
 }
 
-template <class P, class T>
-QCoro::Task<> setSyncedSetting(ProviderContainer *providers, const P *provider, T value, Json patch)
+template <class T>
+QCoro::Task<> setSyncedSetting(ProviderContainer *providers, const NotifierProvider<SyncedPreferenceNotifier<T>> *provider,
+                               T value, Json patch)
 {
     co_await providers->notifier(*provider).set(std::move(value), std::move(patch));
+}
+
+// Changes one part of a synced setting and saves only that part's keys.
+template <class T, class Change>
+void saveSyncedChange(ProviderContainer *providers, const NotifierProvider<SyncedPreferenceNotifier<T>> *provider,
+                      Change change, Json patch)
+{
+    T value = providers->read(*provider);
+    change(value);
+    detach(setSyncedSetting(providers, provider, std::move(value), std::move(patch)), QStringLiteral("NotificationSettings.save"));
 }
 
 } // namespace
@@ -173,19 +184,13 @@ NotificationSettingsModel::NotificationSettingsModel(ProviderContainer &provider
     m_completionSounds->setOnChanged(boolWriter(&completionSoundsProvider));
     m_deadline->setOnChanged([this, container](bool value) {
         haptic();
-        DeadlineReminderSettings settings = container->read(deadlineReminderSettingsProvider);
-        settings.enabled = value;
-        detach(setSyncedSetting(container, &deadlineReminderSettingsProvider, settings,
-                                Json{{"notify_deadline_reminders", value}}),
-               QStringLiteral("NotificationSettings.deadline"));
+        saveSyncedChange(container, &deadlineReminderSettingsProvider, [value](auto &settings) { settings.enabled = value; },
+                         Json{{"notify_deadline_reminders", value}});
     });
     m_dailyNote->setOnChanged([this, container](bool value) {
         haptic();
-        DailyNoteReminderSettings settings = container->read(dailyNoteReminderSettingsProvider);
-        settings.enabled = value;
-        detach(setSyncedSetting(container, &dailyNoteReminderSettingsProvider, settings,
-                                Json{{"daily_note_reminder_enabled", value}}),
-               QStringLiteral("NotificationSettings.dailyNote"));
+        saveSyncedChange(container, &dailyNoteReminderSettingsProvider, [value](auto &settings) { settings.enabled = value; },
+                         Json{{"daily_note_reminder_enabled", value}});
     });
     m_eventReminders->setOnChanged([this, container](bool value) {
         haptic();
@@ -195,21 +200,17 @@ NotificationSettingsModel::NotificationSettingsModel(ProviderContainer &provider
     m_deadlineTime = new SettingsTimeChipModel(
         QStringLiteral("Deadline reminder time"), surfaces,
         [container](QTime time) {
-            DeadlineReminderSettings settings = container->read(deadlineReminderSettingsProvider);
-            settings.time = timeOfDayOf(time);
-            detach(setSyncedSetting(container, &deadlineReminderSettingsProvider, settings,
-                                    timePatch("deadline_reminder_time", settings.time)),
-                   QStringLiteral("NotificationSettings.deadlineTime"));
+            const TimeOfDay chosen = timeOfDayOf(time);
+            saveSyncedChange(container, &deadlineReminderSettingsProvider, [chosen](auto &settings) { settings.time = chosen; },
+                             timePatch("deadline_reminder_time", chosen));
         },
         this);
     m_dailyNoteTime = new SettingsTimeChipModel(
         QStringLiteral("Daily note reminder time"), surfaces,
         [container](QTime time) {
-            DailyNoteReminderSettings settings = container->read(dailyNoteReminderSettingsProvider);
-            settings.time = timeOfDayOf(time);
-            detach(setSyncedSetting(container, &dailyNoteReminderSettingsProvider, settings,
-                                    timePatch("daily_note_reminder_time", settings.time)),
-                   QStringLiteral("NotificationSettings.dailyNoteTime"));
+            const TimeOfDay chosen = timeOfDayOf(time);
+            saveSyncedChange(container, &dailyNoteReminderSettingsProvider, [chosen](auto &settings) { settings.time = chosen; },
+                             timePatch("daily_note_reminder_time", chosen));
         },
         this);
 
@@ -316,10 +317,9 @@ void NotificationSettingsModel::toggleDeadlineDay(int day)
                   ToastTone::warning);
         return;
     }
-    settings.daysBefore = *days;
-    detach(setSyncedSetting(&m_providers, &deadlineReminderSettingsProvider, settings,
-                            Json{{"deadline_reminder_days_before", *days}}),
-           QStringLiteral("NotificationSettings.deadlineDays"));
+    saveSyncedChange(&m_providers, &deadlineReminderSettingsProvider,
+                     [kept = *days](auto &changed) { changed.daysBefore = kept; },
+                     Json{{"deadline_reminder_days_before", *days}});
 }
 
 void NotificationSettingsModel::chooseEventOffset(int minutes)

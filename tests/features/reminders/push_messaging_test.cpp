@@ -7,6 +7,8 @@
 #include "platform/log/log.h"
 #include "tests/support/run_task.h"
 
+#include <QCborMap>
+
 #include <gtest/gtest.h>
 
 using namespace quellory;
@@ -24,6 +26,9 @@ protected:
         made.client = [this] { return client; };
         made.deviceId = [this] { return deviceId; };
         made.deliveryConfirmedChanged = [this](bool confirmed) { published.push_back(confirmed); };
+        made.openTapped = [this](const QHash<QString, QString> &data) { tapped.push_back(data); };
+        made.runTaskAction = [this](const QString &action, const QString &taskId) { actions << action + u' ' + taskId; };
+        made.presentsFor = [](const QHash<QString, QString> &data) { return data.value(QStringLiteral("account_id")) != u"other"; };
         made.runHeadlessSync = [this]() -> QCoro::Task<> {
             ++syncRuns;
             co_await syncGate.future();
@@ -40,6 +45,8 @@ protected:
     std::optional<QString> deviceId;
     std::vector<bool> published;
     int syncRuns = 0;
+    std::vector<QHash<QString, QString>> tapped;
+    QStringList actions;
     Completer<> syncGate;
     LogCapture log;
 };
@@ -149,6 +156,33 @@ TEST_F(PushMessagingTest, SignOutTakesTheTokenOffOnceAndSyncCallsShareOneRun)
     EXPECT_EQ(runToEnd(std::move(first)), QCborValue(true));
     EXPECT_EQ(runToEnd(std::move(second)), QCborValue(true));
     EXPECT_EQ(syncRuns, 1);
+}
+
+TEST_F(PushMessagingTest, ClicksOpenTheirTargetButtonsActOnlyOnTasksAndPresentationFollowsTheAccount)
+{
+    PushMessaging push(deps());
+    const auto respond = [&](QCborValue response) {
+        runToEnd(push.handleChannelCall(QStringLiteral("onNotificationResponse"), std::move(response)));
+    };
+    const QCborMap taskData{{QStringLiteral("task_id"), QStringLiteral("t1")}, {QStringLiteral("count"), 3}};
+    respond(QCborMap{{QStringLiteral("data"), taskData}});
+    ASSERT_EQ(tapped.size(), 1u);
+    EXPECT_EQ(tapped[0], (QHash<QString, QString>{{QStringLiteral("task_id"), QStringLiteral("t1")}}));
+    respond(QCborMap{{QStringLiteral("data"), taskData}, {QStringLiteral("action"), QStringLiteral("COMPLETE_TASK")}});
+    respond(QCborMap{{QStringLiteral("data"), QCborMap{{QStringLiteral("entity_type"), QStringLiteral("habit")},
+                                                       {QStringLiteral("entity_id"), QStringLiteral("h1")}}},
+                     {QStringLiteral("action"), QStringLiteral("COMPLETE_TASK")}});
+    respond(QCborMap{{QStringLiteral("action"), QStringLiteral("COMPLETE_TASK")}});
+    respond(QCborValue(QStringLiteral("not a map")));
+    EXPECT_EQ(actions, QStringList{QStringLiteral("COMPLETE_TASK t1")});
+    EXPECT_EQ(tapped.size(), 1u);
+
+    const auto present = [&](QCborValue data) {
+        return runToEnd(push.handleChannelCall(QStringLiteral("shouldPresent"), std::move(data)));
+    };
+    EXPECT_EQ(present(QCborValue(QStringLiteral("x"))), QCborValue(false));
+    EXPECT_EQ(present(QCborMap{{QStringLiteral("account_id"), QStringLiteral("other")}}), QCborValue(false));
+    EXPECT_EQ(present(QCborMap{}), QCborValue(true));
 }
 
 } // namespace
