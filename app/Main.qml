@@ -488,6 +488,7 @@ ApplicationWindow {
                         anchors.fill: parent
                         model: settingsHomePage.screenModel
                         weather: root.windowContext.createWeatherSettingsModel(settingsHomePage) as WeatherSettingsModel
+                        notifications: root.windowContext.createNotificationSettingsModel(settingsHomePage) as NotificationSettingsModel
                         theme: root.theme
                     }
                 }

@@ -29,6 +29,7 @@
 #include "app/root/root_app.h"
 #include "app/navigation/notification_taps.h"
 #include "features/reminders/notification_service.h"
+#include "features/reminders/push_session.h"
 #include "features/reminders/reminders_wiring.h"
 #include "app/search/recent_searches.h"
 #include "app/shell/bottom_bar_model.h"
@@ -340,6 +341,7 @@ WindowContext::~WindowContext()
     m_signInPages.reset();
     m_rootApp.reset();
     m_notificationResponses.reset();
+    m_push.reset();
     m_rootWatches.reset();
     m_signInProviders.reset();
     // The surfaces' contents (editors) hold subscriptions into the container.
@@ -576,6 +578,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
     m_signInPages.reset();
     m_rootApp.reset();
     m_notificationResponses.reset();
+    m_push.reset();
     m_rootWatches.reset();
     m_signInProviders.reset();
     for (auto &override : windowOverrides())
@@ -593,6 +596,7 @@ void WindowContext::restartRootScope()
     closePalettes();
     m_rootApp.reset();
     m_notificationResponses.reset();
+    m_push.reset();
     m_rootWatches.reset();
     m_providers->reset();
     watchRoot();
@@ -692,13 +696,26 @@ bool WindowContext::shellShown() const
 void WindowContext::startRootApp()
 {
     const std::weak_ptr<Router> tapRouter = windowRouter(*m_providers);
-    m_notificationResponses = std::make_unique<NotificationResponseHandler>(
-        m_notifications, *m_providers, [tapRouter, scheduler = &m_scheduler] {
-            NotificationTapContext context;
-            context.router = tapRouter;
-            context.today = [scheduler] { return DateTime::now(scheduler->clock()).toLocal().toQDateTime().date(); };
-            return context;
-        });
+    const auto tapContext = [tapRouter, scheduler = &m_scheduler, service = m_notifications] {
+        NotificationTapContext context;
+        context.router = tapRouter;
+        context.today = [scheduler] { return DateTime::now(scheduler->clock()).toLocal().toQDateTime().date(); };
+        context.storedAccountId = [service]() -> std::optional<QString> {
+            const auto account = service && service->isReady() ? service->currentAccount() : std::nullopt;
+            return account ? account->userId : std::nullopt;
+        };
+        return context;
+    };
+    m_notificationResponses = std::make_unique<NotificationResponseHandler>(m_notifications, *m_providers, tapContext);
+    PushTapHandlers pushTaps;
+    pushTaps.openTapped = [tapContext](const PushPayload &data) {
+        detach(handlePushTap(tapContext(), data), QStringLiteral("PushMessaging"));
+    };
+    pushTaps.presentsFor = [tapContext](const PushPayload &data) {
+        return matchingNotificationAccount(data, tapContext().storedAccountId()).has_value();
+    };
+    m_push = startPushMessaging(*m_providers, m_shell.channels, m_shell.libraryChannels, m_notifications,
+                                std::move(pushTaps));
     RootAppServices services;
     services.scheduler = &m_scheduler;
     services.providers = m_providers.get();

@@ -76,6 +76,8 @@ std::optional<bool> systemPrefersDark();
 // All of them outlive the window's context.
 struct WindowShellServices {
     MethodChannelRegistry *channels = nullptr; // the badge and the session's shell copy
+    // Where the library answers the shell's calls (the push channel); none without a shell.
+    MethodChannelRegistry *libraryChannels = nullptr;
     QuitCoordinator *quit = nullptr;
     QuickCaptureService *quickCapture = nullptr;
     TrayService *tray = nullptr;
@@ -189,6 +191,7 @@ public:
     Q_INVOKABLE QObject *createWelcomeModel(QObject *page, bool replay);
     // The settings home's model over this window, owned by `page`.
     Q_INVOKABLE QObject *createSettingsHomeModel(QObject *page);
+    Q_INVOKABLE QObject *createNotificationSettingsModel(QObject *page);
     // The "Customize sidebar" page's model over this window, owned by `page`.
     Q_INVOKABLE QObject *createSidebarSettingsModel(QObject *page);
     // The title-parsing block of the quick-add settings over this window, owned by `page`.
@@ -353,6 +356,8 @@ private:
     // The main window's reminders and what its root view does with their taps and buttons.
     std::shared_ptr<NotificationService> m_notifications;
     std::unique_ptr<NotificationResponseHandler> m_notificationResponses;
+    // The push registration while the root app runs (main window only).
+    std::shared_ptr<void> m_push;
     // Over the root container's router and toasts; rebuilt with the container.
     std::unique_ptr<SignInPages> m_signInPages;
     std::unique_ptr<WindowSignInProviders> m_signInProviders;

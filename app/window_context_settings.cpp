@@ -10,6 +10,7 @@
 
 #include "features/preferences/bottom_bar_config.h"
 #include "features/settings/home/assistant_consent.h"
+#include "features/settings/home/notification_settings_model.h"
 #include "features/settings/home/settings_home_model.h"
 #include "features/settings/home/settings_links.h"
 #include "features/settings/home/sidebar_settings_model.h"
@@ -23,6 +24,7 @@
 #include "ui/surfaces/surfaces.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace quellory {
@@ -155,6 +157,19 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
     if (m_shell.quickCapture)
         connect(&m_shell.quickCapture->hotkeys(), &HotkeyService::statusChanged, model,
                 [model] { model->refreshShortcuts(); });
+    return model;
+}
+
+QObject *WindowContext::createNotificationSettingsModel(QObject *page)
+{
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    auto *model = new NotificationSettingsModel(providers(), surfaces, settingsHaptic(this), page);
+    // A user who allowed notifications in the system's settings and comes back sees the notice go.
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, model->banner(), [banner = model->banner()](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                banner->refresh();
+        });
     return model;
 }
 

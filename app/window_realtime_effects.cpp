@@ -3,13 +3,20 @@
 #include "core/store/collections/refresh_groups.h"
 #include "features/preferences/server_preferences.h"
 #include "features/preferences/service_notice.h"
+#include "features/reminders/remote_reminders.h"
+#include "features/reminders/reminders_wiring.h"
 #include "platform/async/detach.h"
 #include "platform/providers/provider_container.h"
 
 namespace quellory {
 
-// The notification service has no realtime reminder handler yet.
-void WindowRealtimeEffects::onReminder(const RealtimeReminder &) {}
+// A reminder the service found due: shown here unless something else already delivers it.
+void WindowRealtimeEffects::onReminder(const RealtimeReminder &reminder)
+{
+    if (!m_container.isDisposed())
+        detach(showRemoteReminder(m_container.read(reminderNotificationServiceProvider), reminder),
+               QStringLiteral("RemoteReminder"));
+}
 
 // No update controller on this desktop yet.
 void WindowRealtimeEffects::onUpdateAvailable() {}

@@ -8,8 +8,8 @@ class ProviderContainer;
 
 // What the realtime events other than invalidations do in a main window. A reopened stream refreshes
 // the link providers and the preferences document, whose changes the dropped stream may have carried;
-// "preferences_changed" fetches the document again. Reminders, update checks and the service notice
-// have no subsystem in this window yet: those events are not acted on until one binds them here.
+// "preferences_changed" fetches the document again; a due reminder is shown by the notification
+// service. Update checks have no subsystem in this window yet.
 class WindowRealtimeEffects final : public RealtimeEffects {
 public:
     // The container owns the realtime client that calls this, so it outlives every call.

@@ -173,6 +173,7 @@ WindowContext *Shell::openMainWindow()
     auto context = std::make_unique<WindowContext>(m_options.serverUrl, QStringLiteral("main"), &m_windowBus);
     WindowShellServices services;
     services.channels = &m_methodChannels;
+    services.libraryChannels = &m_libraryChannels;
     services.quit = m_quit.get();
     services.quickCapture = m_quickCapture.get();
     services.tray = m_tray.get();

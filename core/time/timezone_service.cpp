@@ -144,8 +144,15 @@ QCoro::Task<> TimezoneService::refresh()
     }
     try {
         const QString name = detectSystemZoneName(source);
-        if (name != zoneName())
+        if (name != zoneName()) {
+            // The name is held (and published) first: one the zone database does not know keeps
+            // the previous zone in force for conversions and scheduling.
+            {
+                std::lock_guard lock(m_mutex);
+                m_zoneName = name;
+            }
             adopt(name, lookUpTimeZone(name));
+        }
     } catch (...) {
         logLine(QStringLiteral("TimezoneService: refresh failed: ") + exceptionMessage(std::current_exception()));
     }

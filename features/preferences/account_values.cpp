@@ -165,22 +165,29 @@ std::optional<std::vector<int>> readDefaultReminderOffsets(const Json &document)
     return offsets;
 }
 
+std::vector<int> normalisedDeadlineDays(const std::vector<int> &days)
+{
+    std::set<int> kept;
+    for (int day : days)
+        if (day >= 0 && day <= 7)
+            kept.insert(day);
+    std::vector<int> sorted(kept.begin(), kept.end());
+    if (sorted.size() > 4)
+        sorted.resize(4);
+    return sorted;
+}
+
 std::vector<int> deadlineDaysBefore(const Json &list)
 {
     if (!list.is_array())
         return {0, 1};
-    std::set<int> days;
+    std::vector<int> days;
     for (const Json &item : list) {
         if (!item.is_number())
-            continue;
-        const int day = static_cast<int>(item.get<double>());
-        if (day >= 0 && day <= 7)
-            days.insert(day);
+            throw std::invalid_argument("deadline_reminder_days_before holds a value that is not a number");
+        days.push_back(static_cast<int>(item.get<double>()));
     }
-    std::vector<int> sorted(days.begin(), days.end());
-    if (sorted.size() > 4)
-        sorted.resize(4);
-    return sorted;
+    return normalisedDeadlineDays(days);
 }
 
 std::optional<DailyNoteReminderSettings> readDailyNoteReminderSettings(const Json &document)
@@ -202,6 +209,8 @@ std::optional<DeadlineReminderSettings> readDeadlineReminderSettings(const Json 
         return DeadlineReminderSettings{boolOr(document, "notify_deadline_reminders", true),
                                         timeOr(document, "deadline_reminder_time", {9, 0}), deadlineDaysBefore(days)};
     } catch (...) {
+        logLine(QStringLiteral("[DeadlineReminderSettings] Unreadable preferences: ") +
+                exceptionMessage(std::current_exception()));
         return std::nullopt;
     }
 }

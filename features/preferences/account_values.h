@@ -43,6 +43,9 @@ std::optional<std::vector<int>> readDefaultReminderOffsets(const Json &document)
 std::optional<DailyNoteReminderSettings> readDailyNoteReminderSettings(const Json &document);
 std::optional<DeadlineReminderSettings> readDeadlineReminderSettings(const Json &document);
 // 0 to 7 only, no repeats, ascending, at most the first 4.
+std::vector<int> normalisedDeadlineDays(const std::vector<int> &days);
+// The document's list read as whole days and normalised; [0, 1] for no list. Throws for an element
+// that is not a number (the whole value is then unreadable).
 std::vector<int> deadlineDaysBefore(const Json &list);
 
 // The destination of a chosen location: its project when it has one ("project:" + id), else its

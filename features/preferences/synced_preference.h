@@ -45,8 +45,12 @@ public:
         return m_preference.readMirror(ref);
     }
 
-    // Never raises.
-    QCoro::Task<> set(T value)
+    // Never raises. Saves the whole value's keys.
+    QCoro::Task<> set(T value) { return set(value, m_preference.patchFor(value)); }
+
+    // Saves only `patch` (the document keys this change touched), so that changes of different keys
+    // of one setting made at once do not overwrite each other on the service.
+    QCoro::Task<> set(T value, Json patch)
     {
         Ref own = this->ref();
         const auto alive = own.aliveToken();
@@ -55,7 +59,7 @@ public:
         const std::uint64_t change = m_changes.begin({preference.mirrorKey});
         this->setState(value);
         co_await preference.writeMirror(own, value);
-        const bool saved = co_await PreferencesSync::saveServerPreferences(own, preference.patchFor(value));
+        const bool saved = co_await PreferencesSync::saveServerPreferences(own, patch);
         if (saved || !alive.isAlive())
             co_return;
         if (m_changes.takesBack(change, preference.mirrorKey, this->state(), value)) {
@@ -65,7 +69,9 @@ public:
                 co_return;
         }
         offerRetryOfRefusedChange(own, this->aliveToken(),
-                                  [this, value] { detach(set(value), m_preference.name + QStringLiteral(".retry")); });
+                                  [this, value, patch] {
+                                      detach(set(value, patch), m_preference.name + QStringLiteral(".retry"));
+                                  });
     }
 
 private:

@@ -3,6 +3,9 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/preferences/bool_preference.h"
+#include "features/reminders/event_reminder_settings.h"
+#include "features/reminders/event_reminders.h"
+#include "features/reminders/habit_reminders.h"
 #include "features/reminders/notification_service.h"
 #include "features/reminders/overdue_alerts.h"
 #include "features/tasks/mutations/task_reminders.h"
@@ -68,8 +71,10 @@ ReminderCoordinator::ReminderCoordinator(ProviderContainer &container, std::shar
 {
     const AliveToken alive = m_alive.token();
     m_container.scheduler().microtask([this, alive] {
-        if (alive)
-            followTaskList();
+        if (!alive)
+            return;
+        followTaskList();
+        followHabitList();
     });
 }
 
@@ -230,23 +235,111 @@ QCoro::Task<> ReminderCoordinator::showOverdueAlerts()
                                 QString::fromLatin1(NotificationService::kOverdueAlertKey), text.payload);
 }
 
-// The event reminders and the current day's habit reminders are built on this coordinator by their
-// own jobs; until they are, these hand-offs have nothing to queue.
+// Changing the event settings re-plans at once; a sync cycle's run waits out the throttle.
 QCoro::Task<> ReminderCoordinator::rescheduleEventRemindersNow()
 {
-    co_return;
+    co_await queueEventReschedule(true);
 }
 
 QCoro::Task<> ReminderCoordinator::queueEventReminderReschedule()
 {
-    co_return;
+    co_await queueEventReschedule(false);
+}
+
+QCoro::Task<> ReminderCoordinator::queueEventReschedule(bool forced)
+{
+    co_await enqueue([this, forced] { return eventJob(forced); });
+}
+
+// Event reminders are always local, also while the service delivers the others by push.
+QCoro::Task<> ReminderCoordinator::eventJob(bool forced)
+{
+    const auto alive = m_alive.token();
+    const std::optional<SessionContext> context = sessionContext();
+    if (!context) {
+        co_await m_service->cancelKind(ReminderKind::event);
+        co_return;
+    }
+    if (!m_container.read(eventReminderNotificationsProvider)) {
+        if (co_await m_service->hasEventReminders() && alive)
+            co_await m_service->cancelKindAndDismiss(ReminderKind::event);
+        co_return;
+    }
+    const DateTime now = DateTime::now(m_container.scheduler().clock());
+    if (!forced && m_lastEventReschedule && now.difference(*m_lastEventReschedule) < kEventReminderThrottle)
+        co_return;
+    m_lastEventReschedule = now;
+    const int offset = m_container.read(eventReminderOffsetProvider);
+    const QDate today = now.toLocal().toQDateTime().date();
+    std::vector<GoogleCalendarEvent> events;
+    std::exception_ptr failure;
+    try {
+        events = co_await m_container.read(weekEventsProvider)(today, today.addDays(7));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logLine(QStringLiteral("[Sync] event reminder reschedule fetch failed: ") + exceptionMessage(failure));
+        co_return;
+    }
+    if (!alive)
+        co_return;
+    const SessionContext bound = *context;
+    co_await m_service->reconcileKind(ReminderKind::event, eventReminders(events, offset, now), bound.account,
+                                      [this, alive, bound] { return alive && stillCurrent(bound); });
 }
 
 void ReminderCoordinator::prepareCatchUp() {}
 
+// Today's figures of the habits (checked in, skipped, period complete) decide which reminders
+// repeat and which are held back, so the day's rebuild starts from them.
 QCoro::Task<> ReminderCoordinator::refreshCurrentDay()
 {
-    co_return;
+    co_await queueHabitReschedule();
+}
+
+// Every newly loaded habit list, and switching habit tracking, rebuilds the habit reminders.
+void ReminderCoordinator::followHabitList()
+{
+    if (m_container.isDisposed())
+        return;
+    m_habitList.emplace(m_container.listen(habitsProvider, [this](const auto &, const auto &next) {
+        if (next.hasValue() && !next.isLoading())
+            detach(queueHabitReschedule(), QStringLiteral("ReminderCoordinator"));
+    }));
+    m_habitSwitch.emplace(m_container.listen(habitTrackingSwitchProvider, [this](const auto &, const auto &) {
+        detach(queueHabitReschedule(), QStringLiteral("ReminderCoordinator"));
+    }));
+    const auto &habits = m_container.read(habitsProvider);
+    if (habits.hasValue() && !habits.isLoading())
+        detach(queueHabitReschedule(), QStringLiteral("ReminderCoordinator"));
+}
+
+QCoro::Task<> ReminderCoordinator::queueHabitReschedule()
+{
+    co_await enqueue([this] { return habitJob(); });
+}
+
+QCoro::Task<> ReminderCoordinator::habitJob()
+{
+    const auto alive = m_alive.token();
+    const std::optional<SessionContext> context = sessionContext();
+    if (!context || m_service->pushDeliveryConfirmed()) {
+        co_await m_service->cancelKind(ReminderKind::habit);
+        co_return;
+    }
+    if (!m_container.read(habitTrackingSwitchProvider)) {
+        co_await m_service->cancelKindAndDismiss(ReminderKind::habit);
+        co_return;
+    }
+    const auto &habits = m_container.read(habitsProvider);
+    if (habits.isLoading() || !habits.hasValue())
+        co_return;
+    std::vector<ScheduledReminder> wanted =
+        wantedHabitReminders(loadedValues(habits), DateTime::now(m_container.scheduler().clock()));
+    const SessionContext bound = *context;
+    co_await m_service->reconcileKind(ReminderKind::habit, std::move(wanted), bound.account,
+                                      [this, alive, bound] { return alive && stillCurrentLocal(bound); });
 }
 
 } // namespace quellory

@@ -58,6 +58,11 @@ private:
     QCoro::Task<> runJob(std::function<QCoro::Task<>()> job);
     QCoro::Task<> loadAlerted(QString userId);
     QCoro::Task<> taskJob();
+    void followHabitList();
+    QCoro::Task<> queueHabitReschedule();
+    QCoro::Task<> habitJob();
+    QCoro::Task<> queueEventReschedule(bool forced);
+    QCoro::Task<> eventJob(bool forced);
 
     ProviderContainer &m_container;
     std::shared_ptr<NotificationService> m_service;
@@ -69,6 +74,10 @@ private:
     std::set<QString> m_alerted;
     std::optional<SharedFuture<>> m_alertedLoad;
     std::optional<ProviderSubscription<QList<qint64>>> m_defaultOffsets;
+    std::optional<ProviderSubscription<AsyncValue<DecodedList<Habit>>>> m_habitList;
+    std::optional<ProviderSubscription<bool>> m_habitSwitch;
+    // When the last event job got past its throttle.
+    std::optional<DateTime> m_lastEventReschedule;
     AliveFlag m_alive;
 };
 

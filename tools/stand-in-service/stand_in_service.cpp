@@ -7,6 +7,7 @@
 #include "tools/stand-in-service/auth_routes.h"
 #include "tools/stand-in-service/entity_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
+#include "tools/stand-in-service/push_device_routes.h"
 #include "tools/stand-in-service/feed_routes.h"
 #include "tools/stand-in-service/filter_routes.h"
 #include "tools/stand-in-service/graph_routes.h"
@@ -347,6 +348,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<TrashRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
     addFamily(std::make_unique<FaultInjectionRoutes>(*m_faults));
+    addFamily(std::make_unique<PushDeviceRoutes>(m_accounts, m_realtime));
 }
 
 void StandInService::addFamily(std::unique_ptr<EndpointFamily> family)

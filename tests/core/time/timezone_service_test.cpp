@@ -129,14 +129,21 @@ TEST_F(TimezoneServiceTest, RefreshAdoptsAChangedZoneAndKeepsStateOnFailure)
     EXPECT_EQ(zoneDatabaseLocalZone(), QTimeZone("Asia/Tokyo"));
     EXPECT_EQ(service.toUserZone(DateTime::utc(2024, 1, 1)).hour(), 9);
 
-    const std::pair<bool, QString> failures[] = {{true, QString()}, {false, QStringLiteral("Nowhere/Land")}};
-    for (const auto &[throws, name] : failures) {
+    // A failed query changes nothing; a name the database does not know is held while the
+    // previous zone stays in force.
+    const struct {
+        bool throws;
+        QString name;
+        const char *held;
+    } failures[] = {{true, QString(), "Asia/Tokyo"}, {false, QStringLiteral("Nowhere/Land"), "Nowhere/Land"}};
+    for (const auto &[throws, name, held] : failures) {
         failing = throws;
         systemName = name;
         m_log.clear();
         QCoro::waitFor(service.refresh());
-        EXPECT_EQ(service.zoneName(), "Asia/Tokyo");
+        EXPECT_EQ(service.zoneName(), QString::fromLatin1(held));
         EXPECT_EQ(zoneDatabaseLocalZone(), QTimeZone("Asia/Tokyo"));
+        EXPECT_EQ(service.toUserZone(DateTime::utc(2024, 1, 1)).hour(), 9);
         ASSERT_EQ(m_log.lines().size(), 1);
         EXPECT_TRUE(m_log.lines().first().startsWith("TimezoneService: refresh failed: "));
     }

@@ -53,6 +53,40 @@ TEST_F(AccountValuesTest, DocumentValuesAreReadByTheirRules)
     EXPECT_EQ(readDeadlineReminderSettings(Json::object()), (DeadlineReminderSettings{true, {9, 0}, {0, 1}}));
 }
 
+TEST_F(AccountValuesTest, DeadlineDaysAreTruncatedKeptInRangeAndANonNumberMakesTheDocumentUnreadable)
+{
+    const auto days = [](Json list) {
+        return readDeadlineReminderSettings(Json{{"deadline_reminder_days_before", std::move(list)}});
+    };
+    EXPECT_EQ(days(Json::array({3, 1, 1, 9, -1, 2.7, 0, 5}))->daysBefore, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(days(Json("2"))->daysBefore, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(logged(QStringLiteral("[DeadlineReminderSettings] Unreadable preferences: ")));
+    EXPECT_EQ(days(Json::array({1, "2"})), std::nullopt);
+    EXPECT_TRUE(logged(QStringLiteral("[DeadlineReminderSettings] Unreadable preferences: ")));
+    EXPECT_EQ(normalisedDeadlineDays({7, 2, 2, 0, 1, 3}), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(AccountValuesTest, AChangeWithItsOwnPatchSavesOnlyThoseKeysAndItsRetrySendsThemAgain)
+{
+    serverDocument = Json{{"notify_deadline_reminders", true}, {"deadline_reminder_days_before", {1}}};
+    signIn(QStringLiteral("U"));
+    (void)container->read(deadlineReminderSettingsProvider);
+    settle();
+    // Another device turned the reminders off; this one has not heard yet and changes the time.
+    serverDocument["notify_deadline_reminders"] = false;
+    DeadlineReminderSettings changed = container->read(deadlineReminderSettingsProvider);
+    changed.time = {7, 5};
+    transport->clearRequests();
+    runToEnd(container->notifier(deadlineReminderSettingsProvider)
+                 .set(changed, Json{{"deadline_reminder_time", formatTimeOfDay(changed.time).toStdString()}}));
+    settle();
+    ASSERT_FALSE(transport->requests().empty());
+    EXPECT_EQ(std::get<JsonBody>(transport->lastRequest().body).value,
+              (Json{{"deadline_reminder_time", "07:05:00"}}));
+    EXPECT_EQ(serverDocument["notify_deadline_reminders"], false);
+    EXPECT_EQ(serverDocument["deadline_reminder_time"], "07:05:00");
+}
+
 TEST_F(AccountValuesTest, MirrorsShowFirstAndAnUnreadableOneGivesTheDefaultWithOneLine)
 {
     runToEnd(store->setValue(QStringLiteral("notif_default_reminder_offsets"), QStringList{QStringLiteral("15"), QStringLiteral("soon")}));

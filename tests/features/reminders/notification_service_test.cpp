@@ -1,5 +1,6 @@
 #include "features/reminders/notification_service.h"
 #include "platform/log/log.h"
+#include "tests/features/reminders/reminder_fakes.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
@@ -11,41 +12,7 @@ using quellory::testing::runToEnd;
 
 namespace {
 
-class ScriptedFacility final : public NotificationFacility {
-public:
-    bool reachable = true;
-    std::vector<ShownNotification> shown;
-    std::vector<qint64> cancelled;
-    int cancelAlls = 0;
-    int initializations = 0;
-
-    QCoro::Task<> initialize(QList<NotificationCategory>, ResponseCallback) override
-    {
-        ++initializations;
-        if (!reachable)
-            throw std::runtime_error("the session bus is not reachable");
-        co_return;
-    }
-    QCoro::Task<> show(ShownNotification notification) override
-    {
-        shown.push_back(notification);
-        co_return;
-    }
-    QCoro::Task<> cancel(qint64 id) override
-    {
-        cancelled.push_back(id);
-        co_return;
-    }
-    QCoro::Task<> cancelAll() override
-    {
-        ++cancelAlls;
-        co_return;
-    }
-    QCoro::Task<QList<qint64>> pendingIds() override { co_return QList<qint64>(); }
-    QCoro::Task<std::optional<bool>> permissionEnabled() override { co_return std::optional<bool>(true); }
-    QCoro::Task<bool> requestPermission() override { co_return true; }
-    std::optional<NotificationResponse> launchResponse() override { return std::nullopt; }
-};
+using quellory::testing::ScriptedFacility;
 
 class NotificationServiceTest : public ::testing::Test {
 protected:

@@ -3,11 +3,13 @@
 // A reminder backend and a text slot that record what the ledger does with them, and timed tasks.
 
 #include "core/model/tasks_notes.h"
+#include "features/reminders/notification_facility.h"
 #include "features/reminders/reminder_backend.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <stdexcept>
 
 namespace quellory::testing {
 
@@ -50,6 +52,43 @@ public:
     {
         co_return;
     }
+};
+
+// A notification server that answers as told and records what it was asked to show and cancel.
+class ScriptedFacility final : public NotificationFacility {
+public:
+    bool reachable = true;
+    std::vector<ShownNotification> shown;
+    std::vector<qint64> cancelled;
+    int cancelAlls = 0;
+    int initializations = 0;
+
+    QCoro::Task<> initialize(QList<NotificationCategory>, ResponseCallback) override
+    {
+        ++initializations;
+        if (!reachable)
+            throw std::runtime_error("the session bus is not reachable");
+        co_return;
+    }
+    QCoro::Task<> show(ShownNotification notification) override
+    {
+        shown.push_back(notification);
+        co_return;
+    }
+    QCoro::Task<> cancel(qint64 id) override
+    {
+        cancelled.push_back(id);
+        co_return;
+    }
+    QCoro::Task<> cancelAll() override
+    {
+        ++cancelAlls;
+        co_return;
+    }
+    QCoro::Task<QList<qint64>> pendingIds() override { co_return QList<qint64>(); }
+    QCoro::Task<std::optional<bool>> permissionEnabled() override { co_return std::optional<bool>(true); }
+    QCoro::Task<bool> requestPermission() override { co_return true; }
+    std::optional<NotificationResponse> launchResponse() override { return std::nullopt; }
 };
 
 class CountingSlot final : public TextSlot {

@@ -18,6 +18,8 @@ Rectangle {
     required property WindowTheme theme
     // The Weather section's place and unit.
     required property WeatherSettingsModel weather
+    // The "Notifications" category; none where the window lends no model.
+    property NotificationSettingsModel notifications: null
 
     color: root.theme.background
 
@@ -264,6 +266,21 @@ Rectangle {
                         currentIndex: root.model.createTaskShortcut.current
                         onChosen: index => root.model.chooseShortcut(true, index)
                     }
+                }
+            }
+
+            SettingsCategory {
+                objectName: "categoryNotifications"
+                visible: root.notifications !== null
+                width: page.width
+                theme: root.theme
+                title: "Notifications"
+                icon: "notifications_none"
+
+                NotificationSettingsPage {
+                    width: parent.width
+                    theme: root.theme
+                    model: root.notifications
                 }
             }
 

@@ -2,6 +2,7 @@
 
 // Makes the settings home's model known to QML by type.
 
+#include "features/settings/home/notification_settings_model.h"
 #include "features/settings/home/settings_home_model.h"
 #include "features/settings/home/sidebar_settings_model.h"
 #include "features/settings/home/title_parsing_settings_model.h"
@@ -37,6 +38,20 @@ struct TitleParsingSettingsModelForeign {
     QML_FOREIGN(quellory::TitleParsingSettingsModel)
     QML_NAMED_ELEMENT(TitleParsingSettingsModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct NotificationSettingsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::NotificationSettingsModel)
+    QML_NAMED_ELEMENT(NotificationSettingsModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct NotificationPermissionBannerModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::NotificationPermissionBannerModel)
+    QML_NAMED_ELEMENT(NotificationPermissionBannerModel)
+    QML_UNCREATABLE("Made by the notification settings")
 };
 
 } // namespace quellory
