@@ -44,7 +44,7 @@ QuickFindRowContext searchRowContext()
     QuickFindRowContext rowContext;
     rowContext.today = QDate::currentDate();
     rowContext.formatDueLabel = &formatDueLabel;
-    rowContext.plainTextFromMentionMarkup = &stripMentionMarkup;
+    rowContext.plainTextFromMentionMarkup = &plainTextFromMentionMarkup;
     return rowContext;
 }
 
