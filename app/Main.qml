@@ -552,7 +552,9 @@ ApplicationWindow {
             DeleteAreaDialog: "qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml",
             SchedulePicker: "qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml",
             DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",
-            TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml"
+            TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml",
+            TagPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/TagPickerSurface.qml",
+            LocationPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml"
         })
     }
 
