@@ -12,20 +12,22 @@ namespace quellory {
 
 namespace {
 
-constexpr double kPickerWidth = 320;
-constexpr double kPickerMaxHeight = 420;
+constexpr double kTagPickerWidth = 296;
+constexpr double kTagPickerMaxHeight = 420;
+constexpr double kLocationPickerWidth = 280;
+constexpr double kLocationPickerMaxHeight = 400;
 
 SurfaceContent contentOf(const char *component, QObject *model)
 {
     return {QString::fromLatin1(component), QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model)}}};
 }
 
-AnchoredSurfaceOptions pickerOptions(const QString &title, MenuAnchor anchor)
+AnchoredSurfaceOptions pickerOptions(const QString &title, MenuAnchor anchor, double width, double maxHeight)
 {
     AnchoredSurfaceOptions options;
     options.title = title;
-    options.width = kPickerWidth;
-    options.maxHeight = kPickerMaxHeight;
+    options.width = width;
+    options.maxHeight = maxHeight;
     options.anchor = anchor;
     return options;
 }
@@ -50,7 +52,7 @@ QCoro::Task<> showTagPickerSurface(QPointer<Surfaces> surfaces, ProviderContaine
     const QStringList selected = container->read(cachedEntityTagIdsProvider(TaggedEntity{kind, entityId}));
     QPointer<TagPickerModel> model = new TagPickerModel(*container, selected, std::move(ports), surfaces);
     SharedFuture<OverlayResult> closing = surfaces->showAnchoredSurface(
-        contentOf(kTagPickerComponent, model), SurfaceIntent::pick, pickerOptions(QStringLiteral("Tags"), anchor));
+        contentOf(kTagPickerComponent, model), SurfaceIntent::pick, pickerOptions(QStringLiteral("Tags"), anchor, kTagPickerWidth, kTagPickerMaxHeight));
     // The push is synchronous: the new overlay is the topmost one now.
     *overlayId = stack->topId();
     co_await closing.task();
@@ -71,7 +73,7 @@ QCoro::Task<std::optional<TaskLocation>> showLocationPickerSurface(QPointer<Surf
     QPointer<LocationPickerModel> model = new LocationPickerModel(*container, current, ranking, surfaces);
     SharedFuture<OverlayResult> closing =
         surfaces->showAnchoredSurface(contentOf(kLocationPickerComponent, model), SurfaceIntent::pick,
-                                      pickerOptions(QStringLiteral("Location"), anchor));
+                                      pickerOptions(QStringLiteral("Location"), anchor, kLocationPickerWidth, kLocationPickerMaxHeight));
     const int overlayId = stack->topId();
     QObject::connect(model, &LocationPickerModel::chosen, model,
                      [stack, overlayId](const QString &areaId, const QString &projectId) {

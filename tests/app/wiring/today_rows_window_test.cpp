@@ -91,12 +91,12 @@ TEST_F(TodayRowsWindowTest, TheRowMenuRunsTomorrowAndDeleteOnTheService)
     ASSERT_TRUE(signedInOnToday());
     ASSERT_TRUE(waitUntil([&] { return row(draft) != nullptr; }));
 
-    // The menu offers only what this window can run: no location picker yet, so no "Move to…".
+    // The menu offers only what this window can run.
     click(row(water), Qt::RightButton);
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_tomorrow")) != nullptr; }));
-    for (const char *key : {"complete", "someday", "priority", "rename", "duplicate", "copy_link", "delete"})
+    for (const char *key : {"complete", "someday", "priority", "rename", "move", "duplicate", "copy_link", "delete"})
         EXPECT_TRUE(shown(QStringLiteral("choiceMenuRow_") + QLatin1String(key))) << key;
-    for (const char *key : {"today", "move", "promote", "select", "skip"})
+    for (const char *key : {"today", "promote", "select", "skip"})
         EXPECT_FALSE(shown(QStringLiteral("choiceMenuRow_") + QLatin1String(key))) << key;
     click(shown(QStringLiteral("choiceMenuRow_tomorrow")));
 
@@ -119,8 +119,7 @@ TEST_F(TodayRowsWindowTest, TheHoverButtonsOfferThePickersTheWindowHas)
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("hoverButton_Set priority")) != nullptr; }));
     EXPECT_TRUE(shown(QStringLiteral("hoverButton_More actions")));
     EXPECT_TRUE(shown(QStringLiteral("hoverButton_Set due date")));
-    // No location picker in this window yet.
-    EXPECT_FALSE(shown(QStringLiteral("hoverButton_Move to location")));
+    EXPECT_TRUE(shown(QStringLiteral("hoverButton_Move to location")));
 
     QTest::qWait(300); // the buttons slide in over 150 ms
     click(shown(QStringLiteral("hoverButton_Set priority")));

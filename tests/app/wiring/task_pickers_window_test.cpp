@@ -1,0 +1,95 @@
+// The task pickers in a real main window over the stand-in service, driven as a user would: a row's
+// "Move to…" opens the location picker, typing narrows it, the arrow keys and Enter choose, and the
+// task's new project reaches the service. Screenshots of the picker in both themes go to
+// build/shots.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+QString shotPath(const QString &name)
+{
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/../shots");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+class TaskPickersWindowTest : public ::testing::Test {
+protected:
+    void seedPlaces()
+    {
+        auto &entities = window.service.entities();
+        entities.create(QStringLiteral("areas"), window.adaId, {{"id", "a-home"}, {"name", "Home"}, {"sort_order", 0},
+                                                                {"color", "#5B8C5A"}});
+        entities.create(QStringLiteral("areas"), window.adaId, {{"id", "a-work"}, {"name", "Work"}, {"sort_order", 1}});
+        entities.create(QStringLiteral("projects"), window.adaId,
+                        {{"id", "p-garden"}, {"name", "Garden"}, {"area_id", "a-home"}, {"sort_order", 0},
+                         {"color", "#E2725B"}});
+        entities.create(QStringLiteral("projects"), window.adaId,
+                        {{"id", "p-launch"}, {"name", "Launch"}, {"area_id", "a-work"}, {"sort_order", 0}});
+    }
+    QString storedText(const QString &id, const char *field)
+    {
+        const auto row = window.service.entities().current(QStringLiteral("tasks"), window.adaId, id);
+        if (!row || !row->contains(field) || !(*row)[field].is_string())
+            return {};
+        return QString::fromStdString((*row)[field].get<std::string>());
+    }
+    QQuickItem *shown(const QString &name) const { return window.shownItem(name); }
+    void openMoveTo(const QString &id)
+    {
+        QQuickItem *row = shown(QStringLiteral("taskRow_") + id);
+        ASSERT_TRUE(row);
+        window.click(row, Qt::RightButton);
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_move")) != nullptr; }));
+        window.click(shown(QStringLiteral("choiceMenuRow_move")));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("locationRow_0")) != nullptr; }));
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(TaskPickersWindowTest, MoveToOpensTheLocationPickerAndTheChosenProjectReachesTheService)
+{
+    seedPlaces();
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_water")) != nullptr; }));
+
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        window.context->setThemeMode(mode);
+        openMoveTo(QStringLiteral("water"));
+        EXPECT_TRUE(shown(QStringLiteral("locationRow_4"))) << "Inbox, Home, Garden, Work, Launch";
+        QTest::qWait(400);
+        window.context->window()->grabWindow().save(
+            shotPath(mode == ThemeMode::dark ? u"location_picker_dark.png"_qs : u"location_picker_light.png"_qs));
+        window.press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    }
+    window.context->setThemeMode(ThemeMode::light);
+
+    openMoveTo(QStringLiteral("water"));
+    QQuickItem *search = shown(QStringLiteral("locationPickerSearch"));
+    ASSERT_TRUE(search);
+    ASSERT_TRUE(waitUntil([&] { return search->hasActiveFocus(); })) << "the search field has the focus";
+    window.type(QStringLiteral("la"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("locationRow_2")) == nullptr; }))
+        << "only Work and Launch match";
+    window.press(Qt::Key_Down);
+    window.press(Qt::Key_Down);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return storedText(QStringLiteral("water"), "project_id") == u"p-launch"; }))
+        << storedText(QStringLiteral("water"), "project_id").toStdString();
+    EXPECT_EQ(storedText(QStringLiteral("water"), "area_id"), QStringLiteral("a-work"));
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+}
+
+} // namespace
+} // namespace quellory
