@@ -231,7 +231,10 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
             click(chip);
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("schedulePickerHeader")) != nullptr; }));
             click(shown(QStringLiteral("time_morning")));
-            click(shown(QStringLiteral("repeat_on")));
+            // The REPEAT row switches; the task may repeat already from the round before.
+            if (!shown(QStringLiteral("end_never")))
+                click(shown(QStringLiteral("repeat_on")));
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("end_never")) != nullptr; }));
             QTest::qWait(600); // the popover and the colours settle
             window.context->window()->grabWindow().save(shotPath(u"schedule_picker_"_qs + suffix + u".png"_qs));
 

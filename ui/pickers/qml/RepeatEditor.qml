@@ -13,24 +13,65 @@ Column {
     spacing: 8
     padding: 12
 
-    Item {
+    // The whole row is the control; the switch only shows the state.
+    Rectangle {
+        objectName: "repeat_on"
         width: root.width - 2 * root.padding
         height: 28
+        radius: 8
+        color: repeatMouse.containsMouse ? root.theme.subtleTint : "transparent"
+        activeFocusOnTab: true
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: "REPEAT"
+        Accessible.checked: root.model.repeatOn
+        Accessible.onPressAction: root.model.setRepeatOn(!root.model.repeatOn)
+        Keys.onSpacePressed: root.model.setRepeatOn(!root.model.repeatOn)
 
-        PickerSectionTitle {
+        Row {
             anchors.verticalCenter: parent.verticalCenter
-            theme: root.theme
-            text: "REPEAT"
+            spacing: 6
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.theme.iconText(0xEEDD)
+                textFormat: Text.PlainText
+                font.family: root.theme.iconFontFamily
+                font.pixelSize: 13
+                color: root.theme.inkSecondary
+            }
+            PickerSectionTitle {
+                anchors.verticalCenter: parent.verticalCenter
+                theme: root.theme
+                text: "REPEAT"
+            }
         }
-        ChoiceRow {
-            objectName: "repeatSwitch"
+        Rectangle {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            theme: root.theme
-            namePrefix: "repeat"
-            selectedKeys: [root.model.repeatOn ? "on" : "off"]
-            choices: [{ key: "off", label: "Off" }, { key: "on", label: "On" }]
-            onChosen: key => root.model.setRepeatOn(key === "on")
+            width: 32
+            height: 18
+            radius: 9
+            color: root.model.repeatOn ? root.theme.ink : root.theme.divider
+            Accessible.ignored: true
+
+            Rectangle {
+                x: root.model.repeatOn ? parent.width - width - 2 : 2
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                radius: 7
+                color: root.theme.surface
+
+                Behavior on x { NumberAnimation { duration: 150 } }
+            }
+        }
+        MouseArea {
+            id: repeatMouse
+
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.model.setRepeatOn(!root.model.repeatOn)
         }
     }
 
@@ -63,7 +104,7 @@ Column {
             Text {
                 objectName: "intervalText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Every " + root.model.interval
+                text: "Every " + root.model.interval + " " + root.model.intervalUnit
                 textFormat: Text.PlainText
                 font.family: root.theme.textFont("caption").family
                 font.pixelSize: 12
@@ -83,8 +124,15 @@ Column {
             theme: root.theme
             namePrefix: "scheduleType"
             selectedKeys: [root.model.scheduleType]
-            choices: [{ key: "fixed", label: "On schedule" }, { key: "relative", label: "After completion" }]
+            choices: [{ key: "fixed", label: "Fixed" }, { key: "relative", label: "After completion" }]
             onChosen: key => root.model.setScheduleType(key)
+        }
+        Text {
+            visible: root.model.frequency === "weekly" && root.model.scheduleType === "fixed"
+            text: "On"
+            textFormat: Text.PlainText
+            font: root.theme.textFont("caption")
+            color: root.theme.inkSecondary
         }
         ChoiceRow {
             visible: root.model.frequency === "weekly" && root.model.scheduleType === "fixed"
@@ -98,8 +146,15 @@ Column {
                       { key: "6", label: "S" }]
             onChosen: key => root.model.toggleWeekday(Number(key))
         }
+        Text {
+            visible: root.model.frequency === "monthly" && root.model.scheduleType === "fixed" && root.model.hasDate
+            text: "Comes back"
+            textFormat: Text.PlainText
+            font: root.theme.textFont("caption")
+            color: root.theme.inkSecondary
+        }
         ChoiceRow {
-            visible: root.model.frequency === "monthly" && root.model.scheduleType === "fixed"
+            visible: root.model.frequency === "monthly" && root.model.scheduleType === "fixed" && root.model.hasDate
             width: parent.width
             theme: root.theme
             namePrefix: "monthAnchor"
@@ -108,9 +163,11 @@ Column {
             onChosen: key => root.model.setMonthAnchor(key)
         }
 
-        PickerSectionTitle {
-            theme: root.theme
-            text: "ENDS"
+        Text {
+            text: "Ends"
+            textFormat: Text.PlainText
+            font: root.theme.textFont("caption")
+            color: root.theme.inkSecondary
         }
         ChoiceRow {
             width: parent.width
@@ -118,7 +175,7 @@ Column {
             namePrefix: "end"
             selectedKeys: [root.model.endCondition]
             choices: [{ key: "never", label: "Never" }, { key: "afterCount", label: "After " + (root.model.endCount || 10) + " times" },
-                      { key: "onDate", label: root.model.endDateText.length > 0 ? "On " + root.model.endDateText : "On a date" }]
+                      { key: "onDate", label: "On " + root.model.endDateLabel }]
             onChosen: key => root.model.setEndCondition(key)
         }
         Row {
@@ -148,7 +205,7 @@ Column {
             width: parent.width
             theme: root.theme
             namePrefix: "endDate"
-            choices: [{ key: "pick", label: "Change end date" }]
+            choices: [{ key: "pick", label: "Pick an end date" }]
             onChosen: root.model.pickEndDate()
         }
     }
