@@ -247,6 +247,7 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
                 QTest::qWait(100);
             };
             scrollToEnd();
+            window.context->window()->grabWindow().save(shotPath(u"schedule_picker_repeat_"_qs + suffix + u".png"_qs));
             click(shown(QStringLiteral("end_onDate")));
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("endDate_pick")) != nullptr; }));
             scrollToEnd();
