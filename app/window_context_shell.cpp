@@ -51,6 +51,7 @@
 #include "ui/widgets/notice_banner.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
+#include "features/tasks/pickers/picker_surfaces.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/repository/task_repository.h"
 #include "features/tasks/today/today_screen_model.h"
@@ -321,8 +322,7 @@ std::optional<QString> listedTagName(ProviderContainer *providers, const QString
 }
 
 
-// Places and tags are picked from menus of the area tree and the tag list; "Add tag" is left out while
-// the user has no tag.
+// Places are picked from a menu of the area tree, tags in the tag picker.
 FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderContainer *providers)
 {
     FilterEditorServices services;
@@ -330,11 +330,16 @@ FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderC
     services.pickLocation = [surfaces](FilterEditorForm *form) {
         detach(pickFilterLocation(surfaces, QPointer<FilterEditorForm>(form)), QStringLiteral("FilterEditor.pickLocation"));
     };
-    if (!listedTags(providers).empty())
-        services.pickTags = [surfaces, providers](FilterEditorForm *form) {
-            detach(pickFilterTag(surfaces, QPointer<FilterEditorForm>(form), listedTags(providers)),
-                   QStringLiteral("FilterEditor.pickTag"));
+    // The tag picker, which can also make a tag from its search text.
+    services.pickTags = [surfaces, providers](FilterEditorForm *form) {
+        const QPointer<FilterEditorForm> editing(form);
+        const auto apply = [editing](QStringList tagIds) {
+            if (editing)
+                editing->setTags(tagIds);
         };
+        detach(showTagPickerForIds(surfaces, providers, std::nullopt, form->chosenTagIds(), apply),
+               QStringLiteral("FilterEditor.pickTag"));
+    };
     services.tagName = [providers](const QString &tagId) { return listedTagName(providers, tagId); };
     return services;
 }

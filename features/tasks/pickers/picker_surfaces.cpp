@@ -34,29 +34,54 @@ AnchoredSurfaceOptions pickerOptions(const QString &title, MenuAnchor anchor, do
 
 } // namespace
 
-QCoro::Task<> showTagPickerSurface(QPointer<Surfaces> surfaces, ProviderContainer *container, MenuAnchor anchor,
-                                   QString entityId, TaggableEntityType kind)
+namespace {
+
+QCoro::Task<> doneAt(std::function<void(QStringList)> onChange, QStringList tagIds)
+{
+    onChange(std::move(tagIds));
+    co_return;
+}
+
+// The picker with `selected` ticked, saving through `save`, until its surface closes.
+QCoro::Task<> runTagPicker(QPointer<Surfaces> surfaces, ProviderContainer *container, MenuAnchor anchor,
+                           QStringList selected, std::function<QCoro::Task<>(QStringList)> save)
 {
     if (!surfaces || !surfaces->stack())
         co_return;
     QPointer<OverlayStack> stack = surfaces->stack();
     auto overlayId = std::make_shared<int>(-1);
     TagPickerModel::Ports ports;
-    ports.save = [container, kind, entityId](QStringList tagIds) {
-        return container->read(setEntityTagsProvider)(kind, entityId, std::move(tagIds));
-    };
+    ports.save = std::move(save);
     ports.create = [container](CreateTagRequest request) {
         return container->notifier(tagMutationsProvider).createTag(std::move(request), true);
     };
     ports.shown = [stack, overlayId] { return stack && stack->isTopmost(*overlayId); };
-    const QStringList selected = container->read(cachedEntityTagIdsProvider(TaggedEntity{kind, entityId}));
-    QPointer<TagPickerModel> model = new TagPickerModel(*container, selected, std::move(ports), surfaces);
-    SharedFuture<OverlayResult> closing = surfaces->showAnchoredSurface(
-        contentOf(kTagPickerComponent, model), SurfaceIntent::pick, pickerOptions(QStringLiteral("Tags"), anchor, kTagPickerWidth, kTagPickerMaxHeight));
+    QPointer<TagPickerModel> model = new TagPickerModel(*container, std::move(selected), std::move(ports), surfaces);
+    SharedFuture<OverlayResult> closing =
+        surfaces->showAnchoredSurface(contentOf(kTagPickerComponent, model), SurfaceIntent::pick,
+                                      pickerOptions(QStringLiteral("Tags"), anchor, kTagPickerWidth, kTagPickerMaxHeight));
     // The push is synchronous: the new overlay is the topmost one now.
     *overlayId = stack->topId();
     co_await closing.task();
     deleteAfterExit(stack, *overlayId, model.data());
+}
+
+} // namespace
+
+QCoro::Task<> showTagPickerSurface(QPointer<Surfaces> surfaces, ProviderContainer *container, MenuAnchor anchor,
+                                   QString entityId, TaggableEntityType kind)
+{
+    const QStringList selected = container->read(cachedEntityTagIdsProvider(TaggedEntity{kind, entityId}));
+    co_await runTagPicker(surfaces, container, anchor, selected, [container, kind, entityId](QStringList tagIds) {
+        return container->read(setEntityTagsProvider)(kind, entityId, std::move(tagIds));
+    });
+}
+
+QCoro::Task<> showTagPickerForIds(QPointer<Surfaces> surfaces, ProviderContainer *container, MenuAnchor anchor,
+                                  QStringList tagIds, std::function<void(QStringList)> onChange)
+{
+    co_await runTagPicker(surfaces, container, anchor, std::move(tagIds),
+                          [onChange](QStringList ids) { return doneAt(onChange, std::move(ids)); });
 }
 
 QCoro::Task<std::optional<TaskLocation>> showLocationPickerSurface(QPointer<Surfaces> surfaces,

@@ -11,6 +11,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 namespace quellory {
@@ -24,6 +25,11 @@ inline constexpr auto kLocationPickerComponent = "LocationPicker";
 // surface closes.
 QCoro::Task<> showTagPickerSurface(QPointer<Surfaces> surfaces, ProviderContainer *container, MenuAnchor anchor,
                                    QString entityId, TaggableEntityType kind);
+
+// The tag picker over a list of identifiers (a saved filter's, the composer's): each new list goes
+// to `onChange`. Completes when the surface closes.
+QCoro::Task<> showTagPickerForIds(QPointer<Surfaces> surfaces, ProviderContainer *container, MenuAnchor anchor,
+                                  QStringList tagIds, std::function<void(QStringList)> onChange);
 
 // The chosen location, none when dismissed. A task outside any project gets the service's project
 // ranking while it comes quickly.

@@ -91,5 +91,56 @@ TEST_F(TaskPickersWindowTest, MoveToOpensTheLocationPickerAndTheChosenProjectRea
     EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
 }
 
+// The saved-filter builder's "Add tag" opens the tag picker: a tap ticks a tag, a new name typed and
+// Enter make a tag on the service and tick it, and the builder shows both.
+TEST_F(TaskPickersWindowTest, TheFilterBuildersAddTagOpensTheTagPickerWhichTicksAndMakesTags)
+{
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("tags"), window.adaId, {{"id", "tag-home"}, {"name", "Home"}, {"sort_order", 0},
+                                                           {"color", "#5B8C5A"}});
+    entities.create(QStringLiteral("tags"), window.adaId, {{"id", "tag-work"}, {"name", "Work"}, {"sort_order", 1}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    window.context->router()->push(QStringLiteral("/filters/unsaved"));
+    QQuickItem *newFilter = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (newFilter = shown(QStringLiteral("filterEmptyAction"))) != nullptr; }));
+    window.click(newFilter);
+    QQuickItem *addTag = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (addTag = shown(QStringLiteral("tagChips_add"))) != nullptr; }));
+    QTest::qWait(300);
+    window.click(addTag);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("tagRow_1")) != nullptr; }));
+    window.click(shown(QStringLiteral("tagRow_1")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("tagRow_1"))->property("modelData").toMap().value(
+                                           QStringLiteral("selected")).toBool(); }));
+
+    window.type(QStringLiteral("Errands"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("tagPickerColors")) != nullptr; }))
+        << "a new name offers the create row and its colours";
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        window.context->setThemeMode(mode);
+        QTest::qWait(400);
+        window.context->window()->grabWindow().save(
+            shotPath(mode == ThemeMode::dark ? u"tag_picker_dark.png"_qs : u"tag_picker_light.png"_qs));
+    }
+    window.context->setThemeMode(ThemeMode::light);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &row : entities.all(QStringLiteral("tags"), window.adaId)) {
+            if (row.value("name", std::string()) == "Errands")
+                return true;
+        }
+        return false;
+    })) << "the tag is made on the service";
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("tagPickerColors")) == nullptr; }))
+        << "the search is emptied";
+    window.press(Qt::Key_Escape);
+    QQuickItem *chips = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        chips = shown(QStringLiteral("tagChips"));
+        return chips && chips->property("chips").toList().size() == 2;
+    })) << "the builder shows Work and Errands";
+}
+
 } // namespace
 } // namespace quellory
