@@ -22,10 +22,7 @@ LocationPickerModel::LocationPickerModel(ProviderContainer &container, TaskLocat
         m_areas = state.hasValue() ? state.value() : AreaWithProjectsList{};
         rebuild();
     };
-    auto subscription = std::make_shared<ProviderSubscription<AsyncValue<AreaWithProjectsList>>>(
-        m_container.listen(destinationAreasProvider, [take](const auto &, const auto &next) { take(next); }));
-    take(subscription->read());
-    m_subscription = std::move(subscription);
+    m_subscription = watchState(m_container, destinationAreasProvider, take);
 }
 
 LocationPickerModel::~LocationPickerModel() = default;

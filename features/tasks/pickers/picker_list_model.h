@@ -3,10 +3,13 @@
 // What every keyboard-driven picker list shows QML: its rows, the one highlighted row, the fixed
 // row height of the window's width, and the keys its opener relays (up, down, choose).
 
+#include "platform/providers/providers.h"
 #include "ui/pickers/picker_keys.h"
 
 #include <QObject>
 #include <QVariantList>
+
+#include <memory>
 
 namespace quellory {
 
@@ -52,5 +55,15 @@ protected:
 private:
     bool m_compact = false;
 };
+
+// Calls `apply` with the provider's state now and at every change, for as long as the answer lives.
+template <typename Source, typename Apply>
+std::shared_ptr<void> watchState(ProviderContainer &container, const Source &source, Apply apply)
+{
+    auto subscription = std::make_shared<decltype(container.listen(source, [](const auto &, const auto &) {}))>(
+        container.listen(source, [apply](const auto &, const auto &next) { apply(next); }));
+    apply(subscription->read());
+    return subscription;
+}
 
 } // namespace quellory

@@ -38,10 +38,7 @@ TagPickerModel::TagPickerModel(ProviderContainer &container, QStringList selecte
         m_tags = state.hasValue() ? state.value() : TagList{};
         rebuild();
     };
-    auto subscription = std::make_shared<ProviderSubscription<TagsNotifier::State>>(
-        m_container.listen(tagsProvider, [take](const auto &, const auto &next) { take(next); }));
-    take(subscription->read());
-    m_subscription = std::move(subscription);
+    m_subscription = watchState(m_container, tagsProvider, take);
 }
 
 TagPickerModel::~TagPickerModel() = default;

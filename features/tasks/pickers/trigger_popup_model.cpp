@@ -17,16 +17,6 @@ void pickerHaptic(ProviderContainer &container)
 
 namespace {
 
-// The latest state of one provider, kept while the popup lives.
-template <typename Source, typename Apply>
-std::shared_ptr<void> watchState(ProviderContainer &container, const Source &source, Apply apply)
-{
-    auto subscription = std::make_shared<decltype(container.listen(source, [](const auto &, const auto &) {}))>(
-        container.listen(source, [apply](const auto &, const auto &next) { apply(next); }));
-    apply(subscription->read());
-    return subscription;
-}
-
 QString locationKindWord(LocationRowKind kind)
 {
     switch (kind) {
