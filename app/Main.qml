@@ -554,7 +554,8 @@ ApplicationWindow {
             DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",
             TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml",
             TagPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/TagPickerSurface.qml",
-            LocationPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml"
+            LocationPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml",
+            QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml"
         })
     }
 

@@ -691,8 +691,9 @@ void WindowContext::startRootApp()
     };
     services.deepLinks = m_deepLinks;
     services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
-    // No scratch pad and no quick-add composer in this window yet: showScratchPad and
-    // openQuickAddComposer stay empty, so the tray greys out their items and their shortcuts stay off.
+    // No scratch pad in this window yet: showScratchPad stays empty, so the tray greys out its item
+    // and its shortcut stays off.
+    services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) { openQuickAddComposer(defaults); };
     services.seams.hideScratchPad = [this] { m_shellFrame->setScratchPadRequested(false); };
     if (m_busEndpoint) {
         services.channelHost = std::make_shared<WindowBusChannelHost>(*m_busEndpoint);

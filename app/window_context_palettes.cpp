@@ -100,8 +100,8 @@ bool WindowContext::showQuickFind()
             current->push(location);
     };
     seams.quickAddDefaultsForRoute = [](const QString &location) { return quickAddDefaultsForRoute(location); };
-    // No composer for tasks and no note editor in this window yet: the palette offers neither
-    // "Create task" nor "Create note" until they come.
+    seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) { openQuickAddComposer(defaults); };
+    // No note editor in this window yet: the palette offers no "Create note" until it comes.
     seams.themeModeIsDark = [this] { return m_themeMode == ThemeMode::dark; };
     seams.setThemeModeDark = [this](bool dark) { storeThemeMode(dark ? ThemeMode::dark : ThemeMode::light); };
     seams.toggleAiPanelIfEnabled = [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); };

@@ -583,11 +583,6 @@ void WindowContext::toggleScratchPad()
     m_shellFrame->setScratchPadRequested(!m_shellFrame->scratchPadRequested());
 }
 
-void WindowContext::openQuickAddComposer(const QuickAddDefaults &)
-{
-    logLine(QStringLiteral("[Shell] no quick-add composer in this window yet"));
-}
-
 // Shown at once, then kept and synced for the signed-in user by the bottom-bar configuration.
 void WindowContext::saveBottomBarOrder(const QStringList &order)
 {
@@ -624,8 +619,16 @@ std::vector<Override> WindowContext::shellOverrides()
     // A pull to refresh reloads everything only for a signed-in user with an access token.
     overrides.push_back(signedInForRefreshProvider.overrideWith(
         [](Ref &ref) { return ref.watch(select(authStateProvider, &AuthState::isSignedIn)); }));
-    // No quick-add composer in this window yet: the task screens offer no "Add task" until it comes.
-    overrides.push_back(openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer()));
+    // The day screens' "Add task" opens the composer with their day as its default date.
+    overrides.push_back(openQuickAddComposerProvider.overrideWithValue(
+        OpenQuickAddComposer([self = QPointer<WindowContext>(this)](std::optional<QDate> day) {
+            if (!self)
+                return;
+            QuickAddDefaults defaults;
+            if (day)
+                defaults.dueDate = DateTime::local(day->year(), day->month(), day->day());
+            self->openQuickAddComposer(defaults);
+        })));
     return overrides;
 }
 
@@ -771,10 +774,5 @@ QObject *WindowContext::createSavedFilterModel(QObject *page, const QString &loc
     });
     return model;
 }
-
-// openQuickAddComposer only logs until the composer is placed in the window.
-const SeamRegistration windowQuickAddComposerSeam(QStringLiteral("window.openQuickAddComposer"),
-                                                  QStringLiteral("s11"),
-                                                  [](const ProviderContainer &) { return false; });
 
 } // namespace quellory

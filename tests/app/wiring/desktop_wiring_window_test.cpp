@@ -92,14 +92,14 @@ TEST_F(DesktopWiringWindowTest, TheTrayOffersWhatTheWindowCanDoAndShowBringsItBa
 {
     ASSERT_TRUE(host->iconShown);
     EXPECT_TRUE(tray->hasTray());
-    // This window has neither a scratch pad nor a quick-add composer yet: their items are greyed out
-    // and their system-wide shortcuts are not held.
-    EXPECT_FALSE(host->isEnabled(QStringLiteral("quick_add_task")));
+    // The quick-add composer is there; the scratch pad is not yet: its item is greyed out and its
+    // system-wide shortcut is not held.
+    EXPECT_TRUE(host->isEnabled(QStringLiteral("quick_add_task")));
     EXPECT_FALSE(host->isEnabled(QStringLiteral("scratch_pad")));
     EXPECT_TRUE(host->isEnabled(QStringLiteral("show_app")));
     EXPECT_TRUE(host->isEnabled(QStringLiteral("quit")));
-    EXPECT_EQ(quickCapture.hotkeys().status(), (HotkeyRegistrationStatus{false, false}));
-    EXPECT_TRUE(grabber->held.empty());
+    EXPECT_EQ(quickCapture.hotkeys().status(), (HotkeyRegistrationStatus{false, true}));
+    EXPECT_EQ(grabber->held.size(), 1u);
 
     host->listener.onMenuItemClicked(host->idOf(QStringLiteral("scratch_pad")));
     app.context->window()->hide();
@@ -107,6 +107,13 @@ TEST_F(DesktopWiringWindowTest, TheTrayOffersWhatTheWindowCanDoAndShowBringsItBa
     EXPECT_TRUE(waitUntil([&] { return app.context->window()->isVisible(); }));
     EXPECT_EQ(app.location(), QStringLiteral("/tasks/today"));
     EXPECT_TRUE(exits.isEmpty());
+}
+
+// The tray's "Quick Add Task" opens the quick-add composer over the window.
+TEST_F(DesktopWiringWindowTest, TheTraysQuickAddOpensTheComposer)
+{
+    host->listener.onMenuItemClicked(host->idOf(QStringLiteral("quick_add_task")));
+    EXPECT_TRUE(waitUntil([&] { return app.shownItem(QStringLiteral("composerTitle")) != nullptr; }));
 }
 
 // The quit run's last step closes the store, and only once the outbox's writes queued before it

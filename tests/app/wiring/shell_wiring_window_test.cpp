@@ -433,9 +433,9 @@ TEST(ShellWiringWindowTest, FavoriteAreaAndFilterRowsActThroughTheirMenus)
     EXPECT_TRUE(sidebar.areaRows().isEmpty());
 }
 
-// Quick find offers only what this window can do (no composer for tasks, no note editor yet) and
+// Quick find offers only what this window can do (the task composer, no note editor yet) and
 // takes its height from the window's.
-TEST(ShellWiringWindowTest, QuickFindOffersNoCreateEntriesAndFitsTheWindow)
+TEST(ShellWiringWindowTest, QuickFindOffersOnlyTheCreateEntriesItCanOpenAndFitsTheWindow)
 {
     StandInWindow window;
     ASSERT_TRUE(window.boot());
@@ -446,7 +446,8 @@ TEST(ShellWiringWindowTest, QuickFindOffersNoCreateEntriesAndFitsTheWindow)
     QStringList titles;
     for (int row = 0; QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row)); ++row)
         titles << StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"))->property("text").toString();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Go to Connections"), QStringLiteral("Open settings")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Create task"), QStringLiteral("Go to Connections"),
+                                   QStringLiteral("Open settings")}));
 
     QQuickItem *palette = window.shownItem(QStringLiteral("quickFindPanel"));
     while (palette && !palette->property("availableHeight").isValid())

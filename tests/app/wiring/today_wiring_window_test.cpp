@@ -1,6 +1,6 @@
 // The Today page's seams as a real main window binds them: the list preferences belong to the
-// signed-in user, Today's "show completed" switch follows them, and "Add task" stays hidden while
-// the window has no quick-add composer.
+// signed-in user, Today's "show completed" switch follows them, and "Add task" opens the quick-add
+// composer.
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "core/session/auth/auth_state_notifier.h"
@@ -39,20 +39,23 @@ TEST(TodayWiringWindowTest, ListPreferencesBelongToTheSignedInUserAndDriveShowCo
     }
 }
 
-// The window has no quick-add composer yet: Today offers no "Add task" rather than a button that
-// does nothing.
-TEST(TodayWiringWindowTest, WithoutAComposerTodayOffersNoAddTask)
+// Today offers "Add task" in its header, and its "Q" opens the quick-add composer with the title
+// field taking the keys.
+TEST(TodayWiringWindowTest, AddTaskAndItsShortcutOpenTheComposer)
 {
     StandInWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
-    EXPECT_FALSE(window.context->providers().read(openQuickAddComposerProvider));
+    EXPECT_TRUE(window.context->providers().read(openQuickAddComposerProvider));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("todayStatus")) != nullptr; }));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("headerAddTask")));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("statusAction")));
-    LogCapture log;
+    EXPECT_TRUE(window.shownItem(QStringLiteral("headerAddTask")));
     window.press(Qt::Key_Q);
-    EXPECT_FALSE(log.lines().join(u'\n').contains(QStringLiteral("quick-add")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) != nullptr; }));
+    window.type(QStringLiteral("Milk"));
+    EXPECT_TRUE(waitUntil([&] {
+        return window.shownItem(QStringLiteral("composerTextEdit"))->property("text").toString() ==
+               QStringLiteral("Milk");
+    }));
 }
 
 // Today's Looking Back memory comes from the service: the stored memory's headline shows in its bar.

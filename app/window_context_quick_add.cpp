@@ -1,0 +1,40 @@
+// The quick-add composer of the window: every opener (the day screens' "Add task", the palette, the
+// tray and the hotkey) ends here.
+#include "app/window_context.h"
+
+#include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "features/tasks/quick_add/quick_add_surface.h"
+#include "platform/async/detach.h"
+#include "platform/router/router.h"
+#include "ui/surfaces/surfaces.h"
+#include "ui/theme/theme.h"
+
+#include <QPointer>
+
+namespace quellory {
+
+void WindowContext::openQuickAddComposer(const QuickAddDefaults &defaults)
+{
+    if (!m_providers || m_providers->isDisposed())
+        return;
+    const QPointer<WindowContext> self(this);
+    QuickAddComposerServices services;
+    services.container = m_providers.get();
+    services.pushRoute = [self](const QString &route) {
+        if (self)
+            if (Router *current = self->router())
+                current->push(route);
+    };
+    services.palette = [theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
+        return theme ? &theme->palette() : nullptr;
+    };
+    QuickAddOpening opening;
+    opening.areaId = defaults.areaId;
+    opening.projectId = defaults.projectId;
+    opening.date = defaults.dueDate;
+    detach(quellory::openQuickAddComposer(QPointer<Surfaces>(qobject_cast<Surfaces *>(m_surfaces.get())),
+                                          std::move(services), std::move(opening)),
+           QStringLiteral("QuickAddComposer"));
+}
+
+} // namespace quellory

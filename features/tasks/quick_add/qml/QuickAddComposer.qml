@@ -1,0 +1,287 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.Tasks.QuickAdd
+import Quellory.Ui.Controls
+import Quellory.Ui.Theme
+
+// The quick-add composer over its QuickAddComposerState: the Task/Note switch, the title with its
+// parsed phrases highlighted, the parse notes, the description, the attribute chips and the action
+// bar. Ctrl+Enter submits from either field; Escape takes back one parsed phrase per press and only
+// then passes on (the surface closes).
+FocusScope {
+    id: composer
+
+    required property QuickAddComposerState composerState
+    required property WindowTheme theme
+    // The title field, for the inline trigger popups to hook into.
+    readonly property alias titleField: title
+    // The height the composer may take; the fields scroll beyond it less 48.
+    property real availableHeight: 600
+
+    implicitWidth: 520
+    implicitHeight: column.implicitHeight
+    // The title takes the keys once the composer is drawn.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: title.forceActiveFocus()
+    }
+
+    function submitFromKeys() {
+        composer.composerState.submit()
+    }
+
+    function anchorOf(item) {
+        const point = item.mapToItem(null, 0, 0)
+        return Qt.rect(point.x, point.y, item.width, item.height)
+    }
+
+    Binding {
+        target: composer.composerState
+        property: "highlightColor"
+        value: composer.theme.accent
+    }
+
+    Keys.onShortcutOverride: event => {
+        if (event.key === Qt.Key_Escape && composer.composerState.canTakeBackParse)
+            event.accepted = true
+    }
+    Keys.onEscapePressed: event => {
+        event.accepted = !event.isAutoRepeat && composer.composerState.escape()
+    }
+
+    // A tap outside the fields takes the focus away from them.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: mouse => {
+            composer.forceActiveFocus()
+            mouse.accepted = false
+        }
+    }
+
+    Column {
+        id: column
+
+        width: composer.width
+
+        Row {
+            objectName: "composerTypeSwitch"
+            x: 20
+            topPadding: 16
+            bottomPadding: 8
+            spacing: 8
+
+            ComposerTypeTab {
+                objectName: "composerTypeTask"
+                theme: composer.theme
+                text: "Task"
+                icon: composer.composerState.glyph("check_circle_outline")
+                selected: composer.composerState.isTask
+                onActivated: composer.composerState.setItemType("task")
+            }
+            ComposerTypeTab {
+                objectName: "composerTypeNote"
+                theme: composer.theme
+                text: "Note"
+                icon: composer.composerState.glyph("description")
+                selected: !composer.composerState.isTask
+                onActivated: composer.composerState.setItemType("note")
+            }
+        }
+
+        Flickable {
+            id: fields
+
+            width: composer.width
+            height: Math.min(fieldColumn.implicitHeight, Math.max(composer.availableHeight - 48, 80))
+            contentHeight: fieldColumn.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: contentHeight > height
+
+            Column {
+                id: fieldColumn
+
+                x: 20
+                width: fields.width - 40
+                spacing: 8
+
+                ComposerTitleField {
+                    id: title
+
+                    objectName: "composerTitle"
+                    width: parent.width
+                    focus: true
+                    theme: composer.theme
+                    initialText: composer.composerState.title
+                    placeholder: composer.composerState.titleHint
+                    textFont: composer.theme.textFont("bodyLarge", { weight: Font.Medium })
+                    Component.onCompleted: composer.composerState.setTitlePainter(title.painter)
+                    onEdited: (text, selectionStart, selectionEnd) => composer.composerState.setTitleValue(
+                                  text, selectionStart, selectionEnd)
+                    onTapped: position => composer.composerState.tapTitleAt(position)
+                    onEnterPressed: modifiers => {
+                        const submitting = (modifiers & (Qt.ControlModifier | Qt.MetaModifier)) !== 0
+                        if (submitting || (composer.composerState.isTask && !(modifiers & Qt.ShiftModifier)))
+                            composer.submitFromKeys()
+                        else
+                            description.forceActiveFocus()
+                    }
+                }
+
+                Column {
+                    objectName: "composerParseNotes"
+                    width: parent.width
+                    visible: composer.composerState.parseNotes.length > 0
+
+                    Repeater {
+                        model: composer.composerState.parseNotes
+
+                        delegate: Text {
+                            required property string modelData
+
+                            objectName: "composerParseNote"
+                            width: parent.width
+                            text: modelData
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: composer.theme.textFont("caption")
+                            color: composer.theme.inkMuted
+                        }
+                    }
+                }
+
+                ComposerTitleField {
+                    id: description
+
+                    objectName: "composerDescription"
+                    width: parent.width
+                    theme: composer.theme
+                    multiLine: true
+                    minimumHeight: 60
+                    initialText: composer.composerState.description
+                    placeholder: composer.composerState.descriptionHint
+                    textColor: composer.theme.inkSecondary
+                    onEdited: text => composer.composerState.setDescription(text)
+                    onEnterPressed: composer.submitFromKeys()
+                }
+
+                Item {
+                    width: 1
+                    height: 4
+                }
+            }
+        }
+
+        Rectangle {
+            width: composer.width
+            height: 1
+            color: composer.theme.divider
+        }
+
+        Flickable {
+            id: attributeBar
+
+            objectName: "composerAttributeBar"
+            width: composer.width
+            height: chipRow.implicitHeight + 8
+            contentWidth: chipRow.implicitWidth + 24
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+
+            Row {
+                id: chipRow
+
+                x: 12
+                y: 6
+                spacing: 4
+
+                Repeater {
+                    model: composer.composerState.attributeChips
+
+                    delegate: ComposerChip {
+                        id: attributeChip
+
+                        required property var modelData
+
+                        entry: modelData
+                        theme: composer.theme
+                        onActivated: composer.composerState.openAttribute(attributeChip.entry.attribute,
+                                                                          composer.anchorOf(attributeChip))
+                    }
+                }
+            }
+        }
+
+        Item {
+            id: actionBar
+
+            width: composer.width
+            height: 54
+
+            Row {
+                id: actionChips
+
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                Repeater {
+                    model: composer.composerState.actionChips
+
+                    delegate: ComposerChip {
+                        id: actionChip
+
+                        required property var modelData
+
+                        entry: modelData
+                        theme: composer.theme
+                        preferredWidth: (cancel.x - 16 - 12) / Math.max(1, composer.composerState.actionChips.length)
+                        onActivated: composer.composerState.openAttribute(actionChip.entry.attribute,
+                                                                          composer.anchorOf(actionChip))
+                    }
+                }
+            }
+
+            Pressable {
+                id: cancel
+
+                objectName: "composerCancel"
+                anchors.right: submit.left
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                theme: composer.theme
+                label: "Cancel"
+                borderRadius: 6
+                hoverColor: composer.theme.subtleTint
+                implicitWidth: cancelText.implicitWidth + 24
+                implicitHeight: 34
+                onActivated: composer.composerState.cancel()
+
+                Text {
+                    id: cancelText
+
+                    text: "Cancel"
+                    textFormat: Text.PlainText
+                    font: composer.theme.textFont("labelLarge", { weight: Font.Medium })
+                    color: composer.theme.inkSecondary
+                }
+            }
+
+            ComposerSubmitButton {
+                id: submit
+
+                anchors.right: parent.right
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
+                theme: composer.theme
+                text: composer.composerState.submitLabel
+                canSubmit: composer.composerState.submitEnabled
+                busy: composer.composerState.busy
+                onActivated: composer.composerState.submit()
+            }
+        }
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// The composer's asynchronous steps: the attribute pickers, a tag picked in the title, and the
+// guarded submit. Each applies its answer only while the composer still exists.
+
+#include "core/types/enums.h"
+#include "features/tasks/composer/composer_tags.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QRectF>
+
+namespace quellory {
+
+class QuickAddComposerState;
+
+QCoro::Task<> openComposerAttribute(QPointer<QuickAddComposerState> composer, QuickAddAttribute attribute,
+                                    QRectF anchor);
+QCoro::Task<> addComposerTagTo(QPointer<QuickAddComposerState> composer, TagPick pick);
+// Creates the item; on success the draft goes (also when the composer was closed meanwhile) and the
+// composer closes; a failure is shown with "Retry" and the composer stays as it was.
+QCoro::Task<> runComposerSubmit(QPointer<QuickAddComposerState> composer);
+
+} // namespace quellory

@@ -1,0 +1,48 @@
+#include "features/tasks/quick_add/quick_add_surface.h"
+
+#include "platform/ui/overlay_stack.h"
+#include "ui/surfaces/surfaces.h"
+
+namespace quellory {
+
+const StateProvider<bool> quickAddComposerOpenProvider(QStringLiteral("quickAddComposerOpenProvider"),
+                                                       [](Ref &) { return false; }, KeepAlive::yes);
+
+QCoro::Task<bool> openQuickAddComposer(QPointer<Surfaces> surfaces, QuickAddComposerServices services,
+                                       QuickAddOpening opening)
+{
+    ProviderContainer *container = services.container;
+    if (!surfaces || !surfaces->stack() || !container || container->isDisposed() ||
+        container->read(quickAddComposerOpenProvider))
+        co_return false;
+    container->notifier(quickAddComposerOpenProvider).set(true);
+    QPointer<OverlayStack> stack = surfaces->stack();
+    // Known once the surface is pushed, before anything can ask.
+    auto overlayId = std::make_shared<int>(0);
+    services.isTopmost = [stack, overlayId] { return stack && stack->isTopmost(*overlayId); };
+    QPointer<QuickAddComposerState> composer =
+        new QuickAddComposerState(std::move(services), std::move(opening), surfaces);
+    SurfaceOptions options;
+    options.width = kQuickAddComposerWidth;
+    options.dialogMaxWidth = kQuickAddComposerWidth;
+    SharedFuture<OverlayResult> closing = surfaces->showSurface(
+        {QString::fromLatin1(kQuickAddComposerComponent),
+         QVariantMap{{QStringLiteral("composer"), QVariant::fromValue(static_cast<QObject *>(composer.data()))}}},
+        SurfaceIntent::compose, std::move(options));
+    *overlayId = stack->topId();
+    QObject::connect(composer, &QuickAddComposerState::finished, composer, [stack, overlayId] {
+        if (stack)
+            stack->close(*overlayId);
+    });
+    co_await closing.task();
+    bool created = false;
+    if (composer) {
+        created = composer->created();
+        deleteAfterExit(stack, *overlayId, composer.data());
+    }
+    if (!container->isDisposed())
+        container->notifier(quickAddComposerOpenProvider).set(false);
+    co_return created;
+}
+
+} // namespace quellory
