@@ -10,6 +10,7 @@
 #include "features/tasks/bulk/task_list_dialogs.h"
 #include "features/tasks/mutations/task_reminders.h"
 #include "features/tasks/pickers/picker_surfaces.h"
+#include "features/tasks/quick_add/quick_add_seams.h"
 #include "features/tasks/row/completion_controls.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "ui/audio/audio_providers.h"
@@ -163,6 +164,13 @@ std::vector<Override> WindowContext::taskSurfaceOverrides()
     overrides.push_back(boundTaskPickersProvider.overrideWithValue(TaskPickers{true, true}));
     for (Override &picker : pickerSurfaceOverrides(surfaces))
         overrides.push_back(std::move(picker));
+    overrides.push_back(pickComposerTagsProvider.overrideWith([surfaces](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        return PickComposerTags(
+            [surfaces, container](MenuAnchor anchor, QStringList current, std::function<void(QStringList)> onChange) {
+                return showTagPickerForIds(surfaces, container, anchor, std::move(current), std::move(onChange));
+            });
+    }));
     overrides.push_back(openTaskProvider.overrideWith([](Ref &ref) {
         ProviderContainer *container = &ref.container();
         return OpenTask([container](const QString &taskId) { openItem(*container, QStringLiteral("task"), taskId); });

@@ -52,6 +52,14 @@ bool sameTrigger(const std::optional<ActiveTrigger> &a, const std::optional<Acti
     return a && b && a->kind == b->kind && a->start == b->start;
 }
 
+// Whether the trigger character still stands where it was typed (the user may move the caret away
+// and back: a dismissed trigger stays closed until its character goes).
+bool stillStands(const QString &text, const ActiveTrigger &trigger)
+{
+    return trigger.start < text.size() && kindOf(text.at(trigger.start)) == trigger.kind &&
+           (trigger.start == 0 || isBlank(text.at(trigger.start - 1)));
+}
+
 } // namespace
 
 std::optional<ActiveTrigger> triggerAtCaret(const QString &text, int caret, const EnabledTriggers &enabled)
@@ -145,7 +153,7 @@ void InlineTriggerController::update(const QString &text, int caret)
 {
     m_text = text;
     const std::optional<ActiveTrigger> found = triggerAtCaret(text, caret, enabled());
-    if (!found)
+    if (m_dismissed && !stillStands(text, *m_dismissed))
         m_dismissed.reset();
     const std::optional<ActiveTrigger> next = sameTrigger(found, m_dismissed) ? std::nullopt : found;
     if (next == m_active)

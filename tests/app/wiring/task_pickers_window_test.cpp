@@ -4,6 +4,8 @@
 // build/shots.
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "features/tasks/quick_add/quick_add_composer_state.h"
+
 #include <QDir>
 #include <QTest>
 
@@ -140,6 +142,65 @@ TEST_F(TaskPickersWindowTest, TheFilterBuildersAddTagOpensTheTagPickerWhichTicks
         chips = shown(QStringLiteral("tagChips"));
         return chips && chips->property("chips").toList().size() == 2;
     })) << "the builder shows Work and Errands";
+}
+
+// The composer's title: "#" opens the tag popup at the caret, the arrow keys move its highlight while
+// the title keeps the focus, Enter chooses; "!" and a letter pick a priority the next keystroke keeps.
+TEST_F(TaskPickersWindowTest, TheComposersTitleTriggersOpenTheirPopupsAndCutThemselvesOut)
+{
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("tags"), window.adaId, {{"id", "tag-work"}, {"name", "Work"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("tags"), window.adaId, {{"id", "tag-home"}, {"name", "Homework"}, {"sort_order", 1}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("headerAddTask")) != nullptr; }));
+    window.click(shown(QStringLiteral("headerAddTask")));
+    QuickAddComposerState *composer = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *title = shown(QStringLiteral("composerTitle"));
+        for (QQuickItem *item = title; item && !composer; item = item->parentItem())
+            composer = item->property("composerState").value<QuickAddComposerState *>();
+        return composer != nullptr;
+    }));
+    QQuickItem *edit = shown(QStringLiteral("composerTextEdit"));
+    ASSERT_TRUE(edit);
+
+    window.type(QStringLiteral("Plan p1 #wor"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("triggerRow_1")) != nullptr; }));
+    EXPECT_TRUE(shown(QStringLiteral("triggerRow_0"))->property("highlighted").toBool()) << "Work starts with wor";
+    QTest::qWait(300);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        window.context->setThemeMode(mode);
+        QTest::qWait(300);
+        window.context->window()->grabWindow().save(
+            shotPath(mode == ThemeMode::dark ? u"composer_tag_popup_dark.png"_qs : u"composer_tag_popup_light.png"_qs));
+    }
+    window.context->setThemeMode(ThemeMode::light);
+    window.press(Qt::Key_Down);
+    EXPECT_TRUE(shown(QStringLiteral("triggerRow_1"))->property("highlighted").toBool());
+    EXPECT_TRUE(edit->hasActiveFocus()) << "the title keeps the focus";
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return composer->tagIds() == QStringList{QStringLiteral("tag-home")}; }));
+    EXPECT_EQ(edit->property("text").toString(), QStringLiteral("Plan p1 "));
+    EXPECT_FALSE(shown(QStringLiteral("inlineTriggerPopup")));
+
+    // "p1" in the title set High; "!l" picks Low, and typing on does not bring High back.
+    window.type(QStringLiteral("!l"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("priorityRow_2")) != nullptr; }));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return edit->property("text").toString() == QStringLiteral("Plan p1 "); }));
+    window.type(QStringLiteral("x"));
+    ASSERT_TRUE(waitUntil([&] { return edit->property("text").toString() == QStringLiteral("Plan p1 x"); }));
+    EXPECT_EQ(composer->attributes().priority, TaskPriority::low);
+    EXPECT_FALSE(composer->attributes().priorityFromTitle);
+
+    window.type(QStringLiteral(" #zz"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("triggerRow_0")) != nullptr; }));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("triggerRow_0")) == nullptr; }));
+    EXPECT_TRUE(shown(QStringLiteral("composerTitle"))) << "Escape closed only the popup";
+    window.type(QStringLiteral("z"));
+    QTest::qWait(100);
+    EXPECT_FALSE(shown(QStringLiteral("triggerRow_0"))) << "not reopened for the same trigger";
 }
 
 } // namespace

@@ -213,6 +213,13 @@ TEST_F(TagPickersTest, TheTriggerControllerRelaysKeysCutsTheTriggerAndStaysClose
     EXPECT_FALSE(field.popup());
     field.update(QStringLiteral("Plan #wo"), 8);
     EXPECT_FALSE(field.popup()) << "Escape keeps that trigger closed";
+    field.update(QStringLiteral("Plan #wo"), 0);
+    field.update(QStringLiteral("Plan #wo"), 8);
+    EXPECT_FALSE(field.popup()) << "also when the caret comes back to it";
+    field.update(QStringLiteral("Plan "), 5);
+    field.update(QStringLiteral("Plan #"), 6);
+    EXPECT_TRUE(field.popup()) << "a trigger typed again opens";
+    field.handleKey(Qt::Key_Escape);
     field.update(QStringLiteral("Plan "), 5);
     field.update(QStringLiteral("Plan !"), 6);
     auto *priority = qobject_cast<PriorityPickerModel *>(field.popup());
