@@ -134,18 +134,30 @@ Column {
                     height: 14
                 }
             }
-            Text {
+            Row {
                 anchors.left: dot.right
                 anchors.leftMargin: 8
                 anchors.right: check.left
                 anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.create ? "Create <b>" + row.modelData.label.replace(/&/g, "&amp;").replace(/</g, "&lt;") + "</b>"
-                                 : row.modelData.label
-                textFormat: row.create ? Text.StyledText : Text.PlainText
-                elide: Text.ElideRight
-                font: root.theme.textFont("bodyMedium", { weight: row.modelData.selected ? Font.Bold : Font.Normal })
-                color: root.theme.ink
+                clip: true
+
+                Text {
+                    visible: row.create
+                    text: "Create "
+                    textFormat: Text.PlainText
+                    font: root.theme.textFont("bodyMedium")
+                    color: root.theme.ink
+                }
+                Text {
+                    width: Math.min(implicitWidth, parent.width)
+                    text: row.modelData.label
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: root.theme.textFont("bodyMedium", {
+                        weight: row.create || row.modelData.selected ? Font.Bold : Font.Normal })
+                    color: root.theme.ink
+                }
             }
             Text {
                 id: check
