@@ -8,6 +8,7 @@ import Quellory.App.Shell
 import Quellory.Organisation.Editor
 import Quellory.Ui.Sync
 import Quellory.Tasks.Today
+import Quellory.Tasks.QuickAdd
 import Quellory.Tasks.Weather
 import Quellory.Filters.Screen
 import Quellory.Favorites.Screen
@@ -529,6 +530,25 @@ ApplicationWindow {
                     theme: root.theme
                     title: routed.pageEntry.title
                 }
+            }
+        }
+    }
+
+    // The floating "Add task" of narrow windows, over the pages and under the surfaces.
+    // Made with the shell, for the signed-in user's container.
+    Repeater {
+        model: root.windowContext.shellShown ? 1 : 0
+
+        delegate: Item {
+            id: floatingLayer
+
+            width: root.contentItem.width
+            height: root.contentItem.height
+
+            FloatingAddTaskButton {
+                model: root.windowContext.createFloatingAddTaskModel(floatingLayer) as FloatingAddTaskModel
+                theme: root.theme
+                bottomInset: (root.windowContext.shellFrame as ShellFrameModel)?.bottomInset ?? 0
             }
         }
     }

@@ -160,6 +160,8 @@ public:
     Q_INVOKABLE QObject *createLegalLinks(QObject *page) const;
     // The Today page's model over this window's tasks, owned by `page`.
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
+    // The floating "Add task" button of narrow windows.
+    Q_INVOKABLE QObject *createFloatingAddTaskModel(QObject *button);
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
     Q_INVOKABLE QObject *createNext7DaysModel(QObject *page);
     Q_INVOKABLE QObject *createWeatherSettingsModel(QObject *page);

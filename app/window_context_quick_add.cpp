@@ -3,7 +3,9 @@
 #include "app/window_context.h"
 
 #include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "features/tasks/quick_add/floating_add_task.h"
 #include "features/tasks/quick_add/quick_add_surface.h"
+#include "platform/ui/overlay_stack.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
 #include "ui/surfaces/surfaces.h"
@@ -35,6 +37,33 @@ void WindowContext::openQuickAddComposer(const QuickAddDefaults &defaults)
     detach(quellory::openQuickAddComposer(QPointer<Surfaces>(qobject_cast<Surfaces *>(m_surfaces.get())),
                                           std::move(services), std::move(opening)),
            QStringLiteral("QuickAddComposer"));
+}
+
+QObject *WindowContext::createFloatingAddTaskModel(QObject *button)
+{
+    if (!m_providers || m_providers->isDisposed())
+        return nullptr;
+    const QPointer<WindowContext> self(this);
+    auto *model = new FloatingAddTaskModel(
+        *m_providers,
+        [self] {
+            if (!self)
+                return;
+            Router *current = self->router();
+            self->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
+        },
+        button);
+    // Every open surface asks the button to hide.
+    if (OverlayStack *overlays = m_overlays.get()) {
+        ProviderContainer *providers = m_providers.get();
+        const auto publish = [overlays, providers] {
+            if (!providers->isDisposed())
+                providers->notifier(blockingOverlayCountProvider).set(overlays->count());
+        };
+        connect(overlays, &OverlayStack::countChanged, model, publish);
+        publish();
+    }
+    return model;
 }
 
 } // namespace quellory

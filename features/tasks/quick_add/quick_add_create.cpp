@@ -95,19 +95,27 @@ void showViewToast(QuickAddCreateContext context, const QString &message, const 
     controller->present(std::move(toast));
 }
 
-QCoro::Task<std::optional<Task>> createQuickAddTask(LiveContainer live, CreateTaskRequest request, QStringList tagIds)
+struct CreatedTask {
+    Task task;
+    // The tag write was refused; its toast, with "Retry", is the one to leave showing.
+    bool tagsFailed = false;
+};
+
+QCoro::Task<std::optional<CreatedTask>> createQuickAddTask(LiveContainer live, CreateTaskRequest request,
+                                                           QStringList tagIds)
 {
     ProviderContainer *container = live.get();
     if (!container)
         co_return std::nullopt;
     const Task task = co_await container->notifier(taskMutationsProvider).createTaskOptimistically(request);
-    co_await assignQuickAddTagsIfAny(live, QStringLiteral("task"), task.id, tagIds);
-    co_return task;
+    const bool tagged = co_await assignQuickAddTagsIfAny(live, QStringLiteral("task"), task.id, tagIds);
+    co_return CreatedTask{task, !tagged};
 }
 
 struct ExtraTasks {
     int created = 0;
     bool failed = false;
+    bool tagsFailed = false;
 };
 
 // One date after the other; the first failure stops the rest.
@@ -120,8 +128,10 @@ QCoro::Task<ExtraTasks> createExtraQuickAddTasks(LiveContainer container, Create
         copy.id.reset();
         copy.dueDate = dueValue(date, hasTime);
         try {
-            if (!co_await createQuickAddTask(container, copy, tagIds))
+            const std::optional<CreatedTask> made = co_await createQuickAddTask(container, copy, tagIds);
+            if (!made)
                 co_return result;
+            result.tagsFailed = result.tagsFailed || made->tagsFailed;
         } catch (...) {
             logLine(QStringLiteral("QuickAddCreate: extra task for ") + date.toIso8601String() +
                     QStringLiteral(" failed: ") + failureText(std::current_exception()));
@@ -191,7 +201,7 @@ QCoro::Task<bool> submitQuickAddTask(QuickAddTaskInput input, QuickAddCreateCont
         co_return false;
     const CreateTaskRequest request = quickAddTaskRequest(input, *container);
     const QStringList tagIds = knownTags(*container, input.tagIds);
-    const std::optional<Task> first = co_await createQuickAddTask(context.container, request, tagIds);
+    const std::optional<CreatedTask> first = co_await createQuickAddTask(context.container, request, tagIds);
     if (!first)
         co_return false;
     ExtraTasks extra;
@@ -204,6 +214,8 @@ QCoro::Task<bool> submitQuickAddTask(QuickAddTaskInput input, QuickAddCreateCont
     const int made = 1 + extra.created;
     const int total = 1 + int(input.extraDates.size());
     const QString place = destinationLabel(*container, request.areaId, request.projectId);
+    if (first->tagsFailed || extra.tagsFailed)
+        co_return true; // the toast that the tags were not saved stays
     if (made < total) {
         showErrorToast(container->notifier(toastControllerProvider),
                        QStringLiteral("Added %1 of %2 tasks. Add the rest again.").arg(made).arg(total));
@@ -212,7 +224,7 @@ QCoro::Task<bool> submitQuickAddTask(QuickAddTaskInput input, QuickAddCreateCont
     const QString message = made == 1
                                 ? QStringLiteral("Task added to ") + place + forDayLabel(input.scheduleDate)
                                 : QString::number(made) + QStringLiteral(" tasks added to ") + place;
-    showViewToast(context, message, QStringLiteral("/tasks/") + first->id);
+    showViewToast(context, message, QStringLiteral("/tasks/") + first->task.id);
     co_return true;
 }
 
@@ -248,9 +260,9 @@ QCoro::Task<bool> submitQuickAddNote(QuickAddNoteInput input, QuickAddCreateCont
         if (!ApiError::isOfflineQueued(std::current_exception()))
             throw;
     }
-    co_await assignQuickAddTagsIfAny(context.container, QStringLiteral("note"), *request.id, tagIds);
+    const bool tagged = co_await assignQuickAddTagsIfAny(context.container, QStringLiteral("note"), *request.id, tagIds);
     container = context.container.get();
-    if (!container)
+    if (!container || !tagged)
         co_return true;
     showViewToast(context,
                   QStringLiteral("Note added to ") + destinationLabel(*container, request.areaId, request.projectId),
@@ -258,21 +270,23 @@ QCoro::Task<bool> submitQuickAddNote(QuickAddNoteInput input, QuickAddCreateCont
     co_return true;
 }
 
-QCoro::Task<> assignQuickAddTagsIfAny(LiveContainer live, QString entityKind, QString entityId, QStringList tagIds)
+QCoro::Task<bool> assignQuickAddTagsIfAny(LiveContainer live, QString entityKind, QString entityId,
+                                          QStringList tagIds)
 {
     ProviderContainer *container = live.get();
     if (tagIds.isEmpty() || !container)
-        co_return;
+        co_return true;
     const TaggableEntityType kind =
         entityKind == QLatin1String("note") ? TaggableEntityType::note : TaggableEntityType::task;
     try {
         co_await container->notifier(tagMutationsProvider).setEntityTags(kind, entityId, tagIds);
+        co_return true;
     } catch (...) {
         logLine(QStringLiteral("QuickAddCreate: tag assignment failed: ") +
                 failureText(std::current_exception()));
         ToastController *controller = toasts(live);
         if (!controller)
-            co_return;
+            co_return false;
         const QString what = kind == TaggableEntityType::note ? QStringLiteral("Note") : QStringLiteral("Task");
         showErrorToast(*controller, what + QStringLiteral(" added, but its tags were not saved."),
                        ToastCallback([live, entityKind, entityId, tagIds] {
@@ -280,6 +294,7 @@ QCoro::Task<> assignQuickAddTagsIfAny(LiveContainer live, QString entityKind, QS
                                   QStringLiteral("QuickAddCreate"));
                        }));
     }
+    co_return false;
 }
 
 } // namespace quellory

@@ -88,9 +88,9 @@ CreateNoteRequest quickAddNoteRequest(const QuickAddNoteInput &input, ProviderCo
 QCoro::Task<bool> submitQuickAddTask(QuickAddTaskInput input, QuickAddCreateContext context);
 QCoro::Task<bool> submitQuickAddNote(QuickAddNoteInput input, QuickAddCreateContext context);
 
-// Replaces the item's tags; never fails: a refusal is logged and shown with a "Retry". Nothing is sent
-// for an empty list.
-QCoro::Task<> assignQuickAddTagsIfAny(LiveContainer container, QString entityKind, QString entityId,
+// Replaces the item's tags; never fails: a refusal is logged and shown with a "Retry" (false). Nothing
+// is sent for an empty list.
+QCoro::Task<bool> assignQuickAddTagsIfAny(LiveContainer container, QString entityKind, QString entityId,
                                       QStringList tagIds);
 
 } // namespace quellory

@@ -161,7 +161,7 @@ ParsedTitleAttributes mergeParsedAttributes(const TitleParseResult &result, cons
     merged.extraDates.clear();
     if (!dismissed.contains(date))
         for (const QDateTime &further : result.dates)
-            merged.extraDates.append(localOf(further));
+            merged.extraDates.append(result.hasTime ? localOf(further) : midnightOf(localOf(further)));
     return merged;
 }
 

@@ -5,6 +5,10 @@
 #include "core/time/app_clock.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
+#include "features/organisation/tags/tag_collections.h"
+#include "features/tasks/quick_add/floating_add_task.h"
+#include "features/tasks/selection/selection_state.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +43,33 @@ QuickAddComposerState *shownComposer(StandInWindow &window)
         if (auto *state = item->property("composerState").value<QuickAddComposerState *>())
             return state;
     return nullptr;
+}
+
+// Opens the composer from Today's header button and answers its state.
+QuickAddComposerState *openFromToday(StandInWindow &window)
+{
+    if (!waitUntil([&] { return window.shownItem(QStringLiteral("headerAddTask")) != nullptr; }))
+        return nullptr;
+    window.click(window.shownItem(QStringLiteral("headerAddTask")));
+    if (!waitUntil([&] { return shownComposer(window) != nullptr; }))
+        return nullptr;
+    return shownComposer(window);
+}
+
+QString seedTag(StandInWindow &window, const char *name)
+{
+    const auto stored = window.service.entities().create(QStringLiteral("tags"), window.adaId,
+                                                         {{"name", name}, {"color", nullptr}, {"sort_order", 0}});
+    return QString::fromStdString(stored.at("id").get<std::string>());
+}
+
+int requestsTo(StandInWindow &window, const QString &method, const QString &pathStart)
+{
+    int count = 0;
+    for (const LoggedRequest &request : window.service.requestLog())
+        if (request.method == method && request.path.startsWith(pathStart))
+            ++count;
+    return count;
 }
 
 // Today's "Add task": the composer opens with the title focused; a title naming three days reads
@@ -78,6 +109,122 @@ TEST(QuickAddWindowTest, TodaysAddTaskMakesOneTaskPerTypedDay)
     EXPECT_TRUE(waitUntil([&] {
         return !window.context->providers().read(quickAddDraftsProvider).contains(QStringLiteral("||"));
     }));
+}
+
+// A multi-date entry whose third create the service refuses: the two made stay, the toast says how
+// many, and the composer closes all the same.
+TEST(QuickAddWindowTest, AnExtraTaskThatFailsIsCountedInTheToast)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Feed the fish mon, wed and fri"));
+    ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add 3 tasks"); }));
+    // The third create is refused: armed once the second one was answered.
+    const auto arming = QObject::connect(&window.service, &StandInService::requestLogged, [&] {
+        if (requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")) == 2 &&
+            !window.service.faults().isArmed())
+            window.service.faults().arm({FaultKind::BadRequest, 1, QStringLiteral("POST"), QStringLiteral("/tasks")});
+    });
+    window.click(window.shownItem(QStringLiteral("composerSubmit")));
+    EXPECT_TRUE(waitUntil([&] {
+        return toastText(window) == QStringLiteral("Added 2 of 3 tasks. Add the rest again.");
+    })) << toastText(window).toStdString();
+    QObject::disconnect(arming);
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Feed the fish")).size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+}
+
+// Tags are written once the task exists, in one PUT of the whole list; a refusal leaves the task,
+// takes the tags back and offers "Retry", which sends the same PUT again.
+TEST(QuickAddWindowTest, TagsAreWrittenAfterTheCreateAndARefusalOffersRetry)
+{
+    StandInWindow window;
+    const QString home = seedTag(window, "Home");
+    const QString work = seedTag(window, "Work");
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ProviderContainer &providers = window.context->providers();
+    ASSERT_TRUE(waitUntil([&] { return providers.notifier(tagsProvider).currentTags().size() == 2; }));
+
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Water plants"));
+    composer->setTagIds({home, work});
+    window.service.faults().arm({FaultKind::BadRequest, 1, QStringLiteral("PUT"), QString()});
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return toastText(window) == QStringLiteral("Task added, but its tags were not saved.");
+    })) << toastText(window).toStdString();
+    EXPECT_EQ(titlesStartingWith(window, QStringLiteral("Water plants")).size(), 1);
+    EXPECT_EQ(requestsTo(window, QStringLiteral("PUT"), QStringLiteral("/tags/task/")), 1);
+
+    const auto toast = providers.notifier(toastControllerProvider).current();
+    ASSERT_TRUE(toast && std::holds_alternative<ToastRetryAction>(toast->action));
+    std::get<ToastRetryAction>(toast->action).callback();
+    ASSERT_TRUE(waitUntil([&] { return requestsTo(window, QStringLiteral("PUT"), QStringLiteral("/tags/task/")) == 2; }));
+    const auto puts = window.service.requestLog();
+    const auto last = std::find_if(puts.rbegin(), puts.rend(), [](const LoggedRequest &request) {
+        return request.method == QLatin1String("PUT");
+    });
+    ASSERT_NE(last, puts.rend());
+    EXPECT_EQ(nlohmann::ordered_json::parse(last->body.toStdString()),
+              (nlohmann::ordered_json{{"tag_ids", {home.toStdString(), work.toStdString()}}}));
+}
+
+// Closed while its create still runs, the composer leaves a draft; the create's success removes it,
+// so the next opening does not offer the task just made again.
+TEST(QuickAddWindowTest, AComposerClosedWhileItsCreateRunsLeavesNoDraftOfTheCreatedTask)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Renew passport"));
+    FaultRule slow{FaultKind::Delay, 1, QStringLiteral("POST"), QStringLiteral("/tasks")};
+    slow.delay = std::chrono::milliseconds(600);
+    window.service.faults().arm(slow);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(composer->busy());
+    window.click(window.shownItem(QStringLiteral("composerCancel")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return !titlesStartingWith(window, QStringLiteral("Renew passport")).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.context->providers().read(quickAddDraftsProvider).contains(QStringLiteral("||"));
+    }));
+    ASSERT_TRUE(openFromToday(window));
+    EXPECT_EQ(shownComposer(window)->title(), QString());
+}
+
+// On a narrow window the floating "Add task" opens the composer with the defaults of the screen it
+// floats over; it steps aside while rows are selected and is not there on a wide window.
+TEST(QuickAddWindowTest, TheFloatingButtonOfANarrowWindowOpensTheComposerForItsScreen)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    EXPECT_FALSE(window.shownItem(QStringLiteral("floatingAddTask")));
+    window.context->window()->resize(480, 800);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) != nullptr; }));
+
+    ProviderContainer &providers = window.context->providers();
+    providers.notifier(selectionStateProvider).enter(QStringLiteral("today"), QStringLiteral("task"), QStringLiteral("t1"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) == nullptr; }));
+    providers.notifier(selectionStateProvider).exit(QStringLiteral("today"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) != nullptr; }));
+
+    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
+    window.click(window.shownItem(QStringLiteral("floatingAddTask")));
+    ASSERT_TRUE(waitUntil([&] { return shownComposer(window) != nullptr; }));
+    const QuickAddDateSlot slot = shownComposer(window)->attributes().schedule.value;
+    EXPECT_EQ(slot.value, AppClock::today().addDays(1));
+    EXPECT_TRUE(slot.isDefault);
+    // The open composer is a surface that the button steps aside for.
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) == nullptr; }));
 }
 
 // The palette's "Create task" opens the same composer; Escape takes back the typed day first, then

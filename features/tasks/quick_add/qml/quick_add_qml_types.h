@@ -2,6 +2,7 @@
 
 // Makes the composer's state, built in the quick-add library, known to QML by type.
 
+#include "features/tasks/quick_add/floating_add_task.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 
 #include <QObject>
@@ -14,6 +15,13 @@ struct QuickAddComposerStateForeign {
     QML_FOREIGN(quellory::QuickAddComposerState)
     QML_NAMED_ELEMENT(QuickAddComposerState)
     QML_UNCREATABLE("Made by the window with the place it opens for")
+};
+
+struct FloatingAddTaskModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::FloatingAddTaskModel)
+    QML_NAMED_ELEMENT(FloatingAddTaskModel)
+    QML_UNCREATABLE("Made by the window")
 };
 
 } // namespace quellory

@@ -1,0 +1,161 @@
+#include "core/store/collections/collection_providers.h"
+#include "core/time/app_clock.h"
+#include "features/organisation/tags/tag_collections.h"
+#include "features/tasks/quick_add/quick_add_composer_state.h"
+#include "features/tasks/quick_add/quick_add_drafts.h"
+#include "platform/async/clock.h"
+#include "platform/async/scheduler.h"
+#include "platform/providers/providers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace quellory {
+namespace {
+
+using K = NaturalLanguageTokenType;
+
+DateTime local(int day, int hour = 0, int minute = 0) { return DateTime::local(2026, 12, day, hour, minute); }
+
+DecodedList<Project> projects(std::initializer_list<const char *> ids)
+{
+    DecodedList<Project> list;
+    for (const char *id : ids) {
+        Project project;
+        project.id = QString::fromLatin1(id);
+        project.name = project.id;
+        list.push_back(std::make_shared<const Project>(project));
+    }
+    return list;
+}
+
+// A composer over a container of its own, on Thursday 17 December 2026 at 10:00.
+class QuickAddComposerStateTest : public ::testing::Test {
+protected:
+    std::unique_ptr<QuickAddComposerState> open(QuickAddOpening opening = {})
+    {
+        return std::make_unique<QuickAddComposerState>(QuickAddComposerServices{&container}, std::move(opening));
+    }
+    void type(QuickAddComposerState &composer, const QString &text)
+    {
+        composer.setTitleValue(text, int(text.size()), int(text.size()));
+    }
+    // Closes the composer as its surface does; the draft is written after it is gone.
+    void close(std::unique_ptr<QuickAddComposerState> &composer)
+    {
+        composer.reset();
+        scheduler.runMicrotasks();
+    }
+    QuickAddDrafts drafts() { return container.read(quickAddDraftsProvider); }
+
+    ManualClock clock{local(17, 10).toTimePoint()};
+    AppClock::Override clockOverride{clock};
+    VirtualScheduler scheduler{local(17, 10).toTimePoint()};
+    ProviderContainer container{scheduler,
+                                {projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data(projects({"p1", "p2"}))),
+                                 tagsProvider.overrideWithValue(AsyncValue<DecodedList<Tag>>::data({}))}};
+};
+
+TEST_F(QuickAddComposerStateTest, WhatWasTypedComesBackOnTheNextOpeningFromTheSamePlaceOnly)
+{
+    const QuickAddOpening project{std::nullopt, QStringLiteral("p1"), QStringLiteral("s1"), std::nullopt};
+    auto composer = open(project);
+    EXPECT_EQ(composer->draftKey(), QStringLiteral("|p1|s1"));
+    type(*composer, QStringLiteral("Buy milk tomorrow"));
+    close(composer);
+    ASSERT_TRUE(drafts().contains(QStringLiteral("|p1|s1")));
+
+    auto again = open(project);
+    EXPECT_EQ(again->title(), QStringLiteral("Buy milk tomorrow"));
+    EXPECT_EQ(again->attributes().schedule.value.value, local(18));
+    EXPECT_EQ(again->projectId(), QStringLiteral("p1"));
+    EXPECT_EQ(again->sectionId(), QStringLiteral("s1"));
+    auto elsewhere = open({std::nullopt, QStringLiteral("p2"), std::nullopt, std::nullopt});
+    EXPECT_EQ(elsewhere->title(), QString());
+
+    // Closing with only blanks removes the place's draft.
+    type(*again, QStringLiteral("   "));
+    close(again);
+    EXPECT_FALSE(drafts().contains(QStringLiteral("|p1|s1")));
+}
+
+// A stored draft whose date was its place's default takes today's default instead, with the
+// title's time merged onto it again.
+TEST_F(QuickAddComposerStateTest, ARestoredDefaultDateIsTheDefaultOfTheDayItOpens)
+{
+    auto composer = open({std::nullopt, std::nullopt, std::nullopt, local(17)});
+    type(*composer, QStringLiteral("Call mom at 3pm"));
+    EXPECT_EQ(composer->attributes().schedule.value.value, local(17, 15));
+    EXPECT_TRUE(composer->attributes().schedule.value.isDefault);
+    close(composer);
+
+    auto tomorrow = open({std::nullopt, std::nullopt, std::nullopt, local(18)});
+    EXPECT_EQ(tomorrow->attributes().schedule.value.value, local(18, 15));
+    EXPECT_TRUE(tomorrow->attributes().schedule.value.hasTime);
+}
+
+// A priority picked in the title's menu is the user's: a later keystroke over "p1" does not bring
+// High back, and Escape does not reset it.
+TEST_F(QuickAddComposerStateTest, APriorityPickedInTheTitleMenuOutlivesThePriorityMarker)
+{
+    auto composer = open();
+    type(*composer, QStringLiteral("p1 Pay rent"));
+    EXPECT_EQ(composer->attributes().priority, TaskPriority::high);
+    composer->choosePriority(QStringLiteral("low"));
+    type(*composer, QStringLiteral("p1 Pay rent!"));
+    EXPECT_EQ(composer->attributes().priority, TaskPriority::low);
+    EXPECT_TRUE(composer->escape());
+    EXPECT_EQ(composer->attributes().priority, TaskPriority::low);
+}
+
+TEST_F(QuickAddComposerStateTest, EscapeTakesBackOneParsedKindAtATimeThenLetsTheComposerClose)
+{
+    auto composer = open();
+    type(*composer, QStringLiteral("Water plants tomorrow every week"));
+    ASSERT_TRUE(composer->attributes().rule);
+    EXPECT_TRUE(composer->canTakeBackParse());
+    EXPECT_TRUE(composer->escape());
+    EXPECT_EQ(composer->dismissedKinds(), QList<K>{K::date});
+    EXPECT_TRUE(composer->escape());
+    EXPECT_EQ(composer->dismissedKinds(), (QList<K>{K::date, K::recurrence}));
+    EXPECT_FALSE(composer->attributes().rule);
+    EXPECT_FALSE(composer->canTakeBackParse());
+    EXPECT_FALSE(composer->escape());
+
+    // A note has nothing to take back: Escape closes it at once.
+    auto note = open();
+    type(*note, QStringLiteral("Water plants tomorrow"));
+    note->setItemType(QStringLiteral("note"));
+    EXPECT_FALSE(note->escape());
+}
+
+TEST_F(QuickAddComposerStateTest, WhatCanBeSubmittedAndWhatTheButtonSays)
+{
+    auto composer = open();
+    composer->setDescription(QStringLiteral("Only a body"));
+    type(*composer, QStringLiteral("   "));
+    EXPECT_FALSE(composer->submitEnabled()); // a task needs a title
+    composer->setItemType(QStringLiteral("note"));
+    EXPECT_TRUE(composer->submitEnabled()); // a note does not
+    EXPECT_EQ(composer->submitLabel(), QStringLiteral("Add note"));
+    EXPECT_EQ(composer->titleHint(), QStringLiteral("Note title"));
+
+    composer->setItemType(QStringLiteral("task"));
+    type(*composer, QStringLiteral("Standup tomorrow"));
+    EXPECT_EQ(composer->submitLabel(), QStringLiteral("Add task"));
+    type(*composer, QStringLiteral("Feed the fish mon, wed and fri"));
+    EXPECT_EQ(composer->submitLabel(), QStringLiteral("Add 3 tasks"));
+    EXPECT_EQ(composer->parseNotes(), QStringList{QStringLiteral("Adds 3 tasks: Dec 21, Dec 23, Dec 18")});
+
+    // Another project drops the section; the same project keeps it.
+    composer->chooseLocation(QString(), QStringLiteral("p1"));
+    composer->chooseSection(QStringLiteral("s1"));
+    composer->chooseLocation(QString(), QStringLiteral("p1"));
+    EXPECT_EQ(composer->sectionId(), QStringLiteral("s1"));
+    composer->chooseLocation(QString(), QStringLiteral("p2"));
+    EXPECT_EQ(composer->sectionId(), std::nullopt);
+}
+
+} // namespace
+} // namespace quellory
