@@ -62,7 +62,6 @@
 #include "features/organisation/areas/area_mutations.h"
 #include "features/filters/filter_editor_form.h"
 #include "features/filters/filter_editor_surface.h"
-#include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_menu.h"
 #include "features/filters/filter_mutations.h"
 #include "features/organisation/editor/area_project_drafts.h"
@@ -322,13 +321,20 @@ std::optional<QString> listedTagName(ProviderContainer *providers, const QString
 }
 
 
-// Places are picked from a menu of the area tree, tags in the tag picker.
+// Places are picked in the location picker's pick-many mode, tags in the tag picker.
 FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderContainer *providers)
 {
     FilterEditorServices services;
     services.container = providers;
-    services.pickLocation = [surfaces](FilterEditorForm *form) {
-        detach(pickFilterLocation(surfaces, QPointer<FilterEditorForm>(form)), QStringLiteral("FilterEditor.pickLocation"));
+    services.pickLocation = [surfaces, providers](FilterEditorForm *form) {
+        const QPointer<FilterEditorForm> editing(form);
+        const auto apply = [editing](QStringList areaIds, QStringList projectIds) {
+            if (editing)
+                editing->setLocation(areaIds, projectIds);
+        };
+        detach(showLocationPickerForSelection(surfaces, providers, std::nullopt, form->chosenAreaIds(),
+                                              form->chosenProjectIds(), apply),
+               QStringLiteral("FilterEditor.pickLocation"));
     };
     // The tag picker, which can also make a tag from its search text.
     services.pickTags = [surfaces, providers](FilterEditorForm *form) {

@@ -16,13 +16,37 @@ LocationPickerModel::LocationPickerModel(ProviderContainer &container, TaskLocat
         m_hadRows = false;
         rebuild();
     });
+    watchAreas();
+}
+
+LocationPickerModel::LocationPickerModel(ProviderContainer &container, LocationSelection selection,
+                                         std::function<void(LocationSelection)> onChange, QObject *parent)
+    : PickerListModel(parent), m_container(container), m_selection(std::move(selection)),
+      m_onChange(std::move(onChange)), m_wait(std::make_unique<ProjectRankingWait>(container, std::nullopt))
+{
+    watchAreas();
+}
+
+void LocationPickerModel::watchAreas()
+{
     const auto take = [this](const AsyncValue<AreaWithProjectsList> &state) {
         m_loading = !state.hasValue() && !state.hasError();
         m_failed = !state.hasValue() && state.hasError();
         m_areas = state.hasValue() ? state.value() : AreaWithProjectsList{};
         rebuild();
     };
-    m_subscription = watchState(m_container, destinationAreasProvider, take);
+    // Pick one moves an item, so the system areas are left out; a filter may name any area.
+    m_subscription = m_selection ? watchState(m_container, areasWithProjectsProvider, take)
+                                 : watchState(m_container, destinationAreasProvider, take);
+}
+
+bool LocationPickerModel::marked(const LocationPickerRow &row) const
+{
+    if (!m_selection)
+        return rowMarksLocation(row, m_current);
+    if (row.target.projectId)
+        return m_selection->projectIds.contains(*row.target.projectId);
+    return row.target.areaId && m_selection->areaIds.contains(*row.target.areaId);
 }
 
 LocationPickerModel::~LocationPickerModel() = default;
@@ -47,7 +71,8 @@ void LocationPickerModel::rebuild()
     m_rows.clear();
     if (!m_loading && !m_failed) {
         const std::optional<ProjectRanking> &ranking = m_wait->ranking();
-        m_rows = locationPopupRows(ranking ? orderAreasByRanking(m_areas, *ranking) : m_areas, m_query);
+        const AreaWithProjectsList areas = ranking ? orderAreasByRanking(m_areas, *ranking) : m_areas;
+        m_rows = m_selection ? locationRowsFor(areas, m_query) : locationPopupRows(areas, m_query);
         if (ranking && ranking->suggestedProjectId) {
             for (auto &row : m_rows) {
                 if (row.target.projectId != ranking->suggestedProjectId)
@@ -60,10 +85,10 @@ void LocationPickerModel::rebuild()
         }
     }
     m_navigation.keepWithin(rowCount());
-    if (!m_hadRows && !m_rows.empty()) {
+    if (!m_hadRows && !m_rows.empty() && !m_selection) {
         m_hadRows = true;
         for (int i = 0; i < rowCount(); ++i) {
-            if (rowMarksLocation(m_rows[std::size_t(i)], m_current)) {
+            if (marked(m_rows[std::size_t(i)])) {
                 if (i > 0)
                     m_navigation.highlightRow(i);
                 break;
@@ -95,7 +120,7 @@ QVariantList LocationPickerModel::rows() const
 {
     QVariantList rows;
     for (const auto &row : m_rows) {
-        const bool selected = rowMarksLocation(row, m_current);
+        const bool selected = marked(row);
         const QString hint = row.hint ? similarItemsHint(*row.hint) : QString();
         QString spoken = row.label;
         if (row.hint) {
@@ -136,7 +161,20 @@ void LocationPickerModel::chooseRow(int index)
     if (index < 0 || index >= rowCount())
         return;
     pickerHaptic(m_container);
-    const TaskLocation target = locationOfRow(m_rows[std::size_t(index)]);
+    const LocationPickerRow &row = m_rows[std::size_t(index)];
+    if (m_selection) {
+        LocationSelection next = *m_selection;
+        QStringList &ids = row.target.projectId ? next.projectIds : next.areaIds;
+        const QString id = row.target.projectId.value_or(row.target.areaId.value_or(QString()));
+        if (!ids.removeOne(id))
+            ids.push_back(id);
+        m_selection = next;
+        emit changed();
+        if (m_onChange)
+            m_onChange(next);
+        return;
+    }
+    const TaskLocation target = locationOfRow(row);
     emit chosen(target.areaId.value_or(QString()), target.projectId.value_or(QString()));
 }
 

@@ -10,10 +10,20 @@
 #include "features/tasks/pickers/picker_rows.h"
 #include "platform/providers/providers.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace quellory {
+
+// The areas and projects ticked in the pick-many mode (a saved filter's places).
+struct LocationSelection {
+    QStringList areaIds;
+    QStringList projectIds;
+    friend bool operator==(const LocationSelection &, const LocationSelection &) = default;
+};
 
 class LocationPickerModel : public quellory::PickerListModel {
     Q_OBJECT
@@ -25,8 +35,13 @@ public:
     // The similar-items text makes its row this much taller (two 11 px lines at 1.45, plus 8).
     static constexpr double kHintExtraHeight = 11 * 1.45 * 2 + 8;
 
+    // Pick one: choosing a row reports it (chosen) for the opener to close with.
     LocationPickerModel(ProviderContainer &container, TaskLocation current,
                         std::optional<ProjectRankingRequest> ranking, QObject *parent = nullptr);
+    // Pick many: choosing a row ticks or unticks it and reports the whole new selection; no Inbox row,
+    // no ranking.
+    LocationPickerModel(ProviderContainer &container, LocationSelection selection,
+                        std::function<void(LocationSelection)> onChange, QObject *parent = nullptr);
     ~LocationPickerModel() override;
 
     QString query() const { return m_query; }
@@ -50,11 +65,15 @@ protected:
     void chooseRow(int index) override;
 
 private:
+    void watchAreas();
     void rebuild();
+    bool marked(const LocationPickerRow &row) const;
     bool hintShown(const LocationPickerRow &row) const;
 
     ProviderContainer &m_container;
     TaskLocation m_current;
+    std::optional<LocationSelection> m_selection; // set in the pick-many mode
+    std::function<void(LocationSelection)> m_onChange;
     QString m_query;
     bool m_loading = true;
     bool m_failed = false;

@@ -116,6 +116,26 @@ QCoro::Task<std::optional<TaskLocation>> showLocationPickerSurface(QPointer<Surf
     co_return TaskLocation{idOrNone(ids[0]), idOrNone(ids[1])};
 }
 
+QCoro::Task<> showLocationPickerForSelection(QPointer<Surfaces> surfaces, ProviderContainer *container,
+                                             MenuAnchor anchor, QStringList areaIds, QStringList projectIds,
+                                             std::function<void(QStringList areaIds, QStringList projectIds)> onChange)
+{
+    if (!surfaces || !surfaces->stack())
+        co_return;
+    QPointer<OverlayStack> stack = surfaces->stack();
+    const auto report = [onChange](const LocationSelection &selection) {
+        onChange(selection.areaIds, selection.projectIds);
+    };
+    QPointer<LocationPickerModel> model = new LocationPickerModel(
+        *container, LocationSelection{std::move(areaIds), std::move(projectIds)}, report, surfaces);
+    SharedFuture<OverlayResult> closing = surfaces->showAnchoredSurface(
+        contentOf(kLocationPickerComponent, model), SurfaceIntent::pick,
+        pickerOptions(QStringLiteral("Areas and projects"), anchor, kLocationPickerWidth, kLocationPickerMaxHeight));
+    const int overlayId = stack->topId();
+    co_await closing.task();
+    deleteAfterExit(stack, overlayId, model.data());
+}
+
 std::vector<Override> pickerSurfaceOverrides(QPointer<Surfaces> surfaces)
 {
     std::vector<Override> overrides;

@@ -37,6 +37,12 @@ QCoro::Task<std::optional<TaskLocation>> showLocationPickerSurface(QPointer<Surf
                                                                    ProviderContainer *container, MenuAnchor anchor,
                                                                    TaskLocation current, QString taskId);
 
+// "Areas and projects" (a saved filter's places): rows are ticked and unticked, each new selection
+// goes to `onChange`. Completes when the surface closes.
+QCoro::Task<> showLocationPickerForSelection(QPointer<Surfaces> surfaces, ProviderContainer *container,
+                                             MenuAnchor anchor, QStringList areaIds, QStringList projectIds,
+                                             std::function<void(QStringList areaIds, QStringList projectIds)> onChange);
+
 // The window's bindings of showTagPickerProvider and showLocationPickerProvider over these.
 std::vector<Override> pickerSurfaceOverrides(QPointer<Surfaces> surfaces);
 

@@ -144,6 +144,38 @@ TEST_F(TaskPickersWindowTest, TheFilterBuildersAddTagOpensTheTagPickerWhichTicks
     })) << "the builder shows Work and Errands";
 }
 
+// The builder's "Add area or project" opens the location picker in its pick-many mode: rows tick and
+// untick and the surface stays open.
+TEST_F(TaskPickersWindowTest, TheFilterBuildersPlacesAreTickedInTheLocationPicker)
+{
+    seedPlaces();
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    window.context->router()->push(QStringLiteral("/filters/unsaved"));
+    QQuickItem *newFilter = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (newFilter = shown(QStringLiteral("filterEmptyAction"))) != nullptr; }));
+    window.click(newFilter);
+    QQuickItem *addPlace = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (addPlace = shown(QStringLiteral("whereChips_add"))) != nullptr; }));
+    QTest::qWait(300);
+    window.click(addPlace);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("locationRow_3")) != nullptr; }));
+    EXPECT_EQ(shown(QStringLiteral("locationRow_0"))->property("modelData").toMap().value(QStringLiteral("label")),
+              QStringLiteral("Home")) << "no Inbox row";
+    window.click(shown(QStringLiteral("locationRow_0")));
+    window.click(shown(QStringLiteral("locationRow_3")));
+    window.click(shown(QStringLiteral("locationRow_0")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("locationRow_3")) != nullptr; })) << "it stays open";
+    window.press(Qt::Key_Escape);
+    QQuickItem *chips = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        chips = shown(QStringLiteral("whereChips"));
+        const QVariantList shownChips = chips ? chips->property("chips").toList() : QVariantList();
+        return shownChips.size() == 1 &&
+               shownChips[0].toMap().value(QStringLiteral("label")) == QStringLiteral("Launch");
+    })) << "Launch is ticked, Home ticked and unticked again";
+}
+
 // The composer's title: "#" opens the tag popup at the caret, the arrow keys move its highlight while
 // the title keeps the focus, Enter chooses; "!" and a letter pick a priority the next keystroke keeps.
 TEST_F(TaskPickersWindowTest, TheComposersTitleTriggersOpenTheirPopupsAndCutThemselvesOut)

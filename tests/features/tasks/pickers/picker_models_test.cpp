@@ -7,6 +7,7 @@
 #include "features/organisation/ranking/project_ranking.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/organisation/tags/tag_mutations.h"
+#include "features/organisation/areas/organisation_data.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/pickers/inline_trigger_controller.h"
 #include "features/tasks/pickers/location_picker_model.h"
@@ -285,7 +286,8 @@ protected:
     ProviderContainer container{scheduler,
                                 {apiClientProvider.overrideWithValue(client),
                                  canRankProjectsProvider.overrideWith([](Ref &) { return true; }),
-                                 destinationAreasProvider.overrideWithValue(AsyncValue<AreaWithProjectsList>::data(tree()))}};
+                                 destinationAreasProvider.overrideWithValue(AsyncValue<AreaWithProjectsList>::data(tree())),
+                                 areasWithProjectsProvider.overrideWithValue(AsyncValue<AreaWithProjectsList>::data(tree()))}};
     const ProjectRankingRequest request{QStringLiteral("task"), QStringLiteral("t1")};
 };
 
@@ -311,6 +313,26 @@ TEST_F(LocationPickerTest, TheCurrentProjectIsHighlightedAndTheQueryFindsTheBest
     LocationPickerModel inbox(container, TaskLocation{}, std::nullopt);
     EXPECT_EQ(inbox.highlight(), 0);
     EXPECT_TRUE(inbox.rows()[0].toMap().value(QStringLiteral("selected")).toBool());
+}
+
+TEST_F(LocationPickerTest, PickManyTicksAndUnticksRowsAndReportsEachSelection)
+{
+    std::vector<LocationSelection> reports;
+    LocationPickerModel picker(container, LocationSelection{{}, {QStringLiteral("p3")}},
+                               [&](LocationSelection selection) { reports.push_back(selection); });
+    const QVariantList rows = picker.rows();
+    ASSERT_EQ(labelsOf(rows).first(), QStringLiteral("Work")) << "no Inbox row";
+    EXPECT_EQ(picker.highlight(), 0) << "the highlight stays on the first row";
+    EXPECT_TRUE(rows[4].toMap().value(QStringLiteral("selected")).toBool()) << "p3 is ticked";
+
+    picker.activate(0);
+    picker.activate(4);
+    picker.activate(0);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0], (LocationSelection{{QStringLiteral("a1")}, {QStringLiteral("p3")}}));
+    EXPECT_EQ(reports[1], (LocationSelection{{QStringLiteral("a1")}, {}}));
+    EXPECT_EQ(reports[2], (LocationSelection{{}, {}}));
+    EXPECT_FALSE(picker.rows()[0].toMap().value(QStringLiteral("selected")).toBool());
 }
 
 TEST_F(LocationPickerTest, ARankingReordersOnlyWhenItComesWithin300MsAndBeforeTheUserTouchesThePicker)
