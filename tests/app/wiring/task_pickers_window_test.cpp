@@ -55,6 +55,17 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("locationRow_0")) != nullptr; }));
     }
 
+    // Signed in, the unsaved filter page's "New filter" opens the builder.
+    void openFilterBuilder()
+    {
+        ASSERT_TRUE(window.boot() && window.signIn());
+        ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+        window.context->router()->push(QStringLiteral("/filters/unsaved"));
+        QQuickItem *newFilter = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (newFilter = shown(QStringLiteral("filterEmptyAction"))) != nullptr; }));
+        window.click(newFilter);
+    }
+
     StandInWindow window;
 };
 
@@ -101,12 +112,7 @@ TEST_F(TaskPickersWindowTest, TheFilterBuildersAddTagOpensTheTagPickerWhichTicks
     entities.create(QStringLiteral("tags"), window.adaId, {{"id", "tag-home"}, {"name", "Home"}, {"sort_order", 0},
                                                            {"color", "#5B8C5A"}});
     entities.create(QStringLiteral("tags"), window.adaId, {{"id", "tag-work"}, {"name", "Work"}, {"sort_order", 1}});
-    ASSERT_TRUE(window.boot() && window.signIn());
-    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
-    window.context->router()->push(QStringLiteral("/filters/unsaved"));
-    QQuickItem *newFilter = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (newFilter = shown(QStringLiteral("filterEmptyAction"))) != nullptr; }));
-    window.click(newFilter);
+    openFilterBuilder();
     QQuickItem *addTag = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (addTag = shown(QStringLiteral("tagChips_add"))) != nullptr; }));
     QTest::qWait(300);
@@ -149,12 +155,7 @@ TEST_F(TaskPickersWindowTest, TheFilterBuildersAddTagOpensTheTagPickerWhichTicks
 TEST_F(TaskPickersWindowTest, TheFilterBuildersPlacesAreTickedInTheLocationPicker)
 {
     seedPlaces();
-    ASSERT_TRUE(window.boot() && window.signIn());
-    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
-    window.context->router()->push(QStringLiteral("/filters/unsaved"));
-    QQuickItem *newFilter = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (newFilter = shown(QStringLiteral("filterEmptyAction"))) != nullptr; }));
-    window.click(newFilter);
+    openFilterBuilder();
     QQuickItem *addPlace = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (addPlace = shown(QStringLiteral("whereChips_add"))) != nullptr; }));
     QTest::qWait(300);
