@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Pickers
 
@@ -169,44 +170,182 @@ Column {
             font: root.theme.textFont("caption")
             color: root.theme.inkSecondary
         }
-        ChoiceRow {
-            width: parent.width
+        // Never / After n times / On a day: a radio row each; a row's own control works only while
+        // the row is lit, and is faded otherwise.
+        EndOptionRow {
             theme: root.theme
-            namePrefix: "end"
-            selectedKeys: [root.model.endCondition]
-            choices: [{ key: "never", label: "Never" }, { key: "afterCount", label: "After " + (root.model.endCount || 10) + " times" },
-                      { key: "onDate", label: "On " + root.model.endDateLabel }]
-            onChosen: key => root.model.setEndCondition(key)
+            model: root.model
+            key: "never"
+            label: "Never"
         }
-        Row {
-            visible: root.model.endCondition === "afterCount"
-            spacing: 6
+        EndOptionRow {
+            theme: root.theme
+            model: root.model
+            key: "afterCount"
+            label: "After"
 
-            PickerIconButton {
-                objectName: "endCountDown"
-                theme: root.theme
-                glyph: "\u2212"
-                glyphFamily: root.theme.textFont("caption").family
-                label: "Fewer times"
-                enabled: root.model.endCount > 1
-                onClicked: root.model.setEndCount(root.model.endCount - 1)
-            }
-            PickerIconButton {
-                objectName: "endCountUp"
-                theme: root.theme
-                glyph: "+"
-                glyphFamily: root.theme.textFont("caption").family
-                label: "More times"
-                onClicked: root.model.setEndCount(root.model.endCount + 1)
+            Row {
+                spacing: 6
+                enabled: root.model.endCondition === "afterCount"
+                opacity: enabled ? 1 : 0.4
+
+                Behavior on opacity { NumberAnimation { duration: 150 } }
+
+                PickerIconButton {
+                    objectName: "endCountDown"
+                    theme: root.theme
+                    glyph: "\u2212"
+                    glyphFamily: root.theme.textFont("caption").family
+                    label: "Fewer times"
+                    enabled: parent.enabled && root.model.endCount > 1
+                    onClicked: root.model.setEndCount(root.model.endCount - 1)
+                }
+                Text {
+                    objectName: "endCountText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: (root.model.endCount || 10) + " times"
+                    textFormat: Text.PlainText
+                    font: root.theme.textFont("caption")
+                    color: root.theme.ink
+                }
+                PickerIconButton {
+                    objectName: "endCountUp"
+                    theme: root.theme
+                    glyph: "+"
+                    glyphFamily: root.theme.textFont("caption").family
+                    label: "More times"
+                    enabled: parent.enabled
+                    onClicked: root.model.setEndCount(root.model.endCount + 1)
+                }
             }
         }
-        ChoiceRow {
-            visible: root.model.endCondition === "onDate"
-            width: parent.width
+        EndOptionRow {
             theme: root.theme
-            namePrefix: "endDate"
-            choices: [{ key: "pick", label: "Pick an end date" }]
-            onChosen: root.model.pickEndDate()
+            model: root.model
+            key: "onDate"
+            label: "On"
+
+            Rectangle {
+                objectName: "endDate_pick"
+                enabled: root.model.endCondition === "onDate"
+                opacity: enabled ? 1 : 0.4
+                implicitWidth: dateRow.implicitWidth + 16
+                implicitHeight: 28
+                radius: 4
+                color: dateMouse.containsMouse ? root.theme.subtleTint : "transparent"
+                border.width: 1
+                border.color: root.theme.divider
+                Accessible.role: Accessible.Button
+                Accessible.name: "Pick an end date"
+                Accessible.onPressAction: root.model.pickEndDate()
+
+                Behavior on opacity { NumberAnimation { duration: 150 } }
+
+                Row {
+                    id: dateRow
+
+                    anchors.centerIn: parent
+                    spacing: 6
+
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.model.endDateLabel
+                        textFormat: Text.PlainText
+                        font: root.theme.textFont("caption")
+                        color: root.theme.ink
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.theme.iconText(0xF4BC)
+                        textFormat: Text.PlainText
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 12
+                        color: root.theme.inkSecondary
+                    }
+                }
+                MouseArea {
+                    id: dateMouse
+
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    ToolTip.visible: containsMouse
+                    ToolTip.text: "Pick an end date"
+                    onClicked: root.model.pickEndDate()
+                }
+            }
+        }
+    }
+
+    // One end option: a 16 px radio circle, its label in a 44 wide box so the controls line up,
+    // then the option's own control.
+    component EndOptionRow: Row {
+        id: option
+
+        required property WindowTheme theme
+        required property SchedulePickerModel model
+        required property string key
+        required property string label
+        default property alias control: trailing.data
+        readonly property bool lit: option.model.endCondition === option.key
+
+        spacing: 8
+
+        Rectangle {
+            objectName: "end_" + option.key
+            anchors.verticalCenter: parent.verticalCenter
+            width: 68
+            height: 28
+            color: "transparent"
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: option.label
+            Accessible.checked: option.lit
+            Accessible.onPressAction: option.model.setEndCondition(option.key)
+
+            Rectangle {
+                id: radio
+
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16
+                height: 16
+                radius: 8
+                color: "transparent"
+                border.width: 2
+                border.color: option.lit ? option.theme.ink : option.theme.inkSecondary
+
+                Rectangle {
+                    anchors.centerIn: parent
+                    visible: option.lit
+                    width: 6
+                    height: 6
+                    radius: 3
+                    color: option.theme.ink
+                }
+            }
+            Text {
+                anchors.left: radio.right
+                anchors.leftMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                width: 44
+                text: option.label
+                textFormat: Text.PlainText
+                font: option.theme.textFont("caption", { weight: option.lit ? Font.Bold : Font.Normal })
+                color: option.theme.ink
+            }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: option.model.setEndCondition(option.key)
+            }
+        }
+        Item {
+            id: trailing
+
+            anchors.verticalCenter: parent.verticalCenter
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+            width: implicitWidth
+            height: Math.max(implicitHeight, 28)
         }
     }
 }
