@@ -84,6 +84,9 @@ struct WindowShellServices {
     // The process's application links (the launch link and those handed over while running);
     // none: the window keeps its own, without a launch link.
     std::shared_ptr<DeepLinkHub> deepLinks;
+    // The system's file picker (one file, its local path; none when cancelled); none: the toolkit's
+    // file dialog in this window.
+    std::function<QCoro::Task<std::optional<QString>>()> pickFile;
 };
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
@@ -162,6 +165,8 @@ public:
     Q_INVOKABLE QObject *createTodayModel(QObject *page);
     // The floating "Add task" button of narrow windows.
     Q_INVOKABLE QObject *createFloatingAddTaskModel(QObject *button);
+    // The composer's seams this window binds (its file picker).
+    std::vector<Override> quickAddOverrides();
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
     Q_INVOKABLE QObject *createNext7DaysModel(QObject *page);
     Q_INVOKABLE QObject *createWeatherSettingsModel(QObject *page);

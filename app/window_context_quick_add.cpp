@@ -3,6 +3,8 @@
 #include "app/window_context.h"
 
 #include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "features/tasks/quick_add/composer_attachments.h"
+#include "features/tasks/quick_add/file_pick_dialog.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "features/tasks/quick_add/quick_add_surface.h"
 #include "platform/ui/overlay_stack.h"
@@ -12,6 +14,8 @@
 #include "ui/theme/theme.h"
 
 #include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 
 namespace quellory {
 
@@ -37,6 +41,18 @@ void WindowContext::openQuickAddComposer(const QuickAddDefaults &defaults)
     detach(quellory::openQuickAddComposer(QPointer<Surfaces>(qobject_cast<Surfaces *>(m_surfaces.get())),
                                           std::move(services), std::move(opening)),
            QStringLiteral("QuickAddComposer"));
+}
+
+std::vector<Override> WindowContext::quickAddOverrides()
+{
+    if (m_shell.pickFile)
+        return {pickAttachmentFileProvider.overrideWithValue(PickAttachmentFile(m_shell.pickFile))};
+    const QPointer<WindowContext> self(this);
+    return {pickAttachmentFileProvider.overrideWithValue(PickAttachmentFile([self]() {
+        if (!self || !self->m_engine)
+            return pickFileWithDialog({}, {});
+        return pickFileWithDialog(QPointer<QQmlEngine>(self->m_engine.get()), QPointer<QQuickWindow>(self->window()));
+    }))};
 }
 
 QObject *WindowContext::createFloatingAddTaskModel(QObject *button)

@@ -22,6 +22,7 @@
 #include "tools/stand-in-service/trash_routes.h"
 #include "tools/stand-in-service/usage_routes.h"
 #include "tools/stand-in-service/weather_routes.h"
+#include "tools/stand-in-service/attachment_routes.h"
 #include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/user_routes.h"
 
@@ -338,6 +339,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
     addFamily(std::make_unique<WeatherRoutes>(
         m_accounts, [this] { return m_accounts.tokens().now().toUTC().date(); }));
+    addFamily(std::make_unique<AttachmentRoutes>(m_accounts));
     // After the families with routes of their own under "/tags/".
     addFamily(std::make_unique<TagRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TrashRoutes>(m_entities, m_accounts));

@@ -84,6 +84,19 @@ QuickAddComposerState::QuickAddComposerState(QuickAddComposerServices services, 
     : QObject(parent), m_services(std::move(services)), m_container(m_services.container), m_live(m_container)
 {
     m_draftKey = quickAddDraftKey(opening.areaId, opening.projectId, opening.sectionId);
+    if (m_container) {
+        m_uploadsWatch.emplace(m_container->listen(composerAttachmentsProvider, [this](const auto &, const auto &) {
+            publish();
+        }));
+        m_limitsWatch.emplace(m_container->listen(attachmentLimitsProvider, [this](const auto &, const auto &) {
+            publish();
+        }));
+        // Hiding a button in the settings, or losing the last active goal, takes its chip away at once.
+        m_hiddenWatch.emplace(m_container->listen(hiddenQuickAddAttributesProvider,
+                                                  [this](const auto &, const auto &) { publish(); }));
+        m_goalsWatch.emplace(
+            m_container->listen(activeGoalsProvider, [this](const auto &, const auto &) { publish(); }));
+    }
     const QuickAddDrafts drafts = m_container ? m_container->read(quickAddDraftsProvider) : QuickAddDrafts();
     if (const auto found = drafts.find(m_draftKey); found != drafts.end()) {
         restore(found->second, opening.date);
@@ -235,9 +248,44 @@ QString QuickAddComposerState::submitLabel() const
     return count <= 1 ? QStringLiteral("Add task") : QStringLiteral("Add %1 tasks").arg(count);
 }
 
-bool QuickAddComposerState::hasPendingUploads() const { return false; }
+bool QuickAddComposerState::hasPendingUploads() const
+{
+    return m_container && quellory::hasPendingUploads(composerAttachmentsOf(*m_container, m_draftKey));
+}
 
-std::optional<QStringList> QuickAddComposerState::uploadedAttachmentIds() const { return std::nullopt; }
+std::optional<QStringList> QuickAddComposerState::uploadedAttachmentIds() const
+{
+    return m_container ? quellory::uploadedAttachmentIds(composerAttachmentsOf(*m_container, m_draftKey))
+                       : std::nullopt;
+}
+
+QVariantList QuickAddComposerState::uploads() const
+{
+    QVariantList rows;
+    if (!m_container)
+        return rows;
+    for (const ComposerAttachment &entry : composerAttachmentsOf(*m_container, m_draftKey)) {
+        const QString status = enumName(entry.status);
+        rows.append(QVariantMap{{QStringLiteral("id"), entry.id},
+                                {QStringLiteral("name"), entry.displayName()},
+                                {QStringLiteral("status"), status},
+                                {QStringLiteral("progress"), entry.progress.value_or(-1.0)},
+                                {QStringLiteral("error"), entry.error.value_or(QString())},
+                                {QStringLiteral("retryable"), entry.retryable}});
+    }
+    return rows;
+}
+
+void QuickAddComposerState::removeUpload(const QString &entryId)
+{
+    if (m_container)
+        removeComposerAttachment(*m_container, m_draftKey, entryId);
+}
+
+void QuickAddComposerState::retryUpload(const QString &entryId)
+{
+    detach(retryComposerUpload(m_live, m_draftKey, entryId), QStringLiteral("QuickAddComposer"));
+}
 
 bool QuickAddComposerState::submitEnabled() const { return composerHasContent() && !hasPendingUploads(); }
 
@@ -258,7 +306,7 @@ bool QuickAddComposerState::attributeAvailable(QuickAddAttribute attribute) cons
     case QuickAddAttribute::location:
         return m_container->isOverridden(showLocationPickerProvider);
     case QuickAddAttribute::attachments:
-        return false;
+        return m_container->isOverridden(pickAttachmentFileProvider);
     }
     return false;
 }
@@ -271,7 +319,7 @@ QVariantList QuickAddComposerState::chipsOf(bool actionRow) const
     ComposerAttributeInputs inputs;
     inputs.hidden = m_container->read(hiddenQuickAddAttributesProvider);
     inputs.hasActiveGoal = !m_container->read(activeGoalsProvider).empty();
-    inputs.attachmentLimitsKnown = false;
+    inputs.attachmentLimitsKnown = m_container->read(attachmentLimitsProvider).has_value();
     const auto row = actionRow ? QuickAddButtonRow::action : QuickAddButtonRow::attribute;
     for (QuickAddAttribute attribute : composerAttributes(row, isTask(), inputs))
         if (attributeAvailable(attribute))
@@ -371,11 +419,16 @@ QVariantMap QuickAddComposerState::chipOf(QuickAddAttribute attribute) const
         tone = inbox ? kInk2 : kInk;
         break;
     }
-    case QuickAddAttribute::attachments:
+    case QuickAddAttribute::attachments: {
         icon = kAttachmentIcon;
-        text = info.title;
-        placeholder = true;
+        const auto count = composerAttachmentsOf(*m_container, m_draftKey).size();
+        placeholder = count == 0;
+        text = placeholder ? info.title : QString::number(count);
+        tone = placeholder ? kInk2 : kInk;
+        if (count > 0)
+            summary = QStringLiteral("%1 attached").arg(count);
         break;
+    }
     }
     QString spoken;
     if (summary)

@@ -4,7 +4,9 @@
 // on every change, the derived texts the screen shows, and the operations its controls call. The QML
 // composer draws it; every rule lives here.
 
+#include "core/model/habits_goals_calendar.h"
 #include "features/tasks/domain/parsed_title_attributes.h"
+#include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/quick_add_create.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
 #include "features/tasks/tokens/mention_title_controller.h"
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace quellory {
 
@@ -70,6 +73,8 @@ class QuickAddComposerState : public QObject {
     Q_PROPERTY(QString draftKey READ draftKey CONSTANT)
     // Whether Escape would take back a parsed phrase (else it closes the composer).
     Q_PROPERTY(bool canTakeBackParse READ canTakeBackParse NOTIFY changed)
+    // [{id, name, status ("uploading", "uploaded", "failed"), progress (-1: unknown), error, retryable}]
+    Q_PROPERTY(QVariantList uploads READ uploads NOTIFY changed)
 
 public:
     QuickAddComposerState(QuickAddComposerServices services, QuickAddOpening opening, QObject *parent = nullptr);
@@ -94,6 +99,9 @@ public:
     bool busy() const { return m_busy; }
     QString draftKey() const { return m_draftKey; }
     bool canTakeBackParse() const;
+    QVariantList uploads() const;
+    Q_INVOKABLE void removeUpload(const QString &entryId);
+    Q_INVOKABLE void retryUpload(const QString &entryId);
 
     // The values behind the chips and the create.
     const ParsedTitleAttributes &attributes() const { return m_title.attributes; }
@@ -187,6 +195,10 @@ private:
     QuickAddComposerServices m_services;
     ProviderContainer *m_container = nullptr;
     LiveContainer m_live;
+    std::optional<ProviderSubscription<ComposerAttachments>> m_uploadsWatch;
+    std::optional<ProviderSubscription<std::optional<AttachmentLimits>>> m_limitsWatch;
+    std::optional<ProviderSubscription<std::set<QuickAddAttribute>>> m_hiddenWatch;
+    std::optional<ProviderSubscription<std::vector<Goal>>> m_goalsWatch;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QString m_draftKey;
     MentionTitleController m_titleField;

@@ -1,5 +1,7 @@
 #include "features/tasks/quick_add/quick_add_merge.h"
 
+#include "features/tasks/domain/recurrence_rule.h"
+
 #include <algorithm>
 #include <set>
 
@@ -14,21 +16,6 @@ DateTime localOf(const QDateTime &value) { return DateTime::fromQDateTime(value)
 DateTime midnightOf(const DateTime &value) { return DateTime::local(value.year(), value.month(), value.day()); }
 
 ComposerSchedule parsed(QuickAddDateSlot slot, const QuickAddDateSlot &base) { return {std::move(slot), base}; }
-
-RecurrenceFrequency frequencyOf(RecurrenceFrequencyHint hint)
-{
-    switch (hint) {
-    case RecurrenceFrequencyHint::daily:
-        return RecurrenceFrequency::daily;
-    case RecurrenceFrequencyHint::weekly:
-        return RecurrenceFrequency::weekly;
-    case RecurrenceFrequencyHint::monthly:
-        return RecurrenceFrequency::monthly;
-    case RecurrenceFrequencyHint::yearly:
-        return RecurrenceFrequency::yearly;
-    }
-    return RecurrenceFrequency::daily;
-}
 
 std::optional<TaskPriority> priorityOf(const std::optional<PriorityHint> &hint)
 {
@@ -97,19 +84,18 @@ ComposerSchedule mergeParsedSchedule(const ComposerSchedule &schedule, const Tit
 
 std::optional<SetRecurrenceRequest> recurrenceRuleFromParse(const RecurrenceHint &hint)
 {
-    SetRecurrenceRequest rule;
+    SetRecurrenceRequest rule = recurrenceFromHint(hint);
     rule.interval = std::clamp(hint.interval, 1, 365);
-    rule.frequency = frequencyOf(hint.frequency);
-    rule.scheduleType = RecurrenceScheduleType::fixed;
-    const auto validWeekdays = [](const std::vector<int> &days) {
-        std::set<int> kept;
-        for (int day : days)
+    rule.weekdays.reset();
+    rule.monthDay.reset();
+    rule.monthWeek.reset();
+    if (rule.frequency == RecurrenceFrequency::weekly && hint.weekdays && !hint.weekdays->empty()) {
+        std::set<qint64> kept;
+        for (int day : *hint.weekdays)
             if (day >= 0 && day <= 6)
                 kept.insert(day);
-        return QList<qint64>(kept.begin(), kept.end());
-    };
-    if (rule.frequency == RecurrenceFrequency::weekly && hint.weekdays && !hint.weekdays->empty())
-        rule.weekdays = validWeekdays(*hint.weekdays);
+        rule.weekdays = QList<qint64>(kept.begin(), kept.end());
+    }
     if (rule.frequency == RecurrenceFrequency::monthly && hint.dayOfMonth && *hint.dayOfMonth >= 1 &&
         *hint.dayOfMonth <= 31)
         rule.monthDay = *hint.dayOfMonth;
@@ -123,8 +109,6 @@ std::optional<SetRecurrenceRequest> recurrenceRuleFromParse(const RecurrenceHint
         rule.monthWeek = ordinal;
         rule.weekdays = QList<qint64>{hint.weekdays->front()};
     }
-    if (hint.until)
-        rule.endDate = DateTime::local(hint.until->year(), hint.until->month(), hint.until->day());
     return rule;
 }
 

@@ -1,6 +1,7 @@
 #include "features/tasks/quick_add/quick_add_openers.h"
 
 #include "features/organisation/tags/tag_mutations.h"
+#include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/bulk/bulk_action_handlers.h"
@@ -159,6 +160,7 @@ QCoro::Task<> openComposerAttribute(QPointer<QuickAddComposerState> composer, Qu
         co_await openLocation(composer, anchor);
         break;
     case QuickAddAttribute::attachments:
+        co_await openComposerAttachments(LiveContainer(containerOf(composer)), composer->draftKey());
         break;
     }
 }
@@ -182,6 +184,7 @@ QCoro::Task<> runComposerSubmit(QPointer<QuickAddComposerState> composer)
         co_return;
     const bool task = composer->isTask();
     const QString draftKey = composer->draftKey();
+    const auto attachedIds = task ? composer->taskInput().attachmentIds : composer->noteInput().attachmentIds;
     const LiveContainer live(container);
     QuickAddCreateContext context{live, composer->services().pushRoute};
     bool created = false;
@@ -197,9 +200,12 @@ QCoro::Task<> runComposerSubmit(QPointer<QuickAddComposerState> composer)
     if (ProviderContainer *still = live.get(); created && still)
         // Also when the composer was closed while the create ran: the draft its closing left is of
         // the item just made.
-        still->scheduler().microtask([live, draftKey] {
-            if (ProviderContainer *container = live.get())
+        still->scheduler().microtask([live, draftKey, attachedIds] {
+            if (ProviderContainer *container = live.get()) {
                 removeQuickAddDraft(*container, draftKey);
+                if (attachedIds)
+                    dropAttachedEntries(*container, draftKey, *attachedIds);
+            }
         });
     if (!composer)
         co_return;

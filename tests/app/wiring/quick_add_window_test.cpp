@@ -6,6 +6,7 @@
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
 #include "features/organisation/tags/tag_collections.h"
+#include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "features/tasks/selection/selection_state.h"
 #include "tools/stand-in-service/fault_injection.h"
@@ -45,7 +46,7 @@ QuickAddComposerState *shownComposer(StandInWindow &window)
     return nullptr;
 }
 
-// Opens the composer from Today's header button and answers its state.
+// Opens the composer from the day screen's header button and answers its state.
 QuickAddComposerState *openFromToday(StandInWindow &window)
 {
     if (!waitUntil([&] { return window.shownItem(QStringLiteral("headerAddTask")) != nullptr; }))
@@ -62,6 +63,8 @@ QString seedTag(StandInWindow &window, const char *name)
                                                          {{"name", name}, {"color", nullptr}, {"sort_order", 0}});
     return QString::fromStdString(stored.at("id").get<std::string>());
 }
+
+QCoro::Task<std::optional<QString>> pickedFile(QString path) { co_return path; }
 
 int requestsTo(StandInWindow &window, const QString &method, const QString &pathStart)
 {
@@ -225,6 +228,102 @@ TEST(QuickAddWindowTest, TheFloatingButtonOfANarrowWindowOpensTheComposerForItsS
     EXPECT_TRUE(slot.isDefault);
     // The open composer is a surface that the button steps aside for.
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) == nullptr; }));
+}
+
+// The attachments chip picks a file through the window's file dialog and uploads it at once; the
+// task is created with it, and the entry leaves the upload list.
+TEST(QuickAddWindowTest, AnAttachedFileIsUploadedFirstAndSentWithTheTask)
+{
+    StandInWindow window;
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("boarding-pass.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4 boarding pass");
+    }
+    // The system's picker, as a shell lends it, answers the file.
+    int picks = 0;
+    window.shellServices.pickFile = [&picks, path]() -> QCoro::Task<std::optional<QString>> {
+        ++picks;
+        return pickedFile(path);
+    };
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerChip_attachments")) != nullptr; }));
+    window.type(QStringLiteral("Print boarding pass"));
+    window.click(window.shownItem(QStringLiteral("composerChip_attachments")));
+    EXPECT_EQ(picks, 1);
+    ASSERT_TRUE(waitUntil([&] {
+        return !composer->uploads().isEmpty() &&
+               composer->uploads().front().toMap().value(QStringLiteral("status")) == QStringLiteral("uploaded");
+    })) << QJsonDocument::fromVariant(composer->uploads()).toJson().toStdString();
+    EXPECT_EQ(composer->uploads().front().toMap().value(QStringLiteral("name")), QStringLiteral("boarding-pass.pdf"));
+    EXPECT_TRUE(composer->submitEnabled());
+    window.click(window.shownItem(QStringLiteral("composerSubmit")));
+    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Print boarding pass")).size() == 1; }));
+    const auto posts = window.service.requestLog();
+    const auto create = std::find_if(posts.begin(), posts.end(), [](const LoggedRequest &request) {
+        return request.method == QLatin1String("POST") && request.path == QLatin1String("/tasks");
+    });
+    ASSERT_NE(create, posts.end());
+    const auto body = nlohmann::ordered_json::parse(create->body.toStdString());
+    ASSERT_TRUE(body.contains("attachment_ids")) << body.dump();
+    EXPECT_EQ(body.at("attachment_ids").size(), 1u);
+    EXPECT_TRUE(waitUntil([&] {
+        return composerAttachmentsOf(window.context->providers(), QStringLiteral("||")).empty();
+    }));
+}
+
+// The Note tab: Enter in the title moves to the body, creates nothing; the note is created with its
+// title and body as plain text and the toast says where it went.
+TEST(QuickAddWindowTest, ANoteIsCreatedWithItsTitleAndBody)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.click(window.shownItem(QStringLiteral("composerTypeNote")));
+    ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add note"); }));
+    window.shownItem(QStringLiteral("composerTitle"))->forceActiveFocus();
+    window.type(QStringLiteral("Trip ideas tomorrow"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.context->window()->activeFocusItem() &&
+                                       StandInWindow::shownItem(window.shownItem(QStringLiteral("composerDescription")),
+                                                                QStringLiteral("composerTextEdit")) ==
+                                           window.context->window()->activeFocusItem(); }));
+    EXPECT_EQ(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/notes")), 0);
+    window.type(QStringLiteral("Lisbon"));
+    window.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return toastText(window) == QStringLiteral("Note added to Inbox"); }))
+        << toastText(window).toStdString();
+    const auto notes = window.service.entities().all(QStringLiteral("notes"), window.adaId);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.front().value("title", std::string()), "Trip ideas tomorrow");
+    EXPECT_EQ(notes.front().value("content", std::string()), "Lisbon");
+}
+
+// Tomorrow's "Add task" opens the composer with tomorrow as its default date; a time typed keeps
+// that day.
+TEST(QuickAddWindowTest, TomorrowsAddTaskDefaultsToTomorrow)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/tasks/tomorrow"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tomorrow"); }));
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->attributes().schedule.value.value, AppClock::today().addDays(1));
+    window.type(QStringLiteral("report at 3pm"));
+    ASSERT_TRUE(waitUntil([&] { return composer->attributes().schedule.value.hasTime; }));
+    const DateTime tomorrow = AppClock::today().addDays(1);
+    EXPECT_EQ(composer->attributes().schedule.value.value,
+              DateTime::local(tomorrow.year(), tomorrow.month(), tomorrow.day(), 15));
+    EXPECT_TRUE(composer->attributes().schedule.value.isDefault);
 }
 
 // The palette's "Create task" opens the same composer; Escape takes back the typed day first, then

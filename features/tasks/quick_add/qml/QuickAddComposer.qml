@@ -198,6 +198,29 @@ FocusScope {
                     onEnterPressed: composer.submitFromKeys()
                 }
 
+                Column {
+                    objectName: "composerUploads"
+                    width: parent.width
+                    spacing: 4
+                    visible: composer.composerState.uploads.length > 0
+
+                    Repeater {
+                        model: composer.composerState.uploads
+
+                        delegate: ComposerUploadRow {
+                            id: upload
+
+                            required property var modelData
+
+                            width: parent.width
+                            entry: modelData
+                            theme: composer.theme
+                            onRetry: composer.composerState.retryUpload(upload.entry.id)
+                            onRemove: composer.composerState.removeUpload(upload.entry.id)
+                        }
+                    }
+                }
+
                 Item {
                     width: 1
                     height: 4

@@ -1,6 +1,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/time/app_clock.h"
 #include "features/organisation/tags/tag_collections.h"
+#include "features/tasks/quick_add/composer_attachments.h"
 #include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "features/tasks/quick_add/quick_add_drafts.h"
 #include "platform/async/clock.h"
@@ -155,6 +156,60 @@ TEST_F(QuickAddComposerStateTest, WhatCanBeSubmittedAndWhatTheButtonSays)
     EXPECT_EQ(composer->sectionId(), QStringLiteral("s1"));
     composer->chooseLocation(QString(), QStringLiteral("p2"));
     EXPECT_EQ(composer->sectionId(), std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> noFile() { co_return std::nullopt; }
+
+ComposerAttachment entry(const char *id, const char *path, ComposerUploadStatus status,
+                         std::optional<QString> stored = std::nullopt)
+{
+    ComposerAttachment attachment;
+    attachment.id = QString::fromLatin1(id);
+    attachment.path = QString::fromLatin1(path);
+    attachment.status = status;
+    attachment.attachment = std::move(stored);
+    return attachment;
+}
+
+// Uploads belong to the place's draft: one still uploading or failed holds the submit back, and the
+// chip counts every entry.
+TEST(QuickAddComposerAttachmentsTest, PendingUploadsHoldTheSubmitAndEveryEntryCounts)
+{
+    ManualClock clock{local(17, 10).toTimePoint()};
+    AppClock::Override clockOverride{clock};
+    VirtualScheduler scheduler{local(17, 10).toTimePoint()};
+    ProviderContainer container{
+        scheduler,
+        {projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
+         tagsProvider.overrideWithValue(AsyncValue<DecodedList<Tag>>::data({})),
+         attachmentLimitsProvider.overrideWithValue(std::optional<AttachmentLimits>(AttachmentLimits{10, 1000})),
+         pickAttachmentFileProvider.overrideWithValue(PickAttachmentFile(noFile))}};
+    QuickAddComposerState composer(QuickAddComposerServices{&container}, {});
+    composer.setTitleValue(QStringLiteral("Send the scans"), 14, 14);
+    container.notifier(composerAttachmentsProvider)
+        .set({{QStringLiteral("||"),
+               {entry("a", "/home/ada/scan-1.png", ComposerUploadStatus::uploaded, QStringLiteral("att1")),
+                entry("b", "scan-2.png", ComposerUploadStatus::failed)}}});
+
+    EXPECT_FALSE(composer.submitEnabled());
+    QVariantMap chip;
+    for (const QVariant &each : composer.attributeChips())
+        if (each.toMap().value(QStringLiteral("attribute")) == QStringLiteral("attachments"))
+            chip = each.toMap();
+    EXPECT_EQ(chip.value(QStringLiteral("spoken")), QStringLiteral("Attachments: 2 attached"));
+    EXPECT_EQ(chip.value(QStringLiteral("text")), QStringLiteral("2"));
+    const QVariantList rows = composer.uploads();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap().value(QStringLiteral("name")), QStringLiteral("scan-1.png"));
+    EXPECT_EQ(rows[1].toMap().value(QStringLiteral("name")), QStringLiteral("scan-2.png")); // no "/" at all
+
+    composer.removeUpload(QStringLiteral("b"));
+    EXPECT_TRUE(composer.submitEnabled());
+    EXPECT_EQ(composer.taskInput().attachmentIds, QStringList{QStringLiteral("att1")});
+    // Another place's composer has none of them.
+    QuickAddComposerState elsewhere(QuickAddComposerServices{&container},
+                                    {std::nullopt, QStringLiteral("p9"), std::nullopt, std::nullopt});
+    EXPECT_TRUE(elsewhere.uploads().isEmpty());
 }
 
 } // namespace

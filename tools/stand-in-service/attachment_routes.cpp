@@ -1,0 +1,77 @@
+#include "tools/stand-in-service/attachment_routes.h"
+
+#include "tools/stand-in-service/account_store.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace quellory {
+
+namespace {
+
+struct UploadedPart {
+    QString fileName;
+    QString contentType;
+    qint64 size = 0;
+};
+
+// The "file" part of a multipart body: its file name, content type and size.
+std::optional<UploadedPart> filePart(const ServiceRequest &request)
+{
+    const QByteArray type = request.header("Content-Type");
+    static const QRegularExpression boundaryPattern(QStringLiteral("boundary=\"?([^\";]+)\"?"));
+    const auto boundaryMatch = boundaryPattern.match(QString::fromLatin1(type));
+    if (!type.startsWith("multipart/form-data") || !boundaryMatch.hasMatch())
+        return std::nullopt;
+    const QByteArray delimiter = "--" + boundaryMatch.captured(1).toLatin1();
+    qsizetype at = request.body.indexOf(delimiter);
+    while (at >= 0) {
+        const qsizetype headersStart = at + delimiter.size() + 2;
+        const qsizetype headersEnd = request.body.indexOf("\r\n\r\n", headersStart);
+        const qsizetype next = request.body.indexOf(delimiter, headersStart);
+        if (headersEnd < 0 || next < 0)
+            break;
+        const QString headers = QString::fromUtf8(request.body.mid(headersStart, headersEnd - headersStart));
+        static const QRegularExpression name(QStringLiteral("name=\"file\""));
+        static const QRegularExpression fileName(QStringLiteral("filename=\"([^\"]*)\""));
+        static const QRegularExpression contentType(QStringLiteral("Content-Type: *([^\\r\\n]+)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        if (name.match(headers).hasMatch()) {
+            UploadedPart uploaded;
+            uploaded.fileName = fileName.match(headers).captured(1);
+            uploaded.contentType = contentType.match(headers).captured(1).trimmed();
+            uploaded.size = next - (headersEnd + 4) - 2; // the part ends with CRLF before the delimiter
+            return uploaded;
+        }
+        at = next;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void AttachmentRoutes::registerRoutes(ServiceRouter &router)
+{
+    router.add(QStringLiteral("GET"), QStringLiteral("/attachments/limits"), [this](const ServiceRequest &request) {
+        m_accounts.requireUser(request);
+        return ServiceResponse::json({{"max_files_per_item", kMaxFilesPerItem}, {"max_file_size_bytes", kMaxFileBytes}});
+    });
+    router.add(QStringLiteral("POST"), QStringLiteral("/attachments"), [this](const ServiceRequest &request) {
+        m_accounts.requireUser(request);
+        const std::optional<UploadedPart> part = filePart(request);
+        if (!part)
+            throw ServiceError(400, QStringLiteral("a file part is required"));
+        if (part->size > kMaxFileBytes)
+            throw ServiceError(413, QStringLiteral("the file is too large"));
+        return ServiceResponse::json(
+            {{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+             {"file_name", part->fileName.toStdString()},
+             {"size_bytes", part->size},
+             {"content_type", part->contentType.toStdString()},
+             {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}},
+            201);
+    });
+}
+
+} // namespace quellory
