@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quellory.Ui.Theme
@@ -135,17 +137,64 @@ Column {
             font: root.theme.textFont("caption")
             color: root.theme.inkSecondary
         }
-        ChoiceRow {
+        // Seven circles, Monday to Sunday, spread across the row; a lit one is filled with the ink.
+        Row {
+            id: weekdayRow
+
+            // The lit weekdays' keys ("0" is Monday).
+            readonly property var litDays: root.model.weekdayKeys
+
             visible: root.model.frequency === "weekly" && root.model.scheduleType === "fixed"
             width: parent.width
-            theme: root.theme
-            namePrefix: "weekday"
-            spacing: 4
-            selectedKeys: root.model.weekdayKeys
-            choices: [{ key: "0", label: "M" }, { key: "1", label: "T" }, { key: "2", label: "W" },
-                      { key: "3", label: "T" }, { key: "4", label: "F" }, { key: "5", label: "S" },
-                      { key: "6", label: "S" }]
-            onChosen: key => root.model.toggleWeekday(Number(key))
+            spacing: (width - 7 * 28) / 6
+
+            Repeater {
+                model: ["M", "T", "W", "T", "F", "S", "S"]
+
+                Rectangle {
+                    id: circle
+
+                    required property string modelData
+                    required property int index
+                    readonly property bool selected: weekdayRow.litDays.indexOf(String(circle.index)) >= 0
+                    readonly property var names: ["Monday", "Tuesday", "Wednesday", "Thursday", "Friday",
+                                                  "Saturday", "Sunday"]
+
+                    objectName: "weekday_" + index
+                    width: 28
+                    height: 28
+                    radius: 14
+                    color: circle.selected ? root.theme.ink : "transparent"
+                    border.width: circle.selected ? 0 : 1
+                    border.color: root.theme.divider
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: circle.names[circle.index]
+                    Accessible.checked: circle.selected
+                    Accessible.onPressAction: root.model.toggleWeekday(circle.index)
+                    Keys.onSpacePressed: root.model.toggleWeekday(circle.index)
+
+                    Behavior on color { ColorAnimation { duration: 150 } }
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: circle.modelData
+                        textFormat: Text.PlainText
+                        font: root.theme.textFont("caption", { weight: circle.selected ? Font.Bold : Font.Normal })
+                        color: circle.selected ? root.theme.background : root.theme.ink
+                    }
+                    MouseArea {
+                        id: circleMouse
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        ToolTip.visible: circleMouse.containsMouse
+                        ToolTip.text: circle.names[circle.index]
+                        onClicked: root.model.toggleWeekday(circle.index)
+                    }
+                }
+            }
         }
         Text {
             visible: root.model.frequency === "monthly" && root.model.scheduleType === "fixed" && root.model.hasDate
