@@ -578,6 +578,8 @@ ApplicationWindow {
             DateDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/DateDialog.qml",
             TimeDialog: "qrc:/qt/qml/Quellory/Ui/Pickers/TimeDialog.qml",
             MoveToPicker: "qrc:/qt/qml/Quellory/Tasks/Today/MoveToPicker.qml",
+            TagPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/TagPickerSurface.qml",
+            LocationPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml",
             QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml"
         })
     }

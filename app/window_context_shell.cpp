@@ -51,6 +51,7 @@
 #include "ui/widgets/notice_banner.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/parsing/title_parsing_providers.h"
+#include "features/tasks/pickers/picker_surfaces.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/repository/task_repository.h"
 #include "features/tasks/today/today_screen_model.h"
@@ -61,7 +62,6 @@
 #include "features/organisation/areas/area_mutations.h"
 #include "features/filters/filter_editor_form.h"
 #include "features/filters/filter_editor_surface.h"
-#include "features/filters/filter_location_picker.h"
 #include "features/filters/filter_menu.h"
 #include "features/filters/filter_mutations.h"
 #include "features/organisation/editor/area_project_drafts.h"
@@ -323,20 +323,31 @@ std::optional<QString> listedTagName(ProviderContainer *providers, const QString
 }
 
 
-// Places and tags are picked from menus of the area tree and the tag list; "Add tag" is left out while
-// the user has no tag.
+// Places are picked in the location picker's pick-many mode, tags in the tag picker.
 FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderContainer *providers)
 {
     FilterEditorServices services;
     services.container = providers;
-    services.pickLocation = [surfaces](FilterEditorForm *form) {
-        detach(pickFilterLocation(surfaces, QPointer<FilterEditorForm>(form)), QStringLiteral("FilterEditor.pickLocation"));
-    };
-    if (!listedTags(providers).empty())
-        services.pickTags = [surfaces, providers](FilterEditorForm *form) {
-            detach(pickFilterTag(surfaces, QPointer<FilterEditorForm>(form), listedTags(providers)),
-                   QStringLiteral("FilterEditor.pickTag"));
+    services.pickLocation = [surfaces, providers](FilterEditorForm *form) {
+        const QPointer<FilterEditorForm> editing(form);
+        const auto apply = [editing](QStringList areaIds, QStringList projectIds) {
+            if (editing)
+                editing->setLocation(areaIds, projectIds);
         };
+        detach(showLocationPickerForSelection(surfaces, providers, std::nullopt, form->chosenAreaIds(),
+                                              form->chosenProjectIds(), apply),
+               QStringLiteral("FilterEditor.pickLocation"));
+    };
+    // The tag picker, which can also make a tag from its search text.
+    services.pickTags = [surfaces, providers](FilterEditorForm *form) {
+        const QPointer<FilterEditorForm> editing(form);
+        const auto apply = [editing](QStringList tagIds) {
+            if (editing)
+                editing->setTags(tagIds);
+        };
+        detach(showTagPickerForIds(surfaces, providers, std::nullopt, form->chosenTagIds(), apply),
+               QStringLiteral("FilterEditor.pickTag"));
+    };
     services.tagName = [providers](const QString &tagId) { return listedTagName(providers, tagId); };
     return services;
 }

@@ -10,6 +10,8 @@
 #include "features/tasks/bulk/move_to_picker.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
 #include "features/tasks/mutations/task_reminders.h"
+#include "features/tasks/pickers/picker_surfaces.h"
+#include "features/tasks/quick_add/quick_add_seams.h"
 #include "features/tasks/row/completion_controls.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "ui/audio/audio_providers.h"
@@ -188,8 +190,16 @@ std::vector<Override> WindowContext::taskSurfaceOverrides()
     overrides.push_back(taskFeedbackProvider.overrideWith([](Ref &ref) {
         return TaskFeedback(rowFeedback(ref.watch(audioServiceProvider), ref.watch(hapticsProvider)));
     }));
-    // The schedule picker is here; the location picker is not yet.
-    overrides.push_back(boundTaskPickersProvider.overrideWithValue(TaskPickers{true, false}));
+    overrides.push_back(boundTaskPickersProvider.overrideWithValue(TaskPickers{true, true}));
+    for (Override &picker : pickerSurfaceOverrides(surfaces))
+        overrides.push_back(std::move(picker));
+    overrides.push_back(pickComposerTagsProvider.overrideWith([surfaces](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        return PickComposerTags(
+            [surfaces, container](MenuAnchor anchor, QStringList current, std::function<void(QStringList)> onChange) {
+                return showTagPickerForIds(surfaces, container, anchor, std::move(current), std::move(onChange));
+            });
+    }));
     overrides.push_back(openTaskProvider.overrideWith([](Ref &ref) {
         ProviderContainer *container = &ref.container();
         return OpenTask([container](const QString &taskId) { openItem(*container, QStringLiteral("task"), taskId); });

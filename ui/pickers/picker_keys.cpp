@@ -102,6 +102,19 @@ void PickerListNavigation::built(const QStringList &labels, const QString &query
         m_hooks.reveal(m_highlight);
 }
 
+void PickerListNavigation::keepWithin(int rowCount)
+{
+    if (m_highlight >= rowCount)
+        m_highlight = 0;
+}
+
+void PickerListNavigation::highlightRow(int index)
+{
+    m_highlight = index;
+    if (m_hooks.reveal)
+        m_hooks.reveal(m_highlight);
+}
+
 bool RankingWait::start(bool allowed, bool hasSubject)
 {
     if (!allowed || !hasSubject)

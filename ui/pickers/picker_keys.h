@@ -65,6 +65,10 @@ public:
     void queryChanged() { m_pending = true; }
     // A build showing `labels` for `query`; an empty list keeps the pending flag.
     void built(const QStringList &labels, const QString &query);
+    // A build of `rowCount` rows: a highlight past the end goes back to the first row.
+    void keepWithin(int rowCount);
+    // The highlight put on `index` and brought into view (a picker's first highlight).
+    void highlightRow(int index);
 
 private:
     Hooks m_hooks;

@@ -15,13 +15,9 @@ QDate todayDate()
     return QDate(now.year(), now.month(), now.day());
 }
 
-// "first Wednesday", "last Friday".
-QString nthWeekdayText(QDate day)
+QString clockLabel(int hour)
 {
-    static const char *const ordinals[] = {"first", "second", "third", "fourth"};
-    const int week = weekOfMonth(day);
-    const QString which = week < 0 ? QStringLiteral("last") : QString::fromLatin1(ordinals[week - 1]);
-    return which + u' ' + formatWeekdayLong(day.dayOfWeek());
+    return formatClockTime(DateTime::local(2000, 1, 1, hour, 0));
 }
 
 QStringList keyList(const QList<qint64> &values)
@@ -72,19 +68,51 @@ QString SchedulePickerModel::endCondition() const { return enumName(m_state.endC
 QString SchedulePickerModel::monthDayText() const
 {
     const auto date = m_state.date();
-    return date ? QStringLiteral("On day ") + QString::number(date->day()) : QStringLiteral("On the same day");
+    return date ? monthAnchorLabel(*date, MonthAnchor::day) : QStringLiteral("On the same day");
 }
 
 QString SchedulePickerModel::monthWeekdayText() const
 {
     const auto date = m_state.date();
-    return date ? QStringLiteral("On the ") + nthWeekdayText(*date) : QStringLiteral("On the same weekday");
+    return date ? monthAnchorLabel(*date, MonthAnchor::weekday) : QStringLiteral("On the same weekday");
 }
 
 QString SchedulePickerModel::endDateText() const
 {
     const auto end = m_state.endDate();
     return end ? formatMonthDayYear(*end) : QString();
+}
+
+QStringList SchedulePickerModel::litQuickDays() const
+{
+    const auto date = m_state.date();
+    if (!date)
+        return {};
+    const QDate today = todayDate();
+    QStringList lit;
+    if (*date == today)
+        lit << QStringLiteral("today");
+    if (*date == today.addDays(1))
+        lit << QStringLiteral("tomorrow");
+    if (isWeekendPresetDay(*date, today))
+        lit << QStringLiteral("weekend");
+    return lit;
+}
+
+QString SchedulePickerModel::morningLabel() { return clockLabel(9); }
+QString SchedulePickerModel::eveningLabel() { return clockLabel(17); }
+
+QString SchedulePickerModel::reminderSummary() const
+{
+    return reminderTimesSummary(m_state.reminderOffsets(), m_state.time(), m_state.date());
+}
+
+QString SchedulePickerModel::intervalUnit() const { return intervalUnitWord(m_state.frequency(), m_state.interval()); }
+
+QString SchedulePickerModel::endDateLabel() const
+{
+    const auto end = m_state.endDate();
+    return repeatEndDateLabel(end ? QDate(end->year(), end->month(), end->day()) : todayDate().addDays(30));
 }
 
 QString SchedulePickerModel::dateIso() const

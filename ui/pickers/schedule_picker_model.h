@@ -49,6 +49,17 @@ class SchedulePickerModel : public QObject {
     Q_PROPERTY(QString endCondition READ endCondition NOTIFY changed)
     Q_PROPERTY(int endCount READ endCount NOTIFY changed)
     Q_PROPERTY(QString endDateText READ endDateText NOTIFY changed)
+    // The lit quick days among "today", "tomorrow" and "weekend".
+    Q_PROPERTY(QStringList litQuickDays READ litQuickDays NOTIFY changed)
+    // The 9:00 and 17:00 pills as the system's clock writes them.
+    Q_PROPERTY(QString morningLabel READ morningLabel CONSTANT)
+    Q_PROPERTY(QString eveningLabel READ eveningLabel CONSTANT)
+    // When the reminders fire ("8:45, 8:00"); empty without a time or a date.
+    Q_PROPERTY(QString reminderSummary READ reminderSummary NOTIFY changed)
+    // The interval row's unit ("week", "weeks").
+    Q_PROPERTY(QString intervalUnit READ intervalUnit NOTIFY changed)
+    // The end-date button's day: the end date, or the default 30 days ahead.
+    Q_PROPERTY(QString endDateLabel READ endDateLabel NOTIFY changed)
     // "Clear" is offered only while there is something to clear.
     Q_PROPERTY(bool clearShown READ clearShown NOTIFY changed)
 
@@ -78,6 +89,12 @@ public:
     int endCount() const { return int(m_state.endCount().value_or(0)); }
     QString endDateText() const;
     bool clearShown() const { return hasDate() || repeatOn(); }
+    QStringList litQuickDays() const;
+    static QString morningLabel();
+    static QString eveningLabel();
+    QString reminderSummary() const;
+    QString intervalUnit() const;
+    QString endDateLabel() const;
 
     // The day section.
     Q_INVOKABLE void setDate(const QString &iso);

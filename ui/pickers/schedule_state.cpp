@@ -1,6 +1,9 @@
 #include "ui/pickers/schedule_state.h"
 
+#include "core/time/date_labels.h"
 #include "core/time/timezone_service.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 
@@ -58,6 +61,20 @@ DateDialogRange endDateDialogRange(std::optional<QDate> endDay, QDate today)
     return range;
 }
 
+QDate nextWeekendDate(QDate today)
+{
+    int ahead = (13 - today.dayOfWeek()) % 7;
+    if (ahead == 0)
+        ahead = 7;
+    return today.addDays(ahead);
+}
+
+bool isWeekendPresetDay(QDate day, QDate today)
+{
+    const QDate saturday = nextWeekendDate(today);
+    return day == saturday || day == saturday.addDays(1);
+}
+
 std::optional<QDate> quickScheduleDay(const QString &choice, QDate today)
 {
     if (choice == u"today")
@@ -65,8 +82,59 @@ std::optional<QDate> quickScheduleDay(const QString &choice, QDate today)
     if (choice == u"tomorrow")
         return today.addDays(1);
     if (choice == u"weekend")
-        return today.addDays((Qt::Saturday - today.dayOfWeek() + 7) % 7);
+        return nextWeekendDate(today);
     return std::nullopt;
+}
+
+QString monthAnchorLabel(QDate date, MonthAnchor anchor)
+{
+    if (anchor == MonthAnchor::day)
+        return QStringLiteral("On day ") + QString::number(date.day());
+    static const char *const ordinals[] = {"1st", "2nd", "3rd", "4th"};
+    const int week = weekOfMonth(date);
+    const QString which = week < 0 ? QStringLiteral("last") : QString::fromLatin1(ordinals[week - 1]);
+    return QStringLiteral("On the ") + which + u' ' + formatWeekdayLong(date.dayOfWeek());
+}
+
+QString reminderTimesSummary(const QList<qint64> &offsets, std::optional<QTime> time, std::optional<QDate> date)
+{
+    if (!time || !date)
+        return {};
+    const QDateTime base(*date, QTime(time->hour(), time->minute()));
+    QStringList times;
+    for (const qint64 offset : offsets) {
+        if (offset == 0)
+            continue;
+        const QDateTime at = base.addSecs(-offset * 60);
+        times << formatClockTime(DateTime::local(at.date().year(), at.date().month(), at.date().day(),
+                                                 at.time().hour(), at.time().minute()));
+    }
+    return times.join(QStringLiteral(", "));
+}
+
+QString repeatEndDateLabel(QDate date)
+{
+    return formatMonthShort(date.month()) + u' ' + QString::number(date.day());
+}
+
+QString intervalUnitWord(RecurrenceFrequency frequency, qint64 interval)
+{
+    QString unit;
+    switch (frequency) {
+    case RecurrenceFrequency::daily:
+        unit = QStringLiteral("day");
+        break;
+    case RecurrenceFrequency::weekly:
+        unit = QStringLiteral("week");
+        break;
+    case RecurrenceFrequency::monthly:
+        unit = QStringLiteral("month");
+        break;
+    case RecurrenceFrequency::yearly:
+        unit = QStringLiteral("year");
+        break;
+    }
+    return interval > 1 ? unit + u's' : unit;
 }
 
 QString durationLabel(qint64 minutes)

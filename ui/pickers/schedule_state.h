@@ -62,9 +62,28 @@ struct DateDialogRange {
 // 30 days) moved into those bounds, so a past end date opens on today.
 DateDialogRange endDateDialogRange(std::optional<QDate> endDay, QDate today);
 
-// The quick day choices "today", "tomorrow" and "weekend" (the coming Saturday, today on a
-// Saturday); none for any other name.
+// The next Saturday: this week's from Monday to Friday, a week later on a Saturday, six days
+// later on a Sunday.
+QDate nextWeekendDate(QDate today);
+// The nextWeekendDate Saturday or the Sunday after it.
+bool isWeekendPresetDay(QDate day, QDate today);
+
+// The quick day choices "today", "tomorrow" and "weekend" (nextWeekendDate); none for any other
+// name.
 std::optional<QDate> quickScheduleDay(const QString &choice, QDate today);
+
+// A monthly repeat's anchor chip: "On day 10", or "On the 2nd Tuesday" / "On the last Friday".
+QString monthAnchorLabel(QDate date, MonthAnchor anchor);
+
+// The clock times the reminders fire at, latest first ("8:45, 8:00"); an offset of 0 is left out.
+// Empty without a time or a date.
+QString reminderTimesSummary(const QList<qint64> &offsets, std::optional<QTime> time, std::optional<QDate> date);
+
+// The end-date button's text: "Apr 9".
+QString repeatEndDateLabel(QDate date);
+
+// "day" or "days", "week" or "weeks", ...: the interval row's unit.
+QString intervalUnitWord(RecurrenceFrequency frequency, qint64 interval);
 
 // A custom duration: "45m", "2h", "1h 30m".
 QString durationLabel(qint64 minutes);

@@ -90,6 +90,8 @@ public:
 
     const std::optional<ProjectRanking> &ranking() const { return m_ranking; }
     bool waiting() const { return m_timer.isActive(); }
+    // The user touched the picker: a ranking that comes from now on is ignored.
+    void endEarly() { stopWaiting(); }
 
 private:
     void adopt(const AsyncValue<std::optional<ProjectRanking>> &value);

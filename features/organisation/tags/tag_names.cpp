@@ -1,5 +1,10 @@
 #include "features/organisation/tags/tag_names.h"
 
+#include "ui/pickers/picker_keys.h"
+
+#include <algorithm>
+#include <numeric>
+
 namespace quellory {
 
 QString normalizeTagName(const QString &text)
@@ -10,9 +15,11 @@ QString normalizeTagName(const QString &text)
     return name;
 }
 
-std::optional<Tag> findTagByName(const std::vector<std::shared_ptr<const Tag>> &tags, const QString &name)
+std::optional<Tag> findTagByName(const TagList &tags, const QString &name)
 {
     const QString wanted = normalizeTagName(name).toLower();
+    if (wanted.isEmpty())
+        return std::nullopt;
     for (const auto &tag : tags) {
         if (tag && normalizeTagName(tag->name).toLower() == wanted)
             return *tag;
@@ -20,7 +27,47 @@ std::optional<Tag> findTagByName(const std::vector<std::shared_ptr<const Tag>> &
     return std::nullopt;
 }
 
-std::optional<QString> tagNameProblem(const std::vector<std::shared_ptr<const Tag>> &tags, const QString &typed,
+TagList filterTagsByQuery(const TagList &tags, const QString &query)
+{
+    const QString wanted = normalizeTagName(query).toLower();
+    if (wanted.isEmpty())
+        return tags;
+    TagList matched;
+    for (const auto &tag : tags) {
+        if (tag && tag->name.toLower().contains(wanted))
+            matched.push_back(tag);
+    }
+    return matched;
+}
+
+bool canOfferTagCreate(const TagList &tags, const QString &query)
+{
+    const qsizetype length = normalizeTagName(query).size();
+    return length >= 1 && length <= kMaxTagNameLength && !findTagByName(tags, query);
+}
+
+TagList topTagMatches(const TagList &tags, const QString &query)
+{
+    TagList matched = filterTagsByQuery(tags, query);
+    if (matched.size() <= kTopTagMatches)
+        return matched;
+    const QString wanted = normalizeTagName(query).toLower();
+    std::vector<std::size_t> positions(matched.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::vector<int> scores(matched.size());
+    for (std::size_t i = 0; i < matched.size(); ++i)
+        scores[i] = wanted.isEmpty() ? 0 : matchScore(matched[i]->name, wanted);
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&scores](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+    positions.resize(kTopTagMatches);
+    std::sort(positions.begin(), positions.end());
+    TagList top;
+    for (const std::size_t position : positions)
+        top.push_back(matched[position]);
+    return top;
+}
+
+std::optional<QString> tagNameProblem(const TagList &tags, const QString &typed,
                                       const std::optional<QString> &editingId)
 {
     const QString name = normalizeTagName(typed);

@@ -1,5 +1,6 @@
 #include "features/tasks/quick_add/quick_add_surface.h"
 
+#include "features/tasks/pickers/inline_trigger_controller.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/surfaces/surfaces.h"
 
@@ -7,6 +8,34 @@ namespace quellory {
 
 const StateProvider<bool> quickAddComposerOpenProvider(QStringLiteral("quickAddComposerOpenProvider"),
                                                        [](Ref &) { return false; }, KeepAlive::yes);
+
+namespace {
+
+// The title's "#", "!", "/" and ">" popups, their choices handed to the composer; ">" lists the
+// sections of the composer's project while it has one.
+InlineTriggerController *titleTriggersOf(ProviderContainer &container, QuickAddComposerState *composer)
+{
+    auto *triggers = new InlineTriggerController(container, composer);
+    triggers->setProperty("tagEnabled", true);
+    triggers->setProperty("priorityEnabled", true);
+    triggers->setProperty("locationEnabled", true);
+    triggers->setProperty("sectionEnabled", true);
+    const auto followProject = [triggers, composer] { triggers->setProjectId(composer->projectId().value_or(QString())); };
+    followProject();
+    QObject::connect(composer, &QuickAddComposerState::changed, triggers, followProject);
+    QObject::connect(triggers, &InlineTriggerController::tagChosen, composer, &QuickAddComposerState::chooseTag);
+    QObject::connect(triggers, &InlineTriggerController::tagCreateChosen, composer,
+                     [composer](const QString &name) { composer->chooseTag(QString(), name); });
+    QObject::connect(triggers, &InlineTriggerController::priorityChosen, composer,
+                     [composer](int priority) { composer->setPriority(TaskPriority(priority)); });
+    QObject::connect(triggers, &InlineTriggerController::locationChosen, composer,
+                     &QuickAddComposerState::chooseLocation);
+    QObject::connect(triggers, &InlineTriggerController::sectionChosen, composer,
+                     [composer](const QString &sectionId) { composer->chooseSection(sectionId); });
+    return triggers;
+}
+
+} // namespace
 
 QCoro::Task<bool> openQuickAddComposer(QPointer<Surfaces> surfaces, QuickAddComposerServices services,
                                        QuickAddOpening opening)
@@ -27,7 +56,9 @@ QCoro::Task<bool> openQuickAddComposer(QPointer<Surfaces> surfaces, QuickAddComp
     options.dialogMaxWidth = kQuickAddComposerWidth;
     SharedFuture<OverlayResult> closing = surfaces->showSurface(
         {QString::fromLatin1(kQuickAddComposerComponent),
-         QVariantMap{{QStringLiteral("composer"), QVariant::fromValue(static_cast<QObject *>(composer.data()))}}},
+         QVariantMap{{QStringLiteral("composer"), QVariant::fromValue(static_cast<QObject *>(composer.data()))},
+                     {QStringLiteral("triggers"),
+                      QVariant::fromValue(static_cast<QObject *>(titleTriggersOf(*container, composer)))}}},
         SurfaceIntent::compose, std::move(options));
     *overlayId = stack->topId();
     QObject::connect(composer, &QuickAddComposerState::finished, composer, [stack, overlayId] {

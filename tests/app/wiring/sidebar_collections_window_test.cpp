@@ -152,13 +152,22 @@ TEST(SidebarCollectionsWindowTest, FiltersReorderByDragAndTagsShowByUse)
     const int before = overlays.topId();
     window.click(window.shownItem(QStringLiteral("sectionAction_Filters")));
     ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the editor opens";
-    // The user has tags: "Add tag" picks one, and its chip carries the tag's name.
+    // The user has tags: "Add tag" opens the tag picker, ticking one gives a chip with the tag's name.
     QQuickItem *addTag = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (addTag = window.shownItem(QStringLiteral("tagChips_add"))) != nullptr; }));
     const int editor = overlays.topId();
     window.click(addTag);
     ASSERT_TRUE(waitUntil([&] { return overlays.topId() != editor; })) << "the tag picker shows";
-    overlays.closeWithValue(overlays.topId(), home);
+    QQuickItem *homeRow = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (int i = 0; i < 8 && !homeRow; ++i) {
+            QQuickItem *row = window.shownItem(QStringLiteral("tagRow_") + QString::number(i));
+            if (row && row->property("modelData").toMap().value(QStringLiteral("label")) == QStringLiteral("Home"))
+                homeRow = row;
+        }
+        return homeRow != nullptr;
+    }));
+    window.click(homeRow);
     EXPECT_TRUE(waitUntil([&] {
         const QVariantList chips = window.shownItem(QStringLiteral("tagChips"))->property("chips").toList();
         return chips.size() == 1 && chips[0].toMap().value(QStringLiteral("label")) == QStringLiteral("Home");

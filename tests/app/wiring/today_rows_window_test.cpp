@@ -91,12 +91,12 @@ TEST_F(TodayRowsWindowTest, TheRowMenuRunsTomorrowAndDeleteOnTheService)
     ASSERT_TRUE(signedInOnToday());
     ASSERT_TRUE(waitUntil([&] { return row(draft) != nullptr; }));
 
-    // The menu offers only what this window can run: no location picker yet, so no "Move to…".
+    // The menu offers only what this window can run.
     click(row(water), Qt::RightButton);
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("choiceMenuRow_tomorrow")) != nullptr; }));
-    for (const char *key : {"complete", "someday", "priority", "rename", "duplicate", "copy_link", "select", "delete"})
+    for (const char *key : {"complete", "someday", "priority", "rename", "move", "duplicate", "copy_link", "select", "delete"})
         EXPECT_TRUE(shown(QStringLiteral("choiceMenuRow_") + QLatin1String(key))) << key;
-    for (const char *key : {"today", "move", "promote", "skip"})
+    for (const char *key : {"today", "promote", "skip"})
         EXPECT_FALSE(shown(QStringLiteral("choiceMenuRow_") + QLatin1String(key))) << key;
     click(shown(QStringLiteral("choiceMenuRow_tomorrow")));
 
@@ -119,8 +119,7 @@ TEST_F(TodayRowsWindowTest, TheHoverButtonsOfferThePickersTheWindowHas)
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("hoverButton_Set priority")) != nullptr; }));
     EXPECT_TRUE(shown(QStringLiteral("hoverButton_More actions")));
     EXPECT_TRUE(shown(QStringLiteral("hoverButton_Set due date")));
-    // No location picker in this window yet.
-    EXPECT_FALSE(shown(QStringLiteral("hoverButton_Move to location")));
+    EXPECT_TRUE(shown(QStringLiteral("hoverButton_Move to location")));
 
     QTest::qWait(300); // the buttons slide in over 150 ms
     click(shown(QStringLiteral("hoverButton_Set priority")));
@@ -232,7 +231,10 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
             click(chip);
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("schedulePickerHeader")) != nullptr; }));
             click(shown(QStringLiteral("time_morning")));
-            click(shown(QStringLiteral("repeat_on")));
+            // The REPEAT row switches; the task may repeat already from the round before.
+            if (!shown(QStringLiteral("end_never")))
+                click(shown(QStringLiteral("repeat_on")));
+            ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("end_never")) != nullptr; }));
             QTest::qWait(600); // the popover and the colours settle
             window.context->window()->grabWindow().save(shotPath(u"schedule_picker_"_qs + suffix + u".png"_qs));
 
@@ -245,6 +247,7 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
                 QTest::qWait(100);
             };
             scrollToEnd();
+            window.context->window()->grabWindow().save(shotPath(u"schedule_picker_repeat_"_qs + suffix + u".png"_qs));
             click(shown(QStringLiteral("end_onDate")));
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("endDate_pick")) != nullptr; }));
             scrollToEnd();

@@ -4,6 +4,7 @@
 #include "ui/pickers/schedule_state.h"
 
 #include "core/time/app_clock.h"
+#include "core/time/date_labels.h"
 
 #include <gtest/gtest.h>
 
@@ -289,7 +290,7 @@ TEST(ScheduleState, QuickDays)
     EXPECT_EQ(quickScheduleDay(QStringLiteral("today"), wednesday), wednesday);
     EXPECT_EQ(quickScheduleDay(QStringLiteral("tomorrow"), wednesday), QDate(2025, 3, 6));
     EXPECT_EQ(quickScheduleDay(QStringLiteral("weekend"), wednesday), QDate(2025, 3, 8));
-    EXPECT_EQ(quickScheduleDay(QStringLiteral("weekend"), QDate(2025, 3, 8)), QDate(2025, 3, 8));
+    EXPECT_EQ(quickScheduleDay(QStringLiteral("weekend"), QDate(2025, 3, 8)), QDate(2025, 3, 15)) << "a Saturday: the next one";
     EXPECT_EQ(quickScheduleDay(QStringLiteral("weekend"), QDate(2025, 3, 9)), QDate(2025, 3, 15));
     EXPECT_FALSE(quickScheduleDay(QStringLiteral("someday"), wednesday));
 }
@@ -407,6 +408,70 @@ TEST(SchedulePickerModel, TheDialogsOpenWhereTheyShouldAndOnlyAConfirmedAnswerCo
     repeating.model->pickEndDate();
     ASSERT_EQ(repeating.reports.size(), 1u);
     EXPECT_EQ(repeating.reports[0].rule->endDate, wall(2025, 5, 1));
+}
+
+
+// ---- The schedule picker body's texts.
+
+TEST(ScheduleBodyTexts, TheWeekendPillAndItsLitDaysRunAcrossTheYearsEnd)
+{
+    struct Case {
+        QDate today;
+        QDate saturday;
+    };
+    const Case cases[] = {
+        {QDate(2026, 6, 5), QDate(2026, 6, 6)},    // Friday
+        {QDate(2026, 6, 6), QDate(2026, 6, 13)},   // Saturday
+        {QDate(2026, 6, 7), QDate(2026, 6, 13)},   // Sunday
+        {QDate(2026, 12, 31), QDate(2027, 1, 2)},  // Thursday
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(nextWeekendDate(c.today), c.saturday);
+        EXPECT_TRUE(isWeekendPresetDay(c.saturday, c.today));
+        EXPECT_TRUE(isWeekendPresetDay(c.saturday.addDays(1), c.today));
+        EXPECT_FALSE(isWeekendPresetDay(c.saturday.addDays(-1), c.today));
+    }
+    EXPECT_FALSE(isWeekendPresetDay(QDate(2026, 6, 6), QDate(2026, 6, 6))) << "not today on a Saturday";
+    EXPECT_EQ(durationLabel(45), QStringLiteral("45m"));
+    EXPECT_EQ(durationLabel(90), QStringLiteral("1h 30m"));
+    EXPECT_EQ(durationLabel(180), QStringLiteral("3h"));
+}
+
+TEST(ScheduleBodyTexts, MonthAnchorsRemindersAndTheRepeatsEnd)
+{
+    struct Anchor {
+        QDate date;
+        const char *day;
+        const char *weekday;
+    };
+    const Anchor anchors[] = {
+        {QDate(2026, 3, 10), "On day 10", "On the 2nd Tuesday"},
+        {QDate(2026, 3, 27), "On day 27", "On the last Friday"},
+        {QDate(2026, 2, 22), "On day 22", "On the last Sunday"},
+        {QDate(2026, 5, 31), "On day 31", "On the last Sunday"},
+        {QDate(2026, 5, 24), "On day 24", "On the 4th Sunday"},
+        {QDate(2026, 5, 25), "On day 25", "On the last Monday"},
+    };
+    for (const Anchor &a : anchors) {
+        SCOPED_TRACE(a.date.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(monthAnchorLabel(a.date, MonthAnchor::day), QString::fromUtf8(a.day));
+        EXPECT_EQ(monthAnchorLabel(a.date, MonthAnchor::weekday), QString::fromUtf8(a.weekday));
+    }
+
+    const QDate day(2026, 3, 10);
+    const auto at = [](int hour, int minute) { return formatClockTime(DateTime::local(2026, 3, 10, hour, minute)); };
+    EXPECT_EQ(reminderTimesSummary({15, 60}, QTime(9, 0), day), at(8, 45) + QStringLiteral(", ") + at(8, 0));
+    EXPECT_EQ(reminderTimesSummary({15, 1440}, QTime(9, 0), day), at(8, 45) + QStringLiteral(", ") + at(9, 0))
+        << "a day earlier reads the due time";
+    EXPECT_EQ(reminderTimesSummary({0}, QTime(9, 0), day), QString()) << "0 is never listed";
+    EXPECT_EQ(reminderTimesSummary({0, 5}, QTime(9, 0), day), at(8, 55));
+    EXPECT_EQ(reminderTimesSummary({15}, std::nullopt, day), QString());
+
+    EXPECT_EQ(repeatEndDateLabel(QDate(2026, 4, 9)), QStringLiteral("Apr 9"));
+    EXPECT_EQ(intervalUnitWord(RecurrenceFrequency::weekly, 1), QStringLiteral("week"));
+    EXPECT_EQ(intervalUnitWord(RecurrenceFrequency::weekly, 2), QStringLiteral("weeks"));
+    EXPECT_EQ(intervalUnitWord(RecurrenceFrequency::daily, 3), QStringLiteral("days"));
 }
 
 } // namespace

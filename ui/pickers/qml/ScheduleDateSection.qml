@@ -18,6 +18,7 @@ Column {
         width: root.width - 2 * root.padding
         theme: root.theme
         namePrefix: "quickDay"
+        selectedKeys: root.model.litQuickDays
         choices: {
             const days = [{ key: "today", label: "Today" }, { key: "tomorrow", label: "Tomorrow" },
                           { key: "weekend", label: "Weekend" }]
@@ -54,8 +55,8 @@ Column {
         theme: root.theme
         namePrefix: "time"
         selectedKeys: root.model.hasTime ? [root.model.timePreset] : ["none"]
-        choices: [{ key: "none", label: "All day" }, { key: "morning", label: "9:00" },
-                  { key: "noon", label: "Noon" }, { key: "evening", label: "17:00" },
+        choices: [{ key: "none", label: "All day" }, { key: "morning", label: root.model.morningLabel },
+                  { key: "noon", label: "Noon" }, { key: "evening", label: root.model.eveningLabel },
                   { key: "custom", label: root.model.timePreset === "custom" ? root.model.timeText : "Custom" }]
         onChosen: key => root.model.chooseTime(key)
     }

@@ -49,19 +49,6 @@ TagSortOrder tagSortFromWord(const std::optional<QString> &word)
     return TagSortOrder::usage;
 }
 
-TagList filterTagsByQuery(const TagList &tags, const QString &query)
-{
-    const QString wanted = normalizeTagName(query).toLower();
-    if (wanted.isEmpty())
-        return tags;
-    TagList matched;
-    for (const auto &tag : tags) {
-        if (tag && tag->name.toLower().contains(wanted))
-            matched.push_back(tag);
-    }
-    return matched;
-}
-
 TagList sortTags(TagList tags, TagSortOrder order)
 {
     const auto byName = [](const auto &a, const auto &b) { return a->name.toLower() < b->name.toLower(); };

@@ -5,6 +5,7 @@
 // and the sections of one tag's page.
 
 #include "core/model/organisation.h"
+#include "features/organisation/tags/tag_names.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace quellory {
-
-using TagList = std::vector<std::shared_ptr<const Tag>>;
 
 // The tags page's order; the word is what the list preferences store under "tags_sort".
 enum class TagSortOrder { usage, name, recent, manual };
@@ -28,9 +27,6 @@ QString tagSortLabel(TagSortOrder order);
 // usage for a missing or unknown word.
 TagSortOrder tagSortFromWord(const std::optional<QString> &word);
 
-// The query without leading "#" and surrounding blanks, lower-cased: nothing left matches every tag;
-// otherwise the tags whose lower-cased name holds it. The order stays.
-TagList filterTagsByQuery(const TagList &tags, const QString &query);
 // A sorted copy: usage (count down, then name), name, recent (newest first) or manual (sort order).
 TagList sortTags(TagList tags, TagSortOrder order);
 // "None yet", or "12 tags · 3 unused" over all tags.

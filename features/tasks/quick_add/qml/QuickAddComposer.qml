@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Tasks.Pickers
 import Quellory.Tasks.QuickAdd
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
@@ -14,6 +15,8 @@ FocusScope {
 
     required property QuickAddComposerState composerState
     required property WindowTheme theme
+    // The title's "#", "!", "/" and ">" popups; none: the title has no inline triggers.
+    property InlineTriggerController triggers: null
     // The title field, for the inline trigger popups to hook into.
     readonly property alias titleField: title
     // The height the composer may take; the fields scroll beyond it less 48.
@@ -26,6 +29,28 @@ FocusScope {
         interval: 0
         running: true
         onTriggered: title.forceActiveFocus()
+    }
+
+    // While a trigger's popup is open, its keys go to the popup.
+    QtObject {
+        id: keyRelay
+
+        function handleKey(event: KeyEvent): bool {
+            return composer.triggers !== null && composer.triggers.handleKey(event.key)
+        }
+    }
+    InlineTriggerPopup {
+        theme: composer.theme
+        controller: composer.triggers
+        field: title
+    }
+    // A choice cuts the trigger and its word out of the title.
+    Connections {
+        target: composer.triggers
+        function onTextEdited(text: string, caret: int) {
+            title.editor.text = text
+            title.editor.cursorPosition = caret
+        }
     }
 
     function submitFromKeys() {
@@ -44,7 +69,9 @@ FocusScope {
     }
 
     Keys.onShortcutOverride: event => {
-        if (event.key === Qt.Key_Escape && composer.composerState.canTakeBackParse)
+        // An open trigger popup takes Escape first, then a parsed phrase, and only then the surface.
+        if (event.key === Qt.Key_Escape && (composer.composerState.canTakeBackParse
+                                            || (composer.triggers !== null && composer.triggers.popup !== null)))
             event.accepted = true
     }
     Keys.onEscapePressed: event => {
@@ -118,8 +145,12 @@ FocusScope {
                     placeholder: composer.composerState.titleHint
                     textFont: composer.theme.textFont("bodyLarge", { weight: Font.Medium })
                     Component.onCompleted: composer.composerState.setTitlePainter(title.painter)
-                    onEdited: (text, selectionStart, selectionEnd) => composer.composerState.setTitleValue(
-                                  text, selectionStart, selectionEnd)
+                    keyRelay: composer.triggers ? keyRelay : null
+                    onEdited: (text, selectionStart, selectionEnd) => {
+                        composer.composerState.setTitleValue(text, selectionStart, selectionEnd)
+                        if (composer.triggers)
+                            composer.triggers.update(text, selectionEnd)
+                    }
                     onTapped: position => composer.composerState.tapTitleAt(position)
                     onEnterPressed: modifiers => {
                         const submitting = (modifiers & (Qt.ControlModifier | Qt.MetaModifier)) !== 0

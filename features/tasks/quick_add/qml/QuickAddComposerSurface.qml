@@ -30,6 +30,7 @@ FocusScope {
             width: loader.width
             theme: surface.theme
             composerState: surface.content.composer
+            triggers: surface.content.triggers ?? null
             availableHeight: surface.Window.height > 0 ? surface.Window.height * 0.8 : 600
         }
         // qmllint enable unqualified
