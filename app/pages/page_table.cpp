@@ -39,6 +39,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("HelpGuidePage"), PageView::helpGuide},
         {QStringLiteral("SettingsScreen"), PageView::settingsHome},
         {QStringLiteral("SidebarSettingsPage"), PageView::sidebarSettings},
+        {QStringLiteral("NotePage"), PageView::note},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -128,6 +129,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("settingsHome");
     case PageView::sidebarSettings:
         return QStringLiteral("sidebarSettings");
+    case PageView::note:
+        return QStringLiteral("note");
     case PageView::placeholder:
         break;
     }

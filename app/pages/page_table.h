@@ -28,6 +28,7 @@ enum class PageView {
     archivedProjects, // "/settings/archived-projects"
     helpCenter,   // "/settings/help"
     helpGuide,    // "/settings/help/:slug"
+    note,         // "/notes/:id"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -50,7 +51,7 @@ bool routeHasScreen(const QString &location);
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "tomorrow",
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
-// "welcomeReplay", "notFound", "placeholder".
+// "welcomeReplay", "notFound", "note", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,
