@@ -135,5 +135,33 @@ TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldAboutWhenLeaving)
     window.service.faults().clear();
 }
 
+// An empty note shows the placeholder over its body; Enter in the title moves the caret into the
+// body, where typing lands in the first block (and the placeholder goes).
+TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToTheBody)
+{
+    NoteWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n2"}, {"title", ""}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n2"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteBodyPlaceholder")) != nullptr; }));
+    EXPECT_EQ(itemText(window, QStringLiteral("noteBodyPlaceholder")), QStringLiteral("Start writing…"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("noteTitleField"))->property("placeholderText").toString(),
+              QStringLiteral("Untitled note"));
+    EXPECT_TRUE(itemText(window, QStringLiteral("noteDetails")).endsWith(QStringLiteral(" · 0 words")));
+    saveThemeShots(window, QStringLiteral("note-page-empty"), 1280);
+
+    window.click(window.shownItem(QStringLiteral("noteTitleField")));
+    window.type(QStringLiteral("Ideas"));
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("first"));
+    ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteBodyPlaceholder")); }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("blockText"))->property("text").toString(), QStringLiteral("first"));
+    ASSERT_TRUE(waitUntil([&] { return !notePuts(window, QStringLiteral("n2")).empty(); }, 5s));
+    const auto saved = notePuts(window, QStringLiteral("n2")).back();
+    EXPECT_EQ(saved.value("title", ""), "Ideas") << saved.dump();
+    EXPECT_NE(sentBody(saved).find("first"), std::string::npos) << saved.dump();
+}
+
 } // namespace
 } // namespace quellory::testing
