@@ -1,7 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quellory.Notes
-import Quellory.Platform.Editor
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
@@ -85,74 +86,18 @@ Item {
         }
     }
 
-    Loader {
-        active: root.page.editor !== null
-        x: Math.max(0, (root.width - width) / 2)
-        y: 52
-        width: Math.min(720 + 2 * root.padding, root.width)
-        height: root.height - y
+    // One editor once the note has loaded (a Repeater, as its delegate uses this file's ids).
+    Repeater {
+        model: root.page.editor !== null ? 1 : 0
 
-        sourceComponent: BlockEditor {
-            id: body
-
-            objectName: "noteBody"
-            editor: root.page.editor as BlockEditorView
-            leftMargin: root.padding
-            rightMargin: root.padding
-            indent: 24
-            textFont: root.theme.textFont("bodyLarge")
-            textColor: root.theme.ink
-            selectionColor: root.theme.selectionFill
-
-            header: Column {
-                width: body.width - 2 * root.padding
-                topPadding: 8
-                bottomPadding: 20
-                spacing: 8
-
-                TextField {
-                    id: titleField
-
-                    objectName: "noteTitleField"
-                    width: parent.width
-                    text: root.page.title
-                    placeholderText: root.page.label("title")
-                    font: root.theme.textFont("headlineSmall")
-                    color: root.theme.ink
-                    placeholderTextColor: root.theme.inkTertiary
-                    background: null
-                    leftPadding: 0
-                    onTextEdited: root.page.titleEdited(titleField.text)
-                    Keys.onReturnPressed: root.page.focusBodyFromTitle()
-                    Keys.onEnterPressed: root.page.focusBodyFromTitle()
-                }
-
-                Text {
-                    objectName: "noteDetails"
-                    width: parent.width
-                    text: root.page.details
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: root.theme.inkSecondary
-                    font: root.theme.textFont("bodySmall")
-                }
-            }
-
-            footer: Item {
-                width: 1
-                height: 80
-            }
-
-            Text {
-                objectName: "noteBodyPlaceholder"
-                visible: root.page.bodyEmpty
-                x: root.padding
-                y: (body.headerItem ? body.headerItem.height : 0) - body.contentY + body.originY + 3
-                text: root.page.placeholder
-                textFormat: Text.PlainText
-                color: root.theme.inkTertiary
-                font: root.theme.textFont("bodyLarge")
-            }
+        delegate: NoteEditorPane {
+            x: Math.max(0, (root.width - width) / 2)
+            y: 52
+            width: Math.min(720 + 2 * root.padding, root.width)
+            height: root.height - y
+            page: root.page
+            theme: root.theme
+            padding: root.padding
         }
     }
 }
