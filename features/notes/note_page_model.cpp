@@ -247,7 +247,6 @@ QString NotePageModel::label(const QString &key) const
     static const QHash<QString, QString> labels{
         {QStringLiteral("back"), QStringLiteral("Back")},
         {QStringLiteral("retry"), QStringLiteral("Retry")},
-        {QStringLiteral("title"), QStringLiteral("Untitled note")},
         {QStringLiteral("missing"), QStringLiteral("This note is no longer available.")},
     };
     return labels.value(key);

@@ -32,7 +32,8 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString displayTitle READ displayTitle NOTIFY changed)
+    // The name the note goes by elsewhere; the title field shows it while empty.
+    Q_PROPERTY(QString displayTitle READ displayTitle NOTIFY bodyChanged)
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
     // Shown over the body while the document has no text.
     Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
@@ -40,7 +41,7 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QString details READ details NOTIFY bodyChanged)
     // The note's blocks; null until the note has loaded.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY changed)
-    // label() answers the fixed texts "back", "retry", "title", "missing".
+    // label() answers the fixed texts "back", "retry", "missing".
 
 public:
     NotePageModel(ProviderContainer &container, Scheduler &scheduler, QString noteId, NotePageSeams seams,

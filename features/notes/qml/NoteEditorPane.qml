@@ -41,7 +41,7 @@ BlockEditor {
             objectName: "noteTitleField"
             width: parent.width
             text: pane.page.title
-            placeholderText: pane.page.label("title")
+            placeholderText: pane.page.displayTitle
             font: pane.theme.textFont("headlineSmall")
             color: pane.theme.ink
             placeholderTextColor: pane.theme.inkTertiary

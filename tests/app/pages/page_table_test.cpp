@@ -30,6 +30,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/tasks/today", PageView::today, true, "Today"},
         {"/tasks/inbox", PageView::placeholder, true, "Inbox"},
         {"/notes", PageView::placeholder, true, "Notes"},
+        {"/notes/n1", PageView::note, true, "Note"},
         {"/settings", PageView::settingsHome, true, "Settings"},
         {"/settings/sidebar", PageView::sidebarSettings, true, "Sidebar Settings"},
         {"/settings/bottom-bar", PageView::bottomBarSettings, true, "Bottom Bar Settings"},
@@ -67,6 +68,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::archivedProjects, "archivedProjects"}, {PageView::helpCenter, "helpCenter"},
         {PageView::helpGuide, "helpGuide"},     {PageView::settingsHome, "settingsHome"},
         {PageView::sidebarSettings, "sidebarSettings"}, {PageView::placeholder, "placeholder"},
+        {PageView::note, "note"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);
