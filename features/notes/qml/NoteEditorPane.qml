@@ -6,30 +6,19 @@ import Quellory.Notes
 import Quellory.Platform.Editor
 import Quellory.Ui.Theme
 
-// The note's editor: the title field and the details line above the blocks, room below them, and
-// the placeholder over an empty body. The header lives in the list's content above its first row
-// (in the top margin), so it scrolls with the blocks.
-BlockEditor {
+// The note's editor pane: the title field and the details line above the blocks, room below them,
+// and the placeholder over an empty body.
+Item {
     id: pane
 
     required property NotePageModel page
     required property WindowTheme theme
     property real padding: 24
 
-    objectName: "noteBody"
-    editor: pane.page.editor as BlockEditorView
-    leftMargin: pane.padding
-    rightMargin: pane.padding
-    topMargin: header.height
-    bottomMargin: 80
-    textFont: pane.theme.textFont("bodyLarge")
-    textColor: pane.theme.ink
-    selectionColor: pane.theme.selectionFill
-
     Column {
         id: header
 
-        y: -height
+        x: pane.padding
         width: pane.width - 2 * pane.padding
         topPadding: 8
         bottomPadding: 20
@@ -63,13 +52,28 @@ BlockEditor {
         }
     }
 
-    Text {
-        objectName: "noteBodyPlaceholder"
-        visible: pane.page.bodyEmpty
-        y: 3
-        text: pane.page.placeholder
-        textFormat: Text.PlainText
-        color: pane.theme.inkTertiary
-        font: pane.theme.textFont("bodyLarge")
+    BlockEditor {
+        id: body
+
+        objectName: "noteBody"
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        x: pane.padding
+        width: pane.width - 2 * pane.padding
+        editor: pane.page.editor as BlockEditorView
+        bottomMargin: 80
+        textFont: pane.theme.textFont("bodyLarge")
+        textColor: pane.theme.ink
+        selectionColor: pane.theme.selectionFill
+
+        Text {
+            objectName: "noteBodyPlaceholder"
+            visible: pane.page.bodyEmpty
+            y: 3
+            text: pane.page.placeholder
+            textFormat: Text.PlainText
+            color: pane.theme.inkTertiary
+            font: pane.theme.textFont("bodyLarge")
+        }
     }
 }
