@@ -163,5 +163,30 @@ TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToThe
     EXPECT_NE(sentBody(saved).find("first"), std::string::npos) << saved.dump();
 }
 
+// A daily note asks about today, and Enter in its title puts the caret at the end of its first
+// block, so the day's writing goes on where it stopped.
+TEST(NotePageWindowTest, ADailyNoteAsksAboutTodayAndTheTitleHandsOverToTheEndOfItsText)
+{
+    NoteWindow window;
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n3"}, {"title", "Saturday"}, {"is_daily_note", true}, {"daily_note_date", "2026-12-19"},
+         {"content_delta",
+          R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Morning"}]}}]}})"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n3"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("blockText")) != nullptr; }));
+    QObject *page = window.shownItem(QStringLiteral("notePage"))->property("pageModel").value<QObject *>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->property("placeholder").toString(), QStringLiteral("What's on your mind today?"));
+
+    window.click(window.shownItem(QStringLiteral("noteTitleField")));
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral(" walk"));
+    const auto bodyText = [&] { return window.shownItem(QStringLiteral("blockText"))->property("text").toString(); };
+    EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Morning walk"); })) << bodyText().toStdString();
+}
+
 } // namespace
 } // namespace quellory::testing
