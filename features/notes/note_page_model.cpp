@@ -254,8 +254,10 @@ QString NotePageModel::label(const QString &key) const
 
 void NotePageModel::titleEdited(const QString &text)
 {
-    if (!m_autosaver || text == (m_autosaver->pendingTitle ? *m_autosaver->pendingTitle : m_title))
+    if (!m_autosaver || text == m_title)
         return;
+    // Kept here too, so the field's binding never brings back an older title.
+    m_title = text;
     m_autosaver->pendingTitle = text;
     m_autosaver->markDirty();
 }
