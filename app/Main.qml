@@ -13,6 +13,7 @@ import Quellory.Tasks.Weather
 import Quellory.Filters.Screen
 import Quellory.Favorites.Screen
 import Quellory.Organisation.Tags
+import Quellory.Notes
 import Quellory.Settings.Archived
 import Quellory.Settings.Customize
 import Quellory.Settings.Help
@@ -325,6 +326,25 @@ ApplicationWindow {
                     TagPage {
                         anchors.fill: parent
                         page: tagPage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "note" ? 1 : 0
+
+                delegate: Item {
+                    id: notePage
+
+                    objectName: "notePage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property NotePageModel pageModel: root.windowContext.createNotePageModel(notePage, routed.location) as NotePageModel
+
+                    NotePage {
+                        anchors.fill: parent
+                        page: notePage.pageModel
                         theme: root.theme
                     }
                 }

@@ -546,6 +546,12 @@ std::vector<Override> WindowContext::windowOverrides()
         ProviderContainer *container = &ref.container();
         return OpenLink([container](const QString &address) { openExternalLink(*container, address); });
     }));
+    // A note opened by identifier (a calendar event's note) goes where note links go.
+    overrides.push_back(openNoteByIdProvider.overrideWith([](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        return OpenNoteById(
+            [container](const QString &noteId) { return openNoteFromLink(*container, noteId) != OpenedIn::nothing; });
+    }));
     for (auto &override : shellOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : taskSurfaceOverrides())

@@ -181,6 +181,8 @@ public:
     // The tags page's model ("/tags") and one tag's page ("/tags/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createTagsModel(QObject *page);
     Q_INVOKABLE QObject *createTagPageModel(QObject *page, const QString &location);
+    // One note's page ("/notes/<id>"), owned by `page`.
+    Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The favourites page's model, owned by `page`.
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",

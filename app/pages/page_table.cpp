@@ -42,6 +42,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("InboxScreen"), PageView::inbox},
         {QStringLiteral("SomedayScreen"), PageView::someday},
         {QStringLiteral("CompletedScreen"), PageView::completed},
+        {QStringLiteral("NotePage"), PageView::note},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -137,6 +138,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("someday");
     case PageView::completed:
         return QStringLiteral("completed");
+    case PageView::note:
+        return QStringLiteral("note");
     case PageView::placeholder:
         break;
     }

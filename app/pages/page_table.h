@@ -31,6 +31,7 @@ enum class PageView {
     inbox,        // "/tasks/inbox"
     someday,      // "/tasks/someday"
     completed,    // "/tasks/completed"
+    note,         // "/notes/:id"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -53,7 +54,7 @@ bool routeHasScreen(const QString &location);
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "tomorrow",
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
-// "welcomeReplay", "notFound", "inbox", "someday", "completed", "placeholder".
+// "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -32,8 +32,9 @@ ListView {
     Connections {
         target: root.editor
         function onFocusRequested(key: string, position: int) {
-            root.pendingFocusKey = key;
+            // The position first: a row that is already there takes the focus as the key changes.
             root.pendingFocusPosition = position;
+            root.pendingFocusKey = key;
             const row = root.editor.rowOf(key);
             if (row >= 0)
                 root.positionViewAtIndex(row, ListView.Contain);

@@ -32,6 +32,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/tasks/someday", PageView::someday, true, "Someday"},
         {"/tasks/completed", PageView::completed, true, "Completed"},
         {"/notes", PageView::placeholder, true, "Notes"},
+        {"/notes/n1", PageView::note, true, "Note"},
         {"/settings", PageView::settingsHome, true, "Settings"},
         {"/settings/sidebar", PageView::sidebarSettings, true, "Sidebar Settings"},
         {"/settings/bottom-bar", PageView::bottomBarSettings, true, "Bottom Bar Settings"},
@@ -71,6 +72,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::sidebarSettings, "sidebarSettings"}, {PageView::placeholder, "placeholder"},
         {PageView::inbox, "inbox"},             {PageView::someday, "someday"},
         {PageView::completed, "completed"},
+        {PageView::note, "note"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -1,0 +1,111 @@
+#pragma once
+
+// The page of "/notes/<id>": the note's title, its details line and its body in the block editor,
+// saved as the user types (EditorAutosaver) and flushed when the page is left.
+
+#include "core/model/tasks_notes.h"
+#include "platform/providers/providers.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+class BlockEditorView;
+class EditorAutosaver;
+class Scheduler;
+class UnifiedEditorController;
+
+struct NotePageSeams {
+    // Pops the page, or goes to "/tasks/today" when nothing can be popped.
+    std::function<void()> back;
+};
+
+class NotePageModel : public QObject {
+    Q_OBJECT
+    // "loading", "error", "missing" or "loaded".
+    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // The name the note goes by elsewhere; the title field shows it while empty.
+    Q_PROPERTY(QString displayTitle READ displayTitle NOTIFY bodyChanged)
+    Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
+    // Shown over the body while the document has no text.
+    Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
+    // "Updated " and the time, then the word count.
+    Q_PROPERTY(QString details READ details NOTIFY bodyChanged)
+    // The note's blocks; null until the note has loaded.
+    Q_PROPERTY(QObject *editor READ editorObject NOTIFY changed)
+    // label() answers the fixed texts "back", "retry", "missing".
+
+public:
+    NotePageModel(ProviderContainer &container, Scheduler &scheduler, QString noteId, NotePageSeams seams,
+                  QObject *parent = nullptr);
+    ~NotePageModel() override;
+
+    QString state() const { return m_state; }
+    QString errorMessage() const { return m_errorMessage; }
+    QString title() const;
+    QString displayTitle() const;
+    QString placeholder() const;
+    bool bodyEmpty() const;
+    QString details() const;
+    QObject *editorObject() const;
+    const std::optional<Note> &note() const { return m_note; }
+    EditorAutosaver *autosaver() const { return m_autosaver.get(); }
+
+    Q_INVOKABLE QString label(const QString &key) const;
+    // The title field's text changed.
+    Q_INVOKABLE void titleEdited(const QString &text);
+    // Enter in the title: the caret goes into the body (the end of the first block for a daily note).
+    Q_INVOKABLE void focusBodyFromTitle();
+    Q_INVOKABLE void retry();
+    // "Back": flushes the save, tells of a save that failed, then leaves.
+    Q_INVOKABLE void leave();
+
+signals:
+    void changed();
+    void bodyChanged();
+
+private:
+    void rebuild();
+    void open(const Note &note);
+    QString snapshot() const;
+    QCoro::Task<bool> save(QString snapshot);
+    void writeDraft(const QString &snapshot);
+    void clearDraft();
+
+    ProviderContainer &m_container;
+    Scheduler &m_scheduler;
+    QString m_noteId;
+    NotePageSeams m_seams;
+    QString m_state = QStringLiteral("loading");
+    QString m_errorMessage;
+    std::optional<Note> m_note;
+    QString m_title;
+    std::unique_ptr<UnifiedEditorController> m_controller;
+    BlockEditorView *m_view = nullptr;
+    std::shared_ptr<EditorAutosaver> m_autosaver;
+    // The last failed save's message, for the toast when the page is left.
+    std::optional<QString> m_saveFailure;
+    std::vector<std::shared_ptr<void>> m_watches;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// Moves the caret to the end of the first block's text and gives the editor the focus; nothing
+// when the document has no block.
+void focusEndOfFirstBlock(BlockEditorView &view);
+// The same at offset 0 of the first block.
+void focusBodyStart(BlockEditorView &view);
+
+// The words of a plain text (runs of letters, digits and marks between spaces), for the details line.
+int wordCount(const QString &plainText);
+// "1 word", "3 words".
+QString wordCountText(int count);
+
+} // namespace quellory

@@ -1,0 +1,116 @@
+#include "features/notes/note_repository.h"
+
+#include "core/api/api_decode.h"
+#include "core/api/api_error.h"
+#include "core/api/api_providers.h"
+#include "core/api/api_request.h"
+#include "core/model/record_json.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/store/entity_cache.h"
+#include "features/editor/document/plain_text.h"
+#include "platform/http/request_options.h"
+
+namespace quellory {
+
+namespace {
+
+constexpr qsizetype kTitleLineLimit = 80;
+
+Note readNote(const Json &answer, const QString &label)
+{
+    return decodeApiObject(
+        answer, [](const Json &row) { return fromJson<Note>(row); }, label);
+}
+
+QCoro::Task<std::optional<Note>> fetchNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                                           QString id)
+{
+    Json answer;
+    try {
+        answer = co_await sendApiRequestForJson(client, apiRequest(HttpMethod::get, notePath(id)));
+    } catch (const ApiError &error) {
+        if (error.statusCode == 404)
+            co_return std::nullopt;
+        throw;
+    }
+    Note note = readNote(answer, QStringLiteral("NoteRepository.getNote"));
+    if (cache)
+        cache->putOne(QStringLiteral("note_detail"), note.id, answer);
+    co_return note;
+}
+
+QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
+                          UpdateNoteRequest request)
+{
+    const Json answer =
+        co_await sendApiRequestForJson(client, apiRequest(HttpMethod::put, notePath(id), noteUpdateBody(request)));
+    Note note = readNote(answer, QStringLiteral("NoteRepository.updateNote"));
+    if (cache) {
+        cache->putOne(QStringLiteral("note"), note.id, answer);
+        cache->putOne(QStringLiteral("note_detail"), note.id, answer);
+        const QString archived = QStringLiteral("note_archived");
+        if (note.archivedAt && co_await cache->readOne(archived, note.id))
+            cache->putOne(archived, note.id, answer);
+    }
+    co_return note;
+}
+
+} // namespace
+
+QString notePath(const QString &id)
+{
+    return QStringLiteral("/notes/") + encodePathSegment(id);
+}
+
+Json noteUpdateBody(const UpdateNoteRequest &request)
+{
+    Json body = updateNoteRequestJson(request);
+    if (request.clearProjectId.value_or(false) && !request.projectId)
+        body["project_id"] = nullptr;
+    return body;
+}
+
+NoteRepository::NoteRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache)
+    : m_client(std::move(client)), m_cache(std::move(cache))
+{
+}
+
+QCoro::Task<std::optional<Note>> NoteRepository::getNote(QString id) const
+{
+    return fetchNote(m_client, m_cache, std::move(id));
+}
+
+QCoro::Task<Note> NoteRepository::updateNote(QString id, UpdateNoteRequest request) const
+{
+    return putNote(m_client, m_cache, std::move(id), std::move(request));
+}
+
+const Provider<std::shared_ptr<NoteRepository>>
+    noteRepositoryProvider(QStringLiteral("noteRepositoryProvider"), [](Ref &ref) {
+        return std::make_shared<NoteRepository>(ref.watch(apiClientProvider),
+                                                ref.watch(collectionReadContextProvider).cache);
+    });
+
+const FutureProviderFamily<std::optional<Note>, QString> noteDetailFullProvider(
+    QStringLiteral("noteDetailFullProvider"), [](Ref ref, QString id) -> QCoro::Task<std::optional<Note>> {
+        const auto repository = ref.read(noteRepositoryProvider);
+        co_return co_await repository->getNote(std::move(id));
+    });
+
+QString noteDisplayTitle(const Note &note)
+{
+    const QString title = note.title.trimmed();
+    if (!title.isEmpty())
+        return title;
+    const QString firstLine = notePreviewText(note).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (firstLine.isEmpty())
+        return QStringLiteral("Untitled note");
+    if (firstLine.size() <= kTitleLineLimit)
+        return firstLine;
+    qsizetype cut = kTitleLineLimit;
+    if (firstLine.at(cut - 1).isHighSurrogate())
+        --cut;
+    return firstLine.left(cut) + QChar(0x2026);
+}
+
+} // namespace quellory

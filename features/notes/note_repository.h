@@ -1,0 +1,51 @@
+#pragma once
+
+// One note read and written on the service: the full note of a note's page and its updates, with the
+// store's note rows kept in step with the answers.
+
+#include "core/model/tasks_notes.h"
+#include "platform/json/json.h"
+#include "platform/providers/providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace quellory {
+
+class EntityCache;
+class HttpClient;
+
+// "/notes/<id>".
+QString notePath(const QString &id);
+// The body of PUT "/notes/<id>": the update's own body, with "project_id": null when the update
+// clears the project.
+Json noteUpdateBody(const UpdateNoteRequest &request);
+
+class NoteRepository {
+public:
+    explicit NoteRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache = nullptr);
+
+    // GET "/notes/<id>"; nothing when the service has no such note (404). Stored under "note_detail".
+    QCoro::Task<std::optional<Note>> getNote(QString id) const;
+    // PUT "/notes/<id>". The answer is stored under "note" and "note_detail" (and "note_archived" when
+    // the note is archived and kept there) and returned. Failures are ApiError.
+    QCoro::Task<Note> updateNote(QString id, UpdateNoteRequest request) const;
+
+private:
+    std::shared_ptr<HttpClient> m_client;
+    QPointer<EntityCache> m_cache;
+};
+
+// Over apiClientProvider and the store of collectionReadContextProvider.
+extern const Provider<std::shared_ptr<NoteRepository>> noteRepositoryProvider;
+// The full note of a note's page, or nothing when the service has none.
+extern const FutureProviderFamily<std::optional<Note>, QString> noteDetailFullProvider;
+
+// The note's name wherever it is listed: the trimmed title; else the first line of its preview cut
+// to 80 characters with "…"; else "Untitled note".
+QString noteDisplayTitle(const Note &note);
+
+} // namespace quellory

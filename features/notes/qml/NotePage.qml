@@ -1,0 +1,103 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Quellory.Notes
+import Quellory.Ui.Controls
+import Quellory.Ui.Theme
+
+// One note's page: "Back", then the editor pane at most 720 wide: the title, the details line and
+// the note's blocks, with the placeholder over an empty body.
+Item {
+    id: root
+
+    required property NotePageModel page
+    required property WindowTheme theme
+    readonly property real padding: root.width < 600 ? 16 : 24
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.theme.background
+    }
+
+    Pressable {
+        id: backButton
+
+        objectName: "notePageBack"
+        x: 16
+        y: 12
+        theme: root.theme
+        width: 32
+        height: 32
+        borderRadius: 8
+        hoverColor: root.theme.surfaceSunken
+        label: root.page.label("back")
+        tooltip: root.page.label("back")
+        onActivated: root.page.leave()
+
+        Text {
+            width: backButton.width
+            height: backButton.height
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: "‹"
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("titleMedium")
+        }
+    }
+
+    Column {
+        objectName: "notePageState"
+        visible: root.page.state !== "loaded"
+        anchors.centerIn: parent
+        spacing: 12
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.page.state === "error" ? root.page.errorMessage
+                : root.page.state === "missing" ? root.page.label("missing") : ""
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("bodyMedium")
+        }
+
+        Pressable {
+            objectName: "notePageRetry"
+            visible: root.page.state === "error"
+            anchors.horizontalCenter: parent.horizontalCenter
+            theme: root.theme
+            width: retryText.implicitWidth + 24
+            height: 32
+            borderRadius: 8
+            hoverColor: root.theme.surfaceSunken
+            label: root.page.label("retry")
+            onActivated: root.page.retry()
+
+            Text {
+                id: retryText
+
+                anchors.centerIn: parent
+                text: root.page.label("retry")
+                textFormat: Text.PlainText
+                color: root.theme.accent
+                font: root.theme.textFont("labelLarge")
+            }
+        }
+    }
+
+    // One editor once the note has loaded (a Repeater, as its delegate uses this file's ids).
+    Repeater {
+        model: root.page.editor !== null ? 1 : 0
+
+        delegate: NoteEditorPane {
+            x: Math.max(0, (root.width - width) / 2)
+            y: 52
+            width: Math.min(720 + 2 * root.padding, root.width)
+            height: root.height - y
+            page: root.page
+            theme: root.theme
+            padding: root.padding
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Makes the note page's model, built in the notes library, known to QML by type.
+
+#include "features/notes/note_page_model.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+struct NotePageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::NotePageModel)
+    QML_NAMED_ELEMENT(NotePageModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+} // namespace quellory

@@ -1,0 +1,192 @@
+// The note page over the stand-in service: reached from a tag's page, it shows the note's title,
+// details line and blocks; typing saves the body a moment after the typing stops, leaving saves what
+// is still pending, and a save the service refuses is told about on the way out.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "platform/router/router.h"
+#include "tools/stand-in-service/fault_injection.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kBody =
+    R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Pack bags"}]}}]}})";
+
+// The bodies of the PUTs of the note so far, oldest first.
+std::vector<nlohmann::json> notePuts(StandInWindow &window, const QString &noteId)
+{
+    std::vector<nlohmann::json> puts;
+    for (const LoggedRequest &request : window.service.requestLog())
+        if (request.method == QLatin1String("PUT") && request.path == QStringLiteral("/notes/") + noteId)
+            puts.push_back(nlohmann::json::parse(request.body.toStdString(), nullptr, false));
+    return puts;
+}
+
+std::string sentBody(const nlohmann::json &put)
+{
+    return put.is_object() && put.contains("content_delta") ? put.at("content_delta").get<std::string>() : std::string();
+}
+
+QString itemText(StandInWindow &window, const QString &name)
+{
+    QQuickItem *item = window.shownItem(name);
+    return item ? item->property("text").toString() : QString();
+}
+
+struct NoteWindow : StandInWindow {
+    QString noteId = QStringLiteral("n1");
+    QString tagId;
+
+    NoteWindow()
+    {
+        service.entities().create(QStringLiteral("notes"), adaId,
+                                  {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"},
+                                   {"content_delta", kBody}});
+        const auto tag = service.entities().create(QStringLiteral("tags"), adaId,
+                                                   {{"name", "Travel"}, {"color", "#995C74"}, {"sort_order", 0}});
+        tagId = QString::fromStdString(tag.at("id").get<std::string>());
+        service.entities().create(QStringLiteral("entity_tag_associations"), adaId,
+                                  {{"entity_type", "note"}, {"entity_id", "n1"}, {"tag_id", tagId.toStdString()}});
+    }
+
+    // Signs in, opens the tag's page and the note from its row; true once the body shows.
+    bool openNoteFromTagPage()
+    {
+        if (!boot() || !signIn())
+            return false;
+        context->router()->push(QStringLiteral("/tags/") + tagId);
+        if (!waitUntil([&] { return shownItem(QStringLiteral("tagItem_") + noteId) != nullptr; }))
+            return false;
+        click(shownItem(QStringLiteral("tagItem_") + noteId));
+        return waitUntil([&] { return location() == QStringLiteral("/notes/") + noteId; })
+               && waitUntil([&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
+    }
+
+    // Clicks into the first block and types at its end.
+    void typeAtEndOfBody(const QString &text)
+    {
+        click(shownItem(QStringLiteral("blockText")));
+        press(Qt::Key_End);
+        type(text);
+    }
+};
+
+TEST(NotePageWindowTest, TypingSavesAfterAPauseAndLeavingSavesWhatIsPending)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    EXPECT_EQ(itemText(window, QStringLiteral("noteTitleField")), QStringLiteral("Trip plan"));
+    EXPECT_TRUE(itemText(window, QStringLiteral("noteDetails")).startsWith(QStringLiteral("Updated ")));
+    EXPECT_TRUE(itemText(window, QStringLiteral("noteDetails")).endsWith(QStringLiteral(" · 2 words")));
+    EXPECT_EQ(window.shownItem(QStringLiteral("blockText"))->property("text").toString(), QStringLiteral("Pack bags"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("noteBodyPlaceholder"))) << "the body has text";
+    saveThemeShots(window, QStringLiteral("note-page"), 1280);
+
+    window.typeAtEndOfBody(QStringLiteral(" now"));
+    QElapsedTimer typed;
+    typed.start();
+    EXPECT_TRUE(waitUntil([&] { return itemText(window, QStringLiteral("noteDetails")).endsWith(QStringLiteral(" · 3 words")); }));
+    ASSERT_TRUE(waitUntil([&] { return !notePuts(window, window.noteId).empty(); }, 5s));
+    EXPECT_GE(typed.elapsed(), 1400) << "no save while the typing has just stopped";
+    const auto saved = notePuts(window, window.noteId).back();
+    EXPECT_NE(sentBody(saved).find("Pack bags now"), std::string::npos) << saved.dump();
+    EXPECT_EQ(saved.value("title", ""), "Trip plan");
+    EXPECT_TRUE(saved.contains("expected_version"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto row = window.service.entities().current(QStringLiteral("notes"), window.adaId, window.noteId);
+        return row && row->value("content_delta", "").find("Pack bags now") != std::string::npos;
+    }));
+
+    // Leaving at once sends what the timer has not sent yet.
+    const std::size_t before = notePuts(window, window.noteId).size();
+    window.typeAtEndOfBody(QStringLiteral(" please"));
+    window.click(window.shownItem(QStringLiteral("notePageBack")));
+    ASSERT_TRUE(waitUntil([&] { return notePuts(window, window.noteId).size() > before; }, 1s)) << "flushed on leave";
+    EXPECT_NE(sentBody(notePuts(window, window.noteId).back()).find("Pack bags now please"), std::string::npos);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tags/") + window.tagId; }));
+    EXPECT_FALSE(window.context->providers().notifier(toastControllerProvider).current()) << "no failure to tell";
+}
+
+TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldAboutWhenLeaving)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest,
+                                          .count = 0,
+                                          .method = QStringLiteral("PUT"),
+                                          .path = QStringLiteral("/notes/n1")});
+    window.typeAtEndOfBody(QStringLiteral(" soon"));
+    window.click(window.shownItem(QStringLiteral("notePageBack")));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }, 5s));
+    EXPECT_EQ(toasts.current()->tone, ToastTone::error);
+    EXPECT_FALSE(toasts.current()->message.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return window.location() != QStringLiteral("/notes/n1"); })) << "and leaves";
+    window.service.faults().clear();
+}
+
+// An empty note shows the placeholder over its body; Enter in the title moves the caret into the
+// body, where typing lands in the first block (and the placeholder goes).
+TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToTheBody)
+{
+    NoteWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", "n2"}, {"title", ""}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n2"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteBodyPlaceholder")) != nullptr; }));
+    EXPECT_EQ(itemText(window, QStringLiteral("noteBodyPlaceholder")), QStringLiteral("Start writing…"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("noteTitleField"))->property("placeholderText").toString(),
+              QStringLiteral("Untitled note"));
+    EXPECT_TRUE(itemText(window, QStringLiteral("noteDetails")).endsWith(QStringLiteral(" · 0 words")));
+    saveThemeShots(window, QStringLiteral("note-page-empty"), 1280);
+
+    window.click(window.shownItem(QStringLiteral("noteTitleField")));
+    window.type(QStringLiteral("Ideas"));
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("first"));
+    ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteBodyPlaceholder")); }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("blockText"))->property("text").toString(), QStringLiteral("first"));
+    ASSERT_TRUE(waitUntil([&] { return !notePuts(window, QStringLiteral("n2")).empty(); }, 5s));
+    const auto saved = notePuts(window, QStringLiteral("n2")).back();
+    EXPECT_EQ(saved.value("title", ""), "Ideas") << saved.dump();
+    EXPECT_NE(sentBody(saved).find("first"), std::string::npos) << saved.dump();
+}
+
+// A daily note asks about today, and Enter in its title puts the caret at the end of its first
+// block, so the day's writing goes on where it stopped.
+TEST(NotePageWindowTest, ADailyNoteAsksAboutTodayAndTheTitleHandsOverToTheEndOfItsText)
+{
+    NoteWindow window;
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n3"}, {"title", "Saturday"}, {"is_daily_note", true}, {"daily_note_date", "2026-12-19"},
+         {"content_delta",
+          R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Morning"}]}}]}})"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n3"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("blockText")) != nullptr; }));
+    QObject *page = window.shownItem(QStringLiteral("notePage"))->property("pageModel").value<QObject *>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->property("placeholder").toString(), QStringLiteral("What's on your mind today?"));
+
+    window.click(window.shownItem(QStringLiteral("noteTitleField")));
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral(" walk"));
+    const auto bodyText = [&] { return window.shownItem(QStringLiteral("blockText"))->property("text").toString(); };
+    EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Morning walk"); })) << bodyText().toStdString();
+}
+
+} // namespace
+} // namespace quellory::testing
