@@ -18,6 +18,7 @@ import Quellory.Settings.Archived
 import Quellory.Settings.Customize
 import Quellory.Settings.Help
 import Quellory.Settings.Home
+import Quellory.Ui.Layout
 import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
 import Quellory.Ui.Widgets
@@ -45,7 +46,15 @@ ApplicationWindow {
     Binding {
         target: root.theme
         property: "windowWidth"
-        value: root.width
+        value: sizeKeeper.width
+    }
+
+    // The frame and the bare pages are laid out at the last non-empty window size, so minimising
+    // the window neither collapses the layout nor rebuilds it on restore.
+    LastSizeKeeper {
+        id: sizeKeeper
+
+        objectName: "windowSizeKeeper"
     }
 
     // The window-wide keys of the palettes, in the signed-in shell only (elsewhere the keys stay
@@ -85,7 +94,8 @@ ApplicationWindow {
     // The pages outside the frame, under their plain title strip.
     Item {
         objectName: "barePages"
-        anchors.fill: parent
+        anchors.fill: sizeKeeper
+        clip: sizeKeeper.keeping
         visible: !!root.pageStack && !root.windowContext.shellShown
 
         PlainWindowTitleBar {
@@ -107,7 +117,8 @@ ApplicationWindow {
 
     ShellFrame {
         objectName: "shellFrame"
-        anchors.fill: parent
+        anchors.fill: sizeKeeper
+        clip: sizeKeeper.keeping
         visible: root.windowContext.shellShown
         frame: root.windowContext.shellFrame as ShellFrameModel
         panels: root.windowContext.panels as PanelLayoutState

@@ -591,7 +591,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
         overrides.push_back(std::move(override));
     m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
     // Failing service reads are tried again on the service's own terms (Retry-After, back-off).
-    m_providers->setRetryPolicy(&providerRetryDelay);
+    m_providers->setRetryPolicy(&providerRetryPolicy);
     watchRoot();
 }
 

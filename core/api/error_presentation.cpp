@@ -169,7 +169,7 @@ QString waitPhrase(std::optional<milliseconds> wait)
     return QStringLiteral("about %1 hours").arg(hours);
 }
 
-std::optional<milliseconds> providerRetryDelay(int attempt, const std::exception_ptr &error)
+std::optional<milliseconds> providerRetryPolicy(int attempt, const std::exception_ptr &error)
 {
     if (!error)
         return std::nullopt;

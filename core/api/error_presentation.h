@@ -58,12 +58,12 @@ QString waitPhrase(std::optional<std::chrono::milliseconds> wait);
 
 // The container-wide retry policy for failed providers: the delay before attempt `attempt` + 1
 // (attempts count from 0), or none to stop.
-std::optional<std::chrono::milliseconds> providerRetryDelay(int attempt, const std::exception_ptr &error);
+std::optional<std::chrono::milliseconds> providerRetryPolicy(int attempt, const std::exception_ptr &error);
 
 // A settled error state whose error would be retried at attempt 0.
 template <class T> bool isRetryableProviderError(const AsyncValue<T> &value)
 {
-    return !value.isLoading() && value.hasError() && providerRetryDelay(0, value.error()).has_value();
+    return !value.isLoading() && value.hasError() && providerRetryPolicy(0, value.error()).has_value();
 }
 
 } // namespace quellory

@@ -1,6 +1,7 @@
 #pragma once
 
-// Where the connections map offers to start before an item is picked: the items edited most recently.
+// Where the connections map offers to start before an item is picked: the items edited most recently
+// and the items with the most links.
 
 #include "core/time/date_time.h"
 #include "platform/providers/providers.h"
@@ -11,6 +12,30 @@
 #include <vector>
 
 namespace quellory {
+
+// The whole workspace as the connections map draws it.
+struct WorkspaceGraphNode {
+    QString kind;
+    QString id;
+    QString title;
+};
+enum class GraphLinkSource { manual, structural, system };
+enum class GraphRelationshipState { established, inferred };
+struct WorkspaceGraphEdge {
+    QString sourceKind;
+    QString sourceId;
+    QString targetKind;
+    QString targetId;
+    GraphLinkSource linkSource = GraphLinkSource::manual;
+    GraphRelationshipState state = GraphRelationshipState::established;
+};
+struct WorkspaceGraph {
+    std::vector<WorkspaceGraphNode> nodes;
+    std::vector<WorkspaceGraphEdge> edges;
+};
+
+// Seam: the connections map provides the workspace graph; until then it stays loading.
+extern const Provider<AsyncValue<WorkspaceGraph>> graphDataProvider;
 
 struct MapStartItem {
     QString kind; // entity kind word: "task", "note", ...
@@ -30,5 +55,12 @@ inline constexpr std::size_t kMapStartItems = 6;
 // update first, at most kMapStartItems. Loading until both lists are known; an error of either
 // (the tasks' when both) is this list's error.
 extern const Provider<AsyncValue<MapStartItems>> mapStartRecentProvider;
+
+// The graph's items that have a page (their entity route, or "/dates/<id>" for a date) and at least
+// one link, most links first, equal counts by title; at most kMapStartItems. Only links the user or
+// the system made count (inferred relationships and structural links do not), one for each end.
+MapStartItems mostConnectedItems(const WorkspaceGraph &graph);
+// mostConnectedItems of graphDataProvider: loading while it loads, its error when it fails.
+extern const Provider<AsyncValue<MapStartItems>> mapStartMostConnectedProvider;
 
 } // namespace quellory

@@ -49,17 +49,20 @@ public:
         auto outcome = std::make_shared<Outcome>();
         const AliveToken alive = m_loadGuard.token();
         const std::optional<quint64> stamp = cacheStamp(m_descriptor);
-        OnRevalidated<T> revalidated = [this, alive, stamp](List list) {
+        const quint64 edits = localEditStamp();
+        OnRevalidated<T> revalidated = [this, alive, stamp, edits](List list) {
             if (alive && this->mounted())
-                deliverUnlessStale(std::move(list), stamp, Receive::revalidated);
+                deliverUnlessStale(std::move(list), stamp, edits, Receive::revalidated);
         };
         detach(settle(cacheFirst<T>(m_options.maxAge, m_descriptor, std::move(revalidated)), outcome),
                m_options.typeName);
         if (outcome->state)
             return *outcome->state;
-        outcome->deliver = [this, alive, stamp](State state) {
+        outcome->deliver = [this, alive, stamp, edits](State state) {
             if (!alive || !this->mounted())
                 return;
+            if (state.hasValue())
+                state = State::data(withLocalEditsSince(state.value(), edits));
             this->setState(std::move(state));
             // The first list may have been read before a local change reached the cache.
             if (cacheStamp(m_descriptor) != stamp)
@@ -109,7 +112,7 @@ public:
     // Re-reads the cached rows (no request) and hands a list to receiveCached.
     QCoro::Task<> refreshFromCache()
     {
-        return readCachedInto(this, m_alive.token(), m_descriptor, Receive::cached);
+        return readCachedInto(this, m_alive.token(), m_descriptor, localEditStamp(), Receive::cached);
     }
 
 protected:
@@ -123,6 +126,11 @@ protected:
     // What a list fetched by a silent refresh does to the state; replace list by default (a list
     // whose empty state means "not set up yet" may ask for its defaults instead).
     virtual void receiveFetched(List list) { replaceList(std::move(list)); }
+    // Local changes (an optimistic create, a reorder) are not in a list whose load began before
+    // them: each load notes this stamp when it starts and hands its list through
+    // withLocalEditsSince, which puts those changes back. By default a list has no local changes.
+    virtual quint64 localEditStamp() const { return 0; }
+    virtual List withLocalEditsSince(List list, quint64 /*stamp*/) const { return list; }
 
     // Which of the receivers above a list goes to.
     enum class Receive { cached, revalidated, fetched };
@@ -137,12 +145,12 @@ protected:
         return descriptor->cache()->changeCounter(descriptor->kind());
     }
 
-    void deliverUnlessStale(List list, std::optional<quint64> stamp, Receive receive)
+    void deliverUnlessStale(List list, std::optional<quint64> stamp, quint64 edits, Receive receive)
     {
         if (cacheStamp(m_descriptor) == stamp)
-            deliver(std::move(list), receive);
+            deliver(withLocalEditsSince(std::move(list), edits), receive);
         else
-            detach(readCachedInto(this, m_alive.token(), m_descriptor, receive), m_options.typeName);
+            detach(readCachedInto(this, m_alive.token(), m_descriptor, edits, receive), m_options.typeName);
     }
 
 private:
@@ -207,6 +215,7 @@ private:
         std::exception_ptr failure;
         std::optional<List> rows;
         const std::optional<quint64> stamp = cacheStamp(descriptor);
+        const quint64 edits = self->localEditStamp();
         try {
             rows = co_await descriptor->refresh(std::move(context));
         } catch (...) {
@@ -220,12 +229,12 @@ private:
             co_return false;
         }
         if (rows && alive && self->mounted())
-            self->deliverUnlessStale(std::move(*rows), stamp, Receive::fetched);
+            self->deliverUnlessStale(std::move(*rows), stamp, edits, Receive::fetched);
         co_return true;
     }
 
     static QCoro::Task<> readCachedInto(CacheBackedNotifier *self, AliveToken alive, DescriptorRef descriptor,
-                                        Receive receive)
+                                        quint64 edits, Receive receive)
     {
         if (!descriptor)
             co_return;
@@ -237,7 +246,7 @@ private:
             if (cacheStamp(descriptor) != stamp && attempt < kStaleRereads)
                 continue;
             if (rows)
-                self->deliver(std::move(*rows), receive);
+                self->deliver(self->withLocalEditsSince(std::move(*rows), edits), receive);
             co_return;
         }
     }

@@ -4,6 +4,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/desktop/quit/quit_coordinator.h"
+#include "core/api/api_error.h"
 #include "core/services/usage/analytics_logger.h"
 #include "core/services/usage/interactions_logger.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -79,6 +80,38 @@ TEST_F(RootViewWindowTest, SignOutDropsWhatWasQueuedWithoutEndingTheSession)
     QCoro::waitFor(quitRun(&quit));
     EXPECT_TRUE(app.service.usage().eventUploads.empty()) << app.service.usage().eventTypes().join(u',').toStdString();
     EXPECT_TRUE(app.service.usage().clickUploads.empty());
+}
+
+// A service read that fails once with "service unavailable" and then answers how often it ran.
+int flakyReads = 0;
+QCoro::Task<int> flakyRead()
+{
+    if (++flakyReads == 1) {
+        ApiError unavailable(QStringLiteral("down"));
+        unavailable.statusCode = 503;
+        throw unavailable;
+    }
+    co_return flakyReads;
+}
+const FutureProvider<int> flakyReadProvider("flakyReadProvider", [](Ref &) { return flakyRead(); });
+
+// A failed service read is tried again on the window's retry rule (2 s after a 503), in the first
+// session and in the one that follows a sign-out.
+TEST_F(RootViewWindowTest, AFailedServiceReadIsTriedAgainBeforeAndAfterASignOut)
+{
+    ProviderContainer &providers = app.context->providers();
+    for (const bool afterSignOut : {false, true}) {
+        SCOPED_TRACE(afterSignOut ? "after sign-out" : "first session");
+        if (afterSignOut) {
+            QCoro::waitFor(signOutOf(&providers));
+            ASSERT_TRUE(waitUntil([&] { return app.shownItem(QStringLiteral("loginPage")) != nullptr; }));
+        }
+        flakyReads = 0;
+        const auto watch = providers.listen(flakyReadProvider, [](const auto &, const auto &) {});
+        ASSERT_TRUE(waitUntil([&] { return providers.read(flakyReadProvider).hasError(); }));
+        ASSERT_TRUE(waitUntil([&] { return providers.read(flakyReadProvider).hasValue(); }, std::chrono::seconds(5)));
+        EXPECT_EQ(providers.read(flakyReadProvider).value(), 2);
+    }
 }
 
 QCoro::Task<> recordCall(NamedPortEndpoint endpoint, QCborArray values, NamedPortRegistry *ports,

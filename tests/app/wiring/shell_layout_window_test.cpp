@@ -178,6 +178,24 @@ TEST(ShellLayoutWindowTest, AThemeSwitchRepaintsTheShellFrameAtOnce)
     }
 }
 
+// The frame is laid out by the window's size keeper: it follows every real size of the window (a
+// minimised one that reports none keeps the last, see the keeper's own tests).
+TEST(ShellLayoutWindowTest, TheShellFrameFollowsTheWindowThroughItsSizeKeeper)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *frame = window.shownItem(QStringLiteral("shellFrame"));
+    QQuickItem *keeper = window.shownItem(QStringLiteral("windowSizeKeeper"));
+    ASSERT_TRUE(frame && keeper);
+    QQuickWindow *shown = window.context->window();
+    shown->resize(900, 700);
+    ASSERT_TRUE(waitUntil([&] { return frame->width() == 900 && frame->height() == 700; }));
+    EXPECT_EQ(keeper->size(), QSizeF(900, 700));
+    EXPECT_FALSE(keeper->property("keeping").toBool());
+    EXPECT_FALSE(frame->clip());
+}
+
 // The routed pages drawn now, in tree order, whether or not they are leaving.
 void collectRoutedPages(QQuickItem *item, QList<QQuickItem *> &pages)
 {

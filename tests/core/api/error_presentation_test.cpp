@@ -142,39 +142,39 @@ TEST(ToUserFacingError, MapsAnyThrownValue)
     }
 }
 
-TEST(ProviderRetryDelay, ApiErrorsRetryAtMostThreeTimes)
+TEST(ProviderRetryPolicy, ApiErrorsRetryAtMostThreeTimes)
 {
     const auto unavailable = std::make_exception_ptr(errorWith("down", 503));
-    EXPECT_EQ(providerRetryDelay(0, unavailable), 2000ms);
-    EXPECT_EQ(providerRetryDelay(1, unavailable), 4000ms);
-    EXPECT_EQ(providerRetryDelay(2, unavailable), 6400ms);
-    EXPECT_EQ(providerRetryDelay(3, unavailable), std::nullopt);
+    EXPECT_EQ(providerRetryPolicy(0, unavailable), 2000ms);
+    EXPECT_EQ(providerRetryPolicy(1, unavailable), 4000ms);
+    EXPECT_EQ(providerRetryPolicy(2, unavailable), 6400ms);
+    EXPECT_EQ(providerRetryPolicy(3, unavailable), std::nullopt);
 
     auto limited = errorWith("x", 429);
     limited.retryAfter = 42s;
-    EXPECT_EQ(providerRetryDelay(1, std::make_exception_ptr(limited)), 42000ms);
-    EXPECT_EQ(providerRetryDelay(3, std::make_exception_ptr(limited)), std::nullopt);
+    EXPECT_EQ(providerRetryPolicy(1, std::make_exception_ptr(limited)), 42000ms);
+    EXPECT_EQ(providerRetryPolicy(3, std::make_exception_ptr(limited)), std::nullopt);
 
     const auto denied = errorWith("x", 401);
-    EXPECT_EQ(providerRetryDelay(0, std::make_exception_ptr(denied)), std::nullopt);
+    EXPECT_EQ(providerRetryPolicy(0, std::make_exception_ptr(denied)), std::nullopt);
     auto transientDenied = denied;
     transientDenied.isAuthRefreshTransient = true;
-    EXPECT_EQ(providerRetryDelay(0, std::make_exception_ptr(transientDenied)), 2000ms);
+    EXPECT_EQ(providerRetryPolicy(0, std::make_exception_ptr(transientDenied)), 2000ms);
 }
 
-TEST(ProviderRetryDelay, OtherErrorsFollowTheStandardPolicy)
+TEST(ProviderRetryPolicy, OtherErrorsFollowTheStandardPolicy)
 {
     const auto plain = std::make_exception_ptr(std::runtime_error("disk"));
     const std::pair<int, std::optional<std::chrono::milliseconds>> expected[] = {
         {0, 200ms}, {1, 400ms}, {4, 3200ms}, {5, 6400ms}, {9, 6400ms}, {10, std::nullopt}};
     for (const auto &[attempt, delay] : expected)
-        EXPECT_EQ(providerRetryDelay(attempt, plain), delay) << attempt;
-    EXPECT_EQ(providerRetryDelay(0, std::make_exception_ptr(std::logic_error("bug"))), std::nullopt);
-    EXPECT_EQ(providerRetryDelay(0, std::make_exception_ptr(std::out_of_range("index"))), std::nullopt);
+        EXPECT_EQ(providerRetryPolicy(attempt, plain), delay) << attempt;
+    EXPECT_EQ(providerRetryPolicy(0, std::make_exception_ptr(std::logic_error("bug"))), std::nullopt);
+    EXPECT_EQ(providerRetryPolicy(0, std::make_exception_ptr(std::out_of_range("index"))), std::nullopt);
     // The container's own failures (a provider nobody provided, a cycle) are wiring faults too.
-    EXPECT_EQ(providerRetryDelay(0, std::make_exception_ptr(ProviderError("xProvider was not provided"))),
+    EXPECT_EQ(providerRetryPolicy(0, std::make_exception_ptr(ProviderError("xProvider was not provided"))),
               std::nullopt);
-    EXPECT_EQ(providerRetryDelay(0, std::make_exception_ptr(CircularDependencyError("cycle"))), std::nullopt);
+    EXPECT_EQ(providerRetryPolicy(0, std::make_exception_ptr(CircularDependencyError("cycle"))), std::nullopt);
 }
 
 TEST(IsRetryableProviderError, OnlySettledRetryableErrors)

@@ -99,5 +99,88 @@ TEST(MapStartRecentTest, LoadingUntilBothListsAreKnownAndTheTasksErrorFirst)
     }
 }
 
+
+WorkspaceGraphEdge link(const char *from, const char *to, GraphLinkSource source = GraphLinkSource::manual,
+                        GraphRelationshipState state = GraphRelationshipState::established)
+{
+    const auto split = [](const char *key) { return QString::fromLatin1(key).split(u':'); };
+    const QStringList a = split(from);
+    const QStringList b = split(to);
+    return {a[0], a[1], b[0], b[1], source, state};
+}
+
+QStringList countedIds(const MapStartItems &items)
+{
+    QStringList ids;
+    for (const MapStartItem &item : items)
+        ids << item.kind + u':' + item.id + u'=' + QString::number(item.linkCount.value_or(-1));
+    return ids;
+}
+
+TEST(MapStartMostConnectedTest, CountsOnlyMadeLinksOfItemsWithAPageMostFirstThenByTitle)
+{
+    WorkspaceGraph graph;
+    graph.nodes = {{"task", "t1", "Write"},     {"note", "n1", "Beta"},   {"note", "n2", "Alpha"},
+                   {"person", "p1", "Ada"},     {"date", "2026-03-02", "2 March"},
+                   {"widget", "w1", "No page"}, {"note", "n3", "Only inferred"},
+                   {"project", "pr1", "Only structural"}, {"goal", "g1", "Lonely"}};
+    graph.edges = {
+        link("task:t1", "note:n1"),
+        link("task:t1", "note:n2", GraphLinkSource::system),
+        link("task:t1", "person:p1"),
+        link("task:t1", "date:2026-03-02"),
+        link("widget:w1", "person:p1"),
+        link("widget:w1", "task:t1"),
+        link("note:n3", "task:t1", GraphLinkSource::manual, GraphRelationshipState::inferred),
+        link("project:pr1", "task:t1", GraphLinkSource::structural),
+        // An edge to a node the graph does not list counts for the listed end only.
+        link("note:n1", "note:gone"),
+    };
+    // t1: 5 made links (a system link counts); p1 and n1: 2 each, Ada before Beta; the date and n2: 1
+    // each, "2 March" before "Alpha". The widget has no page; n3, pr1 and g1 have no made link.
+    EXPECT_EQ(countedIds(mostConnectedItems(graph)),
+              (QStringList{"task:t1=5", "person:p1=2", "note:n1=2", "date:2026-03-02=1", "note:n2=1"}));
+
+    // At most six, the seventh by title left out.
+    WorkspaceGraph many;
+    for (int i = 0; i < 7; ++i) {
+        const QString id = QStringLiteral("n%1").arg(i);
+        many.nodes.push_back({QStringLiteral("note"), id, QStringLiteral("Note %1").arg(i)});
+        many.edges.push_back({QStringLiteral("note"), id, QStringLiteral("widget"), QStringLiteral("w"),
+                              GraphLinkSource::manual, GraphRelationshipState::established});
+    }
+    const MapStartItems six = mostConnectedItems(many);
+    ASSERT_EQ(six.size(), kMapStartItems);
+    EXPECT_EQ(six.back().id, QStringLiteral("n5"));
+}
+
+TEST(MapStartMostConnectedTest, FollowsTheGraphsLoadingAndError)
+{
+    using Graph = AsyncValue<WorkspaceGraph>;
+    WorkspaceGraph graph;
+    graph.nodes = {{"task", "t1", "Write"}, {"note", "n1", "Beta"}};
+    graph.edges = {link("task:t1", "note:n1")};
+    const struct {
+        const char *name;
+        Graph value;
+        bool loading;
+        bool failed;
+        int items;
+    } cases[] = {
+        {"loading", Graph::loading(), true, false, 0},
+        {"failed", Graph::fromError(std::make_exception_ptr(std::runtime_error("down"))), false, true, 0},
+        {"loaded", Graph::data(graph), false, false, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualScheduler scheduler;
+        ProviderContainer container(scheduler, {graphDataProvider.overrideWithValue(c.value)});
+        const auto value = container.read(mapStartMostConnectedProvider);
+        EXPECT_EQ(value.isLoading(), c.loading);
+        EXPECT_EQ(value.hasError(), c.failed);
+        EXPECT_EQ(value.hasValue() ? int(value.value().size()) : 0, c.items);
+    }
+}
+
 } // namespace
 } // namespace quellory::testing

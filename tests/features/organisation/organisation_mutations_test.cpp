@@ -20,16 +20,25 @@ protected:
     OrganisationMutationsTest()
     {
         m_client->addInterceptor(m_queue);
-        std::vector<Override> overrides{apiClientProvider.overrideWithValue(m_client),
-                                        collectionReadContextProvider.overrideWithValue(readContext())};
-        for (auto &override : organisationOverrides())
-            overrides.push_back(std::move(override));
-        m_container = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
+        startContainer();
         add("areas", {{"id", "a1"}, {"name", "Work"}, {"sort_order", 0}});
         add("areas", {{"id", "a2"}, {"name", "Home"}, {"sort_order", 1}});
         for (const auto &[id, order] : {std::pair{"p1", 0}, std::pair{"p2", 1}, std::pair{"p3", 2}})
             add("projects", {{"id", id}, {"name", id}, {"area_id", "a1"}, {"sort_order", order}, {"archived_at", nullptr}});
         add("projects", {{"id", "c1"}, {"name", "c1"}, {"area_id", "a1"}, {"parent_project_id", "p1"}, {"sort_order", 0}});
+    }
+
+    // A fresh container over the same service and cache (a restart of the window).
+    void startContainer()
+    {
+        m_watchTree.reset();
+        m_watchProjects.reset();
+        m_container.reset();
+        std::vector<Override> overrides{apiClientProvider.overrideWithValue(m_client),
+                                        collectionReadContextProvider.overrideWithValue(readContext())};
+        for (auto &override : organisationOverrides())
+            overrides.push_back(std::move(override));
+        m_container = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
     }
 
     AreasWithProjectsNotifier &tree() { return container().notifier(areasWithProjectsNotifierProvider); }
@@ -137,6 +146,81 @@ TEST_F(OrganisationMutationsTest, ACreatedProjectKeepsTheRowsIdentifierAndARefus
     const ApiError error = apiFailureOf(container().notifier(projectMutationsProvider).create(request));
     EXPECT_EQ(error.statusCode, 400);
     EXPECT_EQ(ids(), before);
+}
+
+// Holds the service's answers to GET "/projects" until released: the answer stands as the service
+// gave it before whatever happens meanwhile.
+class HoldProjectListAnswers final : public Interceptor {
+public:
+    int held = 0;
+
+    QCoro::Task<ResponseResult> onResponse(Response response) override
+    {
+        if (m_gate && response.request.method == HttpMethod::get &&
+            response.request.path.endsWith(QStringLiteral("/projects"))) {
+            ++held;
+            SharedFuture<> gate = m_gate->future();
+            co_await gate.task();
+        }
+        ResponseResult pass = Next<Response>{std::move(response)};
+        co_return pass;
+    }
+
+    void hold()
+    {
+        held = 0;
+        m_gate = std::make_shared<Completer<>>();
+    }
+    void release()
+    {
+        if (const auto gate = std::exchange(m_gate, nullptr))
+            gate->complete();
+    }
+
+private:
+    std::shared_ptr<Completer<>> m_gate;
+};
+
+TEST_F(OrganisationMutationsTest, AProjectListAnswerFromBeforeACreateKeepsTheNewProject)
+{
+    const auto names = [&] {
+        QStringList shown;
+        for (const auto &project : projects().state().value())
+            shown << project->name;
+        return shown;
+    };
+    // The first load (over an empty cache) and later silent refreshes, each answered only after the
+    // create finished; the create sent, or kept in the outbox.
+    auto hold = std::make_shared<HoldProjectListAnswers>();
+    m_client->addInterceptor(hold);
+    for (const auto &[firstLoad, offline] : {std::pair{true, false}, std::pair{false, false}, std::pair{false, true}}) {
+        SCOPED_TRACE(::testing::Message() << "first load " << firstLoad << ", offline " << offline);
+        startContainer();
+        std::optional<QCoro::Task<bool>> refreshing;
+        if (firstLoad) {
+            hold->hold();
+            m_watchProjects.emplace(container().listen(projectsProvider, [](const auto &, const auto &) {}));
+        } else {
+            loadLists();
+            hold->hold();
+            refreshing.emplace(projects().silentRefresh());
+        }
+        ASSERT_TRUE(settle([&] { return hold->held > 0; }));
+
+        CreateProjectRequest request;
+        request.name = QStringLiteral("Garden") + QString::number(int(firstLoad) * 2 + int(offline));
+        request.areaId = QStringLiteral("a2");
+        m_queue->armed = offline;
+        runToEnd(container().notifier(projectMutationsProvider).create(request));
+        ASSERT_TRUE(names().contains(request.name));
+
+        hold->release();
+        if (refreshing)
+            EXPECT_TRUE(runToEnd(std::move(*refreshing)));
+        ASSERT_TRUE(settle([&] { return projects().state().hasValue() && names().contains(QStringLiteral("p3")); }));
+        settle([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(names().count(request.name), 1) << names().join(u',').toStdString();
+    }
 }
 
 TEST_F(OrganisationMutationsTest, DerivedProjectListsFollowTheProjectList)
