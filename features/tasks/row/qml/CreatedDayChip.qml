@@ -23,6 +23,7 @@ Pressable {
         padding: 2
 
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: ControlIcons.icon(0xEF11)
             font.family: ControlIcons.family

@@ -37,6 +37,7 @@ Item {
             spacing: root.past ? 4 : 2
 
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: ControlIcons.icon(root.glyph)
                 font.family: ControlIcons.family

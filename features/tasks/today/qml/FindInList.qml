@@ -47,6 +47,7 @@ Rectangle {
         ToolTip.text: button.tooltip
 
         Text {
+            textFormat: Text.PlainText
             width: 28
             height: 28
             horizontalAlignment: Text.AlignHCenter
@@ -67,6 +68,7 @@ Rectangle {
         spacing: 8
 
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: ControlIcons.search
             font.family: ControlIcons.family

@@ -23,6 +23,7 @@ Pressable {
         spacing: 10
 
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: ControlIcons.icon(0xE605)
             font.family: ControlIcons.family

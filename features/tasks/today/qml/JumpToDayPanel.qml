@@ -47,6 +47,7 @@ Rectangle {
                 spacing: 8
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: ControlIcons.icon(0xEF11)
                     font.family: ControlIcons.family

@@ -205,6 +205,7 @@ PageScaffold {
                             font: root.theme.textFont("caption", { weight: Font.Bold })
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.verticalCenter: parent.verticalCenter
                             text: ControlIcons.close
                             font.family: ControlIcons.family
