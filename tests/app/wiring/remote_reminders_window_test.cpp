@@ -27,6 +27,9 @@ TEST(RemoteRemindersWindowTest, AnnouncedTaskAndDailyNoteRemindersShowOnceAndOpe
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     ASSERT_TRUE(waitUntil([&] { return window.service.realtime().streamCount() > 0; }, std::chrono::seconds(20)));
+    // The task list has loaded and the local reminders have had their first pass, which starts by
+    // taking back every task reminder the last run left.
+    window.settleRequests();
 
     const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     const std::string aMinuteOn = QDateTime::currentDateTimeUtc().addSecs(90).toString(Qt::ISODateWithMs).toStdString();
