@@ -3,6 +3,7 @@
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/ui/overlay_stack.h"
+#include "ui/surfaces/place_choice.h"
 #include "ui/surfaces/surfaces.h"
 
 namespace quellory {
@@ -10,11 +11,6 @@ namespace quellory {
 namespace {
 
 constexpr double kMoveToWidth = 320;
-
-std::optional<QString> idOrNone(const QString &id)
-{
-    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
-}
 
 } // namespace
 
@@ -106,20 +102,10 @@ QCoro::Task<std::optional<MoveDestination>> showMoveToPicker(QPointer<Surfaces> 
     SharedFuture<OverlayResult> closing = surfaces->showAnchoredSurface(
         {QString::fromLatin1(kMoveToPickerComponent), QVariantMap{{QStringLiteral("model"), QVariant::fromValue(model.data())}}},
         SurfaceIntent::pick, options);
-    const int overlayId = stack->topId();
-    QObject::connect(model, &MoveToPickerModel::chosen, model,
-                     [stack, overlayId](const QString &areaId, const QString &projectId) {
-                         if (stack)
-                             stack->close(overlayId, QVariant(QStringList{areaId, projectId}));
-                     });
-    const OverlayResult result = co_await closing.task();
-    deleteAfterExit(stack, overlayId, model.data());
-    if (!result || !result->canConvert<QStringList>())
+    const auto place = co_await awaitPlaceChoice(stack, stack->topId(), model, closing);
+    if (!place)
         co_return std::nullopt;
-    const QStringList ids = result->toStringList();
-    if (ids.size() != 2)
-        co_return std::nullopt;
-    co_return MoveDestination{idOrNone(ids[0]), idOrNone(ids[1])};
+    co_return MoveDestination{place->areaId, place->projectId};
 }
 
 Override moveToPickerOverride(QPointer<Surfaces> surfaces)

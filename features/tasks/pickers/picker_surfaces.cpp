@@ -6,6 +6,7 @@
 #include "features/tasks/pickers/location_picker_model.h"
 #include "features/tasks/pickers/tag_picker_model.h"
 #include "platform/ui/overlay_stack.h"
+#include "ui/surfaces/place_choice.h"
 #include "ui/surfaces/surfaces.h"
 
 namespace quellory {
@@ -99,21 +100,10 @@ QCoro::Task<std::optional<TaskLocation>> showLocationPickerSurface(QPointer<Surf
     SharedFuture<OverlayResult> closing =
         surfaces->showAnchoredSurface(contentOf(kLocationPickerComponent, model), SurfaceIntent::pick,
                                       pickerOptions(QStringLiteral("Location"), anchor, kLocationPickerWidth, kLocationPickerMaxHeight));
-    const int overlayId = stack->topId();
-    QObject::connect(model, &LocationPickerModel::chosen, model,
-                     [stack, overlayId](const QString &areaId, const QString &projectId) {
-                         if (stack)
-                             stack->close(overlayId, QVariant(QStringList{areaId, projectId}));
-                     });
-    const OverlayResult result = co_await closing.task();
-    deleteAfterExit(stack, overlayId, model.data());
-    if (!result || !result->canConvert<QStringList>())
+    const auto place = co_await awaitPlaceChoice(stack, stack->topId(), model, closing);
+    if (!place)
         co_return std::nullopt;
-    const QStringList ids = result->toStringList();
-    if (ids.size() != 2)
-        co_return std::nullopt;
-    const auto idOrNone = [](const QString &id) { return id.isEmpty() ? std::nullopt : std::optional<QString>(id); };
-    co_return TaskLocation{idOrNone(ids[0]), idOrNone(ids[1])};
+    co_return TaskLocation{place->areaId, place->projectId};
 }
 
 QCoro::Task<> showLocationPickerForSelection(QPointer<Surfaces> surfaces, ProviderContainer *container,
