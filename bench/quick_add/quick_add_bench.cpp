@@ -2,6 +2,7 @@
 // character at a time through the composer (parse, merge, highlight ranges, repaint of the field's
 // document), beside the bare title parse of the same prefixes in the same run.
 #include "core/store/collections/collection_providers.h"
+#include "bench/bench_stats.h"
 #include "core/time/app_clock.h"
 #include "features/organisation/tags/tag_collections.h"
 #include "features/tasks/parsing/title_parser.h"
@@ -32,15 +33,6 @@ QString typedTitle()
         title += phrases;
     title.truncate(197);
     return title + QStringLiteral(" p1");
-}
-
-double percentile(std::vector<double> samples, double fraction)
-{
-    if (samples.empty())
-        return 0;
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(index), samples.end());
-    return samples[index];
 }
 
 void report(benchmark::State &state, std::vector<double> &micros)

@@ -1,4 +1,5 @@
 #include "features/tasks/parsing/title_parser.h"
+#include "bench/bench_stats.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,15 +45,6 @@ QString worstCaseTitle()
         title += phrases;
     title.truncate(497);
     return title + QStringLiteral(" p1");
-}
-
-double percentile(std::vector<double> samples, double fraction)
-{
-    if (samples.empty())
-        return 0;
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(index), samples.end());
-    return samples[index];
 }
 
 // Times each title on its own so the report carries the median and the 99th percentile per title.
