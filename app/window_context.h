@@ -91,6 +91,9 @@ struct WindowShellServices {
     // The system's file picker (one file, its local path; none when cancelled); none: the toolkit's
     // file dialog in this window.
     std::function<QCoro::Task<std::optional<QString>>()> pickFile;
+    // The system's save dialog (extension, suggested file name, title → the path; none when
+    // cancelled); none: the toolkit's file dialog in this window.
+    std::function<QCoro::Task<std::optional<QString>>(QString, QString, QString)> saveFile;
 };
 
 // Everything one window owns: its QML engine, its provider container, its scheduler, the service it talks to,
@@ -171,6 +174,7 @@ public:
     Q_INVOKABLE QObject *createFloatingAddTaskModel(QObject *button);
     // The composer's seams this window binds (its file picker).
     std::vector<Override> quickAddOverrides();
+    std::vector<Override> noteExportOverrides();
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
     // The Inbox, Someday and Completed screens, by their page view name.
     Q_INVOKABLE QObject *createPlaceScreenModel(QObject *page, const QString &view);

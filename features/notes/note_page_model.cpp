@@ -8,6 +8,7 @@
 #include "features/editor/document/document_loading.h"
 #include "features/editor/document/plain_text.h"
 #include "features/notes/editor_autosaver.h"
+#include "features/notes/note_export.h"
 #include "features/notes/note_repository.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -151,10 +152,14 @@ void NotePageModel::open(const Note &note)
     emit bodyChanged();
 }
 
+QString NotePageModel::currentTitle() const
+{
+    return m_autosaver && m_autosaver->pendingTitle ? *m_autosaver->pendingTitle : m_title;
+}
+
 QString NotePageModel::snapshot() const
 {
-    const QString title = m_autosaver && m_autosaver->pendingTitle ? *m_autosaver->pendingTitle : m_title;
-    return snapshotOf(title, m_controller->documentJsonText());
+    return snapshotOf(currentTitle(), m_controller->documentJsonText());
 }
 
 QCoro::Task<bool> NotePageModel::save(QString saved)
@@ -208,6 +213,39 @@ void NotePageModel::clearDraft()
         cache->removeRow(QStringLiteral("editor_draft"), draftKey(m_noteId));
 }
 
+void NotePageModel::openMenu(const QRectF &anchor)
+{
+    if (!m_seams.showMenu || !m_controller)
+        return;
+    // The PDF export is not offered until the page can build one.
+    QList<std::pair<QString, QString>> entries{
+        {exportActionId(NoteExportFormat::markdown), QStringLiteral("Export as Markdown")},
+        {exportActionId(NoteExportFormat::share), QStringLiteral("Share")},
+    };
+    const auto alive = m_alive;
+    detach([](NotePageModel *self, std::shared_ptr<bool> alive, QCoro::Task<std::optional<QString>> choosing,
+              QRectF anchor) -> QCoro::Task<> {
+        const std::optional<QString> chosen = co_await std::move(choosing);
+        if (*alive && chosen)
+            self->runMenuAction(*chosen, anchor);
+    }(this, alive, m_seams.showMenu(anchor, std::move(entries)), anchor),
+           QStringLiteral("NoteMenu"));
+}
+
+void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
+{
+    const std::optional<NoteExportFormat> format = exportFormatFromActionId(actionId);
+    if (!format || *format == NoteExportFormat::pdf || !m_controller || !m_note)
+        return;
+    NoteExportRequest request;
+    request.format = *format;
+    request.note = *m_note;
+    request.title = currentTitle();
+    request.document = std::make_shared<const editor::Document>(m_controller->editorState().document().clone());
+    request.anchor = anchor;
+    detach(runNoteExport(m_container, std::move(request)), QStringLiteral("NoteExport"));
+}
+
 QString NotePageModel::title() const
 {
     return m_title;
@@ -247,6 +285,7 @@ QString NotePageModel::label(const QString &key) const
     static const QHash<QString, QString> labels{
         {QStringLiteral("back"), QStringLiteral("Back")},
         {QStringLiteral("retry"), QStringLiteral("Retry")},
+        {QStringLiteral("menu"), QStringLiteral("More")},
         {QStringLiteral("missing"), QStringLiteral("This note is no longer available.")},
     };
     return labels.value(key);

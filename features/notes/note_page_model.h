@@ -6,7 +6,10 @@
 #include "core/model/tasks_notes.h"
 #include "platform/providers/providers.h"
 
+#include <QCoro/QCoroTask>
+#include <QList>
 #include <QObject>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -24,6 +27,10 @@ class UnifiedEditorController;
 struct NotePageSeams {
     // Pops the page, or goes to "/tasks/today" when nothing can be popped.
     std::function<void()> back;
+    // The note menu at the rectangle of the control that opened it, with (identifier, label)
+    // entries: the chosen identifier, none when dismissed.
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<std::pair<QString, QString>> entries)>
+        showMenu;
 };
 
 class NotePageModel : public QObject {
@@ -41,7 +48,7 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QString details READ details NOTIFY bodyChanged)
     // The note's blocks; null until the note has loaded.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY changed)
-    // label() answers the fixed texts "back", "retry", "missing".
+    // label() answers the fixed texts "back", "retry", "missing", "menu".
 
 public:
     NotePageModel(ProviderContainer &container, Scheduler &scheduler, QString noteId, NotePageSeams seams,
@@ -65,6 +72,11 @@ public:
     // Enter in the title: the caret goes into the body (the end of the first block for a daily note).
     Q_INVOKABLE void focusBodyFromTitle();
     Q_INVOKABLE void retry();
+    // The note menu from the control at `anchor` (window coordinates): the chosen export runs.
+    Q_INVOKABLE void openMenu(const QRectF &anchor);
+    // The export of the menu item `actionId` ("export_markdown", "export_share"); nothing for
+    // another identifier.
+    Q_INVOKABLE void runMenuAction(const QString &actionId, const QRectF &anchor);
     // "Back": flushes the save, tells of a save that failed, then leaves.
     Q_INVOKABLE void leave();
 
@@ -75,6 +87,8 @@ signals:
 private:
     void rebuild();
     void open(const Note &note);
+    // The title field's text, also while its save is pending.
+    QString currentTitle() const;
     QString snapshot() const;
     QCoro::Task<bool> save(QString snapshot);
     void writeDraft(const QString &snapshot);

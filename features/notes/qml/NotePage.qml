@@ -47,6 +47,38 @@ Item {
         }
     }
 
+    // The note menu: its exports.
+    Pressable {
+        id: menuButton
+
+        objectName: "notePageMenu"
+        visible: root.page.state === "loaded"
+        x: root.width - width - 16
+        y: 12
+        theme: root.theme
+        width: 32
+        height: 32
+        borderRadius: 8
+        hoverColor: root.theme.surfaceSunken
+        label: root.page.label("menu")
+        tooltip: root.page.label("menu")
+        onActivated: {
+            const corner = menuButton.mapToItem(null, 0, 0);
+            root.page.openMenu(Qt.rect(corner.x, corner.y, menuButton.width, menuButton.height));
+        }
+
+        Text {
+            width: menuButton.width
+            height: menuButton.height
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: "⋯"
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("titleMedium")
+        }
+    }
+
     Column {
         objectName: "notePageState"
         visible: root.page.state !== "loaded"

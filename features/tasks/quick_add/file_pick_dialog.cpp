@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
+#include <QVariantMap>
 
 namespace quellory {
 
@@ -16,21 +17,16 @@ void FilePickRelay::finish(const QString &fileUrl)
     emit finished(url.isLocalFile() ? url.toLocalFile() : QString());
 }
 
-QCoro::Task<std::optional<QString>> pickFileWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window)
+namespace {
+
+// Shows the FileDialog of `qml` with `properties` set and awaits the relay's answer.
+QCoro::Task<std::optional<QString>> runFileDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
+                                                  const char *qml, const char *objectName, QVariantMap properties)
 {
     if (!engine || !window)
         co_return std::nullopt;
     QQmlComponent component(engine);
-    component.setData(R"(
-        import QtQuick
-        import QtQuick.Dialogs
-        FileDialog {
-            property QtObject relay
-            fileMode: FileDialog.OpenFile
-            onAccepted: relay.finish(selectedFile.toString())
-            onRejected: relay.finish("")
-        })",
-                      QUrl());
+    component.setData(qml, QUrl());
     auto *relay = new FilePickRelay(window);
     QObject *dialog = component.beginCreate(engine->rootContext());
     if (!dialog) {
@@ -39,9 +35,11 @@ QCoro::Task<std::optional<QString>> pickFileWithDialog(QPointer<QQmlEngine> engi
         co_return std::nullopt;
     }
     dialog->setParent(window);
-    dialog->setObjectName(QString::fromLatin1(kAttachmentFileDialogName));
+    dialog->setObjectName(QString::fromLatin1(objectName));
     dialog->setProperty("relay", QVariant::fromValue<QObject *>(relay));
     dialog->setProperty("parentWindow", QVariant::fromValue<QObject *>(window.data()));
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        dialog->setProperty(it.key().toUtf8().constData(), it.value());
     component.completeCreate();
     QPointer<QObject> shown(dialog);
     QMetaObject::invokeMethod(dialog, "open");
@@ -54,6 +52,44 @@ QCoro::Task<std::optional<QString>> pickFileWithDialog(QPointer<QQmlEngine> engi
     if (path.isEmpty())
         co_return std::nullopt;
     co_return path;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> pickFileWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window)
+{
+    return runFileDialog(std::move(engine), std::move(window), R"(
+        import QtQuick
+        import QtQuick.Dialogs
+        FileDialog {
+            property QtObject relay
+            fileMode: FileDialog.OpenFile
+            onAccepted: relay.finish(selectedFile.toString())
+            onRejected: relay.finish("")
+        })",
+                         kAttachmentFileDialogName, {});
+}
+
+QCoro::Task<std::optional<QString>> saveFileWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
+                                                       QString extension, QString fileName, QString title)
+{
+    const QString filter = extension.toUpper() + QStringLiteral(" file (*.") + extension + u')';
+    return runFileDialog(std::move(engine), std::move(window), R"(
+        import QtQuick
+        import QtQuick.Dialogs
+        FileDialog {
+            property QtObject relay
+            property string suggestedName
+            fileMode: FileDialog.SaveFile
+            selectedFile: suggestedName
+            onAccepted: relay.finish(selectedFile.toString())
+            onRejected: relay.finish("")
+        })",
+                         kExportSaveDialogName,
+                         {{QStringLiteral("title"), title},
+                          {QStringLiteral("suggestedName"), fileName},
+                          {QStringLiteral("defaultSuffix"), extension},
+                          {QStringLiteral("nameFilters"), QStringList{filter}}});
 }
 
 } // namespace quellory

@@ -1,7 +1,7 @@
 #pragma once
 
-// The platform file picker of a window: the toolkit's file dialog, one file of any type, no filter,
-// no start folder.
+// The platform file dialogs of a window, the toolkit's: the picker of one file of any type (no
+// filter, no start folder), and the save dialog of an export.
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -16,9 +16,14 @@ class QQuickWindow;
 namespace quellory {
 
 inline constexpr auto kAttachmentFileDialogName = "attachmentFileDialog";
+inline constexpr auto kExportSaveDialogName = "exportSaveDialog";
 
 // The picked file's local path; none when the dialog is cancelled or cannot be shown.
 QCoro::Task<std::optional<QString>> pickFileWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window);
+// The chosen local path to save at, the suggested file name filled in and `extension` (without dot)
+// the only file type offered; none when cancelled or when the dialog cannot be shown.
+QCoro::Task<std::optional<QString>> saveFileWithDialog(QPointer<QQmlEngine> engine, QPointer<QQuickWindow> window,
+                                                       QString extension, QString fileName, QString title);
 
 // Hears the dialog's answer (its QML handlers call finish).
 class FilePickRelay : public QObject {

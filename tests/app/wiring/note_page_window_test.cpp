@@ -9,7 +9,11 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -186,6 +190,58 @@ TEST(NotePageWindowTest, ADailyNoteAsksAboutTodayAndTheTitleHandsOverToTheEndOfI
     window.type(QStringLiteral(" walk"));
     const auto bodyText = [&] { return window.shownItem(QStringLiteral("blockText"))->property("text").toString(); };
     EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Morning walk"); })) << bodyText().toStdString();
+}
+
+
+// The note menu exports the note as Markdown to the path the save dialog gives, with the title as the
+// file's name; a cancelled dialog writes nothing and says nothing; "Share" hands over the same text.
+TEST(NotePageWindowTest, TheMenuExportsTheNoteAsMarkdownAndShares)
+{
+    NoteWindow window;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("export.md"));
+    QStringList asked;
+    bool cancel = false;
+    window.shellServices.saveFile = [&](QString extension, QString fileName,
+                                        QString title) -> QCoro::Task<std::optional<QString>> {
+        asked << extension << fileName << title;
+        co_return cancel ? std::nullopt : std::optional<QString>(path);
+    };
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    const auto choose = [&](const QString &actionId) {
+        window.click(window.shownItem(QStringLiteral("notePageMenu")));
+        const QString row = QStringLiteral("choiceMenuRow_") + actionId;
+        if (waitUntil([&] { return window.shownItem(row) != nullptr; }))
+            window.click(window.shownItem(row));
+    };
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+
+    choose(QStringLiteral("export_markdown"));
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }, 5s));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Note exported"));
+    EXPECT_EQ(asked, (QStringList{"md", "Trip plan.md", "Export note"}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("# Trip plan\n\nPack bags\n"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_export_pdf"))) << "no PDF export offered";
+    toasts.clear();
+
+    cancel = true;
+    QFile::remove(path);
+    choose(QStringLiteral("export_markdown"));
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == 6; }));
+    QTest::qWait(100);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(toasts.current()) << "a cancelled dialog shows nothing";
+
+    QGuiApplication::clipboard()->clear();
+    window.click(window.shownItem(QStringLiteral("notePageMenu")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_export_share")) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("note-page-menu"), 1280);
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_export_share")));
+    EXPECT_TRUE(waitUntil(
+        [&] { return QGuiApplication::clipboard()->text() == QStringLiteral("# Trip plan\n\nPack bags"); }));
+    EXPECT_FALSE(toasts.current()) << "sharing shows nothing";
 }
 
 } // namespace

@@ -1,0 +1,346 @@
+#include "features/editor/export/markdown_export.h"
+
+#include "features/editor/document/mention_markup.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace quellory {
+
+using editor::Delta;
+using editor::Node;
+
+namespace {
+
+QString inlineText(const Node &block)
+{
+    // A block without text (a "code" block stored without "delta" included) writes the empty text.
+    return mentionAwareDeltaToMarkdown(block.delta());
+}
+
+QString trimmedEnd(QString text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+QString lineEndWhenFollowed(const Node &block)
+{
+    return block.nextSibling() ? QStringLiteral("\n") : QString();
+}
+
+QString dataString(const Node &block, const char *key)
+{
+    const auto it = block.data().find(key);
+    return it != block.data().end() && it->is_string() ? jsonString(*it) : QString();
+}
+
+bool hasStringKey(const Node &block, const char *key)
+{
+    const auto it = block.data().find(key);
+    return it != block.data().end() && it->is_string();
+}
+
+bool dataTrue(const Node &block, const char *key)
+{
+    const auto it = block.data().find(key);
+    return it != block.data().end() && it->is_boolean() && it->get<bool>();
+}
+
+std::optional<qint64> dataInteger(const Node &block, const char *key)
+{
+    const auto it = block.data().find(key);
+    if (it == block.data().end() || !it->is_number_integer())
+        return std::nullopt;
+    return it->get<qint64>();
+}
+
+QString children(const Node &block)
+{
+    return encodeChildBlocks(block.children(), true);
+}
+
+bool insideTable(const Node &block)
+{
+    for (const Node *node = &block; node; node = node->parent())
+        if (node->type() == QLatin1String("table"))
+            return true;
+    return false;
+}
+
+QString encodeParagraph(const Node &block)
+{
+    return inlineText(block) + (insideTable(block) ? QString() : QStringLiteral("\n")) + children(block);
+}
+
+QString encodeHeading(const Node &block)
+{
+    const int level = int(dataInteger(block, "level").value_or(1));
+    return QString(qMax(level, 0), u'#') + u' ' + inlineText(block) + lineEndWhenFollowed(block);
+}
+
+QString encodeBullet(const Node &block)
+{
+    return QStringLiteral("* ") + inlineText(block) + u'\n' + children(block);
+}
+
+QString encodeNumbered(const Node &block)
+{
+    return QString::number(dataInteger(block, "number").value_or(1)) + QStringLiteral(". ") + inlineText(block) +
+           u'\n' + children(block);
+}
+
+QString encodeTodo(const Node &block)
+{
+    return (dataTrue(block, "checked") ? QStringLiteral("- [x]") : QStringLiteral("- [ ]")) + u' ' +
+           inlineText(block) + u'\n' + children(block);
+}
+
+QString encodeQuote(const Node &block)
+{
+    return quoteLines(block.delta()) + children(block);
+}
+
+QString calloutHead(const Node &block)
+{
+    const QString type = dataString(block, "calloutType");
+    if (type == QLatin1String("tip"))
+        return QStringLiteral("💡 **Tip:**");
+    if (type == QLatin1String("info"))
+        return QStringLiteral("\u2139\uFE0F **Info:**");
+    if (type == QLatin1String("note"))
+        return QStringLiteral("🔖 **Note:**");
+    return hasStringKey(block, "icon") ? dataString(block, "icon") : QStringLiteral("💡");
+}
+
+QString encodeCallout(const Node &block)
+{
+    return quoteLines(block.delta(), calloutHead(block) + u' ');
+}
+
+QString encodeCode(const Node &block)
+{
+    const QString label = dataString(block, "label");
+    const QString heading = label.isEmpty() ? QString() : QStringLiteral("**") + label + QStringLiteral("**\n");
+    return heading + QStringLiteral("```") + dataString(block, "language") + u'\n' + inlineText(block) +
+           QStringLiteral("\n```") + lineEndWhenFollowed(block);
+}
+
+QString encodeItemCard(const Node &block)
+{
+    const auto label = block.data().find("label");
+    const QString labelText = label == block.data().end() ? QStringLiteral("Label") : jsonString(*label);
+    const QString example = dataString(block, "example");
+    return QStringLiteral("**") + labelText + QStringLiteral("**: ") + inlineText(block) +
+           (example.isEmpty() ? QString() : QStringLiteral("\n  _") + example + u'_') + lineEndWhenFollowed(block);
+}
+
+QString encodeToggle(const Node &block)
+{
+    const QString body = trimmedEnd(encodeChildBlocks(block.children(), false));
+    return QStringLiteral("<details") + (dataTrue(block, "collapsed") ? QString() : QStringLiteral(" open")) +
+           QStringLiteral(">\n<summary>") + escapeHtmlText(inlineText(block)) + QStringLiteral("</summary>\n") +
+           (body.isEmpty() ? QString() : u'\n' + body + u'\n') + QStringLiteral("\n</details>\n") +
+           lineEndWhenFollowed(block);
+}
+
+QString encodeTask(const Node &block)
+{
+    const QString taskId = dataString(block, "task_id");
+    if (taskId.isEmpty())
+        return {};
+    // The task's live state is not looked up: the box is always unchecked.
+    const QString title = dataString(block, "title");
+    const QString label = isBracketFreeLabel(title)
+                              ? QStringLiteral("[@") + title + QStringLiteral("](task:") + taskId + u')'
+                              : title;
+    return QStringLiteral("- [ ] ") + label + lineEndWhenFollowed(block);
+}
+
+QString encodeImage(const Node &block)
+{
+    return QStringLiteral("![](") + dataString(block, "url") + u')';
+}
+
+const Node *cellAt(const Node &table, qint64 row, qint64 column)
+{
+    for (const auto &cell : table.children()) {
+        const auto rowPosition = dataInteger(*cell, "rowPosition");
+        const auto colPosition = dataInteger(*cell, "colPosition");
+        if (rowPosition == row && colPosition == column)
+            return cell.get();
+    }
+    return nullptr;
+}
+
+QString encodeTable(const Node &block)
+{
+    const qint64 rows = dataInteger(block, "rowsLen").value_or(0);
+    const qint64 columns = dataInteger(block, "colsLen").value_or(0);
+    if (rows <= 0 || columns <= 0)
+        return {};
+    QString text;
+    for (qint64 row = 0; row < rows; ++row) {
+        for (qint64 column = 0; column < columns; ++column) {
+            const Node *cell = cellAt(block, row, column);
+            QString cellText = u'|' + (cell ? encodeChildBlocks(cell->children(), false) : QString());
+            text += cellText == QLatin1String("|") ? QStringLiteral("| ") : cellText;
+        }
+        text += QStringLiteral("|\n");
+    }
+    text.chop(1);
+    QString separator;
+    for (qint64 column = 0; column + 1 < columns; ++column)
+        separator += QStringLiteral("|-");
+    separator += QStringLiteral("|-|");
+    QStringList lines = text.split(u'\n');
+    lines.insert(1, separator);
+    return lines.join(u'\n') + lineEndWhenFollowed(block);
+}
+
+QString encodeNothing(const Node &)
+{
+    // A table of contents has no text of its own; the loop skips it.
+    return {};
+}
+
+QString encodeDivider(const Node &)
+{
+    return QStringLiteral("---\n");
+}
+
+enum class ListGroup { none, bullet, number, todo };
+
+ListGroup listGroup(const Node &block)
+{
+    const QString &type = block.type();
+    if (type == QLatin1String("bulleted_list"))
+        return ListGroup::bullet;
+    if (type == QLatin1String("numbered_list"))
+        return ListGroup::number;
+    if (type == QLatin1String("todo_list") || type == QLatin1String("task"))
+        return ListGroup::todo;
+    return ListGroup::none;
+}
+
+bool sameListGroup(const Node &a, const Node &b)
+{
+    const ListGroup group = listGroup(a);
+    return group != ListGroup::none && group == listGroup(b);
+}
+
+} // namespace
+
+const std::vector<MarkdownExportEncoder> &markdownExportEncoders()
+{
+    static const std::vector<MarkdownExportEncoder> encoders = {
+        {QStringLiteral("paragraph"), encodeParagraph},   {QStringLiteral("heading"), encodeHeading},
+        {QStringLiteral("bulleted_list"), encodeBullet},  {QStringLiteral("numbered_list"), encodeNumbered},
+        {QStringLiteral("todo_list"), encodeTodo},        {QStringLiteral("quote"), encodeQuote},
+        {QStringLiteral("callout"), encodeCallout},       {QStringLiteral("code"), encodeCode},
+        {QStringLiteral("item_card"), encodeItemCard},    {QStringLiteral("toggle_list"), encodeToggle},
+        {QStringLiteral("task"), encodeTask},             {QStringLiteral("toc"), encodeNothing},
+        {QStringLiteral("image"), encodeImage},           {QStringLiteral("table"), encodeTable},
+        {QStringLiteral("divider"), encodeDivider},
+    };
+    return encoders;
+}
+
+QString encodeExportBlock(const Node &block)
+{
+    for (const MarkdownExportEncoder &encoder : markdownExportEncoders())
+        if (encoder.type == block.type())
+            return encoder.encode(block);
+    return {};
+}
+
+QString exportMarkdownBody(const editor::Document &document)
+{
+    QString out;
+    for (const auto &block : document.root().children()) {
+        const QString text = encodeExportBlock(*block);
+        if (text.trimmed().isEmpty())
+            continue;
+        out += text;
+        // The test looks at the next block even when that one turns out empty and is skipped.
+        if (const Node *next = block->nextSibling(); next && !sameListGroup(*block, *next))
+            out += u'\n';
+    }
+    return trimmedEnd(out);
+}
+
+QString encodeChildBlocks(const std::vector<std::unique_ptr<Node>> &blocks, bool indent)
+{
+    QString out;
+    for (const auto &block : blocks)
+        out += encodeExportBlock(*block);
+    if (out.isEmpty() || !indent)
+        return out;
+    QStringList lines = out.split(u'\n');
+    for (QString &line : lines)
+        if (!line.isEmpty())
+            line.prepend(u'\t');
+    return lines.join(u'\n');
+}
+
+std::vector<Delta> splitTextLines(const Delta &delta)
+{
+    const QString text = delta.plainText();
+    std::vector<Delta> lines;
+    qsizetype start = 0;
+    for (qsizetype feed = text.indexOf(u'\n'); feed >= 0; feed = text.indexOf(u'\n', start)) {
+        lines.push_back(delta.slice(start, feed));
+        start = feed + 1;
+    }
+    lines.push_back(delta.slice(start, text.size()));
+    return lines;
+}
+
+QString quoteLines(const Delta &delta, const QString &prefix)
+{
+    QStringList lines;
+    for (const Delta &piece : splitTextLines(delta)) {
+        const QString markdown = mentionAwareDeltaToMarkdown(piece);
+        // The first line follows a non-empty prefix and cannot start a block.
+        lines << (lines.isEmpty() && !prefix.isEmpty() ? markdown : escapeMarkdownLineStart(markdown));
+    }
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    // A line's own final backslash is doubled so that it reads literally before the hard break.
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].endsWith(u'\\'))
+            lines[i] += u'\\';
+    return QStringLiteral("> ") + prefix + lines.join(QStringLiteral("\\\n> ")) + u'\n';
+}
+
+QString escapeMarkdownLineStart(const QString &line)
+{
+    static const QRegularExpression orderedMarker(QStringLiteral("^( {0,3}\\d{1,9})[.)](?:[ \\t]|$)"));
+    static const QRegularExpression blockMarker(QStringLiteral(
+        "^( {0,3})(?:#{1,6}(?:[ \\t]|$)|>|[-+*](?:[ \\t]|$)|```|~~~|=+[ \\t]*$|(?:-[ \\t]*){3,}$|"
+        "(?:\\*[ \\t]*){3,}$|(?:_[ \\t]*){3,}$)"));
+    if (const auto match = orderedMarker.match(line); match.hasMatch())
+        return QString(line).insert(match.capturedEnd(1), u'\\');
+    if (const auto match = blockMarker.match(line); match.hasMatch())
+        return QString(line).insert(match.capturedEnd(1), u'\\');
+    return line;
+}
+
+QString escapeHtmlText(const QString &text)
+{
+    QString out = text;
+    out.replace(u'&', QStringLiteral("&amp;"));
+    out.replace(u'<', QStringLiteral("&lt;"));
+    out.replace(u'>', QStringLiteral("&gt;"));
+    return out;
+}
+
+bool isBracketFreeLabel(const QString &text)
+{
+    return !text.isEmpty() && !text.contains(u'[') && !text.contains(u']');
+}
+
+} // namespace quellory

@@ -1,0 +1,118 @@
+#include "features/notes/note_export.h"
+
+#include "features/editor/document/stored_document.h"
+#include "features/editor/export/markdown_export.h"
+#include "features/notes/note_repository.h"
+#include "platform/log/log.h"
+#include "platform/providers/seams.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QSaveFile>
+
+namespace quellory {
+
+namespace {
+
+QCoro::Task<std::optional<QString>> noSaveDialog(QString, QString, QString)
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<ShareOutcome> noShareSheet(QString, QRectF, QString)
+{
+    co_return ShareOutcome::unknown;
+}
+
+void writeExportFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw NoteExportFailure(QStringLiteral("couldn't write %1: %2").arg(path, file.errorString()).toStdString());
+}
+
+QString exportBaseName(const NoteExportRequest &request)
+{
+    const QString title = request.title.trimmed();
+    return title.isEmpty() ? fallbackExportBaseName(request) : title;
+}
+
+} // namespace
+
+const Provider<ShowExportSaveDialog> fileSaveDialogProvider(QStringLiteral("fileSaveDialogProvider"),
+                                                            [](Ref &) { return ShowExportSaveDialog(noSaveDialog); });
+const SeamRegistration fileSaveDialogSeam(fileSaveDialogProvider, "s16");
+const Provider<ShareExportText> fileShareSheetProvider(QStringLiteral("fileShareSheetProvider"),
+                                                       [](Ref &) { return ShareExportText(noShareSheet); });
+const SeamRegistration fileShareSheetSeam(fileShareSheetProvider, "s16");
+
+const Provider<std::shared_ptr<NoteExporter>> noteExporterProvider(
+    QStringLiteral("noteExporterProvider"), [](Ref &ref) { return std::make_shared<NoteExporter>(ref.container()); });
+
+QString fallbackExportBaseName(const NoteExportRequest &request)
+{
+    Note untitled = request.note;
+    untitled.title.clear();
+    untitled.contentDelta = editorDocumentJsonText(*request.document);
+    return noteDisplayTitle(untitled);
+}
+
+QString noteExportMarkdown(const NoteExportRequest &request)
+{
+    const QString title = request.title.trimmed();
+    const QString body = exportMarkdownBody(*request.document).trimmed();
+    QStringList parts;
+    if (!title.isEmpty())
+        parts << QStringLiteral("# ") + title;
+    if (!body.isEmpty())
+        parts << body;
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+QCoro::Task<NoteExportOutcome> saveExportFile(ProviderContainer &container, ExportFile file)
+{
+    const ShowExportSaveDialog show = container.read(fileSaveDialogProvider);
+    const std::optional<QString> path = co_await show(file.extension, file.fileName, QStringLiteral("Export note"));
+    if (!path)
+        co_return NoteExportOutcome::cancelled;
+    writeExportFile(*path, file.bytes);
+    co_return NoteExportOutcome::saved;
+}
+
+QCoro::Task<NoteExportOutcome> NoteExporter::exportNote(NoteExportRequest request)
+{
+    const QString markdown = noteExportMarkdown(request);
+    if (markdown.isEmpty())
+        co_return NoteExportOutcome::empty;
+    const QString baseName = exportBaseName(request);
+    switch (request.format) {
+    case NoteExportFormat::markdown:
+        co_return co_await saveExportFile(m_container, markdownExportFile(baseName, markdown));
+    case NoteExportFormat::pdf:
+        throw NoteExportFailure("PDF export is not available");
+    case NoteExportFormat::share:
+        break;
+    }
+    const ShareExportText share = m_container.read(fileShareSheetProvider);
+    const ShareOutcome outcome = co_await share(markdown, request.anchor, baseName);
+    co_return outcome == ShareOutcome::dismissed ? NoteExportOutcome::dismissed : NoteExportOutcome::shared;
+}
+
+QCoro::Task<> runNoteExport(ProviderContainer &container, NoteExportRequest request)
+{
+    const std::shared_ptr<NoteExporter> exporter = container.read(noteExporterProvider);
+    ToastController &toasts = container.notifier(toastControllerProvider);
+    NoteExportOutcome outcome;
+    try {
+        outcome = co_await exporter->exportNote(std::move(request));
+    } catch (const NoteExportFailure &error) {
+        logLine(QStringLiteral("[NoteExport] ") + QString::fromUtf8(error.what()));
+        showErrorToast(toasts, QStringLiteral("Couldn't export this note. Try again."));
+        co_return;
+    }
+    if (outcome == NoteExportOutcome::saved)
+        showToast(toasts, QStringLiteral("Note exported"));
+    else if (outcome == NoteExportOutcome::empty)
+        showToast(toasts, QStringLiteral("This note is empty, so there's nothing to export."), ToastTone::info);
+}
+
+} // namespace quellory

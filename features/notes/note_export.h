@@ -1,0 +1,72 @@
+#pragma once
+
+// Exporting a note: its Markdown saved to a file or handed to the share sheet, behind the save
+// dialog and the share sheet the window lends (fileSaveDialogProvider, fileShareSheetProvider).
+
+#include "core/model/tasks_notes.h"
+#include "features/editor/export/export_files.h"
+#include "platform/editor/node.h"
+#include "platform/providers/providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace quellory {
+
+// A failure of the file write or of the platform's dialog or share channel; the page shows it as
+// "Couldn't export this note. Try again.".
+class NoteExportFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The platform's save dialog: (extension without dot, suggested file name, dialog title) → the
+// chosen path, none when cancelled. The extension is the only one offered.
+using ShowExportSaveDialog =
+    std::function<QCoro::Task<std::optional<QString>>(QString extension, QString fileName, QString title)>;
+extern const Provider<ShowExportSaveDialog> fileSaveDialogProvider;
+// The share sheet: (text, rectangle of the control that opened it, subject) → its answer.
+using ShareExportText = std::function<QCoro::Task<ShareOutcome>(QString text, QRectF anchor, QString subject)>;
+extern const Provider<ShareExportText> fileShareSheetProvider;
+
+struct NoteExportRequest {
+    NoteExportFormat format = NoteExportFormat::markdown;
+    Note note;
+    QString title; // the title field's current text
+    std::shared_ptr<const editor::Document> document;
+    QRectF anchor;
+};
+
+// The base name of a note without title: the display title of the note with the current document
+// as its body, so the first line of its text, or "Untitled note".
+QString fallbackExportBaseName(const NoteExportRequest &request);
+// The "# title" line and the body, the non-empty ones joined by a blank line; empty when both are.
+QString noteExportMarkdown(const NoteExportRequest &request);
+
+// Shows the save dialog titled "Export note" and writes the bytes to the chosen path (replacing the
+// file and flushing it to disk): saved, or cancelled. A failed write throws NoteExportFailure.
+QCoro::Task<NoteExportOutcome> saveExportFile(ProviderContainer &container, ExportFile file);
+
+class NoteExporter {
+public:
+    explicit NoteExporter(ProviderContainer &container) : m_container(container) {}
+    // Markdown to a file, or shared as text. A PDF is not offered: the note menu leaves it out.
+    QCoro::Task<NoteExportOutcome> exportNote(NoteExportRequest request);
+
+private:
+    ProviderContainer &m_container;
+};
+
+extern const Provider<std::shared_ptr<NoteExporter>> noteExporterProvider;
+
+// The export run of the note menu: "Note exported" once saved, an information toast for an empty
+// note, "Couldn't export this note. Try again." (logged as "[NoteExport] …") for a NoteExportFailure.
+QCoro::Task<> runNoteExport(ProviderContainer &container, NoteExportRequest request);
+
+} // namespace quellory

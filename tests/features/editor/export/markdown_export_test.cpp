@@ -1,0 +1,147 @@
+#include "features/editor/export/markdown_export.h"
+
+#include "tests/features/editor/document/document_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quellory {
+namespace {
+
+using editor::Document;
+
+// A block as JSON text: type, text (none: no "delta" key), other data and children.
+std::string block(const std::string &type, const std::optional<std::string> &text = std::string(),
+                  const std::string &data = {}, const std::string &children = {})
+{
+    std::string out = R"({"type":")" + type + '"';
+    if (!children.empty())
+        out += R"(,"children":[)" + children + ']';
+    std::string fields = data;
+    if (text)
+        fields += (fields.empty() ? "" : ",") + std::string(R"("delta":[)") +
+                  (text->empty() ? "" : R"({"insert":)" + dumpJsonUtf8(Json(*text)) + '}') + ']';
+    return out + R"(,"data":{)" + fields + "}}";
+}
+
+std::string p(const std::string &text, const std::string &children = {})
+{
+    return block("paragraph", text, {}, children);
+}
+
+std::string cell(int row, int column, const std::string &blocks)
+{
+    return block("table/cell", std::nullopt,
+                 R"("rowPosition":)" + std::to_string(row) + R"(,"colPosition":)" + std::to_string(column), blocks);
+}
+
+QString exported(const std::string &blocks)
+{
+    const Document document =
+        Document::fromJson(parseJson(std::string(R"({"document":{"type":"page","children":[)") + blocks + "]}}"));
+    return exportMarkdownBody(document);
+}
+
+TEST(MarkdownExport, DocumentGoldens)
+{
+    struct Case {
+        const char *name;
+        std::string blocks;
+        QString markdown;
+    };
+    const Case cases[] = {
+        {"paragraphs", p("a") + ',' + p("b") + ',' + p("c"), "a\n\nb\n\nc"},
+        {"list then paragraph", block("bulleted_list", "a") + ',' + block("bulleted_list", "b") + ',' + p("c"),
+         "* a\n* b\n\nc"},
+        {"to-do and task are one list",
+         block("todo_list", "x") + ',' + block("task", std::nullopt, R"("task_id":"t1","title":"Call")"),
+         "- [ ] x\n- [ ] [@Call](task:t1)"},
+        {"bullet then numbered", block("bulleted_list", "a") + ',' + block("numbered_list", "b"), "* a\n\n1. b"},
+        {"numbers", block("numbered_list", "a") + ',' + block("numbered_list", "b") + ',' +
+                        block("numbered_list", "c", R"("number":3)"),
+         "1. a\n1. b\n3. c"},
+        {"empty paragraph between", p("a") + ',' + p("") + ',' + p("b"), "a\n\nb"},
+        {"heading last", p("a") + ',' + block("heading", "T", R"("level":2)"), "a\n\n## T"},
+        {"heading without level", block("heading", "T") + ',' + p("a"), "# T\n\na"},
+        {"only empty paragraphs", p("") + ',' + p(" "), ""},
+        {"empty markers stay", block("bulleted_list", "") + ',' + block("todo_list", "", R"("checked":true)") + ',' +
+                                   block("numbered_list", "") + ',' + block("quote", "") + ',' + block("heading", "") +
+                                   ',' + p("z"),
+         "* \n\n- [x] \n\n1. \n\n> \n\n# \n\nz"},
+        {"nested children", block("bulleted_list", "a", {}, p("x", p("y"))), "* a\n\tx\n\t\ty"},
+        {"callout tip", block("callout", "L1\nL2", R"("calloutType":"tip")"), "> 💡 **Tip:** L1\\\n> L2"},
+        {"callout heads", block("callout", "i", R"("calloutType":"info")") + ',' +
+                              block("callout", "n", R"("calloutType":"note")") + ',' +
+                              block("callout", "c", R"("icon":"🔥")") + ',' + block("callout", "d"),
+         "> \u2139\uFE0F **Info:** i\n\n> 🔖 **Note:** n\n\n> 🔥 c\n\n> 💡 d"},
+        {"quote escapes", block("quote", "x\n# h\n12. n\n---"), "> x\\\n> \\# h\\\n> 12\\. n\\\n> \\---"},
+        {"quote trailing backslash", block("quote", "a\\\nb"), "> a\\\\\\\n> b"},
+        {"quote final line feed dropped", block("quote", "a\n\n"), "> a"},
+        {"toggle collapsed", block("toggle_list", "T", R"("collapsed":true)") + ',' + p("z"),
+         "<details>\n<summary>T</summary>\n\n</details>\n\n\nz"},
+        {"toggle open", block("toggle_list", "a<b", {}, p("x")),
+         "<details open>\n<summary>a&lt;b</summary>\n\nx\n\n</details>"},
+        {"task with brackets", block("task", std::nullopt, R"("task_id":"t1","title":"Fix [x]")"),
+         "- [ ] Fix [x]"},
+        {"task without id", p("a") + ',' + block("task", std::nullopt, R"("title":"T")") + ',' + p("b"),
+         "a\n\nb"},
+        {"image then paragraph", block("image", std::nullopt, R"("url":"https://e.x/i.png")") + ',' + p("a"),
+         "![](https://e.x/i.png)\na"},
+        {"table", block("table", std::nullopt, R"("rowsLen":2,"colsLen":2)",
+                        cell(0, 0, p("a")) + ',' + cell(0, 1, p("b")) + ',' + cell(1, 0, p("")) + ',' +
+                            cell(1, 1, p("d"))) + ',' + p("e"),
+         "|a|b|\n|-|-|\n| |d|\n\ne"},
+        {"table cell of two paragraphs", block("table", std::nullopt, R"("rowsLen":1,"colsLen":1)",
+                                               cell(0, 0, p("a") + ',' + p("b"))),
+         "|ab|\n|-|"},
+        {"code", block("code", "let x", R"("language":"js","label":"Main")") + ',' + p("a"),
+         "**Main**\n```js\nlet x\n```\n\na"},
+        {"item card", block("item_card", "body", R"("example":"e")") + ',' +
+                          block("item_card", "b", R"("label":"")"),
+         "**Label**: body\n  _e_\n\n****: b"},
+        {"divider, toc and unknown", block("divider", std::nullopt) + ',' + block("toc", std::nullopt) + ',' +
+                                         block("mystery", "m") + ',' + p("a"),
+         "---\n\na"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(exported(c.blocks), c.markdown) << c.name;
+}
+
+// A code block stored without text used to fail the whole export; it is written as an empty block.
+TEST(MarkdownExport, CodeBlockWithoutTextIsEmpty)
+{
+    EXPECT_EQ(exported(p("a") + ',' + block("code", std::nullopt) + ',' + p("b")), "a\n\n```\n\n```\n\nb");
+}
+
+TEST(MarkdownExport, InlineStylesAndMentions)
+{
+    const std::string styled =
+        R"({"type":"paragraph","data":{"delta":[{"insert":"Ask "},{"insert":"now","attributes":{"bold":true}},)"
+        R"({"insert":"￼","attributes":{"mention":{"type":"person","id":"p1","name":"Ann"}}}]}})";
+    EXPECT_EQ(exported(styled), "Ask **now**[@Ann](person:p1)");
+}
+
+TEST(MarkdownExport, LineStartEscapes)
+{
+    struct Case {
+        QString line;
+        QString escaped;
+    };
+    const Case cases[] = {
+        {"1) x", "1\\) x"},   {"   123456789.", "   123456789\\."}, {"1234567890. x", "1234567890. x"},
+        {"###### h", "\\###### h"}, {"####### h", "####### h"},     {"#h", "#h"},
+        {"  > q", "  \\> q"},  {"- x", "\\- x"},   {"-x", "-x"},     {"+", "\\+"},
+        {"```js", "\\```js"},  {"~~~", "\\~~~"},   {"== ", "\\== "}, {"==x", "==x"},
+        {"* * *", "\\* * *"},  {"__ _", "\\__ _"}, {"    - x", "    - x"}, {"plain", "plain"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(escapeMarkdownLineStart(c.line), c.escaped) << c.line.toStdString();
+    EXPECT_EQ(escapeHtmlText("a&<b>"), "a&amp;&lt;b&gt;");
+    EXPECT_TRUE(isBracketFreeLabel("Call Ann"));
+    EXPECT_FALSE(isBracketFreeLabel(""));
+    EXPECT_FALSE(isBracketFreeLabel("a]"));
+}
+
+} // namespace
+} // namespace quellory
