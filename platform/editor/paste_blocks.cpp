@@ -1,0 +1,143 @@
+#include "platform/editor/paste_blocks.h"
+
+#include "platform/editor/editor_state.h"
+
+namespace quellory::editor {
+
+namespace {
+
+bool isListItem(const QString &type)
+{
+    return type == QLatin1String("bulleted_list") || type == QLatin1String("numbered_list")
+        || type == QLatin1String("todo_list");
+}
+
+Delta joined(const Delta &head, const Delta &tail)
+{
+    Delta out = head;
+    for (const DeltaOp &op : tail.ops())
+        out.push(op);
+    return out;
+}
+
+NodePath childPath(NodePath path, int index)
+{
+    path.append(index);
+    return path;
+}
+
+// The transaction with the selected range deleted, the document as it will look after that
+// deletion (to decide what comes next), and the caret it leaves.
+struct PasteStart {
+    Transaction transaction;
+    Document after;
+    Position caret;
+};
+
+PasteStart beginPaste(const EditorState &state)
+{
+    Transaction transaction = state.transaction();
+    const Position caret = state.selection() ? state.addDeleteSelection(transaction, *state.selection()) : Position{};
+    Document after = state.document().clone();
+    for (const Operation &operation : transaction.operations())
+        applyOperation(after, operation);
+    return {std::move(transaction), std::move(after), caret};
+}
+
+void appendChildren(Node &to, const Node &from)
+{
+    for (const auto &child : from.children())
+        to.appendChild(child->clone());
+}
+
+} // namespace
+
+void pasteSingleBlock(EditorState &state, const Node &block)
+{
+    if (!state.selection())
+        return;
+    PasteStart start = beginPaste(state);
+    const Node *current = start.after.nodeAt(start.caret.path);
+    if (!current || !current->hasDelta())
+        return;
+    Transaction &transaction = start.transaction;
+    const NodePath &path = start.caret.path;
+    if (current->type() == QLatin1String("paragraph") && current->textLength() == 0) {
+        std::unique_ptr<Node> replacement = block.clone();
+        appendChildren(*replacement, *current);
+        transaction.deleteNodes(path);
+        transaction.insertNode(path, *replacement);
+        transaction.selectionAfter = Selection::collapsed(path, replacement->textLength());
+    } else {
+        const Delta text = block.delta();
+        transaction.updateText(path, joined(Delta().retain(start.caret.offset), text));
+        if (isListItem(current->type()) && block.childCount() > 0) {
+            std::vector<const Node *> children;
+            for (const auto &child : block.children())
+                children.push_back(child.get());
+            transaction.insertNodes(childPath(path, 0), children);
+        }
+        transaction.selectionAfter = Selection::collapsed(path, start.caret.offset + text.length());
+    }
+    state.apply(transaction);
+}
+
+void pasteMultipleBlocks(EditorState &state, const std::vector<const Node *> &blocks)
+{
+    if (!state.selection() || blocks.empty())
+        return;
+    PasteStart start = beginPaste(state);
+    const Node *current = start.after.nodeAt(start.caret.path);
+    if (!current || !current->hasDelta())
+        return;
+    Transaction &transaction = start.transaction;
+    const NodePath &path = start.caret.path;
+    if (!blocks.front()->hasDelta()) {
+        transaction.insertNodes(nextSiblingPath(path), blocks);
+        NodePath last = path;
+        last.last() += int(blocks.size());
+        const Node *lastBlock = blocks.back();
+        transaction.selectionAfter = lastBlock->hasDelta() ? Selection::collapsed(last, lastBlock->textLength())
+                                                           : Selection::collapsed(start.caret);
+        state.apply(transaction);
+        return;
+    }
+
+    const Delta text = current->delta();
+    std::vector<std::unique_ptr<Node>> pasted;
+    for (const Node *block : blocks)
+        pasted.push_back(block->clone());
+    Node &first = *pasted.front();
+    if (text.length() == 0 && current->type() != QLatin1String("paragraph")) {
+        Json data = current->data();
+        for (const auto &[key, value] : first.data().items())
+            data[key] = value;
+        first.setType(current->type());
+        first.setData(std::move(data));
+    }
+    first.setDelta(joined(text.slice(0, start.caret.offset), first.delta()));
+    Node &last = *pasted.back();
+    const qsizetype caretOffset = last.textLength();
+    const Delta tail = text.slice(start.caret.offset);
+    if (last.hasDelta()) {
+        last.setDelta(joined(last.delta(), tail));
+        appendChildren(last, *current);
+    } else if (!tail.isEmpty() || current->childCount() > 0) {
+        // A last block without text cannot take the tail; it goes on in a paragraph of its own.
+        auto rest = makeTextNode(QStringLiteral("paragraph"), tail);
+        appendChildren(*rest, *current);
+        pasted.push_back(std::move(rest));
+    }
+
+    std::vector<const Node *> inserted;
+    for (const auto &block : pasted)
+        inserted.push_back(block.get());
+    transaction.deleteNodes(path);
+    transaction.insertNodes(path, inserted);
+    NodePath lastPath = path;
+    lastPath.last() += int(blocks.size()) - 1;
+    transaction.selectionAfter = Selection::collapsed(lastPath, caretOffset);
+    state.apply(transaction);
+}
+
+} // namespace quellory::editor
