@@ -2,6 +2,8 @@
 
 #include "platform/editor/editor_state.h"
 
+#include <optional>
+
 namespace quellory::editor {
 
 namespace {
@@ -27,21 +29,28 @@ NodePath childPath(NodePath path, int index)
 }
 
 // The transaction with the selected range deleted, the document as it will look after that
-// deletion (to decide what comes next), and the caret it leaves.
+// deletion (to decide what comes next), the caret it leaves and the block there.
 struct PasteStart {
     Transaction transaction;
     Document after;
     Position caret;
+    const Node *current = nullptr;
 };
 
-PasteStart beginPaste(const EditorState &state)
+// None unless there is a selection and the block at the caret it leaves carries text.
+std::optional<PasteStart> beginPaste(const EditorState &state)
 {
+    if (!state.selection())
+        return std::nullopt;
     Transaction transaction = state.transaction();
-    const Position caret = state.selection() ? state.addDeleteSelection(transaction, *state.selection()) : Position{};
+    const Position caret = state.addDeleteSelection(transaction, *state.selection());
     Document after = state.document().clone();
     for (const Operation &operation : transaction.operations())
         applyOperation(after, operation);
-    return {std::move(transaction), std::move(after), caret};
+    const Node *current = after.nodeAt(caret.path);
+    if (!current || !current->hasDelta())
+        return std::nullopt;
+    return PasteStart{std::move(transaction), std::move(after), caret, current};
 }
 
 void appendChildren(Node &to, const Node &from)
@@ -54,12 +63,11 @@ void appendChildren(Node &to, const Node &from)
 
 void pasteSingleBlock(EditorState &state, const Node &block)
 {
-    if (!state.selection())
+    std::optional<PasteStart> begun = beginPaste(state);
+    if (!begun)
         return;
-    PasteStart start = beginPaste(state);
-    const Node *current = start.after.nodeAt(start.caret.path);
-    if (!current || !current->hasDelta())
-        return;
+    PasteStart &start = *begun;
+    const Node *current = start.current;
     Transaction &transaction = start.transaction;
     const NodePath &path = start.caret.path;
     if (current->type() == QLatin1String("paragraph") && current->textLength() == 0) {
@@ -84,12 +92,13 @@ void pasteSingleBlock(EditorState &state, const Node &block)
 
 void pasteMultipleBlocks(EditorState &state, const std::vector<const Node *> &blocks)
 {
-    if (!state.selection() || blocks.empty())
+    if (blocks.empty())
         return;
-    PasteStart start = beginPaste(state);
-    const Node *current = start.after.nodeAt(start.caret.path);
-    if (!current || !current->hasDelta())
+    std::optional<PasteStart> begun = beginPaste(state);
+    if (!begun)
         return;
+    PasteStart &start = *begun;
+    const Node *current = start.current;
     Transaction &transaction = start.transaction;
     const NodePath &path = start.caret.path;
     if (!blocks.front()->hasDelta()) {

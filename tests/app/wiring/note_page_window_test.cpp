@@ -9,7 +9,10 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -186,6 +189,30 @@ TEST(NotePageWindowTest, ADailyNoteAsksAboutTodayAndTheTitleHandsOverToTheEndOfI
     window.type(QStringLiteral(" walk"));
     const auto bodyText = [&] { return window.shownItem(QStringLiteral("blockText"))->property("text").toString(); };
     EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Morning walk"); })) << bodyText().toStdString();
+}
+
+// Copying the body's block and pasting it at the end of its text replays the copied block (the
+// clipboard carries it in the application's own type), and the pasted text is saved.
+TEST(NotePageWindowTest, CopyingABlockAndPastingItSavesThePastedText)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    window.click(window.shownItem(QStringLiteral("blockText")));
+    window.press(Qt::Key_Home);
+    window.press(Qt::Key_End, Qt::ShiftModifier);
+    window.press(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->text(), QStringLiteral("Pack bags"));
+    EXPECT_TRUE(copied->hasHtml());
+    EXPECT_TRUE(copied->hasFormat(QStringLiteral("app.getquellory.blocks"))) << "a whole block, signed in";
+
+    window.press(Qt::Key_End);
+    window.press(Qt::Key_V, Qt::ControlModifier);
+    const auto bodyText = [&] { return itemText(window, QStringLiteral("blockText")); };
+    EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Pack bagsPack bags"); })) << bodyText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !notePuts(window, window.noteId).empty(); }, 5s));
+    EXPECT_NE(sentBody(notePuts(window, window.noteId).back()).find("Pack bagsPack bags"), std::string::npos);
 }
 
 } // namespace

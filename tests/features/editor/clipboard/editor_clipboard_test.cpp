@@ -249,6 +249,57 @@ TEST(EditorPaste, ABlocksPayloadThatIsNotWellFormedIsIgnoredAsAWhole)
     EXPECT_EQ(blocks->size(), 1u);
 }
 
+BlockList nodesOf(const char *json)
+{
+    BlockList blocks;
+    for (const Json &node : Json::parse(json))
+        blocks.push_back(editor::nodeFromJson(node));
+    return blocks;
+}
+
+TEST(EditorPaste, PastedBlocksJoinTheBlockAtTheCaret)
+{
+    struct Case {
+        const char *name;
+        const char *document;
+        Selection selection;
+        const char *pasted;
+        const char *blocksAfter;
+        Selection selectionAfter;
+    };
+    const Case cases[] = {
+        {"one block over a range", R"([{"type":"paragraph","data":{"delta":[{"insert":"hello"}]}}])", range({0}, 1, {0}, 4),
+         R"([{"type":"heading","data":{"level":2,"delta":[{"insert":"X"}]}}])",
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"hXo"}]}}])", Selection::collapsed({0}, 2)},
+        {"one block with children into a list item",
+         R"([{"type":"bulleted_list","children":[{"type":"bulleted_list","data":{"delta":[{"insert":"old"}]}}],"data":{"delta":[{"insert":"ab"}]}}])",
+         Selection::collapsed({0}, 1),
+         R"([{"type":"bulleted_list","data":{"delta":[{"insert":"X"}]},"children":[{"type":"bulleted_list","data":{"delta":[{"insert":"c"}]}}]}])",
+         R"([{"type":"bulleted_list","children":[{"type":"bulleted_list","data":{"delta":[{"insert":"c"}]}},{"type":"bulleted_list","data":{"delta":[{"insert":"old"}]}}],"data":{"delta":[{"insert":"aXb"}]}}])",
+         Selection::collapsed({0}, 2)},
+        {"an empty to-do lends its type and data to the first block",
+         R"([{"type":"todo_list","data":{"checked":true,"delta":[]}}])", Selection::collapsed({0}, 0),
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"x"}]}},{"type":"paragraph","data":{"delta":[{"insert":"yz"}]}}])",
+         R"([{"type":"todo_list","data":{"checked":true,"delta":[{"insert":"x"}]}},{"type":"paragraph","data":{"delta":[{"insert":"yz"}]}}])",
+         Selection::collapsed({1}, 2)},
+        {"blocks starting without text go after the block",
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"ab"}]}}])", Selection::collapsed({0}, 1),
+         R"([{"type":"divider"},{"type":"paragraph","data":{"delta":[{"insert":"p"}]}}])",
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"ab"}]}},{"type":"divider"},{"type":"paragraph","data":{"delta":[{"insert":"p"}]}}])",
+         Selection::collapsed({2}, 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto state = stateOf(c.document);
+        state->updateSelection(c.selection);
+        EXPECT_TRUE(insertPastedBlocks(*state, nodesOf(c.pasted)));
+        EXPECT_EQ(blocksOf(*state).dump(), Json::parse(c.blocksAfter).dump());
+        EXPECT_EQ(state->selection(), c.selectionAfter);
+        state->undo();
+        EXPECT_EQ(blocksOf(*state).dump(), Json::parse(c.document).dump()) << "one step";
+    }
+}
+
 // A Markdown reader that fails must not lose the paste: the text goes in as plain text.
 TEST(EditorPaste, AFailingMarkdownReaderFallsThroughToPlainText)
 {
