@@ -213,6 +213,7 @@ TEST(NotePageWindowTest, CopyingABlockAndPastingItSavesThePastedText)
     EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Pack bagsPack bags"); })) << bodyText().toStdString();
     ASSERT_TRUE(waitUntil([&] { return !notePuts(window, window.noteId).empty(); }, 5s));
     EXPECT_NE(sentBody(notePuts(window, window.noteId).back()).find("Pack bagsPack bags"), std::string::npos);
+    saveThemeShots(window, QStringLiteral("note-page-pasted"), 1280);
 }
 
 } // namespace
