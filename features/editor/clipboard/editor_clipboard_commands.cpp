@@ -20,10 +20,9 @@ std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEdit
     return {
         {QStringLiteral("paste the content with markdown detection"), QStringLiteral("ctrl+v"),
          [clipboard](BlockEditorView &view, const EditorKeyEvent &event) {
-             if (!isControlKey(event, Qt::Key_V) || !view.state().selection())
+             if (!isControlKey(event, Qt::Key_V) || !view.state().selection() || view.readOnly())
                  return false;
-             if (!view.readOnly())
-                 pasteFromClipboard(view.state(), *clipboard);
+             pasteFromClipboard(view.state(), *clipboard);
              return true;
          }},
         {QStringLiteral("copy the selected content"), QStringLiteral("ctrl+c"),
@@ -35,14 +34,11 @@ std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEdit
          }},
         {QStringLiteral("cut the selected content"), QStringLiteral("ctrl+x"),
          [clipboard, toasts](BlockEditorView &view, const EditorKeyEvent &event) {
-             if (!isControlKey(event, Qt::Key_X) || !view.state().selection())
+             if (!isControlKey(event, Qt::Key_X) || !view.state().selection() || view.readOnly())
                  return false;
-             if (view.readOnly())
-                 runClipboardOperation(QStringLiteral("copy"), [&] { EditorCopyHandler::copy(view.state(), *clipboard); });
-             else
-                 runClipboardOperation(QStringLiteral("cut"), [&] {
-                     EditorCopyHandler::cut(view.state(), *clipboard, showCutFailedToast(toasts));
-                 });
+             runClipboardOperation(QStringLiteral("cut"), [&] {
+                 EditorCopyHandler::cut(view.state(), *clipboard, showCutFailedToast(toasts));
+             });
              return true;
          }},
     };

@@ -13,7 +13,7 @@ class ToastController;
 
 // Paste ("paste the content with markdown detection"), copy and cut, each starting its operation
 // and reporting the key handled; copy with a caret, and any of them without a selection, let the
-// key through.
+// key through, as do paste and cut in a read-only editor.
 std::vector<EditorKeyCommand> editorClipboardCommands(std::shared_ptr<SystemEditorClipboard> clipboard,
                                                       ToastController *toasts);
 

@@ -192,8 +192,9 @@ TEST(NotePageWindowTest, ADailyNoteAsksAboutTodayAndTheTitleHandsOverToTheEndOfI
 }
 
 // Copying the body's block and pasting it at the end of its text replays the copied block (the
-// clipboard carries it in the application's own type), and the pasted text is saved.
-TEST(NotePageWindowTest, CopyingABlockAndPastingItSavesThePastedText)
+// clipboard carries it in the application's own type), and the pasted text is saved; cutting it all
+// leaves the body empty with the text on the clipboard.
+TEST(NotePageWindowTest, CopyPasteAndCutInTheBodyAreSaved)
 {
     NoteWindow window;
     ASSERT_TRUE(window.openNoteFromTagPage());
@@ -214,6 +215,15 @@ TEST(NotePageWindowTest, CopyingABlockAndPastingItSavesThePastedText)
     ASSERT_TRUE(waitUntil([&] { return !notePuts(window, window.noteId).empty(); }, 5s));
     EXPECT_NE(sentBody(notePuts(window, window.noteId).back()).find("Pack bagsPack bags"), std::string::npos);
     saveThemeShots(window, QStringLiteral("note-page-pasted"), 1280);
+
+    const std::size_t before = notePuts(window, window.noteId).size();
+    window.press(Qt::Key_Home);
+    window.press(Qt::Key_End, Qt::ShiftModifier);
+    window.press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return bodyText().isEmpty(); })) << bodyText().toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Pack bagsPack bags"));
+    ASSERT_TRUE(waitUntil([&] { return notePuts(window, window.noteId).size() > before; }, 5s));
+    EXPECT_EQ(sentBody(notePuts(window, window.noteId).back()).find("Pack bags"), std::string::npos);
 }
 
 } // namespace
