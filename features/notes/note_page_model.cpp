@@ -5,6 +5,11 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "core/time/date_labels.h"
+#include "core/model/statistics_account.h"
+#include "core/session/auth/auth_state.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "features/editor/clipboard/editor_clipboard.h"
+#include "features/editor/clipboard/editor_clipboard_commands.h"
 #include "features/editor/document/document_loading.h"
 #include "features/editor/document/plain_text.h"
 #include "features/notes/editor_autosaver.h"
@@ -135,6 +140,12 @@ void NotePageModel::open(const Note &note)
     m_title = note.title;
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
+    if (!m_clipboard)
+        m_clipboard = std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&container = m_container] {
+            const AuthState auth = container.read(authStateProvider);
+            return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
+        }));
+    m_view->setCommands(editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider)));
     EditorAutosaverSteps steps;
     steps.snapshot = [this] { return snapshot(); };
     steps.isBlank = isBlankSnapshot;

@@ -22,6 +22,7 @@ namespace quellory {
 class BlockEditorView;
 class EditorAutosaver;
 class Scheduler;
+class SystemEditorClipboard;
 class UnifiedEditorController;
 
 struct NotePageSeams {
@@ -104,6 +105,7 @@ private:
     QString m_title;
     std::unique_ptr<UnifiedEditorController> m_controller;
     BlockEditorView *m_view = nullptr;
+    std::shared_ptr<SystemEditorClipboard> m_clipboard;
     std::shared_ptr<EditorAutosaver> m_autosaver;
     // The last failed save's message, for the toast when the page is left.
     std::optional<QString> m_saveFailure;

@@ -20,18 +20,6 @@ namespace {
 
 const QString kEmbed = QString(QChar(editor::kEmbedCharacter));
 
-// The name of the failure's type, without namespaces: what the loader's log lines carry.
-QString errorTypeName(const std::exception &error)
-{
-    const char *mangled = typeid(error).name();
-    int status = 0;
-    char *demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    QString name = QString::fromUtf8(status == 0 && demangled ? demangled : mangled);
-    std::free(demangled);
-    const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
-    return colon >= 0 ? name.mid(colon + 2) : name;
-}
-
 void logFailure(const QString &step, const std::exception &error)
 {
     logLine(step + errorTypeName(error));
@@ -116,6 +104,18 @@ Json page(Json children)
 }
 
 } // namespace
+
+QString errorTypeName(const std::exception &error)
+{
+    const char *mangled = typeid(error).name();
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    QString name = QString::fromUtf8(status == 0 && demangled ? demangled : mangled);
+    std::free(demangled);
+    const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
+    return colon >= 0 ? name.mid(colon + 2) : name;
+}
+
 
 Json typedTextAttributesBesideEmbeds(const Delta &text, qsizetype caret)
 {

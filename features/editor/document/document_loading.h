@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,9 @@
 namespace quellory {
 
 class Scheduler;
+
+// The name of a failure's type without namespaces, as the editor's log lines carry it.
+QString errorTypeName(const std::exception &error);
 
 // What a stored field held.
 struct ParsedStoredContent {

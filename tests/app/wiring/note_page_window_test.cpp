@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -242,6 +243,41 @@ TEST(NotePageWindowTest, TheMenuExportsTheNoteAsMarkdownAndShares)
     EXPECT_TRUE(waitUntil(
         [&] { return QGuiApplication::clipboard()->text() == QStringLiteral("# Trip plan\n\nPack bags"); }));
     EXPECT_FALSE(toasts.current()) << "sharing shows nothing";
+}
+
+// Copying the body's block and pasting it at the end of its text replays the copied block (the
+// clipboard carries it in the application's own type), and the pasted text is saved; cutting it all
+// leaves the body empty with the text on the clipboard.
+TEST(NotePageWindowTest, CopyPasteAndCutInTheBodyAreSaved)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    window.click(window.shownItem(QStringLiteral("blockText")));
+    window.press(Qt::Key_Home);
+    window.press(Qt::Key_End, Qt::ShiftModifier);
+    window.press(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->text(), QStringLiteral("Pack bags"));
+    EXPECT_TRUE(copied->hasHtml());
+    EXPECT_TRUE(copied->hasFormat(QStringLiteral("app.getquellory.blocks"))) << "a whole block, signed in";
+
+    window.press(Qt::Key_End);
+    window.press(Qt::Key_V, Qt::ControlModifier);
+    const auto bodyText = [&] { return itemText(window, QStringLiteral("blockText")); };
+    EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Pack bagsPack bags"); })) << bodyText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !notePuts(window, window.noteId).empty(); }, 5s));
+    EXPECT_NE(sentBody(notePuts(window, window.noteId).back()).find("Pack bagsPack bags"), std::string::npos);
+    saveThemeShots(window, QStringLiteral("note-page-pasted"), 1280);
+
+    const std::size_t before = notePuts(window, window.noteId).size();
+    window.press(Qt::Key_Home);
+    window.press(Qt::Key_End, Qt::ShiftModifier);
+    window.press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return bodyText().isEmpty(); })) << bodyText().toStdString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Pack bagsPack bags"));
+    ASSERT_TRUE(waitUntil([&] { return notePuts(window, window.noteId).size() > before; }, 5s));
+    EXPECT_EQ(sentBody(notePuts(window, window.noteId).back()).find("Pack bags"), std::string::npos);
 }
 
 } // namespace
