@@ -556,8 +556,8 @@ void QuickAddComposerState::setTitleTokenList(const QVariantList &tokens)
     setTitleTokens(std::move(spans));
 }
 
-QVariantMap QuickAddComposerState::chooseMention(int start, int end, const QString &id, const QString &kind,
-                                                 const QString &label)
+int QuickAddComposerState::chooseMention(int start, int end, const QString &id, const QString &kind,
+                                         const QString &label)
 {
     const MentionInsertion next = insertMentionToken(m_titleField.text(), m_titleField.tokens(), start, end,
                                                      {id, kind, label, 0, 0, TokenTrigger::at});
@@ -565,7 +565,7 @@ QVariantMap QuickAddComposerState::chooseMention(int start, int end, const QStri
     m_titleField.setValue({next.text, next.caret, next.caret});
     emit titleChanged();
     reparseTitle();
-    return {{QStringLiteral("text"), next.text}, {QStringLiteral("caret"), int(next.caret)}};
+    return int(next.caret);
 }
 
 bool QuickAddComposerState::tapTitleAt(int position)

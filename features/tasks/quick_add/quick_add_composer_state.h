@@ -143,8 +143,8 @@ public:
     void setTitleTokens(std::vector<TitleTokenSpan> tokens);
     Q_INVOKABLE void setTitleTokenList(const QVariantList &tokens);
     // A search result chosen for the "@" at [start, end) of the title: that text becomes the item's
-    // mention token. Answers the title's new text and caret ({text, caret}) for the field to show.
-    Q_INVOKABLE QVariantMap chooseMention(int start, int end, const QString &id, const QString &kind,
+    // mention token. Answers the caret after it, for the field to show with the new `title`.
+    Q_INVOKABLE int chooseMention(int start, int end, const QString &id, const QString &kind,
                                           const QString &label);
     // The "!" menu of the title: a pick of the user's own (a later parse no longer changes it).
     Q_INVOKABLE void choosePriority(const QString &priority);

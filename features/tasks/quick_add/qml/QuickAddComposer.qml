@@ -53,9 +53,9 @@ FocusScope {
         }
         // A mention chosen for "@": the title holds its token from now on.
         function onMentionChosen(start: int, end: int, id: string, kind: string, label: string) {
-            const next = composer.composerState.chooseMention(start, end, id, kind, label)
-            title.editor.text = next.text
-            title.editor.cursorPosition = next.caret
+            const caret = composer.composerState.chooseMention(start, end, id, kind, label)
+            title.editor.text = composer.composerState.title
+            title.editor.cursorPosition = caret
         }
     }
 
