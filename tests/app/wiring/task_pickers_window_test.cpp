@@ -66,6 +66,20 @@ protected:
         window.click(newFilter);
     }
 
+    // Signed in, Today's "Add task" opens the composer.
+    void openComposer(QuickAddComposerState *&composer)
+    {
+        ASSERT_TRUE(window.boot() && window.signIn());
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("headerAddTask")) != nullptr; }));
+        window.click(shown(QStringLiteral("headerAddTask")));
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *title = shown(QStringLiteral("composerTitle"));
+            for (QQuickItem *item = title; item && !composer; item = item->parentItem())
+                composer = item->property("composerState").value<QuickAddComposerState *>();
+            return composer != nullptr;
+        }));
+    }
+
     StandInWindow window;
 };
 
@@ -184,16 +198,8 @@ TEST_F(TaskPickersWindowTest, TheComposersTitleTriggersOpenTheirPopupsAndCutThem
     auto &entities = window.service.entities();
     entities.create(QStringLiteral("tags"), window.adaId, {{"id", "tag-work"}, {"name", "Work"}, {"sort_order", 0}});
     entities.create(QStringLiteral("tags"), window.adaId, {{"id", "tag-home"}, {"name", "Homework"}, {"sort_order", 1}});
-    ASSERT_TRUE(window.boot() && window.signIn());
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("headerAddTask")) != nullptr; }));
-    window.click(shown(QStringLiteral("headerAddTask")));
     QuickAddComposerState *composer = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem *title = shown(QStringLiteral("composerTitle"));
-        for (QQuickItem *item = title; item && !composer; item = item->parentItem())
-            composer = item->property("composerState").value<QuickAddComposerState *>();
-        return composer != nullptr;
-    }));
+    ASSERT_NO_FATAL_FAILURE(openComposer(composer));
     QQuickItem *edit = shown(QStringLiteral("composerTextEdit"));
     ASSERT_TRUE(edit);
 
@@ -245,16 +251,8 @@ TEST_F(TaskPickersWindowTest, TheComposersAtSearchInsertsAMentionThatTheCreatedT
     entities.create(QStringLiteral("people"), window.adaId,
                     {{"id", "person-joanna"}, {"name", "Joanna"}, {"email", "joanna@example.com"}});
     entities.create(QStringLiteral("people"), window.adaId, {{"id", "person-ben"}, {"name", "Ben"}});
-    ASSERT_TRUE(window.boot() && window.signIn());
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("headerAddTask")) != nullptr; }));
-    window.click(shown(QStringLiteral("headerAddTask")));
     QuickAddComposerState *composer = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem *title = shown(QStringLiteral("composerTitle"));
-        for (QQuickItem *item = title; item && !composer; item = item->parentItem())
-            composer = item->property("composerState").value<QuickAddComposerState *>();
-        return composer != nullptr;
-    }));
+    ASSERT_NO_FATAL_FAILURE(openComposer(composer));
     QQuickItem *edit = shown(QStringLiteral("composerTextEdit"));
     ASSERT_TRUE(edit);
 
