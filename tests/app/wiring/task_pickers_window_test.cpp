@@ -244,7 +244,8 @@ TEST_F(TaskPickersWindowTest, TheComposersTitleTriggersOpenTheirPopupsAndCutThem
 
 
 // "@" in the composer's title searches the stand-in service: "Ask @jo" lists Joanna, Enter puts her
-// mention in place of the typed word, and the created task's title carries the mention's markup.
+// mention in place of the typed word, a click chooses another, and the created task's title carries
+// both mentions' markup.
 TEST_F(TaskPickersWindowTest, TheComposersAtSearchInsertsAMentionThatTheCreatedTaskKeeps)
 {
     auto &entities = window.service.entities();
@@ -281,8 +282,21 @@ TEST_F(TaskPickersWindowTest, TheComposersAtSearchInsertsAMentionThatTheCreatedT
     EXPECT_EQ(token.entityId, QStringLiteral("person-joanna"));
     EXPECT_EQ(token.entityKind, QStringLiteral("person"));
 
+    // A click chooses too, and the first mention keeps its place.
+    window.type(QStringLiteral(" and @b"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    window.click(shown(QStringLiteral("searchResult_0")));
+    ASSERT_TRUE(waitUntil([&] { return edit->property("text").toString() == QStringLiteral("Ask @Joanna and @Ben"); }))
+        << edit->property("text").toString().toStdString();
+    ASSERT_EQ(composer->titleTokens().size(), 2u);
+    EXPECT_EQ(composer->titleTokens().front().start, 4);
+    EXPECT_EQ(composer->titleTokens().back().start, 16);
+    EXPECT_TRUE(edit->hasActiveFocus());
+
     window.type(QStringLiteral(" about lunch"));
-    ASSERT_TRUE(waitUntil([&] { return edit->property("text").toString() == QStringLiteral("Ask @Joanna about lunch"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return edit->property("text").toString() == QStringLiteral("Ask @Joanna and @Ben about lunch");
+    }));
     EXPECT_FALSE(shown(QStringLiteral("mentionPopup")));
     window.press(Qt::Key_Return, Qt::ControlModifier);
     QString saved;
@@ -293,7 +307,7 @@ TEST_F(TaskPickersWindowTest, TheComposersAtSearchInsertsAMentionThatTheCreatedT
         }
         return saved.startsWith(QStringLiteral("Ask"));
     }));
-    EXPECT_EQ(saved, QStringLiteral("Ask [@Joanna](person:person-joanna) about lunch"));
+    EXPECT_EQ(saved, QStringLiteral("Ask [@Joanna](person:person-joanna) and [@Ben](person:person-ben) about lunch"));
 }
 
 } // namespace

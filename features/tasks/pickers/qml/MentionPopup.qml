@@ -16,5 +16,6 @@ SearchResultList {
     title: "Mention"
     trigger: "@"
     maxHeight: 280
-    onSelected: result => root.popupModel.activate(root.results.indexOf(result))
+    onSelected: result => root.popupModel.activate(root.results.findIndex(
+                                                       row => row.id === result.id && row.entityType === result.entityType))
 }
