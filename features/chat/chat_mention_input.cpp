@@ -9,20 +9,11 @@ std::optional<ChatInputText> insertChosenMention(const ChatInputText &input, con
 {
     if (!search.active)
         return std::nullopt;
-    const qsizetype length = input.text.size();
-    const qsizetype start = std::clamp<qsizetype>(search.active->triggerPosition, 0, length);
-    const qsizetype end = std::clamp<qsizetype>(input.selectionBase, start, length);
     const QString name = stripMentionMarkup(chosen.matchedAlias.value_or(chosen.name));
-    const QString inserted = mentionTriggerText(name, TokenTrigger::at);
-
-    ChatInputText next;
-    next.text = input.text.left(start) + inserted + input.text.mid(end);
-    next.selectionBase = start + inserted.size();
-    next.tokens = shiftTokenSpans(input.tokens, input.text, next.selectionBase, end, start);
-    next.tokens.push_back({chosen.id, chosen.entityType, name, start, start + inserted.size(), TokenTrigger::at});
-    std::stable_sort(next.tokens.begin(), next.tokens.end(),
-                     [](const TitleTokenSpan &a, const TitleTokenSpan &b) { return a.start < b.start; });
-    return next;
+    MentionInsertion inserted =
+        insertMentionToken(input.text, input.tokens, search.active->triggerPosition, input.selectionBase,
+                           {chosen.id, chosen.entityType, name, 0, 0, TokenTrigger::at});
+    return ChatInputText{std::move(inserted.text), inserted.caret, std::move(inserted.tokens)};
 }
 
 ChatKeyOutcome handleChatInputKey(const ChatMentionSearch &search, int key, Qt::KeyboardModifiers modifiers,

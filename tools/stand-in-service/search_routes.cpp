@@ -97,6 +97,60 @@ ordered_json resultsFor(const EntityStore &entities, const QString &userId, cons
     return results;
 }
 
+// The mentionable kinds in the order their matches are listed: collection, kind word, name key.
+struct MentionKind {
+    const char *collection;
+    const char *entityType;
+    const char *nameKey;
+};
+constexpr std::array kMentionKinds = {
+    MentionKind{"people", "person", "name"},        MentionKind{"organizations", "organization", "name"},
+    MentionKind{"notes", "note", "title"},          MentionKind{"tasks", "task", "title"},
+    MentionKind{"projects", "project", "name"},     MentionKind{"areas", "area", "name"},
+    MentionKind{"goals", "goal", "title"},          MentionKind{"habits", "habit", "title"},
+};
+
+ordered_json mentionSubtitle(const ordered_json &row, const MentionKind &kind)
+{
+    if (QLatin1String(kind.entityType) == QLatin1String("person")) {
+        const ordered_json organisation = valueOr(row, "organization_name", nullptr);
+        return organisation.is_null() ? valueOr(row, "email", nullptr) : organisation;
+    }
+    if (QLatin1String(kind.entityType) == QLatin1String("task"))
+        return isSet(row, "completed_at") ? "Completed" : "Active";
+    return nullptr;
+}
+
+ordered_json mentionResults(const EntityStore &entities, const QString &userId, const SearchAsk &ask,
+                            const QStringList &types)
+{
+    ordered_json results = ordered_json::array();
+    for (const MentionKind &kind : kMentionKinds) {
+        if (!types.isEmpty() && !types.contains(QLatin1String(kind.entityType)))
+            continue;
+        for (const ordered_json &row : entities.all(QString::fromLatin1(kind.collection), userId)) {
+            if (int(results.size()) >= ask.limit)
+                return results;
+            const QString name = QString::fromStdString(valueOr(row, kind.nameKey, "").get<std::string>());
+            if (name.isEmpty() || !name.contains(ask.trimmed, Qt::CaseInsensitive))
+                continue;
+            if (isSet(row, "is_archived") || isSet(row, "archived_at"))
+                continue;
+            results.push_back({{"id", row.at("id")},
+                               {"entity_type", kind.entityType},
+                               {"name", name.toStdString()},
+                               {"subtitle", mentionSubtitle(row, kind)},
+                               {"due_date", valueOr(row, "due_date", nullptr)},
+                               {"has_due_time", valueOr(row, "has_due_time", false)},
+                               {"priority", valueOr(row, "priority", nullptr)},
+                               {"completed_at", valueOr(row, "completed_at", nullptr)},
+                               {"archived", false},
+                               {"matched_alias", nullptr}});
+        }
+    }
+    return results;
+}
+
 } // namespace
 
 SearchRoutes::SearchRoutes(EntityStore &entities, AccountStore &accounts)
@@ -111,6 +165,16 @@ void SearchRoutes::registerRoutes(ServiceRouter &router)
         const SearchAsk ask = askOf(request);
         int matchCount = 0;
         ordered_json body = {{"results", resultsFor(m_entities, userId, ask, "name", true, matchCount)},
+                             {"query", ask.query.toStdString()},
+                             {"degraded", false}};
+        return ServiceResponse::json(body);
+    });
+    router.add(QStringLiteral("GET"), QStringLiteral("/search/mentions"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const SearchAsk ask = askOf(request);
+        const QString types = request.query.queryItemValue(QStringLiteral("types"), QUrl::FullyDecoded);
+        const QStringList kinds = types.isEmpty() ? QStringList() : types.split(QLatin1Char(','));
+        ordered_json body = {{"results", mentionResults(m_entities, userId, ask, kinds)},
                              {"query", ask.query.toStdString()},
                              {"degraded", false}};
         return ServiceResponse::json(body);

@@ -15,6 +15,11 @@ class EntityStore;
 //   GET /search/hybrid?q=&strategy=&limit=&debug=&status=&include_archived=
 //        → {"results": [the same entries with "title" and no "matched_alias"], "query", "strategy",
 //           "total_keyword_matches", "total_semantic_matches", "degraded"}
+//   GET /search/mentions?q=&limit=&types=person,task,…
+//        → {"results": [the "/search" entries over people, organisations, notes, tasks, projects,
+//           areas, goals and habits, in that order, matching by name or title, archived ones left
+//           out; a person's subtitle is its organisation, else its e-mail; a task's "Active" or
+//           "Completed"], "query", "degraded"}
 // "status=active" leaves out completed tasks; archived rows come only with include_archived=true.
 // 400 without a "q".
 class SearchRoutes final : public EndpointFamily {

@@ -1,6 +1,9 @@
 #include "features/tasks/pickers/inline_trigger_controller.h"
 
+#include "core/api/api_providers.h"
+#include "features/tasks/pickers/mention_search.h"
 #include "features/tasks/pickers/trigger_popup_model.h"
+#include "features/tasks/tokens/title_tokens.h"
 
 namespace quellory {
 
@@ -95,8 +98,7 @@ InlineTriggerController::~InlineTriggerController()
 
 EnabledTriggers InlineTriggerController::enabled() const
 {
-    // The mention search belongs to the field's owner; no popup of its own here.
-    return {m_tagEnabled, m_priorityEnabled, m_locationEnabled, m_sectionEnabled && !m_projectId.isEmpty(), false};
+    return {m_tagEnabled, m_priorityEnabled, m_locationEnabled, m_sectionEnabled && !m_projectId.isEmpty(), true};
 }
 
 void InlineTriggerController::setProjectId(const QString &projectId)
@@ -167,6 +169,8 @@ void InlineTriggerController::update(const QString &text, int caret)
         list->setQuery(m_active->query);
     } else if (auto *priority = qobject_cast<PriorityPickerModel *>(m_popup.data())) {
         priority->setQuery(m_active->query);
+    } else if (auto *mentions = qobject_cast<MentionPopupModel *>(m_popup.data())) {
+        mentions->setQuery(m_active->query);
     }
     emit changed();
 }
@@ -177,8 +181,12 @@ void InlineTriggerController::openPopup()
         return;
     const QString query = m_active->query;
     switch (m_active->kind) {
-    case InlineTriggerKind::at:
-        return;
+    case InlineTriggerKind::at: {
+        auto *mentions = new MentionPopupModel(m_container.scheduler(), m_container.read(apiClientProvider), query, this);
+        connect(mentions, &MentionPopupModel::resultChosen, this, &InlineTriggerController::chooseMention);
+        m_popup = mentions;
+        break;
+    }
     case InlineTriggerKind::priority: {
         auto *priority = new PriorityPickerModel(m_container, query, this);
         connect(priority, &PriorityPickerModel::priorityChosen, this, [this](int level) {
@@ -240,6 +248,20 @@ void InlineTriggerController::consume()
     closePopup();
     emit changed();
     emit textEdited(edit.text, edit.caret);
+}
+
+void InlineTriggerController::chooseMention(const SearchResult &result)
+{
+    if (!m_active)
+        return;
+    const ActiveTrigger trigger = *m_active;
+    m_active.reset();
+    m_dismissed = trigger;
+    closePopup();
+    emit changed();
+    const QString label = stripMentionMarkup(result.matchedAlias.value_or(result.name));
+    emit mentionChosen(int(trigger.start), int(trigger.start + trigger.query.size() + 1), result.id,
+                       result.entityType, label);
 }
 
 bool InlineTriggerController::handleKey(int key)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The inline triggers of a title field: "#" (tag), "!" (priority), "/" (location), ">" (section)
-// and "@" (mention), each standing at the start of the text or after a blank, followed by one word
+// and "@" (mention, always on), each standing at the start of the text or after a blank, followed by one word
 // up to the caret. The controller finds the trigger at the caret, opens the popup of its kind, relays
 // the arrow keys, Enter and Tab to it while the field keeps the focus, and cuts the trigger out of
 // the text when the user chooses. Escape closes the popup, and it stays closed for that trigger.
@@ -17,6 +17,8 @@
 #include <optional>
 
 namespace quellory {
+
+struct SearchResult;
 
 enum class InlineTriggerKind { at, hash, priority, location, section };
 
@@ -93,6 +95,9 @@ signals:
     void priorityChosen(int priority);
     void locationChosen(const QString &areaId, const QString &projectId);
     void sectionChosen(const QString &sectionId, const QString &name);
+    // A search result for "@": the trigger and its query, [start, end) of the text, are to become
+    // the mention token of that item, labelled as it reads.
+    void mentionChosen(int start, int end, const QString &id, const QString &kind, const QString &label);
 
 private:
     EnabledTriggers enabled() const;
@@ -100,6 +105,9 @@ private:
     void closePopup();
     // Cuts the trigger out of the text and closes the popup; the choice is reported after.
     void consume();
+    // Closes the popup after a mention was chosen; the field replaces the trigger itself, and the
+    // mention's "@" does not open the search again.
+    void chooseMention(const SearchResult &result);
 
     ProviderContainer &m_container;
     bool m_tagEnabled = false;

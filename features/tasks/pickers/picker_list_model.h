@@ -30,8 +30,8 @@ public:
     void setCompact(bool compact);
     virtual double rowHeight() const { return pickerRowHeight(m_compact); }
 
-    Q_INVOKABLE void moveUp() { m_navigation.move(-1); emit changed(); }
-    Q_INVOKABLE void moveDown() { m_navigation.move(1); emit changed(); }
+    Q_INVOKABLE void moveUp() { moveBy(-1); emit changed(); }
+    Q_INVOKABLE void moveDown() { moveBy(1); emit changed(); }
     Q_INVOKABLE void chooseHighlighted() { m_navigation.choose(); }
     // A tap or click on row `index`.
     Q_INVOKABLE void activate(int index);
@@ -49,6 +49,8 @@ signals:
 protected:
     virtual int rowCount() const = 0;
     virtual void chooseRow(int index) = 0;
+    // The arrow keys: the highlight wraps around the rows.
+    virtual void moveBy(int delta) { m_navigation.move(delta); }
 
     PickerListNavigation m_navigation;
 

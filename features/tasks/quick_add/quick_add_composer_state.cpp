@@ -556,6 +556,18 @@ void QuickAddComposerState::setTitleTokenList(const QVariantList &tokens)
     setTitleTokens(std::move(spans));
 }
 
+int QuickAddComposerState::chooseMention(int start, int end, const QString &id, const QString &kind,
+                                         const QString &label)
+{
+    const MentionInsertion next = insertMentionToken(m_titleField.text(), m_titleField.tokens(), start, end,
+                                                     {id, kind, label, 0, 0, TokenTrigger::at});
+    m_titleField.setTextWithMentions(replaceInlineTokens(next.text, next.tokens));
+    m_titleField.setValue({next.text, next.caret, next.caret});
+    emit titleChanged();
+    reparseTitle();
+    return int(next.caret);
+}
+
 bool QuickAddComposerState::tapTitleAt(int position)
 {
     if (!isTask())

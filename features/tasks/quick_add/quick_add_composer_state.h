@@ -142,6 +142,10 @@ public:
     // Hooks of the title field's inline pickers. The tokens replace the title's token list.
     void setTitleTokens(std::vector<TitleTokenSpan> tokens);
     Q_INVOKABLE void setTitleTokenList(const QVariantList &tokens);
+    // A search result chosen for the "@" at [start, end) of the title: that text becomes the item's
+    // mention token. Answers the caret after it, for the field to show with the new `title`.
+    Q_INVOKABLE int chooseMention(int start, int end, const QString &id, const QString &kind,
+                                          const QString &label);
     // The "!" menu of the title: a pick of the user's own (a later parse no longer changes it).
     Q_INVOKABLE void choosePriority(const QString &priority);
     // A tag chosen or created in the title: an existing tag's id, or empty and a name to create.

@@ -109,6 +109,24 @@ bool tokenStandsAtPlace(const TitleTokenSpan &token, const QString &text)
            held.endsWith(close) && held.sliced(open.size(), token.label.size()) == token.label;
 }
 
+MentionInsertion insertMentionToken(const QString &text, const std::vector<TitleTokenSpan> &tokens,
+                                    qsizetype start, qsizetype end, TitleTokenSpan mention)
+{
+    start = std::clamp<qsizetype>(start, 0, text.size());
+    end = std::clamp<qsizetype>(end, start, text.size());
+    const QString inserted = visibleText(mention);
+    MentionInsertion next;
+    next.text = text.left(start) + inserted + text.mid(end);
+    next.caret = start + inserted.size();
+    next.tokens = shiftTokenSpans(tokens, text, next.caret, end, start);
+    mention.start = start;
+    mention.end = next.caret;
+    next.tokens.push_back(std::move(mention));
+    std::stable_sort(next.tokens.begin(), next.tokens.end(),
+                     [](const TitleTokenSpan &a, const TitleTokenSpan &b) { return a.start < b.start; });
+    return next;
+}
+
 std::vector<TextRange> inlineTokenSpans(const QString &title, const std::vector<TitleTokenSpan> &tokens)
 {
     std::vector<TextRange> ranges;

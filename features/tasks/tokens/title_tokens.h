@@ -43,6 +43,18 @@ bool tokenStandsAtPlace(const TitleTokenSpan &token, const QString &text);
 std::vector<TitleTokenSpan> shiftTokenSpans(const std::vector<TitleTokenSpan> &tokens, const QString &oldText,
                                             qsizetype newCaret, qsizetype replacedEnd, qsizetype replacedStart);
 
+// A text after a mention was put into it.
+struct MentionInsertion {
+    QString text;
+    qsizetype caret = 0; // just after the mention
+    std::vector<TitleTokenSpan> tokens; // sorted by start
+};
+
+// [start, end) of `text` (clamped to it) replaced by the visible text of `mention` (whose own start
+// and end are ignored): the other tokens move with the edit, and the mention joins them in order.
+MentionInsertion insertMentionToken(const QString &text, const std::vector<TitleTokenSpan> &tokens,
+                                    qsizetype start, qsizetype end, TitleTokenSpan mention);
+
 // The ranges of the tokens that stand at their place, in token order.
 std::vector<TextRange> inlineTokenSpans(const QString &title, const std::vector<TitleTokenSpan> &tokens);
 

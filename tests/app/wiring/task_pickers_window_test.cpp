@@ -66,6 +66,20 @@ protected:
         window.click(newFilter);
     }
 
+    // Signed in, Today's "Add task" opens the composer.
+    void openComposer(QuickAddComposerState *&composer)
+    {
+        ASSERT_TRUE(window.boot() && window.signIn());
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("headerAddTask")) != nullptr; }));
+        window.click(shown(QStringLiteral("headerAddTask")));
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *title = shown(QStringLiteral("composerTitle"));
+            for (QQuickItem *item = title; item && !composer; item = item->parentItem())
+                composer = item->property("composerState").value<QuickAddComposerState *>();
+            return composer != nullptr;
+        }));
+    }
+
     StandInWindow window;
 };
 
@@ -184,16 +198,8 @@ TEST_F(TaskPickersWindowTest, TheComposersTitleTriggersOpenTheirPopupsAndCutThem
     auto &entities = window.service.entities();
     entities.create(QStringLiteral("tags"), window.adaId, {{"id", "tag-work"}, {"name", "Work"}, {"sort_order", 0}});
     entities.create(QStringLiteral("tags"), window.adaId, {{"id", "tag-home"}, {"name", "Homework"}, {"sort_order", 1}});
-    ASSERT_TRUE(window.boot() && window.signIn());
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("headerAddTask")) != nullptr; }));
-    window.click(shown(QStringLiteral("headerAddTask")));
     QuickAddComposerState *composer = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem *title = shown(QStringLiteral("composerTitle"));
-        for (QQuickItem *item = title; item && !composer; item = item->parentItem())
-            composer = item->property("composerState").value<QuickAddComposerState *>();
-        return composer != nullptr;
-    }));
+    ASSERT_NO_FATAL_FAILURE(openComposer(composer));
     QQuickItem *edit = shown(QStringLiteral("composerTextEdit"));
     ASSERT_TRUE(edit);
 
@@ -234,6 +240,74 @@ TEST_F(TaskPickersWindowTest, TheComposersTitleTriggersOpenTheirPopupsAndCutThem
     window.type(QStringLiteral("z"));
     QTest::qWait(100);
     EXPECT_FALSE(shown(QStringLiteral("triggerRow_0"))) << "not reopened for the same trigger";
+}
+
+
+// "@" in the composer's title searches the stand-in service: "Ask @jo" lists Joanna, Enter puts her
+// mention in place of the typed word, a click chooses another, and the created task's title carries
+// both mentions' markup.
+TEST_F(TaskPickersWindowTest, TheComposersAtSearchInsertsAMentionThatTheCreatedTaskKeeps)
+{
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("people"), window.adaId,
+                    {{"id", "person-joanna"}, {"name", "Joanna"}, {"email", "joanna@example.com"}});
+    entities.create(QStringLiteral("people"), window.adaId, {{"id", "person-ben"}, {"name", "Ben"}});
+    QuickAddComposerState *composer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openComposer(composer));
+    QQuickItem *edit = shown(QStringLiteral("composerTextEdit"));
+    ASSERT_TRUE(edit);
+
+    window.type(QStringLiteral("Ask @jo"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    EXPECT_FALSE(shown(QStringLiteral("searchResult_1"))) << "Ben does not match";
+    EXPECT_TRUE(shown(QStringLiteral("mentionPopup")));
+    EXPECT_TRUE(edit->hasActiveFocus()) << "the title keeps the focus";
+    QTest::qWait(300);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        window.context->setThemeMode(mode);
+        QTest::qWait(300);
+        window.context->window()->grabWindow().save(shotPath(
+            mode == ThemeMode::dark ? u"composer_mention_popup_dark.png"_qs : u"composer_mention_popup_light.png"_qs));
+    }
+    window.context->setThemeMode(ThemeMode::light);
+
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return edit->property("text").toString() == QStringLiteral("Ask @Joanna"); }))
+        << edit->property("text").toString().toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("mentionPopup")));
+    ASSERT_EQ(composer->titleTokens().size(), 1u);
+    const TitleTokenSpan &token = composer->titleTokens().front();
+    EXPECT_EQ(token.start, 4);
+    EXPECT_EQ(token.end, 11);
+    EXPECT_EQ(token.entityId, QStringLiteral("person-joanna"));
+    EXPECT_EQ(token.entityKind, QStringLiteral("person"));
+
+    // A click chooses too, and the first mention keeps its place.
+    window.type(QStringLiteral(" and @b"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("searchResult_0")) != nullptr; }));
+    window.click(shown(QStringLiteral("searchResult_0")));
+    ASSERT_TRUE(waitUntil([&] { return edit->property("text").toString() == QStringLiteral("Ask @Joanna and @Ben"); }))
+        << edit->property("text").toString().toStdString();
+    ASSERT_EQ(composer->titleTokens().size(), 2u);
+    EXPECT_EQ(composer->titleTokens().front().start, 4);
+    EXPECT_EQ(composer->titleTokens().back().start, 16);
+    EXPECT_TRUE(edit->hasActiveFocus());
+
+    window.type(QStringLiteral(" about lunch"));
+    ASSERT_TRUE(waitUntil([&] {
+        return edit->property("text").toString() == QStringLiteral("Ask @Joanna and @Ben about lunch");
+    }));
+    EXPECT_FALSE(shown(QStringLiteral("mentionPopup")));
+    window.press(Qt::Key_Return, Qt::ControlModifier);
+    QString saved;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId)) {
+            if (row.contains("title") && row["title"].is_string())
+                saved = QString::fromStdString(row["title"].get<std::string>());
+        }
+        return saved.startsWith(QStringLiteral("Ask"));
+    }));
+    EXPECT_EQ(saved, QStringLiteral("Ask [@Joanna](person:person-joanna) and [@Ben](person:person-ben) about lunch"));
 }
 
 } // namespace

@@ -71,7 +71,9 @@ Item {
                     content.source = ""
                     return
                 }
-                content.setSource(root.controller.activeKind === "priority" ? "PriorityPicker.qml" : "TriggerPopup.qml",
+                const kind = root.controller.activeKind
+                content.setSource(kind === "priority" ? "PriorityPicker.qml" : kind === "at" ? "MentionPopup.qml"
+                                                                                             : "TriggerPopup.qml",
                                   { theme: root.theme, popupModel: model, width: root.controller.popupWidth })
                 card.place()
             }

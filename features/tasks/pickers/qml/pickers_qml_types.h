@@ -5,6 +5,7 @@
 
 #include "features/tasks/pickers/inline_trigger_controller.h"
 #include "features/tasks/pickers/location_picker_model.h"
+#include "features/tasks/pickers/mention_search.h"
 #include "features/tasks/pickers/tag_picker_model.h"
 #include "features/tasks/pickers/trigger_popup_model.h"
 
@@ -45,6 +46,13 @@ struct PriorityPickerModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::PriorityPickerModel)
     QML_NAMED_ELEMENT(PriorityPickerModel)
+    QML_UNCREATABLE("Made by the inline trigger controller")
+};
+
+struct MentionPopupModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MentionPopupModel)
+    QML_NAMED_ELEMENT(MentionPopupModel)
     QML_UNCREATABLE("Made by the inline trigger controller")
 };
 

@@ -15,7 +15,7 @@ FocusScope {
 
     required property QuickAddComposerState composerState
     required property WindowTheme theme
-    // The title's "#", "!", "/" and ">" popups; none: the title has no inline triggers.
+    // The title's "@", "#", "!", "/" and ">" popups; none: the title has no inline triggers.
     property InlineTriggerController triggers: null
     // The title field, for the inline trigger popups to hook into.
     readonly property alias titleField: title
@@ -49,6 +49,12 @@ FocusScope {
         target: composer.triggers
         function onTextEdited(text: string, caret: int) {
             title.editor.text = text
+            title.editor.cursorPosition = caret
+        }
+        // A mention chosen for "@": the title holds its token from now on.
+        function onMentionChosen(start: int, end: int, id: string, kind: string, label: string) {
+            const caret = composer.composerState.chooseMention(start, end, id, kind, label)
+            title.editor.text = composer.composerState.title
             title.editor.cursorPosition = caret
         }
     }

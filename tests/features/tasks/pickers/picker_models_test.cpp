@@ -1,7 +1,7 @@
 // The pickers' models over their data: the tag picker's toggles saved one after another and taken
 // back when refused, a tag made from the search text; the trigger popups' rows and highlight; the
 // title field's trigger controller relaying keys; and the location picker's short wait for a
-// project ranking, in virtual time.
+// project ranking and the "@" search's pause before it asks the service, in virtual time.
 
 #include "core/api/api_providers.h"
 #include "features/organisation/ranking/project_ranking.h"
@@ -11,6 +11,7 @@
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/pickers/inline_trigger_controller.h"
 #include "features/tasks/pickers/location_picker_model.h"
+#include "features/tasks/pickers/mention_search.h"
 #include "features/tasks/pickers/tag_picker_model.h"
 #include "features/tasks/pickers/trigger_popup_model.h"
 #include "platform/http/fake_transport.h"
@@ -365,6 +366,123 @@ TEST_F(LocationPickerTest, ARankingReordersOnlyWhenItComesWithin300MsAndBeforeTh
             EXPECT_EQ(picker.highlight(), 1);
         }
     }
+}
+
+
+// The "@" search over a fake transport, in virtual time.
+class MentionSearchTest : public ::testing::Test {
+protected:
+    static nlohmann::ordered_json result(const char *id, const char *kind, const char *name,
+                                         nlohmann::ordered_json alias = nullptr)
+    {
+        return {{"id", id}, {"entity_type", kind}, {"name", name}, {"subtitle", nullptr}, {"matched_alias", alias}};
+    }
+    static FakeTransport::Answer answer(std::initializer_list<nlohmann::ordered_json> results)
+    {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const auto &result : results)
+            list.push_back(result);
+        return FakeTransport::Answer::json({{"results", std::move(list)}, {"query", "jo"}});
+    }
+    void run(int ms)
+    {
+        scheduler.advance(std::chrono::milliseconds(ms));
+        for (int i = 0; i < 20; ++i) {
+            scheduler.runMicrotasks();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        }
+    }
+    QStringList names(const MentionPopupModel &popup) const
+    {
+        QStringList names;
+        for (const QVariant &row : popup.rows())
+            names << row.toMap().value(QStringLiteral("name")).toString();
+        return names;
+    }
+    std::size_t searches() const { return transport->requestCount(HttpMethod::get, u"/search/mentions"_qs); }
+
+    VirtualScheduler scheduler;
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
+    ProviderContainer container{scheduler, {apiClientProvider.overrideWithValue(std::make_shared<HttpClient>(transport))}};
+};
+
+// Typing waits 150 ms after the last key before the service is asked with "q" and "limit" 8; the
+// arrows stop at the ends; Enter reports the trigger's range and the result, and the mention's own
+// "@" does not open the search again.
+TEST_F(MentionSearchTest, TheSearchWaitsForAPauseAndAChoiceReportsTheMentionToInsert)
+{
+    transport->on(HttpMethod::get, u"/search/mentions"_qs,
+                  answer({result("p1", "person", "Joanna"), result("p2", "person", "Jonas", "@jo")}));
+    InlineTriggerController field(container);
+    QSignalSpy chosen(&field, &InlineTriggerController::mentionChosen);
+    field.update(u"Ask @j"_qs, 6);
+    auto *popup = qobject_cast<MentionPopupModel *>(field.popup());
+    ASSERT_TRUE(popup) << "\"@\" is on without the owner enabling it";
+    EXPECT_EQ(field.activeKind(), u"at"_qs);
+    run(100);
+    field.update(u"Ask @jo"_qs, 7);
+    run(100);
+    EXPECT_EQ(searches(), 0u) << "a key restarts the pause";
+    EXPECT_TRUE(popup->loading());
+    run(60);
+    ASSERT_EQ(searches(), 1u);
+    const QueryParameters &query = transport->lastRequest().query;
+    EXPECT_EQ(query.value(u"q"_qs), u"jo"_qs);
+    EXPECT_EQ(query.value(u"limit"_qs), u"8"_qs);
+    EXPECT_FALSE(query.contains(u"types"_qs));
+    EXPECT_FALSE(popup->loading());
+    EXPECT_EQ(names(*popup), (QStringList{u"Joanna"_qs, u"Jonas"_qs}));
+
+    field.handleKey(Qt::Key_Down);
+    field.handleKey(Qt::Key_Down);
+    EXPECT_EQ(popup->highlight(), 1) << "no wrap past the last result";
+    field.handleKey(Qt::Key_Up);
+    field.handleKey(Qt::Key_Up);
+    EXPECT_EQ(popup->highlight(), 0);
+    field.handleKey(Qt::Key_Down);
+    EXPECT_TRUE(field.handleKey(Qt::Key_Return));
+    ASSERT_EQ(chosen.count(), 1);
+    const QVariantList args = chosen.first();
+    EXPECT_EQ(args.at(0).toInt(), 4);
+    EXPECT_EQ(args.at(1).toInt(), 7);
+    EXPECT_EQ(args.at(2).toString(), u"p2"_qs);
+    EXPECT_EQ(args.at(3).toString(), u"person"_qs);
+    EXPECT_EQ(args.at(4).toString(), u"@jo"_qs) << "the alias the query matched, as it reads";
+    EXPECT_FALSE(field.popup());
+
+    field.update(u"Ask @jo"_qs, 7);
+    EXPECT_FALSE(field.popup()) << "the inserted mention does not reopen the search";
+    field.update(u"Ask @jo @"_qs, 9);
+    EXPECT_TRUE(field.popup()) << "a new \"@\" does";
+}
+
+// Only the latest query's answer is shown; a failed search shows no results and stops loading.
+TEST_F(MentionSearchTest, AStaleAnswerIsDroppedAndAFailureEndsTheSearch)
+{
+    transport->once(HttpMethod::get, u"/search/mentions"_qs, answer({result("p1", "person", "Joanna")}).held());
+    transport->once(HttpMethod::get, u"/search/mentions"_qs, answer({result("o1", "organization", "Joad Ltd")}));
+    InlineTriggerController field(container);
+    field.update(u"@jo"_qs, 3);
+    auto *popup = qobject_cast<MentionPopupModel *>(field.popup());
+    ASSERT_TRUE(popup);
+    run(160);
+    ASSERT_EQ(transport->heldCount(), 1u);
+    field.update(u"@joa"_qs, 4);
+    transport->releaseAll();
+    run(10);
+    EXPECT_TRUE(names(*popup).isEmpty()) << "the answer for \"jo\" came after \"joa\" was typed";
+    EXPECT_TRUE(popup->loading());
+    run(160);
+    EXPECT_EQ(names(*popup), QStringList{u"Joad Ltd"_qs});
+
+    transport->on(HttpMethod::get, u"/search/mentions"_qs, FakeTransport::Answer::empty(500));
+    field.update(u"@joad"_qs, 5);
+    run(160);
+    EXPECT_FALSE(popup->loading());
+    EXPECT_TRUE(popup->rows().isEmpty());
+    EXPECT_FALSE(field.handleKey(Qt::Key_A));
+    EXPECT_TRUE(field.handleKey(Qt::Key_Return)) << "Enter with no result is taken and does nothing";
+    EXPECT_TRUE(field.popup());
 }
 
 } // namespace
