@@ -27,6 +27,9 @@
 #include "app/root/badge_service.h"
 #include "app/root/notification_handler.h"
 #include "app/root/root_app.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/connectivity/connectivity_service.h"
+#include "features/tasks/detail/detail_seams.h"
 #include "app/navigation/notification_taps.h"
 #include "features/reminders/notification_service.h"
 #include "features/reminders/push_session.h"
@@ -198,6 +201,27 @@ public:
 private:
     std::shared_ptr<BadgeService> m_badge;
 };
+
+// The tray's feed: the connectivity service (its effective status first, then each reported one)
+// and the outbox's length. A service the container lacks leaves its half of the status as it is.
+RootTraySource windowTraySource(ProviderContainer &providers)
+{
+    RootTraySource source;
+    if (const auto connectivity = providers.read(connectivityServiceProvider)) {
+        source.connectivity = [connectivity] { return connectivity->effectiveStatus(); };
+        source.listenConnectivity = [connectivity](std::function<void(ConnectivityStatus)> onStatus) {
+            return connectivity->statusStream().listen(std::move(onStatus));
+        };
+    }
+    if (const auto outbox = providers.read(outboxQueueSourceProvider)) {
+        source.pendingCount = [outbox] { return qint64(outbox->current().size()); };
+        source.listenPendingCount = [outbox](std::function<void(qint64)> onCount) {
+            return outbox->changes().listen(
+                [onCount = std::move(onCount)](const QueuedOperations &queue) { onCount(qint64(queue.size())); });
+        };
+    }
+    return source;
+}
 
 } // namespace
 
@@ -730,6 +754,7 @@ void WindowContext::startRootApp()
     services.ports = m_ports;
     services.quickCapture = m_shell.quickCapture;
     services.tray = m_shell.tray;
+    services.traySource = windowTraySource(*m_providers);
     services.seams.setCloseHidesWindow = m_shell.setCloseHidesWindow;
     services.seams.showMainWindow = m_shell.showMainWindow;
     if (const auto badge = m_badge)

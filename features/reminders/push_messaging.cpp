@@ -1,8 +1,11 @@
 #include "features/reminders/push_messaging.h"
+#include "features/reminders/push_session.h"
 
 #include "core/api/api_request.h"
 #include "platform/async/detach.h"
+#include "platform/async/scheduler.h"
 #include "platform/channels/channel_error.h"
+#include "platform/channels/method_channel.h"
 #include "platform/log/log.h"
 
 #include <QCborMap>
@@ -116,6 +119,24 @@ QCoro::Task<> PushMessaging::unregisterCurrentToken()
     }
     if (failure)
         logLine(QStringLiteral("[PushMessaging] token unregistration failed: ") + exceptionMessage(failure));
+}
+
+QCoro::Task<> PushMessaging::handleColdStart(MethodChannelRegistry *shell, Scheduler &scheduler)
+{
+    if (!shell)
+        co_return;
+    const AliveToken alive = m_alive.token();
+    QCborValue answer;
+    try {
+        answer = co_await shell->invokeMethod(QString::fromLatin1(kPushChannel), QStringLiteral("getInitialResponse"));
+    } catch (const ChannelError &) {
+        co_return;
+    }
+    if (!alive || !pushData(answer, "data"))
+        co_return;
+    co_await scheduler.sleep(kColdStartDelay);
+    if (alive)
+        handleResponse(answer);
 }
 
 QCoro::Task<> PushMessaging::sharedSync()

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@
 namespace quellory {
 
 class HttpClient;
+class MethodChannelRegistry;
+class Scheduler;
 
 enum class PushRegistrationState { none, pending, accepted, confirmed };
 
@@ -53,6 +56,12 @@ public:
     void setSessionEpoch(std::optional<int> epoch);
     // Takes the held token off the service; never fails (sign-out goes on either way).
     QCoro::Task<> unregisterCurrentToken();
+
+    // The push the user clicked while the application was not running: asks the shell on the push
+    // channel ("getInitialResponse"; no handler or a platform error counts as none) and, 500 ms after
+    // a readable answer, handles it as a response from the channel.
+    QCoro::Task<> handleColdStart(MethodChannelRegistry *shell, Scheduler &scheduler);
+    static constexpr auto kColdStartDelay = std::chrono::milliseconds(500);
 
     PushRegistrationState state() const { return m_state; }
     bool deliveryConfirmed() const { return m_confirmed; }

@@ -2,6 +2,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/session/wiring/session_overrides.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
 #include "features/reminders/notification_service.h"
@@ -24,10 +25,13 @@ std::optional<int> sessionEpochOf(const AuthState &state)
 struct PushSession {
     std::unique_ptr<PushMessaging> push;
     std::shared_ptr<void> authWatch;
+    // Sign-out's hold on this registration's unregistration.
+    std::shared_ptr<void> teardown;
     MethodChannelRegistry *channels = nullptr;
 
     ~PushSession()
     {
+        teardown.reset();
         if (channels)
             channels->removeHandler(QString::fromLatin1(kPushChannel));
         authWatch.reset();
@@ -78,6 +82,7 @@ std::shared_ptr<void> startPushMessaging(ProviderContainer &container, MethodCha
     auto session = std::make_shared<PushSession>();
     session->push = std::make_unique<PushMessaging>(std::move(deps));
     PushMessaging *push = session->push.get();
+    session->teardown = container.read(pushTeardownHookProvider)->hold([push] { return push->unregisterCurrentToken(); });
     session->authWatch = holdSubscription(container.listen(
         authStateProvider, [push](const auto &, const AuthState &state) { push->setSessionEpoch(sessionEpochOf(state)); }));
     push->setSessionEpoch(sessionEpochOf(container.read(authStateProvider)));
@@ -87,8 +92,10 @@ std::shared_ptr<void> startPushMessaging(ProviderContainer &container, MethodCha
             return push->handleChannelCall(std::move(method), std::move(argument));
         });
     }
-    if (shellChannels)
+    if (shellChannels) {
         detach(askForToken(shellChannels), QStringLiteral("PushMessaging"));
+        detach(push->handleColdStart(shellChannels, container.scheduler()), QStringLiteral("PushMessaging"));
+    }
     return session;
 }
 

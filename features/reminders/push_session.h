@@ -24,9 +24,10 @@ struct PushTapHandlers {
     std::function<bool(const QHash<QString, QString> &data)> presentsFor;
 };
 
-// Held while the window's root app runs; letting go stops answering the channel. The shell's
-// registry takes the library's calls ("requestToken"), the library's takes the shell's; either may
-// be none (no shell): the registration then waits for a token that never comes.
+// Held while the window's root app runs; letting go stops answering the channel and empties the
+// sign-out push teardown. The shell's registry takes the library's calls ("requestToken", then
+// "getInitialResponse" for the push that started the application), the library's takes the shell's;
+// either may be none (no shell): the registration then waits for a token that never comes.
 std::shared_ptr<void> startPushMessaging(ProviderContainer &container, MethodChannelRegistry *shellChannels,
                                          MethodChannelRegistry *libraryChannels,
                                          std::shared_ptr<NotificationService> service, PushTapHandlers taps);

@@ -8,6 +8,7 @@
 #include "features/reminders/habit_reminders.h"
 #include "features/reminders/notification_service.h"
 #include "features/reminders/overdue_alerts.h"
+#include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/tasks/mutations/task_reminders.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -75,7 +76,23 @@ ReminderCoordinator::ReminderCoordinator(ProviderContainer &container, std::shar
             return;
         followTaskList();
         followHabitList();
+        followResume();
     });
+}
+
+void ReminderCoordinator::followResume()
+{
+    if (m_container.isDisposed())
+        return;
+    m_lifecycle.emplace(m_container.listen(appLifecycleStateProvider, [this](const auto &previous, const auto &next) {
+        if (next != AppLifecycleState::resumed || previous == next)
+            return;
+        m_resumeCheck = m_container.scheduler().singleShot(kResumeOverdueDelay, [this] {
+            const auto &tasks = m_container.read(tasksProvider);
+            if (tasks.hasValue() && !tasks.isLoading())
+                detach(showOverdueAlerts(), QStringLiteral("ReminderCoordinator"));
+        });
+    }));
 }
 
 // The in-process display starts each run empty, and tasks reach the list by several roads (the

@@ -11,6 +11,7 @@
 #include "core/sync/service/sync_seams.h"
 #include "core/types/scheduled_reminder.h"
 #include "platform/async/alive_flag.h"
+#include "platform/async/scheduler.h"
 #include "platform/async/shared_future.h"
 #include "platform/async/serial_queue.h"
 #include "platform/providers/providers.h"
@@ -22,10 +23,13 @@ namespace quellory {
 
 class NotificationService;
 class ProviderContainer;
+enum class AppLifecycleState;
 
 class ReminderCoordinator final : public SyncReminders {
 public:
     static constexpr int kTaskReminderCap = 60;
+    // Back in front, tasks may have become overdue meanwhile: checked this long after a resume.
+    static constexpr Duration kResumeOverdueDelay = std::chrono::seconds(3);
 
     struct SessionContext {
         std::optional<NotificationAccount> account;
@@ -55,6 +59,7 @@ public:
 
 private:
     void followTaskList();
+    void followResume();
     QCoro::Task<> runJob(std::function<QCoro::Task<>()> job);
     QCoro::Task<> loadAlerted(QString userId);
     QCoro::Task<> taskJob();
@@ -74,6 +79,8 @@ private:
     std::set<QString> m_alerted;
     std::optional<SharedFuture<>> m_alertedLoad;
     std::optional<ProviderSubscription<QList<qint64>>> m_defaultOffsets;
+    std::optional<ProviderSubscription<AppLifecycleState>> m_lifecycle;
+    Timer m_resumeCheck;
     std::optional<ProviderSubscription<AsyncValue<DecodedList<Habit>>>> m_habitList;
     std::optional<ProviderSubscription<bool>> m_habitSwitch;
     // When the last event job got past its throttle.

@@ -135,6 +135,7 @@ LaunchAtStartup::create(LaunchAtStartupDeps deps, std::optional<QJsonObject> ser
     std::optional<bool> initial;
     if (serverDocument)
         initial = launchAtStartupFromServer(*serverDocument);
+    const bool fromDocument = initial.has_value();
     if (!initial) {
         initial = false;
         try {
@@ -146,6 +147,8 @@ LaunchAtStartup::create(LaunchAtStartupDeps deps, std::optional<QJsonObject> ser
         }
     }
     std::shared_ptr<LaunchAtStartup> created(new LaunchAtStartup(std::move(deps), *initial));
+    if (fromDocument)
+        created->mirrorLocal(*initial);
     detach(created->readOsState(), QStringLiteral("LaunchAtStartup"));
     co_return created;
 }
@@ -167,7 +170,13 @@ void LaunchAtStartup::applyServerDocument(const QJsonObject &document)
     if (!server)
         return;
     setValue(*server);
-    detach(writeLocal(m_deps.preferences, *server), QStringLiteral("LaunchAtStartup"));
+    mirrorLocal(*server);
+}
+
+void LaunchAtStartup::mirrorLocal(bool value)
+{
+    if (!m_osStateRead)
+        detach(writeLocal(m_deps.preferences, value), QStringLiteral("LaunchAtStartup"));
 }
 
 QCoro::Task<> LaunchAtStartup::readOsState()

@@ -64,6 +64,10 @@ public:
     const LaunchAtStartupDeps &deps() const { return m_deps; }
 
 private:
+    // A value the switch took from the server document goes to the local preference until the
+    // system's state has been read.
+    void mirrorLocal(bool value);
+
     LaunchAtStartup(LaunchAtStartupDeps deps, bool initial) : m_deps(std::move(deps)), m_value(initial) {}
 
     LaunchAtStartupDeps m_deps;

@@ -1,12 +1,40 @@
 #include "core/session/teardown/teardown_seams.h"
 
 #include "core/session/shell_session_mirror.h"
+#include "platform/log/log.h"
 
 namespace quellory {
 
 QCoro::Task<> SignOutPushMessaging::logoutTeardown()
 {
     co_return;
+}
+
+std::shared_ptr<void> PushTeardownHook::hold(Operation operation)
+{
+    auto held = std::make_shared<const Operation>(std::move(operation));
+    m_held = held;
+    return std::shared_ptr<void>(nullptr, [hook = weak_from_this(), held = std::weak_ptr<const Operation>(held)](void *) {
+        const auto self = hook.lock();
+        if (self && self->m_held && self->m_held == held.lock())
+            self->m_held.reset();
+    });
+}
+
+QCoro::Task<> PushTeardownHook::logoutTeardown()
+{
+    // The operation is kept while it runs, even if its registration lets go of the hook meanwhile.
+    const auto held = m_held;
+    if (!held || !*held)
+        co_return;
+    std::exception_ptr failure;
+    try {
+        co_await (*held)();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logLine(QStringLiteral("[PushMessaging] logout teardown failed: ") + exceptionMessage(failure));
 }
 
 QCoro::Task<> SignOutShellCopy::clearTokens()

@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace quellory {
@@ -18,6 +19,22 @@ class SignOutPushMessaging {
 public:
     virtual ~SignOutPushMessaging() = default;
     virtual QCoro::Task<> logoutTeardown();
+};
+
+// Sign-out's way to the live push registration: it holds that registration's unregistration while
+// the registration runs; empty, sign-out unregisters nothing.
+class PushTeardownHook final : public SignOutPushMessaging, public std::enable_shared_from_this<PushTeardownHook> {
+public:
+    using Operation = std::function<QCoro::Task<>()>;
+
+    // Holds `operation` until the answer is let go of, unless another was held meanwhile.
+    std::shared_ptr<void> hold(Operation operation);
+    // Runs the held operation and waits for it; a failure is logged as
+    // "[PushMessaging] logout teardown failed: " and the error.
+    QCoro::Task<> logoutTeardown() override;
+
+private:
+    std::shared_ptr<const Operation> m_held;
 };
 
 // The shell's copy of the session.

@@ -88,6 +88,7 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
     }
 
     SignOutSessionCalls calls;
+    calls.push = ref.read(pushTeardownHookProvider);
     if (auto coordinator = ref.read(tokenRefreshCoordinatorProvider))
         calls.endRefreshSession = [coordinator] { coordinator->endSession(); };
     if (auto revocations = ref.read(sessionRevocationsProvider)) {
@@ -104,6 +105,10 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
 
 const Provider<std::shared_ptr<SignOutBadge>> signOutBadgeProvider(
     QStringLiteral("signOutBadgeProvider"), [](Ref &) { return std::shared_ptr<SignOutBadge>(); }, KeepAlive::yes);
+
+const Provider<std::shared_ptr<PushTeardownHook>> pushTeardownHookProvider(
+    QStringLiteral("pushTeardownHookProvider"), [](Ref &) { return std::make_shared<PushTeardownHook>(); },
+    KeepAlive::yes);
 
 const Provider<std::shared_ptr<ShellSessionMirror>> windowShellMirrorProvider(
     QStringLiteral("windowShellMirrorProvider"), [](Ref &) { return std::shared_ptr<ShellSessionMirror>(); },

@@ -50,6 +50,8 @@ extern const Provider<std::shared_ptr<ShellSessionMirror>> windowShellMirrorProv
 
 // The dock badge that sign-out sets to 0; none leaves the badge alone (a window without a shell).
 extern const Provider<std::shared_ptr<SignOutBadge>> signOutBadgeProvider;
+// The window's push teardown slot, which sign-out runs first; the push registration fills it.
+extern const Provider<std::shared_ptr<PushTeardownHook>> pushTeardownHookProvider;
 
 // Installed by a main window's root container:
 //   authSessionProvider          -> the authentication state (authStateSessionProvider)

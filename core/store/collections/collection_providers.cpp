@@ -126,61 +126,13 @@ ProjectsNotifier::ProjectsNotifier()
 {
 }
 
-namespace {
-
-std::size_t indexOfId(const DecodedList<Project> &projects, const QString &id)
-{
-    const auto found =
-        std::ranges::find_if(projects, [&](const auto &project) { return project && project->id == id; });
-    return std::size_t(found - projects.begin());
-}
-
-} // namespace
-
-void ProjectsNotifier::noteLocalEdit(const List &previous, const List &next)
-{
-    LocalEdit edit;
-    edit.stamp = ++m_editStamp;
-    for (const auto &project : previous) {
-        if (project && indexOfId(next, project->id) == next.size())
-            edit.removed << project->id;
-    }
-    for (const auto &project : next) {
-        if (!project)
-            continue;
-        const std::size_t at = indexOfId(previous, project->id);
-        if (at == previous.size() || !(*previous[at] == *project))
-            edit.upserted.push_back(project);
-    }
-    m_edits.push_back(std::move(edit));
-    while (m_edits.size() > kKeptLocalEdits)
-        m_edits.pop_front();
-}
-
-ProjectsNotifier::List ProjectsNotifier::withLocalEditsSince(List list, quint64 stamp) const
-{
-    for (const LocalEdit &edit : m_edits) {
-        if (edit.stamp <= stamp)
-            continue;
-        std::erase_if(list, [&](const auto &project) { return project && edit.removed.contains(project->id); });
-        for (const auto &project : edit.upserted) {
-            const std::size_t at = indexOfId(list, project->id);
-            if (at == list.size())
-                list.push_back(project);
-            else
-                list[at] = project;
-        }
-    }
-    return list;
-}
-
 void ProjectsNotifier::setAll(List projects)
 {
     if (!mounted())
         return;
     const State &current = state();
     List previous = current.hasValue() ? current.value() : List{};
-    noteLocalEdit(previous, projects);
+    m_edits.note(previous, projects);
     setState(State::data(projects));
     if (const ProjectListFollower follow = ref().read(projectListFollowerProvider))
         follow(previous, projects);

@@ -8,10 +8,10 @@
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/cache_backed_notifier.h"
 #include "core/store/collections/collection_catalog.h"
+#include "core/store/collections/local_edit_log.h"
 #include "core/store/collections/refresh_groups.h"
 #include "core/time/date_time.h"
 
-#include <deque>
 #include <functional>
 
 namespace quellory {
@@ -83,23 +83,11 @@ public:
     void removeProject(const QString &id);
 
 protected:
-    quint64 localEditStamp() const override { return m_editStamp; }
-    // The list with the local changes made after `stamp` put back: removed projects go again, added
-    // or changed ones take their place (or go at the end).
-    List withLocalEditsSince(List list, quint64 stamp) const override;
+    quint64 localEditStamp() const override { return m_edits.stamp(); }
+    List withLocalEditsSince(List list, quint64 stamp) const override { return m_edits.since(std::move(list), stamp); }
 
 private:
-    struct LocalEdit {
-        quint64 stamp = 0;
-        QStringList removed;
-        List upserted;
-    };
-    // Far more local changes than fit in the time of one load.
-    static constexpr std::size_t kKeptLocalEdits = 64;
-    void noteLocalEdit(const List &previous, const List &next);
-
-    quint64 m_editStamp = 0;
-    std::deque<LocalEdit> m_edits;
+    LocalEditLog<Project> m_edits;
 };
 
 // Told of every local change of the project list: the list before (empty while it had none) and after.

@@ -270,12 +270,13 @@ QCoro::Task<> AreasWithProjectsNotifier::runRefresh(AreasWithProjectsNotifier *s
                                                     DescriptorRef descriptor, List previous)
 {
     State outcome = State::data(previous);
+    const quint64 edits = self->localEditStamp();
     try {
         std::optional<List> fetched;
         if (descriptor)
             fetched = co_await descriptor->refresh();
-        if (fetched)
-            outcome = State::data(std::move(*fetched));
+        if (fetched && alive)
+            outcome = State::data(self->withLocalEditsSince(std::move(*fetched), edits));
     } catch (...) {
         outcome = State::fromError(std::current_exception());
     }
@@ -287,6 +288,8 @@ void AreasWithProjectsNotifier::setAll(List areas)
 {
     if (!mounted())
         return;
+    const State &current = state();
+    m_edits.note(current.hasValue() ? current.value() : List{}, areas);
     setState(State::data(std::move(areas)));
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/model/organisation.h"
 #include "core/store/collections/cache_backed_notifier.h"
+#include "core/store/collections/local_edit_log.h"
 #include "platform/json/json.h"
 #include "platform/providers/providers.h"
 #include "features/organisation/areas/organisation_data.h"
@@ -78,6 +79,7 @@ extern const Provider<std::shared_ptr<AreaRepository>> areaRepositoryProvider;
 // rows read leniently.
 extern const CollectionDescriptorProvider<AreaWithProjects> areasWithProjectsCollection;
 
+// Every local change goes through setAll; a load that began before one gets it put back.
 class AreasWithProjectsNotifier final : public CacheBackedNotifier<AreaWithProjects> {
 public:
     AreasWithProjectsNotifier();
@@ -100,12 +102,17 @@ public:
     // The same for the sub-projects of `parentProjectId` inside the area.
     void moveSubproject(const QString &areaId, const QString &parentProjectId, int from, int to);
 
+protected:
+    quint64 localEditStamp() const override { return m_edits.stamp(); }
+    List withLocalEditsSince(List list, quint64 stamp) const override { return m_edits.since(std::move(list), stamp); }
+
 private:
     // The area `areaId` changed by `edit` (which answers whether it changed anything) goes into the list.
     void editArea(const QString &areaId, const std::function<bool(AreaWithProjects &)> &edit);
     static QCoro::Task<> runRefresh(AreasWithProjectsNotifier *self, AliveToken alive,
                                     DescriptorRef descriptor, List previous);
 
+    LocalEditLog<AreaWithProjects> m_edits;
     AliveFlag m_alive;
 };
 

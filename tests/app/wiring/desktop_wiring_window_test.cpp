@@ -10,6 +10,8 @@
 #include "app/desktop/tray/quick_capture_tray.h"
 #include "app/desktop/tray/tray_service.h"
 #include "core/store/entity_cache.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/connectivity/connectivity_service.h"
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "platform/async/detach.h"
@@ -107,6 +109,21 @@ TEST_F(DesktopWiringWindowTest, TheTrayOffersWhatTheWindowCanDoAndShowBringsItBa
     EXPECT_TRUE(waitUntil([&] { return app.context->window()->isVisible(); }));
     EXPECT_EQ(app.location(), QStringLiteral("/tasks/today"));
     EXPECT_TRUE(exits.isEmpty());
+}
+
+// The tray follows the window's connectivity: a request failing for lack of network shows it
+// offline, the next answer brings it back.
+TEST_F(DesktopWiringWindowTest, TheTrayFollowsTheConnectivity)
+{
+    const auto connectivity = app.context->providers().read(connectivityServiceProvider);
+    ASSERT_TRUE(connectivity);
+    const auto lastTip = [&] { return host->toolTips.isEmpty() ? QString() : host->toolTips.last(); };
+    ASSERT_TRUE(waitUntil([&] { return lastTip().startsWith(QStringLiteral("Quellory")); }));
+    connectivity->reportNetworkFailure();
+    EXPECT_TRUE(waitUntil([&] { return lastTip().startsWith(QStringLiteral("Quellory (offline")); }))
+        << lastTip().toStdString();
+    connectivity->reportSuccess();
+    EXPECT_TRUE(waitUntil([&] { return !lastTip().contains(QStringLiteral("offline")); })) << lastTip().toStdString();
 }
 
 // The tray's "Quick Add Task" opens the quick-add composer over the window.

@@ -1,6 +1,7 @@
 // The push registration in a real main window over the stand-in, with a scripted shell on the push
 // channel: the token it hands over is registered for the signed-in session, the service's promise
-// of push delivery reaches the notification service, and signing out takes it back.
+// of push delivery reaches the notification service, and signing out takes the token off the service
+// and the promise back. At start the shell is asked once for the push that started the application.
 
 #include "tests/app/wiring/stand_in_window.h"
 
@@ -37,7 +38,10 @@ TEST(PushRegistrationWindowTest, TheShellsTokenIsRegisteredAndConfirmedDeliveryE
     MethodChannelRegistry shell;
     MethodChannelRegistry library;
     int tokenRequests = 0;
+    int initialResponseRequests = 0;
     shell.setHandler(QString::fromLatin1(kPushChannel), [&](QString method, QCborValue) -> QCoro::Task<QCborValue> {
+        if (method == u"getInitialResponse")
+            ++initialResponseRequests;
         if (method == u"requestToken") {
             ++tokenRequests;
             detach(deliverToken(&library), QStringLiteral("test shell"));
@@ -74,8 +78,18 @@ TEST(PushRegistrationWindowTest, TheShellsTokenIsRegisteredAndConfirmedDeliveryE
     // The log keeps the token redacted; the rest of the body as sent.
     EXPECT_TRUE(posted->body.contains("\"platform\":\"macos\",\"device_id\":")) << posted->body.toStdString();
 
+    EXPECT_EQ(initialResponseRequests, 1);
+
     QCoro::waitFor(signOut(&window.context->providers()));
     EXPECT_TRUE(waitUntil([&] { return !service->pushDeliveryConfirmed(); }));
+    int unregistrations = 0;
+    for (const auto &request : window.service.requestLog()) {
+        if (request.method == u"DELETE" && request.path == u"/users/me/devices") {
+            ++unregistrations;
+            EXPECT_LT(request.status, 300) << request.body.toStdString();
+        }
+    }
+    EXPECT_EQ(unregistrations, 1);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
 
+#include <limits>
+
 namespace quellory::testing {
 namespace {
 
@@ -148,16 +150,22 @@ TEST_F(OrganisationMutationsTest, ACreatedProjectKeepsTheRowsIdentifierAndARefus
     EXPECT_EQ(ids(), before);
 }
 
-// Holds the service's answers to GET "/projects" until released: the answer stands as the service
-// gave it before whatever happens meanwhile.
-class HoldProjectListAnswers final : public Interceptor {
+// Holds the service's answers to GET of a path ending in `suffix` until released (at most `atMost` of
+// them; later ones pass): each held answer stands as the service gave it before whatever happens
+// meanwhile.
+class HoldListAnswers final : public Interceptor {
 public:
+    explicit HoldListAnswers(QString suffix, int atMost = std::numeric_limits<int>::max())
+        : m_suffix(std::move(suffix)), m_atMost(atMost)
+    {
+    }
+
     int held = 0;
 
     QCoro::Task<ResponseResult> onResponse(Response response) override
     {
-        if (m_gate && response.request.method == HttpMethod::get &&
-            response.request.path.endsWith(QStringLiteral("/projects"))) {
+        if (m_gate && held < m_atMost && response.request.method == HttpMethod::get &&
+            response.request.path.endsWith(m_suffix)) {
             ++held;
             SharedFuture<> gate = m_gate->future();
             co_await gate.task();
@@ -178,6 +186,8 @@ public:
     }
 
 private:
+    QString m_suffix;
+    int m_atMost;
     std::shared_ptr<Completer<>> m_gate;
 };
 
@@ -191,7 +201,7 @@ TEST_F(OrganisationMutationsTest, AProjectListAnswerFromBeforeACreateKeepsTheNew
     };
     // The first load (over an empty cache) and later silent refreshes, each answered only after the
     // create finished; the create sent, or kept in the outbox.
-    auto hold = std::make_shared<HoldProjectListAnswers>();
+    auto hold = std::make_shared<HoldListAnswers>(QStringLiteral("/projects"));
     m_client->addInterceptor(hold);
     for (const auto &[firstLoad, offline] : {std::pair{true, false}, std::pair{false, false}, std::pair{false, true}}) {
         SCOPED_TRACE(::testing::Message() << "first load " << firstLoad << ", offline " << offline);
@@ -220,6 +230,77 @@ TEST_F(OrganisationMutationsTest, AProjectListAnswerFromBeforeACreateKeepsTheNew
         ASSERT_TRUE(settle([&] { return projects().state().hasValue() && names().contains(QStringLiteral("p3")); }));
         settle([] { return false; }, std::chrono::milliseconds(100));
         EXPECT_EQ(names().count(request.name), 1) << names().join(u',').toStdString();
+    }
+}
+
+TEST_F(OrganisationMutationsTest, AnAreaTreeAnswerFromBeforeALocalChangeKeepsIt)
+{
+    const auto areaNames = [&] {
+        QStringList shown;
+        for (const auto &area : tree().state().value())
+            shown << area->name;
+        return shown;
+    };
+    // Only the load begun before the change is held; the quiet refetch after a sent change passes.
+    auto hold = std::make_shared<HoldListAnswers>(QStringLiteral("/areas/with-projects"), 1);
+    m_client->addInterceptor(hold);
+    enum class Load { first, silent, reload };
+    const struct {
+        const char *name;
+        Load load;
+        bool rename;
+        bool offline;
+    } cases[] = {
+        // The first load only goes to the service while the cache is empty: it comes first.
+        {"first load, create kept in the outbox", Load::first, false, true},
+        {"silent refresh, create", Load::silent, false, false},
+        {"silent refresh, create kept in the outbox", Load::silent, false, true},
+        {"silent refresh, rename kept in the outbox", Load::silent, true, true},
+        {"reload, create", Load::reload, false, false},
+        {"reload, rename", Load::reload, true, false},
+        {"reload, rename kept in the outbox", Load::reload, true, true},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startContainer();
+        std::optional<QCoro::Task<bool>> refreshing;
+        std::optional<QCoro::Task<>> reloading;
+        if (c.load == Load::first) {
+            hold->hold();
+            m_watchTree.emplace(container().listen(areasWithProjectsProvider, [](const auto &, const auto &) {}));
+        } else {
+            loadLists();
+            hold->hold();
+            if (c.load == Load::silent)
+                refreshing.emplace(tree().silentRefresh());
+            else
+                reloading.emplace(tree().refresh());
+        }
+        ASSERT_TRUE(settle([&] { return hold->held > 0; }));
+
+        const QString name = QStringLiteral("Area ") + QString::number(++round);
+        m_queue->armed = c.offline;
+        if (c.rename) {
+            UpdateAreaRequest request;
+            request.name = name;
+            runToEnd(container().notifier(areaMutationsProvider).updateArea(QStringLiteral("a2"), request));
+        } else {
+            CreateAreaRequest request;
+            request.name = name;
+            runToEnd(container().notifier(areaMutationsProvider).create(request));
+        }
+        ASSERT_TRUE(areaNames().contains(name));
+
+        hold->release();
+        if (refreshing)
+            EXPECT_TRUE(runToEnd(std::move(*refreshing)));
+        if (reloading)
+            runToEnd(std::move(*reloading));
+        ASSERT_TRUE(settle([&] { return tree().state().hasValue() && !tree().state().isLoading(); }));
+        settle([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(areaNames().count(name), 1) << areaNames().join(u',').toStdString();
+        EXPECT_EQ(areaNames().contains(QStringLiteral("Work")), true);
     }
 }
 

@@ -81,15 +81,7 @@ class EventJobTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        NotificationService::Dependencies deps;
-        deps.scheduler = &scheduler;
-        deps.facility = facility;
-        deps.accountSlot = std::make_shared<quellory::testing::CountingSlot>();
-        deps.zone = [] { return QTimeZone("Europe/Berlin"); };
-        deps.zoneName = [] { return QStringLiteral("Europe/Berlin"); };
-        service = std::make_shared<NotificationService>(std::move(deps));
-        runToEnd(service->initialize());
-        runToEnd(service->onSessionUser(QStringLiteral("ada"), false));
+        service = quellory::testing::serviceForAda(scheduler, facility);
         runToEnd(store->setValue(QStringLiteral("notif_event_reminders"), true));
         container = std::make_unique<ProviderContainer>(
             scheduler,

@@ -1,6 +1,13 @@
 #include "core/session/local_preferences.h"
 #include "core/time/date_labels.h"
+#include "core/session/preference_store.h"
+#include "core/store/collections/collection_providers.h"
+#include "features/preferences/preference_scope.h"
 #include "features/reminders/overdue_alerts.h"
+#include "features/reminders/reminder_coordinator.h"
+#include "features/tasks/auxiliary/auxiliary_seams.h"
+#include "platform/providers/provider_container.h"
+#include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
 #include "tests/features/reminders/reminder_fakes.h"
 #include "tests/support/run_task.h"
 
@@ -86,4 +93,52 @@ TEST(OverdueAlerts, TheStoreIsPerUserAndTakesOverTheOldList)
     runToEnd(saveOverdueAlerts(preferences, QStringLiteral("bo"), {QStringLiteral("b|y")}, [] { return true; }));
     EXPECT_EQ(runToEnd(loadOverdueAlerts(preferences, QStringLiteral("bo"))), std::set<QString>{"b|y"});
     EXPECT_TRUE(runToEnd(loadOverdueAlerts(preferences, QString())).empty());
+}
+
+// Back in front, the coordinator looks for tasks that became overdue while the window was away,
+// 3 s after the resume, and alerts each once.
+TEST(OverdueAlerts, ThreeSecondsAfterAResumeTasksThatBecameOverdueAlert)
+{
+    VirtualScheduler scheduler;
+    const auto facility = std::make_shared<quellory::testing::ScriptedFacility>();
+    const auto service = quellory::testing::serviceForAda(scheduler, facility);
+    const DateTime due = DateTime::now(scheduler.clock()).add(std::chrono::minutes(5));
+    ProviderContainer container(
+        scheduler,
+        {quellory::testing::fakeAuthOverride(),
+         sharedPreferencesProvider.overrideWithValue(std::make_shared<PreferenceStore>()),
+         tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::data(
+             {std::make_shared<const Task>(quellory::testing::timedTask(QStringLiteral("t1"), due))})),
+         habitsProvider.overrideWithValue(AsyncValue<DecodedList<Habit>>::data({})),
+         projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({}))});
+    quellory::testing::setAuth(container, quellory::testing::signedInAs(quellory::testing::testUser(QStringLiteral("ada"))));
+    auto coordinator = std::make_unique<ReminderCoordinator>(container, service);
+    const auto alerts = [&] {
+        return std::ranges::count_if(facility->shown, [](const ShownNotification &shown) {
+            return shown.id == shownNotificationId(QString::fromLatin1(NotificationService::kOverdueAlertKey));
+        });
+    };
+    const auto comeBack = [&] {
+        container.notifier(appLifecycleStateProvider).set(AppLifecycleState::paused);
+        container.notifier(appLifecycleStateProvider).set(AppLifecycleState::resumed);
+    };
+    scheduler.advance(std::chrono::seconds(1));
+    ASSERT_EQ(alerts(), 0);
+
+    // Eleven minutes late while away: nothing until 3 s after the resume.
+    scheduler.advance(std::chrono::minutes(16));
+    EXPECT_EQ(alerts(), 0);
+    comeBack();
+    scheduler.advance(ReminderCoordinator::kResumeOverdueDelay - std::chrono::milliseconds(1));
+    EXPECT_EQ(alerts(), 0);
+    scheduler.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(alerts(), 1);
+    // Once per due time; a coordinator gone before the 3 s are over leaves no check behind.
+    comeBack();
+    scheduler.advance(std::chrono::seconds(4));
+    EXPECT_EQ(alerts(), 1);
+    comeBack();
+    coordinator.reset();
+    scheduler.advance(std::chrono::seconds(4));
+    EXPECT_EQ(alerts(), 1);
 }

@@ -1,6 +1,9 @@
 // The push registration: when a token is registered, what the service's answer makes of it, stale
 // answers, the sign-out unregistration and the shared push-triggered sync.
 #include "features/reminders/push_messaging.h"
+#include "features/reminders/push_session.h"
+#include "platform/channels/channel_error.h"
+#include "platform/channels/method_channel.h"
 #include "platform/async/shared_future.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
@@ -8,6 +11,7 @@
 #include "tests/support/run_task.h"
 
 #include <QCborMap>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +187,59 @@ TEST_F(PushMessagingTest, ClicksOpenTheirTargetButtonsActOnlyOnTasksAndPresentat
     EXPECT_EQ(present(QCborValue(QStringLiteral("x"))), QCborValue(false));
     EXPECT_EQ(present(QCborMap{{QStringLiteral("account_id"), QStringLiteral("other")}}), QCborValue(false));
     EXPECT_EQ(present(QCborMap{}), QCborValue(true));
+}
+
+// The push that started the application, as a scripted shell answers "getInitialResponse".
+TEST_F(PushMessagingTest, TheColdStartPushIsHandledHalfASecondLaterAndNoAnswerDoesNothing)
+{
+    const QCborMap taskData{{QStringLiteral("task_id"), QStringLiteral("t1")}};
+    enum class Shell { answers, fails, absent, none };
+    const struct {
+        const char *name;
+        Shell shell;
+        QCborValue answer;
+        int taps;
+        QStringList actions;
+    } cases[] = {
+        {"a click", Shell::answers, QCborMap{{QStringLiteral("data"), taskData}}, 1, {}},
+        {"a button", Shell::answers,
+         QCborMap{{QStringLiteral("data"), taskData}, {QStringLiteral("action"), QStringLiteral("COMPLETE_TASK")}}, 0,
+         {QStringLiteral("COMPLETE_TASK t1")}},
+        {"no push (the desktop shell)", Shell::answers, QCborValue(), 0, {}},
+        {"a response without data", Shell::answers, QCborMap{{QStringLiteral("action"), QStringLiteral("x")}}, 0, {}},
+        {"a platform error", Shell::fails, QCborValue(), 0, {}},
+        {"a shell without the channel", Shell::absent, QCborValue(), 0, {}},
+        {"no shell", Shell::none, QCborValue(), 0, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        tapped.clear();
+        actions.clear();
+        MethodChannelRegistry shell;
+        QStringList asked;
+        if (c.shell == Shell::answers || c.shell == Shell::fails) {
+            shell.setHandler(QString::fromLatin1(kPushChannel),
+                             [&asked, &c](QString method, QCborValue) -> QCoro::Task<QCborValue> {
+                                 asked << method;
+                                 if (c.shell == Shell::fails)
+                                     throw MethodChannelError(QStringLiteral("unavailable"), QStringLiteral("no push"));
+                                 co_return c.answer;
+                             });
+        }
+        PushMessaging push(deps());
+        auto coldStart = push.handleColdStart(c.shell == Shell::none ? nullptr : &shell, scheduler);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        scheduler.advance(PushMessaging::kColdStartDelay - std::chrono::milliseconds(1));
+        EXPECT_TRUE(tapped.empty());
+        EXPECT_TRUE(actions.isEmpty());
+        scheduler.advance(std::chrono::milliseconds(1));
+        runToEnd(std::move(coldStart));
+        EXPECT_EQ(int(tapped.size()), c.taps);
+        EXPECT_EQ(actions, c.actions);
+        if (c.shell == Shell::answers || c.shell == Shell::fails)
+            EXPECT_EQ(asked, QStringList{QStringLiteral("getInitialResponse")});
+    }
 }
 
 } // namespace

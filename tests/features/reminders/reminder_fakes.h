@@ -4,7 +4,9 @@
 
 #include "core/model/tasks_notes.h"
 #include "features/reminders/notification_facility.h"
+#include "features/reminders/notification_service.h"
 #include "features/reminders/reminder_backend.h"
+#include "tests/support/run_task.h"
 
 #include <QStringList>
 
@@ -119,6 +121,21 @@ inline Task timedTask(const QString &id, const DateTime &due, QList<qint64> offs
     task.hasDueTime = true;
     task.reminderOffsets = std::move(offsets);
     return task;
+}
+
+// A notification service over `facility`, started, for the signed-in user "ada" in Europe/Berlin.
+inline std::shared_ptr<NotificationService> serviceForAda(Scheduler &scheduler, std::shared_ptr<NotificationFacility> facility)
+{
+    NotificationService::Dependencies deps;
+    deps.scheduler = &scheduler;
+    deps.facility = std::move(facility);
+    deps.accountSlot = std::make_shared<CountingSlot>();
+    deps.zone = [] { return QTimeZone("Europe/Berlin"); };
+    deps.zoneName = [] { return QStringLiteral("Europe/Berlin"); };
+    auto service = std::make_shared<NotificationService>(std::move(deps));
+    runToEnd(service->initialize());
+    runToEnd(service->onSessionUser(QStringLiteral("ada"), false));
+    return service;
 }
 
 } // namespace quellory::testing

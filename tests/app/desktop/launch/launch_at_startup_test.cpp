@@ -161,8 +161,9 @@ TEST_F(LaunchFixture, BuildStartsFromServerOrLocalThenTheSystemDecides)
         EXPECT_EQ(launch->osStateRead(), !c.osFails);
         EXPECT_EQ(launch->value(), c.afterRead);
         if (c.osFails) {
+            // The document's value was mirrored at the build, and stays.
             EXPECT_TRUE(log.contains(QStringLiteral("[LaunchAtStartup] OS state read failed: ")));
-            EXPECT_EQ(stored(), c.local);
+            EXPECT_EQ(stored(), c.initial);
         } else {
             EXPECT_EQ(stored(), c.osEnabled);
         }

@@ -21,6 +21,7 @@
 #include "core/model/statistics_account.h"
 #include "core/session/session_providers.h"
 #include "platform/async/scheduler.h"
+#include "platform/log/log.h"
 #include "platform/http/http_client.h"
 #include "tests/support/run_task.h"
 #include "tests/tools/stand-in-service/http_test_client.h"
@@ -385,6 +386,46 @@ TEST_F(SessionEndToEnd, signOutRunsEveryLocalStepAndKeepsTheJoiningReason)
     for (const QString &key : perUserKeys)
         EXPECT_FALSE(runToEnd(preferences->get(key))) << key.toStdString();
     EXPECT_TRUE(runToEnd(preferences->get(QStringLiteral("search_recent_queries_someone-else"))));
+}
+
+QCoro::Task<> notePushTeardown(QStringList *seen, Window *window, bool fails)
+{
+    *seen << (window->state().isSignedIn() ? QStringLiteral("signed in") : QStringLiteral("signed out"));
+    if (fails)
+        throw std::runtime_error("no network");
+    co_return;
+}
+
+// The push registration's unregistration runs first, while the session is still signed in; its
+// failure is only logged, and a registration that let go of the slot is not asked.
+TEST_F(SessionEndToEnd, signOutAsksThePushRegistrationFirstWhileStillSignedIn)
+{
+    const struct {
+        const char *email;
+        bool fails;
+        bool released;
+        QStringList seen;
+    } cases[] = {
+        {"push-first@example.com", false, false, {QStringLiteral("signed in")}},
+        {"push-fails@example.com", true, false, {QStringLiteral("signed in")}},
+        {"push-gone@example.com", false, true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.email);
+        LogCapture log;
+        auto window = signedInWindow(true, QString::fromLatin1(c.email));
+        QStringList seen;
+        Window *shown = window.get();
+        std::shared_ptr<void> held = window->container->read(pushTeardownHookProvider)->hold(
+            [&seen, shown, fails = c.fails] { return notePushTeardown(&seen, shown, fails); });
+        if (c.released)
+            held.reset();
+        runToEnd(window->notifier().signOut());
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(window->state().status, AuthStatus::unauthenticated);
+        EXPECT_EQ(log.contains(QStringLiteral("[PushMessaging] logout teardown failed: no network")), c.fails)
+            << log.lines().join(u'\n').toStdString();
+    }
 }
 
 // A secondary window reads the main window's session over the bus only once the main window's
