@@ -679,7 +679,7 @@ PageScaffold {
             anchors.fill: parent
             anchors.topMargin: header.height
             theme: root.theme
-            rowHeight: root.screen.rowHeight
+            screen: root.screen
             columns: root.screen.boardColumns
             spaceAbove: root.screen.boardSpaceAbove
             spaceBelow: root.screen.boardSpaceBelow
