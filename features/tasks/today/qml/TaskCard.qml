@@ -15,31 +15,31 @@ Item {
     required property TodayScreenModel screen
     // The section of the column the card stands in; empty on a day board.
     property string section: ""
-    readonly property bool draggable: !card.row.completedView
+    readonly property bool draggable: !(card.row?.completedView ?? false)
     readonly property bool dragging: grip.dragging
-    readonly property real collapse: card.row.collapsing || card.row.collapsed ? 0 : 1
+    readonly property real collapse: (card.row?.collapsing ?? false) || (card.row?.collapsed ?? false) ? 0 : 1
 
     function openMenuAt(x: real, y: real, w: real, h: real) {
         const at = card.mapToItem(null, x, y);
-        card.screen.showCardMenu(card.row.taskId, card.section, Qt.rect(at.x, at.y, w, h));
+        card.screen.showCardMenu((card.row?.taskId ?? ""), card.section, Qt.rect(at.x, at.y, w, h));
     }
 
-    objectName: "taskCard_" + card.row.taskId
+    objectName: "taskCard_" + (card.row?.taskId ?? "")
     implicitHeight: body.implicitHeight * card.collapse
     height: implicitHeight
     clip: card.collapse < 1
     activeFocusOnTab: true
-    Behavior on implicitHeight { NumberAnimation { duration: card.row.collapseMs } }
+    Behavior on implicitHeight { NumberAnimation { duration: (card.row?.collapseMs ?? 180) } }
     Accessible.role: Accessible.Button
-    Accessible.name: card.row.cardLabel
-    Accessible.description: card.row.cardHint
+    Accessible.name: (card.row?.cardLabel ?? "")
+    Accessible.description: (card.row?.cardHint ?? "")
     Accessible.focusable: true
 
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            card.row.tap();
+            card.row?.tap();
         } else if (event.key === Qt.Key_Space) {
-            card.row.toggleCompletion();
+            card.row?.toggleCompletion();
         } else if (event.key === Qt.Key_Menu) {
             card.openMenuAt(0, 0, card.width, card.height);
         } else {
@@ -57,13 +57,13 @@ Item {
         implicitHeight: Math.max(48, content.implicitHeight + 20)
         height: implicitHeight
         radius: 8
-        color: card.row.flashing ? card.theme.accentTint
+        color: (card.row?.flashing ?? false) ? card.theme.accentTint
              : grip.pressed ? card.theme.surfaceSunken
              : grip.containsMouse ? Qt.tint(card.theme.surfaceRaised, card.theme.hoverOverlay)
              : card.theme.surfaceRaised
         border.width: card.activeFocus ? 2 : 1
         border.color: card.activeFocus ? card.theme.accent : card.theme.border
-        Behavior on color { ColorAnimation { duration: card.row.flashMs } }
+        Behavior on color { ColorAnimation { duration: (card.row?.flashMs ?? 300) } }
 
         CompletionCheck {
             id: check
@@ -85,19 +85,19 @@ Item {
             Text {
                 objectName: "cardTitle"
                 width: content.width
-                text: card.row.title
+                text: (card.row?.title ?? "")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
-                color: card.row.completedView || card.row.completedLocally ? card.theme.inkMuted : card.theme.ink
-                font: card.theme.textFont("rowTitle", { strikeout: card.row.titleStruck || card.row.striking })
+                color: (card.row?.completedView ?? false) || (card.row?.completedLocally ?? false) ? card.theme.inkMuted : card.theme.ink
+                font: card.theme.textFont("rowTitle", { strikeout: (card.row?.titleStruck ?? false) || (card.row?.striking ?? false) })
             }
             Text {
                 objectName: "cardDescription"
                 visible: text !== ""
                 width: content.width
-                text: card.row.descriptionPreview
+                text: (card.row?.descriptionPreview ?? "")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -151,7 +151,7 @@ Item {
             if (mouse.button === Qt.RightButton)
                 card.openMenuAt(mouse.x, mouse.y, 0, 0);
             else
-                card.row.tap();
+                card.row?.tap();
         }
         onPositionChanged: mouse => {
             if (!(mouse.buttons & Qt.LeftButton) || !card.draggable || flyBack.running)
@@ -160,7 +160,7 @@ Item {
             if (!grip.dragging && Math.abs(at.x - grip.pressedAt.x) + Math.abs(at.y - grip.pressedAt.y) >= 4) {
                 grip.dragging = true;
                 feedback.width = card.width > 0 ? card.width : 260;
-                card.screen.drag.startCardDrag(card.row.taskId, card.width, card.height);
+                card.screen.drag.startCardDrag((card.row?.taskId ?? ""), card.width, card.height);
                 feedback.Drag.hotSpot.x = grip.pressedAt.x - card.mapToItem(null, 0, 0).x;
                 feedback.Drag.hotSpot.y = grip.pressedAt.y - card.mapToItem(null, 0, 0).y;
                 feedback.Drag.active = true;
@@ -198,7 +198,7 @@ Item {
             width: 20
             height: 3
             radius: 1.5
-            color: card.row.burstColor === "" ? "transparent" : card.theme[card.row.burstColor]
+            color: (card.row?.burstColor ?? "") === "" ? "transparent" : card.theme[(card.row?.burstColor ?? "")]
         }
         Text {
             id: feedbackTitle
@@ -206,7 +206,7 @@ Item {
             x: 12
             y: 18
             width: feedback.width - 24
-            text: card.row.title
+            text: (card.row?.title ?? "")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             maximumLineCount: 2
