@@ -25,12 +25,21 @@ ChoiceMenuOption divider()
     return line;
 }
 
-std::vector<Section> sectionsOfProject(ProviderContainer *container, const Task &task)
+// The project's sections once their first load settles (the menu opens before any screen may have
+// asked for them); a failed load offers the latest list known.
+QCoro::Task<std::vector<Section>> sectionsOfProject(ProviderContainer *container, Task task)
 {
+    const QString projectId = task.projectId.value_or(QString());
+    if (!projectId.isEmpty()) {
+        try {
+            co_await container->readFuture(projectSectionsProvider(projectId));
+        } catch (const std::exception &) {
+        }
+    }
     std::vector<Section> sections;
-    for (const auto &section : container->read(projectSectionsOrEmptyProvider(task.projectId.value_or(QString()))))
+    for (const auto &section : container->read(projectSectionsOrEmptyProvider(projectId)))
         sections.push_back(*section);
-    return sections;
+    co_return sections;
 }
 
 QCoro::Task<> moveToSection(ProviderContainer *container, Task task, std::optional<QString> sectionId)
@@ -76,12 +85,17 @@ QCoro::Task<> runCardMenu(TaskActionContext context, Task task, std::optional<QS
                           CardMenuHooks hooks)
 {
     ProviderContainer *container = context.container;
+    const std::vector<Section> sections = co_await sectionsOfProject(container, task);
+    if (!hooks.shown())
+        co_return;
     const auto show = container->read(showChoiceMenuProvider);
     const std::optional<QString> chosen =
-        co_await show(context.anchor, cardMenuOptions(task, standingSection, sectionsOfProject(container, task)),
-                      std::nullopt, QString());
+        co_await show(context.anchor, cardMenuOptions(task, standingSection, sections), std::nullopt, QString());
     if (!chosen)
         co_return;
+    // The task may have changed while the menu was open (a drop, a sync): the writes start from the
+    // list's copy, whose version the service expects.
+    task = loadedTask(*container, task.id).value_or(std::move(task));
     const QString prefix = QString::fromLatin1(kCardMoveToSectionPrefix);
     if (*chosen == u"complete") {
         hooks.toggleCompletion();

@@ -48,6 +48,13 @@ Item {
         event.accepted = true;
     }
 
+    TextMetrics {
+        id: firstLine
+
+        font: card.theme.textFont("rowTitle")
+        text: "Ag"
+    }
+
     // The card itself; while it is dragged only its place (an empty gap) stays.
     Rectangle {
         id: body
@@ -68,8 +75,9 @@ Item {
         CompletionCheck {
             id: check
 
-            x: 10
-            y: 12
+            // The circle's centre on the title's first line.
+            x: 10 - (check.width - check.size) / 2
+            y: content.y + firstLine.height / 2 - check.height / 2
             row: card.row
             theme: card.theme
             z: 1
@@ -77,7 +85,7 @@ Item {
         Column {
             id: content
 
-            x: check.x + check.width + 8
+            x: 10 + check.size + 10
             y: 10
             width: body.width - x - 10
             spacing: 2

@@ -162,5 +162,25 @@ TEST_F(CardMenuTest, CompleteAndOpenGoToTheCardAndADismissedMenuDoesNothing)
     EXPECT_TRUE(m_transport->requests().empty());
 }
 
+TEST_F(CardMenuTest, AMoveChosenAfterTheTaskChangedStartsFromTheListsCopy)
+{
+    Task listed = inProject(makeTask("t"), "P", 1);
+    listed.version = 4;
+    openCard(listed);
+    Task stale = listed;
+    stale.version = 1;
+    m_transport->clearRequests();
+    Json answered = taskRow("t");
+    answered["project_id"] = "P";
+    answered["section_id"] = "s2";
+    answer(HttpMethod::put, "/tasks/t", answered);
+    m_menuAnswer = QStringLiteral("move_s2");
+    runToEnd(runCardMenu(actionContext(), stale, std::nullopt, hooks()));
+    ASSERT_FALSE(m_transport->requests().empty());
+    const auto *body = std::get_if<JsonBody>(&m_transport->requests().back().body);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->value.value("expected_version", Json()), Json(4)) << body->value.dump();
+}
+
 } // namespace
 } // namespace quellory::testing
