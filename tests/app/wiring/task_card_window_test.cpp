@@ -1,6 +1,7 @@
 // Board cards in a real main window over the stand-in service, driven as a user would: on the
 // Next 7 Days board a card dragged onto another day's column moves the task to that day, and the
-// card's menu moves it into a section of its project. Screenshots in both themes.
+// card's menu moves it into a section of its project; a drag released nowhere changes nothing, and the
+// keyboard opens the menu and completes the task. Screenshots in both themes.
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -60,7 +61,10 @@ TEST(TaskCardWindowTest, ACardDraggedToAnotherDayMovesItsTaskAndItsMenuMovesItTo
     QQuickItem *column = dayColumn(window.context->window()->contentItem(), target);
     ASSERT_TRUE(column);
     QTest::qWait(300);
-    saveThemeShots(window, QStringLiteral("next7_board_cards"), 1280);
+    for (int width : {1280, 480})
+        saveThemeShots(window, QStringLiteral("next7_board_cards"), width);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
 
     // Dragging the card over the target column highlights it; releasing moves the task there.
     QQuickWindow *shown = window.context->window();
@@ -96,6 +100,33 @@ TEST(TaskCardWindowTest, ACardDraggedToAnotherDayMovesItsTaskAndItsMenuMovesItTo
     ASSERT_TRUE(waitUntil([&] { return (gear = window.shownItem(QStringLiteral("choiceMenuRow_move_gear"))) != nullptr; }));
     window.click(gear);
     EXPECT_TRUE(waitUntil([&] { return stored(window, "section_id") == "gear"; })) << stored(window, "section_id");
+
+    // Released where nothing takes it, the drag flies back and changes nothing.
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("taskCard_tent"))) != nullptr; }));
+    const std::string due = stored(window, "due_date");
+    const QPoint start = StandInWindow::centreOf(card);
+    const QPoint nowhere(700, 90);
+    QTest::mousePress(shown, Qt::LeftButton, {}, start);
+    for (int step = 1; step <= 5; ++step) {
+        QTest::mouseMove(shown, start + (nowhere - start) * step / 5);
+        QTest::qWait(10);
+    }
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, nowhere);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskCardFeedback")) == nullptr; }));
+    window.settleRequests();
+    EXPECT_EQ(stored(window, "due_date"), due);
+
+    // The keyboard: the menu key opens the card menu, Escape closes it, Space completes the task.
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("taskCard_tent"))) != nullptr; }));
+    window.context->window()->requestActivate();
+    card->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Menu);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_complete")) != nullptr; }));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_complete")) == nullptr; }));
+    card->forceActiveFocus(Qt::TabFocusReason);
+    window.press(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return !stored(window, "completed_at").empty(); }));
     window.settleRequests();
 }
 
