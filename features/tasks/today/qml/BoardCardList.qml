@@ -6,7 +6,7 @@ import Quellory.Tasks.Today
 import Quellory.Ui.Theme
 
 // A board column's cards: the open tasks, then the completed ones (which do not drag), one per task,
-// scrolling inside the column.
+// scrolling inside the column; a drag near its top or bottom edge scrolls it.
 Flickable {
     id: root
 
@@ -15,10 +15,25 @@ Flickable {
     required property var openRows
     property var completedRows: []
 
+    // The pointer of a drag over the column, in window coordinates.
+    function dragPointerAt(at: point) {
+        autoScroll.pointerAt(at);
+    }
+    function dragLeft() {
+        autoScroll.step = 0;
+    }
+
     clip: true
     contentHeight: cards.implicitHeight
     boundsBehavior: Flickable.StopAtBounds
     interactive: contentHeight > height
+
+    DragAutoScroll {
+        id: autoScroll
+
+        target: root
+        active: root.screen.drag.dragging
+    }
 
     Column {
         id: cards

@@ -81,7 +81,11 @@ Rectangle {
             dropArea.accepting = root.screen.drag.acceptsDay(root.column.day);
             drag.accepted = dropArea.accepting;
         }
-        onExited: dropArea.accepting = false
+        onPositionChanged: drag => cardList.dragPointerAt(dropArea.mapToItem(null, drag.x, drag.y))
+        onExited: {
+            dropArea.accepting = false;
+            cardList.dragLeft();
+        }
         onDropped: drop => {
             if (!dropArea.accepting)
                 return;
@@ -91,6 +95,8 @@ Rectangle {
         }
     }
     BoardCardList {
+        id: cardList
+
         visible: !root.empty
         anchors.top: header.bottom
         anchors.topMargin: 8
