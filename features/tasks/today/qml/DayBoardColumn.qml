@@ -132,6 +132,7 @@ Rectangle {
                 visible: root.dragHovering
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: ControlIcons.icon(0xF01AB)
+                textFormat: Text.PlainText
                 font.family: ControlIcons.family
                 font.pixelSize: 20
                 color: root.theme.accent
