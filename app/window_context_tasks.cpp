@@ -38,6 +38,9 @@ QList<ChoiceMenuItem> choiceMenuItems(const std::vector<ChoiceMenuOption> &optio
         item.label = option.label;
         item.icon = materialIconTextNamed(option.icon);
         item.destructive = option.destructive;
+        item.divider = option.divider;
+        item.enabled = option.enabled;
+        item.muted = option.muted;
         if (option.color)
             item.iconColor = option.color->name(QColor::HexArgb);
         items.append(std::move(item));

@@ -50,7 +50,9 @@ QVariantList choiceMenuRows(const QList<ChoiceMenuItem> &items, const std::optio
                                 {QStringLiteral("iconColor"), item.iconColor.value_or(QString())},
                                 {QStringLiteral("selected"),
                                  !item.divider && selectedValue && *selectedValue == item.value},
-                                {QStringLiteral("divider"), item.divider}});
+                                {QStringLiteral("divider"), item.divider},
+                                {QStringLiteral("enabled"), item.enabled && !item.divider},
+                                {QStringLiteral("muted"), item.muted}});
     }
     return rows;
 }

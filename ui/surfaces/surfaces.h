@@ -53,6 +53,10 @@ struct ChoiceMenuItem {
     std::optional<QString> iconColor;
     // A 16-px line between entries: never chosen, nothing else of it is shown.
     bool divider = false;
+    // A disabled entry is shown dimmed and cannot be chosen.
+    bool enabled = true;
+    // The label in the muted text colour.
+    bool muted = false;
 };
 
 // The line that separates two entries of a menu.

@@ -49,6 +49,11 @@ struct ChoiceMenuOption {
     QString label;
     std::optional<QColor> color;
     bool destructive = false;
+    // A line between entries (nothing else of the option is shown), a dimmed entry that cannot be
+    // chosen, a label in the muted text colour.
+    bool divider = false;
+    bool enabled = true;
+    bool muted = false;
     friend bool operator==(const ChoiceMenuOption &, const ChoiceMenuOption &) = default;
 };
 

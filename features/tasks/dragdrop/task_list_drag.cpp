@@ -7,6 +7,8 @@
 #include "ui/audio/audio_providers.h"
 #include "ui/toast/toast_controller.h"
 
+#include <cmath>
+
 namespace quellory {
 
 namespace {
@@ -25,6 +27,19 @@ DropContext dropContextOf(ProviderContainer *container, TaskGroups groups)
     context.snackbar.context = [container] { return &container->notifier(toastControllerProvider); };
     context.publishedGroups = [groups = std::move(groups)] { return groups; };
     return context;
+}
+
+// Carries out what dropping the dragged item on the target means, when it means anything.
+void dropOn(ProviderContainer &container, const DropTarget &target)
+{
+    const std::optional<DragPayload> payload = currentDragPayload(container);
+    if (!payload)
+        return;
+    std::optional<DropAction> action = dropActionFor(*payload, target);
+    if (!action)
+        return;
+    detach(container.notifier(dropCoordinatorProvider).handleDrop(dropContextOf(&container, {}), *action, *payload),
+           QStringLiteral("DropCoordinator"));
 }
 
 } // namespace
@@ -68,12 +83,23 @@ QString TaskListDragController::draggedId() const
 
 void TaskListDragController::startDrag(const QString &taskId, qreal width, qreal height)
 {
+    startDragOf(taskId, QSizeF(width, height));
+}
+
+void TaskListDragController::startCardDrag(const QString &taskId, qreal width, qreal height)
+{
+    const bool laidOut = width > 0 && height > 0;
+    startDragOf(taskId, laidOut ? QSizeF(width, height) : QSizeF(kCardDragWidth, 48));
+}
+
+void TaskListDragController::startDragOf(const QString &taskId, QSizeF size)
+{
     const std::optional<Task> task = loadedTask(m_container, taskId);
     if (!task || task->completedAt)
         return;
     if (const auto &tick = m_container.read(hapticsProvider).selection)
         tick();
-    const DragPayload payload = taskPayload(*task, QSizeF(width, height));
+    const DragPayload payload = taskPayload(*task, size);
     startDragSession(m_container, payload, payload.source.size);
 }
 
@@ -162,6 +188,31 @@ void TaskListDragController::move(const QString &taskId, int step)
         carryOut(std::move(*action), task, *group);
 }
 
+bool TaskListDragController::acceptsDay(const QString &isoDay) const
+{
+    const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+    const std::optional<DragPayload> payload = currentDragPayload(m_container);
+    return day.isValid() && payload && dropActionFor(*payload, DayTarget{day, false}).has_value();
+}
+
+void TaskListDragController::dropOnDay(const QString &isoDay)
+{
+    const QDate day = QDate::fromString(isoDay, Qt::ISODate);
+    if (day.isValid())
+        dropOn(m_container, DayTarget{day, false});
+}
+
+bool TaskListDragController::fliesBack(bool laidOut, QPointF release, QPointF cardTopLeft)
+{
+    return cardFliesBack(laidOut, release, cardTopLeft);
+}
+
+bool cardFliesBack(bool laidOut, QPointF release, QPointF cardTopLeft)
+{
+    const QPointF offset = release - cardTopLeft;
+    return laidOut && std::hypot(offset.x(), offset.y()) >= 4.0;
+}
+
 bool acceptsSidebarDrop(ProviderContainer &container, const QString &kind, const QString &id)
 {
     const std::optional<DropDestination> destination = sidebarDestination(kind, id);
@@ -171,15 +222,8 @@ bool acceptsSidebarDrop(ProviderContainer &container, const QString &kind, const
 
 void dropOnSidebarEntry(ProviderContainer &container, const QString &kind, const QString &id)
 {
-    const std::optional<DropDestination> destination = sidebarDestination(kind, id);
-    const std::optional<DragPayload> payload = currentDragPayload(container);
-    if (!destination || !payload)
-        return;
-    std::optional<DropAction> action = dropActionFor(*payload, ContainerTarget{*destination, {}, {}, {}});
-    if (!action)
-        return;
-    detach(container.notifier(dropCoordinatorProvider).handleDrop(dropContextOf(&container, {}), *action, *payload),
-           QStringLiteral("DropCoordinator"));
+    if (const std::optional<DropDestination> destination = sidebarDestination(kind, id))
+        dropOn(container, ContainerTarget{*destination, {}, {}, {}});
 }
 
 } // namespace quellory

@@ -7,6 +7,7 @@
 #include "features/tasks/dragdrop/drop_coordinator.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QString>
 
 #include <memory>
@@ -38,6 +39,8 @@ public:
 
     // The row's drag began; its laid-out size sizes the feedback.
     Q_INVOKABLE void startDrag(const QString &taskId, qreal width, qreal height);
+    // A board card's drag: its laid-out size, 260 x 48 when it has none.
+    Q_INVOKABLE void startCardDrag(const QString &taskId, qreal width, qreal height);
     Q_INVOKABLE void endDrag();
     // Whether the dragged task may land in the gap before row `index` of the group.
     Q_INVOKABLE bool accepts(const QString &groupKey, int index) const;
@@ -45,11 +48,17 @@ public:
     // Keyboard reordering: one place up or down inside the task's group.
     Q_INVOKABLE bool canMove(const QString &taskId, int step) const;
     Q_INVOKABLE void move(const QString &taskId, int step);
+    // A day column (day as "yyyy-MM-dd"): whether the dragged item may land on that day, and the
+    // drop (the task moves to the day; failures show as an error toast).
+    Q_INVOKABLE bool acceptsDay(const QString &isoDay) const;
+    Q_INVOKABLE void dropOnDay(const QString &isoDay);
+    Q_INVOKABLE static bool fliesBack(bool laidOut, QPointF release, QPointF cardTopLeft);
 
 signals:
     void draggingChanged();
 
 private:
+    void startDragOf(const QString &taskId, QSizeF size);
     const DragListGroup *groupOf(const QString &key) const;
     const DragListGroup *groupHolding(const QString &taskId, int *row) const;
     std::optional<DropAction> listAction(const DragPayload &payload, const DragListGroup &group, int index) const;
@@ -60,6 +69,10 @@ private:
     std::vector<DragListGroup> m_groups;
     std::shared_ptr<void> m_watch;
 };
+
+// A drag released where nothing took it flies its feedback back to the card only when the card is
+// laid out and the release lies 4 px or more from the card's top-left corner.
+bool cardFliesBack(bool laidOut, QPointF release, QPointF cardTopLeft);
 
 // The destination of a sidebar entry: "inbox", "area" or "project" with its id; none otherwise.
 std::optional<DropDestination> sidebarDestination(const QString &kind, const QString &id);

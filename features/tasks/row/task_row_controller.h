@@ -92,6 +92,9 @@ class TaskRowController : public QObject {
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY changed)
     Q_PROPERTY(bool reducedMotion READ reducedMotion WRITE setReducedMotion NOTIFY changed)
     Q_PROPERTY(QString semanticsLabel READ semanticsLabel NOTIFY changed)
+    // What the task announces when shown as a board card.
+    Q_PROPERTY(QString cardLabel READ cardLabel NOTIFY changed)
+    Q_PROPERTY(QString cardHint READ cardHint NOTIFY changed)
     // Check
     Q_PROPERTY(bool checkValue READ checkValue NOTIFY changed)
     Q_PROPERTY(QString ringColor READ ringColor NOTIFY changed)
@@ -196,6 +199,8 @@ public:
     bool reducedMotion() const { return m_reducedMotion; }
     void setReducedMotion(bool reduced);
     QString semanticsLabel() const { return m_view.semanticsLabel; }
+    QString cardLabel() const { return taskCardLabel(m_task, m_view.dueText); }
+    QString cardHint() const { return taskCardHint(m_task.completedAt.has_value() || m_options.completedView); }
 
     bool checkValue() const { return m_view.checkValue; }
     QString ringColor() const { return m_view.ringColor; }

@@ -133,6 +133,22 @@ QString taskRowSemanticsLabel(const Task &task, const TaskRowOptions &options)
     return parts.join(QStringLiteral(", "));
 }
 
+QString taskCardLabel(const Task &task, const QString &dueText)
+{
+    QString label = visibleTitleText(task.title) + QStringLiteral(", ");
+    if (task.priority != TaskPriority::none)
+        label += capitalised(priorityName(task.priority)) + QStringLiteral(" priority, ");
+    if (task.dueDate && !dueText.isEmpty())
+        label += QStringLiteral("due ") + dueText + QStringLiteral(", ");
+    return label;
+}
+
+QString taskCardHint(bool completed)
+{
+    return completed ? QStringLiteral("Enter opens, Space reopens")
+                     : QStringLiteral("Enter opens, Space completes, menu key moves to a section");
+}
+
 TaskRowView buildTaskRowView(const Task &task, const TaskRowOptions &options, const TaskRowListContext *context,
                              const TaskRowExtras &extras, bool completedLocally, bool active, QDate today)
 {

@@ -146,6 +146,10 @@ QString rowDueText(const Task &task, const TaskRowListContext *context, bool com
 bool isAtHomeLocation(const Task &task, const TaskRowListContext *context);
 
 QString taskRowSemanticsLabel(const Task &task, const TaskRowOptions &options);
+// A board card's announcement: the title, then "High priority, " and "due " + the due text + ", "
+// when the task has them; and its hint, which depends on whether the task is completed.
+QString taskCardLabel(const Task &task, const QString &dueText);
+QString taskCardHint(bool completed);
 
 TaskRowView buildTaskRowView(const Task &task, const TaskRowOptions &options, const TaskRowListContext *context,
                              const TaskRowExtras &extras, bool completedLocally, bool active, QDate today);

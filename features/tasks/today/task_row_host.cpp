@@ -1,6 +1,7 @@
 #include "features/tasks/today/task_row_host.h"
 
 #include "features/tasks/actions/attribute_actions.h"
+#include "features/tasks/today/task_card.h"
 #include "features/tasks/today/task_row_actions.h"
 #include "platform/async/detach.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
@@ -217,6 +218,27 @@ void TaskRowHost::showMenuAt(const Task &task, QRectF anchor)
     TaskActionContext context = actionContext();
     context.anchor = anchor;
     detach(menuRoad(QPointer<TaskRowHost>(this), context, task), QStringLiteral("TaskItemActions"));
+}
+
+void TaskRowHost::showCardMenuAt(const QString &taskId, const QString &standingSection, QRectF anchor)
+{
+    TaskRowController *row = rowFor(taskId);
+    if (!row)
+        return;
+    TaskActionContext context = actionContext();
+    context.anchor = anchor;
+    QPointer<TaskRowController> card(row);
+    CardMenuHooks hooks;
+    hooks.toggleCompletion = [card] {
+        if (card)
+            card->toggleCompletion();
+    };
+    hooks.open = [container = &m_container, taskId] { container->read(openTaskProvider)(taskId); };
+    hooks.shown = [card, screen = context.screen] { return card && isScreenShown(screen); };
+    std::optional<QString> section;
+    if (!standingSection.isEmpty())
+        section = standingSection;
+    detach(runCardMenu(context, row->task(), std::move(section), std::move(hooks)), QStringLiteral("TaskItemActions"));
 }
 
 QCoro::Task<> TaskRowHost::menuRoad(QPointer<TaskRowHost> self, TaskActionContext context, Task task)

@@ -61,6 +61,9 @@ public:
     void runMenuEntry(const QString &taskId, const QString &key);
     // The action menu anchored at a rectangle in window coordinates.
     void showMenuAt(const Task &task, QRectF anchor);
+    // A board card's menu for the shown task, anchored at a rectangle in window coordinates;
+    // `standingSection` is the section of the card's column, empty for none.
+    void showCardMenuAt(const QString &taskId, const QString &standingSection, QRectF anchor);
 
 private:
     class Screen;

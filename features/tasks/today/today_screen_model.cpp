@@ -403,6 +403,7 @@ void TodayScreenModel::publishItems()
         m_boardColumns << QVariantMap{
             {QStringLiteral("kind"), overdue ? QStringLiteral("overdue") : QStringLiteral("day")},
             {QStringLiteral("title"), column.title},
+            {QStringLiteral("day"), overdue ? QString() : column.day.toString(Qt::ISODate)},
             {QStringLiteral("rows"), rows},
             {QStringLiteral("completedRows"), completedRows},
             {QStringLiteral("tone"), dayColumnToneName(dayColumnTone(column.day, m_container.read(todayAnchorProvider)))},
@@ -712,6 +713,11 @@ QStringList TodayScreenModel::layoutLabels()
     for (const auto mode : LayoutOptions::choices())
         labels << taskViewModeLabel(mode);
     return labels;
+}
+
+void TodayScreenModel::showCardMenu(const QString &taskId, const QString &section, QRectF anchor)
+{
+    m_rowHost->showCardMenuAt(taskId, section, anchor);
 }
 
 QVariantList TodayScreenModel::boardColumns() const

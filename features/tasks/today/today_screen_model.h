@@ -269,6 +269,9 @@ public:
     Q_INVOKABLE void pullToRefresh();
     // Runs a row menu entry for the task (the menu itself is the window's choice menu).
     Q_INVOKABLE void runMenuEntry(const QString &taskId, const QString &key);
+    // A board card's menu, anchored at a rectangle in window coordinates; `section` is the section
+    // of the card's column, empty on a day board.
+    Q_INVOKABLE void showCardMenu(const QString &taskId, const QString &section, QRectF anchor);
     // Shows the row's action menu at a window position and runs the chosen entry.
     void showMenu(const Task &task, QPointF windowPosition);
     // The action menu anchored at a rectangle in window coordinates (the "More actions" button).

@@ -210,6 +210,25 @@ TEST_F(OverlayHostQmlTest, ChoiceMenuDrawsItsRowsAndAnswersTheClickedOne)
     EXPECT_EQ(QCoro::waitFor(divided), std::nullopt);
 }
 
+TEST_F(OverlayHostQmlTest, ChoiceMenuDisabledEntryIsDimmedAndNotChosenMutedOneIsChosen)
+{
+    ASSERT_TRUE(window);
+    ChoiceMenuItem off{QStringLiteral("off"), QStringLiteral("Off"), QString(), false, std::nullopt};
+    off.enabled = false;
+    ChoiceMenuItem quiet{QStringLiteral("quiet"), QStringLiteral("Quiet"), QString(), false, std::nullopt};
+    quiet.muted = true;
+    auto answer = surfaces.showChoiceMenu(AnchorRect(100, 100, 0, 0), {off, quiet});
+    QCoreApplication::processEvents();
+    QQuickItem *offRow = item("choiceMenuRow_off");
+    ASSERT_TRUE(offRow && item("choiceMenuRow_quiet"));
+    EXPECT_LT(offRow->opacity(), 1.0);
+    clickOn(offRow);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(item("choiceMenuRow_off")) << "a disabled entry leaves the menu open";
+    clickOn(item("choiceMenuRow_quiet"));
+    EXPECT_EQ(QCoro::waitFor(answer), std::optional<QString>(QStringLiteral("quiet")));
+}
+
 TEST_F(OverlayHostQmlTest, StyledMenuAnswersAnEnabledEntryOnly)
 {
     ASSERT_TRUE(window);

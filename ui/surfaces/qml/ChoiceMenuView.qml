@@ -5,8 +5,8 @@ import Quellory.Ui.Surfaces
 import Quellory.Ui.Theme
 
 // The anchored choice menu's content: an optional title, then one row per item (its icon, its label
-// and a check on the selected one; destructive items in the accent colour). A click closes the
-// overlay with the row's value.
+// and a check on the selected one; destructive items in the accent colour, muted ones in the muted
+// ink, disabled ones dimmed and not choosable). A click closes the overlay with the row's value.
 Column {
     id: menu
 
@@ -44,14 +44,18 @@ Column {
             id: row
 
             required property var modelData
-            readonly property color ink: modelData.destructive ? menu.theme.accent : menu.theme.ink
-
             readonly property bool divider: modelData.divider === true
+            readonly property bool choosable: !row.divider && row.modelData.enabled !== false
+            readonly property color ink: modelData.destructive ? menu.theme.accent
+                                       : modelData.muted === true ? menu.theme.inkMuted : menu.theme.ink
 
             objectName: row.divider ? "choiceMenuDivider" : "choiceMenuRow_" + modelData.value
             width: menu.width
             height: row.divider ? 16 : Math.max(44, menu.content.rowHeight ?? 44)
-            color: mouse.containsMouse && !row.divider ? menu.theme.hoverOverlay : "transparent"
+            color: mouse.containsMouse && row.choosable ? menu.theme.hoverOverlay : "transparent"
+            // A disabled entry shows dimmed.
+            opacity: row.divider || row.choosable ? 1 : 0.4
+            enabled: row.choosable
             Accessible.role: Accessible.Button
             Accessible.name: modelData.label
             Accessible.selected: modelData.selected
@@ -113,7 +117,7 @@ Column {
                 id: mouse
 
                 anchors.fill: parent
-                enabled: !row.divider
+                enabled: row.choosable
                 hoverEnabled: true
                 onClicked: menu.stack.closeWithValue(menu.overlayId, row.modelData.value)
             }

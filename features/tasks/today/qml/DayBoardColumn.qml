@@ -1,17 +1,19 @@
 import QtQuick
+import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // One day of a board: its title and short date, how many tasks are open, then its cards, or the
 // "Nothing scheduled" placeholder when the day holds none. Today's column is tinted, a weekend
-// day's title muted and unbordered. `dragHovering` draws an accepted drag over the column.
+// day's title muted and unbordered. A dragged task that may move to the day highlights the column
+// while it hovers, and dropping it moves the task to the day.
 Rectangle {
     id: root
 
     required property WindowTheme theme
     required property var column
-    property real rowHeight: 28
-    property bool dragHovering: false
+    required property TodayScreenModel screen
+    readonly property bool dragHovering: dropArea.containsDrag && dropArea.accepting
 
     readonly property string tone: root.column.tone ?? "plain"
     readonly property bool empty: root.column.rows.length === 0 && root.column.completedRows.length === 0
@@ -67,7 +69,34 @@ Rectangle {
             font: root.theme.textFont("caption")
         }
     }
+    DropArea {
+        id: dropArea
+
+        property bool accepting: false
+
+        objectName: "dayDropArea"
+        anchors.fill: parent
+        keys: ["quellory/task"]
+        onEntered: drag => {
+            dropArea.accepting = root.screen.drag.acceptsDay(root.column.day);
+            drag.accepted = dropArea.accepting;
+        }
+        onPositionChanged: drag => cardList.dragPointerAt(dropArea.mapToItem(null, drag.x, drag.y))
+        onExited: {
+            dropArea.accepting = false;
+            cardList.dragLeft();
+        }
+        onDropped: drop => {
+            if (!dropArea.accepting)
+                return;
+            dropArea.accepting = false;
+            drop.accept();
+            root.screen.drag.dropOnDay(root.column.day);
+        }
+    }
     BoardCardList {
+        id: cardList
+
         visible: !root.empty
         anchors.top: header.bottom
         anchors.topMargin: 8
@@ -76,9 +105,9 @@ Rectangle {
         x: 8
         width: root.width - 16
         theme: root.theme
+        screen: root.screen
         openRows: root.column.rows
         completedRows: root.column.completedRows
-        rowHeight: root.rowHeight
     }
     Rectangle {
         objectName: "dropPlaceholder"
@@ -104,6 +133,7 @@ Rectangle {
                 visible: root.dragHovering
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: ControlIcons.icon(0xF01AB)
+                textFormat: Text.PlainText
                 font.family: ControlIcons.family
                 font.pixelSize: 20
                 color: root.theme.accent

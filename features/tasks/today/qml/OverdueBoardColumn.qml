@@ -1,4 +1,5 @@
 import QtQuick
+import Quellory.Tasks.Today
 import Quellory.Ui.Theme
 
 // The Today board's column of overdue tasks: "Overdue" in red, how many, then their cards. It takes
@@ -8,7 +9,7 @@ Rectangle {
 
     required property WindowTheme theme
     required property var column
-    property real rowHeight: 28
+    required property TodayScreenModel screen
 
     objectName: "boardColumn_Overdue"
     radius: 10
@@ -50,6 +51,6 @@ Rectangle {
         width: root.width - 16
         theme: root.theme
         openRows: root.column.rows
-        rowHeight: root.rowHeight
+        screen: root.screen
     }
 }

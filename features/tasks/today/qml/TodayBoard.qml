@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Tasks.Today
 import Quellory.Ui.Layout
 
 // The board layout: its columns side by side in snapping columns that page on narrow windows, the
@@ -10,7 +11,7 @@ SnappingColumns {
     id: root
 
     required property var columns
-    property real rowHeight: 28
+    required property TodayScreenModel screen
 
     count: root.columns.length
 
@@ -34,7 +35,7 @@ SnappingColumns {
                     height: slot.height
                     theme: root.theme
                     column: slot.modelData
-                    rowHeight: root.rowHeight
+                    screen: root.screen
                 }
             }
             Repeater {
@@ -45,7 +46,7 @@ SnappingColumns {
                     height: slot.height
                     theme: root.theme
                     column: slot.modelData
-                    rowHeight: root.rowHeight
+                    screen: root.screen
                 }
             }
         }

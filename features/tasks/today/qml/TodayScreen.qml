@@ -586,7 +586,7 @@ PageScaffold {
                                     title: rowBox.controller ? rowBox.controller.title : ""
                                     rowItem: rowBox
                                     shown: rowHover.hovered
-                                    onPointerMoved: at => root.autoScrollAt(at)
+                                    onPointerMoved: at => autoScroll.pointerAt(at)
                                 }
                                 TaskDropSlots {
                                     anchors.fill: parent
@@ -680,7 +680,7 @@ PageScaffold {
             anchors.fill: parent
             anchors.topMargin: header.height
             theme: root.theme
-            rowHeight: root.screen.rowHeight
+            screen: root.screen
             columns: root.screen.boardColumns
             spaceAbove: root.screen.boardSpaceAbove
             spaceBelow: root.screen.boardSpaceBelow
@@ -698,31 +698,11 @@ PageScaffold {
         }
     }
 
-    // Drag auto-scroll: within an edge zone of 60 px (at most half the list less 1, at least 0.5)
-    // the list scrolls towards that edge, faster the deeper the pointer is in the zone; outside
-    // the list, or when the drag ends, it stops.
-    property real autoScrollStep: 0
-    function autoScrollAt(at: point) {
-        const p = list.mapFromItem(null, at.x, at.y);
-        const zone = Math.max(0.5, Math.min(60, list.height / 2 - 1));
-        if (p.x < 0 || p.x > list.width || p.y < 0 || p.y > list.height)
-            root.autoScrollStep = 0;
-        else if (p.y < zone)
-            root.autoScrollStep = -25 * (zone - p.y) / zone;
-        else if (p.y > list.height - zone)
-            root.autoScrollStep = 25 * (p.y - (list.height - zone)) / zone;
-        else
-            root.autoScrollStep = 0;
-    }
-    Timer {
-        interval: 16
-        repeat: true
-        running: root.screen.drag.dragging && root.autoScrollStep !== 0
-        onRunningChanged: if (!root.screen.drag.dragging) root.autoScrollStep = 0
-        onTriggered: {
-            const last = list.originY + Math.max(0, list.contentHeight - list.height);
-            list.contentY = Math.max(list.originY, Math.min(last, list.contentY + root.autoScrollStep));
-        }
+    DragAutoScroll {
+        id: autoScroll
+
+        target: list
+        active: root.screen.drag.dragging
     }
 
     // Alt+Up and Alt+Down move the focused open row one place within its group.

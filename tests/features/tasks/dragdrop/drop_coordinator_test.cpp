@@ -220,5 +220,69 @@ TEST_F(DropCoordinatorTest, AListsGapsAndKeyboardMovesTakeOnlyRealMoves)
     EXPECT_FALSE(drag.dragging());
 }
 
+TEST_F(DropCoordinatorTest, ADayColumnTakesATaskFromAnotherDayAndMovesItThere)
+{
+    Task dated = makeTask("t");
+    dated.dueDate = DateTime::local(2024, 3, 6, 14, 30).toUtc();
+    dated.hasDueTime = true;
+    openWithPrefs({dated}, "manual");
+    TaskListDragController drag(*m_container, QStringLiteral("next7"));
+    EXPECT_FALSE(drag.acceptsDay(QStringLiteral("2024-03-07"))) << "nothing is dragged";
+
+    drag.startCardDrag(QStringLiteral("t"), 0, 0);
+    ASSERT_TRUE(currentDragPayload(*m_container));
+    EXPECT_EQ(currentDragPayload(*m_container)->source.size, QSizeF(260, 48)) << "a card never laid out";
+    const std::vector<std::pair<const char *, bool>> days = {
+        {"2024-03-06", false}, {"2024-03-07", true}, {"", false}, {"03/07/2024", false}};
+    for (const auto &[day, takes] : days)
+        EXPECT_EQ(drag.acceptsDay(QString::fromLatin1(day)), takes) << day;
+
+    m_transport->clearRequests();
+    Json answered = taskRow("t");
+    answered["version"] = 3;
+    answer(HttpMethod::put, "/tasks/t", answered);
+    drag.dropOnDay(QStringLiteral("2024-03-06"));
+    settle();
+    EXPECT_TRUE(bodiesTo("/tasks/t").empty()) << "its own day means nothing";
+    drag.dropOnDay(QStringLiteral("2024-03-08"));
+    for (int turn = 0; turn < 20 && bodiesTo("/tasks/t").empty(); ++turn)
+        settle();
+    const std::vector<Json> bodies = bodiesTo("/tasks/t");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0].value("has_due_time", Json()), Json(true)) << "the time of day stays";
+    const QString due = QString::fromStdString(bodies[0].value("due_date", std::string()));
+    EXPECT_EQ(QDateTime::fromString(due, Qt::ISODateWithMs).toLocalTime(), QDateTime(QDate(2024, 3, 8), QTime(14, 30)))
+        << due.toStdString();
+    drag.endDrag();
+
+    // A laid-out card drags at its size; a completed task does not drag at all.
+    drag.startCardDrag(QStringLiteral("t"), 240, 64);
+    EXPECT_EQ(currentDragPayload(*m_container)->source.size, QSizeF(240, 64));
+    drag.endDrag();
+    Task done = makeTask("d");
+    done.completedAt = DateTime::local(2024, 3, 5, 9);
+    openWithPrefs({done}, "manual");
+    TaskListDragController doneDrag(*m_container, QStringLiteral("next7"));
+    doneDrag.startCardDrag(QStringLiteral("d"), 240, 64);
+    EXPECT_FALSE(doneDrag.dragging());
+}
+
+TEST(CardFlyBack, OnlyALaidOutCardFliesBackFromFourPixelsAway)
+{
+    const QPointF corner(100, 200);
+    struct Case {
+        bool laidOut;
+        QPointF release;
+        bool flies;
+    };
+    const std::vector<Case> cases = {
+        {true, QPointF(100, 200), false},   {true, QPointF(103.9, 200), false}, {true, QPointF(102, 202), false},
+        {true, QPointF(104, 200), true},    {true, QPointF(100, 196), true},    {true, QPointF(300, 500), true},
+        {false, QPointF(300, 500), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(cardFliesBack(c.laidOut, c.release, corner), c.flies) << c.release.x() << "," << c.release.y();
+}
+
 } // namespace
 } // namespace quellory::testing

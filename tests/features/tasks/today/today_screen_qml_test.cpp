@@ -336,10 +336,10 @@ TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySid
     // Two comfortable columns on a board under 1100 px: (1000 - 32) / 2 - 12, held to 280.
     EXPECT_DOUBLE_EQ(today->width(), 280);
     EXPECT_DOUBLE_EQ(todayX - overdueX, 280 + 12);
-    for (const char *row : {"taskRow_o1", "taskRow_t2", "taskRow_c1"}) {
-        QQuickItem *found = item(QString::fromLatin1(row));
-        ASSERT_TRUE(found) << row;
-        EXPECT_TRUE(found->isVisible()) << row;
+    for (const char *card : {"taskCard_o1", "taskCard_t2", "taskCard_c1"}) {
+        QQuickItem *found = item(QString::fromLatin1(card));
+        ASSERT_TRUE(found) << card;
+        EXPECT_TRUE(found->isVisible()) << card;
     }
     saveScreenshot(QStringLiteral("today_board_light.png"));
     theme.setDark(true);
