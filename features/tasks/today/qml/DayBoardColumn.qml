@@ -129,7 +129,6 @@ Rectangle {
             spacing: 4
 
             Text {
-                textFormat: Text.PlainText
                 visible: root.dragHovering
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: ControlIcons.icon(0xF01AB)
