@@ -221,7 +221,8 @@ void sortTreeContainer(ProviderContainer &container, const std::optional<QString
             break;
         }
     }
-    tree.replaceList(std::move(areas));
+    // A local change like the drop it takes back, so a tree load that began before it keeps it too.
+    tree.setAll(std::move(areas));
 }
 } // namespace
 
