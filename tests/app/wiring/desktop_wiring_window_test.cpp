@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quellory {
 namespace {
 
@@ -119,9 +121,14 @@ TEST_F(DesktopWiringWindowTest, TheTrayFollowsTheConnectivity)
     ASSERT_TRUE(connectivity);
     const auto lastTip = [&] { return host->toolTips.isEmpty() ? QString() : host->toolTips.last(); };
     ASSERT_TRUE(waitUntil([&] { return lastTip().startsWith(QStringLiteral("Quellory")); }));
+    // A sync answer arriving meanwhile may report the connection back at once, so any tip after the
+    // failure counts.
+    const qsizetype before = host->toolTips.size();
     connectivity->reportNetworkFailure();
-    EXPECT_TRUE(waitUntil([&] { return lastTip().startsWith(QStringLiteral("Quellory (offline")); }))
-        << lastTip().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return std::any_of(host->toolTips.begin() + before, host->toolTips.end(),
+                           [](const QString &tip) { return tip.startsWith(QStringLiteral("Quellory (offline")); });
+    })) << lastTip().toStdString();
     connectivity->reportSuccess();
     EXPECT_TRUE(waitUntil([&] { return !lastTip().contains(QStringLiteral("offline")); })) << lastTip().toStdString();
 }
