@@ -1,4 +1,5 @@
 #include "features/tasks/actions/attribute_actions.h"
+#include "tests/features/tasks/mutations/silent_task_notifications.h"
 #include "features/tasks/actions/completion_plan.h"
 #include "features/tasks/actions/schedule_actions.h"
 #include "features/tasks/mutations/recurrence_mutations.h"
@@ -29,17 +30,6 @@ public:
         HttpError failure(HttpErrorKind::connectionError, offlineQueuedMessage(), options);
         failure.setInner(std::make_exception_ptr(OfflineQueuedFailure()));
         co_return Reject(std::move(failure));
-    }
-};
-
-class NoNotifications final : public TaskNotifications {
-public:
-    std::optional<NotificationAccount> currentAccount() const override { return std::nullopt; }
-    bool pushDeliveryConfirmed() const override { return false; }
-    QCoro::Task<> updateTaskReminders(QString, std::vector<ScheduledReminder>, std::optional<NotificationAccount>,
-                                      ShownKeepTest) override
-    {
-        co_return;
     }
 };
 
@@ -130,7 +120,7 @@ protected:
             taskRepositoryProvider.overrideWithValue(repository),
             tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::data(listOf(active))),
             completedTasksProvider.overrideWithValue(CompletedState::data({})),
-            notificationServiceProvider.overrideWithValue(std::make_shared<NoNotifications>()),
+            notificationServiceProvider.overrideWithValue(std::make_shared<SilentTaskNotifications>()),
             taskReminderNotificationsProvider.overrideWithValue(false),
             apiClientProvider.overrideWithValue(m_client),
             projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),

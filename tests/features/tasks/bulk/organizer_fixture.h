@@ -4,6 +4,7 @@
 // tasks are the given ones, the service is scripted, and pickers and dialogs answer as the test says.
 
 #include "features/tasks/bulk/bulk_action_handlers.h"
+#include "tests/features/tasks/mutations/silent_task_notifications.h"
 #include "features/tasks/bulk/task_organizer.h"
 #include "tests/features/tasks/repository/task_repository_fixture.h"
 #include "tests/support/settle.h"
@@ -19,17 +20,6 @@
 #include <QElapsedTimer>
 
 namespace quellory::testing {
-
-class SilentNotifications final : public TaskNotifications {
-public:
-    std::optional<NotificationAccount> currentAccount() const override { return std::nullopt; }
-    bool pushDeliveryConfirmed() const override { return false; }
-    QCoro::Task<> updateTaskReminders(QString, std::vector<ScheduledReminder>, std::optional<NotificationAccount>,
-                                      ShownKeepTest) override
-    {
-        co_return;
-    }
-};
 
 class GrantedPermissions final : public NotificationPermissions {
 public:
@@ -80,7 +70,7 @@ protected:
             tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::data(list)),
             completedTasksProvider.overrideWithValue(CompletedState::data({})),
             projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
-            notificationServiceProvider.overrideWithValue(std::make_shared<SilentNotifications>()),
+            notificationServiceProvider.overrideWithValue(std::make_shared<SilentTaskNotifications>()),
             notificationPermissionsProvider.overrideWithValue(std::make_shared<GrantedPermissions>()),
             defaultReminderOffsetsProvider.overrideWithValue(m_defaultOffsets),
             taskReminderNotificationsProvider.overrideWithValue(false),

@@ -2,6 +2,7 @@
 // duplicate requests, the task link; and, over a scripted service, what the schedule picker's results
 // send and how a skipped occurrence settles.
 #include "features/tasks/today/task_row_actions.h"
+#include "tests/features/tasks/mutations/silent_task_notifications.h"
 
 #include "features/tasks/lists/task_days.h"
 
@@ -172,17 +173,6 @@ TEST_F(RowActionsTest, DuplicateCopiesTheContentButNotTheStructure)
 
 // ---- Over a scripted service
 
-class NoNotifications final : public TaskNotifications {
-public:
-    std::optional<NotificationAccount> currentAccount() const override { return std::nullopt; }
-    bool pushDeliveryConfirmed() const override { return false; }
-    QCoro::Task<> updateTaskReminders(QString, std::vector<ScheduledReminder>, std::optional<NotificationAccount>,
-                                      ShownKeepTest) override
-    {
-        co_return;
-    }
-};
-
 class FakeScreen final : public ScreenContext {
 public:
     bool shown = true;
@@ -224,7 +214,7 @@ protected:
             taskRepositoryProvider.overrideWithValue(repository),
             tasksProvider.overrideWithValue(AsyncValue<DecodedList<Task>>::data(list)),
             completedTasksProvider.overrideWithValue(CompletedState::data({})),
-            notificationServiceProvider.overrideWithValue(std::make_shared<NoNotifications>()),
+            notificationServiceProvider.overrideWithValue(std::make_shared<SilentTaskNotifications>()),
             taskReminderNotificationsProvider.overrideWithValue(false),
             apiClientProvider.overrideWithValue(m_client),
             projectsProvider.overrideWithValue(AsyncValue<DecodedList<Project>>::data({})),
