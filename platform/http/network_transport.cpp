@@ -548,8 +548,13 @@ NetworkTransport::~NetworkTransport()
 
 void NetworkTransport::abortRunning()
 {
-    for (auto *reply : m_manager->findChildren<QNetworkReply *>()) {
-        if (!reply->isFinished())
+    // Guarded: aborting one reply finishes it at once, and its owner may delete other replies
+    // of this manager on the way.
+    std::vector<QPointer<QNetworkReply>> replies;
+    for (auto *reply : m_manager->findChildren<QNetworkReply *>())
+        replies.emplace_back(reply);
+    for (const auto &reply : replies) {
+        if (reply && !reply->isFinished())
             reply->abort();
     }
 }

@@ -128,6 +128,31 @@ TEST_F(NetworkTransportTest, closingAllOnASchedulerEndsRunningRequestsAndRefuses
     EXPECT_FALSE(await(client.get(answering.url("/ok"))).error);
 }
 
+// Closing aborts the running requests one by one. The first one's end may run deferred deletions
+// (a nested event loop in whatever it resumes), taking a finished reply out from under the loop.
+TEST_F(NetworkTransportTest, closingSurvivesAnEarlierRequestsEndDeletingAFinishedReply)
+{
+    LocalServer server([](const ReceivedRequest &request, QTcpSocket &socket) {
+        if (request.target == "/ok")
+            LocalServer::respond(socket, 200, "{}");
+    });
+    SystemScheduler windowScheduler;
+    HttpClient windowClient{std::make_shared<NetworkTransport>(windowScheduler)};
+    bool firstEnded = false;
+    // Named: a coroutine lambda's captures live in the lambda object.
+    const auto awaitFirst = [&]() -> QCoro::Task<> {
+        const auto outcome = co_await capture(windowClient.get(server.url("/slow")));
+        EXPECT_EQ(outcome.error ? outcome.error->kind() : HttpErrorKind::badResponse, HttpErrorKind::cancelled);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        firstEnded = true;
+    };
+    auto first = awaitFirst();
+    EXPECT_FALSE(await(windowClient.get(server.url("/ok"))).error);
+
+    NetworkTransport::closeAllOn(windowScheduler);
+    EXPECT_TRUE(firstEnded);
+}
+
 TEST_F(NetworkTransportTest, connectTimeoutWhenTheHandshakeGoesUnanswered)
 {
     // A listener with a full accept queue: the kernel drops further handshakes, so connecting hangs.
