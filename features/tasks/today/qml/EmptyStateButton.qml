@@ -12,35 +12,34 @@ Pressable {
     label: root.text
     borderRadius: 8
     minSize: 0
-    implicitWidth: row.implicitWidth + 28
-    implicitHeight: 32
-    hoverColor: Qt.darker(root.theme.accent, 1.08)
 
     Rectangle {
-        anchors.fill: parent
+        width: row.implicitWidth + 28
+        height: 32
         radius: 8
-        color: root.hovered ? root.hoverColor : root.theme.accent
-    }
-    Row {
-        id: row
+        color: root.hovered ? Qt.darker(root.theme.accent, 1.08) : root.theme.accent
 
-        anchors.centerIn: parent
-        spacing: 6
+        Row {
+            id: row
 
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.icon
-            textFormat: Text.PlainText
-            font.family: root.theme.iconFontFamily
-            font.pixelSize: root.iconSize
-            color: root.theme.background
-        }
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: root.text
-            textFormat: Text.PlainText
-            color: root.theme.background
-            font: root.theme.textFont("labelLarge")
+            anchors.centerIn: parent
+            spacing: 6
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.icon
+                textFormat: Text.PlainText
+                font.family: root.theme.iconFontFamily
+                font.pixelSize: root.iconSize
+                color: root.theme.background
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.text
+                textFormat: Text.PlainText
+                color: root.theme.background
+                font: root.theme.textFont("labelLarge")
+            }
         }
     }
 }
