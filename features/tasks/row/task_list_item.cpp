@@ -18,20 +18,6 @@ bool taskListOffersDropSlots(bool completedListMode, bool selectionActive)
     return !completedListMode && !selectionActive;
 }
 
-TaskListItemPlan planTaskListItem(const TaskListSection &section, int localIndex, bool selectionActive)
-{
-    TaskListItemPlan plan;
-    plan.globalIndex = section.firstIndex + localIndex;
-    plan.entryDelay = taskListEntryDelay(plan.globalIndex);
-    plan.withDropSlot = taskListOffersDropSlots(section.completedListMode, selectionActive);
-    if (plan.withDropSlot)
-        plan.dropSlotIndex = localIndex + 1;
-    plan.tap = selectionActive        ? TaskListItemTap::toggleSelection
-               : section.hasDefaultTap ? TaskListItemTap::defaultHandler
-                                       : TaskListItemTap::none;
-    return plan;
-}
-
 bool olderCompletedButtonShown(bool showCompleted, bool hasOlderPages)
 {
     return showCompleted && hasOlderPages;

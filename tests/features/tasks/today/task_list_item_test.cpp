@@ -1,4 +1,4 @@
-// How a task list makes its items: entry delays, drop slots and taps, and the completed history's
+// How a task list makes its items: entry delays and drop slots, and the completed history's
 // older-tasks button and count.
 #include "features/tasks/row/task_list_item.h"
 
@@ -22,39 +22,12 @@ TEST(TaskListItemTest, RowsEnterTwentyFiveMillisecondsApartUpToAQuarterSecond)
     EXPECT_EQ(taskListEntryDelay(-3), milliseconds(0));
 }
 
-TEST(TaskListItemTest, TheDelayCountsFromTheSectionsFirstRowInTheWholeList)
-{
-    const TaskListSection second{/*firstIndex*/ 4, /*hasDefaultTap*/ false, /*completedListMode*/ false};
-    const TaskListItemPlan plan = planTaskListItem(second, 3, false);
-    EXPECT_EQ(plan.globalIndex, 7);
-    EXPECT_EQ(plan.entryDelay, milliseconds(175));
-    EXPECT_EQ(plan.dropSlotIndex, 4);
-}
-
 TEST(TaskListItemTest, NoDropSlotsWhileSelectingOrInCompletedLists)
 {
-    const struct {
-        const char *name;
-        bool completedList;
-        bool selecting;
-        bool slot;
-        TaskListItemTap tap;
-    } cases[] = {
-        {"open list", false, false, true, TaskListItemTap::defaultHandler},
-        {"selecting", false, true, false, TaskListItemTap::toggleSelection},
-        {"completed list", true, false, false, TaskListItemTap::defaultHandler},
-        {"completed list while selecting", true, true, false, TaskListItemTap::toggleSelection},
-    };
-    for (const auto &c : cases) {
-        const TaskListSection section{0, true, c.completedList};
-        const TaskListItemPlan plan = planTaskListItem(section, 0, c.selecting);
-        EXPECT_EQ(plan.withDropSlot, c.slot) << c.name;
-        EXPECT_EQ(taskListOffersDropSlots(c.completedList, c.selecting), c.slot) << c.name;
-        EXPECT_EQ(plan.tap, c.tap) << c.name;
-    }
-    // When the selection ends the slots come back.
-    EXPECT_TRUE(planTaskListItem({}, 0, false).withDropSlot);
-    EXPECT_EQ(planTaskListItem({}, 0, false).tap, TaskListItemTap::none) << "no default handler";
+    EXPECT_TRUE(taskListOffersDropSlots(false, false));
+    EXPECT_FALSE(taskListOffersDropSlots(false, true)) << "selecting";
+    EXPECT_FALSE(taskListOffersDropSlots(true, false)) << "a completed list";
+    EXPECT_FALSE(taskListOffersDropSlots(true, true));
 }
 
 TEST(TaskListItemTest, OlderCompletedButtonNeedsShowCompletedAndOlderPages)
