@@ -13,6 +13,7 @@
 #include "features/tasks/pickers/picker_surfaces.h"
 #include "features/tasks/quick_add/quick_add_seams.h"
 #include "features/tasks/row/completion_controls.h"
+#include "features/tasks/today/task_row_extras.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "ui/audio/audio_providers.h"
 #include "ui/audio/sound_effect_player.h"
@@ -207,6 +208,8 @@ std::vector<Override> WindowContext::taskSurfaceOverrides()
         ProviderContainer *container = &ref.container();
         return OpenTask([container](const QString &taskId) { openItem(*container, QStringLiteral("task"), taskId); });
     }));
+    overrides.push_back(taskRowExtrasSourceProvider.overrideWith(
+        [](Ref &ref) { return providerTaskRowExtrasSource(ref.container()); }));
     overrides.push_back(pushRouteProvider.overrideWith([](Ref &ref) {
         const std::weak_ptr<Router> router = ref.read(appRouterProvider);
         return PushRoute([router](const QString &route) {

@@ -39,6 +39,15 @@ QCoro::Task<std::optional<Note>> fetchNote(std::shared_ptr<HttpClient> client, Q
     co_return note;
 }
 
+QCoro::Task<std::vector<EntityVersion>> fetchNoteVersions(std::shared_ptr<HttpClient> client, QString id)
+{
+    const Json answer =
+        co_await sendApiRequestForJson(client, apiRequest(HttpMethod::get, notePath(id) + QStringLiteral("/versions")));
+    std::vector<EntityVersion> versions =
+        decodeApiList(answer, fromJson<EntityVersion>, QStringLiteral("NoteRepository.getNoteVersions"));
+    co_return versions;
+}
+
 QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
                           UpdateNoteRequest request)
 {
@@ -83,6 +92,11 @@ QCoro::Task<std::optional<Note>> NoteRepository::getNote(QString id) const
 QCoro::Task<Note> NoteRepository::updateNote(QString id, UpdateNoteRequest request) const
 {
     return putNote(m_client, m_cache, std::move(id), std::move(request));
+}
+
+QCoro::Task<std::vector<EntityVersion>> NoteRepository::getNoteVersions(QString id) const
+{
+    return fetchNoteVersions(m_client, std::move(id));
 }
 
 const Provider<std::shared_ptr<NoteRepository>>

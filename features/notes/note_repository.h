@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quellory {
 
@@ -33,6 +34,8 @@ public:
     // PUT "/notes/<id>". The answer is stored under "note" and "note_detail" (and "note_archived" when
     // the note is archived and kept there) and returned. Failures are ApiError.
     QCoro::Task<Note> updateNote(QString id, UpdateNoteRequest request) const;
+    // GET "/notes/<id>/versions": the note's saved versions. Failures are ApiError.
+    QCoro::Task<std::vector<EntityVersion>> getNoteVersions(QString id) const;
 
 private:
     std::shared_ptr<HttpClient> m_client;

@@ -179,6 +179,7 @@ public:
 
     const Task &task() const { return m_task; }
     const TaskRowOptions &options() const { return m_options; }
+    const TaskRowExtras &extras() const { return m_extras; }
     // The feedback port: the confirm tick (with the completion sound when asked) or the soft tick.
     void feedback(HapticKind kind, bool withSound = false);
     const TaskRowView &view() const { return m_view; }

@@ -58,6 +58,8 @@ struct TaskRowLocation {
     QString id;
     QString name;
     std::optional<QColor> color;
+
+    friend bool operator==(const TaskRowLocation &, const TaskRowLocation &) = default;
 };
 
 // What the enclosing list tells its rows; absent when the row stands outside a list.
@@ -84,6 +86,8 @@ struct TaskRowExtras {
     QString recurrenceSummary;
     // The task's location, resolved from its project and area; none means the Inbox.
     std::optional<TaskRowLocation> location;
+
+    friend bool operator==(const TaskRowExtras &, const TaskRowExtras &) = default;
 };
 
 struct TaskRowLocationChip {

@@ -4,6 +4,8 @@
 #include "core/types/count_format.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/lists/task_days.h"
+#include "features/tasks/row/task_list_item.h"
+#include "features/tasks/today/task_list_empty_states.h"
 
 #include <algorithm>
 #include <set>
@@ -39,26 +41,10 @@ TodayGroup taskGroup(TodayGroupKind kind, QString title, std::vector<TaskRef> ta
     return group;
 }
 
-// "No matching tasks" above the lists: the filter hides every task of a list that has some.
-TodayStatus filterNotice(TaskPriorityFilter filter, const QString &placeWord)
-{
-    TodayStatus status;
-    status.kind = TodayStatusKind::noMatchingTasks;
-    status.title = QStringLiteral("No matching tasks");
-    status.message = QStringLiteral("No ") + priorityFilterLabel(filter).toLower() +
-                     QStringLiteral(" priority tasks in ") + placeWord + QStringLiteral(".");
-    status.clearFilters = true;
-    return status;
-}
-
 // An empty place fills the screen below its older-completed footer.
-TodayStatus emptyPlace(QString title, QString message, bool narrowWindow)
+TodayStatus emptyPlace(ListEmptyScreen screen, bool narrowWindow)
 {
-    TodayStatus status;
-    status.kind = TodayStatusKind::emptyState;
-    status.title = std::move(title);
-    status.message = std::move(message);
-    status.addTaskButton = !narrowWindow;
+    TodayStatus status = listEmptyState(screen, narrowWindow);
     status.fillsScreen = true;
     status.afterFooter = true;
     return status;
@@ -183,31 +169,24 @@ std::vector<CompletedDayGroup> groupCompletedByDay(const std::vector<TaskRef> &t
     return groups;
 }
 
-QString loadedOfTotalLabel(qint64 loaded, qint64 total)
-{
-    return formatThousands(loaded) + QStringLiteral(" of ") + formatThousands(total);
-}
-
 TodayView buildInboxView(const InboxInputs &inputs)
 {
     TodayView view = placeView(QStringLiteral("Inbox"));
     const qint64 items = qint64(inputs.tasks.size() + inputs.notes.size());
     view.subtitle = items == 0 ? QStringLiteral("Nothing to sort") : formatCountNoun(items, u"item");
     view.selectionOrder = idsOf(inputs.tasks);
-    view.footer = inputs.showCompleted && inputs.hasOlderCompleted ? CompletedFooterKind::olderCompleted
-                                                                   : CompletedFooterKind::none;
+    view.footer = olderCompletedButtonShown(inputs.showCompleted, inputs.hasOlderCompleted)
+                      ? CompletedFooterKind::olderCompleted
+                      : CompletedFooterKind::none;
     const bool completedShown = inputs.showCompleted && !inputs.completedTasks.empty();
     if (inputs.tasks.empty() && inputs.notes.empty() && !completedShown) {
-        view.status = emptyPlace(QStringLiteral("Your inbox is empty"),
-                                 QStringLiteral("Tasks and notes with no project or area wait here until you give "
-                                                "them one."),
-                                 inputs.narrowWindow);
+        view.status = emptyPlace(ListEmptyScreen::inbox, inputs.narrowWindow);
         view.bottomSpacer = false;
         return view;
     }
     const auto shown = sortAndFilter(inputs.tasks, inputs.sort, inputs.priorityFilter, false);
     if (shown.empty() && !inputs.tasks.empty() && inputs.priorityFilter != TaskPriorityFilter::all)
-        view.status = filterNotice(inputs.priorityFilter, QStringLiteral("inbox"));
+        view.status = filteredEmptyState(inputs.priorityFilter, FilteredEmptyPlace::inbox);
     if (!shown.empty())
         view.groups.push_back(taskGroup(TodayGroupKind::tasks, QStringLiteral("Tasks"), shown, 0, false));
     const auto notes = sortNotesByOption(inputs.notes, inputs.noteSort);
@@ -229,19 +208,18 @@ TodayView buildSomedayView(const SomedayInputs &inputs)
     view.subtitle = inputs.tasks.empty() ? QStringLiteral("Nothing parked")
                                          : formatCountNoun(qint64(inputs.tasks.size()), u"task");
     view.selectionOrder = idsOf(inputs.tasks);
-    view.footer = inputs.showCompleted && inputs.hasOlderCompleted ? CompletedFooterKind::olderCompleted
-                                                                   : CompletedFooterKind::none;
+    view.footer = olderCompletedButtonShown(inputs.showCompleted, inputs.hasOlderCompleted)
+                      ? CompletedFooterKind::olderCompleted
+                      : CompletedFooterKind::none;
     const bool completedShown = inputs.showCompleted && !inputs.completedTasks.empty();
     if (inputs.tasks.empty() && !completedShown) {
-        view.status = emptyPlace(QStringLiteral("Nothing parked"),
-                                 QStringLiteral("Tasks without a date wait here until you schedule them."),
-                                 inputs.narrowWindow);
+        view.status = emptyPlace(ListEmptyScreen::someday, inputs.narrowWindow);
         view.bottomSpacer = false;
         return view;
     }
     const auto shown = sortAndFilter(inputs.tasks, inputs.sort, inputs.priorityFilter, false);
     if (shown.empty() && inputs.priorityFilter != TaskPriorityFilter::all)
-        view.status = filterNotice(inputs.priorityFilter, QStringLiteral("someday"));
+        view.status = filteredEmptyState(inputs.priorityFilter, FilteredEmptyPlace::someday);
     // No header above the active tasks; the list is there (with its drop slot) even when empty.
     view.groups.push_back(taskGroup(TodayGroupKind::tasks, QString(), shown, 0, false));
     if (completedShown) {
@@ -260,9 +238,7 @@ TodayView buildCompletedView(const CompletedInputs &inputs)
     view.selectionOrder = idsOf(inputs.listed);
     if (inputs.listed.empty() && !inputs.anchorDay) {
         view.subtitle = QStringLiteral("Nothing finished yet");
-        view.status.kind = TodayStatusKind::emptyState;
-        view.status.title = QStringLiteral("No completed tasks");
-        view.status.message = QStringLiteral("Finished tasks collect here, newest first.");
+        view.status = completedEmptyState();
         view.status.fillsScreen = true;
         view.bottomSpacer = false;
         return view;
@@ -282,7 +258,7 @@ TodayView buildCompletedView(const CompletedInputs &inputs)
     }
     if (inputs.hasOlder) {
         view.footer = CompletedFooterKind::showOlder;
-        view.footerLabel = loadedOfTotalLabel(inputs.loaded, inputs.total);
+        view.footerLabel = completedCountText(inputs.loaded, inputs.total);
     }
     return view;
 }

@@ -68,8 +68,6 @@ std::vector<TaskRef> byCompletionNewestFirst(std::vector<TaskRef> tasks);
 QString completedDayLabel(QDate day, QDate today);
 // The listed tasks by completion day, newest day first; tasks without a completion time are left out.
 std::vector<CompletedDayGroup> groupCompletedByDay(const std::vector<TaskRef> &tasks, QDate today);
-// "50 of 1,284".
-QString loadedOfTotalLabel(qint64 loaded, qint64 total);
 
 TodayView buildInboxView(const InboxInputs &inputs);
 TodayView buildSomedayView(const SomedayInputs &inputs);

@@ -2,6 +2,7 @@
 
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/today/task_card.h"
+#include "features/tasks/today/task_row_extras.h"
 #include "features/tasks/today/task_row_actions.h"
 #include "platform/async/detach.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
@@ -38,6 +39,25 @@ private:
 TaskRowHost::TaskRowHost(ProviderContainer &container, QObject *parent)
     : QObject(parent), m_container(container), m_screen(std::make_shared<Screen>(container))
 {
+    // The rows' locations, tags and sync marks follow the lists they are read from.
+    m_watches = m_container.read(taskRowExtrasSourceProvider)
+                    .watch([self = QPointer<TaskRowHost>(this)] {
+                        if (self)
+                            self->scheduleExtrasRefresh();
+                    });
+}
+
+void TaskRowHost::scheduleExtrasRefresh()
+{
+    if (m_extrasRefreshQueued)
+        return;
+    m_extrasRefreshQueued = true;
+    m_container.scheduler().microtask([self = QPointer<TaskRowHost>(this)] {
+        if (!self)
+            return;
+        self->m_extrasRefreshQueued = false;
+        self->refreshAllExtras();
+    });
 }
 
 TaskRowHost::~TaskRowHost()
@@ -93,7 +113,25 @@ TaskRowController *TaskRowHost::ensureRow(const TaskRef &task, bool completedLis
         slot->setToday(m_container.read(todayAnchorProvider));
     if (!(slot->task() == *task))
         slot->setTask(*task);
+    refreshExtras(*slot);
     return slot.get();
+}
+
+void TaskRowHost::refreshExtras(TaskRowController &row)
+{
+    TaskRowExtras extras = m_container.read(taskRowExtrasSourceProvider).read(row.task());
+    if (!(extras == row.extras()))
+        row.setExtras(std::move(extras));
+}
+
+void TaskRowHost::refreshAllExtras()
+{
+    for (const auto *rows : {&m_rows, &m_kept}) {
+        for (const auto &[id, row] : *rows) {
+            if (row)
+                refreshExtras(*row);
+        }
+    }
 }
 
 void TaskRowHost::endPass()

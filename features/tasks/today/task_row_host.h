@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace quellory {
 
@@ -68,6 +69,9 @@ public:
 private:
     class Screen;
     TaskRowPorts rowPorts();
+    void refreshExtras(TaskRowController &row);
+    void refreshAllExtras();
+    void scheduleExtrasRefresh();
     void runHoverAction(const Task &task, RowHoverAction action, QRectF anchor);
     static QCoro::Task<> menuRoad(QPointer<TaskRowHost> self, TaskActionContext context, Task task);
 
@@ -77,6 +81,8 @@ private:
     std::function<void(const QString &)> m_select;
     std::map<QString, std::unique_ptr<TaskRowController>> m_rows;
     std::map<QString, std::unique_ptr<TaskRowController>> m_kept;
+    std::vector<std::shared_ptr<void>> m_watches;
+    bool m_extrasRefreshQueued = false;
 };
 
 } // namespace quellory

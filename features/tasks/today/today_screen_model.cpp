@@ -9,9 +9,11 @@
 #include "features/tasks/composer/composer_tags.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/lists/weather/weather_view_models.h"
+#include "features/tasks/row/task_list_item.h"
 #include "features/tasks/today/move_to_today.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
+#include "ui/theme/material_icons.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QClipboard>
@@ -21,6 +23,11 @@
 namespace quellory {
 
 namespace {
+
+int entryDelayMs(int index)
+{
+    return int(taskListEntryDelay(index).count());
+}
 
 QCoro::Task<> refreshTaskList(ProviderContainer *container)
 {
@@ -36,6 +43,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::WeatherRole, "weather"},     {TodayScreenModel::StaggerRole, "stagger"},
     {TodayScreenModel::NoteIdRole, "noteId"},
     {TodayScreenModel::ListKeyRole, "listKey"},     {TodayScreenModel::ListIndexRole, "listIndex"},
+    {TodayScreenModel::EntryDelayRole, "entryDelay"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -57,6 +65,7 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::NoteIdRole, QString()},
         {TodayScreenModel::ListKeyRole, QString()},
         {TodayScreenModel::ListIndexRole, 0},
+        {TodayScreenModel::EntryDelayRole, 0},
     };
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!item.values.contains(it.key()))
@@ -118,7 +127,8 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
                                                      kind == DayScreenKind::today ? WeatherViewMode::today
                                                                                   : WeatherViewMode::tomorrow,
                                                      this)),
-      m_items(kItemRoles), m_kind(kind)
+      m_items(kItemRoles), m_emptyState(new EmptyStateView(container.scheduler().clock(), false)),
+      m_kind(kind)
 {
     m_errorState.setRetry([this] { retry(); });
     m_selection = new MultiSelectScaffold(container, viewKey(), false, this);
@@ -178,6 +188,8 @@ void TodayScreenModel::watchTodayInputs()
 
 TodayScreenModel::~TodayScreenModel()
 {
+    // The empty state's view may still be drawn while the page leaves: it goes after it.
+    m_emptyState->deleteLater();
     m_watches.clear();
     // The sections go while this model is whole: their last signals must not reach a half-gone one.
     if (m_sections) {
@@ -387,6 +399,7 @@ void TodayScreenModel::publishItems()
     };
     std::vector<KeyedItem> items;
     std::vector<DragListGroup> dragGroups;
+    updateEmptyState();
     m_rowHost->beginPass();
     const auto keepRow = [&](const TaskRef &task, bool completedList, QDate day = {}) {
         return ensureRow(task, completedList, day.isValid() ? day : listDay());
@@ -464,6 +477,7 @@ void TodayScreenModel::publishItems()
                                   {TitleRole, note->title},
                                   {NoteIdRole, note->id},
                                   {IndexRole, index++},
+                                  {EntryDelayRole, entryDelayMs(stagger)},
                                   {StaggerRole, stagger++}}});
             // Open tasks reorder within their group; completed ones stay where they are.
             const QString listKey = group.completed ? QString() : groupKey + group.day.toString(Qt::ISODate);
@@ -480,6 +494,7 @@ void TodayScreenModel::publishItems()
                                  {{KindRole, QStringLiteral("row")},
                                   {RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
                                   {IndexRole, index++},
+                                  {EntryDelayRole, entryDelayMs(stagger)},
                                   {StaggerRole, stagger++},
                                   {ListKeyRole, listKey},
                                   {ListIndexRole, listIndex++}}});
@@ -519,8 +534,13 @@ TaskRowController *TodayScreenModel::completedRow(const TaskRef &task, QDate com
 
 TaskRowController *TodayScreenModel::ensureRow(const TaskRef &task, bool completedList, QDate listDay)
 {
+    // The scope tells rows what the list already says: the Inbox, or the day of a day list; the
+    // other place screens name neither, so their rows show every location.
     TaskRowListContext context;
-    context.listDay = listDay;
+    if (m_kind == DayScreenKind::inbox)
+        context.isInbox = true;
+    else if (listDay.isValid())
+        context.listDay = listDay;
     // Only Today's completed rows say when they were completed.
     if (completedList && m_kind == DayScreenKind::today)
         context.completionDay = context.listDay;
@@ -551,6 +571,27 @@ QString TodayScreenModel::progressText() const
     return m_view.progressPending ? QStringLiteral("0 of 0") : QString();
 }
 
+void TodayScreenModel::updateEmptyState()
+{
+    const TodayStatus &status = m_view.status;
+    m_emptyState->setTitle(status.title);
+    m_emptyState->setSubtitle(status.message);
+    const bool filtered = status.kind == TodayStatusKind::noMatchingTasks;
+    const bool completed = status.kind == TodayStatusKind::completedEmpty;
+    m_emptyState->setShowIcon(filtered || completed);
+    m_emptyState->setIcon(materialIconTextNamed(filtered ? QStringLiteral("filter_list") : QStringLiteral("check")));
+}
+
+QString TodayScreenModel::emptyStateActionIcon() const
+{
+    return materialIconTextNamed(m_view.status.clearFilters ? QStringLiteral("filter_list") : QStringLiteral("add"));
+}
+
+bool TodayScreenModel::rowReorderable(const QString &listKey, bool selecting) const
+{
+    return taskListOffersDropSlots(listKey.isEmpty(), selecting);
+}
+
 QString TodayScreenModel::statusKind() const
 {
     switch (m_view.status.kind) {
@@ -562,6 +603,8 @@ QString TodayScreenModel::statusKind() const
         return QStringLiteral("noMatchingTasks");
     case TodayStatusKind::line:
         return QStringLiteral("line");
+    case TodayStatusKind::completedEmpty:
+        return QStringLiteral("completedEmpty");
     case TodayStatusKind::none:
         break;
     }

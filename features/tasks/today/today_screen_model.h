@@ -16,6 +16,7 @@
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
+#include "ui/widgets/empty_state_view.h"
 #include "ui/widgets/skeleton_loader.h"
 
 #include <QDateTime>
@@ -122,6 +123,9 @@ class TodayScreenModel : public QObject {
     // The shared error state while the list failed, with Retry; the shared skeleton while it
     // loads (a new one each time loading starts, so its 150 ms reveal starts then; null otherwise).
     Q_PROPERTY(quellory::ErrorStateViewModel *errorState READ errorState CONSTANT)
+    // The status item's empty-state view (its title, text and icon) and the glyph of its action.
+    Q_PROPERTY(quellory::EmptyStateView *emptyState READ emptyState CONSTANT)
+    Q_PROPERTY(QString emptyStateActionIcon READ emptyStateActionIcon NOTIFY changed)
     Q_PROPERTY(quellory::SkeletonLoader *loadingSkeleton READ loadingSkeleton NOTIFY loadingSkeletonChanged)
     // Today's weather for the header.
     Q_PROPERTY(quellory::WeatherLabelModel *weather READ weather CONSTANT)
@@ -169,6 +173,7 @@ public:
         ListIndexRole, // the row's place in that list
         StaggerRole, // the row's entrance stagger index
         NoteIdRole,  // a note row's note
+        EntryDelayRole, // milliseconds before a row enters
     };
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,
@@ -176,6 +181,8 @@ public:
     ~TodayScreenModel() override;
 
     ErrorStateViewModel *errorState() { return &m_errorState; }
+    EmptyStateView *emptyState() { return m_emptyState; }
+    QString emptyStateActionIcon() const;
     SkeletonLoader *loadingSkeleton() const { return m_loadingSkeleton.get(); }
     // The palette of the window's current theme, asked whenever an action starts (the theme can
     // switch while the screen is shown); the light palette until one is given.
@@ -253,6 +260,8 @@ public:
     TaskRowController *rowFor(const QString &taskId) const;
 
     Q_INVOKABLE void toggleGroup(const QString &collapseKey);
+    // Open rows (those with a list key) reorder, with drop slots between them, while not selecting.
+    Q_INVOKABLE bool rowReorderable(const QString &listKey, bool selecting) const;
     Q_INVOKABLE void clearFilters();
     // "Add task (Q)" and the empty state's "Add task": the composer with today as default date.
     Q_INVOKABLE void addTask();
@@ -310,6 +319,7 @@ private:
     void rebuild();
     void showLoadingSkeleton(bool shown);
     void publishItems();
+    void updateEmptyState();
     TaskRowController *ensureRow(const TaskRef &task, bool completedList, QDate listDay);
     TaskRowController *completedRow(const TaskRef &task, QDate completionDay);
     void rebuildNext7Days(TaskViewMode layout);
@@ -346,6 +356,8 @@ private:
     TodayView m_view;
     QString m_bodyState = QStringLiteral("loading");
     ErrorStateViewModel m_errorState;
+    // Not a child: deleted later than this model (see the destructor).
+    EmptyStateView *m_emptyState;
     std::unique_ptr<SkeletonLoader> m_loadingSkeleton;
     bool m_refreshing = false;
     bool m_narrow = false;

@@ -3,6 +3,7 @@
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/listprefs/task_sort.h"
 #include "features/tasks/lists/task_days.h"
+#include "features/tasks/today/task_list_empty_states.h"
 
 #include <QLocale>
 
@@ -35,30 +36,21 @@ TodayStatus statusFor(const TodayInputs &inputs, const std::vector<TaskRef> &tod
     if (nothingToShow) {
         if (!inputs.completedToday && !inputs.completedTodayFailed)
             return status; // first load
-        if (habitsDue) {
-            status.kind = TodayStatusKind::habitsLine;
-            status.message = completedEmpty ? QStringLiteral("No tasks due today.")
-                                            : QStringLiteral("No tasks left for today.");
-            return status;
-        }
-        status.kind = TodayStatusKind::emptyState;
+        if (habitsDue)
+            return todayEmptyLine(!completedEmpty);
         if (inputs.brandNewAccount) {
+            status.kind = TodayStatusKind::emptyState;
             status.title = QStringLiteral("Start with one thing.");
             status.message = QStringLiteral("Pick one to begin.");
             status.startChoice = true;
         } else {
-            std::tie(status.title, status.message) =
-                todayEmptyMessage(inputs.emptyStateIndex, !completedEmpty);
-            status.addTaskButton = !inputs.narrowWindow;
+            const auto [title, message] = todayEmptyMessage(inputs.emptyStateIndex, !completedEmpty);
+            status = listEmptyState(title, message, inputs.narrowWindow);
         }
         status.bottomSpace = inputs.narrowWindow ? kNarrowEmptyStateBottomSpace : 0;
     } else if (shownOverdue.empty() && shownToday.empty() &&
                inputs.priorityFilter != TaskPriorityFilter::all) {
-        status.kind = TodayStatusKind::noMatchingTasks;
-        status.title = QStringLiteral("No matching tasks");
-        status.message = QStringLiteral("No ") + priorityFilterLabel(inputs.priorityFilter).toLower() +
-                         QStringLiteral(" priority tasks for today.");
-        status.clearFilters = true;
+        status = filteredEmptyState(inputs.priorityFilter, FilteredEmptyPlace::today);
     }
     status.fillsScreen = status.kind != TodayStatusKind::none && !habitsDue;
     return status;
@@ -255,10 +247,7 @@ TodayView buildTomorrowView(const TomorrowInputs &inputs)
              sortAndFilter(inputs.tomorrowTasks, inputs.sort, inputs.priorityFilter, true), completed});
     }
     if (inputs.tomorrowTasks.empty() && completed.empty()) {
-        view.status.kind = TodayStatusKind::emptyState;
-        view.status.title = QStringLiteral("No tasks for tomorrow");
-        view.status.message = QStringLiteral("Nothing is due tomorrow yet.");
-        view.status.addTaskButton = !inputs.narrowWindow;
+        view.status = listEmptyState(ListEmptyScreen::tomorrow, inputs.narrowWindow);
         view.status.fillsScreen = true;
         view.bottomSpacer = false;
         return view;
@@ -372,10 +361,7 @@ TodayView buildNext7DaysView(const Next7DaysInputs &inputs)
     listed.insert(inputs.daysWithEvents.begin(), inputs.daysWithEvents.end());
 
     if (listed.empty()) {
-        view.status.kind = TodayStatusKind::emptyState;
-        view.status.title = QStringLiteral("No tasks in the next 7 days");
-        view.status.message = QStringLiteral("Nothing is due between tomorrow and next week.");
-        view.status.addTaskButton = !inputs.narrowWindow;
+        view.status = listEmptyState(ListEmptyScreen::next7days, inputs.narrowWindow);
         view.status.fillsScreen = true;
         view.bottomSpacer = false;
         return view;

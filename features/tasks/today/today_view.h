@@ -70,8 +70,8 @@ struct TodayGroup {
     std::vector<NoteRef> notes; // the rows of a notes group
 };
 
-// `line`: a single line of text among the groups.
-enum class TodayStatusKind { none, habitsLine, emptyState, noMatchingTasks, line };
+// `line`: a single line of text among the groups; `habitsLine`: Today's one-line empty note.
+enum class TodayStatusKind { none, habitsLine, emptyState, noMatchingTasks, line, completedEmpty };
 
 struct TodayStatus {
     TodayStatusKind kind = TodayStatusKind::none;

@@ -65,10 +65,10 @@ TEST(TomorrowWindowTest, NothingDueTomorrowShowsItsEmptyState)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tomorrowPage")) != nullptr; }));
     QQuickItem *page = window.shownItem(QStringLiteral("tomorrowPage"));
     ASSERT_TRUE(waitUntil([&] {
-        return textOf(StandInWindow::shownItem(page, QStringLiteral("statusTitle"))) ==
+        return textOf(StandInWindow::shownItem(page, QStringLiteral("emptyStateTitle"))) ==
                QStringLiteral("No tasks for tomorrow");
     }));
-    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("statusMessage"))),
+    EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("emptyStateSubtitle"))),
               QStringLiteral("Nothing is due tomorrow yet."));
 }
 

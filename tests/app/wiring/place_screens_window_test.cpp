@@ -88,13 +88,13 @@ TEST(InboxWindowTest, TheSidebarOpensTheInboxWithTasksAndNotesAndItsFilterNotice
     ASSERT_TRUE(waitUntil([&] { return filterRow->property("openness").toDouble() == 1; }));
     window.click(StandInWindow::shownItem(options, QStringLiteral("priority_high")));
     ASSERT_TRUE(waitUntil([&] {
-        return textOf(StandInWindow::shownItem(page, QStringLiteral("statusMessage"))) ==
+        return textOf(StandInWindow::shownItem(page, QStringLiteral("emptyStateSubtitle"))) ==
                QStringLiteral("No high priority tasks in inbox.");
     }));
     EXPECT_FALSE(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-loose")));
     EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("noteRow_n-idea")));
     window.click(window.shownItem(QStringLiteral("optionsScrim")));
-    window.click(StandInWindow::shownItem(page, QStringLiteral("statusAction")));
+    window.click(StandInWindow::shownItem(page, QStringLiteral("emptyStateClearFilters")));
     EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-loose")));
 }
 

@@ -10,6 +10,9 @@ Item {
 
     required property WindowTheme theme
     property int index: 0
+    // Milliseconds before the row enters; below 0 it appears at once. Lists with their own
+    // stagger set it.
+    property int delayMs: ControlIcons.entranceDelay(root.index)
     default property alias content: holder.data
     // The animation value, 0 to 1.
     property real progress: 0
@@ -24,7 +27,7 @@ Item {
     implicitHeight: holder.childrenRect.height
 
     Component.onCompleted: {
-        root.plannedDelay = ControlIcons.entranceDelay(root.index);
+        root.plannedDelay = root.delayMs;
         if (root.plannedDelay < 0) {
             root.progress = 1;
             root.startedFlag = true;

@@ -16,6 +16,8 @@ Item {
     readonly property var fonts: root.theme.fonts
     // Built under the text when set (a button or link row).
     property Component action: null
+    // The icon's colour; the model's, else the muted ink.
+    property color iconColor: root.model.effectiveIconColor(root.theme.inkMuted)
 
     readonly property real fitScale: {
         const w = column.implicitWidth + 2 * model.padding;
@@ -58,7 +60,7 @@ Item {
             textFormat: Text.PlainText
             font.family: root.theme.iconFontFamily
             font.pixelSize: root.model.iconSize
-            color: root.model.effectiveIconColor(root.theme.inkMuted)
+            color: root.iconColor
         }
 
         LogoPicture {

@@ -3,6 +3,8 @@
 #include "ui/theme/app_palette.h"
 #include "ui/theme/material_icons.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/download_progress.h"
+#include "ui/widgets/field_follow.h"
 #include "ui/widgets/select_check_button.h"
 #include "ui/widgets/skeleton_layouts.h"
 #include "ui/widgets/small_widgets.h"
@@ -143,6 +145,28 @@ QColor WidgetStyle::segmentContentColor(QObject *theme, double selectedness) con
 int WidgetStyle::segmentColorDuration() const
 {
     return int(std::chrono::duration_cast<std::chrono::milliseconds>(kSegmentColorDuration).count());
+}
+
+QString WidgetStyle::downloadProgressText(const QString &label, const QVariant &progress) const
+{
+    bool isNumber = false;
+    const double fraction = progress.toDouble(&isNumber);
+    return quellory::downloadProgressText(label, progress.isNull() || !isNumber ? std::nullopt
+                                                                                : std::optional<double>(fraction));
+}
+
+int WidgetStyle::downloadProgressGap(bool labelFirst) const
+{
+    return quellory::downloadProgressGap(labelFirst);
+}
+
+QString WidgetStyle::followedFieldText(const QVariant &previous, const QVariant &next, bool focused,
+                                       const QString &shown) const
+{
+    const auto text = [](const QVariant &value) {
+        return value.isNull() || !value.isValid() ? std::nullopt : std::optional<QString>(value.toString());
+    };
+    return quellory::followedFieldText(text(previous), text(next), focused, shown);
 }
 
 QVariantMap WidgetStyle::dropdownSelect(QObject *theme) const

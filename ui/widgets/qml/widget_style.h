@@ -43,6 +43,12 @@ public:
     Q_INVOKABLE QVariantMap toggleChip(QObject *theme, bool selected) const;
     Q_INVOKABLE QColor segmentContentColor(QObject *theme, double selectedness) const;
     Q_INVOKABLE int segmentColorDuration() const;
+    // The download label's text; `progress` a number 0..1, or undefined/null while unknown.
+    Q_INVOKABLE QString downloadProgressText(const QString &label, const QVariant &progress) const;
+    Q_INVOKABLE int downloadProgressGap(bool labelFirst) const;
+    // A field that edits an item's value in place, after the item changed (values: text, or null).
+    Q_INVOKABLE QString followedFieldText(const QVariant &previous, const QVariant &next, bool focused,
+                                          const QString &shown) const;
     // The box of cardDecoration plus paddingHorizontal, chevron (glyph text), chevronSize,
     // chevronColor, menuRadius, menuFill, textColor, fontSize, fontWeight, letterSpacing.
     Q_INVOKABLE QVariantMap dropdownSelect(QObject *theme) const;

@@ -337,6 +337,7 @@ FocusScope {
                         }
 
                         Text {
+                            objectName: "locationChipText"
                             width: Math.min(implicitWidth, root.width >= 600 ? 140 : 100)
                             text: (root.row?.locationText ?? "")
                             textFormat: Text.PlainText

@@ -367,6 +367,7 @@ PageScaffold {
                 required property string listKey
                 required property int listIndex
                 required property int stagger
+                required property int entryDelay
                 required property string noteId
 
                 width: ListView.view.width
@@ -465,7 +466,7 @@ PageScaffold {
                             id: noteEntrance
                             width: noteRow.width
                             theme: root.theme
-                            delay: Math.min(entry.stagger, 10) * 25
+                            delay: entry.entryDelay
 
                             InboxNoteRow {
                                 objectName: "noteRow_" + entry.noteId
@@ -527,6 +528,7 @@ PageScaffold {
                             width: rowColumn.width
                             theme: root.theme
                             index: entry.stagger
+                            delayMs: entry.entryDelay
 
                             Item {
                                 id: rowBox
@@ -535,7 +537,7 @@ PageScaffold {
                                 readonly property string taskId: rowBox.controller ? rowBox.controller.taskId : ""
                                 readonly property bool selecting: root.screen.selection.selecting
                                 // Open rows reorder by their grip while the list is not selecting.
-                                readonly property bool reorderable: entry.listKey !== "" && !rowBox.selecting
+                                readonly property bool reorderable: root.screen.rowReorderable(entry.listKey, rowBox.selecting)
                                 readonly property bool selected: rowBox.selecting && root.screen.selection.revision >= 0
                                                                  && root.screen.selection.isSelected(rowBox.taskId)
 
@@ -604,13 +606,72 @@ PageScaffold {
                     Item {
                         id: statusBox
                         visible: entry.kind === "status"
+                        readonly property string statusKind: root.screen.statusKind
+                        readonly property bool emptyView: statusKind === "emptyState" || statusKind === "noMatchingTasks"
+                                                          || statusKind === "completedEmpty"
                         width: parent.width
                         implicitHeight: root.screen.statusFillsScreen
                                         ? Math.max(list.height - 1, 120)
-                                        : statusColumn.implicitHeight + 16 + root.screen.statusBottomSpace
+                                        : (statusBox.emptyView ? 300
+                                           : statusBox.statusKind === "habitsLine" ? emptyLine.implicitHeight
+                                           : statusColumn.implicitHeight + 16)
+                                          + root.screen.statusBottomSpace
+
+                        // The empty list, the filter that hides every task, the empty history: each
+                        // made only for the status item that shows it.
+                        Item {
+                            objectName: "emptyStateHost"
+                            anchors.fill: parent
+                            anchors.bottomMargin: root.screen.statusBottomSpace
+
+                            Repeater {
+                                model: entry.kind === "status" && statusBox.statusKind === "emptyState" ? 1 : 0
+                                ListEmptyState {
+                                    objectName: "listEmptyState"
+                                    anchors.fill: parent
+                                    model: root.screen.emptyState
+                                    theme: root.theme
+                                    addTaskShown: root.screen.statusAddTask
+                                    actionIcon: root.screen.emptyStateActionIcon
+                                    onAddTask: root.screen.addTask()
+                                }
+                            }
+                            Repeater {
+                                model: entry.kind === "status" && statusBox.statusKind === "noMatchingTasks" ? 1 : 0
+                                FilteredEmptyState {
+                                    objectName: "filteredEmptyState"
+                                    anchors.fill: parent
+                                    model: root.screen.emptyState
+                                    theme: root.theme
+                                    actionIcon: root.screen.emptyStateActionIcon
+                                    onClearFilters: root.screen.clearFilters()
+                                }
+                            }
+                            Repeater {
+                                model: entry.kind === "status" && statusBox.statusKind === "completedEmpty" ? 1 : 0
+                                CompletedEmptyState {
+                                    objectName: "completedEmptyState"
+                                    anchors.fill: parent
+                                    model: root.screen.emptyState
+                                    theme: root.theme
+                                }
+                            }
+                        }
+
+                        TodayEmptyLine {
+                            id: emptyLine
+                            objectName: "todayEmptyLine"
+                            visible: statusBox.statusKind === "habitsLine"
+                            width: parent.width
+                            theme: root.theme
+                            text: root.screen.statusMessage
+                        }
+
+                        // The start choices of a new account, and a plain line among the groups.
                         Column {
                             id: statusColumn
                             objectName: "todayStatus"
+                            visible: statusBox.statusKind === "startChoice" || statusBox.statusKind === "line"
                             anchors.horizontalCenter: parent.horizontalCenter
                             anchors.verticalCenter: root.screen.statusFillsScreen ? parent.verticalCenter : undefined
                             y: 16
@@ -630,40 +691,16 @@ PageScaffold {
                             Text {
                                 objectName: "statusMessage"
                                 width: parent.width
-                                horizontalAlignment: root.screen.statusKind === "habitsLine"
-                                                     || root.screen.statusKind === "line" ? Text.AlignLeft
-                                                                                          : Text.AlignHCenter
+                                horizontalAlignment: statusBox.statusKind === "line" ? Text.AlignLeft : Text.AlignHCenter
                                 wrapMode: Text.WordWrap
                                 text: root.screen.statusMessage
                                 textFormat: Text.PlainText
                                 color: root.theme.inkSecondary
                                 font: root.theme.textFont("rowTitle")
                             }
-                            Rectangle {
-                                objectName: "statusAction"
-                                visible: root.screen.statusAddTask || root.screen.statusClearFilters
-                                anchors.horizontalCenter: parent.horizontalCenter
-                                width: actionLabel.implicitWidth + 28
-                                height: 32
-                                radius: 8
-                                color: root.theme.accent
-                                Text {
-                                    id: actionLabel
-                                    anchors.centerIn: parent
-                                    text: root.screen.statusClearFilters ? "Clear filters" : "+ Add task"
-                                    textFormat: Text.PlainText
-                                    color: root.theme.background
-                                    font: root.theme.textFont("labelLarge")
-                                }
-                                MouseArea {
-                                    anchors.fill: parent
-                                    onClicked: root.screen.statusClearFilters ? root.screen.clearFilters()
-                                                                              : root.screen.addTask()
-                                }
-                            }
                             TodayStartChoices {
                                 objectName: "startChoices"
-                                visible: root.screen.statusKind === "startChoice"
+                                visible: statusBox.statusKind === "startChoice"
                                 width: parent.width
                                 theme: root.theme
                                 choices: root.screen.startChoices

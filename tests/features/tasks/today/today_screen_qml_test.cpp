@@ -285,13 +285,14 @@ TEST_F(TodayScreenQml, NothingDueShowsTheEmptyStateFillingTheScreen)
         std::make_shared<const Task>(fixtureTask("w1", "Plan the weekend", fixtureToday().addDays(3))));
     TodayFixture fixture(later, {});
     show(fixture);
-    QQuickItem *title = item("statusTitle");
+    QQuickItem *title = item("emptyStateTitle");
     ASSERT_TRUE(title);
     QSet<QString> fresh;
     for (int index = 0; index < 4; ++index)
         fresh << todayEmptyMessage(index, false).first;
     EXPECT_TRUE(fresh.contains(title->property("text").toString()));
-    EXPECT_TRUE(item("statusAction")->isVisible()) << "Add task on a wide window";
+    ASSERT_TRUE(item("emptyStateAddTask"));
+    EXPECT_TRUE(item("emptyStateAddTask")->isVisible()) << "Add task on a wide window";
     saveScreenshot(QStringLiteral("today_empty_light.png"));
 }
 
@@ -370,7 +371,7 @@ TEST_F(TodayScreenQml, ABrandNewAccountPicksAStartAndNarrowWindowsHideTheAddButt
     show(fixture);
     EXPECT_TRUE(item("headerAddTask")->isVisible());
     EXPECT_EQ(item("statusTitle")->property("text").toString(), QStringLiteral("Start with one thing."));
-    EXPECT_FALSE(item("statusAction")->isVisible()) << "the picker stands in for Add task";
+    EXPECT_FALSE(item("emptyStateAddTask")) << "the picker stands in for Add task";
     QQuickItem *organize = item("startChoice_organize");
     ASSERT_TRUE(organize);
     EXPECT_TRUE(organize->isVisible());

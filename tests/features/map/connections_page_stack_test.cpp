@@ -1,0 +1,45 @@
+// The register of open connections-map pages: covered pages are told once, and the container's
+// release leaves the register empty and marked disposed.
+#include "features/map/connections_page_stack.h"
+
+#include "platform/async/scheduler.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+TEST(ConnectionsPageStackTest, PagesStackAndEachIsCoveredForTheFirstTimeOnce)
+{
+    ConnectionsPageStack stack;
+    EXPECT_TRUE(stack.push(QStringLiteral("map")).isEmpty());
+    EXPECT_EQ(stack.push(QStringLiteral("focus:a")), QStringList{QStringLiteral("map")});
+    EXPECT_EQ(stack.push(QStringLiteral("focus:b")), QStringList{QStringLiteral("focus:a")})
+        << "the map was covered before";
+    EXPECT_EQ(stack.pages(), (QStringList{"map", "focus:a", "focus:b"}));
+    EXPECT_TRUE(stack.isCovered(QStringLiteral("map")));
+    EXPECT_FALSE(stack.isCovered(QStringLiteral("focus:b")));
+    stack.remove(QStringLiteral("focus:b"));
+    EXPECT_EQ(stack.pages(), (QStringList{"map", "focus:a"}));
+}
+
+TEST(ConnectionsPageStackTest, ReleasingTheProviderEmptiesTheStackAndMarksItDisposed)
+{
+    VirtualScheduler scheduler;
+    auto container = std::make_unique<ProviderContainer>(scheduler);
+    const auto stack = container->read(connectionsPageStackProvider);
+    ASSERT_TRUE(stack);
+    EXPECT_FALSE(stack->disposed());
+    EXPECT_EQ(container->read(connectionsPageStackProvider), stack) << "one stack per container";
+    stack->push(QStringLiteral("map"));
+    stack->push(QStringLiteral("focus:a"));
+    container.reset();
+    EXPECT_TRUE(stack->disposed());
+    EXPECT_TRUE(stack->pages().isEmpty());
+    EXPECT_FALSE(stack->isCovered(QStringLiteral("map")));
+    EXPECT_TRUE(stack->push(QStringLiteral("late")).isEmpty());
+    EXPECT_TRUE(stack->pages().isEmpty()) << "a disposed stack takes no pages";
+}
+
+} // namespace
+} // namespace quellory
