@@ -3,6 +3,7 @@
 #include "features/editor/document/stored_document.h"
 #include "features/editor/export/markdown_export.h"
 #include "features/notes/note_repository.h"
+#include "features/tasks/detail/task_detail_providers.h"
 #include "platform/log/log.h"
 #include "platform/providers/seams.h"
 #include "ui/toast/toast_controller.h"
@@ -30,6 +31,11 @@ void writeExportFile(const QString &path, const QByteArray &bytes)
         throw NoteExportFailure(QStringLiteral("couldn't write %1: %2").arg(path, file.errorString()).toStdString());
 }
 
+QCoro::Task<std::optional<QByteArray>> noImageBytes(QString)
+{
+    co_return std::nullopt;
+}
+
 QString exportBaseName(const NoteExportRequest &request)
 {
     const QString title = request.title.trimmed();
@@ -44,6 +50,12 @@ const SeamRegistration fileSaveDialogSeam(fileSaveDialogProvider, "s16");
 const Provider<ShareExportText> fileShareSheetProvider(QStringLiteral("fileShareSheetProvider"),
                                                        [](Ref &) { return ShareExportText(noShareSheet); });
 const SeamRegistration fileShareSheetSeam(fileShareSheetProvider, "s16");
+
+const Provider<PdfFontFaceReader> pdfFontFacesProvider(QStringLiteral("pdfFontFacesProvider"),
+                                                       [](Ref &) { return PdfFontFaceReader(readInstalledPdfFontFace); });
+const Provider<ExportImageLoader> exportImageBytesProvider(QStringLiteral("exportImageBytesProvider"),
+                                                          [](Ref &) { return ExportImageLoader(noImageBytes); });
+const SeamRegistration exportImageBytesSeam(exportImageBytesProvider, "s35");
 
 const Provider<std::shared_ptr<NoteExporter>> noteExporterProvider(
     QStringLiteral("noteExporterProvider"), [](Ref &ref) { return std::make_shared<NoteExporter>(ref.container()); });
@@ -87,14 +99,60 @@ QCoro::Task<NoteExportOutcome> NoteExporter::exportNote(NoteExportRequest reques
     switch (request.format) {
     case NoteExportFormat::markdown:
         co_return co_await saveExportFile(m_container, markdownExportFile(baseName, markdown));
-    case NoteExportFormat::pdf:
-        throw NoteExportFailure("PDF export is not available");
+    case NoteExportFormat::pdf: {
+        const QByteArray bytes = co_await buildPdf(std::move(request));
+        co_return co_await saveExportFile(
+            m_container, makeExportFile(baseName, QStringLiteral("pdf"), QStringLiteral("application/pdf"), bytes));
+    }
     case NoteExportFormat::share:
         break;
     }
     const ShareExportText share = m_container.read(fileShareSheetProvider);
     const ShareOutcome outcome = co_await share(markdown, request.anchor, baseName);
     co_return outcome == ShareOutcome::dismissed ? NoteExportOutcome::dismissed : NoteExportOutcome::shared;
+}
+
+QCoro::Task<std::optional<ExportTaskState>> fetchExportTask(ProviderContainer &container, QString taskId)
+{
+    try {
+        const std::optional<Task> task = co_await container.readFuture(embeddedTaskProvider(taskId));
+        if (!task)
+            co_return std::nullopt;
+        co_return ExportTaskState{task->completedAt.has_value(), task->title};
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[NoteExport] task ") + taskId + QStringLiteral(" unavailable: ") +
+                QString::fromUtf8(error.what()));
+        co_return std::nullopt;
+    }
+}
+
+const PdfFontSet &NoteExporter::fonts()
+{
+    if (!m_fonts)
+        m_fonts = loadPdfFonts(m_container.read(pdfFontFacesProvider));
+    return *m_fonts;
+}
+
+QCoro::Task<QByteArray> NoteExporter::buildPdf(NoteExportRequest request)
+{
+    try {
+        PdfExportContent content;
+        content.title = request.title.trimmed();
+        content.document = request.document.get();
+        content.fonts = fonts();
+        // The system locale unless the application has set another as its default.
+        content.format = pdfPageFormatForLocale(QLocale());
+        ProviderContainer *container = &m_container;
+        auto images = collectExportImages(*request.document, m_container.read(exportImageBytesProvider));
+        auto tasks = collectExportTasks(*request.document, [container](QString id) {
+            return fetchExportTask(*container, std::move(id));
+        });
+        content.images = co_await std::move(images);
+        content.tasks = co_await std::move(tasks);
+        co_return renderNotePdf(content);
+    } catch (const std::exception &error) {
+        throw NoteExportFailure(std::string("couldn't build the PDF: ") + error.what());
+    }
 }
 
 QCoro::Task<> runNoteExport(ProviderContainer &container, NoteExportRequest request)

@@ -5,6 +5,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "features/editor/export/export_files.h"
+#include "features/editor/export/pdf_export.h"
 #include "platform/editor/node.h"
 #include "platform/providers/providers.h"
 
@@ -53,14 +54,31 @@ QString noteExportMarkdown(const NoteExportRequest &request);
 // file and flushing it to disk): saved, or cancelled. A failed write throws NoteExportFailure.
 QCoro::Task<NoteExportOutcome> saveExportFile(ProviderContainer &container, ExportFile file);
 
+// Where the PDF's text faces come from (the installed fonts package unless a test says otherwise).
+extern const Provider<PdfFontFaceReader> pdfFontFacesProvider;
+// The bytes of an image a note shows, none when it cannot be had. The private image sessions that
+// fetch it with the signed-in user's credentials bind it; until then images draw as missing.
+extern const Provider<ExportImageLoader> exportImageBytesProvider;
+
+// The state of an embedded task for the PDF: none when it no longer exists; a failed read is logged
+// as "[NoteExport] task <id> unavailable: …" and is none too.
+QCoro::Task<std::optional<ExportTaskState>> fetchExportTask(ProviderContainer &container, QString taskId);
+
 class NoteExporter {
 public:
     explicit NoteExporter(ProviderContainer &container) : m_container(container) {}
-    // Markdown to a file, or shared as text. A PDF is not offered: the note menu leaves it out.
+    // Markdown or a PDF to a file, or Markdown shared as text.
     QCoro::Task<NoteExportOutcome> exportNote(NoteExportRequest request);
+    // The PDF of the note: the fonts (loaded by the first PDF of this exporter), the page format of
+    // the system locale, its tasks and images fetched together. Any failure is a NoteExportFailure.
+    QCoro::Task<QByteArray> buildPdf(NoteExportRequest request);
 
 private:
+    // Loaded once and then kept; a failed load is not kept, so the next export tries again.
+    const PdfFontSet &fonts();
+
     ProviderContainer &m_container;
+    std::optional<PdfFontSet> m_fonts;
 };
 
 extern const Provider<std::shared_ptr<NoteExporter>> noteExporterProvider;

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -536,6 +537,9 @@ QByteArray readInstalledPdfFontFace(const QString &face)
 
 PdfFontSet loadPdfFonts(const PdfFontFaceReader &readFace)
 {
+    // The font database exists only in a GUI application; elsewhere registering would crash.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw PdfFontError("fonts can be loaded only in a GUI application");
     std::array<QString, kFaceNames.size()> families;
     for (std::size_t face = 0; face < kFaceNames.size(); ++face) {
         const int id = QFontDatabase::addApplicationFontFromData(readFace(kFaceNames[face]));

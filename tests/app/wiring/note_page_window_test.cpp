@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -224,7 +226,6 @@ TEST(NotePageWindowTest, TheMenuExportsTheNoteAsMarkdownAndShares)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("# Trip plan\n\nPack bags\n"));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_export_pdf"))) << "no PDF export offered";
     toasts.clear();
 
     cancel = true;
@@ -243,6 +244,49 @@ TEST(NotePageWindowTest, TheMenuExportsTheNoteAsMarkdownAndShares)
     EXPECT_TRUE(waitUntil(
         [&] { return QGuiApplication::clipboard()->text() == QStringLiteral("# Trip plan\n\nPack bags"); }));
     EXPECT_FALSE(toasts.current()) << "sharing shows nothing";
+}
+
+// "Export as PDF" writes a PDF of the note to the path the save dialog gives, named after the title,
+// on Letter pages for a US locale and A4 for a German one, with the title and the body as its text.
+TEST(NotePageWindowTest, TheMenuExportsTheNoteAsPdf)
+{
+    NoteWindow window;
+    QTemporaryDir folder;
+    QStringList asked;
+    window.shellServices.saveFile = [&](QString extension, QString fileName,
+                                        QString title) -> QCoro::Task<std::optional<QString>> {
+        asked << extension << fileName << title;
+        co_return folder.filePath(QString::number(asked.size() / 3) + QStringLiteral(".pdf"));
+    };
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    const QLocale before;
+    const auto poppler = [](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(20000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    for (const auto &[locale, page] : {std::pair{"en_US", "612 x 792 pts (letter)"}, std::pair{"de_DE", "(A4)"}}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        toasts.clear();
+        window.click(window.shownItem(QStringLiteral("notePageMenu")));
+        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_export_pdf")) != nullptr; }));
+        if (asked.isEmpty())
+            saveThemeShots(window, QStringLiteral("note-page-menu-pdf"), 1280);
+        window.click(window.shownItem(QStringLiteral("choiceMenuRow_export_pdf")));
+        ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }, 10s)) << locale;
+        EXPECT_EQ(toasts.current()->message, QStringLiteral("Note exported"));
+        const QString file = folder.filePath(QString::number(asked.size() / 3) + QStringLiteral(".pdf"));
+        const QString info = poppler(QStringLiteral("pdfinfo"), {file});
+        EXPECT_TRUE(info.contains(QString::fromLatin1(page))) << locale << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Trip plan")))) << info.toStdString();
+        const QString text = poppler(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Trip plan")) && text.contains(QStringLiteral("Pack bags")))
+            << text.toStdString();
+    }
+    QLocale::setDefault(before);
+    EXPECT_EQ(asked.mid(0, 3), (QStringList{"pdf", "Trip plan.pdf", "Export note"}));
 }
 
 // Copying the body's block and pasting it at the end of its text replays the copied block (the

@@ -72,6 +72,8 @@ struct ExportRun {
     ShareOutcome share = ShareOutcome::unknown;
     QStringList asked;
     QString shared;
+    bool fontsMissing = false;
+    int facesRead = 0;
     std::unique_ptr<ProviderContainer> container;
 
     ExportRun()
@@ -88,7 +90,13 @@ struct ExportRun {
                     ShareExportText([this](QString text, QRectF, QString subject) -> QCoro::Task<ShareOutcome> {
                         shared = subject + u'|' + text;
                         co_return share;
-                    }))});
+                    })),
+                pdfFontFacesProvider.overrideWithValue(PdfFontFaceReader([this](const QString &face) {
+                    ++facesRead;
+                    if (fontsMissing)
+                        throw PdfFontError("no fonts here");
+                    return readInstalledPdfFontFace(face);
+                }))});
     }
 
     NoteExportOutcome exportNote(NoteExportRequest r)
@@ -147,6 +155,38 @@ TEST(NoteExportTest, ToastsOfTheRun)
     run.container->notifier(toastControllerProvider).clear();
     run.path.reset();
     EXPECT_FALSE(run.toastAfter(request(NoteExportFormat::markdown, "T", paragraph("x")))) << "cancelled: nothing";
+}
+
+// A PDF goes through the same dialog as Markdown. Fonts that fail to load fail that export with the
+// error toast and are read again by the next one; once loaded they are kept.
+TEST(NoteExportTest, PdfIsSavedAndAFailedFontLoadIsTriedAgain)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("out.pdf");
+    ExportRun run;
+    run.path = target;
+    run.fontsMissing = true;
+    auto toast = run.toastAfter(request(NoteExportFormat::pdf, "Plan", paragraph("x")));
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->message, "Couldn't export this note. Try again.");
+    EXPECT_FALSE(QFile::exists(target));
+
+    run.fontsMissing = false;
+    run.facesRead = 0;
+    run.container->notifier(toastControllerProvider).clear();
+    toast = run.toastAfter(request(NoteExportFormat::pdf, "Plan", paragraph("x")));
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->message, "Note exported");
+    EXPECT_EQ(run.facesRead, 5);
+    EXPECT_EQ(run.asked.mid(run.asked.size() - 3), (QStringList{"pdf", "Plan.pdf", "Export note"}));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+
+    run.path = target;
+    EXPECT_EQ(run.exportNote(request(NoteExportFormat::pdf, "Plan", paragraph("y"))), NoteExportOutcome::saved);
+    EXPECT_EQ(run.facesRead, 5) << "the fonts are kept by the exporter";
+    EXPECT_EQ(run.exportNote(request(NoteExportFormat::pdf, "", paragraph(""))), NoteExportOutcome::empty);
 }
 
 TEST(NoteExportTest, ShareAnswers)
