@@ -162,6 +162,12 @@ void BlockEditorView::selectAll()
                              editor::SelectionChangeReason::SelectAll);
 }
 
+void BlockEditorView::setComposing(bool composing)
+{
+    if (m_state)
+        m_state->setComposing(composing);
+}
+
 void BlockEditorView::insertText(const QString &text)
 {
     if (m_readOnly)

@@ -90,6 +90,9 @@ public:
     // Up or Down past a block's edge: the caret goes to that block, near the same offset.
     Q_INVOKABLE void moveCaretTo(const QString &key, int position);
 
+    // A row's TextEdit shows an input method's preedit text (true) or no longer does (false).
+    Q_INVOKABLE void setComposing(bool composing);
+
     // Edits at the selection, one undo step each.
     Q_INVOKABLE void insertText(const QString &text);
     Q_INVOKABLE void deleteSelection();
