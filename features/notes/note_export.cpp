@@ -1,9 +1,14 @@
 #include "features/notes/note_export.h"
 
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
+#include "features/editor/conversions/links.h"
 #include "features/editor/document/stored_document.h"
 #include "features/editor/export/markdown_export.h"
 #include "features/notes/note_repository.h"
 #include "features/tasks/detail/task_detail_providers.h"
+#include "platform/http/http_client.h"
+#include "platform/http/url_safety.h"
 #include "platform/log/log.h"
 #include "platform/providers/seams.h"
 #include "ui/toast/toast_controller.h"
@@ -31,11 +36,6 @@ void writeExportFile(const QString &path, const QByteArray &bytes)
         throw NoteExportFailure(QStringLiteral("couldn't write %1: %2").arg(path, file.errorString()).toStdString());
 }
 
-QCoro::Task<std::optional<QByteArray>> noImageBytes(QString)
-{
-    co_return std::nullopt;
-}
-
 QString exportBaseName(const NoteExportRequest &request)
 {
     const QString title = request.title.trimmed();
@@ -53,9 +53,10 @@ const SeamRegistration fileShareSheetSeam(fileShareSheetProvider, "s16");
 
 const Provider<PdfFontFaceReader> pdfFontFacesProvider(QStringLiteral("pdfFontFacesProvider"),
                                                        [](Ref &) { return PdfFontFaceReader(readInstalledPdfFontFace); });
-const Provider<ExportImageLoader> exportImageBytesProvider(QStringLiteral("exportImageBytesProvider"),
-                                                          [](Ref &) { return ExportImageLoader(noImageBytes); });
-const SeamRegistration exportImageBytesSeam(exportImageBytesProvider, "s35");
+const Provider<ExportImageLoader> exportImageBytesProvider(QStringLiteral("exportImageBytesProvider"), [](Ref &ref) {
+    ProviderContainer *container = &ref.container();
+    return ExportImageLoader([container](QString address) { return imageBytesForExport(*container, std::move(address)); });
+});
 
 const Provider<std::shared_ptr<NoteExporter>> noteExporterProvider(
     QStringLiteral("noteExporterProvider"), [](Ref &ref) { return std::make_shared<NoteExporter>(ref.container()); });
@@ -124,6 +125,49 @@ QCoro::Task<std::optional<ExportTaskState>> fetchExportTask(ProviderContainer &c
                 QString::fromUtf8(error.what()));
         co_return std::nullopt;
     }
+}
+
+QUrl resolveExportImageUrl(const QString &address, const QString &baseUrl)
+{
+    QString text = address;
+    for (const QLatin1String marker : {QLatin1String("?token="), QLatin1String("&token=")}) {
+        if (const qsizetype at = text.indexOf(marker); at >= 0)
+            text.truncate(at);
+    }
+    if (text.startsWith(u'/')) {
+        QString base = baseUrl;
+        while (base.endsWith(u'/'))
+            base.chop(1);
+        text.prepend(base);
+    }
+    return QUrl(text);
+}
+
+QCoro::Task<std::optional<QByteArray>> imageBytesForExport(ProviderContainer &container, QString address)
+{
+    if (!isAllowedImageUrl(address))
+        co_return std::nullopt;
+    try {
+        const QString baseUrl = container.read(apiConfigProvider)->baseUrl();
+        const QUrl url = resolveExportImageUrl(address, baseUrl);
+        RequestOptions options;
+        options.path = url.toString(QUrl::FullyEncoded);
+        options.responseType = ResponseType::bytes;
+        options.responseKind = ResponseKind::attachment;
+        Response response;
+        if (isSameOrigin(url, QUrl(baseUrl))) {
+            const std::shared_ptr<HttpClient> service = container.read(apiClientProvider);
+            response = co_await service->request(std::move(options));
+        } else {
+            // No handler of the service client, so no credentials, go to another host.
+            HttpClient outside(container.read(httpTransportProvider));
+            response = co_await outside.request(std::move(options));
+        }
+        if (response.isSuccess())
+            co_return response.bytes();
+    } catch (const std::exception &) {
+    }
+    co_return std::nullopt;
 }
 
 const PdfFontSet &NoteExporter::fonts()

@@ -12,6 +12,7 @@
 #include <QCoro/QCoroTask>
 #include <QRectF>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -56,9 +57,15 @@ QCoro::Task<NoteExportOutcome> saveExportFile(ProviderContainer &container, Expo
 
 // Where the PDF's text faces come from (the installed fonts package unless a test says otherwise).
 extern const Provider<PdfFontFaceReader> pdfFontFacesProvider;
-// The bytes of an image a note shows, none when it cannot be had. The private image sessions that
-// fetch it with the signed-in user's credentials bind it; until then images draw as missing.
+// The bytes of an image a note shows (imageBytesForExport over the window's clients).
 extern const Provider<ExportImageLoader> exportImageBytesProvider;
+
+// An image address as it is fetched: without its "?token=" or "&token=" tail, and a path of the
+// service with the service's base URL in front.
+QUrl resolveExportImageUrl(const QString &address, const QString &baseUrl);
+// None for an address images may not come from, and for any failure on the way. The service's own
+// images go through the service client, which signs them in; others are fetched without credentials.
+QCoro::Task<std::optional<QByteArray>> imageBytesForExport(ProviderContainer &container, QString address);
 
 // The state of an embedded task for the PDF: none when it no longer exists; a failed read is logged
 // as "[NoteExport] task <id> unavailable: …" and is none too.

@@ -236,6 +236,16 @@ private:
         return rich;
     }
 
+    // A label in bold in front of the text ("Tip: ", "Label: ").
+    void prependBold(RichText &text, const QString &label) const
+    {
+        const QString shown = layoutText(label);
+        for (auto &range : text.formats)
+            range.start += int(shown.size());
+        text.formats.prepend({0, int(shown.size()), m_styles.base.charFormat(true)});
+        text.text.prepend(shown);
+    }
+
     void renderBlocks(const Blocks &blocks, qreal left, qreal width)
     {
         qint64 counter = 0;
@@ -253,36 +263,36 @@ private:
         renderBlocks(block.children(), left + kIndent, width - kIndent);
     }
 
+    using BlockDrawer = void (NotePdfRenderer::*)(const Node &block, qreal left, qreal width);
+
     void renderBlock(const Node &block, qint64 number, qreal left, qreal width)
     {
-        const QString &type = block.type();
-        if (type == QLatin1String("heading"))
-            renderHeading(block, left, width);
-        else if (type == QLatin1String("bulleted_list"))
-            renderListItem(block, textMarker(QStringLiteral("•")), richText(block, m_styles.base), left, width);
-        else if (type == QLatin1String("numbered_list"))
+        static const QHash<QString, BlockDrawer> drawers{
+            {QStringLiteral("heading"), &NotePdfRenderer::renderHeading},
+            {QStringLiteral("bulleted_list"), &NotePdfRenderer::renderBullet},
+            {QStringLiteral("todo_list"), &NotePdfRenderer::renderTodo},
+            {QStringLiteral("task"), &NotePdfRenderer::renderTask},
+            {QStringLiteral("quote"), &NotePdfRenderer::renderQuote},
+            {QStringLiteral("callout"), &NotePdfRenderer::renderCallout},
+            {QStringLiteral("code"), &NotePdfRenderer::renderCode},
+            {QStringLiteral("divider"), &NotePdfRenderer::renderDivider},
+            {QStringLiteral("image"), &NotePdfRenderer::renderImage},
+            {QStringLiteral("table"), &NotePdfRenderer::renderTable},
+            {QStringLiteral("item_card"), &NotePdfRenderer::renderItemCard},
+            {QStringLiteral("toc"), &NotePdfRenderer::renderNothing},
+        };
+        if (block.type() == QLatin1String("numbered_list"))
             renderListItem(block, textMarker(QString::number(number) + u'.'), richText(block, m_styles.base), left,
                            width);
-        else if (type == QLatin1String("todo_list"))
-            renderTodo(block, left, width);
-        else if (type == QLatin1String("task"))
-            renderTask(block, left, width);
-        else if (type == QLatin1String("quote"))
-            renderQuote(block, left, width);
-        else if (type == QLatin1String("callout"))
-            renderCallout(block, left, width);
-        else if (type == QLatin1String("code"))
-            renderCode(block, left, width);
-        else if (type == QLatin1String("divider"))
-            renderDivider(left, width);
-        else if (type == QLatin1String("image"))
-            renderImage(block, left, width);
-        else if (type == QLatin1String("table"))
-            renderTable(block, left, width);
-        else if (type == QLatin1String("item_card"))
-            renderItemCard(block, left, width);
-        else if (type != QLatin1String("toc"))
-            renderParagraph(block, left, width);
+        else
+            (this->*drawers.value(block.type(), &NotePdfRenderer::renderParagraph))(block, left, width);
+    }
+
+    void renderNothing(const Node &, qreal, qreal) {}
+
+    void renderBullet(const Node &block, qreal left, qreal width)
+    {
+        renderListItem(block, textMarker(QStringLiteral("•")), richText(block, m_styles.base), left, width);
     }
 
     void renderHeading(const Node &block, qreal left, qreal width)
@@ -385,13 +395,8 @@ private:
                                                     {QStringLiteral("info"), QStringLiteral("Info")},
                                                     {QStringLiteral("note"), QStringLiteral("Note")}};
         RichText text = richText(block, m_styles.base);
-        if (const QString label = labels.value(dataString(block, "calloutType")); !label.isEmpty()) {
-            const QString prefix = label + QStringLiteral(": ");
-            for (auto &range : text.formats)
-                range.start += int(prefix.size());
-            text.formats.prepend({0, int(prefix.size()), m_styles.base.charFormat(true)});
-            text.text.prepend(prefix);
-        }
+        if (const QString label = labels.value(dataString(block, "calloutType")); !label.isEmpty())
+            prependBold(text, label + QStringLiteral(": "));
         shadedBox(left, width, [&](qreal innerLeft, qreal innerWidth) { addText(text, innerLeft, innerWidth); });
         m_flow.gap(kBlockSpacing);
     }
@@ -399,8 +404,8 @@ private:
     void renderCode(const Node &block, qreal left, qreal width)
     {
         if (const QString label = dataString(block, "label"); !label.isEmpty()) {
-            RichText labelText{label, {}, m_styles.base};
-            labelText.formats.push_back({0, int(label.size()), m_styles.base.charFormat(true)});
+            RichText labelText{{}, {}, m_styles.base};
+            prependBold(labelText, label);
             addText(labelText, left, width);
             m_flow.gap(kSmallGap);
         }
@@ -410,7 +415,7 @@ private:
         m_flow.gap(kBlockSpacing);
     }
 
-    void renderDivider(qreal left, qreal width)
+    void renderDivider(const Node &, qreal left, qreal width)
     {
         m_flow.strip(16, [left, width](QPainter &painter, qreal top) {
             painter.fillRect(QRectF(left, top + 8 - 0.25, width, 0.5), kRule);
@@ -494,11 +499,7 @@ private:
     {
         const QString label = hasStringKey(block, "label") ? dataString(block, "label") : QStringLiteral("Label");
         RichText text = richText(block, m_styles.base);
-        const QString prefix = label + QStringLiteral(": ");
-        for (auto &range : text.formats)
-            range.start += int(prefix.size());
-        text.formats.prepend({0, int(prefix.size()), m_styles.base.charFormat(true)});
-        text.text.prepend(layoutText(prefix));
+        prependBold(text, label + QStringLiteral(": "));
         addText(text, left, width);
         if (const QString example = dataString(block, "example"); !example.isEmpty())
             addText(RichText{layoutText(example), {}, m_styles.quote}, left + kIndent, width - kIndent);
