@@ -609,7 +609,6 @@ QByteArray renderNotePdf(const PdfExportContent &content)
     writer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Point);
     if (!content.title.isEmpty())
         writer.setTitle(content.title);
-    writer.setCreator(QStringLiteral("Quellory"));
 
     const QRectF area = writer.pageLayout().paintRect(QPageLayout::Point);
     NotePdfRenderer renderer(content, &writer, area.width());
