@@ -45,6 +45,7 @@ public:
         return run(QStringLiteral("pdftotext"), arguments << QStringLiteral("-layout") << m_path << QStringLiteral("-"));
     }
     QString fonts() const { return run(QStringLiteral("pdffonts"), {m_path}); }
+    QString boxes() const { return run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), m_path, QStringLiteral("-")}); }
 
 private:
     static QString run(const QString &program, const QStringList &arguments)
@@ -119,6 +120,32 @@ TEST(PdfExport, FooterCountsPagesFromTwoPagesOn)
     EXPECT_TRUE(three.info().contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
     EXPECT_TRUE(three.text(2).contains(QStringLiteral("2 of 3")));
     EXPECT_TRUE(three.text(3).contains(QStringLiteral("3 of 3")));
+}
+
+// Heading levels outside 1 to 6 are drawn as the nearest one; the sizes fall from level 1 to 4.
+// Each word's box, as poppler reads it, shows its size and where the text area starts.
+TEST(PdfExport, HeadingLevelsAndMarginsAsDrawn)
+{
+    const auto heading = [](const char *text, int level) {
+        return block("heading", text, R"("level":)" + std::to_string(level));
+    };
+    const PdfFile file(render(heading("Zero", 0) + ',' + heading("One", 1) + ',' + heading("Two", 2) + ',' +
+                              heading("Three", 3) + ',' + heading("Four", 4) + ',' + heading("Nine", 9)));
+    std::map<QString, QRectF> boxes;
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (const auto &match : word.globalMatch(file.boxes())) {
+        boxes[match.captured(5)] = QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                                          QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+    }
+    ASSERT_EQ(boxes.size(), 6u) << file.boxes().toStdString();
+    EXPECT_DOUBLE_EQ(boxes["Zero"].height(), boxes["One"].height());
+    EXPECT_DOUBLE_EQ(boxes["Nine"].height(), boxes["Four"].height());
+    EXPECT_GT(boxes["One"].height(), boxes["Two"].height());
+    EXPECT_GT(boxes["Two"].height(), boxes["Three"].height());
+    EXPECT_GT(boxes["Three"].height(), boxes["Four"].height());
+    // 2 cm, as the writer places it on whole points.
+    EXPECT_NEAR(boxes["Zero"].left(), 56.69, 0.5);
 }
 
 TEST(PdfExport, TitleIsTheMetadataAndTheFirstLine)
