@@ -21,6 +21,7 @@
 namespace quellory {
 
 class KeyedListModel;
+struct KeyedItem;
 class BlockEditorView;
 
 // One key press in a row's TextEdit, with what the row knows about its caret.
@@ -122,6 +123,10 @@ signals:
 
 private:
     void refreshRows();
+    // After a transaction: only the rows of the blocks it changed when it kept the tree's shape
+    // (text and data edits, so typing), all rows otherwise.
+    void updateRows(const std::vector<editor::Operation> &operations);
+    static KeyedItem rowOfNode(const editor::Node &node);
     void requestFocusAtSelection();
     QString neighbourTextKey(const QString &key, int step) const;
 
