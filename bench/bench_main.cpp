@@ -1,12 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#ifdef QUELLORY_BENCH_GUI
+#include <QGuiApplication>
+using BenchApplication = QGuiApplication;
+#else
 #include <QCoreApplication>
+using BenchApplication = QCoreApplication;
+#endif
 
 // Benchmarks run inside a Qt application object so that code under measurement may use the event
-// loop (queued calls, worker threads that post back).
+// loop (queued calls, worker threads that post back); those that show windows get a GUI one.
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

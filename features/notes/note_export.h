@@ -5,12 +5,14 @@
 
 #include "core/model/tasks_notes.h"
 #include "features/editor/export/export_files.h"
+#include "features/editor/export/pdf_export.h"
 #include "platform/editor/node.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
 #include <QRectF>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -53,14 +55,37 @@ QString noteExportMarkdown(const NoteExportRequest &request);
 // file and flushing it to disk): saved, or cancelled. A failed write throws NoteExportFailure.
 QCoro::Task<NoteExportOutcome> saveExportFile(ProviderContainer &container, ExportFile file);
 
+// Where the PDF's text faces come from (the installed fonts package unless a test says otherwise).
+extern const Provider<PdfFontFaceReader> pdfFontFacesProvider;
+// The bytes of an image a note shows (imageBytesForExport over the window's clients).
+extern const Provider<ExportImageLoader> exportImageBytesProvider;
+
+// An image address as it is fetched: without its "?token=" or "&token=" tail, and a path of the
+// service with the service's base URL in front.
+QUrl resolveExportImageUrl(const QString &address, const QString &baseUrl);
+// None for an address images may not come from, and for any failure on the way. The service's own
+// images go through the service client, which signs them in; others are fetched without credentials.
+QCoro::Task<std::optional<QByteArray>> imageBytesForExport(ProviderContainer &container, QString address);
+
+// The state of an embedded task for the PDF: none when it no longer exists; a failed read is logged
+// as "[NoteExport] task <id> unavailable: …" and is none too.
+QCoro::Task<std::optional<ExportTaskState>> fetchExportTask(ProviderContainer &container, QString taskId);
+
 class NoteExporter {
 public:
     explicit NoteExporter(ProviderContainer &container) : m_container(container) {}
-    // Markdown to a file, or shared as text. A PDF is not offered: the note menu leaves it out.
+    // Markdown or a PDF to a file, or Markdown shared as text.
     QCoro::Task<NoteExportOutcome> exportNote(NoteExportRequest request);
+    // The PDF of the note: the fonts (loaded by the first PDF of this exporter), the page format of
+    // the system locale, its tasks and images fetched together. Any failure is a NoteExportFailure.
+    QCoro::Task<QByteArray> buildPdf(NoteExportRequest request);
 
 private:
+    // Loaded once and then kept; a failed load is not kept, so the next export tries again.
+    const PdfFontSet &fonts();
+
     ProviderContainer &m_container;
+    std::optional<PdfFontSet> m_fonts;
 };
 
 extern const Provider<std::shared_ptr<NoteExporter>> noteExporterProvider;

@@ -228,9 +228,9 @@ void NotePageModel::openMenu(const QRectF &anchor)
 {
     if (!m_seams.showMenu || !m_controller)
         return;
-    // The PDF export is not offered until the page can build one.
     QList<std::pair<QString, QString>> entries{
         {exportActionId(NoteExportFormat::markdown), QStringLiteral("Export as Markdown")},
+        {exportActionId(NoteExportFormat::pdf), QStringLiteral("Export as PDF")},
         {exportActionId(NoteExportFormat::share), QStringLiteral("Share")},
     };
     const auto alive = m_alive;
@@ -246,7 +246,7 @@ void NotePageModel::openMenu(const QRectF &anchor)
 void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
 {
     const std::optional<NoteExportFormat> format = exportFormatFromActionId(actionId);
-    if (!format || *format == NoteExportFormat::pdf || !m_controller || !m_note)
+    if (!format || !m_controller || !m_note)
         return;
     NoteExportRequest request;
     request.format = *format;

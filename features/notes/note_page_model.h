@@ -75,7 +75,7 @@ public:
     Q_INVOKABLE void retry();
     // The note menu from the control at `anchor` (window coordinates): the chosen export runs.
     Q_INVOKABLE void openMenu(const QRectF &anchor);
-    // The export of the menu item `actionId` ("export_markdown", "export_share"); nothing for
+    // The export of the menu item `actionId` ("export_markdown", "export_pdf", "export_share"); nothing for
     // another identifier.
     Q_INVOKABLE void runMenuAction(const QString &actionId, const QRectF &anchor);
     // "Back": flushes the save, tells of a save that failed, then leaves.

@@ -335,6 +335,17 @@ void EditorState::deleteSelection()
     apply(transaction);
 }
 
+void EditorState::setComposing(bool composing)
+{
+    if (composing == m_composing)
+        return;
+    m_composing = composing;
+    if (composing)
+        emit compositionStarted();
+    else
+        emit compositionEnded();
+}
+
 void EditorState::endKeepFocus()
 {
     m_keepFocus = std::max(0, m_keepFocus - 1);

@@ -62,6 +62,11 @@ public:
     void endKeepFocus();
     bool keepsFocus() const { return m_keepFocus > 0; }
 
+    // An input method is composing text: its preedit shows in a block but is not in the document
+    // until it is committed. Changes report compositionStarted and compositionEnded.
+    bool isComposing() const { return m_composing; }
+    void setComposing(bool composing);
+
     bool isDisposed() const { return m_disposed; }
     void dispose();
 
@@ -72,6 +77,8 @@ public:
 signals:
     void transactionApplied(const quellory::editor::TransactionEvent &event);
     void selectionChanged();
+    void compositionStarted();
+    void compositionEnded();
     void disposed();
 
 private:
@@ -94,6 +101,7 @@ private:
     std::vector<HistoryEntry> m_undo;
     std::vector<HistoryEntry> m_redo;
     int m_keepFocus = 0;
+    bool m_composing = false;
     bool m_disposed = false;
 };
 

@@ -270,6 +270,14 @@ const KeyedItem &KeyedListModel::itemAt(int row) const
     return m_placement ? m_placement->at(row) : m_items[std::size_t(row)];
 }
 
+void KeyedListModel::updateItem(KeyedItem item)
+{
+    if (m_placement)
+        return;
+    if (const int row = rowOf(item.key); row >= 0)
+        updateRow(row, std::move(item));
+}
+
 void KeyedListModel::updateRow(int row, KeyedItem item)
 {
     auto &current = m_items[std::size_t(row)];

@@ -41,6 +41,9 @@ public:
     // logged once for the life of the model, so a faulty source neither freezes the list nor
     // floods the log.
     void setItems(std::vector<KeyedItem> items);
+    // Changes the values of the row with the item's key in place (dataChanged for the roles that
+    // differ); nothing when no row has the key.
+    void updateItem(KeyedItem item);
 
     // The rows as they stand between setItems calls.
     const std::vector<KeyedItem> &items() const { return m_items; }

@@ -13,10 +13,10 @@ namespace {
 struct UploadedPart {
     QString fileName;
     QString contentType;
-    qint64 size = 0;
+    QByteArray bytes;
 };
 
-// The "file" part of a multipart body: its file name, content type and size.
+// The "file" part of a multipart body: its file name, content type and bytes.
 std::optional<UploadedPart> filePart(const ServiceRequest &request)
 {
     const QByteArray type = request.header("Content-Type");
@@ -41,7 +41,8 @@ std::optional<UploadedPart> filePart(const ServiceRequest &request)
             UploadedPart uploaded;
             uploaded.fileName = fileName.match(headers).captured(1);
             uploaded.contentType = contentType.match(headers).captured(1).trimmed();
-            uploaded.size = next - (headersEnd + 4) - 2; // the part ends with CRLF before the delimiter
+            // The part ends with CRLF before the delimiter.
+            uploaded.bytes = request.body.mid(headersEnd + 4, next - (headersEnd + 4) - 2);
             return uploaded;
         }
         at = next;
@@ -58,19 +59,31 @@ void AttachmentRoutes::registerRoutes(ServiceRouter &router)
         return ServiceResponse::json({{"max_files_per_item", kMaxFilesPerItem}, {"max_file_size_bytes", kMaxFileBytes}});
     });
     router.add(QStringLiteral("POST"), QStringLiteral("/attachments"), [this](const ServiceRequest &request) {
-        m_accounts.requireUser(request);
+        const QString userId = m_accounts.requireUser(request);
         const std::optional<UploadedPart> part = filePart(request);
         if (!part)
             throw ServiceError(400, QStringLiteral("a file part is required"));
-        if (part->size > kMaxFileBytes)
+        if (part->bytes.size() > kMaxFileBytes)
             throw ServiceError(413, QStringLiteral("the file is too large"));
+        const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_files[{userId, id}] = {part->contentType.toUtf8(), part->bytes};
         return ServiceResponse::json(
-            {{"id", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+            {{"id", id.toStdString()},
              {"file_name", part->fileName.toStdString()},
-             {"size_bytes", part->size},
+             {"size_bytes", part->bytes.size()},
              {"content_type", part->contentType.toStdString()},
              {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}},
             201);
+    });
+    router.add(QStringLiteral("GET"), QStringLiteral("/attachments/:id/download"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const auto file = m_files.find({userId, request.params.value(QStringLiteral("id"))});
+        if (file == m_files.end())
+            throw ServiceError(404, QStringLiteral("no such attachment"));
+        ServiceResponse response;
+        response.contentType = file->second.contentType;
+        response.body = file->second.bytes;
+        return response;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "features/editor/export/markdown_export.h"
 
 #include "features/editor/document/mention_markup.h"
+#include "features/editor/export/block_data.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -30,32 +31,6 @@ QString trimmedEnd(QString text)
 QString lineEndWhenFollowed(const Node &block)
 {
     return block.nextSibling() ? QStringLiteral("\n") : QString();
-}
-
-QString dataString(const Node &block, const char *key)
-{
-    const auto it = block.data().find(key);
-    return it != block.data().end() && it->is_string() ? jsonString(*it) : QString();
-}
-
-bool hasStringKey(const Node &block, const char *key)
-{
-    const auto it = block.data().find(key);
-    return it != block.data().end() && it->is_string();
-}
-
-bool dataTrue(const Node &block, const char *key)
-{
-    const auto it = block.data().find(key);
-    return it != block.data().end() && it->is_boolean() && it->get<bool>();
-}
-
-std::optional<qint64> dataInteger(const Node &block, const char *key)
-{
-    const auto it = block.data().find(key);
-    if (it == block.data().end() || !it->is_number_integer())
-        return std::nullopt;
-    return it->get<qint64>();
 }
 
 QString children(const Node &block)

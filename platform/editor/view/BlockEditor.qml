@@ -114,6 +114,7 @@ ListView {
             onSelectionStartChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
             onSelectionEndChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
             onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
+            onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
 
             Keys.onPressed: event => {
                 event.accepted = root.editor.handleKey(row.key, event.key, event.modifiers, event.text, event.isAutoRepeat,

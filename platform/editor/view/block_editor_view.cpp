@@ -2,6 +2,8 @@
 
 #include "platform/ui/keyed_list_model.h"
 
+#include <algorithm>
+
 namespace quellory {
 
 using editor::Node;
@@ -33,7 +35,7 @@ BlockEditorView::BlockEditorView(editor::EditorState &state, QObject *parent)
 {
     connect(&state, &editor::EditorState::transactionApplied, this, [this](const editor::TransactionEvent &event) {
         if (event.phase == editor::TransactionEvent::Phase::After)
-            refreshRows();
+            updateRows(*event.operations);
     });
     connect(&state, &editor::EditorState::selectionChanged, this, &BlockEditorView::selectionChanged);
     refreshRows();
@@ -64,6 +66,15 @@ QString BlockEditorView::keyOf(const Node &node)
     return QString::number(node.id());
 }
 
+KeyedItem BlockEditorView::rowOfNode(const Node &node)
+{
+    return {keyOf(node),
+            {{TypeRole, node.type()},
+             {DepthRole, depthOf(node)},
+             {TextRole, node.delta().plainText()},
+             {IsTextRole, node.hasDelta()}}};
+}
+
 void BlockEditorView::refreshRows()
 {
     if (!m_state)
@@ -72,13 +83,25 @@ void BlockEditorView::refreshRows()
     m_nodes.clear();
     for (Node *node : m_state->document().allNodes()) {
         m_nodes.insert(keyOf(*node), node);
-        items.push_back({keyOf(*node),
-                         {{TypeRole, node->type()},
-                          {DepthRole, depthOf(*node)},
-                          {TextRole, node->delta().plainText()},
-                          {IsTextRole, node->hasDelta()}}});
+        items.push_back(rowOfNode(*node));
     }
     m_rows->setItems(std::move(items));
+}
+
+void BlockEditorView::updateRows(const std::vector<editor::Operation> &operations)
+{
+    using Kind = editor::Operation::Kind;
+    const bool shapeKept = std::all_of(operations.begin(), operations.end(), [](const editor::Operation &operation) {
+        return operation.kind == Kind::UpdateText || operation.kind == Kind::UpdateData;
+    });
+    if (!m_state || !shapeKept) {
+        refreshRows();
+        return;
+    }
+    for (const editor::Operation &operation : operations) {
+        if (const Node *node = m_state->document().nodeAt(operation.path))
+            m_rows->updateItem(rowOfNode(*node));
+    }
 }
 
 Node *BlockEditorView::nodeForKey(const QString &key) const
@@ -160,6 +183,12 @@ void BlockEditorView::selectAll()
         return;
     m_state->updateSelection(editor::Selection{{first->path(), 0}, {last->path(), last->textLength()}},
                              editor::SelectionChangeReason::SelectAll);
+}
+
+void BlockEditorView::setComposing(bool composing)
+{
+    if (m_state)
+        m_state->setComposing(composing);
 }
 
 void BlockEditorView::insertText(const QString &text)

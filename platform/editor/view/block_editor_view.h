@@ -21,6 +21,7 @@
 namespace quellory {
 
 class KeyedListModel;
+struct KeyedItem;
 class BlockEditorView;
 
 // One key press in a row's TextEdit, with what the row knows about its caret.
@@ -90,6 +91,9 @@ public:
     // Up or Down past a block's edge: the caret goes to that block, near the same offset.
     Q_INVOKABLE void moveCaretTo(const QString &key, int position);
 
+    // A row's TextEdit shows an input method's preedit text (true) or no longer does (false).
+    Q_INVOKABLE void setComposing(bool composing);
+
     // Edits at the selection, one undo step each.
     Q_INVOKABLE void insertText(const QString &text);
     Q_INVOKABLE void deleteSelection();
@@ -119,6 +123,10 @@ signals:
 
 private:
     void refreshRows();
+    // After a transaction: only the rows of the blocks it changed when it kept the tree's shape
+    // (text and data edits, so typing), all rows otherwise.
+    void updateRows(const std::vector<editor::Operation> &operations);
+    static KeyedItem rowOfNode(const editor::Node &node);
     void requestFocusAtSelection();
     QString neighbourTextKey(const QString &key, int step) const;
 

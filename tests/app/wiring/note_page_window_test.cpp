@@ -9,11 +9,18 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QBuffer>
 #include <QClipboard>
+#include <QHttpMultiPart>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -224,7 +231,6 @@ TEST(NotePageWindowTest, TheMenuExportsTheNoteAsMarkdownAndShares)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("# Trip plan\n\nPack bags\n"));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_export_pdf"))) << "no PDF export offered";
     toasts.clear();
 
     cancel = true;
@@ -243,6 +249,90 @@ TEST(NotePageWindowTest, TheMenuExportsTheNoteAsMarkdownAndShares)
     EXPECT_TRUE(waitUntil(
         [&] { return QGuiApplication::clipboard()->text() == QStringLiteral("# Trip plan\n\nPack bags"); }));
     EXPECT_FALSE(toasts.current()) << "sharing shows nothing";
+}
+
+// Uploads a small picture as Ada's attachment; its download path, or an empty text on failure.
+QString uploadPicture(StandInWindow &window)
+{
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral(R"(form-data; name="file"; filename="map.png")"));
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/png"));
+    file.setBody(png);
+    form->append(file);
+    QNetworkRequest request(QUrl(window.service.baseUrl().toString() + QStringLiteral("/attachments")));
+    request.setRawHeader("Authorization",
+                         "Bearer " + window.service.accounts().signIn(kAdaEmail, kAdaPassword).accessToken.toUtf8());
+    QNetworkAccessManager network;
+    QNetworkReply *reply = network.post(request, form);
+    form->setParent(reply);
+    if (!waitUntil([&] { return reply->isFinished(); }))
+        return {};
+    const auto answer = nlohmann::json::parse(reply->readAll().toStdString(), nullptr, false);
+    reply->deleteLater();
+    return answer.is_object() && answer.contains("id")
+               ? QStringLiteral("/attachments/") + QString::fromStdString(answer.at("id").get<std::string>()) +
+                     QStringLiteral("/download")
+               : QString();
+}
+
+// "Export as PDF" writes a PDF of the note to the path the save dialog gives, named after the title,
+// on Letter pages for a US locale and A4 for a German one, with the title, the body and the note's
+// picture, fetched from the service with Ada's session.
+TEST(NotePageWindowTest, TheMenuExportsTheNoteAsPdf)
+{
+    NoteWindow window;
+    const QString picture = uploadPicture(window);
+    ASSERT_FALSE(picture.isEmpty());
+    const std::string body = R"({"document":{"type":"page","children":[)"
+                             R"({"type":"paragraph","data":{"delta":[{"insert":"Pack bags"}]}},)"
+                             R"({"type":"image","data":{"url":")" + picture.toStdString() + R"("}}]}})";
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, window.noteId, {{"content_delta", body}});
+    QTemporaryDir folder;
+    QStringList asked;
+    window.shellServices.saveFile = [&](QString extension, QString fileName,
+                                        QString title) -> QCoro::Task<std::optional<QString>> {
+        asked << extension << fileName << title;
+        co_return folder.filePath(QString::number(asked.size() / 3) + QStringLiteral(".pdf"));
+    };
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    const QLocale before;
+    const auto poppler = [](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        process.waitForFinished(20000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    for (const auto &[locale, page] : {std::pair{"en_US", "612 x 792 pts (letter)"}, std::pair{"de_DE", "(A4)"}}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        toasts.clear();
+        window.click(window.shownItem(QStringLiteral("notePageMenu")));
+        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_export_pdf")) != nullptr; }));
+        if (asked.isEmpty())
+            saveThemeShots(window, QStringLiteral("note-page-menu-pdf"), 1280);
+        window.click(window.shownItem(QStringLiteral("choiceMenuRow_export_pdf")));
+        ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }, 10s)) << locale;
+        EXPECT_EQ(toasts.current()->message, QStringLiteral("Note exported"));
+        const QString file = folder.filePath(QString::number(asked.size() / 3) + QStringLiteral(".pdf"));
+        const QString info = poppler(QStringLiteral("pdfinfo"), {file});
+        EXPECT_TRUE(info.contains(QString::fromLatin1(page))) << locale << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Trip plan")))) << info.toStdString();
+        const QString text = poppler(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+        EXPECT_TRUE(text.contains(QStringLiteral("Trip plan")) && text.contains(QStringLiteral("Pack bags")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Image not available"))) << text.toStdString();
+        EXPECT_TRUE(poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).contains(QStringLiteral(" 60    40 ")));
+    }
+    QLocale::setDefault(before);
+    EXPECT_EQ(asked.mid(0, 3), (QStringList{"pdf", "Trip plan.pdf", "Export note"}));
 }
 
 // Copying the body's block and pasting it at the end of its text replays the copied block (the

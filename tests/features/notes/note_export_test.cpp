@@ -3,7 +3,12 @@
 
 #include "features/notes/note_export.h"
 
+#include "core/api/api_config.h"
+#include "core/api/api_providers.h"
 #include "platform/async/scheduler.h"
+#include "platform/http/fake_transport.h"
+#include "platform/http/http_client.h"
+#include "tests/support/run_task.h"
 #include "platform/providers/provider_container.h"
 #include "ui/toast/toast_controller.h"
 
@@ -72,6 +77,8 @@ struct ExportRun {
     ShareOutcome share = ShareOutcome::unknown;
     QStringList asked;
     QString shared;
+    bool fontsMissing = false;
+    int facesRead = 0;
     std::unique_ptr<ProviderContainer> container;
 
     ExportRun()
@@ -88,7 +95,13 @@ struct ExportRun {
                     ShareExportText([this](QString text, QRectF, QString subject) -> QCoro::Task<ShareOutcome> {
                         shared = subject + u'|' + text;
                         co_return share;
-                    }))});
+                    })),
+                pdfFontFacesProvider.overrideWithValue(PdfFontFaceReader([this](const QString &face) {
+                    ++facesRead;
+                    if (fontsMissing)
+                        throw PdfFontError("no fonts here");
+                    return readInstalledPdfFontFace(face);
+                }))});
     }
 
     NoteExportOutcome exportNote(NoteExportRequest r)
@@ -147,6 +160,85 @@ TEST(NoteExportTest, ToastsOfTheRun)
     run.container->notifier(toastControllerProvider).clear();
     run.path.reset();
     EXPECT_FALSE(run.toastAfter(request(NoteExportFormat::markdown, "T", paragraph("x")))) << "cancelled: nothing";
+}
+
+// A PDF goes through the same dialog as Markdown. Fonts that fail to load fail that export with the
+// error toast and are read again by the next one; once loaded they are kept.
+TEST(NoteExportTest, PdfIsSavedAndAFailedFontLoadIsTriedAgain)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("out.pdf");
+    ExportRun run;
+    run.path = target;
+    run.fontsMissing = true;
+    auto toast = run.toastAfter(request(NoteExportFormat::pdf, "Plan", paragraph("x")));
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->message, "Couldn't export this note. Try again.");
+    EXPECT_FALSE(QFile::exists(target));
+
+    run.fontsMissing = false;
+    run.facesRead = 0;
+    run.container->notifier(toastControllerProvider).clear();
+    toast = run.toastAfter(request(NoteExportFormat::pdf, "Plan", paragraph("x")));
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->message, "Note exported");
+    EXPECT_EQ(run.facesRead, 5);
+    EXPECT_EQ(run.asked.mid(run.asked.size() - 3), (QStringList{"pdf", "Plan.pdf", "Export note"}));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+
+    run.path = target;
+    EXPECT_EQ(run.exportNote(request(NoteExportFormat::pdf, "Plan", paragraph("y"))), NoteExportOutcome::saved);
+    EXPECT_EQ(run.facesRead, 5) << "the fonts are kept by the exporter";
+    EXPECT_EQ(run.exportNote(request(NoteExportFormat::pdf, "", paragraph(""))), NoteExportOutcome::empty);
+}
+
+TEST(NoteExportTest, ImageAddressesAreResolvedAgainstTheService)
+{
+    struct Case {
+        QString address;
+        QString url;
+    };
+    const Case cases[] = {
+        {"/attachments/a1/download?token=secret", "https://api.test/v1/attachments/a1/download"},
+        {"/attachments/a1/download?size=2&token=secret", "https://api.test/v1/attachments/a1/download?size=2"},
+        {"https://cdn.test/p.png", "https://cdn.test/p.png"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(resolveExportImageUrl(c.address, "https://api.test/v1/").toString(), c.url) << c.address.toStdString();
+}
+
+// The service's images go through its client; other hosts' through a client without its handlers;
+// refused addresses and failed answers give nothing.
+TEST(NoteExportTest, ImageBytesComeFromTheServiceOrTheOutside)
+{
+    VirtualScheduler scheduler;
+    auto service = std::make_shared<FakeTransport>();
+    auto outside = std::make_shared<FakeTransport>();
+    service->setHandler([](const RequestOptions &) { return FakeTransport::Answer::bytes("own", "image/png"); });
+    outside->setHandler([](const RequestOptions &options) {
+        return options.url().host() == QLatin1String("cdn.test") ? FakeTransport::Answer::bytes("public", "image/png")
+                                                                  : FakeTransport::Answer::empty(404);
+    });
+    ProviderContainer container(
+        scheduler, std::vector<Override>{
+                       apiConfigProvider.overrideWithValue(
+                           std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, QStringLiteral("https://api.test"))),
+                       httpTransportProvider.overrideWithValue(std::shared_ptr<Transport>(outside)),
+                       apiClientProvider.overrideWithValue(std::make_shared<HttpClient>(service))});
+    const auto bytesOf = [&](const QString &address) {
+        return testing::runToEnd(imageBytesForExport(container, address));
+    };
+    EXPECT_EQ(bytesOf("/attachments/a1/download?token=t"), QByteArray("own"));
+    ASSERT_EQ(service->requests().size(), 1u);
+    EXPECT_EQ(service->lastRequest().url().toString(), "https://api.test/attachments/a1/download");
+    EXPECT_EQ(bytesOf("https://cdn.test/p.png"), QByteArray("public"));
+    EXPECT_EQ(bytesOf("https://other.test/gone.png"), std::nullopt);
+    EXPECT_EQ(outside->requests().size(), 2u);
+    for (const QString refused : {"ftp://cdn.test/p.png", "javascript:alert(1)", "/notes/n1"})
+        EXPECT_EQ(bytesOf(refused), std::nullopt) << refused.toStdString();
+    EXPECT_EQ(service->requests().size() + outside->requests().size(), 3u);
 }
 
 TEST(NoteExportTest, ShareAnswers)

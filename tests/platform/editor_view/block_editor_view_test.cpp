@@ -7,6 +7,7 @@
 #include "tests/support/qml_items.h"
 
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -163,6 +164,29 @@ TEST(BlockEditorView, TypingGoesIntoTheDocumentAndUndoComesBack)
     window.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(blockTexts(window.state), (QStringList{"one", "two", "three"}));
     QTRY_COMPARE(window.shownTexts(), (QStringList{"one", "two", "three"}));
+}
+
+// An input method's preedit shows in the block without reaching the document; the engine hears when
+// the composition starts and ends, and the committed text lands in the block.
+TEST(BlockEditorView, AnInputMethodCompositionStartsAndEnds)
+{
+    EditorWindow window(paragraphs({"ab"}));
+    QStringList heard;
+    QObject::connect(&window.state, &editor::EditorState::compositionStarted, [&] { heard << "started"; });
+    QObject::connect(&window.state, &editor::EditorState::compositionEnded, [&] { heard << "ended"; });
+    window.clickEnd(window.edits()[0]);
+
+    QInputMethodEvent composing(QStringLiteral("ni"), {});
+    QCoreApplication::sendEvent(window.edits()[0], &composing);
+    EXPECT_TRUE(window.state.isComposing());
+    EXPECT_EQ(blockTexts(window.state), (QStringList{"ab"}));
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("你"));
+    QCoreApplication::sendEvent(window.edits()[0], &committed);
+    EXPECT_FALSE(window.state.isComposing());
+    EXPECT_EQ(heard, (QStringList{"started", "ended"}));
+    EXPECT_EQ(blockTexts(window.state), (QStringList{"ab你"}));
 }
 
 TEST(BlockEditorView, ASelectionRunsAcrossBlocks)

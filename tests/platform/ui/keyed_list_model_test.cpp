@@ -121,6 +121,28 @@ TEST(KeyedListModel, DataChangedNamesOnlyTheRolesThatChanged)
     EXPECT_FALSE(f.model.data(f.model.index(0), DoneRole).isValid());
 }
 
+// One row changed in place, as the editor does for the block being typed in: its changed roles and
+// nothing else; an unknown key changes nothing.
+TEST(KeyedListModel, UpdateItemChangesOneRowInPlace)
+{
+    Fixture f;
+    f.model.setItems({item("a", "A"), item("b", "B")});
+    f.clearSpies();
+
+    f.model.updateItem(item("b", "B2"));
+    ASSERT_EQ(f.changes.count(), 1);
+    EXPECT_EQ(f.changes.at(0).at(0).value<QModelIndex>().row(), 1);
+    EXPECT_EQ(f.changes.at(0).at(2).value<QList<int>>(), QList<int>{TitleRole});
+    EXPECT_EQ(f.model.data(f.model.index(1), TitleRole).toString(), "B2");
+
+    f.clearSpies();
+    f.model.updateItem(item("b", "B2"));
+    f.model.updateItem(item("z", "Z"));
+    EXPECT_EQ(f.changes.count(), 0);
+    EXPECT_EQ(f.moves.count(), 0);
+    EXPECT_EQ(keysOf(f.model), "ab");
+}
+
 TEST(KeyedListModel, RandomEditsReachTheTargetAndKeepRowIdentity)
 {
     auto *random = QRandomGenerator::global();

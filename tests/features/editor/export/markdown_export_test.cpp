@@ -1,6 +1,7 @@
 #include "features/editor/export/markdown_export.h"
 
 #include "tests/features/editor/document/document_test_support.h"
+#include "tests/features/editor/export/export_test_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,37 +11,13 @@ namespace quellory {
 namespace {
 
 using editor::Document;
-
-// A block as JSON text: type, text (none: no "delta" key), other data and children.
-std::string block(const std::string &type, const std::optional<std::string> &text = std::string(),
-                  const std::string &data = {}, const std::string &children = {})
-{
-    std::string out = R"({"type":")" + type + '"';
-    if (!children.empty())
-        out += R"(,"children":[)" + children + ']';
-    std::string fields = data;
-    if (text)
-        fields += (fields.empty() ? "" : ",") + std::string(R"("delta":[)") +
-                  (text->empty() ? "" : R"({"insert":)" + dumpJsonUtf8(Json(*text)) + '}') + ']';
-    return out + R"(,"data":{)" + fields + "}}";
-}
-
-std::string p(const std::string &text, const std::string &children = {})
-{
-    return block("paragraph", text, {}, children);
-}
-
-std::string cell(int row, int column, const std::string &blocks)
-{
-    return block("table/cell", std::nullopt,
-                 R"("rowPosition":)" + std::to_string(row) + R"(,"colPosition":)" + std::to_string(column), blocks);
-}
+using testing::block;
+using testing::cell;
+using testing::p;
 
 QString exported(const std::string &blocks)
 {
-    const Document document =
-        Document::fromJson(parseJson(std::string(R"({"document":{"type":"page","children":[)") + blocks + "]}}"));
-    return exportMarkdownBody(document);
+    return exportMarkdownBody(testing::pageOf(blocks));
 }
 
 TEST(MarkdownExport, DocumentGoldens)
