@@ -1,0 +1,229 @@
+#pragma once
+
+// The page of "/projects/<id>": the route frame (placeholder rows, the task list's failure, "Project
+// not found") and the project's page over it: the header with the colour bar, the Tasks/Notes switch
+// with its counts, the sections error row, and one flat list of the body's items (task rows keyed by
+// task id, section headers, the completed group, the notes) or the empty state. Sections fold,
+// rename in place and are deleted with a counted confirmation and Undo; tasks drop between sections.
+
+#include "core/model/organisation.h"
+#include "core/types/enums.h"
+#include "platform/providers/providers.h"
+#include "platform/ui/keyed_list_model.h"
+#include "ui/errors/error_state_view_model.h"
+#include "ui/surfaces/surfaces.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+struct AppPalette;
+class MultiSelectScaffold;
+class CountSegmentedSwitchModel;
+class SkeletonLoader;
+class TaskListDragController;
+class TaskRowHost;
+
+// What the page needs of its window.
+struct ProjectPageSeams {
+    // A destructive confirmation ("Delete"): true when confirmed.
+    std::function<QCoro::Task<bool>(QString title, QString message)> confirm;
+    // A menu at a rectangle in window coordinates: the chosen entry's value, none when dismissed.
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> items)> showMenu;
+    // Goes to a route (Back, "Go back").
+    std::function<void(const QString &route)> go;
+    // The quick-add composer with the project preset; unset: no "Add task".
+    std::function<void(const QString &projectId)> addTask;
+};
+
+class ProjectPageModel : public QObject {
+    Q_OBJECT
+    // "loading", "error", "notFound" or "page".
+    Q_PROPERTY(QString content READ content NOTIFY changed)
+    Q_PROPERTY(QString skeletonTitle READ skeletonTitle NOTIFY changed)
+    Q_PROPERTY(quellory::SkeletonLoader *loadingSkeleton READ loadingSkeleton NOTIFY loadingSkeletonChanged)
+    Q_PROPERTY(quellory::ErrorStateViewModel *errorState READ errorState CONSTANT)
+    Q_PROPERTY(QString projectId READ projectId CONSTANT)
+    Q_PROPERTY(QString scopeKey READ scopeKey CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // The colour bar before the title; empty when there is none.
+    Q_PROPERTY(QString colorBar READ colorBar NOTIFY changed)
+    Q_PROPERTY(bool board READ board NOTIFY changed)
+    // 720 in list mode, -1 (no limit) on the board.
+    Q_PROPERTY(int contentMaxWidth READ contentMaxWidth NOTIFY changed)
+    // "tasks" or "notes": the tab shown, and the one that comes first (the project's default).
+    Q_PROPERTY(QString tab READ tab NOTIFY changed)
+    Q_PROPERTY(QString firstTab READ firstTab NOTIFY changed)
+    // "Tasks (n)" and "Notes (n)", the default tab's segment first.
+    Q_PROPERTY(quellory::CountSegmentedSwitchModel *contentSwitch READ contentSwitch CONSTANT)
+    Q_MOC_INCLUDE("ui/widgets/count_segmented_switch.h")
+    Q_PROPERTY(QString tasksLabel READ tasksLabel NOTIFY changed)
+    Q_PROPERTY(QString notesLabel READ notesLabel NOTIFY changed)
+    // "", "tasks" or "notes", with its texts.
+    Q_PROPERTY(QString emptyKind READ emptyKind NOTIFY changed)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY changed)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY changed)
+    Q_PROPERTY(QString emptyButton READ emptyButton NOTIFY changed)
+    Q_PROPERTY(bool canAddTask READ canAddTask CONSTANT)
+    // The sections' load failure, shown above the body with its retry.
+    Q_PROPERTY(bool sectionsFailed READ sectionsFailed NOTIFY changed)
+    Q_PROPERTY(quellory::ErrorStateViewModel *sectionsErrorState READ sectionsErrorState CONSTANT)
+    Q_PROPERTY(QObject *itemModel READ itemModel CONSTANT)
+    // View options: sort, priority filter, show completed (with the completed count).
+    Q_PROPERTY(QString sortName READ sortName NOTIFY changed)
+    Q_PROPERTY(QString priorityFilterName READ priorityFilterName NOTIFY changed)
+    Q_PROPERTY(bool showCompleted READ showCompleted NOTIFY changed)
+    Q_PROPERTY(int completedCount READ completedCount NOTIFY changed)
+    Q_PROPERTY(QVariantList sortChoices READ sortChoices CONSTANT)
+    Q_PROPERTY(QVariantList priorityFilterChoices READ priorityFilterChoices CONSTANT)
+    Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
+    Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)
+    Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
+    Q_MOC_INCLUDE("features/tasks/dragdrop/task_list_drag.h")
+    Q_MOC_INCLUDE("ui/widgets/skeleton_loader.h")
+
+public:
+    enum Role {
+        // "row", "sectionHeader", "gap", "completedHeader", "completedRow", "notesHeader", "noteRow",
+        // "spacer".
+        KindRole = KeyedListModel::KeyRole + 1,
+        TitleRole,
+        CountRole,      // a header's count (a collapsed section's tasks; 0: none shown)
+        CollapsedRole,  // a section header's fold
+        SectionRole,    // a section header's id
+        RowRole,        // the TaskRowController
+        ListKeyRole,    // a reorderable row's group, empty for completed rows
+        ListIndexRole,  // the row's place in that group
+        DelayRole,      // the row's entrance delay in ms
+        NoteIdRole,
+    };
+
+    ProjectPageModel(ProviderContainer &container, QString projectId, ProjectPageSeams seams,
+                     QObject *parent = nullptr);
+    ~ProjectPageModel() override;
+
+    void setPaletteSource(std::function<const AppPalette *()> source);
+
+    QString content() const { return m_content; }
+    QString skeletonTitle() const { return m_skeletonTitle; }
+    SkeletonLoader *loadingSkeleton() const { return m_loadingSkeleton.get(); }
+    ErrorStateViewModel *errorState() { return &m_errorState; }
+    ErrorStateViewModel *sectionsErrorState() { return &m_sectionsErrorState; }
+    QString projectId() const { return m_projectId; }
+    QString scopeKey() const { return m_scopeKey; }
+    QString title() const { return m_project ? m_project->name : QString(); }
+    QString colorBar() const { return m_colorBar; }
+    bool board() const { return m_board; }
+    int contentMaxWidth() const { return m_board ? -1 : 720; }
+    QString tab() const { return enumName(m_tab); }
+    QString firstTab() const;
+    QString tasksLabel() const;
+    QString notesLabel() const;
+    QString emptyKind() const;
+    QString emptyTitle() const;
+    QString emptyMessage() const;
+    QString emptyButton() const;
+    bool canAddTask() const { return bool(m_seams.addTask); }
+    bool sectionsFailed() const { return m_sectionsFailed; }
+    QObject *itemModel() { return &m_items; }
+    const KeyedListModel &items() const { return m_items; }
+    QString sortName() const { return enumName(m_sort); }
+    QString priorityFilterName() const { return enumName(m_filter); }
+    bool showCompleted() const { return m_showCompleted; }
+    int completedCount() const { return m_completedCount; }
+    static QVariantList sortChoices();
+    static QVariantList priorityFilterChoices();
+    CountSegmentedSwitchModel *contentSwitch() const { return m_switch; }
+    MultiSelectScaffold *selection() const { return m_selection; }
+    TaskListDragController *drag() const { return m_drag; }
+
+    // The content switch: shows a tab; the second segment dragged first makes it the default.
+    Q_INVOKABLE void chooseTab(const QString &tab);
+    Q_INVOKABLE void makeDefaultTab(const QString &tab);
+    // The view options: "list" or "board" (back to the tasks tab first), sort, filter, completed.
+    Q_INVOKABLE void chooseLayout(const QString &layout);
+    Q_INVOKABLE void chooseSort(const QString &name);
+    Q_INVOKABLE void choosePriorityFilter(const QString &name);
+    Q_INVOKABLE void toggleShowCompleted();
+    // The View options at the button's rectangle in window coordinates: List and Board, then on the
+    // tasks tab "Show completed" with the completed count, and "Add section".
+    Q_INVOKABLE void showViewOptions(QRectF anchor);
+    QList<ChoiceMenuItem> viewOptionItems() const;
+    void runViewOption(const QString &value);
+    // "Add section" (the dialog's Add): false, and nothing sent, for a blank name.
+    Q_INVOKABLE bool addSection(const QString &name);
+    // A section header: fold, rename (trimmed; blank or unchanged sends nothing), its menu at a
+    // rectangle in window coordinates, and delete with its confirmation.
+    Q_INVOKABLE void toggleSection(const QString &sectionId);
+    Q_INVOKABLE void renameSection(const QString &sectionId, const QString &name);
+    Q_INVOKABLE void showSectionMenu(const QString &sectionId, QRectF anchor);
+    Q_INVOKABLE void deleteSection(const QString &sectionId);
+    Q_INVOKABLE void addTask();
+    Q_INVOKABLE void openTask(const QString &taskId);
+    Q_INVOKABLE void openNote(const QString &noteId);
+    Q_INVOKABLE void goBack();
+    Q_INVOKABLE void retry();
+
+    // The section menu's entries: "Rename", then the destructive "Delete".
+    static QList<ChoiceMenuItem> sectionMenuItems();
+    // The deletion flow; true when the section was deleted.
+    QCoro::Task<bool> confirmAndDeleteSection(QString sectionId);
+
+signals:
+    void changed();
+    void loadingSkeletonChanged();
+    // The menu's "Rename" asks the header to start editing.
+    void renameRequested(const QString &sectionId);
+    // The View options' "Add section" asks the view for the section's name.
+    void addSectionRequested();
+
+private:
+    void rebuild();
+    void rebuildBody();
+    void showLoadingSkeleton(bool shown);
+    std::optional<Section> sectionById(const QString &sectionId) const;
+    void updateProject(UpdateProjectRequest request);
+    static QCoro::Task<> runViewOptions(QPointer<ProjectPageModel> self, QRectF anchor);
+    static QCoro::Task<> runMenu(QPointer<ProjectPageModel> self, QString sectionId, QRectF anchor);
+
+    ProviderContainer &m_container;
+    QString m_projectId;
+    QString m_scopeKey;
+    ProjectPageSeams m_seams;
+    TaskRowHost *m_rowHost;
+    CountSegmentedSwitchModel *m_switch = nullptr; // a child
+    MultiSelectScaffold *m_selection = nullptr;
+    TaskListDragController *m_drag = nullptr;
+    KeyedListModel m_items;
+    ErrorStateViewModel m_errorState;
+    ErrorStateViewModel m_sectionsErrorState;
+    std::unique_ptr<SkeletonLoader> m_loadingSkeleton;
+    std::optional<Project> m_project;
+    QString m_content = QStringLiteral("loading");
+    QString m_skeletonTitle;
+    QString m_colorBar;
+    bool m_board = false;
+    ContentTab m_tab = ContentTab::tasks;
+    int m_taskCount = 0;
+    int m_noteCount = 0;
+    int m_completedCount = 0;
+    int m_emptyKind = 0;
+    bool m_sectionsFailed = false;
+    bool m_showCompleted = false;
+    TaskSortOption m_sort = TaskSortOption::manual;
+    TaskPriorityFilter m_filter = TaskPriorityFilter::all;
+    bool m_rebuildQueued = false;
+    std::vector<std::shared_ptr<void>> m_watches;
+};
+
+} // namespace quellory
