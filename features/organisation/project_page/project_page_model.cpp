@@ -25,6 +25,9 @@
 #include "ui/widgets/count_segmented_switch.h"
 #include "ui/widgets/skeleton_loader.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 namespace quellory {
 
 namespace {
@@ -367,6 +370,11 @@ QString ProjectPageModel::emptyButton() const
 QVariantList ProjectPageModel::sortChoices()
 {
     return TodayScreenModel::sortChoices();
+}
+
+int ProjectPageModel::doubleClickInterval()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
 }
 
 QVariantList ProjectPageModel::priorityFilterChoices()

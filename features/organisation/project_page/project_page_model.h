@@ -86,6 +86,8 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(int completedCount READ completedCount NOTIFY changed)
     Q_PROPERTY(QVariantList sortChoices READ sortChoices CONSTANT)
     Q_PROPERTY(QVariantList priorityFilterChoices READ priorityFilterChoices CONSTANT)
+    // How long a section header waits for a second click before it folds.
+    Q_PROPERTY(int doubleClickInterval READ doubleClickInterval CONSTANT)
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)
     Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
@@ -143,6 +145,7 @@ public:
     int completedCount() const { return m_completedCount; }
     static QVariantList sortChoices();
     static QVariantList priorityFilterChoices();
+    static int doubleClickInterval();
     CountSegmentedSwitchModel *contentSwitch() const { return m_switch; }
     MultiSelectScaffold *selection() const { return m_selection; }
     TaskListDragController *drag() const { return m_drag; }

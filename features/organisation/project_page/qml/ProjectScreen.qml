@@ -8,7 +8,6 @@ import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Layout
 import Quellory.Ui.Widgets
-import Quellory.Ui.Theme
 
 // A project's page: the route frame's placeholder rows, failure or "Project not found", else the
 // header (Back on compact windows, the colour bar, the name, View options), the Tasks/Notes switch,
@@ -146,6 +145,7 @@ PageScaffold {
             CountSegmentedSwitch {
                 objectName: "projectContentSwitch"
                 x: 20
+                width: Math.min(parent.width - 40, 280)
                 model: root.page.contentSwitch
                 theme: root.theme
             }
@@ -164,8 +164,9 @@ PageScaffold {
 
             Rectangle {
                 objectName: "projectColorBar"
+                y: 2
                 width: 4
-                height: 22
+                height: 24
                 radius: 2
                 color: root.page.colorBar
             }
@@ -229,7 +230,6 @@ PageScaffold {
                 objectName: "projectEmptyAction"
                 visible: root.page.emptyButton.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
-                theme: root.theme
                 text: "+ " + root.page.emptyButton
                 onClicked: root.page.addTask()
             }

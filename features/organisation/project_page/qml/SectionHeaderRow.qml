@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls.Basic
 import Quellory.Organisation.ProjectPage
-import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
@@ -87,13 +87,23 @@ Item {
                 const at = root.mapToItem(null, mouse.x, mouse.y);
                 root.page.showSectionMenu(root.sectionId, Qt.rect(at.x, at.y, 0, 0));
             } else if (!root.editing) {
-                root.page.toggleSection(root.sectionId);
+                foldLater.restart();
             }
         }
         onDoubleClicked: mouse => {
-            if (mouse.button === Qt.LeftButton)
-                root.startRename();
+            if (mouse.button !== Qt.LeftButton)
+                return;
+            foldLater.stop();
+            root.startRename();
         }
+    }
+
+    // A click folds once it is clear that no second click makes it a double click (a rename).
+    Timer {
+        id: foldLater
+
+        interval: root.page.doubleClickInterval
+        onTriggered: root.page.toggleSection(root.sectionId)
     }
 
     Row {
@@ -166,18 +176,25 @@ Item {
             color: root.theme.inkMuted
             font: root.theme.textFont("caption")
         }
-        HeaderIconButton {
+        Rectangle {
             id: actions
 
             objectName: "sectionActions_" + root.sectionId
             anchors.verticalCenter: parent.verticalCenter
-            theme: root.theme
-            glyph: ControlIcons.icon(0xE5D3)
-            tooltip: "Section actions"
+            width: 28
+            height: 28
+            radius: 8
+            color: actionsArea.containsMouse ? root.theme.surfaceSunken : "transparent"
+            activeFocusOnTab: true
             opacity: hover.hovered || root.actionFocus ? 1 : 0
             enabled: hover.hovered || root.actionFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: "Section actions"
             onActiveFocusChanged: root.actionFocus = actions.activeFocus
-            onActivated: {
+            Keys.onReturnPressed: actions.open()
+            Keys.onSpacePressed: actions.open()
+
+            function open() {
                 // 40 px left of the button's right edge, on its bottom edge.
                 const at = actions.mapToItem(null, actions.width - 40, actions.height);
                 root.page.showSectionMenu(root.sectionId, Qt.rect(at.x, at.y, 0, 0));
@@ -187,6 +204,24 @@ Item {
                 enabled: !root.theme.reducedMotion
                 NumberAnimation { duration: 150 }
             }
+            Text {
+                anchors.centerIn: parent
+                // The font's more_horiz glyph.
+                text: "\ue5d3"
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font.family: root.theme.iconFontFamily
+                font.pixelSize: 18
+            }
+            MouseArea {
+                id: actionsArea
+
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: actions.open()
+            }
+            ToolTip.visible: actionsArea.containsMouse
+            ToolTip.text: "Section actions"
         }
     }
 
