@@ -13,11 +13,13 @@
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/dragdrop/task_list_drag.h"
 #include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/listprefs/task_sort.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/today/place_views.h"
 #include "features/tasks/today/task_row_host.h"
 #include "features/tasks/selection/selection_state.h"
 #include "features/tasks/today/today_screen_model.h"
+#include "features/tasks/today/today_view.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/theme/material_icons.h"
@@ -140,6 +142,7 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
     watch(taskSortOptionProvider(m_scopeKey));
     watch(taskPriorityFilterProvider(m_scopeKey));
     watch(showCompletedProvider(m_scopeKey));
+    watch(showCompletedByViewProvider);
     m_watches.push_back(holdSubscription(
         m_container.listen(isSelectingProvider(m_scopeKey), [this](const auto &, const auto &) { rebuildBody(); })));
     rebuild();
@@ -206,7 +209,8 @@ void ProjectPageModel::rebuild()
     empty.completedCount = m_completedCount;
     empty.notesHaveValue = m_container.read(notesProvider).hasValue();
     empty.notes = m_noteCount;
-    m_emptyKind = int(projectEmptyKind(empty));
+    // The board stands in for the empty state: it always has its "No Section" and add-section columns.
+    m_emptyKind = boardShown() ? int(ProjectEmptyKind::none) : int(projectEmptyKind(empty));
     m_switch->setTaskCount(m_taskCount);
     m_switch->setNoteCount(m_noteCount);
     m_switch->setFirstSegment(firstTab());
@@ -240,7 +244,13 @@ void ProjectPageModel::rebuildBody()
                                                                            : std::nullopt)});
         int offset = 0;
         std::size_t sectionIndex = 0;
-        for (const ProjectTaskGroup &group : projectTaskGroups(inputs, false)) {
+        if (boardShown()) {
+            rebuildBoard(inputs.sections, inputs.unsectioned);
+            inputs.sections.clear();
+            inputs.unsectioned.clear();
+        }
+        for (const ProjectTaskGroup &group : boardShown() ? std::vector<ProjectTaskGroup>{}
+                                                         : projectTaskGroups(inputs, false)) {
             const QString key = groupKeyOf(group.section);
             if (group.section) {
                 const int sectionCount = int(inputs.sections[sectionIndex++].second.size());
@@ -271,7 +281,7 @@ void ProjectPageModel::rebuildBody()
                 offset += int(inputs.sections[sectionIndex - 1].second.size());
         }
         const auto completed = m_container.read(completedProjectTasksProvider(m_projectId)).tasks;
-        if (m_showCompleted && !completed.empty()) {
+        if (m_showCompleted && !completed.empty() && !boardShown()) {
             items.push_back(item(QStringLiteral("completedHeader"), QStringLiteral("completedHeader"),
                                  {{TitleRole, QStringLiteral("Completed")}, {CountRole, int(completed.size())}}));
             for (const TaskRef &task : completed) {
@@ -306,6 +316,105 @@ void ProjectPageModel::rebuildBody()
     m_selection->setOrderedIds(selectable);
     m_items.setItems(std::move(items));
     m_rowHost->endPass();
+}
+
+void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::vector<TaskRef>>> &sections,
+                                    const std::vector<TaskRef> &unsectioned)
+{
+    TaskRowListContext context;
+    context.projectId = m_projectId;
+    const auto rowsOf = [&](const std::vector<TaskRef> &tasks, bool completed) {
+        QVariantList rows;
+        for (const TaskRef &task : tasks)
+            rows << QVariant::fromValue(static_cast<QObject *>(m_rowHost->ensureRow(task, completed, context)));
+        return rows;
+    };
+    const auto shown = [&](const std::vector<TaskRef> &tasks) {
+        return filterTasksByPriority(sortTasksByOption(tasks, m_sort), m_filter);
+    };
+    const auto column = [&](const std::optional<Section> &section, const std::vector<TaskRef> &open, int insertIndex) {
+        const std::vector<TaskRef> completed =
+            m_container.read(boardColumnCompletedTasksProvider(BoardColumnKey{
+                                 m_projectId, section ? std::optional(section->id) : std::nullopt}))
+                .tasks;
+        const QString name = section ? section->name : QStringLiteral("No Section");
+        const bool collapsed = section && section->isCollapsed;
+        const std::vector<TaskRef> cards = shown(open);
+        return QVariantMap{
+            {QStringLiteral("key"), section ? QStringLiteral("board-column-") + section->id
+                                            : QStringLiteral("board-column-no-section")},
+            {QStringLiteral("sectionId"), section ? section->id : QString()},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("collapsed"), collapsed},
+            {QStringLiteral("count"), int(cards.size())},
+            {QStringLiteral("label"), boardColumnLabel(name, collapsed, int(cards.size()))},
+            {QStringLiteral("listKey"), groupKeyOf(section)},
+            {QStringLiteral("insertIndex"), insertIndex},
+            {QStringLiteral("edge"), section ? QStringLiteral("leading") : QStringLiteral("trailing")},
+            {QStringLiteral("rows"), collapsed ? QVariantList{} : rowsOf(cards, false)},
+            {QStringLiteral("completedRows"), collapsed ? QVariantList{} : rowsOf(completed, true)},
+        };
+    };
+    QVariantList columns;
+    const int unsectionedCompleted =
+        int(m_container.read(boardColumnCompletedTasksProvider(BoardColumnKey{m_projectId, std::nullopt})).tasks.size());
+    if (boardShowsNoSection(int(unsectioned.size()), unsectionedCompleted, int(sections.size())))
+        columns << column(std::nullopt, unsectioned, 0);
+    for (std::size_t p = 0; p < sections.size(); ++p)
+        columns << column(sections[p].first, sections[p].second, int(p));
+    m_boardColumns = columns;
+    m_sectionCount = int(sections.size());
+}
+
+QStringList ProjectPageModel::sectionIds() const
+{
+    QStringList ids;
+    for (const auto &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId)))
+        ids << section->id;
+    return ids;
+}
+
+QString ProjectPageModel::draggedSectionId() const
+{
+    const std::optional<DragPayload> payload = currentDragPayload(m_container);
+    const auto *section = payload ? std::get_if<SectionDrag>(&payload->item) : nullptr;
+    return section ? section->section.id : QString();
+}
+
+void ProjectPageModel::startSectionDrag(const QString &sectionId, qreal width)
+{
+    const std::optional<Section> section = sectionById(sectionId);
+    if (!section)
+        return;
+    const QSizeF size(width, 0);
+    startDragSession(m_container, sectionPayload(*section, size), size);
+    emit sectionDragChanged();
+}
+
+void ProjectPageModel::endSectionDrag()
+{
+    if (draggedSectionId().isEmpty())
+        return;
+    endDragSession(m_container);
+    emit sectionDragChanged();
+}
+
+bool ProjectPageModel::acceptsSectionAt(int insertIndex) const
+{
+    const std::optional<DragPayload> payload = currentDragPayload(m_container);
+    if (!payload || !std::holds_alternative<SectionDrag>(payload->item))
+        return false;
+    const QString key = QStringLiteral("project:") + m_projectId + QStringLiteral(".sections");
+    return dropActionFor(*payload, ListPositionTarget{key, insertIndex, sectionIds()}).has_value();
+}
+
+void ProjectPageModel::dropSectionAt(int insertIndex)
+{
+    if (!acceptsSectionAt(insertIndex))
+        return;
+    if (const auto order = sectionOrderAfterDrop(sectionIds(), draggedSectionId(), insertIndex))
+        detach(m_container.notifier(sectionMutationsProvider).reorderSections(m_projectId, *order),
+               QStringLiteral("SectionMutations"));
 }
 
 void ProjectPageModel::showLoadingSkeleton(bool shown)
@@ -536,19 +645,40 @@ QList<ChoiceMenuItem> ProjectPageModel::sectionMenuItems()
     return {rename, remove};
 }
 
+QList<ChoiceMenuItem> ProjectPageModel::columnMenuItems()
+{
+    QList<ChoiceMenuItem> items = sectionMenuItems();
+    ChoiceMenuItem collapse;
+    collapse.value = QStringLiteral("collapse");
+    collapse.label = QStringLiteral("Collapse");
+    items.insert(1, collapse);
+    return items;
+}
+
 void ProjectPageModel::showSectionMenu(const QString &sectionId, QRectF anchor)
 {
     if (m_seams.showMenu)
-        detach(runMenu(QPointer<ProjectPageModel>(this), sectionId, anchor), QStringLiteral("SectionHeader"));
+        detach(runMenu(QPointer<ProjectPageModel>(this), sectionId, anchor, sectionMenuItems()),
+               QStringLiteral("SectionHeader"));
 }
 
-QCoro::Task<> ProjectPageModel::runMenu(QPointer<ProjectPageModel> self, QString sectionId, QRectF anchor)
+void ProjectPageModel::showColumnMenu(const QString &sectionId, QRectF anchor)
 {
-    const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, sectionMenuItems());
+    if (m_seams.showMenu)
+        detach(runMenu(QPointer<ProjectPageModel>(this), sectionId, anchor, columnMenuItems()),
+               QStringLiteral("BoardColumn"));
+}
+
+QCoro::Task<> ProjectPageModel::runMenu(QPointer<ProjectPageModel> self, QString sectionId, QRectF anchor,
+                                        QList<ChoiceMenuItem> items)
+{
+    const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, std::move(items));
     if (!self || !chosen)
         co_return;
     if (*chosen == u"rename")
         emit self->renameRequested(sectionId);
+    else if (*chosen == u"collapse")
+        self->toggleSection(sectionId);
     else if (*chosen == u"delete")
         co_await self->confirmAndDeleteSection(sectionId);
 }

@@ -7,11 +7,14 @@
 // rename in place and are deleted with a counted confirmation and Undo; tasks drop between sections.
 
 #include "core/model/organisation.h"
+#include "core/model/tasks_notes.h"
 #include "core/types/enums.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
 #include "ui/surfaces/surfaces.h"
+
+#include <QVariantList>
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -27,6 +30,7 @@
 
 namespace quellory {
 
+using TaskRef = std::shared_ptr<const Task>;
 struct AppPalette;
 class MultiSelectScaffold;
 class CountSegmentedSwitchModel;
@@ -79,6 +83,15 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(bool sectionsFailed READ sectionsFailed NOTIFY changed)
     Q_PROPERTY(quellory::ErrorStateViewModel *sectionsErrorState READ sectionsErrorState CONSTANT)
     Q_PROPERTY(QObject *itemModel READ itemModel CONSTANT)
+    // The board shows instead of the list (board mode, Tasks tab). Its columns as maps: key,
+    // sectionId ("" for "No Section"), name, collapsed, count, label, listKey, insertIndex, edge
+    // ("leading" or "trailing": where a dropped section's indicator shows), rows and completedRows
+    // (TaskRowControllers). The add-section column takes a dropped section at sectionCount.
+    Q_PROPERTY(bool boardShown READ boardShown NOTIFY changed)
+    Q_PROPERTY(QVariantList boardColumns READ boardColumns NOTIFY changed)
+    Q_PROPERTY(int sectionCount READ sectionCount NOTIFY changed)
+    // The section a column's header is dragging, "" when none.
+    Q_PROPERTY(QString draggedSectionId READ draggedSectionId NOTIFY sectionDragChanged)
     // View options: sort, priority filter, show completed (with the completed count).
     Q_PROPERTY(QString sortName READ sortName NOTIFY changed)
     Q_PROPERTY(QString priorityFilterName READ priorityFilterName NOTIFY changed)
@@ -138,6 +151,10 @@ public:
     bool canAddTask() const { return bool(m_seams.addTask); }
     bool sectionsFailed() const { return m_sectionsFailed; }
     QObject *itemModel() { return &m_items; }
+    bool boardShown() const { return m_board && m_tab == ContentTab::tasks && m_content == u"page"; }
+    QVariantList boardColumns() const { return m_boardColumns; }
+    int sectionCount() const { return m_sectionCount; }
+    QString draggedSectionId() const;
     const KeyedListModel &items() const { return m_items; }
     QString sortName() const { return enumName(m_sort); }
     QString priorityFilterName() const { return enumName(m_filter); }
@@ -170,7 +187,15 @@ public:
     Q_INVOKABLE void toggleSection(const QString &sectionId);
     Q_INVOKABLE void renameSection(const QString &sectionId, const QString &name);
     Q_INVOKABLE void showSectionMenu(const QString &sectionId, QRectF anchor);
+    // A board column's menu: "Rename", "Collapse", then the destructive "Delete".
+    Q_INVOKABLE void showColumnMenu(const QString &sectionId, QRectF anchor);
     Q_INVOKABLE void deleteSection(const QString &sectionId);
+    // A board column's header drags its section; the columns and the add-section column take it at
+    // their insert index when that moves it (never just before or after itself).
+    Q_INVOKABLE void startSectionDrag(const QString &sectionId, qreal width);
+    Q_INVOKABLE void endSectionDrag();
+    Q_INVOKABLE bool acceptsSectionAt(int insertIndex) const;
+    Q_INVOKABLE void dropSectionAt(int insertIndex);
     Q_INVOKABLE void addTask();
     Q_INVOKABLE void openTask(const QString &taskId);
     Q_INVOKABLE void openNote(const QString &noteId);
@@ -179,6 +204,7 @@ public:
 
     // The section menu's entries: "Rename", then the destructive "Delete".
     static QList<ChoiceMenuItem> sectionMenuItems();
+    static QList<ChoiceMenuItem> columnMenuItems();
     // The deletion flow; true when the section was deleted.
     QCoro::Task<bool> confirmAndDeleteSection(QString sectionId);
 
@@ -189,15 +215,20 @@ signals:
     void renameRequested(const QString &sectionId);
     // The View options' "Add section" asks the view for the section's name.
     void addSectionRequested();
+    void sectionDragChanged();
 
 private:
     void rebuild();
     void rebuildBody();
+    void rebuildBoard(const std::vector<std::pair<Section, std::vector<TaskRef>>> &sections,
+                      const std::vector<TaskRef> &unsectioned);
+    QStringList sectionIds() const;
     void showLoadingSkeleton(bool shown);
     std::optional<Section> sectionById(const QString &sectionId) const;
     void updateProject(UpdateProjectRequest request);
     static QCoro::Task<> runViewOptions(QPointer<ProjectPageModel> self, QRectF anchor);
-    static QCoro::Task<> runMenu(QPointer<ProjectPageModel> self, QString sectionId, QRectF anchor);
+    static QCoro::Task<> runMenu(QPointer<ProjectPageModel> self, QString sectionId, QRectF anchor,
+                                 QList<ChoiceMenuItem> items);
 
     ProviderContainer &m_container;
     QString m_projectId;
@@ -225,7 +256,8 @@ private:
     bool m_showCompleted = false;
     TaskSortOption m_sort = TaskSortOption::manual;
     TaskPriorityFilter m_filter = TaskPriorityFilter::all;
-    bool m_rebuildQueued = false;
+    QVariantList m_boardColumns;
+    int m_sectionCount = 0;
     std::vector<std::shared_ptr<void>> m_watches;
 };
 

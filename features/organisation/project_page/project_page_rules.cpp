@@ -5,6 +5,8 @@
 #include "features/tasks/listprefs/task_sort.h"
 #include "features/tasks/today/today_view.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace quellory {
@@ -96,6 +98,28 @@ std::vector<ProjectTaskGroup> projectTaskGroups(const ProjectGroupInputs &inputs
         groups.push_back({section, hidden ? std::vector<TaskRef>{} : shown(tasks)});
     }
     return groups;
+}
+
+QString boardColumnLabel(const QString &name, bool collapsed, int openTasks)
+{
+    return name + (collapsed ? QStringLiteral(" column, collapsed, ") : QStringLiteral(" column, ")) +
+           pluralCount(openTasks, QStringLiteral("task"));
+}
+
+bool boardShowsNoSection(int unsectionedOpen, int unsectionedCompleted, int sections)
+{
+    return unsectionedOpen > 0 || unsectionedCompleted > 0 || sections == 0;
+}
+
+std::optional<QStringList> sectionOrderAfterDrop(QStringList ids, const QString &draggedId, int insertIndex)
+{
+    const qsizetype from = ids.indexOf(draggedId);
+    if (from < 0)
+        return std::nullopt;
+    ids.removeAt(from);
+    const qsizetype to = from < insertIndex ? insertIndex - 1 : insertIndex;
+    ids.insert(std::clamp<qsizetype>(to, 0, ids.size()), draggedId);
+    return ids;
 }
 
 int rowEntranceDelay(int position)

@@ -8,6 +8,7 @@
 #include "core/types/enums.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -83,6 +84,16 @@ struct ProjectGroupInputs {
     TaskPriorityFilter filter = TaskPriorityFilter::all;
 };
 std::vector<ProjectTaskGroup> projectTaskGroups(const ProjectGroupInputs &inputs, bool withCollapsed);
+
+// A board column as assistive technology announces it: "Doing column, 3 tasks", "Later column,
+// collapsed, 1 task".
+QString boardColumnLabel(const QString &name, bool collapsed, int openTasks);
+// The "No Section" column shows while tasks without a section exist (open ones counted before the
+// priority filter, or completed ones shown), or while the project has no sections.
+bool boardShowsNoSection(int unsectionedOpen, int unsectionedCompleted, int sections);
+// The sections' order after the dragged one is dropped at `insertIndex` (a place among `ids` counted
+// before it is taken out); none when it is not among them.
+std::optional<QStringList> sectionOrderAfterDrop(QStringList ids, const QString &draggedId, int insertIndex);
 
 // The entrance delay of the row at a display position: 25 ms per place, at most 250 ms.
 int rowEntranceDelay(int position);

@@ -180,6 +180,50 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
                              QStringLiteral("board")),
               0);
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("projects"), QStringLiteral("garden"), "view_mode") == "board"; }));
+
+    // The board: every task is in a section now, so no "No Section" column; a column per section.
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("boardColumn_harvest")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("boardColumn_none")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("addSectionColumn")));
+    saveThemeShots(window, QStringLiteral("project_board"), 1280);
+    saveThemeShots(window, QStringLiteral("project_board"), 480);
+    shown->resize(1280, 800);
+    QTest::qWait(300);
+
+    // A card dropped on another column joins that section.
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("boardCard_t3"))); }));
+    window.hover(card);
+    QTest::qWait(250);
+    QQuickItem *cardGrip = window.shownItem(QStringLiteral("dragHandle_t3"));
+    ASSERT_TRUE(cardGrip);
+    const QPoint cardFrom = StandInWindow::centreOf(cardGrip);
+    QQuickItem *soil = window.shownItem(QStringLiteral("boardColumn_soil"));
+    const QPoint empty = soil->mapToScene(QPointF(soil->width() / 2, soil->height() - 40)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, cardFrom);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, cardFrom + (empty - cardFrom) * step / 10);
+        QTest::qWait(15);
+    }
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, empty);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("tasks"), QStringLiteral("t3"), "section_id") == "soil"; }));
+
+    // Dragging the "Harvest" column's header onto the first column puts it first.
+    QQuickItem *harvestName = window.shownItem(QStringLiteral("columnName_harvest"));
+    ASSERT_TRUE(harvestName);
+    const QPoint headerFrom = StandInWindow::centreOf(harvestName);
+    const QPoint onSoil = StandInWindow::centreOf(window.shownItem(QStringLiteral("boardColumn_soil")));
+    QTest::mousePress(shown, Qt::LeftButton, {}, headerFrom);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, headerFrom + (onSoil - headerFrom) * step / 10);
+        QTest::qWait(15);
+    }
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, onSoil);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto harvest = window.service.entities().current(QStringLiteral("sections"), window.adaId, QStringLiteral("harvest"));
+        const auto soilRow = window.service.entities().current(QStringLiteral("sections"), window.adaId, QStringLiteral("soil"));
+        return harvest && soilRow && harvest->value("sort_order", 0) < soilRow->value("sort_order", 0);
+    })) << "the sections' new order is sent";
 }
 
 TEST_F(ProjectPageWindowTest, AnUnknownProjectIsNotFoundAndGoesBackToToday)

@@ -156,5 +156,37 @@ TEST(ProjectPageRulesTest, GroupsComeUnsectionedFirstAndCollapsedSectionsShowNoR
     EXPECT_EQ(rowEntranceDelay(40), 250);
 }
 
+TEST(ProjectPageRulesTest, BoardColumnsTheirLabelsAndTheNoSectionColumn)
+{
+    EXPECT_EQ(boardColumnLabel(QStringLiteral("Doing"), false, 3), QStringLiteral("Doing column, 3 tasks"));
+    EXPECT_EQ(boardColumnLabel(QStringLiteral("Later"), true, 1), QStringLiteral("Later column, collapsed, 1 task"));
+    EXPECT_EQ(boardColumnLabel(QStringLiteral("Empty"), false, 0), QStringLiteral("Empty column, 0 tasks"));
+    EXPECT_TRUE(boardShowsNoSection(0, 0, 0)) << "no sections: the column and the add column";
+    EXPECT_FALSE(boardShowsNoSection(0, 0, 2)) << "every task is in a section";
+    EXPECT_TRUE(boardShowsNoSection(0, 1, 2)) << "a completed task without a section, shown";
+    EXPECT_TRUE(boardShowsNoSection(1, 0, 2));
+}
+
+TEST(ProjectPageRulesTest, ADroppedSectionLandsAtItsInsertIndex)
+{
+    const QStringList ids{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    struct Case {
+        QString dragged;
+        int insertIndex;
+        QStringList order;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("b"), 0, {"b", "a", "c"}}, // the left edge of the first section, or "No Section"'s right edge
+        {QStringLiteral("a"), 3, {"b", "c", "a"}}, // the add-section column
+        {QStringLiteral("a"), 2, {"b", "a", "c"}},
+        {QStringLiteral("c"), 1, {"a", "c", "b"}},
+        {QStringLiteral("c"), 9, {"a", "b", "c"}}, // clamped
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sectionOrderAfterDrop(ids, c.dragged, c.insertIndex), c.order)
+            << c.dragged.toStdString() << " at " << c.insertIndex;
+    EXPECT_FALSE(sectionOrderAfterDrop(ids, QStringLiteral("gone"), 0));
+}
+
 } // namespace
 } // namespace quellory

@@ -239,7 +239,7 @@ PageScaffold {
             id: list
 
             objectName: "projectList"
-            visible: root.page.emptyKind === "" && !root.page.board
+            visible: root.page.emptyKind === "" && !root.page.boardShown
             anchors.fill: parent
             anchors.topMargin: top.height
             anchors.bottomMargin: root.page.selection.selecting ? 64 : 0
@@ -415,6 +415,16 @@ PageScaffold {
                 }
             }
         }
+    }
+
+    ProjectBoard {
+        objectName: "projectBoard"
+        visible: root.page.boardShown
+        parent: pageBox
+        anchors.fill: parent
+        anchors.topMargin: top.height
+        theme: root.theme
+        page: root.page
     }
 
     DragAutoScroll {
