@@ -3,6 +3,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/organisation/pages/page_scopes.h"
+#include "features/organisation/project_page/drag_pointer_follower.h"
 #include "features/organisation/project_page/project_page_rules.h"
 #include "features/organisation/projects/project_lists.h"
 #include "features/organisation/projects/project_mutations.h"
@@ -119,6 +120,7 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
     connect(m_switch, &CountSegmentedSwitchModel::reordered, this, &ProjectPageModel::makeDefaultTab);
     m_selection = new MultiSelectScaffold(container, m_scopeKey, false, this);
     m_drag = new TaskListDragController(container, m_scopeKey, this);
+    m_dragPointer = new DragPointerFollower(container, this);
     m_rowHost->setSelect([selection = QPointer<MultiSelectScaffold>(m_selection)](const QString &taskId) {
         if (selection)
             selection->select(taskId);

@@ -34,6 +34,7 @@ using TaskRef = std::shared_ptr<const Task>;
 struct AppPalette;
 class MultiSelectScaffold;
 class CountSegmentedSwitchModel;
+class DragPointerFollower;
 class SkeletonLoader;
 class TaskListDragController;
 class TaskRowHost;
@@ -103,6 +104,9 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(int doubleClickInterval READ doubleClickInterval CONSTANT)
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)
+    // The pointer anywhere in the window while a drag lasts, for the list's edge scrolling.
+    Q_PROPERTY(quellory::DragPointerFollower *dragPointer READ dragPointer CONSTANT)
+    Q_MOC_INCLUDE("features/organisation/project_page/drag_pointer_follower.h")
     Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
     Q_MOC_INCLUDE("features/tasks/dragdrop/task_list_drag.h")
     Q_MOC_INCLUDE("ui/widgets/skeleton_loader.h")
@@ -166,6 +170,7 @@ public:
     CountSegmentedSwitchModel *contentSwitch() const { return m_switch; }
     MultiSelectScaffold *selection() const { return m_selection; }
     TaskListDragController *drag() const { return m_drag; }
+    DragPointerFollower *dragPointer() const { return m_dragPointer; }
 
     // The content switch: shows a tab; the second segment dragged first makes it the default.
     Q_INVOKABLE void chooseTab(const QString &tab);
@@ -238,6 +243,7 @@ private:
     CountSegmentedSwitchModel *m_switch = nullptr; // a child
     MultiSelectScaffold *m_selection = nullptr;
     TaskListDragController *m_drag = nullptr;
+    DragPointerFollower *m_dragPointer = nullptr; // a child
     KeyedListModel m_items;
     ErrorStateViewModel m_errorState;
     ErrorStateViewModel m_sectionsErrorState;

@@ -399,7 +399,6 @@ PageScaffold {
                                     title: rowBox.controller ? rowBox.controller.title : ""
                                     rowItem: rowBox
                                     shown: rowHover.hovered
-                                    onPointerMoved: at => autoScroll.pointerAt(at)
                                 }
                                 TaskDropSlots {
                                     anchors.fill: parent
@@ -431,7 +430,18 @@ PageScaffold {
         id: autoScroll
 
         target: list
-        active: root.page.drag.dragging
+        active: root.page.dragPointer.dragging
+    }
+    // The pointer is followed across the window only while a drag lasts.
+    Connections {
+        target: root.page.dragPointer
+
+        function onPointerMoved(at: point) {
+            autoScroll.pointerAt(at);
+        }
+        function onStopped() {
+            autoScroll.step = 0;
+        }
     }
 
     MultiSelectBar {
