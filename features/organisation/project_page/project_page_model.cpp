@@ -2,6 +2,7 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/pages/page_scopes.h"
 #include "features/organisation/project_page/drag_pointer_follower.h"
 #include "features/organisation/project_page/project_page_rules.h"
@@ -145,6 +146,7 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
     watch(taskPriorityFilterProvider(m_scopeKey));
     watch(showCompletedProvider(m_scopeKey));
     watch(showCompletedByViewProvider);
+    watch(favoritesProvider);
     m_watches.push_back(holdSubscription(
         m_container.listen(isSelectingProvider(m_scopeKey), [this](const auto &, const auto &) { rebuildBody(); })));
     rebuild();
@@ -189,6 +191,7 @@ void ProjectPageModel::rebuild()
         m_errorState.setError(tasks.error());
 
     m_board = m_container.read(projectViewModeProvider(m_projectId)) == u"board";
+    m_favorite = m_container.notifier(favoritesProvider).isFavorited(m_projectId, FavoriteType::project);
     m_colorBar = m_project ? projectColorBar(*m_project).value_or(QString()) : QString();
     m_tab = contentTabFor(m_container.read(contentTabChoicesProvider), m_project ? m_project->defaultTab : QString(),
                           m_scopeKey);
@@ -493,6 +496,12 @@ QVariantList ProjectPageModel::priorityFilterChoices()
     return TodayScreenModel::priorityFilterChoices();
 }
 
+void ProjectPageModel::toggleFavorite()
+{
+    detach(m_container.notifier(favoritesProvider).toggle(m_projectId, FavoriteType::project),
+           QStringLiteral("FavoritesNotifier"));
+}
+
 void ProjectPageModel::chooseTab(const QString &tab)
 {
     if (const auto chosen = enumFromName<ContentTab>(tab))
@@ -557,11 +566,32 @@ QList<ChoiceMenuItem> ProjectPageModel::viewOptionItems() const
     ChoiceMenuItem divider;
     divider.divider = true;
     items << divider;
+    const QString check = materialIconText(0xE5CA);
     if (m_tab == ContentTab::tasks) {
-        ChoiceMenuItem completed = entry(QStringLiteral("completed"), QStringLiteral("Show completed (%1)").arg(m_completedCount));
+        for (const QVariant &choice : sortChoices()) {
+            const QVariantMap option = choice.toMap();
+            ChoiceMenuItem item = entry(QStringLiteral("sort:") + option.value(QStringLiteral("name")).toString(),
+                                        QStringLiteral("Sort: ") + option.value(QStringLiteral("label")).toString());
+            if (option.value(QStringLiteral("name")).toString() == sortName())
+                item.icon = check;
+            items << item;
+        }
+        items << divider;
+        for (const QVariant &choice : priorityFilterChoices()) {
+            const QVariantMap option = choice.toMap();
+            ChoiceMenuItem item =
+                entry(QStringLiteral("priority:") + option.value(QStringLiteral("name")).toString(),
+                      QStringLiteral("Priority: ") + option.value(QStringLiteral("label")).toString());
+            if (option.value(QStringLiteral("name")).toString() == priorityFilterName())
+                item.icon = check;
+            items << item;
+        }
+        items << divider;
+        ChoiceMenuItem completed =
+            entry(QStringLiteral("completed"), QStringLiteral("Show completed (%1)").arg(m_completedCount));
         if (m_showCompleted)
-            completed.icon = materialIconText(0xE5CA); // check
-        items << completed;
+            completed.icon = check;
+        items << completed << divider;
     }
     items << entry(QStringLiteral("addSection"), QStringLiteral("Add section"));
     return items;
@@ -573,6 +603,10 @@ void ProjectPageModel::runViewOption(const QString &value)
         chooseLayout(value);
     else if (value == u"completed")
         toggleShowCompleted();
+    else if (value.startsWith(u"sort:"))
+        chooseSort(value.mid(5));
+    else if (value.startsWith(u"priority:"))
+        choosePriorityFilter(value.mid(9));
     else if (value == u"addSection")
         emit addSectionRequested();
 }

@@ -64,6 +64,8 @@ class ProjectPageModel : public QObject {
     // The colour bar before the title; empty when there is none.
     Q_PROPERTY(QString colorBar READ colorBar NOTIFY changed)
     Q_PROPERTY(bool board READ board NOTIFY changed)
+    // The favourite star of the header.
+    Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
     // 720 in list mode, -1 (no limit) on the board.
     Q_PROPERTY(int contentMaxWidth READ contentMaxWidth NOTIFY changed)
     // "tasks" or "notes": the tab shown, and the one that comes first (the project's default).
@@ -143,6 +145,7 @@ public:
     QString title() const { return m_project ? m_project->name : QString(); }
     QString colorBar() const { return m_colorBar; }
     bool board() const { return m_board; }
+    bool favorite() const { return m_favorite; }
     int contentMaxWidth() const { return m_board ? -1 : 720; }
     QString tab() const { return enumName(m_tab); }
     QString firstTab() const;
@@ -173,6 +176,7 @@ public:
     DragPointerFollower *dragPointer() const { return m_dragPointer; }
 
     // The content switch: shows a tab; the second segment dragged first makes it the default.
+    Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void chooseTab(const QString &tab);
     Q_INVOKABLE void makeDefaultTab(const QString &tab);
     // The view options: "list" or "board" (back to the tasks tab first), sort, filter, completed.
@@ -181,7 +185,8 @@ public:
     Q_INVOKABLE void choosePriorityFilter(const QString &name);
     Q_INVOKABLE void toggleShowCompleted();
     // The View options at the button's rectangle in window coordinates: List and Board, then on the
-    // tasks tab "Show completed" with the completed count, and "Add section".
+    // tasks tab the sort options, the priority filters and "Show completed" with the completed
+    // count, and "Add section". The current choices carry a check.
     Q_INVOKABLE void showViewOptions(QRectF anchor);
     QList<ChoiceMenuItem> viewOptionItems() const;
     void runViewOption(const QString &value);
@@ -253,6 +258,7 @@ private:
     QString m_skeletonTitle;
     QString m_colorBar;
     bool m_board = false;
+    bool m_favorite = false;
     ContentTab m_tab = ContentTab::tasks;
     int m_taskCount = 0;
     int m_noteCount = 0;

@@ -86,6 +86,15 @@ TEST_F(ProjectPageWindowTest, SectionsFoldRenameAddAndDeleteWithUndo)
     window.context->window()->resize(1280, 800);
     QTest::qWait(300);
 
+    // The star makes the project a favourite.
+    window.click(window.shownItem(QStringLiteral("projectFavorite")));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("favorites"), window.adaId))
+            if (row.value("entity_id", std::string()) == "garden")
+                return true;
+        return false;
+    }));
+
     // A click folds the section: its rows go and its count shows.
     window.click(window.shownItem(QStringLiteral("sectionChevron_soil")));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("taskRow_t2")); }));

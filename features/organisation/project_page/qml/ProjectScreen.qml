@@ -178,6 +178,32 @@ PageScaffold {
             Row {
                 spacing: 4
 
+                Rectangle {
+                    objectName: "projectFavorite"
+                    width: 28
+                    height: 28
+                    radius: 8
+                    color: starArea.containsMouse ? root.theme.surfaceSunken : "transparent"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: root.page.favorite ? "Remove from favorites" : "Add to favorites"
+
+                    Text {
+                        anchors.centerIn: parent
+                        // The font's star and star_border glyphs.
+                        text: root.page.favorite ? "\ue838" : "\ue83a"
+                        textFormat: Text.PlainText
+                        color: root.page.favorite ? root.theme.accent : root.theme.inkMuted
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 18
+                    }
+                    MouseArea {
+                        id: starArea
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: root.page.toggleFavorite()
+                    }
+                }
                 HeaderIconButton {
                     id: optionsButton
 
