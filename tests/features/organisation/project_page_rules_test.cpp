@@ -3,6 +3,7 @@
 
 #include "features/organisation/pages/page_scopes.h"
 #include "features/organisation/project_page/project_page_rules.h"
+#include "features/tasks/row/task_row_view.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,19 @@ TEST(ProjectPageRulesTest, ADroppedSectionLandsAtItsInsertIndex)
         EXPECT_EQ(sectionOrderAfterDrop(ids, c.dragged, c.insertIndex), c.order)
             << c.dragged.toStdString() << " at " << c.insertIndex;
     EXPECT_FALSE(sectionOrderAfterDrop(ids, QStringLiteral("gone"), 0));
+}
+
+TEST(ProjectPageRulesTest, TheMetaLinesDurationText)
+{
+    const std::vector<std::pair<std::optional<qint64>, QString>> cases = {
+        {45, QStringLiteral("45m")}, {120, QStringLiteral("2h")}, {90, QStringLiteral("1h 30m")},
+        {60, QStringLiteral("1h")},  {0, QString()},              {std::nullopt, QString()},
+    };
+    for (const auto &[minutes, text] : cases) {
+        Task task;
+        task.durationMinutes = minutes;
+        EXPECT_EQ(taskDurationText(task), text) << minutes.value_or(-1);
+    }
 }
 
 } // namespace
