@@ -16,6 +16,7 @@
 #include "features/tasks/dragdrop/task_list_drag.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/listprefs/task_sort.h"
+#include "features/tasks/lists/find_in_list.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/today/place_views.h"
 #include "features/tasks/today/task_row_host.h"
@@ -42,6 +43,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {ProjectPageModel::SectionRole, "sectionId"}, {ProjectPageModel::RowRole, "row"},
     {ProjectPageModel::ListKeyRole, "listKey"},   {ProjectPageModel::ListIndexRole, "listIndex"},
     {ProjectPageModel::DelayRole, "delay"},       {ProjectPageModel::NoteIdRole, "noteId"},
+    {ProjectPageModel::FindRole, "find"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -57,6 +59,7 @@ KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {
         {ProjectPageModel::ListIndexRole, 0},
         {ProjectPageModel::DelayRole, 0},
         {ProjectPageModel::NoteIdRole, QString()},
+        {ProjectPageModel::FindRole, QString()},
     };
     values.insert(ProjectPageModel::KindRole, kind);
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
@@ -216,6 +219,8 @@ void ProjectPageModel::rebuild()
     empty.notes = m_noteCount;
     // The board stands in for the empty state: it always has its "No Section" and add-section columns.
     m_emptyKind = boardShown() ? int(ProjectEmptyKind::none) : int(projectEmptyKind(empty));
+    if (m_find.isOpen && m_content == u"page")
+        m_find = withMatchCount(m_find, findMatches().size());
     m_switch->setTaskCount(m_taskCount);
     m_switch->setNoteCount(m_noteCount);
     m_switch->setFirstSegment(firstTab());
@@ -311,6 +316,18 @@ void ProjectPageModel::rebuildBody()
                                  {{TitleRole, notes[i]->title},
                                   {NoteIdRole, notes[i]->id},
                                   {DelayRole, rowEntranceDelay(int(i))}}));
+    }
+    if (m_find.isOpen) {
+        const QStringList matches = findMatches();
+        const QString current = currentMatchId();
+        for (KeyedItem &shown : items) {
+            const QString id = shown.values.value(NoteIdRole).toString().isEmpty()
+                                   ? shown.key
+                                   : shown.values.value(NoteIdRole).toString();
+            if (!matches.contains(id))
+                continue;
+            shown.values.insert(FindRole, id == current ? QStringLiteral("current") : QStringLiteral("match"));
+        }
     }
     if (!items.empty())
         items.push_back(item(QStringLiteral("spacer"), QStringLiteral("spacer")));
@@ -494,6 +511,101 @@ int ProjectPageModel::doubleClickInterval()
 QVariantList ProjectPageModel::priorityFilterChoices()
 {
     return TodayScreenModel::priorityFilterChoices();
+}
+
+QStringList ProjectPageModel::findMatches() const
+{
+    QStringList matches;
+    if (m_find.query.trimmed().isEmpty())
+        return matches;
+    if (m_tab == ContentTab::notes) {
+        for (const auto &note : m_container.read(projectNotesProvider(m_projectId)))
+            if (noteMatchesFind(*note, m_find.query))
+                matches << note->id;
+        return matches;
+    }
+    // The tasks in the order the list or the board shows them.
+    const auto consider = [&](const std::vector<TaskRef> &tasks) {
+        for (const TaskRef &task : tasks)
+            if (taskMatchesFind(*task, m_find.query))
+                matches << task->id;
+    };
+    ProjectGroupInputs inputs;
+    inputs.unsectioned = m_container.read(unsectionedProjectTasksProvider(m_projectId)).tasks;
+    for (const auto &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId)))
+        inputs.sections.emplace_back(*section, m_container.read(sectionTasksProvider({m_projectId, section->id})).tasks);
+    inputs.sort = m_sort;
+    inputs.filter = m_filter;
+    for (const ProjectTaskGroup &group : projectTaskGroups(inputs, false)) {
+        consider(group.tasks);
+        if (boardShown())
+            consider(m_container
+                         .read(boardColumnCompletedTasksProvider(BoardColumnKey{
+                             m_projectId, group.section ? std::optional(group.section->id) : std::nullopt}))
+                         .tasks);
+    }
+    if (!boardShown() && m_showCompleted)
+        consider(m_container.read(completedProjectTasksProvider(m_projectId)).tasks);
+    return matches;
+}
+
+QColor ProjectPageModel::findTint(const QString &kind)
+{
+    if (kind != u"match" && kind != u"current")
+        return Qt::transparent;
+    QColor accent(0xE2, 0x72, 0x5B);
+    accent.setAlphaF(kind == u"current" ? 0.13f : 0.05f);
+    return accent;
+}
+
+QString ProjectPageModel::currentMatchId() const
+{
+    const QStringList matches = m_find.isOpen ? findMatches() : QStringList();
+    if (matches.isEmpty())
+        return QString();
+    return matches.at(std::clamp<qsizetype>(m_find.currentMatchIndex, 0, matches.size() - 1));
+}
+
+void ProjectPageModel::applyFind(InScreenFindState state)
+{
+    const bool moved = state.query != m_find.query || state.currentMatchIndex != m_find.currentMatchIndex;
+    m_find = std::move(state);
+    m_find = withMatchCount(m_find, findMatches().size());
+    // A moved index or a new query scrolls the current match into view (the board does not scroll).
+    rebuildBody();
+    emit findChanged();
+    if (moved && m_find.isOpen && !boardShown()) {
+        const QString current = currentMatchId();
+        if (!current.isEmpty())
+            emit scrollToItem(m_tab == ContentTab::notes ? QStringLiteral("note_") + current : current);
+    }
+}
+
+void ProjectPageModel::openFind()
+{
+    applyFind(openedFind(m_find));
+}
+
+void ProjectPageModel::setFindQuery(const QString &query)
+{
+    applyFind(withFindQuery(m_find, query));
+}
+
+void ProjectPageModel::findNext()
+{
+    applyFind(nextMatch(withMatchCount(m_find, findMatches().size())));
+}
+
+void ProjectPageModel::findPrevious()
+{
+    applyFind(previousMatch(withMatchCount(m_find, findMatches().size())));
+}
+
+void ProjectPageModel::closeFind()
+{
+    m_find = closedFind();
+    rebuildBody();
+    emit findChanged();
 }
 
 void ProjectPageModel::toggleFavorite()

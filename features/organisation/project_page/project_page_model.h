@@ -16,6 +16,7 @@
 
 #include <QVariantList>
 
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -104,6 +105,11 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(QVariantList priorityFilterChoices READ priorityFilterChoices CONSTANT)
     // How long a section header waits for a second click before it folds.
     Q_PROPERTY(int doubleClickInterval READ doubleClickInterval CONSTANT)
+    // In-screen find (Ctrl+F): open, the match count and current index, the current match's id.
+    Q_PROPERTY(bool findOpen READ findOpen NOTIFY findChanged)
+    Q_PROPERTY(int findMatchCount READ findMatchCount NOTIFY findChanged)
+    Q_PROPERTY(int findIndex READ findIndex NOTIFY findChanged)
+    Q_PROPERTY(QString currentMatchId READ currentMatchId NOTIFY findChanged)
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)
     // The pointer anywhere in the window while a drag lasts, for the list's edge scrolling.
@@ -127,6 +133,7 @@ public:
         ListIndexRole,  // the row's place in that group
         DelayRole,      // the row's entrance delay in ms
         NoteIdRole,
+        FindRole, // the find tint: "", "match" or "current"
     };
 
     ProjectPageModel(ProviderContainer &container, QString projectId, ProjectPageSeams seams,
@@ -177,6 +184,21 @@ public:
 
     // The content switch: shows a tab; the second segment dragged first makes it the default.
     Q_INVOKABLE void toggleFavorite();
+    Q_INVOKABLE void openFind();
+    Q_INVOKABLE void setFindQuery(const QString &query);
+    Q_INVOKABLE void findNext();
+    Q_INVOKABLE void findPrevious();
+    Q_INVOKABLE void closeFind();
+    bool findOpen() const { return m_find.isOpen; }
+    int findMatchCount() const { return int(m_find.matchCount); }
+    int findIndex() const { return int(m_find.currentMatchIndex); }
+    QString currentMatchId() const;
+    // A found row's tint: the accent at 5 % for a match, 13 % for the current one; none otherwise.
+    Q_INVOKABLE static QColor findTint(const QString &kind);
+    // The list row of an item's key, -1 when it is not shown.
+    Q_INVOKABLE int rowOfItem(const QString &key) const { return m_items.rowOf(key); }
+    // The find matches of the shown tab, in display order (none without a query).
+    QStringList findMatches() const;
     Q_INVOKABLE void chooseTab(const QString &tab);
     Q_INVOKABLE void makeDefaultTab(const QString &tab);
     // The view options: "list" or "board" (back to the tasks tab first), sort, filter, completed.
@@ -226,6 +248,9 @@ signals:
     // The View options' "Add section" asks the view for the section's name.
     void addSectionRequested();
     void sectionDragChanged();
+    void findChanged();
+    // The list brings the item of that key into view (find's current match, list mode only).
+    void scrollToItem(const QString &key);
 
 private:
     void rebuild();
@@ -268,6 +293,8 @@ private:
     bool m_showCompleted = false;
     TaskSortOption m_sort = TaskSortOption::manual;
     TaskPriorityFilter m_filter = TaskPriorityFilter::all;
+    void applyFind(InScreenFindState state);
+    InScreenFindState m_find;
     QVariantList m_boardColumns;
     int m_sectionCount = 0;
     std::vector<std::shared_ptr<void>> m_watches;

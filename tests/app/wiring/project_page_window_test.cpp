@@ -86,6 +86,15 @@ TEST_F(ProjectPageWindowTest, SectionsFoldRenameAddAndDeleteWithUndo)
     window.context->window()->resize(1280, 800);
     QTest::qWait(300);
 
+    // Ctrl+F finds in the list; Escape closes the bar.
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    QQuickItem *findBar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (findBar = window.shownItem(QStringLiteral("projectFindBar"))); }));
+    window.type(QStringLiteral("bea"));
+    EXPECT_TRUE(waitUntil([&] { return findBar->property("matchCount").toInt() == 1; }));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectFindBar")); }));
+
     // The star makes the project a favourite.
     window.click(window.shownItem(QStringLiteral("projectFavorite")));
     EXPECT_TRUE(waitUntil([&] {

@@ -39,6 +39,33 @@ PageScaffold {
         function onAddSectionRequested() {
             root.openAddSection();
         }
+        // The current match comes to 30 % from the top of the list.
+        function onScrollToItem(key: string) {
+            const row = root.page.rowOfItem(key);
+            if (row < 0)
+                return;
+            list.positionViewAtIndex(row, ListView.Beginning);
+            const target = Math.max(list.originY, list.contentY - list.height * 0.3);
+            findScroll.from = list.contentY;
+            findScroll.to = target;
+            findScroll.restart();
+        }
+    }
+    NumberAnimation {
+        id: findScroll
+
+        target: list
+        property: "contentY"
+        duration: root.theme.reducedMotion ? 0 : 250
+        easing.type: Easing.OutCubic
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: root.visible && root.page.content === "page"
+        onActivated: {
+            root.page.openFind();
+            findBar.field.forceActiveFocus();
+        }
     }
 
     // The frame: placeholder rows under the project's name (or "Loading…"), 5 of them.
@@ -148,6 +175,25 @@ PageScaffold {
                 width: Math.min(parent.width - 40, 280)
                 model: root.page.contentSwitch
                 theme: root.theme
+            }
+            FindInList {
+                id: findBar
+
+                objectName: "projectFindBar"
+                visible: root.page.findOpen
+                x: 20
+                width: Math.min(parent.width - 40, 720)
+                height: visible ? implicitHeight : 0
+                theme: root.theme
+                matchCount: root.page.findMatchCount
+                currentIndex: root.page.findIndex
+                onQueryEdited: text => root.page.setFindQuery(text)
+                onNext: root.page.findNext()
+                onPrevious: root.page.findPrevious()
+                onClose: {
+                    findBar.field.text = "";
+                    root.page.closeFind();
+                }
             }
             ErrorStateView {
                 objectName: "projectSectionsError"
@@ -288,6 +334,7 @@ PageScaffold {
                 required property int listIndex
                 required property int delay
                 required property string noteId
+                required property string find
 
                 width: ListView.view.width
                 height: entry.kind === "sectionHeader" ? sectionHeader.height
@@ -334,7 +381,8 @@ PageScaffold {
                     visible: entry.kind === "noteRow"
                     width: parent.width
                     height: 36
-                    color: noteArea.containsMouse ? root.theme.surfaceSunken : "transparent"
+                    color: entry.find !== "" ? root.page.findTint(entry.find)
+                         : noteArea.containsMouse ? root.theme.surfaceSunken : "transparent"
                     radius: 8
 
                     Text {
@@ -386,6 +434,12 @@ PageScaffold {
                                 height: taskRow.height
                                 opacity: root.page.drag.draggedId === rowBox.taskId && rowBox.taskId !== "" ? 0 : 1
 
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 8
+                                    visible: entry.find !== ""
+                                    color: root.page.findTint(entry.find)
+                                }
                                 HoverHandler {
                                     id: rowHover
                                 }
