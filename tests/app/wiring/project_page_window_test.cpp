@@ -244,6 +244,24 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
     })) << "the sections' new order is sent";
 }
 
+TEST_F(ProjectPageWindowTest, DraggingNotesFirstMakesItTheDefaultTabAndKeepsTheTasksShown)
+{
+    ASSERT_TRUE(openGarden());
+    QQuickItem *switcher = window.shownItem(QStringLiteral("projectContentSwitch"));
+    ASSERT_TRUE(switcher);
+    QQuickWindow *shown = window.context->window();
+    const QPoint notes = switcher->mapToScene(QPointF(switcher->width() * 0.75, switcher->height() / 2)).toPoint();
+    const QPoint first = switcher->mapToScene(QPointF(2, switcher->height() / 2)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, notes);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, notes + (first - notes) * step / 10);
+        QTest::qWait(15);
+    }
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, first);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("projects"), QStringLiteral("garden"), "default_tab") == "notes"; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("taskRow_t1"))) << "the tasks stay on screen";
+}
+
 TEST_F(ProjectPageWindowTest, AnUnknownProjectIsNotFoundAndGoesBackToToday)
 {
     ASSERT_TRUE(window.boot());
