@@ -101,6 +101,11 @@ QCoro::Task<> restoreSectionIn(ProviderContainer *container, Section section, st
         .restoreDeletedSection(std::move(section), std::move(tasks), std::move(order));
 }
 
+QString noteSortKey(const QString &scopeKey)
+{
+    return QStringLiteral("note_sort_") + scopeKey;
+}
+
 template <typename T> const T *listedValue(const AsyncValue<T> &state)
 {
     return state.hasValue() ? &state.value() : nullptr;
@@ -150,6 +155,7 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
     watch(showCompletedProvider(m_scopeKey));
     watch(showCompletedByViewProvider);
     watch(favoritesProvider);
+    watch(listPreferencesProvider);
     m_watches.push_back(holdSubscription(
         m_container.listen(isSelectingProvider(m_scopeKey), [this](const auto &, const auto &) { rebuildBody(); })));
     rebuild();
@@ -207,6 +213,11 @@ void ProjectPageModel::rebuild()
     m_showCompleted = m_container.read(showCompletedProvider(m_scopeKey));
     m_sort = m_container.read(taskSortOptionProvider(m_scopeKey));
     m_filter = m_container.read(taskPriorityFilterProvider(m_scopeKey));
+    const auto preferences = m_container.read(listPreferencesProvider);
+    const auto storedSort = preferences.find(noteSortKey(m_scopeKey));
+    m_noteSort = storedSort == preferences.end()
+                     ? NoteSortOption::dateModified
+                     : enumFromName<NoteSortOption>(storedSort->second.toString()).value_or(NoteSortOption::dateModified);
 
     ProjectEmptyInputs empty;
     empty.tab = m_tab;
@@ -302,13 +313,7 @@ void ProjectPageModel::rebuildBody()
             }
         }
     } else if (m_content == u"page") {
-        const auto preferences = m_container.read(listPreferencesProvider);
-        const auto stored = preferences.find(QStringLiteral("note_sort_") + m_scopeKey);
-        const NoteSortOption noteSort =
-            stored == preferences.end()
-                ? NoteSortOption::dateModified
-                : enumFromName<NoteSortOption>(stored->second.toString()).value_or(NoteSortOption::dateModified);
-        const auto notes = sortNotesByOption(m_container.read(projectNotesProvider(m_projectId)), noteSort);
+        const auto notes = sortNotesByOption(m_container.read(projectNotesProvider(m_projectId)), m_noteSort);
         items.push_back(item(QStringLiteral("notesHeader"), QStringLiteral("notesHeader"),
                              {{TitleRole, QStringLiteral("Notes")}, {CountRole, int(notes.size())}}));
         for (std::size_t i = 0; i < notes.size(); ++i)
@@ -734,6 +739,13 @@ QCoro::Task<> ProjectPageModel::runViewOptions(QPointer<ProjectPageModel> self, 
     const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, self->viewOptionItems());
     if (self && chosen)
         self->runViewOption(*chosen);
+}
+
+void ProjectPageModel::chooseNoteSort(const QString &name)
+{
+    if (enumFromName<NoteSortOption>(name))
+        detach(m_container.notifier(listPreferencesProvider).set(noteSortKey(m_scopeKey), name),
+               QStringLiteral("ListPreferences"));
 }
 
 bool ProjectPageModel::addSection(const QString &name)

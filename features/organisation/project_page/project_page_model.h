@@ -100,6 +100,8 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(QString sortName READ sortName NOTIFY changed)
     Q_PROPERTY(QString priorityFilterName READ priorityFilterName NOTIFY changed)
     Q_PROPERTY(bool showCompleted READ showCompleted NOTIFY changed)
+    // The Notes group's sort (a NoteSortOption name).
+    Q_PROPERTY(QString noteSortName READ noteSortName NOTIFY changed)
     Q_PROPERTY(int completedCount READ completedCount NOTIFY changed)
     Q_PROPERTY(QVariantList sortChoices READ sortChoices CONSTANT)
     Q_PROPERTY(QVariantList priorityFilterChoices READ priorityFilterChoices CONSTANT)
@@ -173,6 +175,7 @@ public:
     QString sortName() const { return enumName(m_sort); }
     QString priorityFilterName() const { return enumName(m_filter); }
     bool showCompleted() const { return m_showCompleted; }
+    QString noteSortName() const { return enumName(m_noteSort); }
     int completedCount() const { return m_completedCount; }
     static QVariantList sortChoices();
     static QVariantList priorityFilterChoices();
@@ -206,6 +209,7 @@ public:
     Q_INVOKABLE void chooseSort(const QString &name);
     Q_INVOKABLE void choosePriorityFilter(const QString &name);
     Q_INVOKABLE void toggleShowCompleted();
+    Q_INVOKABLE void chooseNoteSort(const QString &name);
     // The View options at the button's rectangle in window coordinates: List and Board, then on the
     // tasks tab the sort options, the priority filters and "Show completed" with the completed
     // count, and "Add section". The current choices carry a check.
@@ -293,6 +297,7 @@ private:
     bool m_showCompleted = false;
     TaskSortOption m_sort = TaskSortOption::manual;
     TaskPriorityFilter m_filter = TaskPriorityFilter::all;
+    NoteSortOption m_noteSort = NoteSortOption::dateModified;
     void applyFind(InScreenFindState state);
     InScreenFindState m_find;
     QVariantList m_boardColumns;

@@ -5,6 +5,8 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "core/store/collections/collection_providers.h"
+#include "platform/async/detach.h"
 #include "platform/ui/overlay_stack.h"
 #include "ui/toast/toast_controller.h"
 
@@ -260,6 +262,15 @@ TEST_F(ProjectPageWindowTest, DraggingNotesFirstMakesItTheDefaultTabAndKeepsTheT
     QTest::mouseRelease(shown, Qt::LeftButton, {}, first);
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("projects"), QStringLiteral("garden"), "default_tab") == "notes"; }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("taskRow_t1"))) << "the tasks stay on screen";
+
+    // The Notes tab lists the project's notes under their sort.
+    window.click(window.shownItem(QStringLiteral("projectContentSwitch")));
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Planting plan"}, {"content", ""}, {"project_id", "garden"}});
+    detach(window.context->providers().notifier(notesProvider).silentRefresh(), QStringLiteral("test"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_n1")) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("projectNoteSort")));
+    saveThemeShots(window, QStringLiteral("project_notes"), 1280);
 }
 
 TEST_F(ProjectPageWindowTest, AnUnknownProjectIsNotFoundAndGoesBackToToday)

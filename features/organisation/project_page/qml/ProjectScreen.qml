@@ -373,6 +373,20 @@ PageScaffold {
                     theme: root.theme
                     title: entry.title
                     count: entry.count
+                    // The Notes group's sort, while the project has notes.
+                    trailing: entry.kind === "notesHeader" && entry.count > 0 ? noteSort : null
+                }
+
+                Component {
+                    id: noteSort
+
+                    SortMenuButton {
+                        objectName: "projectNoteSort"
+                        theme: root.theme
+                        menuName: "notes"
+                        current: root.page.noteSortName
+                        onSelected: option => root.page.chooseNoteSort(option)
+                    }
                 }
 
                 // A project note: its title; a tap opens the note.
