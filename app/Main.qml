@@ -12,6 +12,7 @@ import Quellory.Tasks.QuickAdd
 import Quellory.Tasks.Weather
 import Quellory.Filters.Screen
 import Quellory.Favorites.Screen
+import Quellory.Organisation.ProjectPage
 import Quellory.Organisation.Tags
 import Quellory.Notes
 import Quellory.Settings.Archived
@@ -356,6 +357,28 @@ ApplicationWindow {
                     NotePage {
                         anchors.fill: parent
                         page: notePage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                // One row per project, so that going from one project to another makes the page anew.
+                model: routed.pageEntry.view === "project" ? [routed.location] : []
+
+                delegate: Item {
+                    id: projectPage
+
+                    required property string modelData
+
+                    objectName: "projectPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property ProjectPageModel pageModel: root.windowContext.createProjectPageModel(projectPage, projectPage.modelData) as ProjectPageModel
+
+                    ProjectScreen {
+                        anchors.fill: parent
+                        page: projectPage.pageModel
                         theme: root.theme
                     }
                 }

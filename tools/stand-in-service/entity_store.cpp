@@ -86,6 +86,11 @@ std::optional<EntityStore::StoredRow> EntityStore::find(const QString &kind, con
     return StoredRow{query.number(0), parseData(query.optionalText(1))};
 }
 
+bool EntityStore::exists(const QString &kind, const QString &userId, const QString &id) const
+{
+    return find(kind, userId, id).has_value();
+}
+
 void EntityStore::write(const QString &kind, const QString &userId, const QString &id, qint64 version,
                         const ordered_json &data, const char *changeSource)
 {

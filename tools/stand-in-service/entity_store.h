@@ -65,6 +65,8 @@ public:
     void remove(const QString &kind, const QString &userId, const QString &id,
                 std::optional<qint64> expectedVersion = std::nullopt);
     nlohmann::ordered_json get(const QString &kind, const QString &userId, const QString &id) const;
+    // Whether a row has ever had the id, deleted or live.
+    bool exists(const QString &kind, const QString &userId, const QString &id) const;
     // The live row, or none for a deleted or unknown one.
     std::optional<nlohmann::ordered_json> current(const QString &kind, const QString &userId,
                                                   const QString &id) const;

@@ -98,8 +98,15 @@ ServiceResponse SectionRoutes::create(const ServiceRequest &request) const
                 {"sort_order", last + kStep},
                 {"is_collapsed", false},
                 {"archived_at", nullptr}};
-    if (body.contains("id") && body.at("id").is_string())
+    if (body.contains("id") && body.at("id").is_string()) {
+        // A deleted section made again under its id (the Undo of a delete) comes back with the new fields.
+        const QString id = textOf(body, "id");
+        if (!m_entities.current(kSections, userId, id) && m_entities.exists(kSections, userId, id)) {
+            m_entities.restore(kSections, userId, id);
+            return ServiceResponse::json(m_entities.update(kSections, userId, id, fields), 201);
+        }
         fields["id"] = body.at("id");
+    }
     return ServiceResponse::json(m_entities.create(kSections, userId, fields), 201);
 }
 

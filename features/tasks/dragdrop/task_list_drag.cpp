@@ -133,7 +133,33 @@ const DragListGroup *TaskListDragController::groupHolding(const QString &taskId,
 std::optional<DropAction> TaskListDragController::listAction(const DragPayload &payload, const DragListGroup &group,
                                                             int index) const
 {
+    if (group.destination)
+        return dropActionFor(payload, ContainerTarget{*group.destination, index, m_viewKey, idsOf(group.tasks)});
     return dropActionFor(payload, ListPositionTarget{m_viewKey, index, idsOf(group.tasks)});
+}
+
+std::optional<DropAction> TaskListDragController::headerAction(const QString &groupKey, Task *dragged) const
+{
+    const DragListGroup *group = groupOf(groupKey);
+    const std::optional<DragPayload> payload = currentDragPayload(m_container);
+    const auto *task = payload ? std::get_if<TaskDrag>(&payload->item) : nullptr;
+    if (!group || !group->destination || !task)
+        return std::nullopt;
+    if (dragged)
+        *dragged = task->task;
+    return dropActionFor(*payload, ContainerTarget{*group->destination, std::nullopt, std::nullopt, std::nullopt});
+}
+
+bool TaskListDragController::acceptsGroup(const QString &groupKey) const
+{
+    return headerAction(groupKey, nullptr).has_value();
+}
+
+void TaskListDragController::dropOnGroup(const QString &groupKey)
+{
+    Task task;
+    if (std::optional<DropAction> action = headerAction(groupKey, &task))
+        carryOut(std::move(*action), task, *groupOf(groupKey));
 }
 
 bool TaskListDragController::accepts(const QString &groupKey, int index) const

@@ -20,6 +20,9 @@ namespace quellory {
 struct DragListGroup {
     QString key;
     std::vector<Task> tasks;
+    // Where the group's tasks are filed, when a task from elsewhere may land in it (a project's
+    // section); none: the gaps only reorder the group.
+    std::optional<DropDestination> destination;
 };
 
 class TaskListDragController : public QObject {
@@ -45,6 +48,10 @@ public:
     // Whether the dragged task may land in the gap before row `index` of the group.
     Q_INVOKABLE bool accepts(const QString &groupKey, int index) const;
     Q_INVOKABLE void dropAt(const QString &groupKey, int index);
+    // A group's header: whether the dragged task may move into the group's destination (not one
+    // already filed there), and the move.
+    Q_INVOKABLE bool acceptsGroup(const QString &groupKey) const;
+    Q_INVOKABLE void dropOnGroup(const QString &groupKey);
     // Keyboard reordering: one place up or down inside the task's group.
     Q_INVOKABLE bool canMove(const QString &taskId, int step) const;
     Q_INVOKABLE void move(const QString &taskId, int step);
@@ -62,6 +69,8 @@ private:
     const DragListGroup *groupOf(const QString &key) const;
     const DragListGroup *groupHolding(const QString &taskId, int *row) const;
     std::optional<DropAction> listAction(const DragPayload &payload, const DragListGroup &group, int index) const;
+    // What dropping the dragged task on the group's header means; `dragged` gets the task.
+    std::optional<DropAction> headerAction(const QString &groupKey, Task *dragged) const;
     void carryOut(DropAction action, const Task &task, const DragListGroup &group);
 
     ProviderContainer &m_container;

@@ -30,6 +30,7 @@ inline constexpr char32_t overdue = 0xE000;     // error
 inline constexpr char32_t dueToday = 0xE8DF;    // today
 inline constexpr char32_t deadline = 0xE153;    // flag
 inline constexpr char32_t add = 0xE145;         // add
+inline constexpr char32_t duration = 0xE425;    // timer
 } // namespace RowFontGlyph
 
 } // namespace quellory

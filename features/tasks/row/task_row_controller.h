@@ -120,6 +120,7 @@ class TaskRowController : public QObject {
     Q_PROPERTY(bool dueEmphasis READ dueEmphasis NOTIFY changed)
     Q_PROPERTY(bool showBell READ showBell NOTIFY changed)
     Q_PROPERTY(QString subtaskText READ subtaskText NOTIFY changed)
+    Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
     Q_PROPERTY(bool subtasksAllDone READ subtasksAllDone NOTIFY changed)
     Q_PROPERTY(QStringList visibleTags READ visibleTags NOTIFY changed)
     Q_PROPERTY(QString moreTagsText READ moreTagsText NOTIFY changed)
@@ -229,6 +230,7 @@ public:
     bool dueEmphasis() const { return m_view.dueEmphasis; }
     bool showBell() const { return m_view.showBell; }
     QString subtaskText() const { return m_view.subtaskText; }
+    QString durationText() const { return m_view.durationText; }
     bool subtasksAllDone() const { return m_view.subtasksAllDone; }
     QStringList visibleTags() const { return m_view.visibleTags; }
     QString moreTagsText() const { return m_view.moreTagsText; }

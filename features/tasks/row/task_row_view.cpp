@@ -215,14 +215,29 @@ TaskRowView buildTaskRowView(const Task &task, const TaskRowOptions &options, co
     if (task.description && !task.description->trimmed().isEmpty())
         view.descriptionPreview = mentionTokensToPlainText(*task.description).simplified();
 
+    view.durationText = taskDurationText(task);
     view.hasSecondaryLine = view.pendingSync || !view.parentTitle.isEmpty() || view.hasDeadline ||
                             !view.completedAtText.isEmpty() || view.showDateGroup || view.showBell ||
-                            !view.subtaskText.isEmpty() || !view.visibleTags.isEmpty() ||
-                            !view.descriptionPreview.isEmpty();
+                            !view.subtaskText.isEmpty() || !view.durationText.isEmpty() ||
+                            !view.visibleTags.isEmpty() || !view.descriptionPreview.isEmpty();
     view.locationChip = locationChipFor(task, options, context, extras);
     view.semanticsLabel = taskRowSemanticsLabel(task, options);
     view.burstColor = priorityRole(task.priority);
     return view;
+}
+
+QString taskDurationText(const Task &task)
+{
+    const qint64 minutes = task.durationMinutes.value_or(0);
+    if (minutes <= 0)
+        return QString();
+    const qint64 hours = minutes / 60;
+    const qint64 rest = minutes % 60;
+    if (hours == 0)
+        return QString::number(rest) + u'm';
+    if (rest == 0)
+        return QString::number(hours) + u'h';
+    return QString::number(hours) + QStringLiteral("h ") + QString::number(rest) + u'm';
 }
 
 } // namespace quellory

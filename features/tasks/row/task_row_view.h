@@ -129,6 +129,7 @@ struct TaskRowView {
     bool dueEmphasis = false;
     bool showBell = false;
     QString subtaskText;
+    QString durationText; // "45m", "2h", "1h 30m"; empty without a duration
     bool subtasksAllDone = false;
     QStringList visibleTags;
     QString moreTagsText;
@@ -143,6 +144,8 @@ struct TaskRowView {
 // The visible text of title markup: each token as its trigger and label.
 QString visibleTitleText(const QString &markup);
 
+// How long the task takes: "45m", "2h", "1h 30m"; empty when it has no duration above 0.
+QString taskDurationText(const Task &task);
 // The due text the row shows (may be empty); day words come from the application clock.
 QString rowDueText(const Task &task, const TaskRowListContext *context, bool completionShown);
 

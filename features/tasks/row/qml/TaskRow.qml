@@ -362,6 +362,7 @@ FocusScope {
             readonly property bool hasLeadingItems: (root.row?.pendingSync ?? false) || (root.row?.parentTitle ?? "") !== "" || (root.row?.hasDeadline ?? false)
                                                     || (root.row?.completedAtText ?? "") !== "" || (root.row?.showDateGroup ?? false)
                                                     || (root.row?.showBell ?? false) || (root.row?.subtaskText ?? "") !== ""
+                                                    || (root.row?.durationText ?? "") !== ""
 
             objectName: "secondaryLine"
             visible: (root.row?.hasSecondaryLine ?? false)
@@ -465,6 +466,15 @@ FocusScope {
                 rightPadding: 6
 
                 Glyph { text: RowIcons.bell; color: root.theme.info }
+            }
+            Row {
+                objectName: "duration"
+                visible: (root.row?.durationText ?? "") !== ""
+                spacing: 2
+                rightPadding: 6
+
+                Glyph { text: RowIcons.duration; color: root.theme.inkMuted }
+                Meta { text: (root.row?.durationText ?? ""); color: root.theme.inkMuted }
             }
             Row {
                 visible: (root.row?.subtaskText ?? "") !== ""

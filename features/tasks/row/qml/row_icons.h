@@ -25,6 +25,7 @@ class RowIcons : public QObject {
     Q_PROPERTY(QString subtasksDone READ subtasksDone CONSTANT)
     Q_PROPERTY(QString deadline READ deadline CONSTANT)
     Q_PROPERTY(QString add READ add CONSTANT)
+    Q_PROPERTY(QString duration READ duration CONSTANT)
 
 public:
     using QObject::QObject;
@@ -40,6 +41,7 @@ public:
     static QString subtasksDone() { return fontGlyphText(RowFontGlyph::subtasksDone); }
     static QString deadline() { return fontGlyphText(RowFontGlyph::deadline); }
     static QString add() { return fontGlyphText(RowFontGlyph::add); }
+    static QString duration() { return fontGlyphText(RowFontGlyph::duration); }
 };
 
 } // namespace quellory

@@ -1,0 +1,925 @@
+#include "features/organisation/project_page/project_page_model.h"
+
+#include "core/store/collections/collection_providers.h"
+#include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/pages/page_scopes.h"
+#include "features/organisation/project_page/drag_pointer_follower.h"
+#include "features/organisation/project_page/project_page_rules.h"
+#include "features/organisation/projects/project_lists.h"
+#include "features/organisation/projects/project_mutations.h"
+#include "features/organisation/sections/sections.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/completed/completed_tasks.h"
+#include "features/tasks/completed/completed_views.h"
+#include "features/tasks/dragdrop/task_list_drag.h"
+#include "features/tasks/listprefs/list_preferences.h"
+#include "features/tasks/listprefs/task_sort.h"
+#include "features/tasks/lists/find_in_list.h"
+#include "features/tasks/lists/task_list_providers.h"
+#include "features/tasks/today/place_views.h"
+#include "features/tasks/today/task_row_host.h"
+#include "features/tasks/selection/selection_state.h"
+#include "features/tasks/today/today_screen_model.h"
+#include "features/tasks/today/today_view.h"
+#include "platform/async/detach.h"
+#include "platform/providers/held_subscription.h"
+#include "ui/theme/material_icons.h"
+#include "ui/toast/toast_controller.h"
+#include "ui/widgets/count_segmented_switch.h"
+#include "ui/widgets/skeleton_loader.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+
+namespace quellory {
+
+namespace {
+
+const QHash<int, QByteArray> kItemRoles = {
+    {ProjectPageModel::KindRole, "kind"},         {ProjectPageModel::TitleRole, "title"},
+    {ProjectPageModel::CountRole, "count"},       {ProjectPageModel::CollapsedRole, "collapsed"},
+    {ProjectPageModel::SectionRole, "sectionId"}, {ProjectPageModel::RowRole, "row"},
+    {ProjectPageModel::ListKeyRole, "listKey"},   {ProjectPageModel::ListIndexRole, "listIndex"},
+    {ProjectPageModel::DelayRole, "delay"},       {ProjectPageModel::NoteIdRole, "noteId"},
+    {ProjectPageModel::FindRole, "find"},
+};
+
+// Every role has a value of its type, so each delegate's required properties are set.
+KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {})
+{
+    static const QHash<int, QVariant> defaults = {
+        {ProjectPageModel::TitleRole, QString()},
+        {ProjectPageModel::CountRole, 0},
+        {ProjectPageModel::CollapsedRole, false},
+        {ProjectPageModel::SectionRole, QString()},
+        {ProjectPageModel::RowRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
+        {ProjectPageModel::ListKeyRole, QString()},
+        {ProjectPageModel::ListIndexRole, 0},
+        {ProjectPageModel::DelayRole, 0},
+        {ProjectPageModel::NoteIdRole, QString()},
+        {ProjectPageModel::FindRole, QString()},
+    };
+    values.insert(ProjectPageModel::KindRole, kind);
+    for (auto it = defaults.begin(); it != defaults.end(); ++it) {
+        if (!values.contains(it.key()))
+            values.insert(it.key(), it.value());
+    }
+    return KeyedItem{std::move(key), std::move(values)};
+}
+
+// The group key of a section's tasks ("none" for the tasks without one).
+QString groupKeyOf(const std::optional<Section> &section)
+{
+    return section ? QStringLiteral("section_") + section->id : QStringLiteral("none");
+}
+
+std::vector<Task> valuesOf(const std::vector<TaskRef> &tasks)
+{
+    std::vector<Task> values;
+    values.reserve(tasks.size());
+    for (const TaskRef &task : tasks)
+        values.push_back(*task);
+    return values;
+}
+
+QCoro::Task<> updateSectionIn(ProviderContainer *container, QString id, UpdateSectionRequest request)
+{
+    co_await container->notifier(sectionMutationsProvider).updateSection(std::move(id), std::move(request));
+}
+
+QCoro::Task<> deleteSectionIn(ProviderContainer *container, QString id)
+{
+    co_await container->notifier(sectionMutationsProvider).deleteSection(std::move(id));
+}
+
+QCoro::Task<> restoreSectionIn(ProviderContainer *container, Section section, std::vector<Task> tasks,
+                               QStringList order)
+{
+    co_await container->notifier(sectionMutationsProvider)
+        .restoreDeletedSection(std::move(section), std::move(tasks), std::move(order));
+}
+
+QString noteSortKey(const QString &scopeKey)
+{
+    return QStringLiteral("note_sort_") + scopeKey;
+}
+
+template <typename T> const T *listedValue(const AsyncValue<T> &state)
+{
+    return state.hasValue() ? &state.value() : nullptr;
+}
+
+} // namespace
+
+ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString projectId, ProjectPageSeams seams,
+                                   QObject *parent)
+    : QObject(parent), m_container(container), m_projectId(std::move(projectId)),
+      m_scopeKey(projectScopeKey(m_projectId)), m_seams(std::move(seams)),
+      m_rowHost(new TaskRowHost(container, this)), m_items(kItemRoles)
+{
+    m_errorState.setRetry([this] { retry(); });
+    m_sectionsErrorState.setInline(true);
+    m_sectionsErrorState.setRetry([container = &m_container] {
+        detach(container->notifier(sectionsProvider).silentRefresh(), QStringLiteral("SectionRepository"));
+    });
+    m_switch = new CountSegmentedSwitchModel(this);
+    connect(m_switch, &CountSegmentedSwitchModel::segmentChosen, this, &ProjectPageModel::chooseTab);
+    connect(m_switch, &CountSegmentedSwitchModel::reordered, this, &ProjectPageModel::makeDefaultTab);
+    m_selection = new MultiSelectScaffold(container, m_scopeKey, false, this);
+    m_drag = new TaskListDragController(container, m_scopeKey, this);
+    m_dragPointer = new DragPointerFollower(container, this);
+    m_rowHost->setSelect([selection = QPointer<MultiSelectScaffold>(m_selection)](const QString &taskId) {
+        if (selection)
+            selection->select(taskId);
+    });
+    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    const auto watch = [&](const auto &provider) {
+        m_watches.push_back(holdSubscription(m_container.listen(provider, changedAny)));
+    };
+    watch(projectsProvider);
+    watch(tasksProvider);
+    watch(notesProvider);
+    watch(sectionsProvider);
+    watch(projectSectionsProvider(m_projectId));
+    watch(projectSectionsOrEmptyProvider(m_projectId));
+    watch(projectTasksProvider(m_projectId));
+    watch(unsectionedProjectTasksProvider(m_projectId));
+    watch(projectNotesProvider(m_projectId));
+    watch(completedProjectTasksProvider(m_projectId));
+    watch(projectViewModeProvider(m_projectId));
+    watch(contentTabChoicesProvider);
+    watch(taskSortOptionProvider(m_scopeKey));
+    watch(taskPriorityFilterProvider(m_scopeKey));
+    watch(showCompletedProvider(m_scopeKey));
+    watch(showCompletedByViewProvider);
+    watch(favoritesProvider);
+    watch(listPreferencesProvider);
+    m_watches.push_back(holdSubscription(
+        m_container.listen(isSelectingProvider(m_scopeKey), [this](const auto &, const auto &) { rebuildBody(); })));
+    rebuild();
+}
+
+ProjectPageModel::~ProjectPageModel()
+{
+    m_watches.clear();
+}
+
+void ProjectPageModel::setPaletteSource(std::function<const AppPalette *()> source)
+{
+    m_rowHost->setPaletteSource(source);
+    m_selection->setPaletteSource(std::move(source));
+}
+
+void ProjectPageModel::rebuild()
+{
+    const auto projects = m_container.read(projectsProvider);
+    m_project.reset();
+    if (const auto *listed = listedValue(projects)) {
+        for (const auto &project : *listed) {
+            if (project->id == m_projectId)
+                m_project = *project;
+        }
+    }
+    const auto tasks = m_container.read(tasksProvider);
+    const auto sections = m_container.read(projectSectionsProvider(m_projectId));
+    ProjectFrameInputs frame;
+    frame.tasksHaveValue = tasks.hasValue();
+    frame.tasksFailed = tasks.hasError();
+    frame.projectKnown = m_project.has_value();
+    frame.sectionsFirstLoad = sections.isLoading() && !sections.hasValue();
+    const ProjectFrameContent content = projectFrameContent(frame);
+    m_content = content == ProjectFrameContent::loading  ? QStringLiteral("loading")
+                : content == ProjectFrameContent::error  ? QStringLiteral("error")
+                : content == ProjectFrameContent::notFound ? QStringLiteral("notFound")
+                                                           : QStringLiteral("page");
+    m_skeletonTitle = projectSkeletonTitle(m_project ? std::optional<QString>(m_project->name) : std::nullopt);
+    showLoadingSkeleton(content == ProjectFrameContent::loading);
+    if (content == ProjectFrameContent::error)
+        m_errorState.setError(tasks.error());
+
+    m_board = m_container.read(projectViewModeProvider(m_projectId)) == u"board";
+    m_favorite = m_container.notifier(favoritesProvider).isFavorited(m_projectId, FavoriteType::project);
+    m_colorBar = m_project ? projectColorBar(*m_project).value_or(QString()) : QString();
+    m_tab = contentTabFor(m_container.read(contentTabChoicesProvider), m_project ? m_project->defaultTab : QString(),
+                          m_scopeKey);
+    m_taskCount = int(m_container.read(projectTasksProvider(m_projectId)).tasks.size());
+    m_noteCount = int(m_container.read(projectNotesProvider(m_projectId)).size());
+    m_completedCount = int(m_container.read(completedProjectTasksProvider(m_projectId)).tasks.size());
+    m_sectionsFailed = sections.hasError();
+    if (m_sectionsFailed)
+        m_sectionsErrorState.setError(sections.error());
+    m_showCompleted = m_container.read(showCompletedProvider(m_scopeKey));
+    m_sort = m_container.read(taskSortOptionProvider(m_scopeKey));
+    m_filter = m_container.read(taskPriorityFilterProvider(m_scopeKey));
+    const auto preferences = m_container.read(listPreferencesProvider);
+    const auto storedSort = preferences.find(noteSortKey(m_scopeKey));
+    m_noteSort = storedSort == preferences.end()
+                     ? NoteSortOption::dateModified
+                     : enumFromName<NoteSortOption>(storedSort->second.toString()).value_or(NoteSortOption::dateModified);
+
+    ProjectEmptyInputs empty;
+    empty.tab = m_tab;
+    empty.activeTasks = m_taskCount;
+    empty.sections = sections.hasValue() ? int(sections.value().size()) : 0;
+    empty.sectionsFailed = m_sectionsFailed;
+    empty.showCompleted = m_showCompleted;
+    empty.completedCount = m_completedCount;
+    empty.notesHaveValue = m_container.read(notesProvider).hasValue();
+    empty.notes = m_noteCount;
+    // The board stands in for the empty state: it always has its "No Section" and add-section columns.
+    m_emptyKind = boardShown() ? int(ProjectEmptyKind::none) : int(projectEmptyKind(empty));
+    if (m_find.isOpen && m_content == u"page")
+        m_find = withMatchCount(m_find, findMatches().size());
+    m_switch->setTaskCount(m_taskCount);
+    m_switch->setNoteCount(m_noteCount);
+    m_switch->setFirstSegment(firstTab());
+    m_switch->setSelected(tab());
+    rebuildBody();
+    emit changed();
+}
+
+void ProjectPageModel::rebuildBody()
+{
+    std::vector<KeyedItem> items;
+    m_rowHost->beginPass();
+    TaskRowListContext context;
+    context.projectId = m_projectId;
+    QStringList selectable;
+    std::vector<DragListGroup> dragGroups;
+    const bool selecting = m_selection->selecting();
+    if (m_content == u"page" && m_tab == ContentTab::tasks) {
+        ProjectGroupInputs inputs;
+        inputs.unsectioned = m_container.read(unsectionedProjectTasksProvider(m_projectId)).tasks;
+        for (const auto &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId)))
+            inputs.sections.emplace_back(*section,
+                                         m_container.read(sectionTasksProvider({m_projectId, section->id})).tasks);
+        inputs.sort = m_sort;
+        inputs.filter = m_filter;
+        // The drop coordinator freezes the order on screen, collapsed sections included.
+        for (const ProjectTaskGroup &group : projectTaskGroups(inputs, true))
+            dragGroups.push_back(
+                {groupKeyOf(group.section), valuesOf(group.tasks),
+                 DropDestination::projectSection(m_projectId, group.section ? std::optional(group.section->id)
+                                                                           : std::nullopt)});
+        int offset = 0;
+        std::size_t sectionIndex = 0;
+        if (boardShown()) {
+            rebuildBoard(inputs.sections, inputs.unsectioned);
+            inputs.sections.clear();
+            inputs.unsectioned.clear();
+        }
+        for (const ProjectTaskGroup &group : boardShown() ? std::vector<ProjectTaskGroup>{}
+                                                         : projectTaskGroups(inputs, false)) {
+            const QString key = groupKeyOf(group.section);
+            if (group.section) {
+                const int sectionCount = int(inputs.sections[sectionIndex++].second.size());
+                items.push_back(item(QStringLiteral("gap_") + key, QStringLiteral("gap")));
+                items.push_back(item(QStringLiteral("header_") + key, QStringLiteral("sectionHeader"),
+                                     {{TitleRole, group.section->name},
+                                      {CollapsedRole, group.section->isCollapsed},
+                                      {CountRole, group.section->isCollapsed ? sectionCount : 0},
+                                      {SectionRole, group.section->id},
+                                      {ListKeyRole, key}}));
+                if (group.section->isCollapsed) {
+                    offset += sectionCount;
+                    continue;
+                }
+            }
+            for (std::size_t i = 0; i < group.tasks.size(); ++i) {
+                const TaskRef &task = group.tasks[i];
+                TaskRowController *row = m_rowHost->ensureRow(task, false, context);
+                items.push_back(item(task->id, QStringLiteral("row"),
+                                     {{RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
+                                      {ListKeyRole, key},
+                                      {ListIndexRole, int(i)},
+                                      {DelayRole, rowEntranceDelay(offset + int(i))}}));
+                selectable << task->id;
+            }
+            offset += group.section ? 0 : int(inputs.unsectioned.size());
+            if (group.section)
+                offset += int(inputs.sections[sectionIndex - 1].second.size());
+        }
+        const auto completed = m_container.read(completedProjectTasksProvider(m_projectId)).tasks;
+        if (m_showCompleted && !completed.empty() && !boardShown()) {
+            items.push_back(item(QStringLiteral("completedHeader"), QStringLiteral("completedHeader"),
+                                 {{TitleRole, QStringLiteral("Completed")}, {CountRole, int(completed.size())}}));
+            for (const TaskRef &task : completed) {
+                TaskRowController *row = m_rowHost->ensureRow(task, true, context);
+                items.push_back(item(task->id, QStringLiteral("completedRow"),
+                                     {{RowRole, QVariant::fromValue(static_cast<QObject *>(row))},
+                                      {DelayRole, rowEntranceDelay(offset++)}}));
+            }
+        }
+    } else if (m_content == u"page") {
+        const auto notes = sortNotesByOption(m_container.read(projectNotesProvider(m_projectId)), m_noteSort);
+        items.push_back(item(QStringLiteral("notesHeader"), QStringLiteral("notesHeader"),
+                             {{TitleRole, QStringLiteral("Notes")}, {CountRole, int(notes.size())}}));
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            items.push_back(item(QStringLiteral("note_") + notes[i]->id, QStringLiteral("noteRow"),
+                                 {{TitleRole, notes[i]->title},
+                                  {NoteIdRole, notes[i]->id},
+                                  {DelayRole, rowEntranceDelay(int(i))}}));
+    }
+    if (m_find.isOpen) {
+        const QStringList matches = findMatches();
+        const QString current = currentMatchId();
+        for (KeyedItem &shown : items) {
+            const QString id = shown.values.value(NoteIdRole).toString().isEmpty()
+                                   ? shown.key
+                                   : shown.values.value(NoteIdRole).toString();
+            if (!matches.contains(id))
+                continue;
+            shown.values.insert(FindRole, id == current ? QStringLiteral("current") : QStringLiteral("match"));
+        }
+    }
+    if (!items.empty())
+        items.push_back(item(QStringLiteral("spacer"), QStringLiteral("spacer")));
+    // No gaps while a selection is made.
+    if (selecting)
+        dragGroups.clear();
+    m_drag->setGroups(std::move(dragGroups));
+    m_selection->setOrderedIds(selectable);
+    m_items.setItems(std::move(items));
+    m_rowHost->endPass();
+}
+
+void ProjectPageModel::rebuildBoard(const std::vector<std::pair<Section, std::vector<TaskRef>>> &sections,
+                                    const std::vector<TaskRef> &unsectioned)
+{
+    TaskRowListContext context;
+    context.projectId = m_projectId;
+    const auto rowsOf = [&](const std::vector<TaskRef> &tasks, bool completed) {
+        QVariantList rows;
+        for (const TaskRef &task : tasks)
+            rows << QVariant::fromValue(static_cast<QObject *>(m_rowHost->ensureRow(task, completed, context)));
+        return rows;
+    };
+    const auto shown = [&](const std::vector<TaskRef> &tasks) {
+        return filterTasksByPriority(sortTasksByOption(tasks, m_sort), m_filter);
+    };
+    const auto column = [&](const std::optional<Section> &section, const std::vector<TaskRef> &open, int insertIndex) {
+        const std::vector<TaskRef> completed =
+            m_container.read(boardColumnCompletedTasksProvider(BoardColumnKey{
+                                 m_projectId, section ? std::optional(section->id) : std::nullopt}))
+                .tasks;
+        const QString name = section ? section->name : QStringLiteral("No Section");
+        const bool collapsed = section && section->isCollapsed;
+        const std::vector<TaskRef> cards = shown(open);
+        return QVariantMap{
+            {QStringLiteral("key"), section ? QStringLiteral("board-column-") + section->id
+                                            : QStringLiteral("board-column-no-section")},
+            {QStringLiteral("sectionId"), section ? section->id : QString()},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("collapsed"), collapsed},
+            {QStringLiteral("count"), int(cards.size())},
+            {QStringLiteral("label"), boardColumnLabel(name, collapsed, int(cards.size()))},
+            {QStringLiteral("listKey"), groupKeyOf(section)},
+            {QStringLiteral("insertIndex"), insertIndex},
+            {QStringLiteral("edge"), section ? QStringLiteral("leading") : QStringLiteral("trailing")},
+            {QStringLiteral("rows"), collapsed ? QVariantList{} : rowsOf(cards, false)},
+            {QStringLiteral("completedRows"), collapsed ? QVariantList{} : rowsOf(completed, true)},
+        };
+    };
+    QVariantList columns;
+    const int unsectionedCompleted =
+        int(m_container.read(boardColumnCompletedTasksProvider(BoardColumnKey{m_projectId, std::nullopt})).tasks.size());
+    if (boardShowsNoSection(int(unsectioned.size()), unsectionedCompleted, int(sections.size())))
+        columns << column(std::nullopt, unsectioned, 0);
+    for (std::size_t p = 0; p < sections.size(); ++p)
+        columns << column(sections[p].first, sections[p].second, int(p));
+    m_boardColumns = columns;
+    m_sectionCount = int(sections.size());
+}
+
+QStringList ProjectPageModel::sectionIds() const
+{
+    QStringList ids;
+    for (const auto &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId)))
+        ids << section->id;
+    return ids;
+}
+
+QString ProjectPageModel::draggedSectionId() const
+{
+    const std::optional<DragPayload> payload = currentDragPayload(m_container);
+    const auto *section = payload ? std::get_if<SectionDrag>(&payload->item) : nullptr;
+    return section ? section->section.id : QString();
+}
+
+void ProjectPageModel::startSectionDrag(const QString &sectionId, qreal width)
+{
+    const std::optional<Section> section = sectionById(sectionId);
+    if (!section)
+        return;
+    const QSizeF size(width, 0);
+    startDragSession(m_container, sectionPayload(*section, size), size);
+    emit sectionDragChanged();
+}
+
+void ProjectPageModel::endSectionDrag()
+{
+    if (draggedSectionId().isEmpty())
+        return;
+    endDragSession(m_container);
+    emit sectionDragChanged();
+}
+
+bool ProjectPageModel::acceptsSectionAt(int insertIndex) const
+{
+    const std::optional<DragPayload> payload = currentDragPayload(m_container);
+    if (!payload || !std::holds_alternative<SectionDrag>(payload->item))
+        return false;
+    const QString key = QStringLiteral("project:") + m_projectId + QStringLiteral(".sections");
+    return dropActionFor(*payload, ListPositionTarget{key, insertIndex, sectionIds()}).has_value();
+}
+
+void ProjectPageModel::dropSectionAt(int insertIndex)
+{
+    if (!acceptsSectionAt(insertIndex))
+        return;
+    if (const auto order = sectionOrderAfterDrop(sectionIds(), draggedSectionId(), insertIndex))
+        detach(m_container.notifier(sectionMutationsProvider).reorderSections(m_projectId, *order),
+               QStringLiteral("SectionMutations"));
+}
+
+void ProjectPageModel::showLoadingSkeleton(bool shown)
+{
+    if (shown == bool(m_loadingSkeleton))
+        return;
+    if (shown) {
+        m_loadingSkeleton = std::make_unique<SkeletonLoader>(m_container.scheduler(), m_skeletonTitle);
+        emit loadingSkeletonChanged();
+        return;
+    }
+    const std::unique_ptr<SkeletonLoader> gone = std::move(m_loadingSkeleton);
+    emit loadingSkeletonChanged();
+}
+
+QString ProjectPageModel::firstTab() const
+{
+    return m_project && m_project->defaultTab == u"notes" ? QStringLiteral("notes") : QStringLiteral("tasks");
+}
+
+QString ProjectPageModel::tasksLabel() const
+{
+    return QStringLiteral("Tasks (%1)").arg(m_taskCount);
+}
+
+QString ProjectPageModel::notesLabel() const
+{
+    return QStringLiteral("Notes (%1)").arg(m_noteCount);
+}
+
+QString ProjectPageModel::emptyKind() const
+{
+    switch (ProjectEmptyKind(m_emptyKind)) {
+    case ProjectEmptyKind::tasks:
+        return QStringLiteral("tasks");
+    case ProjectEmptyKind::notes:
+        return QStringLiteral("notes");
+    case ProjectEmptyKind::none:
+        break;
+    }
+    return QString();
+}
+
+QString ProjectPageModel::emptyTitle() const
+{
+    return projectEmptyTexts(ProjectEmptyKind(m_emptyKind)).title;
+}
+
+QString ProjectPageModel::emptyMessage() const
+{
+    return projectEmptyTexts(ProjectEmptyKind(m_emptyKind)).message;
+}
+
+QString ProjectPageModel::emptyButton() const
+{
+    // "Add note" needs a note editor the window does not have yet.
+    if (ProjectEmptyKind(m_emptyKind) == ProjectEmptyKind::notes || !canAddTask())
+        return QString();
+    return projectEmptyTexts(ProjectEmptyKind(m_emptyKind)).button;
+}
+
+QVariantList ProjectPageModel::sortChoices()
+{
+    return TodayScreenModel::sortChoices();
+}
+
+int ProjectPageModel::doubleClickInterval()
+{
+    return QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
+QVariantList ProjectPageModel::priorityFilterChoices()
+{
+    return TodayScreenModel::priorityFilterChoices();
+}
+
+QStringList ProjectPageModel::findMatches() const
+{
+    QStringList matches;
+    if (m_find.query.trimmed().isEmpty())
+        return matches;
+    if (m_tab == ContentTab::notes) {
+        for (const auto &note : m_container.read(projectNotesProvider(m_projectId)))
+            if (noteMatchesFind(*note, m_find.query))
+                matches << note->id;
+        return matches;
+    }
+    // The tasks in the order the list or the board shows them.
+    const auto consider = [&](const std::vector<TaskRef> &tasks) {
+        for (const TaskRef &task : tasks)
+            if (taskMatchesFind(*task, m_find.query))
+                matches << task->id;
+    };
+    ProjectGroupInputs inputs;
+    inputs.unsectioned = m_container.read(unsectionedProjectTasksProvider(m_projectId)).tasks;
+    for (const auto &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId)))
+        inputs.sections.emplace_back(*section, m_container.read(sectionTasksProvider({m_projectId, section->id})).tasks);
+    inputs.sort = m_sort;
+    inputs.filter = m_filter;
+    for (const ProjectTaskGroup &group : projectTaskGroups(inputs, false)) {
+        consider(group.tasks);
+        if (boardShown())
+            consider(m_container
+                         .read(boardColumnCompletedTasksProvider(BoardColumnKey{
+                             m_projectId, group.section ? std::optional(group.section->id) : std::nullopt}))
+                         .tasks);
+    }
+    if (!boardShown() && m_showCompleted)
+        consider(m_container.read(completedProjectTasksProvider(m_projectId)).tasks);
+    return matches;
+}
+
+QColor ProjectPageModel::findTint(const QString &kind)
+{
+    if (kind != u"match" && kind != u"current")
+        return Qt::transparent;
+    QColor accent(0xE2, 0x72, 0x5B);
+    accent.setAlphaF(kind == u"current" ? 0.13f : 0.05f);
+    return accent;
+}
+
+QString ProjectPageModel::currentMatchId() const
+{
+    const QStringList matches = m_find.isOpen ? findMatches() : QStringList();
+    if (matches.isEmpty())
+        return QString();
+    return matches.at(std::clamp<qsizetype>(m_find.currentMatchIndex, 0, matches.size() - 1));
+}
+
+void ProjectPageModel::applyFind(InScreenFindState state)
+{
+    const bool moved = state.query != m_find.query || state.currentMatchIndex != m_find.currentMatchIndex;
+    m_find = std::move(state);
+    m_find = withMatchCount(m_find, findMatches().size());
+    // A moved index or a new query scrolls the current match into view (the board does not scroll).
+    rebuildBody();
+    emit findChanged();
+    if (moved && m_find.isOpen && !boardShown()) {
+        const QString current = currentMatchId();
+        if (!current.isEmpty())
+            emit scrollToItem(m_tab == ContentTab::notes ? QStringLiteral("note_") + current : current);
+    }
+}
+
+void ProjectPageModel::openFind()
+{
+    applyFind(openedFind(m_find));
+}
+
+void ProjectPageModel::setFindQuery(const QString &query)
+{
+    applyFind(withFindQuery(m_find, query));
+}
+
+void ProjectPageModel::findNext()
+{
+    applyFind(nextMatch(withMatchCount(m_find, findMatches().size())));
+}
+
+void ProjectPageModel::findPrevious()
+{
+    applyFind(previousMatch(withMatchCount(m_find, findMatches().size())));
+}
+
+void ProjectPageModel::closeFind()
+{
+    m_find = closedFind();
+    rebuildBody();
+    emit findChanged();
+}
+
+void ProjectPageModel::toggleFavorite()
+{
+    detach(m_container.notifier(favoritesProvider).toggle(m_projectId, FavoriteType::project),
+           QStringLiteral("FavoritesNotifier"));
+}
+
+void ProjectPageModel::chooseTab(const QString &tab)
+{
+    if (const auto chosen = enumFromName<ContentTab>(tab))
+        m_container.notifier(contentTabChoicesProvider).choose(m_scopeKey, *chosen);
+}
+
+void ProjectPageModel::updateProject(UpdateProjectRequest request)
+{
+    // The mutation shows its own failure; the page does not wait for it.
+    detach(m_container.notifier(projectMutationsProvider).patchProject(m_projectId, std::move(request)),
+           QStringLiteral("ProjectMutations"));
+}
+
+void ProjectPageModel::makeDefaultTab(const QString &tab)
+{
+    if (!enumFromName<ContentTab>(tab))
+        return;
+    // The tab on screen stays, whatever the new default.
+    m_container.notifier(contentTabChoicesProvider).choose(m_scopeKey, m_tab);
+    UpdateProjectRequest request;
+    request.defaultTab = tab;
+    updateProject(std::move(request));
+}
+
+void ProjectPageModel::chooseLayout(const QString &layout)
+{
+    if (layout != u"list" && layout != u"board")
+        return;
+    m_container.notifier(contentTabChoicesProvider).choose(m_scopeKey, ContentTab::tasks);
+    UpdateProjectRequest request;
+    request.viewMode = layout;
+    updateProject(std::move(request));
+}
+
+void ProjectPageModel::chooseSort(const QString &name)
+{
+    if (const auto option = enumFromName<TaskSortOption>(name))
+        setTaskSort(m_container, m_scopeKey, *option);
+}
+
+void ProjectPageModel::choosePriorityFilter(const QString &name)
+{
+    if (const auto filter = enumFromName<TaskPriorityFilter>(name))
+        setTaskPriorityFilter(m_container, m_scopeKey, *filter);
+}
+
+void ProjectPageModel::toggleShowCompleted()
+{
+    quellory::toggleShowCompleted(m_container, m_scopeKey);
+}
+
+QList<ChoiceMenuItem> ProjectPageModel::viewOptionItems() const
+{
+    const auto entry = [](const QString &value, const QString &label) {
+        ChoiceMenuItem item;
+        item.value = value;
+        item.label = label;
+        return item;
+    };
+    QList<ChoiceMenuItem> items{entry(QStringLiteral("list"), QStringLiteral("List")),
+                                entry(QStringLiteral("board"), QStringLiteral("Board"))};
+    ChoiceMenuItem divider;
+    divider.divider = true;
+    items << divider;
+    const QString check = materialIconText(0xE5CA);
+    if (m_tab == ContentTab::tasks) {
+        for (const QVariant &choice : sortChoices()) {
+            const QVariantMap option = choice.toMap();
+            ChoiceMenuItem item = entry(QStringLiteral("sort:") + option.value(QStringLiteral("name")).toString(),
+                                        QStringLiteral("Sort: ") + option.value(QStringLiteral("label")).toString());
+            if (option.value(QStringLiteral("name")).toString() == sortName())
+                item.icon = check;
+            items << item;
+        }
+        items << divider;
+        for (const QVariant &choice : priorityFilterChoices()) {
+            const QVariantMap option = choice.toMap();
+            ChoiceMenuItem item =
+                entry(QStringLiteral("priority:") + option.value(QStringLiteral("name")).toString(),
+                      QStringLiteral("Priority: ") + option.value(QStringLiteral("label")).toString());
+            if (option.value(QStringLiteral("name")).toString() == priorityFilterName())
+                item.icon = check;
+            items << item;
+        }
+        items << divider;
+        ChoiceMenuItem completed =
+            entry(QStringLiteral("completed"), QStringLiteral("Show completed (%1)").arg(m_completedCount));
+        if (m_showCompleted)
+            completed.icon = check;
+        items << completed << divider;
+    }
+    items << entry(QStringLiteral("addSection"), QStringLiteral("Add section"));
+    return items;
+}
+
+void ProjectPageModel::runViewOption(const QString &value)
+{
+    if (value == u"list" || value == u"board")
+        chooseLayout(value);
+    else if (value == u"completed")
+        toggleShowCompleted();
+    else if (value.startsWith(u"sort:"))
+        chooseSort(value.mid(5));
+    else if (value.startsWith(u"priority:"))
+        choosePriorityFilter(value.mid(9));
+    else if (value == u"addSection")
+        emit addSectionRequested();
+}
+
+void ProjectPageModel::showViewOptions(QRectF anchor)
+{
+    if (m_seams.showMenu)
+        detach(runViewOptions(QPointer<ProjectPageModel>(this), anchor), QStringLiteral("ViewOptions"));
+}
+
+QCoro::Task<> ProjectPageModel::runViewOptions(QPointer<ProjectPageModel> self, QRectF anchor)
+{
+    const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, self->viewOptionItems());
+    if (self && chosen)
+        self->runViewOption(*chosen);
+}
+
+void ProjectPageModel::chooseNoteSort(const QString &name)
+{
+    if (enumFromName<NoteSortOption>(name))
+        detach(m_container.notifier(listPreferencesProvider).set(noteSortKey(m_scopeKey), name),
+               QStringLiteral("ListPreferences"));
+}
+
+bool ProjectPageModel::addSection(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    CreateSectionRequest request;
+    request.name = trimmed;
+    request.projectId = m_projectId;
+    detach(m_container.notifier(sectionMutationsProvider).createSection(std::move(request)),
+           QStringLiteral("SectionMutations"));
+    return true;
+}
+
+std::optional<Section> ProjectPageModel::sectionById(const QString &sectionId) const
+{
+    for (const auto &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId))) {
+        if (section->id == sectionId)
+            return *section;
+    }
+    return std::nullopt;
+}
+
+void ProjectPageModel::toggleSection(const QString &sectionId)
+{
+    detach(m_container.notifier(sectionMutationsProvider).toggleCollapsed(sectionId),
+           QStringLiteral("SectionMutations"));
+}
+
+void ProjectPageModel::renameSection(const QString &sectionId, const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    const std::optional<Section> section = sectionById(sectionId);
+    if (trimmed.isEmpty() || !section || section->name == trimmed)
+        return;
+    UpdateSectionRequest request;
+    request.name = trimmed;
+    ProviderContainer *container = &m_container;
+    ErrorSnackbarTargets targets;
+    targets.context = [container] { return &container->notifier(toastControllerProvider); };
+    detach(ErrorSnackbar::guard(targets, [container, sectionId, request] {
+               return updateSectionIn(container, sectionId, request);
+           }),
+           QStringLiteral("SectionMutations"));
+}
+
+QList<ChoiceMenuItem> ProjectPageModel::sectionMenuItems()
+{
+    ChoiceMenuItem rename;
+    rename.value = QStringLiteral("rename");
+    rename.label = QStringLiteral("Rename");
+    ChoiceMenuItem remove;
+    remove.value = QStringLiteral("delete");
+    remove.label = QStringLiteral("Delete");
+    remove.destructive = true;
+    return {rename, remove};
+}
+
+QList<ChoiceMenuItem> ProjectPageModel::columnMenuItems()
+{
+    QList<ChoiceMenuItem> items = sectionMenuItems();
+    ChoiceMenuItem collapse;
+    collapse.value = QStringLiteral("collapse");
+    collapse.label = QStringLiteral("Collapse");
+    items.insert(1, collapse);
+    return items;
+}
+
+void ProjectPageModel::showSectionMenu(const QString &sectionId, QRectF anchor)
+{
+    if (m_seams.showMenu)
+        detach(runMenu(QPointer<ProjectPageModel>(this), sectionId, anchor, sectionMenuItems()),
+               QStringLiteral("SectionHeader"));
+}
+
+void ProjectPageModel::showColumnMenu(const QString &sectionId, QRectF anchor)
+{
+    if (m_seams.showMenu)
+        detach(runMenu(QPointer<ProjectPageModel>(this), sectionId, anchor, columnMenuItems()),
+               QStringLiteral("BoardColumn"));
+}
+
+QCoro::Task<> ProjectPageModel::runMenu(QPointer<ProjectPageModel> self, QString sectionId, QRectF anchor,
+                                        QList<ChoiceMenuItem> items)
+{
+    const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, std::move(items));
+    if (!self || !chosen)
+        co_return;
+    if (*chosen == u"rename")
+        emit self->renameRequested(sectionId);
+    else if (*chosen == u"collapse")
+        self->toggleSection(sectionId);
+    else if (*chosen == u"delete")
+        co_await self->confirmAndDeleteSection(sectionId);
+}
+
+void ProjectPageModel::deleteSection(const QString &sectionId)
+{
+    detach(confirmAndDeleteSection(sectionId), QStringLiteral("SectionMutations"));
+}
+
+QCoro::Task<bool> ProjectPageModel::confirmAndDeleteSection(QString sectionId)
+{
+    const QPointer<ProjectPageModel> self(this);
+    const std::optional<Section> section = sectionById(sectionId);
+    if (!section)
+        co_return false;
+    ProviderContainer *container = &m_container;
+    // The count is known only when every task of the section is loaded, completed ones included.
+    const auto active = container->read(tasksProvider);
+    const auto completed = container->read(completedTasksProvider);
+    const bool countKnown =
+        active.hasValue() && completed.hasValue() && !container->notifier(completedTasksProvider).hasMore();
+    std::vector<Task> tasks;
+    for (const auto *list : {listedValue(active), listedValue(completed)}) {
+        for (const auto &task : list ? *list : DecodedList<Task>{}) {
+            if (task->sectionId == section->id)
+                tasks.push_back(*task);
+        }
+    }
+    if (const auto text = sectionDeleteText(countKnown ? std::optional<int>(int(tasks.size())) : std::nullopt)) {
+        if (!m_seams.confirm)
+            co_return false;
+        const bool confirmed = co_await m_seams.confirm(text->title, text->message);
+        if (!self || !confirmed)
+            co_return false;
+    }
+    QStringList order;
+    for (const auto &shown : container->read(projectSectionsOrEmptyProvider(section->projectId)))
+        order << shown->id;
+    ToastController &toasts = container->notifier(toastControllerProvider);
+    const bool deleted = co_await ErrorSnackbar::succeededOn(
+        toasts, [container, sectionId] { return deleteSectionIn(container, sectionId); });
+    if (!deleted)
+        co_return false;
+    const QString message = sectionDeletedMessage(section->name);
+    ToastController &shown = container->notifier(toastControllerProvider);
+    if (countKnown) {
+        shown.showUndo(
+            message,
+            [container, restored = *section, tasks, order] { return restoreSectionIn(container, restored, tasks, order); },
+            ToastTone::destructive, std::chrono::seconds(6));
+    } else {
+        ToastQueue::show(shown, Toast{message});
+    }
+    co_return true;
+}
+
+void ProjectPageModel::addTask()
+{
+    if (m_seams.addTask)
+        m_seams.addTask(m_projectId);
+}
+
+void ProjectPageModel::openTask(const QString &taskId)
+{
+    m_container.read(openTaskProvider)(taskId);
+}
+
+void ProjectPageModel::openNote(const QString &noteId)
+{
+    m_container.read(pushRouteProvider)(QStringLiteral("/notes/") + noteId);
+}
+
+void ProjectPageModel::goBack()
+{
+    if (m_seams.go)
+        m_seams.go(QStringLiteral("/tasks/today"));
+}
+
+void ProjectPageModel::retry()
+{
+    detach(m_container.notifier(tasksProvider).refresh(), QStringLiteral("TasksNotifier"));
+}
+
+} // namespace quellory

@@ -1,0 +1,657 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Quellory.Organisation.ProjectPage
+import Quellory.Tasks.Row
+import Quellory.Tasks.Today
+import Quellory.Ui.Controls
+import Quellory.Ui.Layout
+import Quellory.Ui.Widgets
+
+// A project's page: the route frame's placeholder rows, failure or "Project not found", else the
+// header (Back on compact windows, the colour bar, the name, View options), the Tasks/Notes switch,
+// the sections' error row and the body: one list of section headers and task rows (each delegate
+// keyed by its task id through the model), the completed group and the notes, or the empty state.
+PageScaffold {
+    id: root
+
+    required property ProjectPageModel page
+
+    maxContentWidth: root.page.contentMaxWidth < 0 ? Infinity : root.page.contentMaxWidth
+    scrollView: list
+
+    // The "Add section" dialog over the page.
+    function openAddSection() {
+        sectionName.text = "";
+        addSectionDialog.visible = true;
+        sectionName.forceActiveFocus();
+    }
+
+    function submitSection() {
+        if (root.page.addSection(sectionName.text))
+            addSectionDialog.visible = false;
+    }
+
+    Connections {
+        target: root.page
+
+        function onAddSectionRequested() {
+            root.openAddSection();
+        }
+        // The current match comes to 30 % from the top of the list.
+        function onScrollToItem(key: string) {
+            const row = root.page.rowOfItem(key);
+            if (row < 0)
+                return;
+            list.positionViewAtIndex(row, ListView.Beginning);
+            const target = Math.max(list.originY, list.contentY - list.height * 0.3);
+            findScroll.from = list.contentY;
+            findScroll.to = target;
+            findScroll.restart();
+        }
+    }
+    NumberAnimation {
+        id: findScroll
+
+        target: list
+        property: "contentY"
+        duration: root.theme.reducedMotion ? 0 : 250
+        easing.type: Easing.OutCubic
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: root.visible && root.page.content === "page"
+        onActivated: {
+            root.page.openFind();
+            findBar.field.forceActiveFocus();
+        }
+    }
+
+    // The frame: placeholder rows under the project's name (or "Loading…"), 5 of them.
+    Column {
+        objectName: "projectLoading"
+        visible: root.page.content === "loading"
+        width: parent.width
+        spacing: 12
+
+        Text {
+            objectName: "projectLoadingTitle"
+            x: 20
+            topPadding: 16
+            text: root.page.skeletonTitle
+            textFormat: Text.PlainText
+            color: root.theme.ink
+            font: root.theme.textFont("heroTitle")
+        }
+        Repeater {
+            model: root.page.loadingSkeleton !== null ? [root.page.loadingSkeleton] : []
+
+            SkeletonList {
+                id: placeholder
+
+                required property SkeletonLoaderModel modelData
+
+                model: placeholder.modelData
+                theme: root.theme
+                count: 5
+                leading: "circle"
+                leadingSize: 18
+                titleWidth: Math.min(placeholder.width * 0.5, 320)
+            }
+        }
+    }
+
+    ErrorStateView {
+        objectName: "projectError"
+        visible: root.page.content === "error"
+        width: parent.width
+        height: root.height
+        model: root.page.errorState
+        theme: root.theme
+    }
+
+    Column {
+        objectName: "projectNotFound"
+        visible: root.page.content === "notFound"
+        anchors.centerIn: parent
+        spacing: 10
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: ControlIcons.icon(0xE2C8)
+            textFormat: Text.PlainText
+            font.family: ControlIcons.family
+            font.pixelSize: 40
+            color: root.theme.inkMuted
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Project not found"
+            textFormat: Text.PlainText
+            color: root.theme.ink
+            font: root.theme.textFont("titleLarge")
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "It may have been deleted."
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("rowTitle")
+        }
+        TextButton {
+            objectName: "projectGoBack"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Go back"
+            onClicked: root.page.goBack()
+        }
+    }
+
+    Item {
+        id: pageBox
+
+        visible: root.page.content === "page"
+        anchors.fill: parent
+
+        Column {
+            id: top
+
+            width: parent.width
+            z: 2
+
+            ScreenHeader {
+                width: parent.width
+                theme: root.theme
+                title: root.page.title
+                backFallback: "/tasks/today"
+                backOnCompactOnly: true
+                onBackRequested: root.page.goBack()
+                leading: root.page.colorBar.length > 0 ? colorBar : null
+                trailing: headerActions
+            }
+            CountSegmentedSwitch {
+                objectName: "projectContentSwitch"
+                x: 20
+                width: Math.min(parent.width - 40, 280)
+                model: root.page.contentSwitch
+                theme: root.theme
+            }
+            FindInList {
+                id: findBar
+
+                objectName: "projectFindBar"
+                visible: root.page.findOpen
+                x: 20
+                width: Math.min(parent.width - 40, 720)
+                height: visible ? implicitHeight : 0
+                theme: root.theme
+                matchCount: root.page.findMatchCount
+                currentIndex: root.page.findIndex
+                onQueryEdited: text => root.page.setFindQuery(text)
+                onNext: root.page.findNext()
+                onPrevious: root.page.findPrevious()
+                onClose: {
+                    findBar.field.text = "";
+                    root.page.closeFind();
+                }
+            }
+            ErrorStateView {
+                objectName: "projectSectionsError"
+                visible: root.page.sectionsFailed
+                width: parent.width
+                height: visible ? implicitHeight : 0
+                model: root.page.sectionsErrorState
+                theme: root.theme
+            }
+        }
+
+        Component {
+            id: colorBar
+
+            Rectangle {
+                objectName: "projectColorBar"
+                y: 2
+                width: 4
+                height: 24
+                radius: 2
+                color: root.page.colorBar
+            }
+        }
+
+        Component {
+            id: headerActions
+
+            Row {
+                spacing: 4
+
+                Rectangle {
+                    objectName: "projectFavorite"
+                    width: 28
+                    height: 28
+                    radius: 8
+                    color: starArea.containsMouse ? root.theme.surfaceSunken : "transparent"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: root.page.favorite ? "Remove from favorites" : "Add to favorites"
+
+                    Text {
+                        anchors.centerIn: parent
+                        // The font's star and star_border glyphs.
+                        text: root.page.favorite ? "\ue838" : "\ue83a"
+                        textFormat: Text.PlainText
+                        color: root.page.favorite ? root.theme.accent : root.theme.inkMuted
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 18
+                    }
+                    MouseArea {
+                        id: starArea
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: root.page.toggleFavorite()
+                    }
+                }
+                HeaderIconButton {
+                    id: optionsButton
+
+                    objectName: "projectViewOptions"
+                    theme: root.theme
+                    glyph: "\u2630"
+                    tooltip: "View options"
+                    onActivated: {
+                        const at = optionsButton.mapToItem(null, 0, 0);
+                        root.page.showViewOptions(Qt.rect(at.x, at.y, optionsButton.width, optionsButton.height));
+                    }
+                }
+                AddTaskButton {
+                    objectName: "projectAddTask"
+                    visible: root.page.canAddTask && !root.theme.compact && root.page.tab === "tasks"
+                    theme: root.theme
+                    onActivated: root.page.addTask()
+                }
+            }
+        }
+
+        // The empty state of the shown tab.
+        Column {
+            objectName: "projectEmpty"
+            visible: root.page.emptyKind !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: top.height + 60
+            width: Math.min(parent.width - 40, 720)
+            spacing: 8
+
+            Text {
+                objectName: "projectEmptyTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.page.emptyTitle
+                textFormat: Text.PlainText
+                color: root.theme.ink
+                font: root.theme.textFont("titleLarge")
+            }
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: root.page.emptyMessage
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font: root.theme.textFont("rowTitle")
+            }
+            TextButton {
+                objectName: "projectEmptyAction"
+                visible: root.page.emptyButton.length > 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "+ " + root.page.emptyButton
+                onClicked: root.page.addTask()
+            }
+        }
+
+        ListView {
+            id: list
+
+            objectName: "projectList"
+            visible: root.page.emptyKind === "" && !root.page.boardShown
+            anchors.fill: parent
+            anchors.topMargin: top.height
+            anchors.bottomMargin: root.page.selection.selecting ? 64 : 0
+            clip: true
+            model: root.page.itemModel
+            reuseItems: false
+            cacheBuffer: root.page.drag.dragging ? 100000 : 320
+            ScrollBar.vertical: AppScrollBar { theme: root.theme }
+
+            delegate: Item {
+                id: entry
+
+                required property string kind
+                required property string title
+                required property int count
+                required property bool collapsed
+                required property string sectionId
+                required property QtObject row
+                required property string listKey
+                required property int listIndex
+                required property int delay
+                required property string noteId
+                required property string find
+
+                width: ListView.view.width
+                height: entry.kind === "sectionHeader" ? sectionHeader.height
+                      : entry.kind === "completedHeader" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
+                      : entry.kind === "row" || entry.kind === "completedRow" ? rowColumn.height
+                      : entry.kind === "noteRow" ? 36
+                      : entry.kind === "gap" ? 8
+                      : entry.kind === "spacer" ? 80 : 0
+
+                Column {
+                    id: sectionHeader
+
+                    width: parent.width
+                    Repeater {
+                        model: entry.kind === "sectionHeader" ? 1 : 0
+
+                        SectionHeaderRow {
+                            width: sectionHeader.width
+                            page: root.page
+                            theme: root.theme
+                            sectionId: entry.sectionId
+                            name: entry.title
+                            collapsed: entry.collapsed
+                            count: entry.count
+                            listKey: entry.listKey
+                        }
+                    }
+                }
+
+                ListSectionHeader {
+                    id: groupHeader
+
+                    objectName: "groupTitle_" + entry.title
+                    visible: entry.kind === "completedHeader" || entry.kind === "notesHeader"
+                    width: parent.width
+                    theme: root.theme
+                    title: entry.title
+                    count: entry.count
+                    // The Notes group's sort, while the project has notes.
+                    trailing: entry.kind === "notesHeader" && entry.count > 0 ? noteSort : null
+                }
+
+                Component {
+                    id: noteSort
+
+                    SortMenuButton {
+                        objectName: "projectNoteSort"
+                        theme: root.theme
+                        menuName: "notes"
+                        current: root.page.noteSortName
+                        onSelected: option => root.page.chooseNoteSort(option)
+                    }
+                }
+
+                // A project note: its title; a tap opens the note.
+                Rectangle {
+                    objectName: "noteRow_" + entry.noteId
+                    visible: entry.kind === "noteRow"
+                    width: parent.width
+                    height: 36
+                    color: entry.find !== "" ? root.page.findTint(entry.find)
+                         : noteArea.containsMouse ? root.theme.surfaceSunken : "transparent"
+                    radius: 8
+
+                    Text {
+                        x: 20
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 40
+                        text: entry.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        color: root.theme.ink
+                        font: root.theme.textFont("rowTitle")
+                    }
+                    MouseArea {
+                        id: noteArea
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: root.page.openNote(entry.noteId)
+                    }
+                }
+
+                Column {
+                    id: rowColumn
+
+                    width: parent.width
+                    Repeater {
+                        model: (entry.kind === "row" || entry.kind === "completedRow") && entry.row ? [entry.row] : []
+
+                        SlideUpEntrance {
+                            id: entrance
+
+                            required property QtObject modelData
+
+                            width: rowColumn.width
+                            theme: root.theme
+                            delay: entry.delay
+
+                            Item {
+                                id: rowBox
+
+                                readonly property TaskRowController controller: entrance.modelData as TaskRowController
+                                readonly property string taskId: rowBox.controller ? rowBox.controller.taskId : ""
+                                readonly property bool selecting: root.page.selection.selecting
+                                readonly property bool reorderable: entry.listKey !== "" && !rowBox.selecting
+                                readonly property bool selected: rowBox.selecting && root.page.selection.revision >= 0
+                                                                 && root.page.selection.isSelected(rowBox.taskId)
+
+                                width: entrance.width
+                                height: taskRow.height
+                                opacity: root.page.drag.draggedId === rowBox.taskId && rowBox.taskId !== "" ? 0 : 1
+
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 8
+                                    visible: entry.find !== ""
+                                    color: root.page.findTint(entry.find)
+                                }
+                                HoverHandler {
+                                    id: rowHover
+                                }
+                                TaskRow {
+                                    id: taskRow
+
+                                    width: rowBox.width
+                                    row: rowBox.controller
+                                    theme: root.theme
+                                    rowHeight: root.width < 600 ? 44 : 28
+                                }
+                                Rectangle {
+                                    visible: rowBox.selected
+                                    anchors.fill: parent
+                                    radius: 8
+                                    color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
+                                    border.width: 1
+                                    border.color: root.theme.border
+                                }
+                                MouseArea {
+                                    anchors.fill: parent
+                                    onPressed: mouse => {
+                                        const focused = root.Window.activeFocusItem;
+                                        const typing = focused instanceof TextInput || focused instanceof TextEdit;
+                                        const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
+                                        mouse.accepted = rowBox.selecting || (modified && !typing);
+                                    }
+                                    onClicked: mouse => root.page.selection.click(rowBox.taskId, mouse.modifiers)
+                                }
+                                TaskDragHandle {
+                                    x: 2
+                                    height: rowBox.height
+                                    visible: rowBox.reorderable
+                                    drag: root.page.drag
+                                    theme: root.theme
+                                    taskId: rowBox.taskId
+                                    title: rowBox.controller ? rowBox.controller.title : ""
+                                    rowItem: rowBox
+                                    shown: rowHover.hovered
+                                }
+                                TaskDropSlots {
+                                    anchors.fill: parent
+                                    active: rowBox.reorderable
+                                    drag: root.page.drag
+                                    theme: root.theme
+                                    listKey: entry.listKey
+                                    listIndex: entry.listIndex
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    ProjectBoard {
+        objectName: "projectBoard"
+        visible: root.page.boardShown
+        parent: pageBox
+        anchors.fill: parent
+        anchors.topMargin: top.height
+        theme: root.theme
+        page: root.page
+    }
+
+    DragAutoScroll {
+        id: autoScroll
+
+        target: list
+        active: root.page.dragPointer.dragging
+    }
+    // The pointer is followed across the window only while a drag lasts.
+    Connections {
+        target: root.page.dragPointer
+
+        function onPointerMoved(at: point) {
+            autoScroll.pointerAt(at);
+        }
+        function onStopped() {
+            autoScroll.step = 0;
+        }
+    }
+
+    MultiSelectBar {
+        objectName: "multiSelectBar"
+        parent: root
+        z: 1
+        visible: root.page.selection.selecting
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        selection: root.page.selection
+        theme: root.theme
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.visible && root.page.selection.selecting
+        onActivated: root.page.selection.exit()
+    }
+
+    // A labelled button: the accent fill for the main action, else a quiet outline.
+    component TextButton: Rectangle {
+        id: button
+
+        property string text
+        property bool primary: true
+
+        signal clicked()
+
+        width: buttonLabel.implicitWidth + 28
+        height: 32
+        radius: 8
+        color: button.primary ? root.theme.accent : "transparent"
+        border.width: button.primary ? 0 : 1
+        border.color: root.theme.border
+        Accessible.role: Accessible.Button
+        Accessible.name: button.text
+
+        Text {
+            id: buttonLabel
+
+            anchors.centerIn: parent
+            text: button.text
+            textFormat: Text.PlainText
+            color: button.primary ? root.theme.background : root.theme.ink
+            font: root.theme.textFont("labelLarge")
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: button.clicked()
+        }
+    }
+
+    // "Add section": a name, Cancel and Add; a blank name keeps the dialog open.
+    MouseArea {
+        parent: root
+        z: 3
+        anchors.fill: parent
+        visible: addSectionDialog.visible
+        onClicked: addSectionDialog.visible = false
+    }
+    Rectangle {
+        id: addSectionDialog
+
+        objectName: "addSectionDialog"
+        parent: root
+        z: 4
+        visible: false
+        anchors.centerIn: parent
+        width: Math.min(360, root.width - 32)
+        height: dialogColumn.implicitHeight + 32
+        radius: 12
+        color: root.theme.surfaceRaised
+        border.color: root.theme.border
+
+        Column {
+            id: dialogColumn
+
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 12
+
+            Text {
+                text: "Add section"
+                textFormat: Text.PlainText
+                color: root.theme.ink
+                font: root.theme.textFont("titleLarge")
+            }
+            TextField {
+                id: sectionName
+
+                objectName: "addSectionName"
+                width: parent.width
+                placeholderText: "Section name"
+                color: root.theme.ink
+                placeholderTextColor: root.theme.inkMuted
+                font: root.theme.textFont("rowTitle")
+                onAccepted: root.submitSection()
+                Keys.onEscapePressed: addSectionDialog.visible = false
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+
+                TextButton {
+                    objectName: "addSectionCancel"
+                    primary: false
+                    text: "Cancel"
+                    onClicked: addSectionDialog.visible = false
+                }
+                TextButton {
+                    objectName: "addSectionAdd"
+                    text: "Add"
+                    onClicked: root.submitSection()
+                }
+            }
+        }
+    }
+}

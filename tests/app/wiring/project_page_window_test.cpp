@@ -1,0 +1,287 @@
+// A project's page in the main window over the stand-in service: opened from the sidebar, its tasks
+// grouped by section; a section folds, is renamed in place, added from the View options and deleted
+// with Undo; a task dragged onto another section's header moves there; the board layout is stored.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "core/store/collections/collection_providers.h"
+#include "platform/async/detach.h"
+#include "platform/ui/overlay_stack.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+class ProjectPageWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto &entities = window.service.entities();
+        entities.create(QStringLiteral("areas"), window.adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+        entities.create(QStringLiteral("projects"), window.adaId,
+                        {{"id", "garden"}, {"name", "Garden"}, {"color", "#587C5F"}, {"area_id", "home"}, {"sort_order", 0}});
+        entities.create(QStringLiteral("sections"), window.adaId,
+                        {{"id", "soil"}, {"name", "Soil"}, {"project_id", "garden"}, {"sort_order", 0}});
+        entities.create(QStringLiteral("sections"), window.adaId,
+                        {{"id", "harvest"}, {"name", "Harvest"}, {"project_id", "garden"}, {"sort_order", 1000}});
+        const auto seed = [&](const char *id, const char *title, std::optional<const char *> section) {
+            nlohmann::ordered_json fields = {{"id", id}, {"title", title}, {"project_id", "garden"}, {"sort_order", 0}};
+            fields["section_id"] = section ? nlohmann::ordered_json(*section) : nlohmann::ordered_json(nullptr);
+            entities.create(QStringLiteral("tasks"), window.adaId, fields);
+        };
+        seed("t1", "Buy seeds", std::nullopt);
+        seed("t2", "Dig the bed", "soil");
+        seed("t3", "Pick beans", "harvest");
+    }
+
+    std::string stored(const QString &collection, const QString &id, const char *key)
+    {
+        const auto row = window.service.entities().current(collection, window.adaId, id);
+        return row && row->contains(key) && (*row)[key].is_string() ? (*row)[key].get<std::string>() : std::string();
+    }
+
+    bool openGarden()
+    {
+        if (!window.boot() || !window.signIn())
+            return false;
+        QQuickItem *row = nullptr;
+        if (!waitUntil([&] { return (row = window.shownItem(QStringLiteral("projectRow_garden"))); }))
+            return false;
+        QTest::qWait(500); // the sidebar's sections come to rest
+        window.click(window.shownItem(QStringLiteral("projectRow_garden")));
+        return waitUntil([&] { return window.shownItem(QStringLiteral("sectionHeader_harvest")) != nullptr; });
+    }
+
+    // Answers the menu the control opened with `value`; answers the menu's overlay id (0: none opened).
+    int chooseFromMenu(QQuickItem *control, Qt::MouseButton button, const QString &value)
+    {
+        OverlayStack &overlays = window.overlays();
+        const int before = overlays.topId();
+        EXPECT_TRUE(control);
+        if (!control)
+            return 0;
+        window.click(control, button);
+        if (!waitUntil([&] { return overlays.topId() != before; }))
+            return 0;
+        const int menu = overlays.topId();
+        overlays.closeWithValue(menu, value);
+        return menu;
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(ProjectPageWindowTest, SectionsFoldRenameAddAndDeleteWithUndo)
+{
+    ASSERT_TRUE(openGarden());
+    EXPECT_EQ(window.location(), QStringLiteral("/projects/garden"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_t2")) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("taskRow_t1")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("projectColorBar")));
+    saveThemeShots(window, QStringLiteral("project_list"), 1280);
+    saveThemeShots(window, QStringLiteral("project_list"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // Ctrl+F finds in the list; Escape closes the bar.
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    QQuickItem *findBar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (findBar = window.shownItem(QStringLiteral("projectFindBar"))); }));
+    window.type(QStringLiteral("bea"));
+    EXPECT_TRUE(waitUntil([&] { return findBar->property("matchCount").toInt() == 1; }));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectFindBar")); }));
+
+    // The star makes the project a favourite.
+    window.click(window.shownItem(QStringLiteral("projectFavorite")));
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("favorites"), window.adaId))
+            if (row.value("entity_id", std::string()) == "garden")
+                return true;
+        return false;
+    }));
+
+    // A click folds the section: its rows go and its count shows.
+    window.click(window.shownItem(QStringLiteral("sectionChevron_soil")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("taskRow_t2")); }));
+    QQuickItem *count = window.shownItem(QStringLiteral("sectionCount_soil"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->property("text").toString(), QStringLiteral("1"));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto row = window.service.entities().current(QStringLiteral("sections"), window.adaId, QStringLiteral("soil"));
+        return row && row->value("is_collapsed", false);
+    }));
+    window.settleRequests(); // the service's answer is the section the next change starts from
+    window.click(window.shownItem(QStringLiteral("sectionChevron_soil")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_t2")) != nullptr; }));
+
+    // A double click renames in place; the name goes trimmed.
+    QQuickItem *name = window.shownItem(QStringLiteral("sectionName_harvest"));
+    ASSERT_TRUE(name);
+    QTest::mouseDClick(window.context->window(), Qt::LeftButton, {}, StandInWindow::centreOf(name));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *field = window.shownItem(QStringLiteral("sectionRename_harvest"));
+        return field && field->hasActiveFocus();
+    }));
+    window.type(QStringLiteral("  Crops "));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("sections"), QStringLiteral("harvest"), "name") == "Crops"; }));
+
+    // "Add section" from the View options.
+    ASSERT_NE(chooseFromMenu(window.shownItem(QStringLiteral("projectViewOptions")), Qt::LeftButton,
+                             QStringLiteral("addSection")),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("addSectionName")) != nullptr; }));
+    window.type(QStringLiteral("Later"));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("sections"), window.adaId))
+            if (row.value("name", std::string()) == "Later")
+                return true;
+        return false;
+    }));
+
+    // Deleting "Soil" asks first (it holds a task), then offers Undo, which brings it and its task back.
+    OverlayStack &overlays = window.overlays();
+    const int menu =
+        chooseFromMenu(window.shownItem(QStringLiteral("sectionHeader_soil")), Qt::RightButton, QStringLiteral("delete"));
+    ASSERT_NE(menu, 0);
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() > menu; })) << "the confirmation";
+    saveThemeShots(window, QStringLiteral("project_delete_section"), 1280);
+    overlays.closeWithValue(overlays.topId(), true);
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.service.entities().current(QStringLiteral("sections"), window.adaId, QStringLiteral("soil"));
+    }));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->hasUndo(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Section \"Soil\" deleted"));
+    EXPECT_EQ(toasts.current()->duration, std::chrono::seconds(6));
+    EXPECT_TRUE(toasts.runUndoShortcut());
+    EXPECT_TRUE(waitUntil([&] {
+        return window.service.entities().current(QStringLiteral("sections"), window.adaId, QStringLiteral("soil")) &&
+               stored(QStringLiteral("tasks"), QStringLiteral("t2"), "section_id") == "soil";
+    })) << "the same section again, with its task" << [&] {
+        std::string out;
+        for (const auto &r : window.service.requestLog())
+            out += (r.method + u' ' + r.path + u' ' + QString::number(r.status) + u'\n').toStdString();
+        return out;
+    }();
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sectionHeader_soil")) != nullptr; }));
+}
+
+TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardIsStored)
+{
+    ASSERT_TRUE(openGarden());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_t1")) != nullptr; }));
+    QQuickWindow *shown = window.context->window();
+    window.hover(window.shownItem(QStringLiteral("taskRow_t1")));
+    QTest::qWait(250); // the grip fades in
+    QQuickItem *grip = window.shownItem(QStringLiteral("dragHandle_t1"));
+    ASSERT_TRUE(grip);
+    const QPoint from = StandInWindow::centreOf(grip);
+    const QPoint to = StandInWindow::centreOf(window.shownItem(QStringLiteral("sectionHeader_harvest")));
+    QTest::mousePress(shown, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, from + (to - from) * step / 10);
+        QTest::qWait(15);
+    }
+    QTest::qWait(100);
+    saveThemeShots(window, QStringLiteral("project_drag"), 1280);
+    QTest::mouseMove(shown, to);
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("tasks"), QStringLiteral("t1"), "section_id") == "harvest"; }));
+
+    ASSERT_NE(chooseFromMenu(window.shownItem(QStringLiteral("projectViewOptions")), Qt::LeftButton,
+                             QStringLiteral("board")),
+              0);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("projects"), QStringLiteral("garden"), "view_mode") == "board"; }));
+
+    // The board: every task is in a section now, so no "No Section" column; a column per section.
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("boardColumn_harvest")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("boardColumn_none")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("addSectionColumn")));
+    saveThemeShots(window, QStringLiteral("project_board"), 1280);
+    saveThemeShots(window, QStringLiteral("project_board"), 480);
+    shown->resize(1280, 800);
+    QTest::qWait(300);
+
+    // A card dropped on another column joins that section.
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("boardCard_t3"))); }));
+    window.hover(card);
+    QTest::qWait(250);
+    QQuickItem *cardGrip = window.shownItem(QStringLiteral("dragHandle_t3"));
+    ASSERT_TRUE(cardGrip);
+    const QPoint cardFrom = StandInWindow::centreOf(cardGrip);
+    QQuickItem *soil = window.shownItem(QStringLiteral("boardColumn_soil"));
+    const QPoint empty = soil->mapToScene(QPointF(soil->width() / 2, soil->height() - 40)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, cardFrom);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, cardFrom + (empty - cardFrom) * step / 10);
+        QTest::qWait(15);
+    }
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, empty);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("tasks"), QStringLiteral("t3"), "section_id") == "soil"; }));
+
+    // Dragging the "Harvest" column's header onto the first column puts it first.
+    QQuickItem *harvestName = window.shownItem(QStringLiteral("columnName_harvest"));
+    ASSERT_TRUE(harvestName);
+    const QPoint headerFrom = StandInWindow::centreOf(harvestName);
+    const QPoint onSoil = StandInWindow::centreOf(window.shownItem(QStringLiteral("boardColumn_soil")));
+    QTest::mousePress(shown, Qt::LeftButton, {}, headerFrom);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, headerFrom + (onSoil - headerFrom) * step / 10);
+        QTest::qWait(15);
+    }
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, onSoil);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto harvest = window.service.entities().current(QStringLiteral("sections"), window.adaId, QStringLiteral("harvest"));
+        const auto soilRow = window.service.entities().current(QStringLiteral("sections"), window.adaId, QStringLiteral("soil"));
+        return harvest && soilRow && harvest->value("sort_order", 0) < soilRow->value("sort_order", 0);
+    })) << "the sections' new order is sent";
+}
+
+TEST_F(ProjectPageWindowTest, DraggingNotesFirstMakesItTheDefaultTabAndKeepsTheTasksShown)
+{
+    ASSERT_TRUE(openGarden());
+    QQuickItem *switcher = window.shownItem(QStringLiteral("projectContentSwitch"));
+    ASSERT_TRUE(switcher);
+    QQuickWindow *shown = window.context->window();
+    const QPoint notes = switcher->mapToScene(QPointF(switcher->width() * 0.75, switcher->height() / 2)).toPoint();
+    const QPoint first = switcher->mapToScene(QPointF(2, switcher->height() / 2)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, notes);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, notes + (first - notes) * step / 10);
+        QTest::qWait(15);
+    }
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, first);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("projects"), QStringLiteral("garden"), "default_tab") == "notes"; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("taskRow_t1"))) << "the tasks stay on screen";
+
+    // The Notes tab lists the project's notes under their sort.
+    window.click(window.shownItem(QStringLiteral("projectContentSwitch")));
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Planting plan"}, {"content", ""}, {"project_id", "garden"}});
+    detach(window.context->providers().notifier(notesProvider).silentRefresh(), QStringLiteral("test"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_n1")) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("projectNoteSort")));
+    saveThemeShots(window, QStringLiteral("project_notes"), 1280);
+}
+
+TEST_F(ProjectPageWindowTest, AnUnknownProjectIsNotFoundAndGoesBackToToday)
+{
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->go(QStringLiteral("/projects/nowhere"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectGoBack")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("projectGoBack")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+}
+
+} // namespace
+} // namespace quellory::testing
