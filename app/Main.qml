@@ -6,6 +6,7 @@ import Quellory.Account.Login
 import Quellory.App
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
+import Quellory.Organisation.Pages
 import Quellory.Ui.Sync
 import Quellory.Tasks.Today
 import Quellory.Tasks.QuickAdd
@@ -356,6 +357,25 @@ ApplicationWindow {
                     NotePage {
                         anchors.fill: parent
                         page: notePage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "area" ? 1 : 0
+
+                delegate: Item {
+                    id: areaPage
+
+                    objectName: "areaPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property AreaScreenModel screenModel: root.windowContext.createAreaModel(areaPage, routed.location) as AreaScreenModel
+
+                    AreaScreen {
+                        anchors.fill: parent
+                        screen: areaPage.screenModel
                         theme: root.theme
                     }
                 }

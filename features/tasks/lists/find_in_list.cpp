@@ -68,22 +68,63 @@ InScreenFindState closedFind()
     return InScreenFindState{};
 }
 
-bool taskMatchesFind(const Task &task, const QString &query)
+bool noteMatchesQuery(const Note &note, const QString &query)
 {
     const QString needle = needleOf(query);
     if (needle.isEmpty())
         return false;
-    if (mentionTokensToPlainText(task.title).toLower().contains(needle))
-        return true;
-    return task.description && stripMarkdown(*task.description).toLower().contains(needle);
+    return plainTextFromMentionMarkup(note.title).toLower().contains(needle) || contains(note.content, needle);
 }
 
-bool noteMatchesFind(const Note &note, const QString &query)
+std::optional<TaskMatchKind> taskFindMatch(const Task &task, const QString &query)
 {
     const QString needle = needleOf(query);
     if (needle.isEmpty())
-        return false;
-    return note.title.toLower().contains(needle) || contains(note.content, needle);
+        return std::nullopt;
+    if (plainTextFromMentionMarkup(task.title).toLower().contains(needle))
+        return TaskMatchKind::title;
+    if (task.description && mentionTokensToPlainText(*task.description).toLower().contains(needle))
+        return TaskMatchKind::descriptionOnly;
+    return std::nullopt;
 }
+
+InScreenFindState InScreenFind::build(Ref &)
+{
+    return closedFind();
+}
+
+void InScreenFind::open()
+{
+    if (!state().isOpen)
+        setState(openedFind(state()));
+}
+
+void InScreenFind::setQuery(const QString &query)
+{
+    setState(withFindQuery(state(), query));
+}
+
+void InScreenFind::next()
+{
+    setState(nextMatch(state()));
+}
+
+void InScreenFind::previous()
+{
+    setState(previousMatch(state()));
+}
+
+void InScreenFind::setCount(qint64 count)
+{
+    setState(withMatchCount(state(), count));
+}
+
+void InScreenFind::reset()
+{
+    setState(closedFind());
+}
+
+const NotifierProviderFamily<InScreenFind, QString> inScreenFindProvider(
+    QStringLiteral("inScreenFindProvider"), [](const QString &) { return std::make_unique<InScreenFind>(); });
 
 } // namespace quellory

@@ -4,6 +4,8 @@
 // match count) as its pages step through it, with the rule of what matches a query.
 
 #include "core/model/tasks_notes.h"
+#include "core/types/enums.h"
+#include "platform/providers/providers.h"
 
 #include <QString>
 
@@ -23,9 +25,25 @@ InScreenFindState previousMatch(InScreenFindState state);
 InScreenFindState withMatchCount(InScreenFindState state, qint64 count);
 InScreenFindState closedFind();
 
-// The query trimmed and lower-cased; an empty one matches nothing. A task matches on its plain
-// title, else its description; a note on its title or content.
-bool taskMatchesFind(const Task &task, const QString &query);
-bool noteMatchesFind(const Note &note, const QString &query);
+// The query trimmed and lower-cased; an empty one matches nothing. A task matches on its title with
+// its mentions as visible text, else on its description alone; a note on its title or content.
+std::optional<TaskMatchKind> taskFindMatch(const Task &task, const QString &query);
+bool noteMatchesQuery(const Note &note, const QString &query);
+
+// The find bar state of one page, keyed by the page's scope key ("area_a1", "project_p1"); released
+// once no page watches it, so a page opened again starts with the bar closed.
+class InScreenFind final : public Notifier<InScreenFindState> {
+public:
+    InScreenFindState build(Ref &ref) override;
+    // Opens the bar; an open bar keeps its query and position.
+    void open();
+    void setQuery(const QString &query);
+    void next();
+    void previous();
+    // The page's recount after a build; nothing changes when neither count nor position would.
+    void setCount(qint64 count);
+    void reset();
+};
+extern const NotifierProviderFamily<InScreenFind, QString> inScreenFindProvider;
 
 } // namespace quellory
