@@ -18,6 +18,7 @@
 #include "features/tasks/today/today_screen_model.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
+#include "platform/router/route_location.h"
 #include "ui/theme/color_text.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
@@ -430,12 +431,12 @@ void AreaScreenModel::toggleShowCompleted()
 
 void AreaScreenModel::openProject(const QString &projectId)
 {
-    m_container.read(pushRouteProvider)(QStringLiteral("/projects/") + projectId);
+    m_container.read(pushRouteProvider)(projectRoutePath(projectId));
 }
 
 void AreaScreenModel::openNote(const QString &noteId)
 {
-    m_container.read(pushRouteProvider)(QStringLiteral("/notes/") + noteId);
+    m_container.read(pushRouteProvider)(itemRoutePath(u"/notes", noteId));
 }
 
 void AreaScreenModel::openTask(const QString &taskId)

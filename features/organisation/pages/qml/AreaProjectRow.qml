@@ -21,64 +21,65 @@ Pressable {
     hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.03)
     onActivated: root.opened()
 
-    Behavior on hoverColor {
-        ColorAnimation { duration: root.theme.reducedMotion ? 0 : 150 }
-    }
+    // Sized by the row itself: the pressable's content box takes the size of what it holds.
+    Item {
+        width: root.width
+        height: root.implicitHeight
 
-    Rectangle {
-        id: dot
+        Rectangle {
+            id: dot
 
-        x: 20
-        anchors.verticalCenter: parent.verticalCenter
-        width: 10
-        height: 10
-        radius: 5
-        color: root.dotColor.length > 0 ? root.dotColor : root.theme.inkSecondary
-    }
-    Text {
-        id: nameText
+            x: 20
+            anchors.verticalCenter: parent.verticalCenter
+            width: 10
+            height: 10
+            radius: 5
+            color: root.dotColor.length > 0 ? root.dotColor : root.theme.inkSecondary
+        }
+        Text {
+            id: nameText
 
-        anchors.left: dot.right
-        anchors.leftMargin: 12
-        anchors.right: badge.left
-        anchors.rightMargin: 8
-        anchors.verticalCenter: parent.verticalCenter
-        text: root.name
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        elide: Text.ElideRight
-        color: root.theme.ink
-        font: root.theme.textFont("rowTitle")
-    }
-    Text {
-        id: badge
+            anchors.left: dot.right
+            anchors.leftMargin: 12
+            anchors.right: badge.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.name
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: root.theme.ink
+            font: root.theme.textFont("rowTitle")
+        }
+        Text {
+            id: badge
 
-        anchors.right: chevron.left
-        anchors.rightMargin: 8
-        anchors.verticalCenter: parent.verticalCenter
-        visible: root.openTasks > 0
-        width: visible ? implicitWidth : 0
-        text: root.openTasks > 0 ? String(root.openTasks) : ""
-        textFormat: Text.PlainText
-        color: root.theme.inkTertiary
-        font: root.theme.textFont("caption")
-    }
-    Text {
-        id: chevron
+            anchors.right: chevron.left
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.openTasks > 0
+            width: visible ? implicitWidth : 0
+            text: root.openTasks > 0 ? String(root.openTasks) : ""
+            textFormat: Text.PlainText
+            color: root.theme.inkTertiary
+            font: root.theme.textFont("caption")
+        }
+        Text {
+            id: chevron
 
-        anchors.right: parent.right
-        anchors.rightMargin: 16
-        anchors.verticalCenter: parent.verticalCenter
-        text: ControlIcons.icon(0xE5CC)
-        textFormat: Text.PlainText
-        font.family: ControlIcons.family
-        font.pixelSize: 18
-        color: root.hovered ? root.theme.inkSecondary : root.theme.inkMuted
-        x: root.hovered ? 2 : 0
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            text: ControlIcons.icon(0xE355)
+            textFormat: Text.PlainText
+            font.family: ControlIcons.family
+            font.pixelSize: 18
+            color: root.hovered ? root.theme.inkSecondary : root.theme.inkMuted
 
-        Behavior on color {
-            ColorAnimation { duration: root.theme.reducedMotion ? 0 : 150 }
+            Behavior on color {
+                ColorAnimation { duration: root.theme.reducedMotion ? 0 : 150 }
+            }
         }
     }
 }

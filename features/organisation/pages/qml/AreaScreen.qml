@@ -97,8 +97,8 @@ PageScaffold {
             leading: Component {
                 Rectangle {
                     objectName: "areaTile"
-                    width: 36
-                    height: 36
+                    implicitWidth: 36
+                    implicitHeight: 36
                     radius: 10
                     readonly property color tone: root.screen.color.length > 0 ? root.screen.color : root.theme.inkSecondary
                     color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
@@ -123,7 +123,7 @@ PageScaffold {
                         objectName: "areaOptionsButton"
                         visible: root.screen.tab === "tasks"
                         theme: root.theme
-                        glyph: ControlIcons.icon(0xE429)
+                        glyph: ControlIcons.icon(0xE280)
                         tooltip: "View options"
                         onActivated: root.toggleOptions()
                         Component.onCompleted: root.optionsAnchor = optionsButton
@@ -145,7 +145,8 @@ PageScaffold {
                         objectName: "areaActionsButton"
                         visible: root.screen.menuOffered
                         theme: root.theme
-                        glyph: ControlIcons.icon(0xE5D3)
+                        // more_horiz of the icon font.
+                        glyph: "\uE5D3"
                         tooltip: "Area actions"
                         onActivated: {
                             const corner = actionsButton.mapToItem(null, 0, 0);
@@ -190,6 +191,8 @@ PageScaffold {
                 onClose: {
                     findBar.field.text = "";
                     root.screen.closeFind();
+                    // The hidden field lets go of the keys: the list takes them back.
+                    list.forceActiveFocus();
                 }
             }
         }
@@ -250,7 +253,7 @@ PageScaffold {
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: ControlIcons.icon(notice.glyph === "area" ? 0xE2C7 : 0xE002)
+                text: ControlIcons.icon(notice.glyph === "area" ? 0xEE36 : 0xE568)
                 textFormat: Text.PlainText
                 font.family: ControlIcons.family
                 font.pixelSize: 48
@@ -459,10 +462,10 @@ PageScaffold {
                     hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.06)
                     onActivated: root.screen.showOlder()
 
+                    // The pressable centres what it holds.
                     Text {
                         id: olderLabel
 
-                        anchors.centerIn: parent
                         text: "Show older completed tasks"
                         textFormat: Text.PlainText
                         color: root.theme.inkSecondary
