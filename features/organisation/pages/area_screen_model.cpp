@@ -7,6 +7,8 @@
 #include "features/organisation/areas/organisation_data.h"
 #include "features/organisation/pages/page_scopes.h"
 #include "features/organisation/projects/project_lists.h"
+#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/bulk/multi_select.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completed/completed_views.h"
@@ -103,6 +105,8 @@ AreaScreenModel::AreaScreenModel(ProviderContainer &container, QString areaId, A
     m_watches.push_back(holdSubscription(m_container.listen(completedHasOlderPagesProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(listPreferencesProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(contentTabChoicesProvider, changedAny)));
+    m_watches.push_back(holdSubscription(
+        m_container.listen(entityTagsFromCacheProvider({TaggableEntityType::area, m_areaId}), changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(
         inScreenFindProvider(m_scopeKey),
         [this](const std::optional<InScreenFindState> &previous, const InScreenFindState &next) {
@@ -176,6 +180,9 @@ void AreaScreenModel::rebuild()
         m_iconFont = glyph.fontFamily;
         m_color = colorText(m_inputs.area->color);
     }
+    m_tagNames.clear();
+    for (const auto &tag : m_container.read(entityTagsFromCacheProvider({TaggableEntityType::area, m_areaId})))
+        m_tagNames << tag->name;
     m_switch->setTaskCount(m_view.taskCount);
     m_switch->setNoteCount(m_view.noteCount);
     m_switch->setFirstSegment(m_view.notesFirst ? QStringLiteral("notes") : QStringLiteral("tasks"));
@@ -450,6 +457,12 @@ void AreaScreenModel::showAreaMenu(QRectF anchor)
         m_seams.openAreaMenu(m_areaId, anchor);
 }
 
+void AreaScreenModel::openTagPicker(QRectF anchor)
+{
+    detach(m_container.read(showTagPickerProvider)(anchor, m_areaId, TaggableEntityType::area),
+           QStringLiteral("AreaScreen"));
+}
+
 void AreaScreenModel::back()
 {
     if (m_seams.back)
@@ -467,20 +480,23 @@ void AreaScreenModel::pullToRefresh()
         return;
     m_refreshing = true;
     emit changed();
-    detach(awaitRefresh(QPointer<AreaScreenModel>(this), m_container.read(globalRefreshProvider)()),
+    detach(clearWhenDone(QPointer<AreaScreenModel>(this), m_container.read(globalRefreshProvider)(),
+                         &AreaScreenModel::m_refreshing),
            QStringLiteral("AreaScreen"));
 }
 
-QCoro::Task<> AreaScreenModel::awaitRefresh(QPointer<AreaScreenModel> self, QCoro::Task<> refresh)
+QCoro::Task<> AreaScreenModel::clearWhenDone(QPointer<AreaScreenModel> self, QCoro::Task<> running,
+                                             bool AreaScreenModel::*busy)
 {
     std::exception_ptr failure;
     try {
-        co_await std::move(refresh);
+        co_await std::move(running);
     } catch (...) {
         failure = std::current_exception();
     }
+    // Done or failed, the control comes back.
     if (self) {
-        self->m_refreshing = false;
+        self.data()->*busy = false;
         emit self->changed();
     }
     if (failure)
@@ -494,24 +510,9 @@ void AreaScreenModel::showOlder()
     m_footerLoading = true;
     emit changed();
     CompletedTaskFilter inArea = [id = m_areaId](const Task &task) { return task.areaId == id; };
-    detach(loadOlder(QPointer<AreaScreenModel>(this), m_container.notifier(completedTasksProvider).loadMore(inArea)),
+    detach(clearWhenDone(QPointer<AreaScreenModel>(this), m_container.notifier(completedTasksProvider).loadMore(inArea),
+                         &AreaScreenModel::m_footerLoading),
            QStringLiteral("CompletedTasks"));
-}
-
-QCoro::Task<> AreaScreenModel::loadOlder(QPointer<AreaScreenModel> self, QCoro::Task<> load)
-{
-    std::exception_ptr failure;
-    try {
-        co_await std::move(load);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self) {
-        self->m_footerLoading = false;
-        emit self->changed();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 } // namespace quellory

@@ -52,6 +52,8 @@ class AreaScreenModel : public QObject {
     Q_PROPERTY(QString iconText READ iconText NOTIFY changed)
     Q_PROPERTY(QString iconFont READ iconFont NOTIFY changed)
     Q_PROPERTY(QString color READ color NOTIFY changed)
+    // The area's tags under the title; the row reads "Add tags" while there are none.
+    Q_PROPERTY(QStringList tagNames READ tagNames NOTIFY changed)
     // "tasks" or "notes".
     Q_PROPERTY(QString tab READ tab NOTIFY changed)
     Q_PROPERTY(QObject *contentSwitch READ contentSwitchObject CONSTANT)
@@ -109,6 +111,7 @@ public:
     QString iconText() const { return m_iconText; }
     QString iconFont() const { return m_iconFont; }
     QString color() const { return m_color; }
+    QStringList tagNames() const { return m_tagNames; }
     QString tab() const { return enumName(m_inputs.tab); }
     CountSegmentedSwitchModel *contentSwitch() const { return m_switch; }
     QObject *contentSwitchObject() const;
@@ -156,6 +159,8 @@ public:
     Q_INVOKABLE void openNote(const QString &noteId);
     Q_INVOKABLE void openTask(const QString &taskId);
     Q_INVOKABLE void showAreaMenu(QRectF anchor);
+    // The tag picker for the area, anchored at the tags row (window coordinates).
+    Q_INVOKABLE void openTagPicker(QRectF anchor);
     Q_INVOKABLE void back();
     Q_INVOKABLE void retry();
     Q_INVOKABLE void pullToRefresh();
@@ -180,8 +185,9 @@ private:
     void showLoadingSkeleton(bool shown);
     void findStateChanged(const std::optional<InScreenFindState> &previous, const InScreenFindState &next);
     InScreenFind &find() const;
-    static QCoro::Task<> awaitRefresh(QPointer<AreaScreenModel> self, QCoro::Task<> refresh);
-    static QCoro::Task<> loadOlder(QPointer<AreaScreenModel> self, QCoro::Task<> load);
+    // Awaits `running`, then clears `busy` (if the page is still there) whether it succeeded or not.
+    static QCoro::Task<> clearWhenDone(QPointer<AreaScreenModel> self, QCoro::Task<> running,
+                                       bool AreaScreenModel::*busy);
 
     ProviderContainer &m_container;
     QString m_areaId;
@@ -198,6 +204,7 @@ private:
     QString m_iconText;
     QString m_iconFont;
     QString m_color;
+    QStringList m_tagNames;
     QString m_currentMatch;
     bool m_narrow = false;
     bool m_refreshing = false;

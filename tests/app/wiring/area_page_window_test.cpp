@@ -109,6 +109,19 @@ TEST(AreaPageWindowTest, OpenSwitchFindSelectEditAndDeleteAsAUserWould)
     clickSegment(0.25);
     ASSERT_TRUE(waitUntil([&] { return page->tab() == QStringLiteral("tasks"); }));
 
+    // Dragging Tasks past Notes makes Notes the area's default tab; the content shown stays.
+    auto &entities = window.service.entities();
+    CountSegmentedSwitchModel *tabs = page->contentSwitch();
+    tabs->dragStart(0);
+    tabs->dragUpdate(tabs->segmentWidth());
+    tabs->dragEnd();
+    EXPECT_TRUE(waitUntil([&] {
+        const auto area = entities.current(QStringLiteral("areas"), window.adaId, QStringLiteral("home"));
+        return area && stringField(*area, "default_tab") == QStringLiteral("notes");
+    }));
+    EXPECT_TRUE(waitUntil([&] { return tabs->firstSegment() == QStringLiteral("notes"); }));
+    EXPECT_EQ(page->tab(), QStringLiteral("tasks"));
+
     // Ctrl+F opens the find bar; typing finds the two plant tasks and steps between them.
     QQuickItem *list = window.shownItem(QStringLiteral("areaList"));
     ASSERT_TRUE(list);
@@ -146,7 +159,6 @@ TEST(AreaPageWindowTest, OpenSwitchFindSelectEditAndDeleteAsAUserWould)
     QTest::keyClick(window.context->window(), Qt::Key_A, Qt::ControlModifier);
     window.type(QStringLiteral("House"));
     window.press(Qt::Key_Return);
-    auto &entities = window.service.entities();
     EXPECT_TRUE(waitUntil([&] {
         const auto area = entities.current(QStringLiteral("areas"), window.adaId, QStringLiteral("home"));
         return area && stringField(*area, "name") == QStringLiteral("House");

@@ -94,6 +94,14 @@ PageScaffold {
             backFallback: "/tasks/today"
             backOnCompactOnly: true
             onBackRequested: root.screen.back()
+            bottomView: Component {
+                EntityTagsRow {
+                    objectName: "areaTags"
+                    theme: root.theme
+                    tags: root.screen.tagNames
+                    onOpenTagPicker: anchor => root.screen.openTagPicker(anchor)
+                }
+            }
             leading: Component {
                 Rectangle {
                     objectName: "areaTile"
