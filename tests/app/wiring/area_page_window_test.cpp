@@ -190,6 +190,44 @@ TEST(AreaPageWindowTest, OpenSwitchFindSelectEditAndDeleteAsAUserWould)
     window.settleRequests();
 }
 
+// Find brings a match 500 rows down a long list into view near a third of the way from the top.
+TEST(AreaPageWindowTest, FindScrollsAFarMatchNearAThirdDown)
+{
+    StandInWindow window;
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("areas"), window.adaId, {{"id", "long"}, {"name", "Long"}, {"sort_order", 0}});
+    for (int n = 0; n < 650; ++n)
+        entities.create(QStringLiteral("tasks"), window.adaId,
+                        {{"id", QStringLiteral("t%1").arg(n, 3, 10, QLatin1Char('0')).toStdString()},
+                         {"title", QStringLiteral("Chore %1").arg(n).toStdString()},
+                         {"area_id", "long"},
+                         {"sort_order", n}});
+    entities.create(QStringLiteral("tasks"), window.adaId,
+                    {{"id", "zz"}, {"title", "Find the needle"}, {"area_id", "long"}, {"sort_order", 500}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    window.context->router()->go(QStringLiteral("/areas/long"));
+    ASSERT_TRUE(waitUntil([&] { return shownKeys(window).size() == 653; })) << shownKeys(window).size();
+    AreaScreenModel *page = pageModel(window);
+    page->openFind();
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("findInList")) != nullptr; }));
+    QTest::qWait(100);
+    window.type(QStringLiteral("needle"));
+    ASSERT_TRUE(waitUntil([&] { return page->currentMatchId() == QStringLiteral("zz"); }));
+    QQuickItem *list = window.shownItem(QStringLiteral("areaList"));
+    ASSERT_TRUE(list);
+    QQuickItem *row = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        row = window.shownItem(QStringLiteral("areaSelectArea_zz"));
+        if (!row)
+            return false;
+        const double top = row->mapToItem(list, QPointF(0, 0)).y();
+        return std::abs(top - 0.3 * list->height()) < 48;
+    })) << (row ? row->mapToItem(list, QPointF(0, 0)).y() : -1) << " of " << list->height();
+    window.settleRequests();
+}
+
 // An area the tree does not hold: "Area not found", with no header.
 TEST(AreaPageWindowTest, AnUnknownAreaIsNotFound)
 {
