@@ -162,24 +162,24 @@ AreaPageView buildAreaPageView(const AreaPageInputs &inputs)
     return view;
 }
 
-AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const QString &query)
+AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const AreaPageView &view, const QString &query,
+                                FindTextCache &texts)
 {
     AreaFindMatches matches;
     if (inputs.tab == ContentTab::notes) {
         for (const auto &note : inputs.notes) {
             matches.all << note->id;
-            if (noteMatchesQuery(*note, query))
+            if (texts.noteMatches(*note, query))
                 matches.hits << note->id;
         }
         return matches;
     }
-    std::vector<TaskRef> candidates =
-        filterTasksByPriority(sortTasksByOption(inputs.tasks, inputs.sort), inputs.priorityFilter);
+    std::vector<TaskRef> candidates = view.shownTasks;
     if (inputs.showCompleted)
         candidates.insert(candidates.end(), inputs.completedTasks.begin(), inputs.completedTasks.end());
     for (const auto &task : candidates) {
         matches.all << task->id;
-        if (taskFindMatch(*task, query))
+        if (texts.taskMatch(*task, query))
             matches.hits << task->id;
     }
     return matches;

@@ -82,11 +82,15 @@ QString areaProjectRowLabel(const QString &name, int openTasks);
 
 AreaPageView buildAreaPageView(const AreaPageInputs &inputs);
 
-// Every searchable item of the shown content in display order, and those the query matches.
+class FindTextCache;
+
+// Every searchable item of the shown content in display order (the view's shown tasks, then the
+// completed ones while they are switched on; or the notes), and those the query matches.
 struct AreaFindMatches {
     QStringList all;
     QStringList hits;
 };
-AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const QString &query);
+AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const AreaPageView &view, const QString &query,
+                                FindTextCache &texts);
 
 } // namespace quellory

@@ -189,7 +189,7 @@ void AreaScreenModel::rebuild()
     m_switch->setSelected(tab());
 
     const InScreenFindState state = m_container.read(inScreenFindProvider(m_scopeKey));
-    const AreaFindMatches matches = state.isOpen ? areaFindMatches(m_inputs, state.query) : AreaFindMatches{};
+    const AreaFindMatches matches = state.isOpen ? areaFindMatches(m_inputs, m_view, state.query, m_findTexts) : AreaFindMatches{};
     m_currentMatch = matches.hits.isEmpty()
                          ? QString()
                          : matches.hits.at(std::clamp<qsizetype>(state.currentMatchIndex, 0, matches.hits.size() - 1));
@@ -203,7 +203,7 @@ void AreaScreenModel::rebuild()
             self->m_recountQueued = false;
             const InScreenFindState now = self->m_container.read(inScreenFindProvider(self->m_scopeKey));
             if (now.isOpen)
-                self->find().setCount(areaFindMatches(self->m_inputs, now.query).hits.size());
+                self->find().setCount(areaFindMatches(self->m_inputs, self->m_view, now.query, self->m_findTexts).hits.size());
         });
     }
     emit changed();
@@ -262,7 +262,7 @@ void AreaScreenModel::findStateChanged(const std::optional<InScreenFindState> &p
     // Only a new query or a step moves the list; a recount or an open does not.
     if (previous && previous->currentMatchIndex == next.currentMatchIndex && previous->query == next.query)
         return;
-    const AreaFindMatches matches = areaFindMatches(m_inputs, next.query);
+    const AreaFindMatches matches = areaFindMatches(m_inputs, m_view, next.query, m_findTexts);
     if (matches.hits.isEmpty())
         return;
     const QString match = matches.hits.at(std::clamp<qsizetype>(next.currentMatchIndex, 0, matches.hits.size() - 1));

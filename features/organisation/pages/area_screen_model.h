@@ -8,6 +8,7 @@
 
 #include "core/types/enums.h"
 #include "features/organisation/pages/area_page.h"
+#include "features/tasks/lists/find_in_list.h"
 #include "platform/providers/providers.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/errors/error_state_view_model.h"
@@ -206,6 +207,7 @@ private:
     QString m_color;
     QStringList m_tagNames;
     QString m_currentMatch;
+    FindTextCache m_findTexts;
     bool m_narrow = false;
     bool m_refreshing = false;
     bool m_footerLoading = false;

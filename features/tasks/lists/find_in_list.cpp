@@ -13,11 +13,6 @@ QString needleOf(const QString &query)
     return query.trimmed().toLower();
 }
 
-bool contains(const std::optional<QString> &text, const QString &needle)
-{
-    return text && text->toLower().contains(needle);
-}
-
 } // namespace
 
 QString findStatusText(const QString &query, qint64 matchCount, qint64 currentIndex)
@@ -70,22 +65,60 @@ InScreenFindState closedFind()
 
 bool noteMatchesQuery(const Note &note, const QString &query)
 {
-    const QString needle = needleOf(query);
-    if (needle.isEmpty())
-        return false;
-    return plainTextFromMentionMarkup(note.title).toLower().contains(needle) || contains(note.content, needle);
+    return FindTextCache().noteMatches(note, query);
 }
 
 std::optional<TaskMatchKind> taskFindMatch(const Task &task, const QString &query)
 {
+    return FindTextCache().taskMatch(task, query);
+}
+
+const FindTextCache::Texts &FindTextCache::tasksTexts(const Task &task)
+{
+    Texts &texts = m_tasks[task.id];
+    if (!texts.filled || texts.title != task.title || texts.body != task.description) {
+        texts.filled = true;
+        texts.title = task.title;
+        texts.body = task.description;
+        texts.plainTitle = plainTextFromMentionMarkup(task.title).toLower();
+        texts.plainBody = task.description ? mentionTokensToPlainText(*task.description).toLower() : QString();
+    }
+    return texts;
+}
+
+const FindTextCache::Texts &FindTextCache::notesTexts(const Note &note)
+{
+    Texts &texts = m_notes[note.id];
+    if (!texts.filled || texts.title != note.title || texts.body != note.content) {
+        texts.filled = true;
+        texts.title = note.title;
+        texts.body = note.content;
+        texts.plainTitle = plainTextFromMentionMarkup(note.title).toLower();
+        texts.plainBody = note.content ? note.content->toLower() : QString();
+    }
+    return texts;
+}
+
+std::optional<TaskMatchKind> FindTextCache::taskMatch(const Task &task, const QString &query)
+{
     const QString needle = needleOf(query);
     if (needle.isEmpty())
         return std::nullopt;
-    if (plainTextFromMentionMarkup(task.title).toLower().contains(needle))
+    const Texts &texts = tasksTexts(task);
+    if (texts.plainTitle.contains(needle))
         return TaskMatchKind::title;
-    if (task.description && mentionTokensToPlainText(*task.description).toLower().contains(needle))
+    if (task.description && texts.plainBody.contains(needle))
         return TaskMatchKind::descriptionOnly;
     return std::nullopt;
+}
+
+bool FindTextCache::noteMatches(const Note &note, const QString &query)
+{
+    const QString needle = needleOf(query);
+    if (needle.isEmpty())
+        return false;
+    const Texts &texts = notesTexts(note);
+    return texts.plainTitle.contains(needle) || texts.plainBody.contains(needle);
 }
 
 InScreenFindState InScreenFind::build(Ref &)

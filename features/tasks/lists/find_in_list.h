@@ -7,6 +7,7 @@
 #include "core/types/enums.h"
 #include "platform/providers/providers.h"
 
+#include <QHash>
 #include <QString>
 
 namespace quellory {
@@ -29,6 +30,28 @@ InScreenFindState closedFind();
 // its mentions as visible text, else on its description alone; a note on its title or content.
 std::optional<TaskMatchKind> taskFindMatch(const Task &task, const QString &query);
 bool noteMatchesQuery(const Note &note, const QString &query);
+
+// The same rules for a page that matches on every keystroke: the lower-cased visible texts of each
+// task and note are worked out once and kept while their stored texts stay the same.
+class FindTextCache {
+public:
+    std::optional<TaskMatchKind> taskMatch(const Task &task, const QString &query);
+    bool noteMatches(const Note &note, const QString &query);
+
+private:
+    struct Texts {
+        bool filled = false;
+        QString title;
+        std::optional<QString> body;
+        QString plainTitle;
+        QString plainBody;
+    };
+    const Texts &tasksTexts(const Task &task);
+    const Texts &notesTexts(const Note &note);
+
+    QHash<QString, Texts> m_tasks;
+    QHash<QString, Texts> m_notes;
+};
 
 // The find bar state of one page, keyed by the page's scope key ("area_a1", "project_p1"); released
 // once no page watches it, so a page opened again starts with the bar closed.

@@ -1,6 +1,7 @@
 // What the area page shows for its inputs: the body's state, the sections with their headings and
 // muted lines, the switch's counts and order, and what the find bar searches.
 #include "features/organisation/pages/area_page.h"
+#include "features/tasks/lists/find_in_list.h"
 
 #include <gtest/gtest.h>
 
@@ -200,18 +201,20 @@ TEST(AreaPage, FindSearchesTheShownContentInDisplayOrder)
     inputs.tasks = {task("t1", "Water plants"), task("t2", "Buy plant food", TaskPriority::high),
                     task("t3", "Sweep")};
     inputs.completedTasks = {task("c1", "Repot plant")};
-    AreaFindMatches matches = areaFindMatches(inputs, QStringLiteral(" PLANT "));
+    FindTextCache texts;
+    const auto find = [&](const QString &query) { return areaFindMatches(inputs, buildAreaPageView(inputs), query, texts); };
+    AreaFindMatches matches = find(QStringLiteral(" PLANT "));
     EXPECT_EQ(matches.all, (QStringList{"t2", "t3", "t1"}));
     EXPECT_EQ(matches.hits, (QStringList{"t2", "t1"}));
     inputs.showCompleted = true;
     inputs.priorityFilter = TaskPriorityFilter::high;
-    matches = areaFindMatches(inputs, QStringLiteral("plant"));
+    matches = find(QStringLiteral("plant"));
     EXPECT_EQ(matches.all, (QStringList{"t2", "c1"})) << "filtered like the section, completed after";
     EXPECT_EQ(matches.hits, (QStringList{"t2", "c1"}));
-    EXPECT_TRUE(areaFindMatches(inputs, QStringLiteral("   ")).hits.isEmpty());
+    EXPECT_TRUE(find(QStringLiteral("   ")).hits.isEmpty());
     inputs.tab = ContentTab::notes;
     inputs.notes = {note("n1", "Plant list"), note("n2", "Recipes")};
-    matches = areaFindMatches(inputs, QStringLiteral("plant"));
+    matches = find(QStringLiteral("plant"));
     EXPECT_EQ(matches.all, (QStringList{"n1", "n2"}));
     EXPECT_EQ(matches.hits, (QStringList{"n1"}));
 }

@@ -52,6 +52,27 @@ TEST(FindInListTest, TasksMatchOnTheirTitleOrDescriptionNotesOnTitleOrContent)
     EXPECT_FALSE(noteMatchesQuery(note, QStringLiteral("")));
 }
 
+// The cache of a page's texts follows an edit of the task it read before.
+TEST(FindInListTest, TheTextCacheFollowsEditedTexts)
+{
+    FindTextCache texts;
+    Task task;
+    task.id = QStringLiteral("t1");
+    task.title = QStringLiteral("Buy milk");
+    EXPECT_EQ(texts.taskMatch(task, QStringLiteral("milk")), TaskMatchKind::title);
+    task.title = QStringLiteral("Buy bread");
+    task.description = QStringLiteral("Not *milk* this time");
+    EXPECT_EQ(texts.taskMatch(task, QStringLiteral("milk")), TaskMatchKind::descriptionOnly);
+    task.description.reset();
+    EXPECT_EQ(texts.taskMatch(task, QStringLiteral("milk")), std::nullopt);
+    Note note;
+    note.id = QStringLiteral("t1"); // notes and tasks keep apart
+    note.title = QStringLiteral("Milk prices");
+    EXPECT_TRUE(texts.noteMatches(note, QStringLiteral("milk")));
+    note.title = QStringLiteral("Bread prices");
+    EXPECT_FALSE(texts.noteMatches(note, QStringLiteral("milk")));
+}
+
 // The scope's find state: open keeps the query, a recount that changes nothing publishes nothing, and
 // the state goes with the last page watching it.
 TEST(FindInListTest, ScopeStateLivesWhileAPageWatchesIt)
