@@ -73,28 +73,17 @@ std::optional<TaskMatchKind> taskFindMatch(const Task &task, const QString &quer
     return FindTextCache().taskMatch(task, query);
 }
 
-const FindTextCache::Texts &FindTextCache::tasksTexts(const Task &task)
+const FindTextCache::Texts &FindTextCache::textsOf(QHash<QString, Texts> &cache, const QString &id,
+                                                   const QString &title, const std::optional<QString> &body,
+                                                   QString (*visibleBody)(const QString &))
 {
-    Texts &texts = m_tasks[task.id];
-    if (!texts.filled || texts.title != task.title || texts.body != task.description) {
+    Texts &texts = cache[id];
+    if (!texts.filled || texts.title != title || texts.body != body) {
         texts.filled = true;
-        texts.title = task.title;
-        texts.body = task.description;
-        texts.plainTitle = plainTextFromMentionMarkup(task.title).toLower();
-        texts.plainBody = task.description ? mentionTokensToPlainText(*task.description).toLower() : QString();
-    }
-    return texts;
-}
-
-const FindTextCache::Texts &FindTextCache::notesTexts(const Note &note)
-{
-    Texts &texts = m_notes[note.id];
-    if (!texts.filled || texts.title != note.title || texts.body != note.content) {
-        texts.filled = true;
-        texts.title = note.title;
-        texts.body = note.content;
-        texts.plainTitle = plainTextFromMentionMarkup(note.title).toLower();
-        texts.plainBody = note.content ? note.content->toLower() : QString();
+        texts.title = title;
+        texts.body = body;
+        texts.plainTitle = plainTextFromMentionMarkup(title).toLower();
+        texts.plainBody = body ? visibleBody(*body).toLower() : QString();
     }
     return texts;
 }
@@ -104,7 +93,7 @@ std::optional<TaskMatchKind> FindTextCache::taskMatch(const Task &task, const QS
     const QString needle = needleOf(query);
     if (needle.isEmpty())
         return std::nullopt;
-    const Texts &texts = tasksTexts(task);
+    const Texts &texts = textsOf(m_tasks, task.id, task.title, task.description, &mentionTokensToPlainText);
     if (texts.plainTitle.contains(needle))
         return TaskMatchKind::title;
     if (task.description && texts.plainBody.contains(needle))
@@ -117,7 +106,8 @@ bool FindTextCache::noteMatches(const Note &note, const QString &query)
     const QString needle = needleOf(query);
     if (needle.isEmpty())
         return false;
-    const Texts &texts = notesTexts(note);
+    // A note's content is plain text already.
+    const Texts &texts = textsOf(m_notes, note.id, note.title, note.content, [](const QString &text) { return text; });
     return texts.plainTitle.contains(needle) || texts.plainBody.contains(needle);
 }
 

@@ -46,8 +46,8 @@ private:
         QString plainTitle;
         QString plainBody;
     };
-    const Texts &tasksTexts(const Task &task);
-    const Texts &notesTexts(const Note &note);
+    static const Texts &textsOf(QHash<QString, Texts> &cache, const QString &id, const QString &title,
+                                const std::optional<QString> &body, QString (*visibleBody)(const QString &));
 
     QHash<QString, Texts> m_tasks;
     QHash<QString, Texts> m_notes;
