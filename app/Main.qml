@@ -6,6 +6,7 @@ import Quellory.Account.Login
 import Quellory.App
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
+import Quellory.Organisation.Pages
 import Quellory.Ui.Sync
 import Quellory.Tasks.Today
 import Quellory.Tasks.QuickAdd
@@ -379,6 +380,28 @@ ApplicationWindow {
                     ProjectScreen {
                         anchors.fill: parent
                         page: projectPage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                // One row per area, so that going from one area to another makes the page anew.
+                model: routed.pageEntry.view === "area" ? [routed.location] : []
+
+                delegate: Item {
+                    id: areaPage
+
+                    required property string modelData
+
+                    objectName: "areaPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property AreaScreenModel screenModel: root.windowContext.createAreaModel(areaPage, areaPage.modelData) as AreaScreenModel
+
+                    AreaScreen {
+                        anchors.fill: parent
+                        screen: areaPage.screenModel
                         theme: root.theme
                     }
                 }

@@ -191,6 +191,8 @@ public:
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // One project's page ("/projects/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createProjectPageModel(QObject *page, const QString &location);
+    // The area page of "/areas/<id>" (window_context_area.cpp).
+    Q_INVOKABLE QObject *createAreaModel(QObject *page, const QString &location);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
     // "trash", "archivedProjects", "helpCenter", "helpGuide"), owned
     // by `page`; null for another view.

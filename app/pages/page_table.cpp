@@ -44,6 +44,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("CompletedScreen"), PageView::completed},
         {QStringLiteral("NotePage"), PageView::note},
         {QStringLiteral("ProjectScreen"), PageView::project},
+        {QStringLiteral("AreaScreen"), PageView::area},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -143,6 +144,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("note");
     case PageView::project:
         return QStringLiteral("project");
+    case PageView::area:
+        return QStringLiteral("area");
     case PageView::placeholder:
         break;
     }

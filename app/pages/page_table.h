@@ -33,6 +33,7 @@ enum class PageView {
     completed,    // "/tasks/completed"
     note,         // "/notes/:id"
     project,      // "/projects/:id"
+    area,         // "/areas/:id"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -55,7 +56,8 @@ bool routeHasScreen(const QString &location);
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "tomorrow",
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
-// "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "placeholder".
+// "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
+// "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -56,6 +56,7 @@ constexpr ProviderFamilyInfo families[] = {
     {u"displayedFilterTasksProvider", 13, u"FilterCriteria, text"},
     {u"projectViewModeProvider", 15, u"text (project identifier)"},
     {u"inScreenFindProvider", 15, u"text"},
+    {u"contentTabProvider", 15, u"two texts (default tab, scope key)"},
     {u"noteDetailFullProvider", 17, u"text (note identifier)"},
     {u"noteNameProvider", 17, u"text"},
     {u"isJournalDraftProvider", 17, u"text"},

@@ -88,11 +88,6 @@ std::optional<Found> findItem(const FavoriteItemSources &sources, FavoriteType t
 
 } // namespace
 
-QString projectRoutePath(const QString &projectId)
-{
-    return itemRoutePath(u"/projects", projectId);
-}
-
 QString savedFilterRoutePath(const QString &filterId)
 {
     return itemRoutePath(u"/filters", filterId);

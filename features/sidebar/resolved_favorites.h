@@ -3,7 +3,7 @@
 // The favourites prepared for display: each paired with its item from the locally known lists, with
 // the item's name, colour, icon, route and done flag. A favourite whose item is not known is left out.
 
-#include "features/organisation/areas/area_mutations.h" // areaRoutePath
+#include "features/organisation/areas/organisation_data.h" // areaRoutePath, projectRoutePath
 #include "core/model/organisation.h"
 #include "core/model/people_links.h"
 #include "core/model/tasks_notes.h"
@@ -33,7 +33,6 @@ struct ResolvedFavorite {
 };
 using ResolvedFavoriteList = std::vector<ResolvedFavorite>;
 
-QString projectRoutePath(const QString &projectId);
 QString savedFilterRoutePath(const QString &filterId);
 // The page that opens a favourite's item: "/projects/", "/areas/", "/people/", "/organizations/",
 // "/filters/", "/tasks/" or "/notes/" followed by the identifier.

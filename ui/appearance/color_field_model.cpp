@@ -9,15 +9,6 @@
 
 namespace quellory {
 
-std::optional<QColor> colorFromHexText(const QString &text)
-{
-    // The strict reader, held to six digits: colours here are always opaque.
-    const qsizetype digits = text.size() - (text.startsWith(u'#') ? 1 : 0);
-    if (digits != 6)
-        return std::nullopt;
-    return parseHexColor(text);
-}
-
 int colorChipSpacing(int rowHeight)
 {
     return std::max(0, 8 - std::max(0, rowHeight - 28));
@@ -32,7 +23,7 @@ QString ColorFieldModel::value() const
 
 void ColorFieldModel::setValue(const QString &value)
 {
-    const std::optional<QColor> color = colorFromHexText(value.trimmed());
+    const std::optional<QColor> color = colorFromHex(value.trimmed());
     const bool first = !m_valueSeen;
     m_valueSeen = true;
     // No colour clears the custom mark and a colour outside the palette sets it; a named colour
@@ -175,7 +166,7 @@ void ColorFieldModel::editHex(const QString &text)
     }
     m_hexText = typed.left(7);
     emit editorChanged();
-    const std::optional<QColor> color = colorFromHexText(m_hexText.trimmed());
+    const std::optional<QColor> color = colorFromHex(m_hexText.trimmed());
     if (!color)
         return;
     m_hue = oklchFromColor(*color).hue;

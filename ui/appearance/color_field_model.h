@@ -16,9 +16,6 @@
 
 namespace quellory {
 
-// The six-digit colour text ("#RRGGBB", either case, one optional "#"); anything else is no colour.
-std::optional<QColor> colorFromHexText(const QString &text);
-
 // Space between the chips for a row height: 8 on wide windows, none on narrow ones.
 int colorChipSpacing(int rowHeight);
 

@@ -42,6 +42,25 @@ std::optional<QColor> parseHexColor(const std::optional<QString> &text)
     return QColor::fromRgba(argb);
 }
 
+std::optional<QColor> colorFromHex(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    QString digits = *text;
+    if (const qsizetype hash = digits.indexOf(u'#'); hash >= 0)
+        digits.remove(hash, 1);
+    if (digits.size() != 6)
+        return std::nullopt;
+    quint32 rgb = 0;
+    for (const QChar c : std::as_const(digits)) {
+        const int value = hexDigitValue(c);
+        if (value < 0)
+            return std::nullopt;
+        rgb = (rgb << 4) | quint32(value);
+    }
+    return QColor::fromRgb(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
+}
+
 QColor parseColorOr(const std::optional<QString> &text, const QColor &fallback)
 {
     return parseHexColor(text).value_or(fallback);

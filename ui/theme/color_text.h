@@ -14,6 +14,10 @@ namespace quellory {
 // over-long text and a second "#") gives nothing rather than a made-up colour.
 std::optional<QColor> parseHexColor(const std::optional<QString> &text);
 
+// The colour of an area or project: the text without its first "#" must be exactly six hexadecimal
+// digits, read as opaque sRGB; anything else (missing, empty, "#" and five digits) gives nothing.
+std::optional<QColor> colorFromHex(const std::optional<QString> &text);
+
 // The same strict reading, with a fallback for nothing and for unreadable text.
 QColor parseColorOr(const std::optional<QString> &text, const QColor &fallback);
 

@@ -1,5 +1,6 @@
 #include "app/shell/qml/sidebar_model.h"
 #include "platform/router/route_location.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include "app/shell/qml/shell_metrics.h"
 #include "app/shell/qml/sidebar_collection_sections.h"
@@ -63,11 +64,6 @@ QString colorText(const std::optional<QString> &stored)
     return color ? colorToHex(*color) : QString();
 }
 
-QString areaRoute(const QString &id)
-{
-    return itemRoutePath(u"/areas", id);
-}
-
 // What every area row shows: id, name, its mark (iconText, iconFont), color and route.
 QVariantMap areaRowBase(const SidebarArea &area)
 {
@@ -78,13 +74,8 @@ QVariantMap areaRowBase(const SidebarArea &area)
         {QStringLiteral("iconText"), glyph.text()},
         {QStringLiteral("iconFont"), glyph.fontFamily},
         {QStringLiteral("color"), colorText(area.color)},
-        {QStringLiteral("route"), areaRoute(area.id)},
+        {QStringLiteral("route"), areaRoutePath(area.id)},
     };
-}
-
-QString projectRoute(const QString &id)
-{
-    return itemRoutePath(u"/projects", id);
 }
 
 QString savedFilterRoute(const QString &id)
@@ -499,7 +490,7 @@ SidebarProjectProgress SidebarModel::progressOf(const QString &projectId) const
 
 QVariantMap SidebarModel::projectRow(const SidebarProject &project, int depth) const
 {
-    const QString route = projectRoute(project.id);
+    const QString route = projectRoutePath(project.id);
     const auto open = m_projectCounts.open.find(project.id);
     const int openCount = open == m_projectCounts.open.end() ? 0 : std::max(0, open->second);
     const auto progress = progressOf(project.id);
@@ -543,7 +534,7 @@ QVariantList SidebarModel::areaRows() const
                 projects.append(projectRow(sub, 1));
         }
         QVariantMap row = areaRowBase(area);
-        row.insert(QStringLiteral("active"), m_location == areaRoute(area.id));
+        row.insert(QStringLiteral("active"), m_location == areaRoutePath(area.id));
         row.insert(QStringLiteral("projects"), projects);
         list.append(row);
     }
@@ -567,7 +558,7 @@ int sidebarAreaTaskCount(const SidebarArea &area, const SidebarProjectCounts &co
 
 QVariantMap SidebarModel::projectNode(const SidebarProject &project, bool topLevel) const
 {
-    const QString route = projectRoute(project.id);
+    const QString route = projectRoutePath(project.id);
     const bool selected = m_location == route;
     const auto open = m_projectCounts.open.find(project.id);
     const int count = open == m_projectCounts.open.end() ? 0 : open->second;
@@ -600,7 +591,7 @@ QVariantList SidebarModel::areaNodes() const
         QVariantList projects;
         for (const auto &project : area.projects)
             projects.append(projectNode(project, true));
-        const bool selected = m_location == areaRoute(area.id);
+        const bool selected = m_location == areaRoutePath(area.id);
         const int projectCount = static_cast<int>(area.projects.size());
         QVariantMap node = areaRowBase(area);
         node.insert(QStringLiteral("selected"), selected);

@@ -321,11 +321,6 @@ QString areaCreatedMessage(const QString &name)
     return QStringLiteral("Area \"") + name + QStringLiteral("\" created");
 }
 
-QString areaRoutePath(const QString &id)
-{
-    return itemRoutePath(u"/areas", id);
-}
-
 std::monostate AreaMutations::build(Ref &)
 {
     return {};

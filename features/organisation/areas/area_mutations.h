@@ -37,8 +37,6 @@ Area newAreaQueuedRow(const QString &id, const CreateAreaRequest &request, const
 
 // "Area \"<name>\" created".
 QString areaCreatedMessage(const QString &name);
-// "/areas/<id>".
-QString areaRoutePath(const QString &id);
 
 // The project list with every project of `fromAreaId` (top-level, sub-projects and archived alike)
 // filed under `toAreaId`, in their old order, at sort orders after the destination's highest. The

@@ -1,5 +1,7 @@
 #include "features/organisation/areas/organisation_data.h"
+
 #include "platform/providers/seams.h"
+#include "platform/router/route_location.h"
 
 namespace quellory {
 
@@ -25,5 +27,15 @@ const ProviderFamily<AsyncValue<SectionList>, QString>
 
 // Bound by every main window; registered so that the window test holds it bound.
 const SeamRegistration areasWithProjectsSeam(areasWithProjectsProvider, "s13");
+
+QString areaRoutePath(const QString &areaId)
+{
+    return itemRoutePath(u"/areas", areaId);
+}
+
+QString projectRoutePath(const QString &projectId)
+{
+    return itemRoutePath(u"/projects", projectId);
+}
 
 } // namespace quellory

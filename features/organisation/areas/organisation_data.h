@@ -22,4 +22,9 @@ extern const Provider<std::optional<QString>> journalAreaIdProvider;
 // A project's sections; an empty list until the sections are fetched by their owner.
 extern const ProviderFamily<AsyncValue<SectionList>, QString> projectSectionsProvider;
 
+// The pages of an area and of a project ("/areas/" or "/projects/" and the identifier, kept whole
+// whatever it holds), the same wherever the application opens one.
+QString areaRoutePath(const QString &areaId);
+QString projectRoutePath(const QString &projectId);
+
 } // namespace quellory

@@ -8,7 +8,7 @@ namespace quellory {
 const NotifierProvider<AreaProjectFormDrafts> areaProjectFormDraftsProvider(QStringLiteral("areaProjectFormDraftsProvider"),
                                                                             KeepAlive::yes);
 
-QString areaProjectDraftKey(const AreaProjectEditorRequest &request)
+QString editorDraftKey(const AreaProjectEditorRequest &request)
 {
     if (request.kind == ContainerKind::area)
         return request.id ? QStringLiteral("area:") + *request.id : QStringLiteral("area:new");

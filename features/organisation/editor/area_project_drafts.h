@@ -29,7 +29,7 @@ class AreaProjectFormDrafts final : public FormDraftStore<AreaProjectDraft> {};
 extern const NotifierProvider<AreaProjectFormDrafts> areaProjectFormDraftsProvider;
 
 // "area:new", "area:" + id, "project:new:" + the container's id (empty when none) or "project:" + id.
-QString areaProjectDraftKey(const AreaProjectEditorRequest &request);
+QString editorDraftKey(const AreaProjectEditorRequest &request);
 
 // How an open editor reaches its store: read once when it opens, write on every change (none
 // removes the draft). Either may be absent.

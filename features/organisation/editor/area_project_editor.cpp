@@ -1,6 +1,7 @@
 #include "features/organisation/editor/area_project_editor.h"
 
 #include "ui/appearance/item_colors.h"
+#include "ui/theme/color_text.h"
 #include "ui/theme/material_icons.h"
 
 #include <QRegularExpression>
@@ -44,7 +45,7 @@ AreaProjectEditorForm::AreaProjectEditorForm(AreaProjectEditorRequest request, Q
 AreaProjectEditorForm::AreaProjectEditorForm(AreaProjectEditorRequest request, AreaProjectDraftPort drafts,
                                              QObject *parent)
     : QObject(parent), m_request(std::move(request)), m_drafts(std::move(drafts)),
-      m_draftKey(areaProjectDraftKey(m_request)),
+      m_draftKey(editorDraftKey(m_request)),
       m_given{m_request.name.left(kEditorNameLimit), m_request.color.value_or(QString()),
               isArea() ? m_request.icon.value_or(QString()) : QString()}
 {
@@ -141,6 +142,24 @@ void AreaProjectEditorForm::save()
     if (m_drafts.write)
         m_drafts.write(m_draftKey, std::nullopt);
     finish(result());
+}
+
+void AreaProjectEditorForm::archive()
+{
+    if (m_finished || !offersArchive())
+        return;
+    if (m_drafts.write)
+        m_drafts.write(m_draftKey, std::nullopt);
+    AreaProjectEditorResult result;
+    result.name = m_name.trimmed();
+    result.archive = true;
+    finish(result);
+}
+
+QString AreaProjectEditorForm::previewColor() const
+{
+    const auto color = colorFromHex(m_color);
+    return color ? colorToHex(*color) : QString();
 }
 
 void AreaProjectEditorForm::cancel()

@@ -67,6 +67,10 @@ class AreaProjectEditorForm : public QObject {
     // The chosen icon as a glyph of `iconFontFamily`, or "" for no icon.
     Q_PROPERTY(QString iconGlyph READ iconGlyph NOTIFY iconChanged)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily NOTIFY iconChanged)
+    // The preview's colour: the chosen one while it reads as a colour, else "" (a neutral colour).
+    Q_PROPERTY(QString previewColor READ previewColor NOTIFY colorChanged)
+    // "Archive" beside Cancel, only while an existing project is edited.
+    Q_PROPERTY(bool offersArchive READ offersArchive CONSTANT)
 
 public:
     explicit AreaProjectEditorForm(AreaProjectEditorRequest request, QObject *parent = nullptr);
@@ -91,6 +95,8 @@ public:
     bool canSave() const;
     QString iconGlyph() const;
     QString iconFontFamily() const;
+    QString previewColor() const;
+    bool offersArchive() const { return m_request.kind == ContainerKind::project && !creating(); }
 
     // The result Save closes with; none while the name is blank.
     std::optional<AreaProjectEditorResult> result() const;
@@ -99,6 +105,8 @@ public:
     // emitted once. Save with a blank name, and anything once finished, does nothing.
     Q_INVOKABLE void save();
     Q_INVOKABLE void cancel();
+    // Editing a project: closes with the trimmed name and archive set, no colour or icon.
+    Q_INVOKABLE void archive();
     bool isFinished() const { return m_finished; }
     // What the form closed with; none before it closed or after Cancel.
     const std::optional<AreaProjectEditorResult> &outcome() const { return m_outcome; }

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the area and project pages keep per page: the scope key that names every per-page choice, the
-// Tasks/Notes tab chosen during this run, and the leading emoji of a title that stands in for a colour.
+// What the area and project pages remember per page, under one scope key each ("area_" or
+// "project_" and the item's id): the content tab chosen in this run, and the small helpers the pages,
+// their rows and the sidebar share (the leading emoji of a title).
 
 #include "core/types/enums.h"
 #include "platform/providers/providers.h"
@@ -13,11 +14,10 @@
 
 namespace quellory {
 
-// "area_" + the area's id; "project_" + the project's id.
 QString areaScopeKey(const QString &areaId);
 QString projectScopeKey(const QString &projectId);
 
-// Scope key → the tab chosen there during this run; empty at every start and never stored.
+// The tab picked per scope key in this run; never stored, empty at every start.
 class ContentTabChoices final : public Notifier<std::map<QString, ContentTab>> {
 public:
     std::map<QString, ContentTab> build(Ref &ref) override;
@@ -25,12 +25,20 @@ public:
 };
 extern const NotifierProvider<ContentTabChoices> contentTabChoicesProvider;
 
-// The tab a scope shows: its choice in this run, else notes for the default tab "notes" and tasks
-// for anything else.
-ContentTab contentTabFor(const std::map<QString, ContentTab> &choices, const QString &defaultTab,
-                         const QString &scopeKey);
+// A page's shown tab: its choice in this run, else notes when the item's default tab is "notes",
+// else tasks.
+struct ContentTabKey {
+    std::optional<QString> defaultTab;
+    QString scopeKey;
+    friend bool operator==(const ContentTabKey &, const ContentTabKey &) = default;
+};
+QString providerArgText(const ContentTabKey &key);
+std::size_t hashValue(const ContentTabKey &key);
+extern const ProviderFamily<ContentTab, ContentTabKey> contentTabProvider;
+ContentTab contentTabFor(const std::map<QString, ContentTab> &choices, const ContentTabKey &key);
 
-// The first user-perceived character of a title when it is an emoji; none otherwise.
+// The whole first user-perceived character of a project or area title when it is an emoji (a flag,
+// a keycap, a character drawn as emoji or one asked to be by U+FE0F); nothing otherwise.
 std::optional<QString> projectTitleEmoji(const QString &title);
 
 } // namespace quellory

@@ -202,8 +202,8 @@ void ProjectPageModel::rebuild()
     m_board = m_container.read(projectViewModeProvider(m_projectId)) == u"board";
     m_favorite = m_container.notifier(favoritesProvider).isFavorited(m_projectId, FavoriteType::project);
     m_colorBar = m_project ? projectColorBar(*m_project).value_or(QString()) : QString();
-    m_tab = contentTabFor(m_container.read(contentTabChoicesProvider), m_project ? m_project->defaultTab : QString(),
-                          m_scopeKey);
+    m_tab = contentTabFor(m_container.read(contentTabChoicesProvider),
+                          ContentTabKey{m_project ? std::optional(m_project->defaultTab) : std::nullopt, m_scopeKey});
     m_taskCount = int(m_container.read(projectTasksProvider(m_projectId)).tasks.size());
     m_noteCount = int(m_container.read(projectNotesProvider(m_projectId)).size());
     m_completedCount = int(m_container.read(completedProjectTasksProvider(m_projectId)).tasks.size());

@@ -4,7 +4,7 @@
 #include "features/organisation/areas/area_tree.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/projects/project_mutations.h"
-#include "platform/router/route_location.h"
+#include "features/organisation/areas/organisation_data.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
@@ -112,7 +112,7 @@ QCoro::Task<> runEdit(ProviderContainer *container, ProjectMenuSeams seams, Tree
         if (seams.haptic)
             seams.haptic();
         // An archived project's page is not left open.
-        if (seams.currentLocation() == itemRoutePath(u"/projects", project.id))
+        if (seams.currentLocation() == projectRoutePath(project.id))
             seams.go(QStringLiteral("/tasks/today"));
         update.archived = true;
     } else {
@@ -221,7 +221,7 @@ QCoro::Task<std::optional<Project>> runAddSubproject(ProviderContainer *containe
     Toast toast;
     toast.message = subprojectAddedMessage(created->name);
     toast.tone = ToastTone::success;
-    const QString route = itemRoutePath(u"/projects", created->id);
+    const QString route = projectRoutePath(created->id);
     toast.action = ToastLabelledAction{QStringLiteral("View"), [push, route] { push(route); }};
     ToastQueue::show(*toasts, std::move(toast));
     co_return created;

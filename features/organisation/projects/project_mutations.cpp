@@ -1,5 +1,5 @@
 #include "features/organisation/projects/project_mutations.h"
-#include "platform/router/route_location.h"
+#include "features/organisation/areas/organisation_data.h"
 
 #include "core/api/api_request.h"
 #include "core/api/api_decode.h"
@@ -64,19 +64,13 @@ QCoro::Task<Project> answerCopy(Project copy)
     co_return copy;
 }
 
-// The project's page; the same route the sidebar's project rows open.
-QString projectPagePath(const QString &id)
-{
-    return itemRoutePath(u"/projects", id);
-}
-
 Toast projectAddedToast(const Project &project, const QString &areaName, const OpenRoute &openRoute)
 {
     Toast toast;
     toast.message = projectAddedMessage(project.name, areaName);
     toast.tone = ToastTone::success;
     if (openRoute) {
-        const QString route = projectPagePath(project.id);
+        const QString route = projectRoutePath(project.id);
         toast.action = ToastLabelledAction{QStringLiteral("View"), [openRoute, route] { openRoute(route); }};
     }
     return toast;

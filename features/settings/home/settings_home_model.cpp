@@ -58,10 +58,15 @@ QString signedInAsText(const AuthState &state)
     return state.user->email;
 }
 
+PasswordSheetForm passwordSheetForm(const AuthState &state)
+{
+    return state.user && !state.user->hasPassword ? PasswordSheetForm::setPassword : PasswordSheetForm::changePassword;
+}
+
 QString passwordRowLabel(const AuthState &state)
 {
-    return state.user && !state.user->hasPassword ? QStringLiteral("Set a password")
-                                                  : QStringLiteral("Change password");
+    return passwordSheetForm(state) == PasswordSheetForm::setPassword ? QStringLiteral("Set a password")
+                                                                      : QStringLiteral("Change password");
 }
 
 QString timeZoneDisplayName(const QString &zone)

@@ -85,6 +85,10 @@ QString footerChangelogText(const std::function<QString()> &load);
 
 // "Unknown" without a user or an e-mail.
 QString signedInAsText(const AuthState &state);
+// The password sheet's form: setting a first password only for a signed-in user known to have none;
+// no user, or a user whose flag is unknown (read as having one), changes the password.
+enum class PasswordSheetForm { changePassword, setPassword };
+PasswordSheetForm passwordSheetForm(const AuthState &state);
 // "Set a password" for a user without one, else "Change password".
 QString passwordRowLabel(const AuthState &state);
 // A time-zone name as the Regional row shows it: every "_" a space.

@@ -24,14 +24,6 @@ TaskLocation locationOf(const Task &task) { return {task.areaId, task.projectId}
 
 } // namespace
 
-std::optional<QColor> colorFromHex(const std::optional<QString> &text)
-{
-    static const QRegularExpression sixDigits(QStringLiteral("^#?[0-9A-Fa-f]{6}$"));
-    if (!text || !sixDigits.match(*text).hasMatch())
-        return std::nullopt;
-    return parseHexColor(text);
-}
-
 QCoro::Task<> moveTaskToSection(ProviderContainer *container, Task task, std::optional<QString> sectionId)
 {
     if (sectionId == task.sectionId)

@@ -16,9 +16,6 @@
 
 namespace quellory {
 
-// An opaque colour from exactly six hexadecimal digits, with or without a leading "#"; none otherwise.
-std::optional<QColor> colorFromHex(const std::optional<QString> &text);
-
 // Nothing when the section is the task's own; none moves the task out of any section.
 QCoro::Task<> moveTaskToSection(ProviderContainer *container, Task task, std::optional<QString> sectionId);
 

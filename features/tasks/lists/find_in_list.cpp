@@ -13,11 +13,6 @@ QString needleOf(const QString &query)
     return query.trimmed().toLower();
 }
 
-bool contains(const std::optional<QString> &text, const QString &needle)
-{
-    return text && text->toLower().contains(needle);
-}
-
 } // namespace
 
 QString findStatusText(const QString &query, qint64 matchCount, qint64 currentIndex)
@@ -68,22 +63,91 @@ InScreenFindState closedFind()
     return InScreenFindState{};
 }
 
-bool taskMatchesFind(const Task &task, const QString &query)
+bool noteMatchesQuery(const Note &note, const QString &query)
 {
-    const QString needle = needleOf(query);
-    if (needle.isEmpty())
-        return false;
-    if (mentionTokensToPlainText(task.title).toLower().contains(needle))
-        return true;
-    return task.description && stripMarkdown(*task.description).toLower().contains(needle);
+    return FindTextCache().noteMatches(note, query);
 }
 
-bool noteMatchesFind(const Note &note, const QString &query)
+std::optional<TaskMatchKind> taskFindMatch(const Task &task, const QString &query)
+{
+    return FindTextCache().taskMatch(task, query);
+}
+
+const FindTextCache::Texts &FindTextCache::textsOf(QHash<QString, Texts> &cache, const QString &id,
+                                                   const QString &title, const std::optional<QString> &body,
+                                                   QString (*visibleBody)(const QString &))
+{
+    Texts &texts = cache[id];
+    if (!texts.filled || texts.title != title || texts.body != body) {
+        texts.filled = true;
+        texts.title = title;
+        texts.body = body;
+        texts.plainTitle = plainTextFromMentionMarkup(title).toLower();
+        texts.plainBody = body ? visibleBody(*body).toLower() : QString();
+    }
+    return texts;
+}
+
+std::optional<TaskMatchKind> FindTextCache::taskMatch(const Task &task, const QString &query)
+{
+    const QString needle = needleOf(query);
+    if (needle.isEmpty())
+        return std::nullopt;
+    const Texts &texts = textsOf(m_tasks, task.id, task.title, task.description, &mentionTokensToPlainText);
+    if (texts.plainTitle.contains(needle))
+        return TaskMatchKind::title;
+    if (task.description && texts.plainBody.contains(needle))
+        return TaskMatchKind::descriptionOnly;
+    return std::nullopt;
+}
+
+bool FindTextCache::noteMatches(const Note &note, const QString &query)
 {
     const QString needle = needleOf(query);
     if (needle.isEmpty())
         return false;
-    return note.title.toLower().contains(needle) || contains(note.content, needle);
+    // A note's content is plain text already.
+    const Texts &texts = textsOf(m_notes, note.id, note.title, note.content, [](const QString &text) { return text; });
+    return texts.plainTitle.contains(needle) || texts.plainBody.contains(needle);
 }
+
+InScreenFindState InScreenFind::build(Ref &)
+{
+    return closedFind();
+}
+
+void InScreenFind::open()
+{
+    if (!state().isOpen)
+        setState(openedFind(state()));
+}
+
+void InScreenFind::setQuery(const QString &query)
+{
+    setState(withFindQuery(state(), query));
+}
+
+void InScreenFind::next()
+{
+    setState(nextMatch(state()));
+}
+
+void InScreenFind::previous()
+{
+    setState(previousMatch(state()));
+}
+
+void InScreenFind::setCount(qint64 count)
+{
+    setState(withMatchCount(state(), count));
+}
+
+void InScreenFind::reset()
+{
+    setState(closedFind());
+}
+
+const NotifierProviderFamily<InScreenFind, QString> inScreenFindProvider(
+    QStringLiteral("inScreenFindProvider"), [](const QString &) { return std::make_unique<InScreenFind>(); });
 
 } // namespace quellory

@@ -4,7 +4,10 @@
 // match count) as its pages step through it, with the rule of what matches a query.
 
 #include "core/model/tasks_notes.h"
+#include "core/types/enums.h"
+#include "platform/providers/providers.h"
 
+#include <QHash>
 #include <QString>
 
 namespace quellory {
@@ -23,9 +26,47 @@ InScreenFindState previousMatch(InScreenFindState state);
 InScreenFindState withMatchCount(InScreenFindState state, qint64 count);
 InScreenFindState closedFind();
 
-// The query trimmed and lower-cased; an empty one matches nothing. A task matches on its plain
-// title, else its description; a note on its title or content.
-bool taskMatchesFind(const Task &task, const QString &query);
-bool noteMatchesFind(const Note &note, const QString &query);
+// The query trimmed and lower-cased; an empty one matches nothing. A task matches on its title with
+// its mentions as visible text, else on its description alone; a note on its title or content.
+std::optional<TaskMatchKind> taskFindMatch(const Task &task, const QString &query);
+bool noteMatchesQuery(const Note &note, const QString &query);
+
+// The same rules for a page that matches on every keystroke: the lower-cased visible texts of each
+// task and note are worked out once and kept while their stored texts stay the same.
+class FindTextCache {
+public:
+    std::optional<TaskMatchKind> taskMatch(const Task &task, const QString &query);
+    bool noteMatches(const Note &note, const QString &query);
+
+private:
+    struct Texts {
+        bool filled = false;
+        QString title;
+        std::optional<QString> body;
+        QString plainTitle;
+        QString plainBody;
+    };
+    static const Texts &textsOf(QHash<QString, Texts> &cache, const QString &id, const QString &title,
+                                const std::optional<QString> &body, QString (*visibleBody)(const QString &));
+
+    QHash<QString, Texts> m_tasks;
+    QHash<QString, Texts> m_notes;
+};
+
+// The find bar state of one page, keyed by the page's scope key ("area_a1", "project_p1"); released
+// once no page watches it, so a page opened again starts with the bar closed.
+class InScreenFind final : public Notifier<InScreenFindState> {
+public:
+    InScreenFindState build(Ref &ref) override;
+    // Opens the bar; an open bar keeps its query and position.
+    void open();
+    void setQuery(const QString &query);
+    void next();
+    void previous();
+    // The page's recount after a build; nothing changes when neither count nor position would.
+    void setCount(qint64 count);
+    void reset();
+};
+extern const NotifierProviderFamily<InScreenFind, QString> inScreenFindProvider;
 
 } // namespace quellory

@@ -272,7 +272,8 @@ const Provider<TaskSelection> inboxTasksProvider(QStringLiteral("inboxTasksProvi
 const ProviderFamily<TaskSelection, QString>
     areaTasksProvider(QStringLiteral("areaTasksProvider"), [](Ref &ref, const QString &areaId) {
         return openList(
-            ref, [areaId](const TaskRef &task) { return task->areaId == areaId; }, kTopLevel);
+            // A task of one of the area's projects is filed in the project, not directly in the area.
+            ref, [areaId](const TaskRef &task) { return task->areaId == areaId && !task->projectId; }, kTopLevel);
     });
 
 const ProviderFamily<TaskSelection, QString>

@@ -87,7 +87,7 @@ extern const Provider<TaskSelection> tomorrowTasksProvider;
 extern const Provider<TasksByDay> next7DaysTasksByDateProvider;
 extern const Provider<TaskSelection> somedayTasksProvider;
 extern const Provider<TaskSelection> inboxTasksProvider;
-// Open top-level tasks filed in the area itself (area identifier equal to the key), by position.
+// Open top-level tasks filed directly in the area (its identifier, no project), by position.
 extern const ProviderFamily<TaskSelection, QString> areaTasksProvider;
 extern const ProviderFamily<TaskSelection, QString> projectTasksProvider;
 extern const ProviderFamily<TaskSelection, SectionTasksKey> sectionTasksProvider;

@@ -21,6 +21,7 @@
 #include "ui/audio/audio_providers.h"
 #include "ui/audio/audio_service.h"
 #include "ui/theme/app_palette.h"
+#include "ui/theme/color_text.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"

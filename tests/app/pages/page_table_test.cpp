@@ -44,6 +44,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/settings/help/mcp-server", PageView::helpGuide, true, "Help Guide"},
         {"/profile/sessions", PageView::placeholder, true, "Sessions"},
         {"/favorites", PageView::favorites, true, "Favorites"},
+        {"/areas/a1", PageView::area, true, "Area"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
     };
@@ -72,7 +73,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::sidebarSettings, "sidebarSettings"}, {PageView::placeholder, "placeholder"},
         {PageView::inbox, "inbox"},             {PageView::someday, "someday"},
         {PageView::completed, "completed"},
-        {PageView::note, "note"},
+        {PageView::note, "note"},               {PageView::area, "area"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

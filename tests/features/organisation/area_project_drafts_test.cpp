@@ -34,11 +34,11 @@ TEST(AreaProjectDrafts, KeysNameTheItemOrWhereANewOneGoes)
     project.containerId = QStringLiteral("a1");
     AreaProjectEditorRequest loose = project;
     loose.containerId.reset();
-    EXPECT_EQ(areaProjectDraftKey(area), QStringLiteral("area:new"));
-    EXPECT_EQ(areaProjectDraftKey(editedArea), QStringLiteral("area:a1"));
-    EXPECT_EQ(areaProjectDraftKey(project), QStringLiteral("project:new:a1"));
-    EXPECT_EQ(areaProjectDraftKey(loose), QStringLiteral("project:new:"));
-    EXPECT_EQ(areaProjectDraftKey(editedProject()), QStringLiteral("project:p1"));
+    EXPECT_EQ(editorDraftKey(area), QStringLiteral("area:new"));
+    EXPECT_EQ(editorDraftKey(editedArea), QStringLiteral("area:a1"));
+    EXPECT_EQ(editorDraftKey(project), QStringLiteral("project:new:a1"));
+    EXPECT_EQ(editorDraftKey(loose), QStringLiteral("project:new:"));
+    EXPECT_EQ(editorDraftKey(editedProject()), QStringLiteral("project:p1"));
 }
 
 class AreaProjectDraftsTest : public ::testing::Test {

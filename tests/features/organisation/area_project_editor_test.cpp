@@ -114,6 +114,59 @@ TEST(AreaProjectEditorFormTest, TheFormClosesOnce)
     EXPECT_FALSE(form.outcome());
 }
 
+// "Archive" belongs to an edited project alone; it closes with the trimmed name and drops the draft.
+TEST(AreaProjectEditorFormTest, OnlyAnEditedProjectArchives)
+{
+    AreaProjectEditorRequest project;
+    project.kind = ContainerKind::project;
+    project.id = QStringLiteral("p1");
+    project.name = QStringLiteral("Garden");
+    AreaProjectEditorRequest newProject = project;
+    newProject.id.reset();
+    newProject.containerId = QStringLiteral("a1");
+    EXPECT_FALSE(AreaProjectEditorForm(editedArea()).offersArchive());
+    EXPECT_FALSE(AreaProjectEditorForm(newArea()).offersArchive());
+    EXPECT_FALSE(AreaProjectEditorForm(newProject).offersArchive());
+
+    std::map<QString, AreaProjectDraft> drafts;
+    AreaProjectDraftPort port;
+    port.read = [&drafts](const QString &key) -> std::optional<AreaProjectDraft> {
+        const auto found = drafts.find(key);
+        return found == drafts.end() ? std::nullopt : std::optional(found->second);
+    };
+    port.write = [&drafts](const QString &key, std::optional<AreaProjectDraft> draft) {
+        if (draft)
+            drafts[key] = *draft;
+        else
+            drafts.erase(key);
+    };
+    AreaProjectEditorForm form(project, port);
+    ASSERT_TRUE(form.offersArchive());
+    form.setName(QStringLiteral("  Garden plot "));
+    form.setColor(QStringLiteral("#8CA381"));
+    EXPECT_TRUE(drafts.contains(QStringLiteral("project:p1")));
+    form.archive();
+    AreaProjectEditorResult archived;
+    archived.name = QStringLiteral("Garden plot");
+    archived.archive = true;
+    EXPECT_EQ(form.outcome(), std::optional(archived)) << "no colour or icon";
+    EXPECT_TRUE(drafts.empty());
+
+    AreaProjectEditorForm area(editedArea());
+    area.archive();
+    EXPECT_FALSE(area.isFinished());
+}
+
+TEST(AreaProjectEditorFormTest, ThePreviewTakesOnlyAColourThatReads)
+{
+    AreaProjectEditorForm form(editedArea());
+    EXPECT_EQ(form.previewColor(), QStringLiteral("#995C74"));
+    form.setColor(QStringLiteral("#995C7"));
+    EXPECT_EQ(form.previewColor(), QString());
+    form.setColor(QString());
+    EXPECT_EQ(form.previewColor(), QString());
+}
+
 TEST(AreaProjectEditorTest, TitlesFollowKindIdAndSubproject)
 {
     const struct {

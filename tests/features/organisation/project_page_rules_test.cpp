@@ -102,10 +102,10 @@ TEST(ProjectPageRulesTest, LeadingEmojiOfTitles)
 TEST(ProjectPageRulesTest, ContentTabsFollowTheChoiceOfTheRunThenTheDefault)
 {
     std::map<QString, ContentTab> choices;
-    EXPECT_EQ(contentTabFor(choices, QStringLiteral("notes"), projectScopeKey(QStringLiteral("p1"))), ContentTab::notes);
-    EXPECT_EQ(contentTabFor(choices, QStringLiteral("board"), projectScopeKey(QStringLiteral("p1"))), ContentTab::tasks);
+    EXPECT_EQ(contentTabFor(choices, ContentTabKey{QStringLiteral("notes"), projectScopeKey(QStringLiteral("p1"))}), ContentTab::notes);
+    EXPECT_EQ(contentTabFor(choices, ContentTabKey{QStringLiteral("board"), projectScopeKey(QStringLiteral("p1"))}), ContentTab::tasks);
     choices[QStringLiteral("project_p1")] = ContentTab::tasks;
-    EXPECT_EQ(contentTabFor(choices, QStringLiteral("notes"), QStringLiteral("project_p1")), ContentTab::tasks);
+    EXPECT_EQ(contentTabFor(choices, ContentTabKey{QStringLiteral("notes"), QStringLiteral("project_p1")}), ContentTab::tasks);
     EXPECT_EQ(areaScopeKey(QStringLiteral("a1")), QStringLiteral("area_a1"));
 }
 

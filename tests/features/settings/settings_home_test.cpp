@@ -44,6 +44,16 @@ TEST(SettingsHome, TheAccountRowsNameTheUserOrUnknownAndOfferToSetAMissingPasswo
     }
 }
 
+TEST(SettingsHome, OnlyAUserKnownToHaveNoPasswordIsOfferedToSetOne)
+{
+    EXPECT_EQ(passwordSheetForm(AuthState::signedOut()), PasswordSheetForm::changePassword);
+    EXPECT_EQ(passwordSheetForm(signedIn(QStringLiteral("ada@example.com"), false)), PasswordSheetForm::setPassword);
+    // A user record without "has_password" reads as having one.
+    AuthState unknown = signedIn(QStringLiteral("ada@example.com"), true);
+    unknown.user = std::make_shared<User>();
+    EXPECT_EQ(passwordSheetForm(unknown), PasswordSheetForm::changePassword);
+}
+
 TEST(SettingsHome, TimeZonesReadWithSpacesForUnderscores)
 {
     EXPECT_EQ(timeZoneDisplayName(QStringLiteral("Etc/GMT+5")), QStringLiteral("Etc/GMT+5"));

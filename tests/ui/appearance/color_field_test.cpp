@@ -84,10 +84,10 @@ TEST(ItemColors, ContrastWarningNamesThePageTheColourIsHardToSeeOn)
 
 TEST(ColorField, ReadsOnlySixDigitColourText)
 {
-    EXPECT_TRUE(colorFromHexText(QStringLiteral("#8ca381")));
-    EXPECT_TRUE(colorFromHexText(QStringLiteral("8CA381")));
+    EXPECT_TRUE(colorFromHex(QStringLiteral("#8ca381")));
+    EXPECT_TRUE(colorFromHex(QStringLiteral("8CA381")));
     for (const char *bad : {"", "#", "#FFF", "12345", "#GGGGGG", "#80FF0000", "##8CA381", "#8CA3811"})
-        EXPECT_FALSE(colorFromHexText(QLatin1String(bad))) << bad;
+        EXPECT_FALSE(colorFromHex(QLatin1String(bad))) << bad;
 }
 
 TEST(ColorField, HeaderAndSelectionFollowTheFirstValue)

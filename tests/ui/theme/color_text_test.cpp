@@ -45,6 +45,33 @@ TEST(ColorText, ParseHexColorAcceptsExactlySixOrEightDigits)
     }
 }
 
+TEST(ColorText, ColorFromHexReadsSixDigitsAfterTheFirstHash)
+{
+    const HexCase cases[] = {
+        {std::nullopt, std::nullopt},
+        {QString(), std::nullopt},
+        {QStringLiteral("#"), std::nullopt},
+        {QStringLiteral("#995C74"), 0xFF995C74},
+        {QStringLiteral("995c74"), 0xFF995C74},
+        // "#" and five digits, a character that is not a hex digit, alpha digits: no colour.
+        {QStringLiteral("#995C7"), std::nullopt},
+        {QStringLiteral("#995C7G"), std::nullopt},
+        {QStringLiteral("#80995C74"), std::nullopt},
+        {QStringLiteral("##995C74"), std::nullopt},
+        // Only the first "#" is taken out, wherever it stands.
+        {QStringLiteral("995#C74"), 0xFF995C74},
+    };
+    for (const HexCase &c : cases) {
+        const auto parsed = colorFromHex(c.text);
+        const QString label = c.text.value_or(QStringLiteral("<nothing>"));
+        ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << label.toStdString();
+        if (parsed) {
+            EXPECT_EQ(parsed->rgba(), *c.expected) << label.toStdString();
+            EXPECT_EQ(parsed->spec(), QColor::Rgb);
+        }
+    }
+}
+
 TEST(ColorText, ParseColorOrFallsBackOnlyForUnreadableText)
 {
     const QColor fallback(0x11, 0x22, 0x33);

@@ -20,7 +20,7 @@ Rectangle {
     readonly property color inkColor: theme ? theme.ink : "transparent"
     readonly property color softInk: theme ? theme.inkSecondary : "transparent"
     readonly property color lineColor: theme ? theme.border : "transparent"
-    readonly property color previewColor: /^#[0-9A-Fa-f]{6}$/.test(form.color) ? form.color : softInk
+    readonly property color previewColor: form.previewColor.length > 0 ? form.previewColor : softInk
 
     implicitWidth: 400
     implicitHeight: content.implicitHeight + 40
@@ -104,28 +104,45 @@ Rectangle {
             theme: dialog.theme
             value: dialog.form.icon
             name: dialog.form.name
-            accentColor: /^#[0-9A-Fa-f]{6}$/.test(dialog.form.color) ? dialog.form.color : dialog.inkColor
+            accentColor: dialog.form.previewColor.length > 0 ? dialog.form.previewColor : dialog.inkColor
             onChosen: icon => dialog.form.icon = icon
         }
 
-        Row {
-            anchors.right: parent.right
-            spacing: 8
+        Item {
+            width: parent.width
+            height: actions.height
 
+            // Editing a project: "Archive" stands apart at the left.
             Button {
-                objectName: "cancelButton"
-                text: qsTr("Cancel")
+                objectName: "archiveButton"
+                visible: dialog.form.offersArchive
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Archive")
                 flat: true
-                // A flat button's label is the palette's window text, black by default.
                 palette.windowText: dialog.inkColor
-                onClicked: dialog.form.cancel()
+                onClicked: dialog.form.archive()
             }
-            Button {
-                objectName: "primaryButton"
-                text: dialog.form.primaryLabel
-                enabled: dialog.form.canSave
-                highlighted: true
-                onClicked: dialog.form.save()
+            Row {
+                id: actions
+
+                anchors.right: parent.right
+                spacing: 8
+
+                Button {
+                    objectName: "cancelButton"
+                    text: qsTr("Cancel")
+                    flat: true
+                    // A flat button's label is the palette's window text, black by default.
+                    palette.windowText: dialog.inkColor
+                    onClicked: dialog.form.cancel()
+                }
+                Button {
+                    objectName: "primaryButton"
+                    text: dialog.form.primaryLabel
+                    enabled: dialog.form.canSave
+                    highlighted: true
+                    onClicked: dialog.form.save()
+                }
             }
         }
     }

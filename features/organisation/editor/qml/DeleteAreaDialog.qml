@@ -39,6 +39,16 @@ FocusScope {
     height: implicitHeight
     focus: true
 
+    // The plain dialog helper leaves the panel to its content: without one the page showed through.
+    Rectangle {
+        objectName: "deleteAreaPanel"
+        anchors.fill: parent
+        radius: 16
+        color: dialog.theme ? dialog.theme.surfaceRaised : "transparent"
+        border.width: 1
+        border.color: dialog.theme ? dialog.theme.border : "transparent"
+    }
+
     Column {
         id: column
 

@@ -1,6 +1,7 @@
 // Find in list: the status text, stepping through matches with wrap-around, the recount and what a
 // query matches.
 #include "features/tasks/lists/find_in_list.h"
+#include "platform/async/scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -38,15 +39,70 @@ TEST(FindInListTest, TasksMatchOnTheirTitleOrDescriptionNotesOnTitleOrContent)
     Task task;
     task.title = QStringLiteral("Buy [[[Milk]]](note:n1) today");
     task.description = QStringLiteral("From the **corner** shop");
-    EXPECT_TRUE(taskMatchesFind(task, QStringLiteral("  milk ")));
-    EXPECT_TRUE(taskMatchesFind(task, QStringLiteral("corner shop")));
-    EXPECT_FALSE(taskMatchesFind(task, QStringLiteral("   ")));
-    EXPECT_FALSE(taskMatchesFind(task, QStringLiteral("note:n1")));
+    EXPECT_EQ(taskFindMatch(task, QStringLiteral("  MILK ")), TaskMatchKind::title);
+    EXPECT_EQ(taskFindMatch(task, QStringLiteral("corner shop")), TaskMatchKind::descriptionOnly);
+    EXPECT_EQ(taskFindMatch(task, QStringLiteral("   ")), std::nullopt) << "spaces find nothing";
+    EXPECT_EQ(taskFindMatch(task, QStringLiteral("note:n1")), std::nullopt) << "the markup is not text";
     Note note;
-    note.title = QStringLiteral("Ideas");
+    note.title = QStringLiteral("Ideas for [@Sam](person:p1)");
     note.content = QStringLiteral("A garden bench");
-    EXPECT_TRUE(noteMatchesFind(note, QStringLiteral("GARDEN")));
-    EXPECT_FALSE(noteMatchesFind(note, QStringLiteral("")));
+    EXPECT_TRUE(noteMatchesQuery(note, QStringLiteral("GARDEN")));
+    EXPECT_TRUE(noteMatchesQuery(note, QStringLiteral("@sam")));
+    EXPECT_FALSE(noteMatchesQuery(note, QStringLiteral("person:")));
+    EXPECT_FALSE(noteMatchesQuery(note, QStringLiteral("")));
+}
+
+// The cache of a page's texts follows an edit of the task it read before.
+TEST(FindInListTest, TheTextCacheFollowsEditedTexts)
+{
+    FindTextCache texts;
+    Task task;
+    task.id = QStringLiteral("t1");
+    task.title = QStringLiteral("Buy milk");
+    EXPECT_EQ(texts.taskMatch(task, QStringLiteral("milk")), TaskMatchKind::title);
+    task.title = QStringLiteral("Buy bread");
+    task.description = QStringLiteral("Not *milk* this time");
+    EXPECT_EQ(texts.taskMatch(task, QStringLiteral("milk")), TaskMatchKind::descriptionOnly);
+    task.description.reset();
+    EXPECT_EQ(texts.taskMatch(task, QStringLiteral("milk")), std::nullopt);
+    Note note;
+    note.id = QStringLiteral("t1"); // notes and tasks keep apart
+    note.title = QStringLiteral("Milk prices");
+    EXPECT_TRUE(texts.noteMatches(note, QStringLiteral("milk")));
+    note.title = QStringLiteral("Bread prices");
+    EXPECT_FALSE(texts.noteMatches(note, QStringLiteral("milk")));
+}
+
+// The scope's find state: open keeps the query, a recount that changes nothing publishes nothing, and
+// the state goes with the last page watching it.
+TEST(FindInListTest, ScopeStateLivesWhileAPageWatchesIt)
+{
+    VirtualScheduler scheduler;
+    ProviderContainer container(scheduler);
+    const auto scope = inScreenFindProvider(QStringLiteral("area_a1"));
+    {
+        int published = 0;
+        auto watch = container.listen(scope, [&](const auto &, const auto &) { ++published; });
+        auto &find = container.notifier(scope);
+        find.open();
+        find.setQuery(QStringLiteral("milk"));
+        find.setCount(3);
+        find.next();
+        find.next();
+        find.open();
+        EXPECT_EQ(container.read(scope), (InScreenFindState{true, QStringLiteral("milk"), 2, 3}));
+        const int before = published;
+        find.setCount(3);
+        EXPECT_EQ(published, before) << "the same count and index change nothing";
+        find.setCount(1);
+        EXPECT_EQ(container.read(scope), (InScreenFindState{true, QStringLiteral("milk"), 0, 1}));
+        find.reset();
+        EXPECT_EQ(container.read(scope), InScreenFindState{});
+        find.open();
+    }
+    scheduler.runMicrotasks();
+    EXPECT_FALSE(container.exists(scope));
+    EXPECT_FALSE(container.read(scope).isOpen) << "a page opened again starts closed";
 }
 
 } // namespace

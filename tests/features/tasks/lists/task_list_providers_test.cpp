@@ -151,7 +151,7 @@ TEST_F(TaskListProvidersTest, ListsSelectAndOrderTheirTasks)
     EXPECT_EQ(idsByDay(m_container.read(next7DaysTasksByDateProvider)), next7);
 }
 
-TEST_F(TaskListProvidersTest, AreaListHoldsTheOpenTopLevelTasksFiledInTheArea)
+TEST_F(TaskListProvidersTest, AreaListHoldsTheOpenTopLevelTasksFiledDirectlyInTheArea)
 {
     auto inArea = [](const char *areaId) { return [=](Task &t) { t.areaId = QString::fromLatin1(areaId); }; };
     setTasks({
@@ -160,6 +160,7 @@ TEST_F(TaskListProvidersTest, AreaListHoldsTheOpenTopLevelTasksFiledInTheArea)
         makeTask("sub", [&](Task &t) { inArea("a1")(t); t.parentId = QStringLiteral("first"); }),
         makeTask("done", [&](Task &t) { inArea("a1")(t); t.completedAt = DateTime::utc(2024, 5, 10); }),
         makeTask("otherArea", inArea("a2")),
+        makeTask("inProject", [&](Task &t) { inArea("a1")(t); t.projectId = QStringLiteral("p1"); }),
         makeTask("inbox", [](Task &) {}),
     });
     EXPECT_EQ(idsOf(m_container.read(areaTasksProvider(QStringLiteral("a1")))), (QStringList{"first", "second"}));

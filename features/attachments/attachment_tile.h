@@ -1,0 +1,34 @@
+#pragma once
+
+// What the tile of one attached file says and offers: its size text, whether it previews as an
+// image, its menu and the delete confirmation. The tile opens a downloaded file through
+// openDownloadedFile (ui/links/downloaded_file.h).
+
+#include "ui/surfaces/surfaces.h"
+
+#include <QList>
+#include <QString>
+
+namespace quellory {
+
+// "900 B", "1.5 KB", "2.0 MB", "1.1 GB": binary units with one decimal.
+QString formatFileSize(qint64 bytes);
+// The MIME type begins with "image/".
+bool isImageMime(const QString &mimeType);
+
+inline constexpr auto kAttachmentDownloadEntry = "download";
+inline constexpr auto kAttachmentDeleteEntry = "delete";
+// "Download", then the destructive "Delete"; none for a read-only list.
+QList<ChoiceMenuItem> attachmentTileMenuEntries(bool readOnly);
+
+// "Delete attachment" and: Delete "<name>"?
+struct AttachmentDeleteTexts {
+    QString title;
+    QString message;
+};
+AttachmentDeleteTexts deleteAttachmentTexts(const QString &fileName);
+
+// The log line of a thumbnail that did not load.
+QString thumbnailFailureLine(const QString &url, const QString &error);
+
+} // namespace quellory

@@ -1,0 +1,96 @@
+#pragma once
+
+// What the area page shows, worked out from its inputs: which state the body is in, the header's
+// switch, and the content list (projects, the area's own tasks or notes, the completed tasks) with its
+// headings and muted lines; and which of the shown items the find bar searches.
+
+#include "core/model/organisation.h"
+#include "core/model/tasks_notes.h"
+#include "core/types/enums.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+using TaskRef = std::shared_ptr<const Task>;
+using NoteRef = std::shared_ptr<const Note>;
+using ProjectRef = std::shared_ptr<const Project>;
+
+// The state of the task list, which gates the body.
+enum class AreaTasksState { loading, error, data };
+
+struct AreaPageInputs {
+    AreaTasksState tasksState = AreaTasksState::loading;
+    // The area in the area tree; none while the tree has no value or holds no such area.
+    std::optional<AreaWithProjects> area;
+    std::vector<ProjectRef> projects;     // projectsByAreaProvider
+    std::vector<TaskRef> tasks;           // areaTasksProvider, unsorted
+    std::vector<TaskRef> completedTasks;  // completedAreaTasksProvider
+    std::vector<NoteRef> notes;           // areaNotesProvider
+    bool notesLoaded = false;             // notesProvider has a value
+    std::map<QString, int> projectTaskCounts;
+    TaskSortOption sort = TaskSortOption::priority;
+    TaskPriorityFilter priorityFilter = TaskPriorityFilter::all;
+    bool showCompleted = false;
+    bool hasOlderCompleted = false; // the completed history has older pages on the service
+    ContentTab tab = ContentTab::tasks;
+};
+
+enum class AreaBodyState { loading, error, notFound, emptyArea, content };
+
+enum class AreaItemKind { heading, project, gap, task, note, line, footer, spacer };
+
+struct AreaPageItem {
+    AreaItemKind kind = AreaItemKind::heading;
+    QString key;
+    QString title;  // a heading's title, a project's name, a muted line's text
+    int count = 0;  // a heading's count (not drawn when 0), a project's open tasks
+    QString label;  // a project row's accessibility label
+    std::optional<QString> color; // a project's stored colour
+    QString id;     // the project, task or note
+    TaskRef task;
+    bool completed = false; // a row of the Completed section
+    NoteRef note;
+};
+
+struct AreaPageView {
+    AreaBodyState body = AreaBodyState::loading;
+    // The header, switch and find bar show only while the area is in the tree.
+    bool headerShown = false;
+    QString title;
+    // The loading placeholder's title: the area's name, "Loading…" before the area is known.
+    QString loadingTitle;
+    // The switch: Notes first for a default tab of "notes"; the counts are the area's own tasks
+    // (unsorted, unfiltered) and notes.
+    bool notesFirst = false;
+    int taskCount = 0;
+    int noteCount = 0;
+    std::vector<AreaPageItem> items;
+    // The area's tasks as the Tasks section shows them (sorted, then filtered).
+    std::vector<TaskRef> shownTasks;
+    bool completedShown = false;
+};
+
+// "Test, 3 tasks" while the project has open tasks, else the name alone.
+QString areaProjectRowLabel(const QString &name, int openTasks);
+
+AreaPageView buildAreaPageView(const AreaPageInputs &inputs);
+
+class FindTextCache;
+
+// Every searchable item of the shown content in display order (the view's shown tasks, then the
+// completed ones while they are switched on; or the notes), and those the query matches.
+struct AreaFindMatches {
+    QStringList all;
+    QStringList hits;
+};
+AreaFindMatches areaFindMatches(const AreaPageInputs &inputs, const AreaPageView &view, const QString &query,
+                                FindTextCache &texts);
+
+} // namespace quellory
