@@ -8,7 +8,10 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "features/editor/document/plain_text.h"
+#include "core/api/handlers/offline_queue_interceptor.h"
 #include "platform/http/request_options.h"
+
+#include <QUuid>
 
 namespace quellory {
 
@@ -55,6 +58,19 @@ QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCac
     co_return note;
 }
 
+QCoro::Task<Note> postNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, Json body)
+{
+    RequestOptions options = offlineQueueRequestOptions(true);
+    options.method = HttpMethod::post;
+    options.path = QStringLiteral("/notes");
+    options.body = JsonBody{std::move(body)};
+    const Json answer = co_await sendApiRequestForJson(client, std::move(options));
+    Note note = readNote(answer, QStringLiteral("NoteRepository.createNote"));
+    if (cache)
+        cache->putOne(QStringLiteral("note"), note.id, answer);
+    co_return note;
+}
+
 } // namespace
 
 QString notePath(const QString &id)
@@ -83,6 +99,31 @@ QCoro::Task<std::optional<Note>> NoteRepository::getNote(QString id) const
 QCoro::Task<Note> NoteRepository::updateNote(QString id, UpdateNoteRequest request) const
 {
     return putNote(m_client, m_cache, std::move(id), std::move(request));
+}
+
+QCoro::Task<Note> NoteRepository::createNoteBeside(Note note, QString title, QString storedText) const
+{
+    Json body = Json::object();
+    body["id"] = toJson(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    body["title"] = toJson(title);
+    try {
+        body["content"] = toJson(plainTextOfDocumentJson(parseJson(storedText)));
+    } catch (const std::exception &) {
+        body["content"] = toJson(storedText);
+    }
+    body["content_delta"] = toJson(storedText);
+    body["area_id"] = note.areaId ? toJson(*note.areaId) : Json(nullptr);
+    body["project_id"] = note.projectId ? toJson(*note.projectId) : Json(nullptr);
+    return postNote(m_client, m_cache, std::move(body));
+}
+
+const StateProvider<std::optional<NoteConflictNotice>> noteConflictNoticesProvider(
+    QStringLiteral("noteConflictNoticesProvider"), [](Ref &) { return std::optional<NoteConflictNotice>(); },
+    KeepAlive::yes);
+
+QString conflictCopyTitle(const Note &note)
+{
+    return noteDisplayTitle(note) + QStringLiteral(" (conflict)");
 }
 
 const Provider<std::shared_ptr<NoteRepository>>

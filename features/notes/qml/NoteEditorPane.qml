@@ -4,10 +4,11 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Notes
 import Quellory.Platform.Editor
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
-// The note's editor pane: the title field and the details line above the blocks, room below them,
-// and the placeholder over an empty body.
+// The note's editor pane: the title field, the details line and the tags row above the blocks (focus
+// mode leaves out the last two), room below them, and the placeholder over an empty body.
 Item {
     id: pane
 
@@ -43,12 +44,24 @@ Item {
 
         Text {
             objectName: "noteDetails"
+            visible: !pane.page.focusMode
             width: parent.width
             text: pane.page.details
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: pane.theme.inkSecondary
             font: pane.theme.textFont("bodySmall")
+        }
+
+        EntityTagsRow {
+            objectName: "noteTagsRow"
+            visible: !pane.page.focusMode
+            // The glyph lines up with the title's text.
+            x: -padding
+            width: parent.width + padding
+            theme: pane.theme
+            tags: pane.page.tags
+            onOpenTagPicker: anchor => pane.page.openTagPicker(anchor)
         }
     }
 
@@ -62,6 +75,8 @@ Item {
         width: pane.width - 2 * pane.padding
         editor: pane.page.editor as BlockEditorView
         bottomMargin: 80
+        // A to-do made into a task shows the task with a task's open circle.
+        labelMark: "○  "
         textFont: pane.theme.textFont("bodyLarge")
         textColor: pane.theme.ink
         selectionColor: pane.theme.selectionFill
