@@ -42,11 +42,9 @@ QCoro::Task<std::optional<Note>> fetchNote(std::shared_ptr<HttpClient> client, Q
     co_return note;
 }
 
-QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
-                          UpdateNoteRequest request)
+QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id, Json body)
 {
-    const Json answer =
-        co_await sendApiRequestForJson(client, apiRequest(HttpMethod::put, notePath(id), noteUpdateBody(request)));
+    const Json answer = co_await sendApiRequestForJson(client, apiRequest(HttpMethod::put, notePath(id), std::move(body)));
     Note note = readNote(answer, QStringLiteral("NoteRepository.updateNote"));
     if (cache) {
         cache->putOne(QStringLiteral("note"), note.id, answer);
@@ -98,7 +96,22 @@ QCoro::Task<std::optional<Note>> NoteRepository::getNote(QString id) const
 
 QCoro::Task<Note> NoteRepository::updateNote(QString id, UpdateNoteRequest request) const
 {
-    return putNote(m_client, m_cache, std::move(id), std::move(request));
+    return putNote(m_client, m_cache, std::move(id), noteUpdateBody(request));
+}
+
+QCoro::Task<Note> NoteRepository::updateNoteFields(QString id, Json body) const
+{
+    return putNote(m_client, m_cache, std::move(id), std::move(body));
+}
+
+QCoro::Task<> NoteRepository::deleteNote(QString id) const
+{
+    co_await sendApiRequest(m_client, apiRequest(HttpMethod::del, notePath(id)));
+}
+
+QCoro::Task<> NoteRepository::restoreNote(QString id) const
+{
+    co_await sendApiRequest(m_client, apiRequest(HttpMethod::post, notePath(id) + QStringLiteral("/restore")));
 }
 
 QCoro::Task<Note> NoteRepository::createNoteBeside(Note note, QString title, QString storedText) const

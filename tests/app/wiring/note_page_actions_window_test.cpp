@@ -1,6 +1,6 @@
 // The note page's own actions over the stand-in service: leaving the page quietly, the menu's move,
 // favourite and focus mode, the tags row, to-dos made into tasks (with Undo), and the conflict notice
-// when the note changed on the service under an open edit.
+// when the note changed on the service under an open edit; and the menu of the Inbox's note rows.
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
@@ -291,6 +291,42 @@ TEST(NotePageActionsWindowTest, ANoteChangedElsewhereKeepsTheTypedTextInAConflic
         return field(stored(window, "notes", QStringLiteral("n1")), "content_delta").find("Changed elsewhere!")
                != std::string::npos;
     }, 5s));
+}
+
+// The Inbox's note row: a secondary click opens its menu; "Pin to top" pins the note on the service
+// and the menu then offers "Unpin"; "Delete" takes the row away with Undo, which brings it back.
+TEST(NotePageActionsWindowTest, TheInboxNoteRowMenuPinsAndDeletesWithUndo)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("noteRow_n1"))) != nullptr; }));
+    const auto openMenu = [&](const QString &entry) {
+        window.click(window.shownItem(QStringLiteral("noteRow_n1")), Qt::RightButton);
+        return waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_") + entry) != nullptr; });
+    };
+    ASSERT_TRUE(openMenu(QStringLiteral("pin")));
+    for (const char *entry : {"meeting", "move", "tags", "delete"})
+        EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_") + QLatin1String(entry))) << entry;
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_select")));
+    saveThemeShots(window, QStringLiteral("inbox-note-row-menu"), 1280);
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_pin")));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto note = stored(window, "notes", QStringLiteral("n1"));
+        return note && note->value("is_pinned", false);
+    }, 5s));
+    ASSERT_TRUE(openMenu(QStringLiteral("pin")));
+    EXPECT_EQ(window.shownItem(QStringLiteral("choiceMenuRow_pin"))->property("modelData").toMap().value(QStringLiteral("label")),
+              QStringLiteral("Unpin"));
+
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_delete")));
+    ASSERT_TRUE(window.toastSays(QStringLiteral("Note deleted")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteRow_n1")); }));
+    EXPECT_TRUE(waitUntil([&] { return !stored(window, "notes", QStringLiteral("n1")); }, 5s));
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    EXPECT_TRUE(waitUntil([&] { return stored(window, "notes", QStringLiteral("n1")).has_value(); }, 5s));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_n1")) != nullptr; }));
 }
 
 } // namespace

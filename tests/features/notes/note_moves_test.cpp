@@ -1,7 +1,9 @@
-// The moves of the note menu: which placement a picked place clears, sent with the note's version.
+// The moves of the note menus (which placement a picked place clears, sent with the note's version)
+// and the entries of a note row's menu.
 
 #include "features/notes/note_actions.h"
 #include "features/notes/note_repository.h"
+#include "features/notes/note_row_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,28 @@ TEST(NoteMoveTest, APickedPlaceMovesTheNoteAndClearsTheOtherPlacement)
     };
     for (const Case &c : cases)
         EXPECT_EQ(noteUpdateBody(noteMoveRequest(note, c.to)).dump(), c.body) << c.what;
+}
+
+TEST(NoteRowMenuTest, TheEntriesFollowTheNoteAndWhatTheListOffers)
+{
+    const auto values = [](const Note &note, NoteRowMenuOffers offers) {
+        QStringList labels;
+        for (const NoteRowMenuEntry &entry : noteRowMenuEntries(note, offers))
+            labels << entry.value + u'=' + entry.label + (entry.destructive ? QStringLiteral("!") : QString());
+        return labels;
+    };
+    Note plain;
+    EXPECT_EQ(values(plain, {}), (QStringList{"pin=Pin to top", "meeting=Mark as meeting note", "move=Move to…",
+                                              "tags=Tags", "delete=Delete!"}))
+        << "a list without multi-select offers no Select";
+    Note marked;
+    marked.isPinned = true;
+    marked.isMeetingNote = true;
+    marked.archivedAt = DateTime();
+    EXPECT_EQ(values(marked, {.select = true, .archive = true}),
+              (QStringList{"pin=Unpin", "meeting=Unmark as meeting note", "move=Move to…", "tags=Tags",
+                           "unarchive=Unarchive", "select=Select", "delete=Delete!"}));
+    EXPECT_EQ(values(plain, {.select = false, .archive = true}).at(4), QStringLiteral("archive=Archive"));
 }
 
 } // namespace
