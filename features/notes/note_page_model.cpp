@@ -12,6 +12,7 @@
 #include "features/editor/clipboard/editor_clipboard_commands.h"
 #include "features/editor/document/document_loading.h"
 #include "features/editor/document/plain_text.h"
+#include "features/notes/daily_note_reminder_offer.h"
 #include "features/notes/editor_autosaver.h"
 #include "features/notes/note_actions.h"
 #include "features/notes/note_export.h"
@@ -184,6 +185,34 @@ void NotePageModel::open(const Note &note)
     m_state = QStringLiteral("loaded");
     emit changed();
     emit bodyChanged();
+    if (note.isDailyNote)
+        detach(offerReminderIfDue(this, m_alive), QStringLiteral("DailyNoteReminderOffer"));
+}
+
+QCoro::Task<> NotePageModel::offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive)
+{
+    auto &offer = page->m_container.notifier(dailyNoteReminderOfferControllerProvider);
+    const bool due = co_await offer.shouldOffer();
+    if (!due || !*alive || page->m_container.isDisposed())
+        co_return;
+    page->m_reminderOfferTime = page->m_container.notifier(dailyNoteReminderOfferControllerProvider).reminderTimeText();
+    emit page->changed();
+}
+
+void NotePageModel::acceptReminderOffer()
+{
+    const QString time = std::exchange(m_reminderOfferTime, QString());
+    emit changed();
+    detach(m_container.notifier(dailyNoteReminderOfferControllerProvider).accept(time),
+           QStringLiteral("DailyNoteReminderOffer"));
+}
+
+void NotePageModel::dismissReminderOffer()
+{
+    m_reminderOfferTime.clear();
+    emit changed();
+    detach(m_container.notifier(dailyNoteReminderOfferControllerProvider).dismiss(),
+           QStringLiteral("DailyNoteReminderOffer"));
 }
 
 EditorKeyCommand NotePageModel::todoTaskCommand()

@@ -56,6 +56,8 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY changed)
     // Focus mode leaves out the details line and the tags row.
     Q_PROPERTY(bool focusMode READ focusMode NOTIFY changed)
+    // The time the daily note's reminder offer names; empty while no offer is shown.
+    Q_PROPERTY(QString reminderOfferTime READ reminderOfferTime NOTIFY changed)
     // The names of the note's tags, for its tags row ("Add tags" while there are none).
     Q_PROPERTY(QStringList tags READ tags NOTIFY changed)
     // label() answers the fixed texts "back", "retry", "missing", "menu".
@@ -75,6 +77,7 @@ public:
     QObject *editorObject() const;
     bool focusMode() const;
     QStringList tags() const;
+    QString reminderOfferTime() const { return m_reminderOfferTime; }
     const std::optional<Note> &note() const { return m_note; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
@@ -89,6 +92,9 @@ public:
     // The menu item `actionId`: "move" (the location picker at `anchor`), "favorite", "focus" or an
     // export ("export_markdown", "export_share"); nothing for another identifier.
     Q_INVOKABLE void runMenuAction(const QString &actionId, const QRectF &anchor);
+    // The reminder offer's "Remind me" and "Not now"; the card goes at once.
+    Q_INVOKABLE void acceptReminderOffer();
+    Q_INVOKABLE void dismissReminderOffer();
     // The tags row: the note's tag picker at `anchor`.
     Q_INVOKABLE void openTagPicker(const QRectF &anchor);
     // "Back": flushes the save, tells of a save that failed, then leaves.
@@ -117,6 +123,7 @@ private:
     // The service's version becomes the page's: its body and title where they differ, and the base
     // of further saves.
     void adoptNote(const Note &note);
+    static QCoro::Task<> offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive);
     void writeDraft(const QString &snapshot);
     void clearDraft();
     // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
@@ -142,6 +149,7 @@ private:
     std::shared_ptr<EditorAutosaver> m_autosaver;
     // The last failed save's message, for the toast when the page is left.
     std::optional<QString> m_saveFailure;
+    QString m_reminderOfferTime;
     // The last save went only to the outbox.
     bool m_lastSaveQueued = false;
     std::vector<std::shared_ptr<void>> m_watches;

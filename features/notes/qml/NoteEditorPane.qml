@@ -63,6 +63,85 @@ Item {
             tags: pane.page.tags
             onOpenTagPicker: anchor => pane.page.openTagPicker(anchor)
         }
+
+        // The daily note's reminder offer, until it is answered.
+        Rectangle {
+            objectName: "reminderOffer"
+            visible: pane.page.reminderOfferTime.length > 0
+            width: parent.width
+            height: offer.implicitHeight + 24
+            radius: 10
+            color: pane.theme.surfaceSunken
+
+            Column {
+                id: offer
+
+                x: 14
+                y: 12
+                width: parent.width - 28
+                spacing: 6
+
+                Text {
+                    width: parent.width
+                    text: "Write again tomorrow?"
+                    textFormat: Text.PlainText
+                    color: pane.theme.ink
+                    font: pane.theme.textFont("rowTitle", { weight: Font.DemiBold })
+                }
+                Text {
+                    objectName: "reminderOfferText"
+                    width: parent.width
+                    text: "Get a reminder at " + pane.page.reminderOfferTime + ". You can change the time in Settings."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: pane.theme.inkSecondary
+                    font: pane.theme.textFont("bodySmall")
+                }
+                Row {
+                    spacing: 8
+                    topPadding: 4
+
+                    Pressable {
+                        objectName: "reminderOfferAccept"
+                        theme: pane.theme
+                        width: acceptText.implicitWidth + 24
+                        height: 30
+                        borderRadius: 8
+                        hoverColor: pane.theme.hoverOverlay
+                        label: "Remind me"
+                        onActivated: pane.page.acceptReminderOffer()
+
+                        Text {
+                            id: acceptText
+
+                            text: "Remind me"
+                            textFormat: Text.PlainText
+                            color: pane.theme.accent
+                            font: pane.theme.textFont("labelLarge")
+                        }
+                    }
+                    Pressable {
+                        objectName: "reminderOfferDismiss"
+                        theme: pane.theme
+                        width: dismissText.implicitWidth + 24
+                        height: 30
+                        borderRadius: 8
+                        hoverColor: pane.theme.hoverOverlay
+                        label: "Not now"
+                        onActivated: pane.page.dismissReminderOffer()
+
+                        Text {
+                            id: dismissText
+
+                            text: "Not now"
+                            textFormat: Text.PlainText
+                            color: pane.theme.inkSecondary
+                            font: pane.theme.textFont("labelLarge")
+                        }
+                    }
+                }
+            }
+        }
     }
 
     BlockEditor {
