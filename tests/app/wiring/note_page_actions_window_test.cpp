@@ -4,6 +4,7 @@
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tests/support/qml_warnings.h"
 
 #include "features/notes/daily_note_reminder_offer.h"
 #include "platform/router/router.h"
@@ -25,28 +26,6 @@ constexpr auto kTodos =
     R"({"type":"todo_list","data":{"checked":false,"delta":[{"insert":"Book the ferry"}]}},)"
     R"({"type":"todo_list","data":{"checked":false,"delta":[]}},)"
     R"({"type":"paragraph","data":{"delta":[{"insert":"Notes"}]}}]}})";
-
-// Collects the window's QML warnings while it lives.
-class QmlWarnings {
-public:
-    QmlWarnings() { s_previous = qInstallMessageHandler(&QmlWarnings::handle); }
-    ~QmlWarnings() { qInstallMessageHandler(s_previous); }
-    static QStringList &messages()
-    {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type == QtWarningMsg && message.contains(QStringLiteral(".qml")))
-            messages().append(message);
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 std::optional<nlohmann::ordered_json> stored(StandInWindow &window, const char *kind, const QString &id)
 {
