@@ -7,6 +7,7 @@
 #include "tests/support/qml_warnings.h"
 
 #include "features/notes/daily_note_reminder_offer.h"
+#include "features/notes/note_repository.h"
 #include "platform/router/router.h"
 #include "ui/toast/toast_controller.h"
 
@@ -262,6 +263,20 @@ TEST(NotePageActionsWindowTest, ANoteChangedElsewhereKeepsTheTypedTextInAConflic
     const auto bodyText = [&] { return window.shownItem(QStringLiteral("blockText"))->property("text").toString(); };
     EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Changed elsewhere"); })) << bodyText().toStdString();
     saveThemeShots(window, QStringLiteral("note-page-conflict"), 1280);
+
+    // Notices for another note, or older than the open version, leave the page as it is.
+    Note other;
+    other.id = QStringLiteral("n9");
+    other.version = 50;
+    Note older = other;
+    older.id = QStringLiteral("n1");
+    older.version = 1;
+    older.contentDelta = QString::fromLatin1(kBody);
+    for (const Note &server : {other, older}) {
+        window.context->providers().notifier(noteConflictNoticesProvider).set(NoteConflictNotice{server, other});
+        QTest::qWait(100);
+        EXPECT_EQ(bodyText(), QStringLiteral("Changed elsewhere")) << server.id.toStdString();
+    }
 
     // The page now saves on the service's version.
     window.click(window.shownItem(QStringLiteral("blockText")));
