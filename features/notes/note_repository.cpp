@@ -42,9 +42,12 @@ QCoro::Task<std::optional<Note>> fetchNote(std::shared_ptr<HttpClient> client, Q
     co_return note;
 }
 
-QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id, Json body)
+QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
+                          std::optional<Json> body,
+                          HttpMethod method = HttpMethod::put, QString action = QString())
 {
-    const Json answer = co_await sendApiRequestForJson(client, apiRequest(HttpMethod::put, notePath(id), std::move(body)));
+    const Json answer =
+        co_await sendApiRequestForJson(client, apiRequest(method, notePath(id) + action, std::move(body)));
     Note note = readNote(answer, QStringLiteral("NoteRepository.updateNote"));
     if (cache) {
         cache->putOne(QStringLiteral("note"), note.id, answer);
@@ -104,9 +107,24 @@ QCoro::Task<Note> NoteRepository::updateNoteFields(QString id, Json body) const
     return putNote(m_client, m_cache, std::move(id), std::move(body));
 }
 
-QCoro::Task<> NoteRepository::deleteNote(QString id) const
+QCoro::Task<> NoteRepository::deleteNote(QString id, qint64 expectedVersion) const
 {
-    co_await sendApiRequest(m_client, apiRequest(HttpMethod::del, notePath(id)));
+    Json body = Json::object();
+    body["expected_version"] = expectedVersion;
+    co_await sendApiRequest(m_client, apiRequest(HttpMethod::del, notePath(id), std::move(body)));
+}
+
+QCoro::Task<Note> NoteRepository::setPinned(QString id, bool pinned) const
+{
+    Json body = Json::object();
+    body["is_pinned"] = pinned;
+    return putNote(m_client, m_cache, std::move(id), std::move(body), HttpMethod::post, QStringLiteral("/pin"));
+}
+
+QCoro::Task<Note> NoteRepository::setArchived(QString id, bool archived) const
+{
+    return putNote(m_client, m_cache, std::move(id), std::nullopt, HttpMethod::post,
+                   archived ? QStringLiteral("/archive") : QStringLiteral("/unarchive"));
 }
 
 QCoro::Task<> NoteRepository::restoreNote(QString id) const

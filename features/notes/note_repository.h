@@ -33,12 +33,15 @@ public:
     // PUT "/notes/<id>". The answer is stored under "note" and "note_detail" (and "note_archived" when
     // the note is archived and kept there) and returned. Failures are ApiError.
     QCoro::Task<Note> updateNote(QString id, UpdateNoteRequest request) const;
-    // PUT "/notes/<id>" of a body of its own (the update body leaves some fields out), answered and
-    // stored as updateNote's.
+    // PUT "/notes/<id>" of a body of its own, answered and stored as updateNote's.
     QCoro::Task<Note> updateNoteFields(QString id, Json body) const;
-    // DELETE "/notes/<id>"; POST "/notes/<id>/restore" brings it back. Failures are ApiError.
-    QCoro::Task<> deleteNote(QString id) const;
+    // DELETE "/notes/<id>" with the note's version; POST "/notes/<id>/restore" brings it back.
+    // Failures are ApiError.
+    QCoro::Task<> deleteNote(QString id, qint64 expectedVersion) const;
     QCoro::Task<> restoreNote(QString id) const;
+    // POST "/notes/<id>/pin", "/archive" and "/unarchive"; the answer is stored as updateNote's.
+    QCoro::Task<Note> setPinned(QString id, bool pinned) const;
+    QCoro::Task<Note> setArchived(QString id, bool archived) const;
     // POST "/notes", never kept in the outbox: a new note beside `note` (its area and project) with
     // the title and stored body given. Stored under "note". Failures are ApiError.
     QCoro::Task<Note> createNoteBeside(Note note, QString title, QString storedText) const;

@@ -4,6 +4,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "features/notes/note_actions.h"
 #include "features/notes/note_repository.h"
+#include "core/time/app_clock.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "platform/async/detach.h"
 #include "ui/toast/failure_toast.h"
@@ -22,12 +23,11 @@ DecodedList<Note> listedNotes(ProviderContainer &container)
 }
 
 // Shows the change at once; the service's answer replaces it, a refusal puts the note back.
-QCoro::Task<> sendShown(ProviderContainer *container, Note before, Note shown, Json body)
+QCoro::Task<> sendShown(ProviderContainer *container, Note before, Note shown, QCoro::Task<Note> sending)
 {
     replaceListedNote(*container, shown);
-    const auto repository = container->read(noteRepositoryProvider);
     try {
-        const Note answer = co_await repository->updateNoteFields(before.id, std::move(body));
+        const Note answer = co_await std::move(sending);
         if (!container->isDisposed())
             replaceListedNote(*container, answer);
     } catch (...) {
@@ -133,10 +133,8 @@ QCoro::Task<> toggleNotePin(ProviderContainer *container, Note note)
 {
     Note shown = note;
     shown.isPinned = !note.isPinned;
-    Json body = Json::object();
-    body["is_pinned"] = shown.isPinned;
-    body["expected_version"] = note.version;
-    co_await sendShown(container, note, shown, std::move(body));
+    const auto repository = container->read(noteRepositoryProvider);
+    co_await sendShown(container, note, shown, repository->setPinned(note.id, shown.isPinned));
 }
 
 QCoro::Task<> toggleMeetingNote(ProviderContainer *container, Note note)
@@ -146,8 +144,9 @@ QCoro::Task<> toggleMeetingNote(ProviderContainer *container, Note note)
     UpdateNoteRequest request;
     request.isMeetingNote = shown.isMeetingNote;
     request.expectedVersion = note.version;
+    const auto repository = container->read(noteRepositoryProvider);
     try {
-        co_await sendShown(container, note, shown, noteUpdateBody(request));
+        co_await sendShown(container, note, shown, repository->updateNote(note.id, request));
     } catch (...) {
         if (!container->isDisposed())
             showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
@@ -158,7 +157,7 @@ QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note)
 {
     removeListedNote(*container, note.id);
     try {
-        co_await container->read(noteRepositoryProvider)->deleteNote(note.id);
+        co_await container->read(noteRepositoryProvider)->deleteNote(note.id, note.version);
     } catch (...) {
         if (container->isDisposed())
             co_return;
@@ -177,9 +176,32 @@ QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note)
                   kUndoToastDuration);
 }
 
+QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived)
+{
+    Note shown = note;
+    shown.archivedAt = archived ? std::optional<DateTime>(AppClock::now()) : std::nullopt;
+    const auto repository = container->read(noteRepositoryProvider);
+    try {
+        co_await sendShown(container, note, shown, repository->setArchived(note.id, archived));
+    } catch (...) {
+        if (!container->isDisposed())
+            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
+        co_return;
+    }
+    if (container->isDisposed())
+        co_return;
+    auto &toasts = container->notifier(toastControllerProvider);
+    if (archived)
+        toasts.showUndo(QStringLiteral("Note archived"),
+                        [container, shown] { return setNoteArchived(container, shown, false); }, ToastTone::success);
+    else
+        toasts.show(QStringLiteral("Note restored"));
+}
+
 QCoro::Task<> showNoteRowMenu(ProviderContainer *container, NoteRowMenuSeams seams, Note note, QRectF anchor)
 {
-    const std::optional<QString> chosen = co_await seams.choose(anchor, noteRowMenuEntries(note, {}));
+    const std::optional<QString> chosen =
+        co_await seams.choose(anchor, noteRowMenuEntries(note, {.select = false, .archive = true}));
     if (!chosen || !seams.rowShown() || container->isDisposed())
         co_return;
     if (*chosen == u"pin")
@@ -190,6 +212,8 @@ QCoro::Task<> showNoteRowMenu(ProviderContainer *container, NoteRowMenuSeams sea
         co_await moveNoteFromRow(container, seams, note, anchor);
     else if (*chosen == u"tags")
         co_await container->read(showTagPickerProvider)(MenuAnchor(anchor), note.id, TaggableEntityType::note);
+    else if (*chosen == u"archive" || *chosen == u"unarchive")
+        co_await setNoteArchived(container, note, *chosen == u"archive");
     else if (*chosen == u"delete")
         co_await deleteNoteFromRow(container, seams, note);
 }

@@ -48,6 +48,9 @@ QCoro::Task<> showNoteRowMenu(ProviderContainer *container, NoteRowMenuSeams sea
 // Failures are ApiError.
 QCoro::Task<> toggleNotePin(ProviderContainer *container, Note note);
 QCoro::Task<> toggleMeetingNote(ProviderContainer *container, Note note);
+// Archives or unarchives the note: "Note archived" with Undo, or "Note restored"; a failure shows the
+// error.
+QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived);
 // Deletes the note; "Note deleted" (or "Daily note deleted") with Undo, which restores it; a failure
 // shows an error toast with Retry.
 QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note);

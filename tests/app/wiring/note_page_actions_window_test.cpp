@@ -289,8 +289,9 @@ TEST(NotePageActionsWindowTest, ANoteChangedElsewhereKeepsTheTypedTextInAConflic
 }
 
 // The Inbox's note row: a secondary click opens its menu; "Pin to top" pins the note on the service
-// and the menu then offers "Unpin"; "Delete" takes the row away with Undo, which brings it back.
-TEST(NotePageActionsWindowTest, TheInboxNoteRowMenuPinsAndDeletesWithUndo)
+// and the menu then offers "Unpin"; "Archive" and "Delete" take the row away, each with an Undo that
+// brings it back.
+TEST(NotePageActionsWindowTest, TheInboxNoteRowMenuPinsArchivesAndDeletesWithUndo)
 {
     NoteActionsWindow window;
     ASSERT_TRUE(window.boot() && window.signIn());
@@ -302,7 +303,7 @@ TEST(NotePageActionsWindowTest, TheInboxNoteRowMenuPinsAndDeletesWithUndo)
         return waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_") + entry) != nullptr; });
     };
     ASSERT_TRUE(openMenu(QStringLiteral("pin")));
-    for (const char *entry : {"meeting", "move", "tags", "delete"})
+    for (const char *entry : {"meeting", "move", "tags", "archive", "delete"})
         EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_") + QLatin1String(entry))) << entry;
     EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_select")));
     saveThemeShots(window, QStringLiteral("inbox-note-row-menu"), 1280);
@@ -315,6 +316,15 @@ TEST(NotePageActionsWindowTest, TheInboxNoteRowMenuPinsAndDeletesWithUndo)
     EXPECT_EQ(window.shownItem(QStringLiteral("choiceMenuRow_pin"))->property("modelData").toMap().value(QStringLiteral("label")),
               QStringLiteral("Unpin"));
 
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_archive")));
+    ASSERT_TRUE(window.toastSays(QStringLiteral("Note archived")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteRow_n1")); }));
+    EXPECT_TRUE(waitUntil([&] { return stored(window, "notes", QStringLiteral("n1"))->value("is_archived", false); }, 5s));
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_n1")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return !stored(window, "notes", QStringLiteral("n1"))->value("is_archived", true); }, 5s));
+
+    ASSERT_TRUE(openMenu(QStringLiteral("delete")));
     window.click(window.shownItem(QStringLiteral("choiceMenuRow_delete")));
     ASSERT_TRUE(window.toastSays(QStringLiteral("Note deleted")));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteRow_n1")); }));
