@@ -37,6 +37,20 @@ QCoro::Task<> sendShown(ProviderContainer *container, Note before, Note shown, Q
     }
 }
 
+// sendShown for the changes that tell their own failure: true when the service took it.
+QCoro::Task<bool> sendShownTellingFailure(ProviderContainer *container, Note before, Note shown,
+                                          QCoro::Task<Note> sending)
+{
+    try {
+        co_await sendShown(container, std::move(before), std::move(shown), std::move(sending));
+        co_return true;
+    } catch (...) {
+        if (!container->isDisposed())
+            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
+    }
+    co_return false;
+}
+
 // A failure as a toast while the row is shown; dropped otherwise.
 QCoro::Task<> runNoteAction(ProviderContainer *container, std::function<bool()> rowShown, QCoro::Task<> action)
 {
@@ -145,12 +159,7 @@ QCoro::Task<> toggleMeetingNote(ProviderContainer *container, Note note)
     request.isMeetingNote = shown.isMeetingNote;
     request.expectedVersion = note.version;
     const auto repository = container->read(noteRepositoryProvider);
-    try {
-        co_await sendShown(container, note, shown, repository->updateNote(note.id, request));
-    } catch (...) {
-        if (!container->isDisposed())
-            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
-    }
+    co_await sendShownTellingFailure(container, note, shown, repository->updateNote(note.id, request));
 }
 
 QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note)
@@ -181,14 +190,8 @@ QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool arch
     Note shown = note;
     shown.archivedAt = archived ? std::optional<DateTime>(AppClock::now()) : std::nullopt;
     const auto repository = container->read(noteRepositoryProvider);
-    try {
-        co_await sendShown(container, note, shown, repository->setArchived(note.id, archived));
-    } catch (...) {
-        if (!container->isDisposed())
-            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
-        co_return;
-    }
-    if (container->isDisposed())
+    const bool sent = co_await sendShownTellingFailure(container, note, shown, repository->setArchived(note.id, archived));
+    if (!sent || container->isDisposed())
         co_return;
     auto &toasts = container->notifier(toastControllerProvider);
     if (archived)
