@@ -218,9 +218,10 @@ void NotePageModel::dismissReminderOffer()
 EditorKeyCommand NotePageModel::todoTaskCommand()
 {
     return {QStringLiteral("make the to-do a task"), QStringLiteral("ctrl+shift+enter"),
-            [this](BlockEditorView &view, const EditorKeyEvent &event) {
+            // The view may outlive the page by a moment (it goes once the page's items are gone).
+            [this, alive = m_alive](BlockEditorView &view, const EditorKeyEvent &event) {
                 const bool enter = event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
-                if (!enter || !event.control() || !event.shift() || !m_note)
+                if (!enter || !event.control() || !event.shift() || !*alive || !m_note)
                     return false;
                 // A selection across blocks names its to-dos; otherwise the to-do with the caret.
                 std::vector<quint64> todos = view.crossBlockSelection()
