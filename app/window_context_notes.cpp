@@ -1,9 +1,14 @@
-// The note page of the window: "/notes/<id>", its menu and the save dialog and share sheet of its exports.
+// The note page of the window: "/notes/<id>", its menu and the save dialog and share sheet of its
+// exports; and the menu of the note rows.
 
 #include "app/window_context.h"
 
 #include "features/notes/note_export.h"
 #include "features/notes/note_page_model.h"
+#include "features/notes/note_row_menu.h"
+#include "core/store/collections/collection_providers.h"
+#include "features/tasks/detail/detail_seams.h"
+#include "platform/async/detach.h"
 #include "features/tasks/quick_add/file_pick_dialog.h"
 #include "platform/router/router.h"
 #include "ui/surfaces/surfaces.h"
@@ -18,16 +23,22 @@ namespace quellory {
 
 namespace {
 
-QCoro::Task<std::optional<QString>> chooseOn(QPointer<Surfaces> surfaces, QRectF anchor,
-                                             QList<std::pair<QString, QString>> entries)
+QCoro::Task<std::optional<QString>> chooseOn(QPointer<Surfaces> surfaces, QRectF anchor, QList<ChoiceMenuItem> items)
 {
     if (!surfaces)
         co_return std::nullopt;
-    QList<ChoiceMenuItem> items;
-    for (const auto &[value, label] : entries)
-        items.push_back({value, label, QString(), false, std::nullopt, false});
     const std::optional<QString> chosen = co_await surfaces->showChoiceMenu(anchor, std::move(items));
     co_return chosen;
+}
+
+std::optional<Note> listedNote(ProviderContainer &container, const QString &id)
+{
+    const auto &notes = container.read(notesProvider);
+    if (notes.hasValue())
+        for (const auto &note : notes.value())
+            if (note && note->id == id)
+                return *note;
+    return std::nullopt;
 }
 
 // Until the desktop has a share sheet, sharing copies the text: the result is unknown.
@@ -51,7 +62,10 @@ QObject *WindowContext::createNotePageModel(QObject *page, const QString &locati
             current->go(QStringLiteral("/tasks/today"));
     };
     seams.showMenu = [self](QRectF anchor, QList<std::pair<QString, QString>> entries) {
-        return chooseOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(entries));
+        QList<ChoiceMenuItem> items;
+        for (const auto &[value, label] : entries)
+            items.push_back({value, label, QString(), false, std::nullopt, false});
+        return chooseOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(items));
     };
     const QString noteId = QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
     return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), page);
@@ -60,6 +74,27 @@ QObject *WindowContext::createNotePageModel(QObject *page, const QString &locati
 std::vector<Override> WindowContext::noteExportOverrides()
 {
     std::vector<Override> overrides{fileShareSheetProvider.overrideWithValue(ShareExportText(copyForSharing))};
+    overrides.push_back(showNoteRowMenuProvider.overrideWithValue(
+        ShowNoteRowMenu([self = QPointer<WindowContext>(this)](QString noteId, QRectF anchor) {
+            ProviderContainer *container = self && self->m_providers ? self->m_providers.get() : nullptr;
+            if (!container || container->isDisposed())
+                return;
+            const std::optional<Note> note = listedNote(*container, noteId);
+            if (!note)
+                return;
+            NoteRowMenuSeams seams;
+            seams.choose = [self](QRectF at, std::vector<NoteRowMenuEntry> entries) {
+                QList<ChoiceMenuItem> items;
+                for (const NoteRowMenuEntry &entry : entries)
+                    items.push_back({entry.value, entry.label, QString(), entry.destructive, std::nullopt, false});
+                return chooseOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), at, std::move(items));
+            };
+            // The row shows while its note is listed.
+            seams.rowShown = [container, noteId] {
+                return !container->isDisposed() && listedNote(*container, noteId).has_value();
+            };
+            detach(showNoteRowMenu(container, std::move(seams), *note, anchor), QStringLiteral("NoteRowMenu"));
+        })));
     if (m_shell.saveFile) {
         overrides.push_back(fileSaveDialogProvider.overrideWithValue(ShowExportSaveDialog(m_shell.saveFile)));
         return overrides;

@@ -6,6 +6,7 @@
 #include "app/window_realtime_effects.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/notes/note_repository.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
 #include "features/tasks/integration/task_conflict_copies.h"
@@ -27,6 +28,7 @@ struct SyncViews {
     std::optional<ProviderSubscription<int>> queuedCount;
     std::unique_ptr<ConflictNoticeListener> notices;
     std::optional<ProviderSubscription<std::optional<ConflictNotice>>> taskNotices;
+    std::optional<ProviderSubscription<std::optional<NoteConflictNotice>>> noteNotices;
     // Receives the store's set-aside news while the views live.
     std::unique_ptr<QObject> storeNotices;
 };
@@ -103,6 +105,13 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
     views->taskNotices.emplace(providers.listen(
         taskConflictNoticesProvider,
         [notices](const auto &, const std::optional<ConflictNotice> &next) { notices->onTaskNotice(next); },
+        ListenOptions{false, {}}));
+    views->noteNotices.emplace(providers.listen(
+        noteConflictNoticesProvider,
+        [notices](const auto &, const std::optional<NoteConflictNotice> &next) {
+            if (next)
+                notices->onNoteNotice(ConflictNotice{next->conflictCopy.id, next->conflictCopy.title});
+        },
         ListenOptions{false, {}}));
     if (EntityCache *cache = providers.read(syncEntityCacheProvider)) {
         views->storeNotices = std::make_unique<QObject>();

@@ -12,15 +12,22 @@
 #include "features/editor/clipboard/editor_clipboard_commands.h"
 #include "features/editor/document/document_loading.h"
 #include "features/editor/document/plain_text.h"
+#include "features/notes/daily_note_reminder_offer.h"
 #include "features/notes/editor_autosaver.h"
+#include "features/notes/note_actions.h"
 #include "features/notes/note_export.h"
 #include "features/notes/note_repository.h"
+#include "features/notes/todos_into_tasks.h"
+#include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/tasks/quick_add/floating_add_task.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace quellory {
 
@@ -104,6 +111,15 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
 {
     m_watches.push_back(hold(m_container.listen(noteDetailFullProvider(m_noteId),
                                                 [this](const auto &, const auto &) { rebuild(); })));
+    m_watches.push_back(hold(m_container.listen(noteConflictNoticesProvider,
+                                                [this](const auto &, const std::optional<NoteConflictNotice> &notice) {
+                                                    if (notice)
+                                                        onConflictNotice(*notice);
+                                                })));
+    m_watches.push_back(
+        hold(m_container.listen(focusModeProvider, [this](const auto &, const auto &) { emit changed(); })));
+    m_watches.push_back(hold(m_container.listen(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId}),
+                                                [this](const auto &, const auto &) { emit changed(); })));
     rebuild();
 }
 
@@ -112,6 +128,12 @@ NotePageModel::~NotePageModel()
     *m_alive = false;
     if (m_autosaver)
         m_autosaver->dispose();
+    // The page's items may still show the blocks while the page is taken down; the view goes once
+    // they are gone.
+    if (m_view) {
+        m_view->setParent(nullptr);
+        m_view->deleteLater();
+    }
 }
 
 void NotePageModel::rebuild()
@@ -145,7 +167,9 @@ void NotePageModel::open(const Note &note)
             const AuthState auth = container.read(authStateProvider);
             return auth.user && !auth.user->id.isEmpty() ? std::optional(auth.user->id) : std::nullopt;
         }));
-    m_view->setCommands(editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider)));
+    std::vector<EditorKeyCommand> commands = editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider));
+    commands.insert(commands.begin(), todoTaskCommand());
+    m_view->setCommands(std::move(commands));
     EditorAutosaverSteps steps;
     steps.snapshot = [this] { return snapshot(); };
     steps.isBlank = isBlankSnapshot;
@@ -161,6 +185,55 @@ void NotePageModel::open(const Note &note)
     m_state = QStringLiteral("loaded");
     emit changed();
     emit bodyChanged();
+    if (note.isDailyNote)
+        detach(offerReminderIfDue(this, m_alive), QStringLiteral("DailyNoteReminderOffer"));
+}
+
+QCoro::Task<> NotePageModel::offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive)
+{
+    auto &offer = page->m_container.notifier(dailyNoteReminderOfferControllerProvider);
+    const bool due = co_await offer.shouldOffer();
+    if (!due || !*alive || page->m_container.isDisposed())
+        co_return;
+    page->m_reminderOfferTime = page->m_container.notifier(dailyNoteReminderOfferControllerProvider).reminderTimeText();
+    emit page->changed();
+}
+
+void NotePageModel::acceptReminderOffer()
+{
+    const QString time = std::exchange(m_reminderOfferTime, QString());
+    emit changed();
+    detach(m_container.notifier(dailyNoteReminderOfferControllerProvider).accept(time),
+           QStringLiteral("DailyNoteReminderOffer"));
+}
+
+void NotePageModel::dismissReminderOffer()
+{
+    m_reminderOfferTime.clear();
+    emit changed();
+    detach(m_container.notifier(dailyNoteReminderOfferControllerProvider).dismiss(),
+           QStringLiteral("DailyNoteReminderOffer"));
+}
+
+EditorKeyCommand NotePageModel::todoTaskCommand()
+{
+    return {QStringLiteral("make the to-do a task"), QStringLiteral("ctrl+shift+enter"),
+            // The view may outlive the page by a moment (it goes once the page's items are gone).
+            [this, alive = m_alive](BlockEditorView &view, const EditorKeyEvent &event) {
+                const bool enter = event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
+                if (!enter || !event.control() || !event.shift() || !*alive || !m_note)
+                    return false;
+                // A selection across blocks names its to-dos; otherwise the to-do with the caret.
+                std::vector<quint64> todos = view.crossBlockSelection()
+                                                 ? selectedTodoIds(view.state())
+                                                 : todoIdsOf(view.nodeForKey(event.rowKey));
+                if (todos.empty())
+                    return false;
+                detach(makeTodosIntoTasks(&m_container, [alive = m_alive] { return *alive; }, *m_note,
+                                          QPointer<editor::EditorState>(&view.state()), std::move(todos)),
+                       QStringLiteral("NotePage.todosIntoTasks"));
+                return true;
+            }};
 }
 
 QString NotePageModel::currentTitle() const
@@ -182,18 +255,24 @@ QCoro::Task<bool> NotePageModel::save(QString saved)
     request.title = title;
     request.contentDelta = body;
     request.expectedVersion = m_note->version;
+    bool newerOnService = false;
     try {
         const Note answer = co_await repository->updateNote(m_noteId, std::move(request));
         if (*alive) {
             m_note = answer;
             m_saveFailure.reset();
+            m_lastSaveQueued = false;
             emit bodyChanged();
         }
         co_return true;
     } catch (const ApiError &error) {
         // Kept in the outbox: it goes out when the service can be reached.
-        if (error.message == QLatin1String(ApiError::offlineQueuedCode))
+        if (error.message == QLatin1String(ApiError::offlineQueuedCode)) {
+            if (*alive)
+                m_lastSaveQueued = true;
             co_return true;
+        }
+        newerOnService = error.statusCode == 409;
         logLine(QStringLiteral("[NotePage] save failed: ") + error.toString());
         if (*alive)
             m_saveFailure = error.message;
@@ -202,7 +281,102 @@ QCoro::Task<bool> NotePageModel::save(QString saved)
         if (*alive)
             m_saveFailure = QString::fromLatin1(saveFailedSentence);
     }
+    if (newerOnService && *alive) {
+        Note mine = *m_note;
+        mine.title = title;
+        mine.contentDelta = body;
+        co_return co_await keepConflictCopy(&m_container, repository, std::move(mine));
+    }
     co_return false;
+}
+
+QCoro::Task<bool> NotePageModel::keepConflictCopy(ProviderContainer *container,
+                                                  std::shared_ptr<NoteRepository> repository, Note mine)
+{
+    std::optional<Note> server;
+    Note copy;
+    try {
+        server = co_await repository->getNote(mine.id);
+        if (!server)
+            co_return false;
+        copy = co_await repository->createNoteBeside(mine, conflictCopyTitle(mine), mine.contentDelta.value_or(QString()));
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[NotePage] could not keep the text as a conflict copy: ") + QString::fromUtf8(error.what()));
+        co_return false;
+    }
+    // The text is safe in the copy, so this save is done; the page takes the service's version when
+    // the notice reaches it.
+    if (!container->isDisposed())
+        container->notifier(noteConflictNoticesProvider).set(NoteConflictNotice{*server, copy});
+    co_return true;
+}
+
+void NotePageModel::onConflictNotice(const NoteConflictNotice &notice)
+{
+    if (!m_controller || !m_note || notice.serverNote.id != m_noteId || notice.serverNote.version < m_note->version)
+        return;
+    // After the save that met the conflict has finished, so that its end does not undo the adoption.
+    QTimer::singleShot(0, this, [this, notice] {
+        detach(handleConflictNotice(this, m_alive, m_controller.get(), notice), QStringLiteral("NoteEditSession"));
+    });
+}
+
+QCoro::Task<> NotePageModel::handleConflictNotice(NotePageModel *page, std::shared_ptr<bool> alive,
+                                                  UnifiedEditorController *document, NoteConflictNotice notice)
+{
+    if (!*alive || page->m_controller.get() != document)
+        co_return;
+    // Text typed since the copy was made (or only queued) goes into the copy first.
+    const bool unsaved = !page->m_autosaver->isClean() || page->m_lastSaveQueued;
+    const Json current = document->documentJson();
+    bool differs = true;
+    try {
+        differs = !notice.conflictCopy.contentDelta || parseJson(*notice.conflictCopy.contentDelta) != current;
+    } catch (const std::exception &) {
+    }
+    if (unsaved && differs) {
+        const auto repository = page->m_container.read(noteRepositoryProvider);
+        UpdateNoteRequest request;
+        request.contentDelta = dumpJsonString(current);
+        request.expectedVersion = notice.conflictCopy.version;
+        try {
+            co_await repository->updateNote(notice.conflictCopy.id, std::move(request));
+        } catch (const std::exception &error) {
+            logLine(QStringLiteral("[NoteEditSession] Could not add the unsaved text to the conflict copy: ")
+                    + QString::fromUtf8(error.what()));
+        }
+    }
+    if (*alive && page->m_controller.get() == document)
+        page->adoptNote(notice.serverNote);
+}
+
+void NotePageModel::adoptNote(const Note &note)
+{
+    const editor::Document theirs = [&] {
+        const ParsedStoredContent content = UnifiedEditorController::loadContent(note.contentDelta, note.content);
+        return loadEditorDocument(content.legacyOperations, content.documentObject, content.plainText);
+    }();
+    editor::EditorState &state = m_controller->editorState();
+    if (theirs.toJson() != state.document().toJson()) {
+        editor::Transaction transaction = state.transaction();
+        std::vector<Json> blocks;
+        for (int i = 0; i < theirs.root().childCount(); ++i)
+            blocks.push_back(nodeToJson(*theirs.root().childAt(i)));
+        transaction.deleteNodes({0}, state.document().root().childCount());
+        transaction.insertNodeJson({0}, std::move(blocks));
+        transaction.selectionAfter = editor::Selection::collapsed(editor::NodePath{0}, 0);
+        transaction.options.recordUndo = false;
+        state.apply(transaction);
+        state.clearHistory();
+    }
+    m_title = note.title;
+    m_note = note;
+    m_autosaver->pendingTitle.reset();
+    m_autosaver->rebaseline(snapshot());
+    m_lastSaveQueued = false;
+    m_saveFailure.reset();
+    emit changed();
+    emit bodyChanged();
 }
 
 void NotePageModel::writeDraft(const QString &saved)
@@ -228,7 +402,12 @@ void NotePageModel::openMenu(const QRectF &anchor)
 {
     if (!m_seams.showMenu || !m_controller)
         return;
+    const bool favorite = m_container.notifier(favoritesProvider).isFavorited(m_noteId, FavoriteType::note);
     QList<std::pair<QString, QString>> entries{
+        {QStringLiteral("move"), QStringLiteral("Move to…")},
+        {QStringLiteral("favorite"),
+         favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites")},
+        {QStringLiteral("focus"), focusMode() ? QStringLiteral("Leave focus mode") : QStringLiteral("Focus mode")},
         {exportActionId(NoteExportFormat::markdown), QStringLiteral("Export as Markdown")},
         {exportActionId(NoteExportFormat::pdf), QStringLiteral("Export as PDF")},
         {exportActionId(NoteExportFormat::share), QStringLiteral("Share")},
@@ -245,8 +424,16 @@ void NotePageModel::openMenu(const QRectF &anchor)
 
 void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
 {
+    if (!m_controller || !m_note)
+        return;
+    if (actionId == u"move")
+        return applyNoteMove(anchor);
+    if (actionId == u"favorite")
+        return toggleNoteFavorite();
+    if (actionId == u"focus")
+        return m_container.notifier(focusModeProvider).set(!focusMode());
     const std::optional<NoteExportFormat> format = exportFormatFromActionId(actionId);
-    if (!format || !m_controller || !m_note)
+    if (!format)
         return;
     NoteExportRequest request;
     request.format = *format;
@@ -255,6 +442,82 @@ void NotePageModel::runMenuAction(const QString &actionId, const QRectF &anchor)
     request.document = std::make_shared<const editor::Document>(m_controller->editorState().document().clone());
     request.anchor = anchor;
     detach(runNoteExport(m_container, std::move(request)), QStringLiteral("NoteExport"));
+}
+
+ErrorSnackbarTargets NotePageModel::snackbarTargets() const
+{
+    ErrorSnackbarTargets targets;
+    targets.context = [alive = m_alive, container = &m_container]() -> ToastController * {
+        return *alive && !container->isDisposed() ? &container->notifier(toastControllerProvider) : nullptr;
+    };
+    return targets;
+}
+
+void NotePageModel::applyNoteMove(const QRectF &anchor)
+{
+    const ShowLocationPicker pick = m_container.read(showLocationPickerProvider);
+    const TaskLocation current{m_note->areaId, m_note->projectId};
+    detach(
+        [](NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<std::optional<TaskLocation>> picking,
+           ErrorSnackbarTargets targets) -> QCoro::Task<> {
+            const std::optional<TaskLocation> destination = co_await std::move(picking);
+            if (!destination || !*alive || !page->m_note)
+                co_return;
+            const auto repository = page->m_container.read(noteRepositoryProvider);
+            co_await ErrorSnackbar::guard(std::move(targets), [page, alive, repository, note = *page->m_note,
+                                                               to = *destination]() -> QCoro::Task<> {
+                return applyMoveAnswer(page, alive, moveNote(repository, note, to));
+            });
+        // No project ranking: the service ranks projects for tasks only.
+        }(this, m_alive, pick(MenuAnchor(anchor), current, QString()), snackbarTargets()),
+        QStringLiteral("NotePage.move"));
+}
+
+QCoro::Task<> NotePageModel::applyMoveAnswer(NotePageModel *page, std::shared_ptr<bool> alive,
+                                             QCoro::Task<Note> moving)
+{
+    const Note moved = co_await std::move(moving);
+    if (!*alive)
+        co_return;
+    // Keeps the base version of the next save in step with the service.
+    page->m_note = moved;
+    emit page->changed();
+    emit page->bodyChanged();
+}
+
+void NotePageModel::toggleNoteFavorite()
+{
+    detach(ErrorSnackbar::guard(snackbarTargets(),
+                                [container = &m_container, alive = m_alive, id = m_noteId]() -> QCoro::Task<> {
+                                    return toggleFavorite(container, alive, id);
+                                }),
+           QStringLiteral("NotePage.favorite"));
+}
+
+QCoro::Task<> NotePageModel::toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive, QString id)
+{
+    if (!*alive || container->isDisposed())
+        co_return;
+    co_await container->notifier(favoritesProvider).toggle(std::move(id), FavoriteType::note);
+}
+
+void NotePageModel::openTagPicker(const QRectF &anchor)
+{
+    const ShowTagPicker pick = m_container.read(showTagPickerProvider);
+    detach(pick(MenuAnchor(anchor), m_noteId, TaggableEntityType::note), QStringLiteral("NotePage.tags"));
+}
+
+bool NotePageModel::focusMode() const
+{
+    return m_container.read(focusModeProvider);
+}
+
+QStringList NotePageModel::tags() const
+{
+    QStringList names;
+    for (const auto &tag : m_container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId})))
+        names.push_back(tag->name);
+    return names;
 }
 
 QString NotePageModel::title() const

@@ -5,12 +5,14 @@
 
 #include "core/model/tasks_notes.h"
 #include "platform/providers/providers.h"
+#include "ui/toast/failure_toast.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -20,7 +22,10 @@
 namespace quellory {
 
 class BlockEditorView;
+struct EditorKeyCommand;
 class EditorAutosaver;
+class NoteRepository;
+struct NoteConflictNotice;
 class Scheduler;
 class SystemEditorClipboard;
 class UnifiedEditorController;
@@ -49,6 +54,12 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QString details READ details NOTIFY bodyChanged)
     // The note's blocks; null until the note has loaded.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY changed)
+    // Focus mode leaves out the details line and the tags row.
+    Q_PROPERTY(bool focusMode READ focusMode NOTIFY changed)
+    // The time the daily note's reminder offer names; empty while no offer is shown.
+    Q_PROPERTY(QString reminderOfferTime READ reminderOfferTime NOTIFY changed)
+    // The names of the note's tags, for its tags row ("Add tags" while there are none).
+    Q_PROPERTY(QStringList tags READ tags NOTIFY changed)
     // label() answers the fixed texts "back", "retry", "missing", "menu".
 
 public:
@@ -64,6 +75,9 @@ public:
     bool bodyEmpty() const;
     QString details() const;
     QObject *editorObject() const;
+    bool focusMode() const;
+    QStringList tags() const;
+    QString reminderOfferTime() const { return m_reminderOfferTime; }
     const std::optional<Note> &note() const { return m_note; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
@@ -73,11 +87,16 @@ public:
     // Enter in the title: the caret goes into the body (the end of the first block for a daily note).
     Q_INVOKABLE void focusBodyFromTitle();
     Q_INVOKABLE void retry();
-    // The note menu from the control at `anchor` (window coordinates): the chosen export runs.
+    // The note menu from the control at `anchor` (window coordinates): the chosen entry runs.
     Q_INVOKABLE void openMenu(const QRectF &anchor);
-    // The export of the menu item `actionId` ("export_markdown", "export_pdf", "export_share"); nothing for
-    // another identifier.
+    // The menu item `actionId`: "move" (the location picker at `anchor`), "favorite", "focus" or an
+    // export ("export_markdown", "export_pdf", "export_share"); nothing for another identifier.
     Q_INVOKABLE void runMenuAction(const QString &actionId, const QRectF &anchor);
+    // The reminder offer's "Remind me" and "Not now"; the card goes at once.
+    Q_INVOKABLE void acceptReminderOffer();
+    Q_INVOKABLE void dismissReminderOffer();
+    // The tags row: the note's tag picker at `anchor`.
+    Q_INVOKABLE void openTagPicker(const QRectF &anchor);
     // "Back": flushes the save, tells of a save that failed, then leaves.
     Q_INVOKABLE void leave();
 
@@ -92,8 +111,29 @@ private:
     QString currentTitle() const;
     QString snapshot() const;
     QCoro::Task<bool> save(QString snapshot);
+    // The save met a newer version: the text goes into a conflict copy, announced on
+    // noteConflictNoticesProvider. True once the copy is made.
+    static QCoro::Task<bool> keepConflictCopy(ProviderContainer *container,
+                                              std::shared_ptr<NoteRepository> repository, Note mine);
+    // A conflict notice for this note (not older than the open version) is handled once the save
+    // that met it has ended.
+    void onConflictNotice(const NoteConflictNotice &notice);
+    static QCoro::Task<> handleConflictNotice(NotePageModel *page, std::shared_ptr<bool> alive,
+                                              UnifiedEditorController *document, NoteConflictNotice notice);
+    // The service's version becomes the page's: its body and title where they differ, and the base
+    // of further saves.
+    void adoptNote(const Note &note);
+    static QCoro::Task<> offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive);
     void writeDraft(const QString &snapshot);
     void clearDraft();
+    // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
+    EditorKeyCommand todoTaskCommand();
+    void applyNoteMove(const QRectF &anchor);
+    void toggleNoteFavorite();
+    static QCoro::Task<> applyMoveAnswer(NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<Note> moving);
+    static QCoro::Task<> toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive, QString id);
+    // Failures of the menu's actions, as a toast while the page is shown.
+    ErrorSnackbarTargets snackbarTargets() const;
 
     ProviderContainer &m_container;
     Scheduler &m_scheduler;
@@ -109,6 +149,9 @@ private:
     std::shared_ptr<EditorAutosaver> m_autosaver;
     // The last failed save's message, for the toast when the page is left.
     std::optional<QString> m_saveFailure;
+    QString m_reminderOfferTime;
+    // The last save went only to the outbox.
+    bool m_lastSaveQueued = false;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -8,7 +8,10 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
 #include "features/editor/document/plain_text.h"
+#include "core/api/handlers/offline_queue_interceptor.h"
 #include "platform/http/request_options.h"
+
+#include <QUuid>
 
 namespace quellory {
 
@@ -49,10 +52,11 @@ QCoro::Task<std::vector<EntityVersion>> fetchNoteVersions(std::shared_ptr<HttpCl
 }
 
 QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
-                          UpdateNoteRequest request)
+                          std::optional<Json> body,
+                          HttpMethod method = HttpMethod::put, QString action = QString())
 {
     const Json answer =
-        co_await sendApiRequestForJson(client, apiRequest(HttpMethod::put, notePath(id), noteUpdateBody(request)));
+        co_await sendApiRequestForJson(client, apiRequest(method, notePath(id) + action, std::move(body)));
     Note note = readNote(answer, QStringLiteral("NoteRepository.updateNote"));
     if (cache) {
         cache->putOne(QStringLiteral("note"), note.id, answer);
@@ -61,6 +65,19 @@ QCoro::Task<Note> putNote(std::shared_ptr<HttpClient> client, QPointer<EntityCac
         if (note.archivedAt && co_await cache->readOne(archived, note.id))
             cache->putOne(archived, note.id, answer);
     }
+    co_return note;
+}
+
+QCoro::Task<Note> postNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, Json body)
+{
+    RequestOptions options = offlineQueueRequestOptions(true);
+    options.method = HttpMethod::post;
+    options.path = QStringLiteral("/notes");
+    options.body = JsonBody{std::move(body)};
+    const Json answer = co_await sendApiRequestForJson(client, std::move(options));
+    Note note = readNote(answer, QStringLiteral("NoteRepository.createNote"));
+    if (cache)
+        cache->putOne(QStringLiteral("note"), note.id, answer);
     co_return note;
 }
 
@@ -91,7 +108,62 @@ QCoro::Task<std::optional<Note>> NoteRepository::getNote(QString id) const
 
 QCoro::Task<Note> NoteRepository::updateNote(QString id, UpdateNoteRequest request) const
 {
-    return putNote(m_client, m_cache, std::move(id), std::move(request));
+    return putNote(m_client, m_cache, std::move(id), noteUpdateBody(request));
+}
+
+QCoro::Task<Note> NoteRepository::updateNoteFields(QString id, Json body) const
+{
+    return putNote(m_client, m_cache, std::move(id), std::move(body));
+}
+
+QCoro::Task<> NoteRepository::deleteNote(QString id, qint64 expectedVersion) const
+{
+    Json body = Json::object();
+    body["expected_version"] = expectedVersion;
+    co_await sendApiRequest(m_client, apiRequest(HttpMethod::del, notePath(id), std::move(body)));
+}
+
+QCoro::Task<Note> NoteRepository::setPinned(QString id, bool pinned) const
+{
+    Json body = Json::object();
+    body["is_pinned"] = pinned;
+    return putNote(m_client, m_cache, std::move(id), std::move(body), HttpMethod::post, QStringLiteral("/pin"));
+}
+
+QCoro::Task<Note> NoteRepository::setArchived(QString id, bool archived) const
+{
+    return putNote(m_client, m_cache, std::move(id), std::nullopt, HttpMethod::post,
+                   archived ? QStringLiteral("/archive") : QStringLiteral("/unarchive"));
+}
+
+QCoro::Task<> NoteRepository::restoreNote(QString id) const
+{
+    co_await sendApiRequest(m_client, apiRequest(HttpMethod::post, notePath(id) + QStringLiteral("/restore")));
+}
+
+QCoro::Task<Note> NoteRepository::createNoteBeside(Note note, QString title, QString storedText) const
+{
+    Json body = Json::object();
+    body["id"] = toJson(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    body["title"] = toJson(title);
+    try {
+        body["content"] = toJson(plainTextOfDocumentJson(parseJson(storedText)));
+    } catch (const std::exception &) {
+        body["content"] = toJson(storedText);
+    }
+    body["content_delta"] = toJson(storedText);
+    body["area_id"] = note.areaId ? toJson(*note.areaId) : Json(nullptr);
+    body["project_id"] = note.projectId ? toJson(*note.projectId) : Json(nullptr);
+    return postNote(m_client, m_cache, std::move(body));
+}
+
+const StateProvider<std::optional<NoteConflictNotice>> noteConflictNoticesProvider(
+    QStringLiteral("noteConflictNoticesProvider"), [](Ref &) { return std::optional<NoteConflictNotice>(); },
+    KeepAlive::yes);
+
+QString conflictCopyTitle(const Note &note)
+{
+    return noteDisplayTitle(note) + QStringLiteral(" (conflict)");
 }
 
 QCoro::Task<std::vector<EntityVersion>> NoteRepository::getNoteVersions(QString id) const

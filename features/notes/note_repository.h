@@ -36,6 +36,18 @@ public:
     QCoro::Task<Note> updateNote(QString id, UpdateNoteRequest request) const;
     // GET "/notes/<id>/versions": the note's saved versions. Failures are ApiError.
     QCoro::Task<std::vector<EntityVersion>> getNoteVersions(QString id) const;
+    // PUT "/notes/<id>" of a body of its own, answered and stored as updateNote's.
+    QCoro::Task<Note> updateNoteFields(QString id, Json body) const;
+    // DELETE "/notes/<id>" with the note's version; POST "/notes/<id>/restore" brings it back.
+    // Failures are ApiError.
+    QCoro::Task<> deleteNote(QString id, qint64 expectedVersion) const;
+    QCoro::Task<> restoreNote(QString id) const;
+    // POST "/notes/<id>/pin", "/archive" and "/unarchive"; the answer is stored as updateNote's.
+    QCoro::Task<Note> setPinned(QString id, bool pinned) const;
+    QCoro::Task<Note> setArchived(QString id, bool archived) const;
+    // POST "/notes", never kept in the outbox: a new note beside `note` (its area and project) with
+    // the title and stored body given. Stored under "note". Failures are ApiError.
+    QCoro::Task<Note> createNoteBeside(Note note, QString title, QString storedText) const;
 
 private:
     std::shared_ptr<HttpClient> m_client;
@@ -46,6 +58,18 @@ private:
 extern const Provider<std::shared_ptr<NoteRepository>> noteRepositoryProvider;
 // The full note of a note's page, or nothing when the service has none.
 extern const FutureProviderFamily<std::optional<Note>, QString> noteDetailFullProvider;
+
+// A save of a note met a newer version on the service: the note as the service has it now, and the
+// copy made to keep the user's text.
+struct NoteConflictNotice {
+    Note serverNote;
+    Note conflictCopy;
+};
+// The latest note conflict copy made in this container (none before the first).
+extern const StateProvider<std::optional<NoteConflictNotice>> noteConflictNoticesProvider;
+
+// The title of a note's conflict copy: the name it goes by, then " (conflict)".
+QString conflictCopyTitle(const Note &note);
 
 // The note's name wherever it is listed: the trimmed title; else the first line of its preview cut
 // to 80 characters with "…"; else "Untitled note".

@@ -5,6 +5,7 @@
 #include "tools/stand-in-service/apple_link_routes.h"
 #include "tools/stand-in-service/provider_sign_ins.h"
 #include "tools/stand-in-service/auth_routes.h"
+#include "tools/stand-in-service/note_routes.h"
 #include "tools/stand-in-service/entity_routes.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/push_device_routes.h"
@@ -329,7 +330,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::move(appleLinks));
     addFamily(
         std::make_unique<TaskRoutes>(m_entities, m_accounts, [this] { return m_accounts.tokens().now(); }));
-    addFamily(std::make_unique<EntityRoutes>(QStringLiteral("notes"), m_entities, m_accounts));
+    addFamily(std::make_unique<NoteRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<OrganisationRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SectionRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FilterRoutes>(m_entities, m_accounts));

@@ -4,10 +4,11 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Notes
 import Quellory.Platform.Editor
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
-// The note's editor pane: the title field and the details line above the blocks, room below them,
-// and the placeholder over an empty body.
+// The note's editor pane: the title field, the details line and the tags row above the blocks (focus
+// mode leaves out the last two), room below them, and the placeholder over an empty body.
 Item {
     id: pane
 
@@ -43,12 +44,103 @@ Item {
 
         Text {
             objectName: "noteDetails"
+            visible: !pane.page.focusMode
             width: parent.width
             text: pane.page.details
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: pane.theme.inkSecondary
             font: pane.theme.textFont("bodySmall")
+        }
+
+        EntityTagsRow {
+            objectName: "noteTagsRow"
+            visible: !pane.page.focusMode
+            // The glyph lines up with the title's text.
+            x: -padding
+            width: parent.width + padding
+            theme: pane.theme
+            tags: pane.page.tags
+            onOpenTagPicker: anchor => pane.page.openTagPicker(anchor)
+        }
+
+        // The daily note's reminder offer, until it is answered.
+        Rectangle {
+            objectName: "reminderOffer"
+            visible: pane.page.reminderOfferTime.length > 0
+            width: parent.width
+            height: offer.implicitHeight + 24
+            radius: 10
+            color: pane.theme.surfaceSunken
+
+            Column {
+                id: offer
+
+                x: 14
+                y: 12
+                width: parent.width - 28
+                spacing: 6
+
+                Text {
+                    width: parent.width
+                    text: "Write again tomorrow?"
+                    textFormat: Text.PlainText
+                    color: pane.theme.ink
+                    font: pane.theme.textFont("rowTitle", { weight: Font.DemiBold })
+                }
+                Text {
+                    objectName: "reminderOfferText"
+                    width: parent.width
+                    text: "Get a reminder at " + pane.page.reminderOfferTime + ". You can change the time in Settings."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: pane.theme.inkSecondary
+                    font: pane.theme.textFont("bodySmall")
+                }
+                Row {
+                    spacing: 8
+                    topPadding: 4
+
+                    Pressable {
+                        objectName: "reminderOfferAccept"
+                        theme: pane.theme
+                        width: acceptText.implicitWidth + 24
+                        height: 30
+                        borderRadius: 8
+                        hoverColor: pane.theme.hoverOverlay
+                        label: "Remind me"
+                        onActivated: pane.page.acceptReminderOffer()
+
+                        Text {
+                            id: acceptText
+
+                            text: "Remind me"
+                            textFormat: Text.PlainText
+                            color: pane.theme.accent
+                            font: pane.theme.textFont("labelLarge")
+                        }
+                    }
+                    Pressable {
+                        objectName: "reminderOfferDismiss"
+                        theme: pane.theme
+                        width: dismissText.implicitWidth + 24
+                        height: 30
+                        borderRadius: 8
+                        hoverColor: pane.theme.hoverOverlay
+                        label: "Not now"
+                        onActivated: pane.page.dismissReminderOffer()
+
+                        Text {
+                            id: dismissText
+
+                            text: "Not now"
+                            textFormat: Text.PlainText
+                            color: pane.theme.inkSecondary
+                            font: pane.theme.textFont("labelLarge")
+                        }
+                    }
+                }
+            }
         }
     }
 
@@ -62,6 +154,8 @@ Item {
         width: pane.width - 2 * pane.padding
         editor: pane.page.editor as BlockEditorView
         bottomMargin: 80
+        // A to-do made into a task shows the task with a task's open circle.
+        labelMark: "○  "
         textFont: pane.theme.textFont("bodyLarge")
         textColor: pane.theme.ink
         selectionColor: pane.theme.selectionFill

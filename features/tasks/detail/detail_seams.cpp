@@ -31,6 +31,9 @@ const Provider<DecodedList<Note>> inboxNotesProvider(QStringLiteral("inboxNotesP
     return inbox;
 });
 
+const Provider<ShowNoteRowMenu> showNoteRowMenuProvider(QStringLiteral("showNoteRowMenuProvider"),
+                                                        [](Ref &) { return ShowNoteRowMenu(); });
+
 const Provider<std::vector<JournalDay>> journalDaysProvider(QStringLiteral("journalDaysProvider"),
                                                             [](Ref &) { return std::vector<JournalDay>(); });
 
@@ -89,6 +92,7 @@ std::shared_ptr<OutboxQueueSource> outboxQueueSourceOf(std::shared_ptr<OfflineQu
 
 // Seams the running window is to bind; until then their defaults do nothing.
 const SeamRegistration journalDaysSeam(journalDaysProvider, "s19");
+const SeamRegistration showNoteRowMenuSeam(showNoteRowMenuProvider, "s19");
 const SeamRegistration activePeopleSeam(activePeopleProvider, "s29");
 const SeamRegistration outboxQueueSourceSeam(outboxQueueSourceProvider, "s4");
 

@@ -11,6 +11,7 @@
 #include "platform/providers/providers.h"
 
 #include <QDate>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,11 @@ extern const ProviderFamily<std::optional<QString>, QString> noteNameProvider;
 
 // The inbox notes: active notes without area and project (from notesProvider's latest list).
 extern const Provider<DecodedList<Note>> inboxNotesProvider;
+
+// A note row's menu at the rectangle (window coordinates) of the control or pointer that opened it.
+using ShowNoteRowMenu = std::function<void(QString noteId, QRectF anchor)>;
+// Seam: empty (rows offer no menu) until the notes subsystem binds it.
+extern const Provider<ShowNoteRowMenu> showNoteRowMenuProvider;
 
 // One day of the journal with its notes.
 struct JournalDay {

@@ -309,6 +309,10 @@ public:
     Q_INVOKABLE void clearAnchor();
     Q_INVOKABLE void chooseNoteSort(const QString &name);
     Q_INVOKABLE void openNote(const QString &noteId);
+    // Whether note rows offer their menu (the window binds it).
+    Q_INVOKABLE bool hasNoteMenu() const;
+    // The note row's menu at `anchor` (window coordinates).
+    Q_INVOKABLE void openNoteMenu(const QString &noteId, const QRectF &anchor);
 
 signals:
     void changed();

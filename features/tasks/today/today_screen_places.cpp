@@ -283,4 +283,15 @@ void TodayScreenModel::openNote(const QString &noteId)
     m_container.read(pushRouteProvider)(QStringLiteral("/notes/") + noteId);
 }
 
+bool TodayScreenModel::hasNoteMenu() const
+{
+    return bool(m_container.read(showNoteRowMenuProvider));
+}
+
+void TodayScreenModel::openNoteMenu(const QString &noteId, const QRectF &anchor)
+{
+    if (const ShowNoteRowMenu show = m_container.read(showNoteRowMenuProvider))
+        show(noteId, anchor);
+}
+
 } // namespace quellory

@@ -13,7 +13,9 @@ ListView {
     required property color textColor
     required property color selectionColor
     property real indent: 24
-    // Shown for a block without text; it gets the row's `blockType`.
+    // Put before the label of a block without text (a task block's task).
+    property string labelMark: ""
+    // Shown for a block without text or label; it gets the row's `blockType`.
     property Component otherBlock: Component {
         Rectangle {
             height: 1
@@ -48,9 +50,10 @@ ListView {
         required property string blockType
         required property int depth
         required property bool isText
+        required property string label
 
         width: ListView.view.width
-        height: isText ? edit.implicitHeight + 6 : 13
+        height: isText ? edit.implicitHeight + 6 : labelText.visible ? labelText.implicitHeight + 6 : 13
 
         function takePendingFocus() {
             if (root.pendingFocusKey !== row.key || !row.isText)
@@ -123,8 +126,24 @@ ListView {
             }
         }
 
+        // A block without text that names something (a task block's task) shows the name.
+        Text {
+            id: labelText
+
+            objectName: "blockLabel"
+            visible: !row.isText && row.label.length > 0
+            x: row.depth * root.indent
+            y: 3
+            width: parent.width - x
+            text: root.labelMark + row.label
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: root.textFont
+            color: root.textColor
+        }
+
         Loader {
-            active: !row.isText
+            active: !row.isText && !labelText.visible
             x: row.depth * root.indent
             y: 6
             width: parent.width - x

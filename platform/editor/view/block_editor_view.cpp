@@ -1,5 +1,6 @@
 #include "platform/editor/view/block_editor_view.h"
 
+#include "platform/json/json.h"
 #include "platform/ui/keyed_list_model.h"
 
 #include <algorithm>
@@ -26,11 +27,19 @@ bool continuesOnEnter(const QString &type)
         || type == QLatin1String("todo_list");
 }
 
+// What a block without text shows of itself: its "title" (a task block's task).
+QString labelOf(const Node &node)
+{
+    const auto title = node.data().find("title");
+    return !node.hasDelta() && title != node.data().end() && title->is_string() ? jsonString(*title) : QString();
+}
+
 } // namespace
 
 BlockEditorView::BlockEditorView(editor::EditorState &state, QObject *parent)
     : QObject(parent), m_state(&state),
-      m_rows(new KeyedListModel({{TypeRole, "blockType"}, {DepthRole, "depth"}, {TextRole, "text"}, {IsTextRole, "isText"}},
+      m_rows(new KeyedListModel({{TypeRole, "blockType"}, {DepthRole, "depth"}, {TextRole, "text"}, {IsTextRole, "isText"},
+                                 {LabelRole, "label"}},
                                 this))
 {
     connect(&state, &editor::EditorState::transactionApplied, this, [this](const editor::TransactionEvent &event) {
@@ -72,7 +81,8 @@ KeyedItem BlockEditorView::rowOfNode(const Node &node)
             {{TypeRole, node.type()},
              {DepthRole, depthOf(node)},
              {TextRole, node.delta().plainText()},
-             {IsTextRole, node.hasDelta()}}};
+             {IsTextRole, node.hasDelta()},
+             {LabelRole, labelOf(node)}}};
 }
 
 void BlockEditorView::refreshRows()

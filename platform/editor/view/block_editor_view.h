@@ -62,7 +62,8 @@ class BlockEditorView : public QObject {
 
 public:
     // Roles of the block rows, after the row key.
-    enum Role { TypeRole = Qt::UserRole + 1, DepthRole, TextRole, IsTextRole };
+    // LabelRole: the "title" a block without text shows (a task block's task), else empty.
+    enum Role { TypeRole = Qt::UserRole + 1, DepthRole, TextRole, IsTextRole, LabelRole };
 
     explicit BlockEditorView(editor::EditorState &state, QObject *parent = nullptr);
     ~BlockEditorView() override;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/support/qml_warnings.h"
 
 #include "app/window_context.h"
 
@@ -26,28 +27,8 @@ namespace {
 using namespace std::chrono_literals;
 using namespace testing;
 
-class QmlWarnings {
-public:
-    QmlWarnings() { s_previous = qInstallMessageHandler(&QmlWarnings::handle); }
-    ~QmlWarnings() { qInstallMessageHandler(s_previous); }
-    static QStringList &messages()
-    {
-        static QStringList list;
-        return list;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        // The root page's own warnings (the pages it shows are tested with their modules).
-        if (type != QtDebugMsg && type != QtInfoMsg && message.contains(QStringLiteral("Quellory/App/Main.qml")))
-            messages().append(message);
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
+// The root page's own warnings (the pages it shows are tested with their modules).
+constexpr auto kMainPage = "Quellory/App/Main.qml";
 
 TEST(SignedOutWindowTest, ShowsTheLoginPageOrTheRegistrationForAFirstSignIn)
 {
@@ -61,7 +42,7 @@ TEST(SignedOutWindowTest, ShowsTheLoginPageOrTheRegistrationForAFirstSignIn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
-        QmlWarnings warnings;
+        QmlWarnings warnings(QString::fromLatin1(kMainPage));
         QmlWarnings::messages().clear();
         StandInWindow window;
         LogCapture log;
@@ -77,7 +58,7 @@ TEST(SignedOutWindowTest, ShowsTheLoginPageOrTheRegistrationForAFirstSignIn)
 
 TEST(SignedOutWindowTest, SigningInOnTheLoginPageLandsOnTodayInTheShell)
 {
-    QmlWarnings warnings;
+    QmlWarnings warnings(QString::fromLatin1(kMainPage));
     QmlWarnings::messages().clear();
     StandInWindow window;
     ASSERT_TRUE(window.boot());
@@ -121,7 +102,7 @@ TEST(SignedOutWindowTest, SigningInOnTheLoginPageLandsOnTodayInTheShell)
 
 TEST(SignedInWindowTest, PalettesOpenFromTheKeyboardAndEscapeClosesOnlyTheTopmost)
 {
-    QmlWarnings warnings;
+    QmlWarnings warnings(QString::fromLatin1(kMainPage));
     QmlWarnings::messages().clear();
     StandInWindow window;
     ASSERT_TRUE(window.boot());

@@ -2,13 +2,17 @@ import QtQuick
 import Quellory.Ui.Controls
 
 // A note filed nowhere yet, in the Inbox's Notes group: a note glyph and its title; a tap opens it.
+// With `hasMenu`, a secondary click opens the row's menu at the pointer and the "More" control at
+// the row's end (shown while hovered) opens it at the row.
 Pressable {
     id: root
 
     property string title
     property int rowHeight: 28
+    property bool hasMenu: false
 
     signal opened
+    signal menuRequested(rect anchor)
 
     label: root.title.length > 0 ? root.title : "Untitled"
     borderRadius: 8
@@ -34,12 +38,50 @@ Pressable {
             id: titleText
 
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 26
+            width: parent.width - 26 - (menuButton.visible ? menuButton.width : 0)
             text: root.title.length > 0 ? root.title : "Untitled"
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: root.title.length > 0 ? root.theme.ink : root.theme.inkMuted
             font: root.theme.textFont("rowTitle")
+        }
+    }
+
+    TapHandler {
+        enabled: root.hasMenu
+        acceptedButtons: Qt.RightButton
+        onTapped: eventPoint => root.menuRequested(Qt.rect(eventPoint.scenePosition.x, eventPoint.scenePosition.y, 1, 1))
+    }
+
+    Pressable {
+        id: menuButton
+
+        objectName: "noteRowMenu"
+        visible: root.hasMenu && (root.hovered || menuButton.hovered)
+        // Ends where the title's line ends, inside the row's content.
+        x: root.width - 20 - width
+        y: (Math.max(root.rowHeight, titleText.implicitHeight) + 8 - height) / 2
+        theme: root.theme
+        width: 28
+        height: 28
+        borderRadius: 6
+        hoverColor: root.theme.surfaceSunken
+        label: "More"
+        tooltip: "More"
+        onActivated: {
+            const corner = root.mapToItem(null, 0, 0)
+            root.menuRequested(Qt.rect(corner.x, corner.y, root.width, root.height))
+        }
+
+        Text {
+            width: menuButton.width
+            height: menuButton.height
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: "⋯"
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("titleMedium")
         }
     }
 }

@@ -474,7 +474,9 @@ PageScaffold {
                                 theme: root.theme
                                 title: entry.title
                                 rowHeight: root.screen.rowHeight
+                                hasMenu: root.screen.hasNoteMenu()
                                 onOpened: root.screen.openNote(entry.noteId)
+                                onMenuRequested: anchor => root.screen.openNoteMenu(entry.noteId, anchor)
                             }
                         }
                     }

@@ -1,0 +1,63 @@
+#pragma once
+
+// A note row's menu (pin, meeting note, move, tags, archive, select, delete) and the note changes
+// behind it, each shown in the notes list at once and sent to the service.
+
+#include "core/model/tasks_notes.h"
+#include "platform/providers/providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+struct NoteRowMenuEntry {
+    QString value;
+    QString label;
+    bool destructive = false;
+    friend bool operator==(const NoteRowMenuEntry &, const NoteRowMenuEntry &) = default;
+};
+
+// What the list around a row offers besides the fixed entries.
+struct NoteRowMenuOffers {
+    bool select = false;
+    bool archive = false;
+};
+
+// "pin", "meeting", "move", "tags", "archive" or "unarchive", "select", "delete", as the note and the
+// list allow.
+std::vector<NoteRowMenuEntry> noteRowMenuEntries(const Note &note, NoteRowMenuOffers offers);
+
+// What the menu needs of the window.
+struct NoteRowMenuSeams {
+    // The chosen value, none when dismissed.
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<NoteRowMenuEntry> entries)> choose;
+    // Whether the row is still shown.
+    std::function<bool()> rowShown;
+};
+
+// Shows the row's menu at the anchor and runs the chosen entry.
+QCoro::Task<> showNoteRowMenu(ProviderContainer *container, NoteRowMenuSeams seams, Note note, QRectF anchor);
+
+// The note changes, each shown in the notes list at once and put back when the service refuses.
+// Failures are ApiError.
+QCoro::Task<> toggleNotePin(ProviderContainer *container, Note note);
+QCoro::Task<> toggleMeetingNote(ProviderContainer *container, Note note);
+// Archives or unarchives the note: "Note archived" with Undo, or "Note restored"; a failure shows the
+// error.
+QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived);
+// Deletes the note; "Note deleted" (or "Daily note deleted") with Undo, which restores it; a failure
+// shows an error toast with Retry.
+QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note);
+
+// The notes list with the note in place of the listed one (nothing when it is not listed), or
+// without it.
+void replaceListedNote(ProviderContainer &container, const Note &note);
+void removeListedNote(ProviderContainer &container, const QString &noteId);
+
+} // namespace quellory

@@ -1,0 +1,399 @@
+// The note page's own actions over the stand-in service: leaving the page quietly, the menu's move,
+// favourite and focus mode, the tags row, to-dos made into tasks (with Undo), and the conflict notice
+// when the note changed on the service under an open edit; and the menu of the Inbox's note rows.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+#include "tests/support/qml_warnings.h"
+
+#include "features/notes/daily_note_reminder_offer.h"
+#include "features/notes/note_repository.h"
+#include "platform/router/router.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kBody =
+    R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Pack bags"}]}}]}})";
+constexpr auto kTodos =
+    R"({"document":{"type":"page","children":[)"
+    R"({"type":"todo_list","data":{"checked":false,"delta":[{"insert":"Book the ferry"}]}},)"
+    R"({"type":"todo_list","data":{"checked":false,"delta":[]}},)"
+    R"({"type":"paragraph","data":{"delta":[{"insert":"Notes"}]}}]}})";
+
+std::optional<nlohmann::ordered_json> stored(StandInWindow &window, const char *kind, const QString &id)
+{
+    return window.service.entities().current(QString::fromLatin1(kind), window.adaId, id);
+}
+
+nlohmann::ordered_json rows(StandInWindow &window, const char *kind)
+{
+    return window.service.entities().list(QString::fromLatin1(kind), window.adaId, std::nullopt, 1000, std::nullopt).items;
+}
+
+std::string field(const nlohmann::ordered_json &row, const char *name)
+{
+    return row.is_object() && row.contains(name) && row[name].is_string() ? row[name].get<std::string>() : std::string();
+}
+
+std::string field(const std::optional<nlohmann::ordered_json> &row, const char *name)
+{
+    return row ? field(*row, name) : std::string();
+}
+
+struct NoteActionsWindow : StandInWindow {
+    NoteActionsWindow()
+    {
+        auto &rows = service.entities();
+        rows.create(QStringLiteral("notes"), adaId,
+                    {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"}, {"content_delta", kBody}});
+        rows.create(QStringLiteral("areas"), adaId, {{"id", "a-home"}, {"name", "Home"}, {"sort_order", 0}});
+        rows.create(QStringLiteral("projects"), adaId,
+                    {{"id", "p-garden"}, {"name", "Garden"}, {"area_id", "a-home"}, {"sort_order", 0}});
+        const auto tag = rows.create(QStringLiteral("tags"), adaId, {{"name", "Travel"}, {"sort_order", 0}});
+        rows.create(QStringLiteral("entity_tag_associations"), adaId,
+                    {{"entity_type", "note"}, {"entity_id", "n1"}, {"tag_id", tag.at("id")}});
+    }
+
+    // Signed in, the note's page with its body shown.
+    bool openNote(const QString &id)
+    {
+        if (!boot() || !signIn())
+            return false;
+        context->router()->push(QStringLiteral("/notes/") + id);
+        return waitUntil([&] { return shownItem(QStringLiteral("blockText")) != nullptr; });
+    }
+
+    // The note menu's entry; false when the menu does not offer it.
+    bool choose(const QString &actionId)
+    {
+        click(shownItem(QStringLiteral("notePageMenu")));
+        const QString row = QStringLiteral("choiceMenuRow_") + actionId;
+        if (!waitUntil([&] { return shownItem(row) != nullptr; }))
+            return false;
+        click(shownItem(row));
+        return true;
+    }
+
+    QString menuLabel(const QString &actionId)
+    {
+        click(shownItem(QStringLiteral("notePageMenu")));
+        const QString row = QStringLiteral("choiceMenuRow_") + actionId;
+        QString label;
+        if (waitUntil([&] { return shownItem(row) != nullptr; }))
+            label = shownItem(row)->property("modelData").toMap().value(QStringLiteral("label")).toString();
+        press(Qt::Key_Escape);
+        waitUntil([&] { return overlays().count() == 0; });
+        return label;
+    }
+
+    // The shown block whose text is `text`.
+    QQuickItem *blockWithText(const QString &text) const { return blockIn(context->window()->contentItem(), text); }
+    static QQuickItem *blockIn(QQuickItem *item, const QString &text)
+    {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == u"blockText" && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = blockIn(child, text))
+                return found;
+        return nullptr;
+    }
+
+    ToastController &toasts() { return context->providers().notifier(toastControllerProvider); }
+    // Generous: some answers take several service round trips, and the machine may be busy.
+    bool toastSays(const QString &text)
+    {
+        return waitUntil([&] { return toasts().current() && toasts().current()->message == text; }, 10s);
+    }
+};
+
+TEST(NotePageActionsWindowTest, LeavingThePageLogsNoWarning)
+{
+    QmlWarnings warnings;
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    QmlWarnings::messages().clear();
+    window.click(window.shownItem(QStringLiteral("notePageBack")));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    QTest::qWait(200);
+    EXPECT_TRUE(QmlWarnings::messages().isEmpty()) << QmlWarnings::messages().join(u'\n').toStdString();
+}
+
+// "Move to…" puts the note into the picked project (leaving its area) and then back into the Inbox;
+// the favourite entry adds the note to the favourites and offers to remove it after.
+TEST(NotePageActionsWindowTest, TheMenuMovesTheNoteAndMakesItAFavorite)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    // The first row of the kind ("project", "inbox") once the search narrowed the picker.
+    const auto pick = [&](const QString &query, const QString &kind) {
+        ASSERT_TRUE(window.choose(QStringLiteral("move")));
+        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("locationRow_0")) != nullptr; }));
+        window.type(query);
+        QQuickItem *found = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (int i = 0; !found && window.shownItem(QStringLiteral("locationRow_") + QString::number(i)); ++i) {
+                QQuickItem *row = window.shownItem(QStringLiteral("locationRow_") + QString::number(i));
+                if (row->property("modelData").toMap().value(QStringLiteral("kind")).toString() == kind)
+                    found = row;
+            }
+            return found != nullptr;
+        }));
+        window.click(found);
+    };
+    pick(QStringLiteral("Garden"), QStringLiteral("project"));
+    ASSERT_TRUE(waitUntil([&] { return field(stored(window, "notes", QStringLiteral("n1")), "project_id") == "p-garden"; }, 5s));
+    EXPECT_TRUE((*stored(window, "notes", QStringLiteral("n1")))["area_id"].is_null());
+
+    pick(QStringLiteral("Inbox"), QStringLiteral("inbox"));
+    ASSERT_TRUE(waitUntil([&] { return (*stored(window, "notes", QStringLiteral("n1")))["project_id"].is_null(); }, 5s));
+    EXPECT_TRUE((*stored(window, "notes", QStringLiteral("n1")))["area_id"].is_null());
+
+    EXPECT_EQ(window.menuLabel(QStringLiteral("favorite")), QStringLiteral("Add to favorites"));
+    ASSERT_TRUE(window.choose(QStringLiteral("favorite")));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &row : rows(window, "favorites"))
+            if (field(row, "entity_id") == "n1" && field(row, "entity_type") == "note")
+                return true;
+        return false;
+    }, 5s));
+    EXPECT_EQ(window.menuLabel(QStringLiteral("favorite")), QStringLiteral("Remove from favorites"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_graph"))) << "no map to open yet";
+}
+
+// The tags row shows the note's tags and opens its tag picker; focus mode leaves out the details line
+// and the tags row until it is left again.
+TEST(NotePageActionsWindowTest, TheTagsRowAndFocusMode)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    QQuickItem *tags = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        tags = window.shownItem(QStringLiteral("noteTagsRow"));
+        return tags && tags->property("tags").toStringList() == QStringList{QStringLiteral("Travel")};
+    }));
+    saveThemeShots(window, QStringLiteral("note-page-tags"), 1280);
+    window.click(tags);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagPickerSearch")) != nullptr; }));
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+
+    EXPECT_EQ(window.menuLabel(QStringLiteral("focus")), QStringLiteral("Focus mode"));
+    ASSERT_TRUE(window.choose(QStringLiteral("focus")));
+    ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteTagsRow")); }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("noteDetails")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("blockText")));
+    saveThemeShots(window, QStringLiteral("note-page-focus"), 1280);
+    ASSERT_TRUE(window.choose(QStringLiteral("focus")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteTagsRow")) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("noteDetails")));
+}
+
+// Ctrl+Shift+Enter in a to-do makes it a task of the note on the service and shows the task in its
+// place; a second press while that runs makes no second task; the toast's Undo brings the to-do back
+// and deletes the task.
+TEST(NotePageActionsWindowTest, ATodoBecomesATaskAndUndoTurnsItBack)
+{
+    NoteActionsWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n2"}, {"title", "Ferry"}, {"content_delta", kTodos}});
+    ASSERT_TRUE(window.openNote(QStringLiteral("n2")));
+    QQuickItem *todo = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (todo = window.blockWithText(QStringLiteral("Book the ferry"))) != nullptr; }));
+    window.click(todo);
+    window.press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    window.press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(window.toastSays(QStringLiteral("Task added to Inbox")))
+        << (window.toasts().current() ? window.toasts().current()->message.toStdString() : std::string("no toast"))
+        << rows(window, "tasks").dump();
+    const auto tasks = rows(window, "tasks");
+    ASSERT_EQ(tasks.size(), 1u) << "one task for one to-do";
+    EXPECT_EQ(field(tasks[0], "title"), "Book the ferry");
+    EXPECT_EQ(field(tasks[0], "note_id"), "n2");
+    const QString taskId = QString::fromStdString(field(tasks[0], "id"));
+    QQuickItem *label = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (label = window.shownItem(QStringLiteral("blockLabel"))) != nullptr; }));
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("○  Book the ferry"));
+    saveThemeShots(window, QStringLiteral("note-page-todo-task"), 1280);
+    // The task block is saved with the note.
+    ASSERT_TRUE(waitUntil([&] { return field(stored(window, "notes", QStringLiteral("n2")), "content_delta").find(
+                                           taskId.toStdString()) != std::string::npos; }, 5s));
+
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    ASSERT_TRUE(waitUntil([&] { return !stored(window, "tasks", taskId); }, 5s)) << "the task is deleted";
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("blockLabel")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const std::string body = field(stored(window, "notes", QStringLiteral("n2")), "content_delta");
+        return body.find(taskId.toStdString()) == std::string::npos && body.find("Book the ferry") != std::string::npos;
+    }, 5s)) << "the to-do is back in the saved note";
+}
+
+// The note changed on the service while it was open: the next save keeps the typed text in a copy
+// titled "Trip plan (conflict)", the page takes the service's version, and a notice offers the copy.
+TEST(NotePageActionsWindowTest, ANoteChangedElsewhereKeepsTheTypedTextInAConflictCopy)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    window.service.entities().update(
+        QStringLiteral("notes"), window.adaId, QStringLiteral("n1"),
+        {{"content_delta",
+          R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Changed elsewhere"}]}}]}})"}},
+        std::nullopt);
+    window.click(window.shownItem(QStringLiteral("blockText")));
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" now"));
+
+    ASSERT_TRUE(waitUntil([&] {
+        return window.toasts().current() && window.toasts().current()->message.contains(QStringLiteral("conflict"));
+    }, 6s)) << (window.toasts().current() ? window.toasts().current()->message.toStdString() : std::string("no toast"));
+    std::optional<nlohmann::ordered_json> copy;
+    for (const auto &row : rows(window, "notes"))
+        if (field(row, "title") == "Trip plan (conflict)")
+            copy = row;
+    ASSERT_TRUE(copy) << "the typed text is kept in a copy";
+    EXPECT_NE(field(copy, "content_delta").find("Pack bags now"), std::string::npos);
+    const auto bodyText = [&] { return window.shownItem(QStringLiteral("blockText"))->property("text").toString(); };
+    EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Changed elsewhere"); })) << bodyText().toStdString();
+    saveThemeShots(window, QStringLiteral("note-page-conflict"), 1280);
+
+    // Notices for another note, or older than the open version, leave the page as it is.
+    Note other;
+    other.id = QStringLiteral("n9");
+    other.version = 50;
+    Note older = other;
+    older.id = QStringLiteral("n1");
+    older.version = 1;
+    older.contentDelta = QString::fromLatin1(kBody);
+    for (const Note &server : {other, older}) {
+        window.context->providers().notifier(noteConflictNoticesProvider).set(NoteConflictNotice{server, other});
+        QTest::qWait(100);
+        EXPECT_EQ(bodyText(), QStringLiteral("Changed elsewhere")) << server.id.toStdString();
+    }
+
+    // The page now saves on the service's version.
+    window.click(window.shownItem(QStringLiteral("blockText")));
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral("!"));
+    EXPECT_TRUE(waitUntil([&] {
+        return field(stored(window, "notes", QStringLiteral("n1")), "content_delta").find("Changed elsewhere!")
+               != std::string::npos;
+    }, 5s));
+}
+
+// The Inbox's note row: a secondary click opens its menu; "Pin to top" pins the note on the service
+// and the menu then offers "Unpin"; "Archive" and "Delete" take the row away, each with an Undo that
+// brings it back.
+TEST(NotePageActionsWindowTest, TheInboxNoteRowMenuPinsArchivesAndDeletesWithUndo)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("noteRow_n1"))) != nullptr; }));
+    const auto openMenu = [&](const QString &entry) {
+        window.click(window.shownItem(QStringLiteral("noteRow_n1")), Qt::RightButton);
+        return waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_") + entry) != nullptr; });
+    };
+    ASSERT_TRUE(openMenu(QStringLiteral("pin")));
+    for (const char *entry : {"meeting", "move", "tags", "archive", "delete"})
+        EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_") + QLatin1String(entry))) << entry;
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_select")));
+    saveThemeShots(window, QStringLiteral("inbox-note-row-menu"), 1280);
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_pin")));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto note = stored(window, "notes", QStringLiteral("n1"));
+        return note && note->value("is_pinned", false);
+    }, 5s));
+    ASSERT_TRUE(openMenu(QStringLiteral("pin")));
+    EXPECT_EQ(window.shownItem(QStringLiteral("choiceMenuRow_pin"))->property("modelData").toMap().value(QStringLiteral("label")),
+              QStringLiteral("Unpin"));
+
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_archive")));
+    ASSERT_TRUE(window.toastSays(QStringLiteral("Note archived")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteRow_n1")); }));
+    EXPECT_TRUE(waitUntil([&] { return stored(window, "notes", QStringLiteral("n1"))->value("is_archived", false); }, 5s));
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_n1")) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return !stored(window, "notes", QStringLiteral("n1"))->value("is_archived", true); }, 5s));
+
+    ASSERT_TRUE(openMenu(QStringLiteral("delete")));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_delete")));
+    ASSERT_TRUE(window.toastSays(QStringLiteral("Note deleted")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteRow_n1")); }));
+    EXPECT_TRUE(waitUntil([&] { return !stored(window, "notes", QStringLiteral("n1")); }, 5s));
+    window.click(window.shownItem(QStringLiteral("toastButton_Undo")));
+    EXPECT_TRUE(waitUntil([&] { return stored(window, "notes", QStringLiteral("n1")).has_value(); }, 5s));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_n1")) != nullptr; }));
+}
+
+// A daily note offers its reminder until the offer is answered: "Remind me" turns the reminder on in
+// the service's preferences, stores the answer and says when it comes; "Not now" only stores the
+// answer. Either way the card goes and the note does not offer it again.
+TEST(NotePageActionsWindowTest, TheDailyNoteOffersItsReminderOnce)
+{
+    NoteActionsWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "d1"}, {"title", "Saturday"}, {"is_daily_note", true},
+                                      {"daily_note_date", "2026-12-19"}, {"content_delta", kBody}});
+    const auto document = [&] { return window.service.preferences().document(window.adaId); };
+    const auto answered = [&] {
+        const Json prefs = document();
+        return prefs.contains("sidebar_config") && prefs["sidebar_config"].value(kReminderOfferAnsweredKey, false);
+    };
+    ASSERT_TRUE(window.openNote(QStringLiteral("d1")));
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("reminderOffer"))) != nullptr; }, 10s));
+    const QString offerText = window.shownItem(QStringLiteral("reminderOfferText"))->property("text").toString();
+    EXPECT_TRUE(offerText.startsWith(QStringLiteral("Get a reminder at ")));
+    EXPECT_TRUE(offerText.endsWith(QStringLiteral(". You can change the time in Settings.")));
+    saveThemeShots(window, QStringLiteral("note-page-reminder-offer"), 1280);
+    const QString time = window.shownItem(QStringLiteral("notePage"))
+                             ->property("pageModel").value<QObject *>()->property("reminderOfferTime").toString();
+
+    window.click(window.shownItem(QStringLiteral("reminderOfferAccept")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("reminderOffer")); }));
+    // Without a notification service to ask, the permission is not asked and the reminder is set.
+    ASSERT_TRUE(window.toastSays(QStringLiteral("Reminder set for ") + time + u'.'));
+    EXPECT_TRUE(waitUntil([&] { return document().value("daily_note_reminder_enabled", false); }, 10s));
+    EXPECT_TRUE(waitUntil(answered, 10s));
+
+    // Answered: another daily note offers nothing.
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "d2"}, {"title", "Sunday"}, {"is_daily_note", true},
+                                      {"daily_note_date", "2026-12-20"}, {"content_delta", kBody}});
+    window.context->router()->push(QStringLiteral("/notes/d2"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/d2"); }));
+    QTest::qWait(500);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("reminderOffer")));
+}
+
+TEST(NotePageActionsWindowTest, NotNowStoresTheAnswerAndLeavesTheReminderOff)
+{
+    NoteActionsWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "d1"}, {"title", "Saturday"}, {"is_daily_note", true},
+                                      {"daily_note_date", "2026-12-19"}, {"content_delta", kBody}});
+    ASSERT_TRUE(window.openNote(QStringLiteral("d1")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("reminderOfferDismiss")) != nullptr; }, 10s));
+    window.click(window.shownItem(QStringLiteral("reminderOfferDismiss")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("reminderOffer")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const Json prefs = window.service.preferences().document(window.adaId);
+        return prefs.contains("sidebar_config") && prefs["sidebar_config"].value(kReminderOfferAnsweredKey, false);
+    }, 5s));
+    QTest::qWait(300);
+    EXPECT_FALSE(window.service.preferences().document(window.adaId).value("daily_note_reminder_enabled", false));
+    EXPECT_FALSE(window.toasts().current()) << "nothing to tell";
+}
+
+} // namespace
+} // namespace quellory::testing

@@ -1,0 +1,45 @@
+#include "tools/stand-in-service/note_routes.h"
+
+#include <QDateTime>
+
+namespace quellory {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// An archived note keeps its archive time; "is_archived" is what listings filter on.
+ordered_json archivedFields(bool archived)
+{
+    const ordered_json at =
+        archived ? ordered_json(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString())
+                 : ordered_json(nullptr);
+    return {{"is_archived", archived}, {"archived_at", at}};
+}
+
+} // namespace
+
+void NoteRoutes::addChange(ServiceRouter &router, const char *pattern,
+                           std::function<ordered_json(const ServiceRequest &request)> fields)
+{
+    router.add(QStringLiteral("POST"), QString::fromLatin1(pattern), [this, fields](const ServiceRequest &request) {
+        const QString userId = accounts().requireUser(request);
+        return ServiceResponse::json(
+            entities().update(kind(), userId, request.params.value(QStringLiteral("id")), fields(request)));
+    });
+}
+
+void NoteRoutes::registerRoutes(ServiceRouter &router)
+{
+    EntityRoutes::registerRoutes(router);
+    addChange(router, "/notes/:id/pin", [](const ServiceRequest &request) {
+        const ordered_json body = request.json();
+        if (!body.is_object() || !body.contains("is_pinned") || !body["is_pinned"].is_boolean())
+            throw ServiceError(422, QStringLiteral("is_pinned must be true or false"));
+        return ordered_json{{"is_pinned", body["is_pinned"]}};
+    });
+    addChange(router, "/notes/:id/archive", [](const ServiceRequest &) { return archivedFields(true); });
+    addChange(router, "/notes/:id/unarchive", [](const ServiceRequest &) { return archivedFields(false); });
+}
+
+} // namespace quellory

@@ -1,0 +1,23 @@
+#pragma once
+
+// /notes: the entity routes plus the note actions: pinning, archiving and unarchiving one note.
+
+#include "tools/stand-in-service/entity_routes.h"
+
+namespace quellory {
+
+class NoteRoutes final : public EntityRoutes {
+public:
+    NoteRoutes(EntityStore &entities, AccountStore &accounts)
+        : EntityRoutes(QStringLiteral("notes"), entities, accounts)
+    {
+    }
+    void registerRoutes(ServiceRouter &router) override;
+
+private:
+    // Merges `fields` into the note of the request's ":id" and answers the stored note.
+    void addChange(ServiceRouter &router, const char *pattern,
+                   std::function<nlohmann::ordered_json(const ServiceRequest &request)> fields);
+};
+
+} // namespace quellory
