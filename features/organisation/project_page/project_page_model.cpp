@@ -525,14 +525,14 @@ QStringList ProjectPageModel::findMatches() const
         return matches;
     if (m_tab == ContentTab::notes) {
         for (const auto &note : m_container.read(projectNotesProvider(m_projectId)))
-            if (noteMatchesFind(*note, m_find.query))
+            if (noteMatchesQuery(*note, m_find.query))
                 matches << note->id;
         return matches;
     }
     // The tasks in the order the list or the board shows them.
     const auto consider = [&](const std::vector<TaskRef> &tasks) {
         for (const TaskRef &task : tasks)
-            if (taskMatchesFind(*task, m_find.query))
+            if (taskFindMatch(*task, m_find.query))
                 matches << task->id;
     };
     ProjectGroupInputs inputs;

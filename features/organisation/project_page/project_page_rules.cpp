@@ -4,6 +4,7 @@
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/listprefs/task_sort.h"
 #include "features/tasks/today/today_view.h"
+#include "ui/theme/color_text.h"
 
 #include <QStringList>
 
