@@ -14,6 +14,7 @@ import Quellory.Filters.Screen
 import Quellory.Favorites.Screen
 import Quellory.Organisation.Tags
 import Quellory.Notes
+import Quellory.Tasks.Editing
 import Quellory.Settings.Archived
 import Quellory.Settings.Customize
 import Quellory.Settings.Help
@@ -357,6 +358,36 @@ ApplicationWindow {
                         anchors.fill: parent
                         page: notePage.pageModel
                         theme: root.theme
+                    }
+                }
+            }
+
+            // Until the task page lands: a page that holds only the task's title and description editor.
+            Repeater {
+                model: routed.pageEntry.view === "taskDetail" ? 1 : 0
+
+                delegate: Flickable {
+                    id: taskDetailPage
+
+                    readonly property TaskEditors editors: root.windowContext.taskEditors as TaskEditors
+
+                    objectName: "taskDetailPage"
+                    width: routed.width
+                    height: routed.height
+                    contentHeight: taskEditor.height + 48
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    TaskEditorPane {
+                        id: taskEditor
+
+                        x: 24
+                        y: 24
+                        width: Math.min(taskDetailPage.width - 48, 720)
+                        height: implicitHeight
+                        taskId: taskDetailPage.editors.taskIdOf(routed.location)
+                        editors: taskDetailPage.editors
+                        theme: root.theme
+                        windowHeight: taskDetailPage.height
                     }
                 }
             }

@@ -32,6 +32,7 @@ enum class PageView {
     someday,      // "/tasks/someday"
     completed,    // "/tasks/completed"
     note,         // "/notes/:id"
+    taskDetail,   // "/tasks/:id"
     placeholder,  // every other screen: its title on an empty page
 };
 
