@@ -44,6 +44,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/settings/help/mcp-server", PageView::helpGuide, true, "Help Guide"},
         {"/profile/sessions", PageView::placeholder, true, "Sessions"},
         {"/favorites", PageView::favorites, true, "Favorites"},
+        {"/tasks/abc", PageView::taskDetail, true, "Task Detail"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
     };
@@ -73,6 +74,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::inbox, "inbox"},             {PageView::someday, "someday"},
         {PageView::completed, "completed"},
         {PageView::note, "note"},
+        {PageView::taskDetail, "taskDetail"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -103,6 +103,8 @@ TEST(TaskEditorWindowTest, TypingTheTitleAndTheDescriptionSavesThemAMomentLater)
     EXPECT_TRUE(waitUntil([&] { return window.stored().value("title", "") == "Plan trip now"; }));
     EXPECT_TRUE(waitUntil([&] { return window.itemText(QStringLiteral("taskSaveStatus")).startsWith(u"Saved · "); }));
     EXPECT_EQ(requestsTo(window, QStringLiteral("PUT"), path).size(), 1u) << "one save for one pause";
+    window.click(window.shownItem(QStringLiteral("blockText")));
+    saveThemeShots(window, QStringLiteral("task-editor-saved"), 1280);
 }
 
 TEST(TaskEditorWindowTest, AChangeMadeElsewhereMeanwhileKeepsTheUsersTextInAConflictCopy)
