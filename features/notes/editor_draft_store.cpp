@@ -1,5 +1,6 @@
 #include "features/notes/editor_draft_store.h"
 
+#include "core/store/collections/collection_descriptor.h"
 #include "core/store/entity_cache.h"
 #include "platform/log/log.h"
 
@@ -32,16 +33,6 @@ std::optional<EditorDraft> draftFromJson(const Json &row)
     return draft;
 }
 
-QString failureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 } // namespace
 

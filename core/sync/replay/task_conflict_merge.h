@@ -35,6 +35,8 @@ struct FieldConflict {
     bool same = false;
     bool localBlank = false;
     bool needsCopy() const { return serverChanged && localChanged && !same && !localBlank; }
+    // The editor shows the service's value instead of the user's.
+    bool takeServer() const { return serverChanged && (!localChanged || !same); }
 };
 
 // `pendingFields`: keys that operations still queued for the same task will send anyway.

@@ -1,5 +1,6 @@
 #include "features/tasks/detail/task_edit_session.h"
 
+#include "core/store/collections/collection_descriptor.h"
 #include "core/api/api_error.h"
 #include "core/sync/replay/task_conflict_merge.h"
 #include "core/types/small_helpers.h"
@@ -15,20 +16,6 @@ namespace {
 
 const QString kTaskKind = QStringLiteral("task");
 
-QString failureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const ApiError &error) {
-        return error.toString();
-    } catch (const TaskEditConflict &conflict) {
-        return conflict.toString();
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 bool isTitleTooLong(const QString &title)
 {
@@ -398,20 +385,20 @@ QCoro::Task<> TaskEditSession::rebaseOnServerCopy(TaskEditSession *self, std::sh
     FieldEditState title;
     title.serverChanged = server.title != base->task.title;
     title.localChanged = localTitle != base->task.title;
-    title.sameChange = server.title == localTitle;
-    title.localEmpty = localTitle.isEmpty();
+    title.same = server.title == localTitle;
+    title.localBlank = localTitle.isEmpty();
 
     FieldEditState description;
     description.serverChanged = !descriptionPairEquals(server, base->task);
     description.localChanged = localJson != base->descriptionSnapshot;
-    description.sameChange = descriptionMatches(server, localJson, localEmpty);
-    description.localEmpty = localEmpty;
+    description.same = descriptionMatches(server, localJson, localEmpty);
+    description.localBlank = localEmpty;
 
-    if (title.isConflict() || description.isConflict()) {
+    if (title.needsCopy() || description.needsCopy()) {
         const std::optional<Task> copy = co_await createTaskConflictCopy(
-            ports, server, description.isConflict() ? std::optional(editor->markdown()) : std::nullopt,
-            description.isConflict() ? std::optional(localJson) : std::nullopt,
-            title.isConflict() ? localTitle : server.title);
+            ports, server, description.needsCopy() ? std::optional(editor->markdown()) : std::nullopt,
+            description.needsCopy() ? std::optional(localJson) : std::nullopt,
+            title.needsCopy() ? localTitle : server.title);
         if (copy)
             quellory::detach(topUpConflictCopy(self, alive, *copy, base, editor, ports,
                                      description.takeServer() ? std::optional(localJson) : std::nullopt,
@@ -472,15 +459,15 @@ QCoro::Task<> TaskEditSession::keepSetAsideDraftAsCopy(TaskEditPorts ports, Task
     FieldEditState description;
     description.serverChanged = true;
     description.localChanged = !jsonTextsDeepEqual(std::optional(draft.contentDelta), task.descriptionDelta);
-    description.localEmpty = decoded->isEmpty();
+    description.localBlank = decoded->isEmpty();
     const bool titleDiffers = draftTitle != visibleTitle && !draftTitle.isEmpty();
-    if (!titleDiffers && !description.isConflict())
+    if (!titleDiffers && !description.needsCopy())
         co_return;
     std::optional<QString> markdown;
-    if (description.isConflict() && !decoded->plainText().trimmed().isEmpty())
+    if (description.needsCopy() && !decoded->plainText().trimmed().isEmpty())
         markdown = decoded->markdown();
     co_await createTaskConflictCopy(ports, task, markdown,
-                                    description.isConflict() ? std::optional(draft.contentDelta) : std::nullopt,
+                                    description.needsCopy() ? std::optional(draft.contentDelta) : std::nullopt,
                                     titleDiffers ? draftTitle : task.title);
 }
 

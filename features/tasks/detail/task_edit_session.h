@@ -7,6 +7,7 @@
 // user's text.
 
 #include "core/model/tasks_notes.h"
+#include "core/sync/replay/task_conflict_merge.h"
 #include "features/notes/editor_autosaver.h"
 #include "features/notes/editor_draft_store.h"
 #include "features/tasks/tokens/title_tokens.h"
@@ -87,15 +88,8 @@ struct TaskEditBase {
     std::optional<QString> titleOverride;
 };
 
-// A task's fields as the conflict rules compare one field.
-struct FieldEditState {
-    bool serverChanged = false;
-    bool localChanged = false;
-    bool sameChange = false;
-    bool localEmpty = false;
-    bool isConflict() const { return localChanged && serverChanged && !sameChange && !localEmpty; }
-    bool takeServer() const { return serverChanged && (!localChanged || !sameChange); }
-};
+// How one field (title or description) of a task stands in a conflict.
+using FieldEditState = FieldConflict;
 
 inline constexpr const char *kTitleTooLongMessage =
     "Task titles can be up to 500 characters. Shorten this one to save it.";
