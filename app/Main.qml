@@ -374,20 +374,33 @@ ApplicationWindow {
                     objectName: "taskDetailPage"
                     width: routed.width
                     height: routed.height
-                    contentHeight: taskEditor.height + 48
+                    contentHeight: taskDetailColumn.implicitHeight + 48
                     boundsBehavior: Flickable.StopAtBounds
 
-                    TaskEditorPane {
-                        id: taskEditor
+                    Column {
+                        id: taskDetailColumn
 
                         x: 24
                         y: 24
                         width: Math.min(taskDetailPage.width - 48, 720)
-                        height: implicitHeight
-                        taskId: taskDetailPage.editors.taskIdOf(routed.location)
-                        editors: taskDetailPage.editors
-                        theme: root.theme
-                        windowHeight: taskDetailPage.height
+                        spacing: 12
+
+                        TaskEditorPane {
+                            id: taskEditor
+
+                            width: parent.width
+                            height: implicitHeight
+                            taskId: taskDetailPage.editors.taskIdOf(routed.location)
+                            editors: taskDetailPage.editors
+                            theme: root.theme
+                            windowHeight: taskDetailPage.height
+                        }
+
+                        AddSubtaskRow {
+                            width: parent.width
+                            editorModel: taskEditor.model
+                            theme: root.theme
+                        }
                     }
                 }
             }

@@ -7,8 +7,11 @@
 #include "features/tasks/detail/task_edit_session.h"
 #include "features/tasks/editing/block_description_editor.h"
 #include "features/tasks/editing/task_save_status.h"
+#include "features/tasks/mutations/task_mutations.h"
+#include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/providers/held_subscription.h"
+#include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QUrl>
@@ -16,6 +19,15 @@
 #include <chrono>
 
 namespace quellory {
+
+namespace {
+
+QCoro::Task<> createOptimistically(ProviderContainer *container, CreateTaskRequest request)
+{
+    co_await container->notifier(taskMutationsProvider).createTaskOptimistically(std::move(request));
+}
+
+} // namespace
 
 TaskEditorModel::TaskEditorModel(ProviderContainer &container, Scheduler &scheduler, QString taskId, QObject *parent)
     : QObject(parent), m_container(container), m_scheduler(scheduler), m_taskId(std::move(taskId))
@@ -78,6 +90,7 @@ void TaskEditorModel::rebuild()
 void TaskEditorModel::attach(const Task &task)
 {
     const bool wasCompleted = m_completed;
+    m_task = task;
     m_completed = task.completedAt.has_value();
     m_session->attachTask(task);
     auto *editor = dynamic_cast<BlockDescriptionEditor *>(m_session->editor());
@@ -176,6 +189,33 @@ void TaskEditorModel::showWhy()
 void TaskEditorModel::retry()
 {
     m_container.invalidate(taskDetailByIdProvider(m_taskId));
+}
+
+bool TaskEditorModel::addSubtask(const QString &text)
+{
+    const QString title = text.trimmed();
+    if (title.isEmpty() || !m_task)
+        return false;
+    CreateTaskRequest request;
+    request.title = title;
+    request.parentId = m_task->id;
+    request.areaId = m_task->areaId;
+    request.projectId = m_task->projectId;
+    request.priority = TaskPriority::none;
+    detach(createSubtask(QPointer<TaskEditorModel>(this), &m_container, std::move(request)),
+           QStringLiteral("TaskEditor.addSubtask"));
+    return true;
+}
+
+QCoro::Task<> TaskEditorModel::createSubtask(QPointer<TaskEditorModel> self, ProviderContainer *container,
+                                             CreateTaskRequest request)
+{
+    const QString title = request.title;
+    auto &toasts = container->notifier(toastControllerProvider);
+    const bool created = co_await ErrorSnackbar::succeededOn(
+        toasts, [container, request]() { return createOptimistically(container, request); });
+    if (!created && self)
+        emit self->subtaskTitleReturned(title);
 }
 
 TaskEditorModel *TaskEditors::create(QObject *owner, const QString &taskId)

@@ -4,10 +4,13 @@
 // it, edited through a TaskEditSession whose description is a block editor, with the save-status
 // line and its explanation.
 
+#include "core/model/tasks_notes.h"
 #include "platform/async/scheduler.h"
 #include "ui/toast/toast.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -20,7 +23,6 @@ namespace quellory {
 class BlockDescriptionEditor;
 class ProviderContainer;
 class TaskEditSession;
-struct Task;
 
 class TaskEditorModel : public QObject {
     Q_OBJECT
@@ -63,12 +65,17 @@ public:
     // "Show why": the failure explained in a toast.
     Q_INVOKABLE void showWhy();
     Q_INVOKABLE void retry();
+    // "Add subtask": false (nothing done) for a title of only blanks; else the subtask is created
+    // under this task and true answers that the field may be cleared.
+    Q_INVOKABLE bool addSubtask(const QString &text);
 
 signals:
     void changed();
     void editorChanged();
     void shapeChanged();
     void statusChanged();
+    // A subtask could not be created: its title goes back into a field left empty.
+    void subtaskTitleReturned(const QString &text);
 
 private:
     void rebuild();
@@ -76,6 +83,8 @@ private:
     void onSessionNotify();
     void onDescriptionChanged();
     std::unique_ptr<class TaskDescriptionEditor> makeEditor(const Task &task);
+    static QCoro::Task<> createSubtask(QPointer<TaskEditorModel> self, ProviderContainer *container,
+                                       CreateTaskRequest request);
 
     ProviderContainer &m_container;
     Scheduler &m_scheduler;
@@ -83,6 +92,7 @@ private:
     QString m_state = QStringLiteral("loading");
     QString m_errorMessage;
     bool m_completed = false;
+    std::optional<Task> m_task;
     std::unique_ptr<TaskEditSession> m_session;
     BlockDescriptionEditor *m_shown = nullptr; // the session's editor
     std::vector<qsizetype> m_paragraphs;

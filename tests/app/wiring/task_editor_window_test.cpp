@@ -166,5 +166,36 @@ TEST(TaskEditorWindowTest, AFailedSaveIsExplainedAndItsDraftComesBackWhenTheTask
         << "the restored text is saved";
 }
 
+// "Add subtask" under the editor: a title of blanks adds nothing; a real one becomes a subtask in the
+// task's place, and the field is ready for the next.
+TEST(TaskEditorWindowTest, AddSubtaskCreatesOneSubtaskPerTitle)
+{
+    TaskEditorWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.openTask());
+    QQuickItem *row = window.shownItem(QStringLiteral("addSubtaskRow"));
+    ASSERT_TRUE(row);
+    window.click(StandInWindow::shownItem(row, QStringLiteral("inlineAddCollapsed")));
+    ASSERT_TRUE(waitUntil([&] { return StandInWindow::shownItem(row, QStringLiteral("inlineAddInput")) != nullptr; }));
+    QTest::qWait(50);
+    window.type(QStringLiteral("   "));
+    window.press(Qt::Key_Return);
+    QTest::qWait(300);
+    EXPECT_TRUE(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")).empty());
+    EXPECT_EQ(StandInWindow::shownItem(row, QStringLiteral("inlineAddInput"))->property("text").toString(),
+              QStringLiteral("   "))
+        << "the field stays as it was";
+
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type(QStringLiteral("Buy tape"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")).empty(); }));
+    const nlohmann::json created = requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")).front();
+    EXPECT_EQ(created.value("title", ""), "Buy tape") << created.dump();
+    EXPECT_EQ(created.value("parent_id", ""), "t1");
+    EXPECT_EQ(StandInWindow::shownItem(row, QStringLiteral("inlineAddInput"))->property("text").toString(), QString());
+}
+
 } // namespace
 } // namespace quellory::testing
