@@ -29,6 +29,7 @@ void BlockDescriptionEditor::open(const std::optional<QString> &document, const 
     m_view = new BlockEditorView(controller->editorState(), this);
     m_view->setReadOnly(m_readOnly);
     controller->addListener([this] {
+        m_json.reset();
         emit documentChanged();
         if (changed)
             changed();
@@ -40,13 +41,16 @@ void BlockDescriptionEditor::open(const std::optional<QString> &document, const 
     if (m_controller)
         m_controller.release()->deleteLater();
     m_controller = std::move(controller);
+    m_json.reset();
     emit viewReplaced();
     emit documentChanged();
 }
 
 QString BlockDescriptionEditor::documentJson() const
 {
-    return m_controller->documentJsonText();
+    if (!m_json)
+        m_json = m_controller->documentJsonText();
+    return *m_json;
 }
 
 const editor::Document &BlockDescriptionEditor::document() const

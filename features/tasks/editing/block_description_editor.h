@@ -52,6 +52,8 @@ private:
     std::unique_ptr<UnifiedEditorController> m_controller;
     BlockEditorView *m_view = nullptr;
     bool m_readOnly = false;
+    // The document's JSON text until the next change: the autosaver asks for it several times an edit.
+    mutable std::optional<QString> m_json;
 };
 
 // (paragraphs, characters) of a description: every block depth first (a table's cells not
