@@ -401,6 +401,13 @@ ApplicationWindow {
                             editorModel: taskEditor.model
                             theme: root.theme
                         }
+
+                        Button {
+                            objectName: "taskVersionHistoryButton"
+                            text: "Version history"
+                            flat: true
+                            onClicked: taskEditor.model.openVersionHistory()
+                        }
                     }
                 }
             }

@@ -179,6 +179,8 @@ public:
     // The composer's seams this window binds (its file picker).
     std::vector<Override> quickAddOverrides();
     std::vector<Override> noteExportOverrides();
+    // The version history of a task, in a menu of its versions.
+    std::vector<Override> versionHistoryOverrides();
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
     // The Inbox, Someday and Completed screens, by their page view name.
     Q_INVOKABLE QObject *createPlaceScreenModel(QObject *page, const QString &view);

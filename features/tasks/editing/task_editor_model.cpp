@@ -2,6 +2,7 @@
 
 #include "core/api/error_presentation.h"
 #include "features/editor/document/document_loading.h"
+#include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/detail/task_detail_providers.h"
 #include "features/tasks/detail/task_edit_ports.h"
 #include "features/tasks/detail/task_edit_session.h"
@@ -216,6 +217,33 @@ QCoro::Task<> TaskEditorModel::createSubtask(QPointer<TaskEditorModel> self, Pro
         toasts, [container, request]() { return createOptimistically(container, request); });
     if (!created && self)
         emit self->subtaskTitleReturned(title);
+}
+
+void TaskEditorModel::openVersionHistory()
+{
+    detach(showVersionHistory(QPointer<TaskEditorModel>(this), &m_container, m_taskId),
+           QStringLiteral("TaskEditor.versionHistory"));
+}
+
+QCoro::Task<> TaskEditorModel::showVersionHistory(QPointer<TaskEditorModel> self, ProviderContainer *container,
+                                                  QString taskId)
+{
+    co_await self->m_session->flush();
+    if (!self)
+        co_return;
+    const bool restored = co_await showVersionHistorySheet(container, taskId, TaggableEntityType::task);
+    if (restored && self)
+        self->restart();
+}
+
+void TaskEditorModel::restart()
+{
+    // The view lets go of the editor before the session disposes of it.
+    m_shown = nullptr;
+    m_paragraphs.clear();
+    emit editorChanged();
+    m_session->reset();
+    rebuild();
 }
 
 TaskEditorModel *TaskEditors::create(QObject *owner, const QString &taskId)

@@ -68,6 +68,8 @@ public:
     // "Add subtask": false (nothing done) for a title of only blanks; else the subtask is created
     // under this task and true answers that the field may be cleared.
     Q_INVOKABLE bool addSubtask(const QString &text);
+    // Saves what is pending, then shows the task's versions; a restored version is shown afresh.
+    Q_INVOKABLE void openVersionHistory();
 
 signals:
     void changed();
@@ -83,6 +85,10 @@ private:
     void onSessionNotify();
     void onDescriptionChanged();
     std::unique_ptr<class TaskDescriptionEditor> makeEditor(const Task &task);
+    static QCoro::Task<> showVersionHistory(QPointer<TaskEditorModel> self, ProviderContainer *container,
+                                            QString taskId);
+    // After a version was restored: the editor starts again from the task as it now is.
+    void restart();
     static QCoro::Task<> createSubtask(QPointer<TaskEditorModel> self, ProviderContainer *container,
                                        CreateTaskRequest request);
 

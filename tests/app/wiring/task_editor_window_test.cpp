@@ -197,5 +197,26 @@ TEST(TaskEditorWindowTest, AddSubtaskCreatesOneSubtaskPerTitle)
     EXPECT_EQ(StandInWindow::shownItem(row, QStringLiteral("inlineAddInput"))->property("text").toString(), QString());
 }
 
+// "Version history" saves what is pending, lists the task's versions newest first, and restoring one
+// shows the task as that version left it.
+TEST(TaskEditorWindowTest, RestoringAVersionShowsTheTaskAsThatVersionLeftIt)
+{
+    TaskEditorWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.openTask());
+    window.typeAtEndOf(QStringLiteral("taskTitleField"), QStringLiteral(" now"));
+    window.click(window.shownItem(QStringLiteral("taskVersionHistoryButton")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_1")) != nullptr; }, 5s));
+    EXPECT_EQ(window.stored().value("title", ""), "Plan trip now") << "the pending title was saved first";
+    EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_3")));
+    saveThemeShots(window, QStringLiteral("task-version-history"), 1280);
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_2")));
+    EXPECT_TRUE(waitUntil([&] { return window.itemText(QStringLiteral("taskTitleField")) == u"Plan trip"; }, 5s))
+        << window.itemText(QStringLiteral("taskTitleField")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.blockText() == QStringLiteral("Pack bags"); }));
+    EXPECT_EQ(window.stored().value("title", ""), "Plan trip");
+}
+
 } // namespace
 } // namespace quellory::testing

@@ -138,14 +138,17 @@ Item {
                 height: parent.height - 16
 
                 // Made once the task has loaded: the editor needs its view.
+                // One editor per view: a new view (another version loaded) makes a new one.
                 Repeater {
-                    model: pane.model.editor !== null ? 1 : 0
+                    model: pane.model.editor !== null ? [pane.model.editor] : []
 
                     delegate: BlockEditor {
+                        required property var modelData
+
                         objectName: "taskDescriptionEditor"
                         width: descriptionScope.width
                         height: descriptionScope.height
-                        editor: pane.model.editor as BlockEditorView
+                        editor: modelData as BlockEditorView
                         textFont: pane.theme.textFont("bodyLarge")
                         textColor: pane.theme.ink
                         selectionColor: pane.theme.selectionFill
