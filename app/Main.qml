@@ -402,11 +402,16 @@ ApplicationWindow {
                             theme: root.theme
                         }
 
-                        Button {
+                        Text {
                             objectName: "taskVersionHistoryButton"
                             text: "Version history"
-                            flat: true
-                            onClicked: taskEditor.model.openVersionHistory()
+                            textFormat: Text.PlainText
+                            color: root.theme.accent
+                            font: root.theme.textFont("bodyMedium")
+
+                            TapHandler {
+                                onTapped: taskEditor.model.openVersionHistory()
+                            }
                         }
                     }
                 }

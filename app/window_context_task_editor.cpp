@@ -40,8 +40,9 @@ QCoro::Task<bool> presentTaskVersions(QPointer<WindowContext> self, QString id)
         if (!self)
             co_return false;
         QList<ChoiceMenuItem> items;
-        for (auto version = versions.rbegin(); version != versions.rend(); ++version)
-            items.push_back({QString::number(version->version), versionLabel(*version), QString(), false,
+        // The service lists the newest first.
+        for (const EntityVersion &version : versions)
+            items.push_back({QString::number(version.version), versionLabel(version), QString(), false,
                              std::nullopt, false});
         const std::optional<QString> chosen =
             co_await self->surfaces()->showChoiceMenu(std::nullopt, items, std::nullopt, QStringLiteral("Version history"));
