@@ -134,6 +134,8 @@ public:
     const QString &titleText() const { return m_titleText; }
     const std::vector<TitleTokenSpan> &titleSpans() const { return m_titleSpans; }
     TaskDescriptionEditor *editor() const { return m_editor.get(); }
+    // Lets a view keep the editor alive until it has let go of it.
+    std::shared_ptr<TaskDescriptionEditor> sharedEditor() const { return m_editor; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
     const std::shared_ptr<TaskEditBase> &base() const { return m_base; }
     bool edited() const { return m_edited; }

@@ -5,6 +5,8 @@
 #include "features/editor/export/markdown_export.h"
 #include "platform/editor/view/block_editor_view.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,9 +24,7 @@ BlockDescriptionEditor::~BlockDescriptionEditor() = default;
 
 void BlockDescriptionEditor::open(const std::optional<QString> &document, const std::optional<QString> &plainText)
 {
-    // The old view goes after the screen has let go of it.
-    if (m_view)
-        m_view->deleteLater();
+    const QPointer<BlockEditorView> oldView = m_view;
     auto controller = std::make_unique<UnifiedEditorController>(document, plainText, m_scheduler);
     m_view = new BlockEditorView(controller->editorState(), this);
     m_view->setReadOnly(m_readOnly);
@@ -38,8 +38,16 @@ void BlockDescriptionEditor::open(const std::optional<QString> &document, const 
         if (!hasSelection() && selectionCleared)
             selectionCleared();
     });
-    if (m_controller)
-        m_controller.release()->deleteLater();
+    if (m_controller) {
+        // The old view goes once the screen has let go of it (its delegate goes later in this
+        // turn), and its document after it.
+        QObject *oldController = m_controller.release();
+        oldController->setParent(this);
+        QTimer::singleShot(0, this, [oldView, oldController] {
+            delete oldView.data();
+            delete oldController;
+        });
+    }
     m_controller = std::move(controller);
     m_json.reset();
     emit viewReplaced();

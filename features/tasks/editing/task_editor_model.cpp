@@ -15,6 +15,7 @@
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -56,6 +57,9 @@ TaskEditorModel::TaskEditorModel(ProviderContainer &container, Scheduler &schedu
 TaskEditorModel::~TaskEditorModel()
 {
     *m_alive = false;
+    // The view lets go of the editor first: it may go as soon as its last save is out.
+    m_shown = nullptr;
+    emit editorChanged();
     // A pending save still goes out; the session lets go of its editor once it has.
     m_session->detach();
 }
@@ -242,6 +246,7 @@ void TaskEditorModel::restart()
     m_shown = nullptr;
     m_paragraphs.clear();
     emit editorChanged();
+    QTimer::singleShot(0, this, [editor = m_session->sharedEditor()] {});
     m_session->reset();
     rebuild();
 }
