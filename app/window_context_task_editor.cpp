@@ -68,10 +68,10 @@ TaskEditors *WindowContext::taskEditors()
     if (!m_taskEditors) {
         const QPointer<WindowContext> self(this);
         m_taskEditors = new TaskEditors(
-            [self](QObject *owner, const QString &taskId) -> TaskEditorModel * {
+            [self](QObject *owner) -> TaskEditorModel * {
                 if (!self || !self->m_providers)
                     return nullptr;
-                return new TaskEditorModel(*self->m_providers, self->m_scheduler, taskId, owner);
+                return new TaskEditorModel(*self->m_providers, self->m_scheduler, QString(), owner);
             },
             this);
     }

@@ -44,14 +44,41 @@ TaskEditorModel::TaskEditorModel(ProviderContainer &container, Scheduler &schedu
     };
     m_session = std::make_unique<TaskEditSession>(scheduler, std::move(ports), containerDraftStore(container),
                                                   std::move(callbacks));
-    m_watches.push_back(holdSubscription(
-        m_container.listen(taskDetailByIdProvider(m_taskId), [this](const auto &, const auto &) { rebuild(); })));
     // "Saved · 5s ago" grows older by itself.
     m_ageTimer = m_scheduler.periodic(std::chrono::seconds(1), [this] {
         if (m_session->lastSavedAt())
             emit statusChanged();
     });
+    watchTask();
+}
+
+void TaskEditorModel::watchTask()
+{
+    m_watches.clear();
+    if (m_taskId.isEmpty())
+        return;
+    m_watches.push_back(holdSubscription(
+        m_container.listen(taskDetailByIdProvider(m_taskId), [this](const auto &, const auto &) { rebuild(); })));
     rebuild();
+}
+
+void TaskEditorModel::setTaskId(const QString &taskId)
+{
+    if (taskId == m_taskId)
+        return;
+    // The shown task's pending save still goes out; the next task starts afresh.
+    m_shown = nullptr;
+    emit editorChanged();
+    QTimer::singleShot(0, this, [editor = m_session->sharedEditor()] {});
+    m_session->detach();
+    m_taskId = taskId;
+    m_task.reset();
+    m_completed = false;
+    m_paragraphs.clear();
+    m_state = QStringLiteral("loading");
+    emit changed();
+    emit statusChanged();
+    watchTask();
 }
 
 TaskEditorModel::~TaskEditorModel()
@@ -251,9 +278,9 @@ void TaskEditorModel::restart()
     rebuild();
 }
 
-TaskEditorModel *TaskEditors::create(QObject *owner, const QString &taskId)
+TaskEditorModel *TaskEditors::create(QObject *owner)
 {
-    return m_factory ? m_factory(owner, taskId) : nullptr;
+    return m_factory ? m_factory(owner) : nullptr;
 }
 
 QString TaskEditors::taskIdOf(const QString &location) const

@@ -26,6 +26,8 @@ class TaskEditSession;
 
 class TaskEditorModel : public QObject {
     Q_OBJECT
+    // The task shown; another one detaches the session from the one before.
+    Q_PROPERTY(QString taskId READ taskId WRITE setTaskId NOTIFY changed)
     // "loading", "error", "missing" or "loaded".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
@@ -46,6 +48,8 @@ public:
     TaskEditorModel(ProviderContainer &container, Scheduler &scheduler, QString taskId, QObject *parent = nullptr);
     ~TaskEditorModel() override;
 
+    QString taskId() const { return m_taskId; }
+    void setTaskId(const QString &taskId);
     QString state() const { return m_state; }
     QString errorMessage() const { return m_errorMessage; }
     QString title() const;
@@ -80,6 +84,7 @@ signals:
     void subtaskTitleReturned(const QString &text);
 
 private:
+    void watchTask();
     void rebuild();
     void attach(const Task &task);
     void onSessionNotify();
@@ -113,11 +118,11 @@ private:
 class TaskEditors : public QObject {
     Q_OBJECT
 public:
-    using Factory = std::function<TaskEditorModel *(QObject *owner, const QString &taskId)>;
+    using Factory = std::function<TaskEditorModel *(QObject *owner)>;
     explicit TaskEditors(Factory factory, QObject *parent = nullptr) : QObject(parent), m_factory(std::move(factory)) {}
 
-    // A model owned by `owner` (the pane that shows it).
-    Q_INVOKABLE quellory::TaskEditorModel *create(QObject *owner, const QString &taskId);
+    // A model owned by `owner` (the pane that shows it), showing no task until its taskId is set.
+    Q_INVOKABLE quellory::TaskEditorModel *create(QObject *owner);
     // The task identifier of a "/tasks/<id>" location.
     Q_INVOKABLE QString taskIdOf(const QString &location) const;
 

@@ -218,5 +218,22 @@ TEST(TaskEditorWindowTest, RestoringAVersionShowsTheTaskAsThatVersionLeftIt)
     EXPECT_EQ(window.stored().value("title", ""), "Plan trip");
 }
 
+// Showing another task detaches the editor from the first: what was typed there is still saved, and
+// the second task's title and description show.
+TEST(TaskEditorWindowTest, AnotherTaskTakesTheEditorAndTheFirstKeepsWhatWasTyped)
+{
+    TaskEditorWindow window;
+    window.seedTask(QStringLiteral("t2"), QStringLiteral("Call movers"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(window.openTask());
+    window.typeAtEndOf(QStringLiteral("taskTitleField"), QStringLiteral(" today"));
+    window.context->router()->go(QStringLiteral("/tasks/t2"));
+    EXPECT_TRUE(waitUntil([&] { return window.itemText(QStringLiteral("taskTitleField")) == u"Call movers"; }, 5s))
+        << window.itemText(QStringLiteral("taskTitleField")).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.stored().value("title", "") == "Plan trip today"; }, 5s))
+        << window.stored().value("title", "");
+}
+
 } // namespace
 } // namespace quellory::testing

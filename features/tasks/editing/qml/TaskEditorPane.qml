@@ -14,12 +14,16 @@ Item {
     required property string taskId
     required property WindowTheme theme
     required property TaskEditors editors
-    readonly property TaskEditorModel model: pane.editors.create(pane, pane.taskId)
+    readonly property TaskEditorModel model: pane.editors.create(pane)
     // The window's height, which bounds how tall the description may grow.
     property real windowHeight: 800
 
     objectName: "taskEditorPane"
     implicitHeight: content.implicitHeight
+
+    Binding {
+        pane.model.taskId: pane.taskId
+    }
 
     Text {
         objectName: "taskEditorState"
