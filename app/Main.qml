@@ -16,6 +16,7 @@ import Quellory.Favorites.Screen
 import Quellory.Organisation.ProjectPage
 import Quellory.Organisation.Tags
 import Quellory.Notes
+import Quellory.Tasks.Editing
 import Quellory.Settings.Archived
 import Quellory.Settings.Customize
 import Quellory.Settings.Help
@@ -359,6 +360,61 @@ ApplicationWindow {
                         anchors.fill: parent
                         page: notePage.pageModel
                         theme: root.theme
+                    }
+                }
+            }
+
+            // Until the task page lands: a page that holds only the task's title and description editor.
+            Repeater {
+                model: routed.pageEntry.view === "taskDetail" ? 1 : 0
+
+                delegate: Flickable {
+                    id: taskDetailPage
+
+                    readonly property TaskEditors editors: root.windowContext.taskEditors as TaskEditors
+
+                    objectName: "taskDetailPage"
+                    width: routed.width
+                    height: routed.height
+                    contentHeight: taskDetailColumn.implicitHeight + 48
+                    boundsBehavior: Flickable.StopAtBounds
+
+                    Column {
+                        id: taskDetailColumn
+
+                        x: 24
+                        y: 24
+                        width: Math.min(taskDetailPage.width - 48, 720)
+                        spacing: 12
+
+                        TaskEditorPane {
+                            id: taskEditor
+
+                            width: parent.width
+                            height: implicitHeight
+                            taskId: taskDetailPage.editors.taskIdOf(routed.location)
+                            editors: taskDetailPage.editors
+                            theme: root.theme
+                            windowHeight: taskDetailPage.height
+                        }
+
+                        AddSubtaskRow {
+                            width: parent.width
+                            editorModel: taskEditor.model
+                            theme: root.theme
+                        }
+
+                        Text {
+                            objectName: "taskVersionHistoryButton"
+                            text: "Version history"
+                            textFormat: Text.PlainText
+                            color: root.theme.accent
+                            font: root.theme.textFont("bodyMedium")
+
+                            TapHandler {
+                                onTapped: taskEditor.model.openVersionHistory()
+                            }
+                        }
                     }
                 }
             }

@@ -64,6 +64,7 @@ class WindowBus;
 class WindowBusEndpoint;
 class WindowSignInProviders;
 struct QuickAddDefaults;
+class TaskEditors;
 struct SettingsHomeSeams;
 
 // Whether the window draws dark: the system's own scheme (none when the platform does not say)
@@ -124,6 +125,8 @@ class WindowContext : public QObject {
     // The window's overlays (quick find, the "Go to…" palette, dialogs) and what opens them.
     Q_PROPERTY(quellory::OverlayStack *overlays READ overlays CONSTANT)
     Q_PROPERTY(quellory::Surfaces *surfaces READ surfaces CONSTANT)
+    // Makes the in-place title and description editors of tasks.
+    Q_PROPERTY(quellory::TaskEditors *taskEditors READ taskEditors CONSTANT)
     // Every object is typed, so qmllint and the QML compiler check what binds to it; only the
     // generated code needs the full types.
     Q_MOC_INCLUDE("app/shell/bottom_bar_model.h")
@@ -133,6 +136,7 @@ class WindowContext : public QObject {
     Q_MOC_INCLUDE("ui/sync/sync_button_view_model.h")
     Q_MOC_INCLUDE("ui/sync/sync_status_banner_view_model.h")
     Q_MOC_INCLUDE("platform/ui/overlay_stack.h")
+    Q_MOC_INCLUDE("features/tasks/editing/task_editor_model.h")
     Q_MOC_INCLUDE("platform/ui/page_stack.h")
     Q_MOC_INCLUDE("ui/surfaces/surfaces.h")
     Q_MOC_INCLUDE("ui/theme/theme.h")
@@ -175,6 +179,8 @@ public:
     // The composer's seams this window binds (its file picker).
     std::vector<Override> quickAddOverrides();
     std::vector<Override> noteExportOverrides();
+    // The version history of a task, in a menu of its versions.
+    std::vector<Override> versionHistoryOverrides();
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
     // The Inbox, Someday and Completed screens, by their page view name.
     Q_INVOKABLE QObject *createPlaceScreenModel(QObject *page, const QString &view);
@@ -253,6 +259,7 @@ public:
     ToastPresenter *toasts() const;
     Theme *theme() const;
     PanelLayoutState *panels() const;
+    TaskEditors *taskEditors();
     ShellFrameModel *shellFrame() const;
     SidebarModel *sidebar() const;
     BottomBarModel *bottomBar() const;
@@ -347,6 +354,7 @@ private:
     // The open palette's model; it holds subscriptions on the container, so it goes before it.
     QPointer<QObject> m_paletteModel;
     std::unique_ptr<PanelLayoutState> m_panels;
+    TaskEditors *m_taskEditors = nullptr;
     std::unique_ptr<ShellFrameModel> m_shellFrame;
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<BottomBarModel> m_bottomBar;

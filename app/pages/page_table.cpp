@@ -45,6 +45,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("NotePage"), PageView::note},
         {QStringLiteral("ProjectScreen"), PageView::project},
         {QStringLiteral("AreaScreen"), PageView::area},
+        {QStringLiteral("TaskDetailScreen"), PageView::taskDetail},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -146,6 +147,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("project");
     case PageView::area:
         return QStringLiteral("area");
+    case PageView::taskDetail:
+        return QStringLiteral("taskDetail");
     case PageView::placeholder:
         break;
     }

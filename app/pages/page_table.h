@@ -34,6 +34,7 @@ enum class PageView {
     note,         // "/notes/:id"
     project,      // "/projects/:id"
     area,         // "/areas/:id"
+    taskDetail,   // "/tasks/:id"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -57,7 +58,7 @@ bool routeHasScreen(const QString &location);
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
-// "placeholder".
+// "taskDetail", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -177,15 +177,15 @@ TaskConflictMerge mergeTaskConflict(const std::optional<Json> &base, const Json 
     return merge;
 }
 
-QString conflictCopyTitle(const QString &title)
+QString conflictCopyTitle(const QString &title, const std::vector<UnsplitRange> &keepWhole)
 {
     const QString trimmed = title.trimmed();
-    const QList<uint> codePoints = trimmed.toUcs4();
-    const QString kept =
-        codePoints.size() >= 490
-            ? QString::fromUcs4(reinterpret_cast<const char32_t *>(codePoints.constData()), 489)
-            : trimmed;
-    return kept + QStringLiteral(" (conflict)");
+    // Trimming moves the ranges by the blanks it took off the front.
+    const qsizetype lead = trimmed.isEmpty() ? 0 : title.indexOf(trimmed.front());
+    std::vector<UnsplitRange> ranges;
+    for (const UnsplitRange &range : keepWhole)
+        ranges.push_back({range.start - lead, range.end - lead});
+    return cutToCodePointsAtGrapheme(trimmed, 489, ranges) + QStringLiteral(" (conflict)");
 }
 
 } // namespace quellory

@@ -4,6 +4,7 @@
 // of the service's version, which text must be kept in a conflict copy, and whether the service's
 // value simply wins.
 
+#include "core/types/graphemes.h"
 #include "platform/json/json.h"
 
 #include <QSet>
@@ -34,13 +35,17 @@ struct FieldConflict {
     bool same = false;
     bool localBlank = false;
     bool needsCopy() const { return serverChanged && localChanged && !same && !localBlank; }
+    // The editor shows the service's value instead of the user's.
+    bool takeServer() const { return serverChanged && (!localChanged || !same); }
 };
 
 // `pendingFields`: keys that operations still queued for the same task will send anyway.
 TaskConflictMerge mergeTaskConflict(const std::optional<Json> &base, const Json &local, const Json &server,
                                     const QSet<QString> &pendingFields);
 
-// The title of a conflict copy: trimmed, cut to 489 code points when longer, then " (conflict)".
-QString conflictCopyTitle(const QString &title);
+// The title of a conflict copy: trimmed, cut to at most 489 code points at a character boundary
+// (never inside a range of `keepWhole`, the title's token markup), then " (conflict)": at most
+// 500 code points, the longest title a task may have.
+QString conflictCopyTitle(const QString &title, const std::vector<UnsplitRange> &keepWhole = {});
 
 } // namespace quellory

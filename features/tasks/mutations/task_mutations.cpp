@@ -214,9 +214,12 @@ QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTas
     const Task optimistic = applyTaskPatch(request, before, now());
 
     OptimisticUpdateSteps<Task> steps;
-    steps.adopt = [this, alive, completed](Task copy) {
-        if (alive)
+    steps.adopt = [this, alive, completed, id](Task copy) {
+        if (alive) {
+            if (const auto slot = m_conflictSlots.find(id); slot != m_conflictSlots.end())
+                slot->second = copy;
             replaceInList(completed, copy);
+        }
         return nothing();
     };
     steps.apply = [this, alive, completed, optimistic] {
@@ -235,6 +238,21 @@ QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTas
     };
     std::optional<Task> result = co_await runOptimisticUpdate<Task>(std::move(steps));
     co_return result;
+}
+
+void TaskMutations::openConflictSlot(const QString &id)
+{
+    m_conflictSlots[id] = std::nullopt;
+}
+
+std::optional<Task> TaskMutations::closeConflictSlot(const QString &id)
+{
+    const auto slot = m_conflictSlots.find(id);
+    if (slot == m_conflictSlots.end())
+        return std::nullopt;
+    std::optional<Task> copy = std::move(slot->second);
+    m_conflictSlots.erase(slot);
+    return copy;
 }
 
 QCoro::Task<> TaskMutations::commitUpdated(Task before, Task updated, bool completed,

@@ -72,6 +72,11 @@ public:
     QCoro::Task<Task> createTaskOptimistically(CreateTaskRequest request);
     // The task as the service returned it; none when the task is unknown or the change was queued.
     QCoro::Task<std::optional<Task>> updateTask(QString id, UpdateTaskRequest request);
+    // While a task's conflict slot is open, the service's copy that a refused update (409) adopts is
+    // also left in the slot, for the caller that turns the conflict into a copy of its own.
+    void openConflictSlot(const QString &id);
+    // The copy left in the slot (none when no conflict came); the slot closes.
+    std::optional<Task> closeConflictSlot(const QString &id);
     QCoro::Task<> deleteTask(QString id);
     QCoro::Task<Task> restoreTask(QString id);
 
@@ -124,6 +129,7 @@ private:
 
     // Shared so that a completion still running when the mutations go can give its ticket back.
     std::shared_ptr<CompletionTickets> m_tickets;
+    std::map<QString, std::optional<Task>> m_conflictSlots;
 };
 
 extern const NotifierProvider<TaskMutations> taskMutationsProvider;

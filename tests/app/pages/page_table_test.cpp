@@ -45,6 +45,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/profile/sessions", PageView::placeholder, true, "Sessions"},
         {"/favorites", PageView::favorites, true, "Favorites"},
         {"/areas/a1", PageView::area, true, "Area"},
+        {"/tasks/abc", PageView::taskDetail, true, "Task Detail"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
     };
@@ -74,6 +75,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::inbox, "inbox"},             {PageView::someday, "someday"},
         {PageView::completed, "completed"},
         {PageView::note, "note"},               {PageView::area, "area"},
+        {PageView::taskDetail, "taskDetail"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -136,5 +136,34 @@ TEST(TaskConflictMerge, CopyTitlesAreTrimmedAndCutBeforeTheMark)
         EXPECT_EQ(conflictCopyTitle(title), expected);
 }
 
+// A cut never splits a user-perceived character or a token's markup, and the copy's title always
+// passes the 500-code-point check of a task save.
+TEST(TaskConflictMerge, CopyTitlesAreCutAtCharacterBoundariesWithinTheTitleLimit)
+{
+    const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467"); // 5 code points
+    const QString flag = QString::fromUcs4(U"\U0001F1E9\U0001F1EA");                              // 2 code points
+    const auto codePoints = [](const QString &text) { return text.toUcs4().size(); };
+    const std::vector<std::pair<QString, QString>> cases{
+        // 1 + 97 × 5 = 486 code points fit; the 98th family would need 491.
+        {QStringLiteral("a") + family.repeated(100), QStringLiteral("a") + family.repeated(97)},
+        // 488 + 2 = 490 would pass 489: the flag goes whole.
+        {QString(488, QLatin1Char('b')) + flag.repeated(3), QString(488, QLatin1Char('b'))},
+        {QString(487, QLatin1Char('b')) + flag.repeated(3), QString(487, QLatin1Char('b')) + flag},
+    };
+    for (const auto &[title, kept] : cases) {
+        const QString copy = conflictCopyTitle(title);
+        EXPECT_EQ(copy, kept + QStringLiteral(" (conflict)"));
+        EXPECT_LE(codePoints(copy), 500);
+    }
+    // A token whose markup the limit falls inside is left out whole.
+    const QString token = QStringLiteral("[#planning](tag:t1)");
+    const QString title = QString(480, QLatin1Char('c')) + token;
+    EXPECT_EQ(conflictCopyTitle(title, {{480, 480 + token.size()}}),
+              QString(480, QLatin1Char('c')) + QStringLiteral(" (conflict)"));
+    EXPECT_EQ(conflictCopyTitle(QStringLiteral("  ") + title, {{482, 482 + token.size()}}),
+              QString(480, QLatin1Char('c')) + QStringLiteral(" (conflict)"))
+        << "ranges follow the trimmed front";
+}
+
 } // namespace
 } // namespace quellory

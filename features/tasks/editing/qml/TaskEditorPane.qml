@@ -1,0 +1,175 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Quellory.Platform.Editor
+import Quellory.Tasks.Editing
+import Quellory.Ui.Theme
+
+// A task's title and description, edited in place: the title field, the save-status line and the
+// description in a compact block editor whose height follows its text.
+Item {
+    id: pane
+
+    required property string taskId
+    required property WindowTheme theme
+    required property TaskEditors editors
+    readonly property TaskEditorModel model: pane.editors.create(pane)
+    // The window's height, which bounds how tall the description may grow.
+    property real windowHeight: 800
+
+    objectName: "taskEditorPane"
+    implicitHeight: content.implicitHeight
+
+    Binding {
+        pane.model.taskId: pane.taskId
+    }
+
+    Text {
+        objectName: "taskEditorState"
+        visible: pane.model.state !== "loaded"
+        width: pane.width
+        text: pane.model.state === "error" ? pane.model.errorMessage
+            : pane.model.state === "missing" ? "This task is no longer available." : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: pane.theme.inkSecondary
+        font: pane.theme.textFont("bodyMedium")
+    }
+
+    Column {
+        id: content
+
+        visible: pane.model.state === "loaded"
+        width: pane.width
+        spacing: 4
+
+        TextField {
+            id: titleField
+
+            objectName: "taskTitleField"
+            width: parent.width
+            text: pane.model.title
+            readOnly: pane.model.readOnly
+            placeholderText: "Task name"
+            font: pane.theme.textFont("headlineSmall")
+            color: pane.theme.ink
+            placeholderTextColor: pane.theme.inkTertiary
+            background: null
+            leftPadding: 0
+            onTextEdited: pane.model.titleEdited(titleField.text)
+        }
+
+        Row {
+            spacing: 8
+            height: statusText.text.length > 0 ? statusText.implicitHeight : 0
+
+            Text {
+                id: statusText
+
+                objectName: "taskSaveStatus"
+                text: pane.model.saveStatus
+                textFormat: Text.PlainText
+                color: pane.model.saveFailed ? pane.theme.error : pane.theme.inkTertiary
+                font: pane.theme.textFont("caption")
+            }
+
+            Text {
+                objectName: "taskSaveShowWhy"
+                visible: pane.model.saveFailed
+                text: "Show why"
+                textFormat: Text.PlainText
+                color: pane.theme.accent
+                font: pane.theme.textFont("caption")
+
+                TapHandler {
+                    onTapped: pane.model.showWhy()
+                }
+            }
+        }
+
+        Item {
+            id: descriptionArea
+
+            objectName: "taskDescriptionArea"
+            width: parent.width
+            height: pane.model.descriptionShown && pane.model.editor
+                    ? pane.model.descriptionHeight(width - 24, pane.windowHeight) + 16 : 0
+            clip: true
+
+            Behavior on height {
+                NumberAnimation {
+                    duration: 200
+                    easing.type: Easing.Bezier
+                    easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+                }
+            }
+
+            // The compact frame: a tinted fill and an accent bottom border while the editor has focus.
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: descriptionScope.activeFocus ? pane.theme.accentTint : "transparent"
+
+                Behavior on color {
+                    ColorAnimation {
+                        duration: 200
+                    }
+                }
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 2
+                    color: pane.theme.accent
+                    opacity: descriptionScope.activeFocus ? 1 : 0
+
+                    Behavior on opacity {
+                        NumberAnimation {
+                            duration: 200
+                        }
+                    }
+                }
+            }
+
+            FocusScope {
+                id: descriptionScope
+
+                x: 12
+                y: 8
+                width: parent.width - 24
+                height: parent.height - 16
+
+                // Made once the task has loaded: the editor needs its view.
+                // One editor per view: a new view (another version loaded) makes a new one.
+                Repeater {
+                    model: pane.model.editor !== null ? [pane.model.editor] : []
+
+                    delegate: BlockEditor {
+                        required property var modelData
+
+                        objectName: "taskDescriptionEditor"
+                        width: descriptionScope.width
+                        height: descriptionScope.height
+                        editor: modelData as BlockEditorView
+                        textFont: pane.theme.textFont("bodyLarge")
+                        textColor: pane.theme.ink
+                        selectionColor: pane.theme.selectionFill
+
+                        Text {
+                            objectName: "taskDescriptionPlaceholder"
+                            visible: pane.model.descriptionEmpty && !pane.model.readOnly
+                            y: 3
+                            text: pane.model.placeholder
+                            textFormat: Text.PlainText
+                            color: pane.theme.inkTertiary
+                            font: pane.theme.textFont("bodyLarge")
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+}

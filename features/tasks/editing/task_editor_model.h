@@ -1,0 +1,133 @@
+#pragma once
+
+// The in-place editor of one task's title and description: the task as its detail provider gives
+// it, edited through a TaskEditSession whose description is a block editor, with the save-status
+// line and its explanation.
+
+#include "core/model/tasks_notes.h"
+#include "platform/async/scheduler.h"
+#include "ui/toast/toast.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+class BlockDescriptionEditor;
+class ProviderContainer;
+class TaskEditSession;
+
+class TaskEditorModel : public QObject {
+    Q_OBJECT
+    // The task shown; another one detaches the session from the one before.
+    Q_PROPERTY(QString taskId READ taskId WRITE setTaskId NOTIFY changed)
+    // "loading", "error", "missing" or "loaded".
+    Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    // The description's block editor view; null until the task has loaded.
+    Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
+    // A completed task is read-only.
+    Q_PROPERTY(bool readOnly READ readOnly NOTIFY changed)
+    // A completed task with an empty description shows no description at all.
+    Q_PROPERTY(bool descriptionShown READ descriptionShown NOTIFY shapeChanged)
+    Q_PROPERTY(bool descriptionEmpty READ descriptionEmpty NOTIFY shapeChanged)
+    Q_PROPERTY(QString placeholder READ placeholder CONSTANT)
+    Q_PROPERTY(QString saveStatus READ saveStatus NOTIFY statusChanged)
+    // The status is a failure: it offers "Show why".
+    Q_PROPERTY(bool saveFailed READ saveFailed NOTIFY statusChanged)
+
+public:
+    TaskEditorModel(ProviderContainer &container, Scheduler &scheduler, QString taskId, QObject *parent = nullptr);
+    ~TaskEditorModel() override;
+
+    QString taskId() const { return m_taskId; }
+    void setTaskId(const QString &taskId);
+    QString state() const { return m_state; }
+    QString errorMessage() const { return m_errorMessage; }
+    QString title() const;
+    QObject *editorObject() const;
+    bool readOnly() const { return m_completed; }
+    bool descriptionShown() const { return !m_completed || !descriptionEmpty(); }
+    bool descriptionEmpty() const;
+    QString placeholder() const { return QStringLiteral("Start writing…"); }
+    QString saveStatus() const;
+    bool saveFailed() const;
+    TaskEditSession &session() { return *m_session; }
+
+    // The title field's text changed.
+    Q_INVOKABLE void titleEdited(const QString &text);
+    // The description editor's height for the width it has and the window's height.
+    Q_INVOKABLE qreal descriptionHeight(qreal width, qreal windowHeight) const;
+    // "Show why": the failure explained in a toast.
+    Q_INVOKABLE void showWhy();
+    Q_INVOKABLE void retry();
+    // "Add subtask": false (nothing done) for a title of only blanks; else the subtask is created
+    // under this task and true answers that the field may be cleared.
+    Q_INVOKABLE bool addSubtask(const QString &text);
+    // Saves what is pending, then shows the task's versions; a restored version is shown afresh.
+    Q_INVOKABLE void openVersionHistory();
+
+signals:
+    void changed();
+    void editorChanged();
+    void shapeChanged();
+    void statusChanged();
+    // A subtask could not be created: its title goes back into a field left empty.
+    void subtaskTitleReturned(const QString &text);
+
+private:
+    void watchTask();
+    void rebuild();
+    void attach(const Task &task);
+    void onSessionNotify();
+    void onDescriptionChanged();
+    std::unique_ptr<class TaskDescriptionEditor> makeEditor(const Task &task);
+    static QCoro::Task<> showVersionHistory(QPointer<TaskEditorModel> self, ProviderContainer *container,
+                                            QString taskId);
+    // After a version was restored: the editor starts again from the task as it now is.
+    void restart();
+    static QCoro::Task<> createSubtask(QPointer<TaskEditorModel> self, ProviderContainer *container,
+                                       CreateTaskRequest request);
+
+    ProviderContainer &m_container;
+    Scheduler &m_scheduler;
+    QString m_taskId;
+    QString m_state = QStringLiteral("loading");
+    QString m_errorMessage;
+    bool m_completed = false;
+    std::optional<Task> m_task;
+    std::unique_ptr<TaskEditSession> m_session;
+    BlockDescriptionEditor *m_shown = nullptr; // the session's editor
+    std::vector<qsizetype> m_paragraphs;
+    // The failure toast shown by "Show why", dismissed once a later save succeeds.
+    std::optional<ToastIdentity> m_failureToast;
+    Timer m_ageTimer;
+    std::vector<std::shared_ptr<void>> m_watches;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// What QML asks for an editor of a task with; the window binds the factory.
+class TaskEditors : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<TaskEditorModel *(QObject *owner)>;
+    explicit TaskEditors(Factory factory, QObject *parent = nullptr) : QObject(parent), m_factory(std::move(factory)) {}
+
+    // A model owned by `owner` (the pane that shows it), showing no task until its taskId is set.
+    Q_INVOKABLE quellory::TaskEditorModel *create(QObject *owner);
+    // The task identifier of a "/tasks/<id>" location.
+    Q_INVOKABLE QString taskIdOf(const QString &location) const;
+
+private:
+    Factory m_factory;
+};
+
+} // namespace quellory

@@ -1,0 +1,66 @@
+#include "features/tasks/editing/task_save_status.h"
+
+#include "features/tasks/domain/task_json.h"
+
+#include <chrono>
+
+namespace quellory {
+
+namespace {
+
+std::optional<QString> tooLongMessage(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ContentTooLongError &error) {
+        return error.userMessage();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QString saveAgeText(Duration age)
+{
+    using namespace std::chrono;
+    const auto seconds = duration_cast<std::chrono::seconds>(age).count();
+    if (seconds < 5)
+        return QStringLiteral("just now");
+    if (seconds < 60)
+        return QString::number(seconds) + QStringLiteral("s ago");
+    if (seconds < 3600)
+        return QString::number(seconds / 60) + QStringLiteral("m ago");
+    if (seconds < 86400)
+        return QString::number(seconds / 3600) + QStringLiteral("h ago");
+    return QString::number(seconds / 86400) + QStringLiteral("d ago");
+}
+
+QString saveStatusText(bool saving, std::optional<TimePoint> lastSavedAt, TimePoint now,
+                       const std::optional<QString> &failureText)
+{
+    if (saving)
+        return QStringLiteral("Saving…");
+    if (failureText)
+        return *failureText;
+    if (!lastSavedAt)
+        return {};
+    return QStringLiteral("Saved · ") + saveAgeText(now - *lastSavedAt);
+}
+
+std::optional<QString> saveFailureText(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return std::nullopt;
+    return tooLongMessage(failure) ? QStringLiteral("Not saved: too long") : QStringLiteral("Not saved");
+}
+
+QString saveFailureToastText(const std::exception_ptr &failure)
+{
+    if (const std::optional<QString> message = tooLongMessage(failure))
+        return *message + QStringLiteral(" Your text stays on this device.");
+    return QStringLiteral("Couldn't save the task. Your changes stay on this device, and it tries again when you "
+                          "next edit.");
+}
+
+} // namespace quellory

@@ -1,0 +1,27 @@
+#pragma once
+
+// The save-status line beside a task's title: what it says while saving, after a save and after a
+// failure, and the toast its "Show why" action shows.
+
+#include "platform/async/clock.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace quellory {
+
+// "Saving…" while saving; else the failure text with its "Show why" when there is one; else
+// "Saved · " and the age of the last save; nothing before the first save.
+QString saveStatusText(bool saving, std::optional<TimePoint> lastSavedAt, TimePoint now,
+                       const std::optional<QString> &failureText);
+// "just now" under 5 s, then seconds, minutes and hours ("12s ago", "3m ago", "2h ago"), then days.
+QString saveAgeText(Duration age);
+
+// The failure's short text: "Not saved: too long" for a text too long, "Not saved" for any other.
+std::optional<QString> saveFailureText(const std::exception_ptr &failure);
+// The toast that explains the failure.
+QString saveFailureToastText(const std::exception_ptr &failure);
+
+} // namespace quellory
