@@ -14,6 +14,7 @@ import Quellory.Filters.Screen
 import Quellory.Favorites.Screen
 import Quellory.Organisation.Tags
 import Quellory.Notes
+import Quellory.Tasks.Detail
 import Quellory.Settings.Archived
 import Quellory.Settings.Customize
 import Quellory.Settings.Help
@@ -356,6 +357,25 @@ ApplicationWindow {
                     NotePage {
                         anchors.fill: parent
                         page: notePage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "taskDetail" ? 1 : 0
+
+                delegate: Item {
+                    id: taskPage
+
+                    objectName: "taskDetailPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property TaskDetailPageModel pageModel: root.windowContext.createTaskDetailPageModel(taskPage, routed.location) as TaskDetailPageModel
+
+                    TaskDetailPage {
+                        anchors.fill: parent
+                        page: taskPage.pageModel
                         theme: root.theme
                     }
                 }

@@ -43,6 +43,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("SomedayScreen"), PageView::someday},
         {QStringLiteral("CompletedScreen"), PageView::completed},
         {QStringLiteral("NotePage"), PageView::note},
+        {QStringLiteral("TaskDetailScreen"), PageView::taskDetail},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -140,6 +141,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("completed");
     case PageView::note:
         return QStringLiteral("note");
+    case PageView::taskDetail:
+        return QStringLiteral("taskDetail");
     case PageView::placeholder:
         break;
     }

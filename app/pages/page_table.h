@@ -32,6 +32,7 @@ enum class PageView {
     someday,      // "/tasks/someday"
     completed,    // "/tasks/completed"
     note,         // "/notes/:id"
+    taskDetail,   // "/tasks/:id"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -54,7 +55,7 @@ bool routeHasScreen(const QString &location);
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "tomorrow",
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
-// "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "placeholder".
+// "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "taskDetail", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,
