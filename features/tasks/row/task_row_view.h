@@ -138,6 +138,8 @@ struct TaskRowView {
 
 // The visible text of title markup: each token as its trigger and label.
 QString visibleTitleText(const QString &markup);
+// The theme colour of a priority's mark ("priorityHigh" ...); empty for no priority.
+QString priorityRole(TaskPriority priority);
 
 // The due text the row shows (may be empty); day words come from the application clock.
 QString rowDueText(const Task &task, const TaskRowListContext *context, bool completionShown);

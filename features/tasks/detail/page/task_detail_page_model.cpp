@@ -8,6 +8,7 @@
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/actions/task_action_seams.h"
+#include "features/tasks/detail/page/subtasks_panel_model.h"
 #include "features/tasks/detail/page/task_detail_actions.h"
 #include "features/tasks/detail/page/task_property_summaries.h"
 #include "features/tasks/detail/task_detail_providers.h"
@@ -68,21 +69,6 @@ QString deadlineTone(DeadlineState state)
     return state == DeadlineState::past ? kOverdue : state == DeadlineState::approaching ? kWarning : QString();
 }
 
-QString priorityTone(TaskPriority priority)
-{
-    switch (priority) {
-    case TaskPriority::high:
-        return RowColor::high;
-    case TaskPriority::medium:
-        return RowColor::medium;
-    case TaskPriority::low:
-        return RowColor::low;
-    case TaskPriority::none:
-        break;
-    }
-    return QString();
-}
-
 } // namespace
 
 TaskDetailPageModel::TaskDetailPageModel(ProviderContainer &container, QString taskId, TaskDetailPageSeams seams,
@@ -129,6 +115,15 @@ void TaskDetailPageModel::rebuild()
     m_task.reset();
     if (detail.hasValue() && detail.value())
         m_task = *detail.value();
+
+    // Subtasks are one level deep: a subtask's page has no subtasks panel.
+    const bool wantsSubtasks = m_task && !m_task->parentId;
+    if (wantsSubtasks && !m_subtasks) {
+        m_subtasks = new SubtasksPanelModel(m_container, *m_actions, m_taskId, this);
+    } else if (!wantsSubtasks && m_subtasks && m_state != u"pending") {
+        m_subtasks->deleteLater();
+        m_subtasks = nullptr;
+    }
 
     m_parent.reset();
     if (m_task && (m_task->parentId || m_task->noteId)) {
@@ -183,7 +178,7 @@ void TaskDetailPageModel::rebuildRows()
                             std::nullopt,
                             afterDeadline ? QStringLiteral("Scheduled after the deadline") : QString()};
     PropertyRow priorityRow{QStringLiteral("priority"), QStringLiteral("outlined_flag"), QStringLiteral("Priority"),
-                            priorityWord(task.priority), QStringLiteral("Set priority"), priorityTone(task.priority),
+                            priorityWord(task.priority), QStringLiteral("Set priority"), priorityRole(task.priority),
                             std::nullopt, QString()};
     PropertyRow tagsRow{QStringLiteral("tags"),
                         QStringLiteral("label_outline"),
@@ -219,6 +214,11 @@ void TaskDetailPageModel::rebuildRows()
     add(priorityRow, true);
     add(tagsRow, true);
     add(goalRow, true);
+}
+
+QObject *TaskDetailPageModel::subtasks() const
+{
+    return m_subtasks;
 }
 
 QObject *TaskDetailPageModel::loader() const

@@ -24,6 +24,7 @@ namespace quellory {
 struct AppPalette;
 class SkeletonLoader;
 class TaskRowHost;
+class SubtasksPanelModel;
 
 struct TaskDetailPageSeams {
     // Pops the page, or goes to "/tasks/today" when nothing can be popped.
@@ -67,6 +68,8 @@ class TaskDetailPageModel : public QObject {
     Q_PROPERTY(QString createdText READ createdText NOTIFY changed)
     Q_PROPERTY(QString completedText READ completedText NOTIFY changed)
     Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
+    // The subtasks panel (SubtasksPanelModel) of a top-level task; null for a subtask.
+    Q_PROPERTY(QObject *subtasks READ subtasks NOTIFY changed)
     Q_PROPERTY(QString favoriteLabel READ favoriteLabel NOTIFY changed)
     // label() answers the fixed texts "back", "more", "gone", "goneDetail", "goBack", "retry",
     // "loading", "titlePlaceholder".
@@ -97,6 +100,7 @@ public:
     QString createdText() const;
     QString completedText() const;
     bool favorite() const { return m_favorite; }
+    QObject *subtasks() const;
     QString favoriteLabel() const;
     const std::optional<Task> &task() const { return m_task; }
 
@@ -132,6 +136,7 @@ private:
     QString m_errorMessage;
     std::optional<Task> m_task;
     std::unique_ptr<SkeletonLoader> m_loader;
+    SubtasksPanelModel *m_subtasks = nullptr;
     struct Parent {
         QString id;
         bool isNote = false;

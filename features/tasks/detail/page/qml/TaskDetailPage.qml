@@ -23,13 +23,12 @@ Item {
         id: button
 
         property string glyph
-        property color glyphColor: root.theme.inkSecondary
+        property color glyphColor: button.theme.inkSecondary
 
-        theme: root.theme
         width: 32
         height: 32
         borderRadius: 8
-        hoverColor: root.theme.surfaceSunken
+        hoverColor: button.theme.surfaceSunken
 
         Text {
             width: button.width
@@ -38,17 +37,10 @@ Item {
             verticalAlignment: Text.AlignVCenter
             text: button.glyph
             textFormat: Text.PlainText
-            font.family: root.theme.iconFontFamily
+            font.family: button.theme.iconFontFamily
             font.pixelSize: 20
             color: button.glyphColor
         }
-    }
-
-    component Line: Text {
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: root.theme.textFont("caption")
-        color: root.theme.inkSecondary
     }
 
     Rectangle {
@@ -66,6 +58,7 @@ Item {
 
         IconButton {
             objectName: "taskPageBack"
+            theme: root.theme
             x: 16
             y: 12
             glyph: "\ue5c4"
@@ -83,6 +76,7 @@ Item {
 
             IconButton {
                 objectName: "taskPageFavorite"
+                theme: root.theme
                 glyph: root.page.favorite ? "\ue838" : "\ue83a"
                 glyphColor: root.page.favorite ? root.theme.warning : root.theme.inkSecondary
                 label: root.page.favoriteLabel
@@ -94,6 +88,7 @@ Item {
                 id: moreButton
 
                 objectName: "taskPageMore"
+                theme: root.theme
                 glyph: "\ue5d3"
                 label: root.page.label("more")
                 tooltip: root.page.label("more")
@@ -156,6 +151,7 @@ Item {
 
         IconButton {
             objectName: "taskPageGoBack"
+            theme: root.theme
             visible: root.page.state === "gone"
             anchors.horizontalCenter: parent.horizontalCenter
             glyph: "\ue5c4"
@@ -179,7 +175,6 @@ Item {
             Text {
                 id: retryText
 
-                anchors.centerIn: parent
                 text: root.page.label("retry")
                 textFormat: Text.PlainText
                 color: root.theme.accent
@@ -238,6 +233,7 @@ Item {
                         Row {
                             id: parentRow
 
+                            height: 44
                             spacing: 4
 
                             Text {
@@ -348,6 +344,21 @@ Item {
                     }
                 }
 
+                // The subtasks panel, for a task that is not itself a subtask.
+                Repeater {
+                    model: root.page.subtasks !== null ? [root.page.subtasks] : []
+
+                    delegate: SubtasksPanel {
+                        required property SubtasksPanelModel modelData
+
+                        objectName: "subtasksPanel"
+                        width: mainColumn.width
+                        topPadding: 16
+                        panel: modelData
+                        theme: root.theme
+                    }
+                }
+
                 Item {
                     width: 1
                     height: 40
@@ -394,11 +405,11 @@ Item {
                         height: 16
                     }
 
-                    Loader {
+                    TaskDetailFooter {
                         x: 72
                         width: mainColumn.width - 72
-                        active: root.compact
-                        sourceComponent: footerComponent
+                        page: root.page
+                        theme: root.theme
                     }
                 }
             }
@@ -446,93 +457,11 @@ Item {
                     height: 16
                 }
 
-                Loader {
+                TaskDetailFooter {
                     width: propertiesColumn.width
-                    active: !root.compact
-                    sourceComponent: footerComponent
+                    page: root.page
+                    theme: root.theme
                 }
-            }
-        }
-    }
-
-    // The repeat progress (for a repeating task), then the details box with the creation and
-    // completion times.
-    Component {
-        id: footerComponent
-
-        Column {
-            id: footer
-
-            spacing: 0
-
-            Column {
-                objectName: "taskRecurrenceProgress"
-                visible: root.page.repeats
-                width: footer.width
-                bottomPadding: 24
-                spacing: 2
-
-                Row {
-                    spacing: 6
-                    bottomPadding: 2
-
-                    Text {
-                        text: "\ue040"
-                        font.family: root.theme.iconFontFamily
-                        font.pixelSize: 16
-                        color: root.theme.ink
-                    }
-
-                    Text {
-                        objectName: "taskRecurrenceSummary"
-                        text: root.page.recurrenceSummary
-                        textFormat: Text.PlainText
-                        font: root.theme.textFont("bodyMedium")
-                        color: root.theme.ink
-                    }
-                }
-
-                Repeater {
-                    model: root.page.recurrenceLines
-
-                    delegate: Line {
-                        required property string modelData
-
-                        x: 22
-                        width: footer.width - 22
-                        text: modelData
-                    }
-                }
-            }
-
-            Rectangle {
-                width: footer.width
-                height: 1
-                color: root.theme.divider
-            }
-
-            Item {
-                width: 1
-                height: 16
-            }
-
-            Text {
-                objectName: "taskCreatedText"
-                width: footer.width
-                text: root.page.createdText
-                textFormat: Text.PlainText
-                font: root.theme.textFont("labelMedium")
-                color: root.theme.inkMuted
-            }
-
-            Text {
-                visible: root.page.completedText !== ""
-                width: footer.width
-                topPadding: 4
-                text: root.page.completedText
-                textFormat: Text.PlainText
-                font: root.theme.textFont("labelMedium")
-                color: root.theme.inkMuted
             }
         }
     }
