@@ -113,6 +113,24 @@ TEST_F(TaskPageWindowTest, ARowOpensThePageWhosePickersWriteEveryChange)
     window.click(shown(QStringLiteral("scheduleClose")));
     ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
     EXPECT_TRUE(waitUntil([&] { return shownText(QStringLiteral("taskPropertyText_priority")) == u"High"; }));
+
+    // "Add subtask" opens a field that stays for the next one; Enter creates the subtask.
+    EXPECT_EQ(shownText(QStringLiteral("subtasksCount")), QStringLiteral("0/1"));
+    window.click(shown(QStringLiteral("addSubtask")));
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = shown(QStringLiteral("addSubtaskField"))) && field->hasActiveFocus(); }));
+    window.type(QStringLiteral("  Pack  "));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const LoggedRequest &request : window.service.requestLog())
+            if (request.method == u"POST" && request.path == u"/tasks" && request.body.contains("\"title\":\"Pack\"") &&
+                request.body.contains("\"parent_id\":\"trip\""))
+                return true;
+        return false;
+    })) << "the trimmed subtask of this task reaches the service";
+    EXPECT_TRUE(waitUntil([&] { return shownText(QStringLiteral("subtasksCount")) == u"0/2"; }));
+    EXPECT_TRUE(shown(QStringLiteral("addSubtaskField"))) << "the field stays for the next subtask";
+    EXPECT_EQ(shown(QStringLiteral("addSubtaskField"))->property("text").toString(), QString());
 }
 
 TEST_F(TaskPageWindowTest, MoreOptionsDuplicatesAndDeletesWithUndo)

@@ -168,16 +168,15 @@ Column {
         visible: !root.panel.adding
         glyph: "\ue145"
         text: root.panel.label("add")
-        onActivated: {
-            root.panel.startAdding()
-            Qt.callLater(() => field.forceActiveFocus())
-        }
+        onActivated: root.panel.startAdding()
     }
 
+    // Focus moves into the field once it shows.
     Item {
         visible: root.panel.adding
         width: root.width
         height: 44
+        onVisibleChanged: if (visible) field.forceActiveFocus()
 
         Row {
             x: 32
