@@ -6,6 +6,8 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "features/tasks/mutations/task_mutations.h"
+#include "platform/async/detach.h"
 #include "platform/router/router.h"
 #include "ui/toast/toast_controller.h"
 
@@ -182,6 +184,42 @@ TEST_F(TaskPageWindowTest, ASubtasksParentLinkOpensTheParent)
     EXPECT_TRUE(waitUntil([&] { return shownText(QStringLiteral("taskPageTitle")) == u"Plan the trip"; }));
     window.context->router()->pop();
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tickets"); }));
+}
+
+} // namespace
+} // namespace quellory::testing
+
+namespace quellory::testing {
+namespace {
+
+// "Make it a task" lifts the subtask to the parent's place and offers Undo; once the parent is
+// deleted, the Undo is refused with its reason and the task stays top-level.
+TEST_F(TaskPageWindowTest, MakeItATaskOffersAnUndoThatARemovedParentRefuses)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    window.seedTask(QStringLiteral("tickets"), QStringLiteral("Book the tickets"), QStringLiteral("trip"));
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_trip")) != nullptr; }));
+    window.context->router()->push(QStringLiteral("/tasks/tickets"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskPageParentLink")) != nullptr; }));
+    QTest::qWait(300);
+    window.click(shown(QStringLiteral("taskPageMore")));
+    choose(QStringLiteral("promote"));
+    ASSERT_TRUE(waitUntil([&] { return stored(QStringLiteral("tickets")) && (*stored(QStringLiteral("tickets")))["parent_id"].is_null(); }));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskPageParentLink")) == nullptr; }));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->message == u"Subtask is now a task"; }));
+
+    // The former parent goes (as from its own row), then Undo is asked for.
+    detach(window.context->providers().notifier(taskMutationsProvider).deleteTask(QStringLiteral("trip")),
+           QStringLiteral("test"));
+    ASSERT_TRUE(waitUntil([&] { return !stored(QStringLiteral("trip")).has_value(); }));
+    ASSERT_TRUE(toasts.current() && toasts.current()->message == u"Subtask is now a task");
+    EXPECT_TRUE(toasts.runUndoShortcut());
+    EXPECT_TRUE(waitUntil([&] {
+        return toasts.current() && toasts.current()->message == u"The parent task was deleted, so this stays a task.";
+    })) << (toasts.current() ? toasts.current()->message.toStdString() : std::string("no toast"));
+    EXPECT_TRUE((*stored(QStringLiteral("tickets")))["parent_id"].is_null()) << "nothing changed";
 }
 
 } // namespace
