@@ -6,6 +6,7 @@
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/domain/recurrence_rule.h"
 #include "features/tasks/lists/task_days.h"
+#include "features/tasks/pickers/picker_rows.h"
 
 #include <QStringList>
 
@@ -152,17 +153,9 @@ std::optional<QString> goalTitleOf(const Task &task, const std::vector<Goal> &go
 
 std::optional<QString> priorityWord(TaskPriority priority)
 {
-    switch (priority) {
-    case TaskPriority::high:
-        return QStringLiteral("High");
-    case TaskPriority::medium:
-        return QStringLiteral("Medium");
-    case TaskPriority::low:
-        return QStringLiteral("Low");
-    case TaskPriority::none:
-        break;
-    }
-    return std::nullopt;
+    if (priority == TaskPriority::none)
+        return std::nullopt;
+    return priorityLevelLabel(priority);
 }
 
 } // namespace quellory
