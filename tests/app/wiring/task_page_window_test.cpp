@@ -184,6 +184,15 @@ TEST_F(TaskPageWindowTest, ASubtasksParentLinkOpensTheParent)
     EXPECT_TRUE(waitUntil([&] { return shownText(QStringLiteral("taskPageTitle")) == u"Plan the trip"; }));
     window.context->router()->pop();
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tickets"); }));
+
+    // The completion box completes the task; a completed task's rows take no taps.
+    QTest::qWait(300);
+    window.click(shown(QStringLiteral("taskPageCompletion")));
+    EXPECT_TRUE(waitUntil([&] { return !storedText(QStringLiteral("tickets"), "completed_at").isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *row = shown(QStringLiteral("taskProperty_priority"));
+        return row && !row->property("tappable").toBool();
+    }));
 }
 
 } // namespace
