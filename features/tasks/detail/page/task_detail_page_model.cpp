@@ -359,7 +359,7 @@ void TaskDetailPageModel::openParent()
     const auto push = m_seams.push;
     if (!m_parent || !push)
         return;
-    push((m_parent->isNote ? QStringLiteral("/notes/") : QStringLiteral("/tasks/")) + m_parent->id);
+    push(m_parent->isNote ? QStringLiteral("note") : QStringLiteral("task"), m_parent->id);
 }
 
 void TaskDetailPageModel::toggleFavorite()
@@ -441,7 +441,7 @@ void TaskDetailPageModel::runMenuEntry(const QString &key, const QRectF &anchor)
         detach(duplicateTaskFromDetail(context, task,
                                        [self](const QString &copyId) {
                                            if (const auto replace = self ? self->m_seams.replace : nullptr)
-                                               replace(QStringLiteral("/tasks/") + copyId);
+                                               replace(copyId);
                                        }),
                kLog);
     }

@@ -29,10 +29,10 @@ class SubtasksPanelModel;
 struct TaskDetailPageSeams {
     // Pops the page, or goes to "/tasks/today" when nothing can be popped.
     std::function<void()> back;
-    // Pushes an item's route ("/tasks/<id>", "/notes/<id>").
-    std::function<void(QString route)> push;
-    // Replaces the page by another route (a duplicate's page).
-    std::function<void(QString route)> replace;
+    // Pushes an item's page (kind "task" or "note"); the window builds its route from the id.
+    std::function<void(QString kind, QString id)> push;
+    // Replaces the page by another task's page (a duplicate's).
+    std::function<void(QString taskId)> replace;
     // The palette of the window's current theme; the light one when it answers none.
     std::function<const AppPalette *()> palette;
 };
