@@ -33,6 +33,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/tasks/completed", PageView::completed, true, "Completed"},
         {"/notes", PageView::placeholder, true, "Notes"},
         {"/notes/n1", PageView::note, true, "Note"},
+        {"/tasks/t1", PageView::taskDetail, true, "Task Detail"},
         {"/settings", PageView::settingsHome, true, "Settings"},
         {"/settings/sidebar", PageView::sidebarSettings, true, "Sidebar Settings"},
         {"/settings/bottom-bar", PageView::bottomBarSettings, true, "Bottom Bar Settings"},
@@ -73,6 +74,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::inbox, "inbox"},             {PageView::someday, "someday"},
         {PageView::completed, "completed"},
         {PageView::note, "note"},
+        {PageView::taskDetail, "taskDetail"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);
