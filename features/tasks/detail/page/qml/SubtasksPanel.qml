@@ -50,6 +50,7 @@ Column {
                     anchors.centerIn: parent
                     text: action.glyph
                     font.family: action.theme.iconFontFamily
+                    textFormat: Text.PlainText
                     font.pixelSize: 18
                     color: action.theme.inkMuted
                 }
@@ -191,6 +192,7 @@ Column {
                     anchors.centerIn: parent
                     text: "\ue896"
                     font.family: root.theme.iconFontFamily
+                    textFormat: Text.PlainText
                     font.pixelSize: 18
                     color: root.theme.inkMuted
                 }

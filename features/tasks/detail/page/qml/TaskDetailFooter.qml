@@ -29,6 +29,7 @@ Column {
             Text {
                 text: "\ue040"
                 font.family: footer.theme.iconFontFamily
+                textFormat: Text.PlainText
                 font.pixelSize: 16
                 color: footer.theme.ink
             }

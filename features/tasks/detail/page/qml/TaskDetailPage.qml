@@ -123,6 +123,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "\ue872"
             font.family: root.theme.iconFontFamily
+            textFormat: Text.PlainText
             font.pixelSize: 40
             color: root.theme.inkTertiary
         }
@@ -240,6 +241,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: root.page.parentIsNote ? "\uf1fc" : "\ue86c"
                                 font.family: root.theme.iconFontFamily
+                                textFormat: Text.PlainText
                                 font.pixelSize: 14
                                 color: root.theme.inkTertiary
                             }
@@ -292,6 +294,7 @@ Item {
                                     visible: root.page.completed
                                     text: "\ue5ca"
                                     font.family: root.theme.iconFontFamily
+                                    textFormat: Text.PlainText
                                     font.pixelSize: 16
                                     color: root.theme.background
                                 }

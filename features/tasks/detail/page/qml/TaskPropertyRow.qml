@@ -48,6 +48,7 @@ Item {
         Text {
             text: row.entry.icon
             font.family: row.theme.iconFontFamily
+            textFormat: Text.PlainText
             font.pixelSize: 18
             color: row.iconColor
         }
@@ -111,6 +112,7 @@ Item {
                 anchors.centerIn: parent
                 text: row.entry.icon
                 font.family: row.theme.iconFontFamily
+                textFormat: Text.PlainText
                 font.pixelSize: 18
                 color: row.iconColor
             }
