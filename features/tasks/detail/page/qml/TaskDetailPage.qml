@@ -100,15 +100,30 @@ Item {
         }
     }
 
-    SkeletonLines {
-        objectName: "taskPageLoading"
-        visible: root.page.state === "loading" && root.page.loader !== null
-        y: topBar.height
-        width: root.width
-        theme: root.theme
-        model: root.page.loader as SkeletonLoaderModel
-        barWidths: [Math.min(420, root.width - 48), Math.min(320, root.width - 48), Math.min(220, root.width - 48)]
-        horizontalInset: root.margin
+    // The placeholder lines exist only while the page's loader does.
+    Repeater {
+        model: root.page.loader !== null ? [root.page.loader] : []
+
+        delegate: Item {
+            id: loading
+
+            required property SkeletonLoaderModel modelData
+
+            y: topBar.height
+            width: root.width
+            height: lines.implicitHeight
+
+            SkeletonLines {
+                id: lines
+
+                objectName: "taskPageLoading"
+                width: root.width
+                theme: root.theme
+                model: loading.modelData
+                barWidths: [Math.min(420, root.width - 48), Math.min(320, root.width - 48), Math.min(220, root.width - 48)]
+                horizontalInset: root.margin
+            }
+        }
     }
 
     Column {
