@@ -27,18 +27,8 @@ class TaskPageWindowTest : public ::testing::Test {
 protected:
     QQuickItem *shown(const QString &name) const { return window.shownItem(name); }
 
-    std::optional<nlohmann::ordered_json> stored(const QString &id)
-    {
-        return window.service.entities().current(QStringLiteral("tasks"), window.adaId, id);
-    }
-
-    QString storedText(const QString &id, const char *field)
-    {
-        const auto row = stored(id);
-        if (!row || !row->contains(field) || !(*row)[field].is_string())
-            return {};
-        return QString::fromStdString((*row)[field].get<std::string>());
-    }
+    std::optional<nlohmann::ordered_json> stored(const QString &id) { return window.storedTask(id); }
+    QString storedText(const QString &id, const char *field) { return window.storedTaskText(id, field); }
 
     QString shownText(const QString &name) const
     {
