@@ -17,6 +17,7 @@ import Quellory.Organisation.ProjectPage
 import Quellory.Organisation.Tags
 import Quellory.Notes
 import Quellory.Tasks.Editing
+import Quellory.Tasks.Detail
 import Quellory.Settings.Archived
 import Quellory.Settings.Customize
 import Quellory.Settings.Help
@@ -364,61 +365,6 @@ ApplicationWindow {
                 }
             }
 
-            // Until the task page lands: a page that holds only the task's title and description editor.
-            Repeater {
-                model: routed.pageEntry.view === "taskDetail" ? 1 : 0
-
-                delegate: Flickable {
-                    id: taskDetailPage
-
-                    readonly property TaskEditors editors: root.windowContext.taskEditors as TaskEditors
-
-                    objectName: "taskDetailPage"
-                    width: routed.width
-                    height: routed.height
-                    contentHeight: taskDetailColumn.implicitHeight + 48
-                    boundsBehavior: Flickable.StopAtBounds
-
-                    Column {
-                        id: taskDetailColumn
-
-                        x: 24
-                        y: 24
-                        width: Math.min(taskDetailPage.width - 48, 720)
-                        spacing: 12
-
-                        TaskEditorPane {
-                            id: taskEditor
-
-                            width: parent.width
-                            height: implicitHeight
-                            taskId: taskDetailPage.editors.taskIdOf(routed.location)
-                            editors: taskDetailPage.editors
-                            theme: root.theme
-                            windowHeight: taskDetailPage.height
-                        }
-
-                        AddSubtaskRow {
-                            width: parent.width
-                            editorModel: taskEditor.model
-                            theme: root.theme
-                        }
-
-                        Text {
-                            objectName: "taskVersionHistoryButton"
-                            text: "Version history"
-                            textFormat: Text.PlainText
-                            color: root.theme.accent
-                            font: root.theme.textFont("bodyMedium")
-
-                            TapHandler {
-                                onTapped: taskEditor.model.openVersionHistory()
-                            }
-                        }
-                    }
-                }
-            }
-
             Repeater {
                 // One row per project, so that going from one project to another makes the page anew.
                 model: routed.pageEntry.view === "project" ? [routed.location] : []
@@ -459,6 +405,49 @@ ApplicationWindow {
                         anchors.fill: parent
                         screen: areaPage.screenModel
                         theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "taskDetail" ? 1 : 0
+
+                delegate: Item {
+                    id: taskPage
+
+                    objectName: "taskDetailPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property TaskDetailPageModel pageModel: root.windowContext.createTaskDetailPageModel(taskPage, routed.location) as TaskDetailPageModel
+
+                    readonly property TaskEditors editors: root.windowContext.taskEditors as TaskEditors
+
+                    TaskDetailPage {
+                        id: taskDetailView
+
+                        anchors.fill: parent
+                        page: taskPage.pageModel
+                        theme: root.theme
+                        editor: Component {
+                            TaskEditorPane {
+                                objectName: "taskEditorPane"
+                                height: implicitHeight
+                                taskId: taskPage.editors.taskIdOf(routed.location)
+                                editors: taskPage.editors
+                                theme: root.theme
+                                windowHeight: taskPage.height
+                            }
+                        }
+                    }
+
+                    Connections {
+                        target: taskPage.pageModel
+
+                        function onVersionHistoryRequested() {
+                            const pane = taskDetailView.editorItem as TaskEditorPane
+                            if (pane)
+                                pane.model.openVersionHistory()
+                        }
                     }
                 }
             }

@@ -193,6 +193,8 @@ public:
     Q_INVOKABLE QObject *createTagPageModel(QObject *page, const QString &location);
     // One note's page ("/notes/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
+    // One task's page ("/tasks/<id>"), owned by `page`.
+    Q_INVOKABLE QObject *createTaskDetailPageModel(QObject *page, const QString &location);
     // The favourites page's model, owned by `page`.
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // One project's page ("/projects/<id>"), owned by `page`.

@@ -700,13 +700,13 @@ constexpr auto describeEnum(EndCondition)
 
 // ---- Subsystem 12: Task detail and editing
 
-enum class DeadlineUrgency { approaching, none, normal, past };
+enum class DeadlineState { approaching, none, normal, past };
 
-constexpr auto describeEnum(DeadlineUrgency)
+constexpr auto describeEnum(DeadlineState)
 {
-    using enum DeadlineUrgency;
-    return enumTable<DeadlineUrgency>(
-        "DeadlineUrgency",
+    using enum DeadlineState;
+    return enumTable<DeadlineState>(
+        "DeadlineState",
         {{approaching, "approaching"}, {none, "none"}, {normal, "normal"}, {past, "past"}});
 }
 
@@ -2089,7 +2089,7 @@ constexpr auto describeEnum(StatEmphasis)
     X(MetaChipDensity) X(ClickModifier) X(TaskMenuSlot) X(NaturalLanguageWarning) X(PriorityHint) \
     X(NaturalLanguageTokenType) X(RecurrenceFrequencyHint) X(RecurrenceScheduleHint) X(TitleParsingWord) \
     X(internal::PickerEntryKind) X(QuickAddRow) X(TimePreset) X(DurationPreset) X(MonthAnchor) \
-    X(EndCondition) X(DeadlineUrgency) X(internal::DeadlineUrgency) X(FavoriteType) X(DueDatePreset) \
+    X(EndCondition) X(DeadlineState) X(internal::DeadlineUrgency) X(FavoriteType) X(DueDatePreset) \
     X(CompletionStatus) X(TaggableEntityType) X(EntityType) X(FilterBuilderScope) X(TagSort) \
     X(ContainerKind) X(SectionDropEdge) X(TaskMatchKind) X(FindMark) X(ContentTab) X(NoteExportAction) \
     X(NoteExportOutcome) X(MentionForm) X(AttributeShape) X(PasteOutcome) X(SharedCaptureDestination) \

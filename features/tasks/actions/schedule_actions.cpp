@@ -22,7 +22,7 @@ QCoro::Task<> applyRecurrenceChoice(ProviderContainer *container, Task task,
                                     std::optional<SetRecurrenceRequest> rule)
 {
     if (rule) {
-        if (rule != recurrenceRuleOfTask(task))
+        if (rule != scheduleRecurrenceOfTask(task))
             co_await container->notifier(taskMutationsProvider).setRecurrence(task.id, *rule);
     } else if (task.isRecurring) {
         co_await container->notifier(taskMutationsProvider).clearRecurrence(task.id);
@@ -73,7 +73,7 @@ SchedulePickerSeed schedulePickerSeed(const Task &task, MenuAnchor anchor)
     seed.dueDate = task.dueDate;
     seed.durationMinutes = task.durationMinutes;
     seed.hasDueTime = task.hasDueTime;
-    seed.rule = recurrenceRuleOfTask(task);
+    seed.rule = scheduleRecurrenceOfTask(task);
     seed.reminderOffsets = std::make_shared<const QList<qint64>>(task.reminderOffsets);
     seed.isRecurring = task.isRecurring;
     seed.allowRecurrence = !task.parentId || task.isRecurring;

@@ -73,13 +73,22 @@ std::optional<SetRecurrenceRequest> recurrenceRuleOfTask(const Task &task)
     rule.frequency = *task.recurrenceFrequency;
     rule.interval = task.recurrenceInterval.value_or(1);
     rule.scheduleType = task.recurrenceScheduleType.value_or(RecurrenceScheduleType::fixed);
-    if (rule.scheduleType == RecurrenceScheduleType::fixed) {
-        rule.weekdays = task.recurrenceWeekdays;
-        rule.monthDay = task.recurrenceMonthDay;
-        rule.monthWeek = task.recurrenceMonthWeek;
-    }
+    rule.weekdays = task.recurrenceWeekdays;
+    rule.monthDay = task.recurrenceMonthDay;
+    rule.monthWeek = task.recurrenceMonthWeek;
     rule.endDate = task.recurrenceEndDate;
     rule.endCount = task.recurrenceEndCount;
+    return rule;
+}
+
+std::optional<SetRecurrenceRequest> scheduleRecurrenceOfTask(const Task &task)
+{
+    std::optional<SetRecurrenceRequest> rule = recurrenceRuleOfTask(task);
+    if (rule && rule->scheduleType != RecurrenceScheduleType::fixed) {
+        rule->weekdays.reset();
+        rule->monthDay.reset();
+        rule->monthWeek.reset();
+    }
     return rule;
 }
 

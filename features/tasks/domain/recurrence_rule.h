@@ -17,9 +17,11 @@ Json recurrenceNestedJson(const SetRecurrenceRequest &rule);
 // it goes as the UTC midnight of its date, as a date-only due date does, so no zone moves the day.
 Json recurrenceReplaceJson(const SetRecurrenceRequest &rule);
 
-// The rule a task carries, or none unless it repeats and has a frequency. Only a fixed rule keeps
-// weekdays, month day and month week: a relative rule counts from the completion instead.
+// The rule a task carries, or none unless it repeats and has a frequency; every stored field is kept.
 std::optional<SetRecurrenceRequest> recurrenceRuleOfTask(const Task &task);
+// The rule as the schedule picker edits it: only a fixed rule keeps weekdays, month day and month
+// week, since a relative rule counts from the completion instead.
+std::optional<SetRecurrenceRequest> scheduleRecurrenceOfTask(const Task &task);
 
 // The rule a title's repeat phrase asks for; its last day becomes an end date at local midnight.
 SetRecurrenceRequest recurrenceFromHint(const RecurrenceHint &hint);

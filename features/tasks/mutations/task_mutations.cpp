@@ -11,11 +11,57 @@
 #include "features/tasks/domain/task_update_request.h"
 #include "features/tasks/repository/task_mutation_helpers.h"
 #include "platform/async/detach.h"
+#include "platform/async/shared_future.h"
 #include "platform/log/log.h"
 
 #include <QUuid>
 
+#include <map>
+
 namespace quellory {
+
+// One lane of writes per task. A write takes a place at the end of its task's lane, waits for the
+// place before it and releases its own when it goes (also by a failure).
+class TaskWriteLanes : public std::enable_shared_from_this<TaskWriteLanes> {
+public:
+    // A place at the end of the task's lane: `previous` completes once the writes queued before it
+    // are done; the next write may start when the place goes.
+    class Place {
+    public:
+        Place(TaskWriteLanes &lanes, QString id) : m_lanes(lanes.shared_from_this()), m_id(std::move(id))
+        {
+            Lane &lane = m_lanes->m_lanes[m_id];
+            previous = lane.places > 0 ? lane.tail : SharedFuture<>::ready();
+            lane.tail = m_done.future();
+            ++lane.places;
+        }
+        Place(const Place &) = delete;
+        Place &operator=(const Place &) = delete;
+        ~Place() { m_lanes->leave(m_id, m_done); }
+
+        SharedFuture<> previous;
+
+    private:
+        std::shared_ptr<TaskWriteLanes> m_lanes;
+        QString m_id;
+        Completer<> m_done;
+    };
+
+private:
+    struct Lane {
+        SharedFuture<> tail;
+        int places = 0;
+    };
+
+    void leave(const QString &id, Completer<> &done)
+    {
+        if (const auto lane = m_lanes.find(id); lane != m_lanes.end() && --lane->second.places == 0)
+            m_lanes.erase(lane);
+        done.complete();
+    }
+
+    std::map<QString, Lane> m_lanes;
+};
 
 namespace {
 
@@ -197,10 +243,25 @@ QCoro::Task<> TaskMutations::commitCreated(QString localId, Task created, Remind
     co_await syncReminders(created, std::move(settings), true);
 }
 
+TaskWriteLanes &TaskMutations::lanes()
+{
+    if (!m_lanes)
+        m_lanes = std::make_shared<TaskWriteLanes>();
+    return *m_lanes;
+}
+
 QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTaskRequest request)
 {
     if (auto invalid = validateUpdateTaskRequest(request))
         throw *invalid;
+    TaskWriteLanes::Place place(lanes(), id);
+    co_await place.previous;
+    std::optional<Task> result = co_await updateInLane(std::move(id), std::move(request));
+    co_return result;
+}
+
+QCoro::Task<std::optional<Task>> TaskMutations::updateInLane(QString id, UpdateTaskRequest request)
+{
     const ReminderSettings settings = reminderSettingsSnapshot(container());
     auto repository = container().read(taskRepositoryProvider);
     const auto alive = aliveToken();
@@ -428,12 +489,22 @@ const NotifierProvider<TaskMutations> taskMutationsProvider(QStringLiteral("task
 
 QCoro::Task<std::optional<Task>> TaskMutations::setRecurrence(QString taskId, SetRecurrenceRequest rule)
 {
-    return quellory::setRecurrence(&container(), std::move(taskId), std::move(rule));
+    return changeRecurrenceInLane(std::move(taskId), std::move(rule));
 }
 
 QCoro::Task<std::optional<Task>> TaskMutations::clearRecurrence(QString taskId)
 {
-    return quellory::clearRecurrence(&container(), std::move(taskId));
+    return changeRecurrenceInLane(std::move(taskId), std::nullopt);
+}
+
+QCoro::Task<std::optional<Task>> TaskMutations::changeRecurrenceInLane(QString taskId,
+                                                                       std::optional<SetRecurrenceRequest> rule)
+{
+    TaskWriteLanes::Place place(lanes(), taskId);
+    co_await place.previous;
+    std::optional<Task> result = rule ? co_await quellory::setRecurrence(&container(), taskId, std::move(*rule))
+                                      : co_await quellory::clearRecurrence(&container(), taskId);
+    co_return result;
 }
 
 } // namespace quellory

@@ -18,6 +18,8 @@
 
 namespace quellory {
 
+class TaskWriteLanes;
+
 // The rich body of a task as last saved, for telling a conflict's base copy its body.
 struct SavedTaskBody {
     qint64 version = 0;
@@ -71,6 +73,8 @@ public:
     // The created task, or the local one (kept in the list) when the create went to the outbox.
     QCoro::Task<Task> createTaskOptimistically(CreateTaskRequest request);
     // The task as the service returned it; none when the task is unknown or the change was queued.
+    // Writes of one task (updates and repeat changes) run one after another: each starts once the
+    // previous one has its answer, so it is stamped with the version that answer left.
     QCoro::Task<std::optional<Task>> updateTask(QString id, UpdateTaskRequest request);
     // While a task's conflict slot is open, the service's copy that a refused update (409) adopts is
     // also left in the slot, for the caller that turns the conflict into a copy of its own.
@@ -127,9 +131,14 @@ private:
     QCoro::Task<> applySubtaskChanges(QString parentId, std::vector<Task> subtasks,
                                       ReminderSettings settings);
 
+    TaskWriteLanes &lanes();
+    QCoro::Task<std::optional<Task>> updateInLane(QString id, UpdateTaskRequest request);
+    QCoro::Task<std::optional<Task>> changeRecurrenceInLane(QString taskId, std::optional<SetRecurrenceRequest> rule);
+
     // Shared so that a completion still running when the mutations go can give its ticket back.
     std::shared_ptr<CompletionTickets> m_tickets;
     std::map<QString, std::optional<Task>> m_conflictSlots;
+    std::shared_ptr<TaskWriteLanes> m_lanes;
 };
 
 extern const NotifierProvider<TaskMutations> taskMutationsProvider;

@@ -37,21 +37,6 @@ QString priorityName(TaskPriority priority)
     return {};
 }
 
-QString priorityRole(TaskPriority priority)
-{
-    switch (priority) {
-    case TaskPriority::high:
-        return RowColor::high;
-    case TaskPriority::medium:
-        return RowColor::medium;
-    case TaskPriority::low:
-        return RowColor::low;
-    case TaskPriority::none:
-        break;
-    }
-    return {};
-}
-
 // The relative day label, with ", " and the time for a timed task.
 QString dayAndTime(const Task &task, QDate dueDay)
 {
@@ -87,6 +72,21 @@ std::optional<TaskRowLocationChip> locationChipFor(const Task &task, const TaskR
 }
 
 } // namespace
+
+QString priorityRole(TaskPriority priority)
+{
+    switch (priority) {
+    case TaskPriority::high:
+        return RowColor::high;
+    case TaskPriority::medium:
+        return RowColor::medium;
+    case TaskPriority::low:
+        return RowColor::low;
+    case TaskPriority::none:
+        break;
+    }
+    return {};
+}
 
 QString visibleTitleText(const QString &markup)
 {

@@ -143,6 +143,8 @@ struct TaskRowView {
 
 // The visible text of title markup: each token as its trigger and label.
 QString visibleTitleText(const QString &markup);
+// The theme colour of a priority's mark ("priorityHigh" ...); empty for no priority.
+QString priorityRole(TaskPriority priority);
 
 // How long the task takes: "45m", "2h", "1h 30m"; empty when it has no duration above 0.
 QString taskDurationText(const Task &task);

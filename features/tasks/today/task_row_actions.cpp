@@ -17,12 +17,6 @@ namespace quellory {
 
 namespace {
 
-bool isDueOn(const Task &task, QDate day)
-{
-    const auto due = taskDueDay(task);
-    return due && *due == day;
-}
-
 ToastController *toastsOf(ProviderContainer *container)
 {
     return container ? &container->notifier(toastControllerProvider) : nullptr;
@@ -138,29 +132,13 @@ QCoro::Task<> skipFromMenu(ProviderContainer *container, QString taskId)
 
 std::vector<TaskMenuEntry> rowMenuEntries(const Task &task, QDate today, bool canRename, bool canSelect)
 {
-    const bool done = task.completedAt.has_value();
-    std::vector<TaskMenuEntry> entries;
-    const auto add = [&](bool shown, const char *key, const char *icon, const char *label,
-                         bool destructive = false) {
-        if (shown)
-            entries.push_back(
-                {QString::fromLatin1(key), QString::fromLatin1(icon), QString::fromUtf8(label), destructive});
-    };
-    add(!done, "complete", "check_circle", "Complete");
-    add(done, "reopen", "undo", "Reopen");
-    add(!done && !isDueOn(task, today), "today", "today", "Today");
-    add(!done && !isDueOn(task, today.addDays(1)), "tomorrow", "wb_sunny", "Tomorrow");
-    add(!done && task.dueDate.has_value(), "someday", "inventory_2", "Someday");
-    add(!done, "priority", "flag", "Priority…");
-    add(!done && canRename, "rename", "edit", "Rename");
-    add(true, "move", "drive_file_move", "Move to…");
-    add(!done && task.parentId.has_value(), "promote", "north_west", "Make it a task");
-    add(true, "duplicate", "content_copy", "Duplicate");
-    add(true, "copy_link", "link", "Copy link");
-    add(canSelect, "select", "check_box", "Select");
-    add(!done && task.isRecurring, "skip", "skip_next", "Skip this occurrence");
-    add(true, "delete", "delete", "Delete task", true);
-    return entries;
+    using enum TaskMenuSlot;
+    TaskMenuSlots wanted{completion, schedule, priority, move, promote, duplicate, copyLink, skip, delete_};
+    if (canRename)
+        wanted.insert(rename);
+    if (canSelect)
+        wanted.insert(select);
+    return buildTaskMenuItems(task, wanted, today);
 }
 
 std::vector<TaskMenuEntry> offeredMenuEntries(std::vector<TaskMenuEntry> entries, const TaskPickers &pickers,
@@ -360,27 +338,35 @@ QCoro::Task<> renameFromRow(TaskActionContext context, Task task, QString title)
     co_await ErrorSnackbar::guard(context.snackbar, action);
 }
 
-QCoro::Task<> deleteFromRow(TaskActionContext context, Task task)
+QCoro::Task<> deleteTaskOfferingUndo(TaskActionContext context, Task task, QString logSource,
+                                     std::function<void()> afterDelete)
 {
     ProviderContainer *container = context.container;
-    ToastController &toasts = container->notifier(toastControllerProvider);
     bool failed = false;
     try {
         co_await container->notifier(taskMutationsProvider).deleteTask(task.id);
     } catch (const std::exception &error) {
-        logLine(QStringLiteral("[TaskItemActions] deleteTask failed: ") + QString::fromUtf8(error.what()));
+        logLine(QLatin1Char('[') + logSource + QStringLiteral("] deleteTask failed: ") + QString::fromUtf8(error.what()));
         failed = true;
     }
     if (!isScreenShown(context.screen))
         co_return;
+    ToastController &toasts = container->notifier(toastControllerProvider);
     if (failed) {
         showErrorToast(toasts, QString::fromLatin1(kDeleteFailedToast));
         co_return;
     }
+    if (afterDelete)
+        afterDelete();
     const QString taskId = task.id;
     const UndoAction undo = [container, taskId] { return restoreTaskNow(container, taskId); };
     toasts.showUndo(QString::fromLatin1(kTaskDeletedToast), undo, ToastTone::destructive,
                     std::chrono::seconds(6));
+}
+
+QCoro::Task<> deleteFromRow(TaskActionContext context, Task task)
+{
+    co_await deleteTaskOfferingUndo(std::move(context), std::move(task), QStringLiteral("TaskItemActions"), {});
 }
 
 QCoro::Task<> runTaskMenuEntry(TaskActionContext context, Task task, QString key, RowMenuHooks hooks)

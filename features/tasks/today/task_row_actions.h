@@ -8,6 +8,7 @@
 #include "features/tasks/actions/completion_plan.h"
 #include "features/tasks/actions/task_action_context.h"
 #include "features/tasks/actions/task_action_seams.h"
+#include "features/tasks/detail/task_menu.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/row/task_row_controller.h"
 
@@ -19,14 +20,6 @@
 #include <vector>
 
 namespace quellory {
-
-struct TaskMenuEntry {
-    QString key;
-    QString icon;
-    QString label;
-    bool destructive = false;
-    friend bool operator==(const TaskMenuEntry &, const TaskMenuEntry &) = default;
-};
 
 // The row's menu, in order; `today` is todayAnchorProvider's day when the menu opens.
 std::vector<TaskMenuEntry> rowMenuEntries(const Task &task, QDate today, bool canRename, bool canSelect);
@@ -100,5 +93,9 @@ QCoro::Task<std::optional<Task>> skipTaskOccurrence(ProviderContainer *container
 QCoro::Task<> renameFromRow(TaskActionContext context, Task task, QString title);
 // Deletes; a failure is logged and shown as kDeleteFailedToast, a success offers Undo for 6 s.
 QCoro::Task<> deleteFromRow(TaskActionContext context, Task task);
+// The same with the log line's source ("[<source>] deleteTask failed: ") and a step that runs after a
+// successful delete, before the Undo toast, while the screen is shown.
+QCoro::Task<> deleteTaskOfferingUndo(TaskActionContext context, Task task, QString logSource,
+                                     std::function<void()> afterDelete);
 
 } // namespace quellory

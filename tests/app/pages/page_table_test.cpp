@@ -33,6 +33,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/tasks/completed", PageView::completed, true, "Completed"},
         {"/notes", PageView::placeholder, true, "Notes"},
         {"/notes/n1", PageView::note, true, "Note"},
+        {"/tasks/t1", PageView::taskDetail, true, "Task Detail"},
         {"/settings", PageView::settingsHome, true, "Settings"},
         {"/settings/sidebar", PageView::sidebarSettings, true, "Sidebar Settings"},
         {"/settings/bottom-bar", PageView::bottomBarSettings, true, "Bottom Bar Settings"},
@@ -45,7 +46,6 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/profile/sessions", PageView::placeholder, true, "Sessions"},
         {"/favorites", PageView::favorites, true, "Favorites"},
         {"/areas/a1", PageView::area, true, "Area"},
-        {"/tasks/abc", PageView::taskDetail, true, "Task Detail"},
         // The error page is outside both shells.
         {"/no/such/place", PageView::placeholder, false, "Not Found"},
     };

@@ -221,6 +221,21 @@ struct StandInWindow {
         service.entities().create(QStringLiteral("tasks"), adaId, fields);
     }
 
+    // The task as the service stores it now; none once deleted.
+    std::optional<nlohmann::ordered_json> storedTask(const QString &id)
+    {
+        return service.entities().current(QStringLiteral("tasks"), adaId, id);
+    }
+
+    // A text field of the stored task; empty when absent or not a text.
+    QString storedTaskText(const QString &id, const char *field)
+    {
+        const auto row = storedTask(id);
+        if (!row || !row->contains(field) || !(*row)[field].is_string())
+            return {};
+        return QString::fromStdString((*row)[field].get<std::string>());
+    }
+
     QString location() const
     {
         Router *router = context->router();

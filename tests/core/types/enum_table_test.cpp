@@ -80,7 +80,7 @@ TEST(Enumerations, TextFormNamesTheEnumerationAndTheMember)
     EXPECT_EQ(enumText(MentionTriggerKind::hash), "MentionTriggerKind.hash");
     EXPECT_EQ(enumText(WeatherViewMode::today), "WeatherViewMode.today");
     EXPECT_EQ(enumText(DueDatePreset::today), "DueDatePreset.today");
-    EXPECT_NE(enumText(DeadlineUrgency::past), enumText(internal::DeadlineUrgency::past));
+    EXPECT_NE(enumText(DeadlineState::past), enumText(internal::DeadlineUrgency::past));
     // A member named by a C++ keyword prints without the trailing underscore it has in code.
     EXPECT_EQ(enumText(EntityWrite::delete_), "EntityWrite.delete");
     EXPECT_EQ(enumFromName<BlockAction>(u"delete"), BlockAction::delete_);

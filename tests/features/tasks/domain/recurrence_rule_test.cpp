@@ -123,8 +123,16 @@ TEST(RecurrenceRuleOfTask, DerivesTheRuleFromFlattenedFields)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(recurrenceRuleOfTask(c.task), c.expected);
+        EXPECT_EQ(scheduleRecurrenceOfTask(c.task), c.expected);
     }
+    // The rule of the task itself keeps what a relative rule stores, for the editors that show it.
+    Task relative = cases[1].task;
+    auto kept = relativeRule;
+    kept.weekdays = QList<qint64>{4};
+    kept.monthDay = 12;
+    kept.monthWeek = -1;
+    EXPECT_EQ(recurrenceRuleOfTask(relative), kept);
+    EXPECT_EQ(recurrenceRuleOfTask(base), fixedRule);
 }
 
 TEST(RecurrenceRuleOfTitle, HintBecomesAFixedRule)

@@ -309,3 +309,69 @@ TEST_F(TaskMutationsTest, SavingReschedulesRemindersOnlyWhenWanted)
 
 } // namespace
 } // namespace quellory::testing
+
+namespace quellory::testing {
+namespace {
+
+// Two quick changes of one task (a priority, then a day, a repeat): the second waits for the first
+// answer and is stamped with the version it left, so the service never refuses it as stale. Another
+// task's write does not wait.
+TEST_F(TaskMutationsTest, WritesOfOneTaskWaitForThePreviousAnswer)
+{
+    open({makeTask("t1"), makeTask("t2")});
+    Json first = taskRow("t1", "Task");
+    first["priority"] = "high";
+    first["version"] = 3;
+    m_transport->once(HttpMethod::put, QStringLiteral("/tasks/t1"), FakeTransport::Answer::json(first).held());
+    Json second = first;
+    second["version"] = 4;
+    answer(HttpMethod::put, QStringLiteral("/tasks/t1"), second);
+    answer(HttpMethod::put, QStringLiteral("/tasks/t2"), taskRow("t2", "Other"));
+    Json repeated = second;
+    repeated["is_recurring"] = true;
+    repeated["recurrence_frequency"] = "daily";
+    repeated["version"] = 5;
+    answer(HttpMethod::put, QStringLiteral("/tasks/t1/recurrence"), repeated);
+
+    UpdateTaskRequest priority;
+    priority.priority = TaskPriority::high;
+    UpdateTaskRequest day;
+    day.dueDate = DateTime::utc(2026, 3, 4);
+    day.hasDueTime = false;
+    UpdateTaskRequest other;
+    other.title = QStringLiteral("Other");
+    SetRecurrenceRequest daily;
+    daily.frequency = RecurrenceFrequency::daily;
+    auto firstWrite = mutations().updateTask(QStringLiteral("t1"), priority);
+    auto secondWrite = mutations().updateTask(QStringLiteral("t1"), day);
+    auto repeatWrite = mutations().setRecurrence(QStringLiteral("t1"), daily);
+    auto otherWrite = mutations().updateTask(QStringLiteral("t2"), other);
+    settle();
+    ASSERT_EQ(m_transport->requestCount(HttpMethod::put, QStringLiteral("/tasks/t1")), 1u)
+        << "the second change waits for the first answer";
+    EXPECT_EQ(m_transport->requestCount(HttpMethod::put, QStringLiteral("/tasks/t2")), 1u)
+        << "another task's write goes at once";
+    EXPECT_EQ(activeTask(QStringLiteral("t1"))->priority, TaskPriority::high) << "the first shows at once";
+
+    ASSERT_TRUE(m_transport->releaseNext());
+    EXPECT_TRUE(runToEnd(std::move(firstWrite)).has_value());
+    EXPECT_TRUE(runToEnd(std::move(secondWrite)).has_value());
+    EXPECT_TRUE(runToEnd(std::move(repeatWrite)).has_value());
+    runToEnd(std::move(otherWrite));
+    std::vector<int> stamps;
+    QStringList order;
+    for (const RequestOptions &request : m_transport->requests()) {
+        if (!request.path.startsWith(QStringLiteral("/tasks/t1")))
+            continue;
+        order << request.path;
+        if (const auto *body = std::get_if<JsonBody>(&request.body); body && body->value.contains("expected_version"))
+            stamps.push_back(body->value.at("expected_version").get<int>());
+    }
+    EXPECT_EQ(order, (QStringList{"/tasks/t1", "/tasks/t1", "/tasks/t1/recurrence"}));
+    EXPECT_EQ(stamps, (std::vector<int>{2, 3})) << "the second change carries the first answer's version";
+    EXPECT_EQ(activeTask(QStringLiteral("t1"))->version, 5);
+    EXPECT_EQ(activeTask(QStringLiteral("t1"))->priority, TaskPriority::high) << "no change was rolled back";
+}
+
+} // namespace
+} // namespace quellory::testing

@@ -1,0 +1,150 @@
+#include "features/tasks/detail/page/subtasks_panel_model.h"
+
+#include "features/tasks/detail/task_detail_providers.h"
+#include "features/tasks/today/task_row_actions.h"
+#include "features/tasks/today/task_row_host.h"
+#include "platform/async/detach.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QPointer>
+
+namespace quellory {
+
+namespace {
+
+template <typename V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
+{
+    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
+}
+
+bool allDone(const TaskCounts &counts)
+{
+    return counts.total > 0 && counts.completed == counts.total;
+}
+
+QCoro::Task<> createSubtask(ProviderContainer *container, CreateTaskRequest request)
+{
+    co_await container->notifier(taskMutationsProvider).createTaskOptimistically(std::move(request));
+}
+
+} // namespace
+
+SubtasksPanelModel::SubtasksPanelModel(ProviderContainer &container, TaskRowHost &rows, QString parentId,
+                                       QObject *parent)
+    : QObject(parent), m_container(container), m_rows(rows), m_parentId(std::move(parentId))
+{
+    const auto redo = [this](const auto &, const auto &) { rebuild(); };
+    m_watches.push_back(hold(m_container.listen(subtasksForProvider(m_parentId), redo)));
+    m_watches.push_back(hold(m_container.listen(completedSubtasksForProvider(m_parentId), redo)));
+    m_watches.push_back(hold(m_container.listen(
+        subtaskProgressProvider(m_parentId), [this](const std::optional<TaskCounts> &previous, const TaskCounts &next) {
+            if ((!previous || !quellory::allDone(*previous)) && quellory::allDone(next)) {
+                m_container.read(taskFeedbackProvider)(HapticKind::confirm, false);
+                emit allDone();
+            }
+            rebuild();
+        })));
+    rebuild();
+}
+
+SubtasksPanelModel::~SubtasksPanelModel() = default;
+
+void SubtasksPanelModel::rebuild()
+{
+    const TaskCounts counts = m_container.read(subtaskProgressProvider(m_parentId));
+    m_done = counts.completed;
+    m_total = counts.total;
+    TaskRowListContext context;
+    context.parentId = m_parentId;
+    m_rows.beginPass();
+    m_open.clear();
+    for (const TaskRef &task : m_container.read(subtasksForProvider(m_parentId)).tasks)
+        if (task)
+            m_open.append(QVariant::fromValue<QObject *>(m_rows.ensureRow(task, false, context)));
+    m_completed.clear();
+    for (const TaskRef &task : m_container.read(completedSubtasksForProvider(m_parentId)).tasks)
+        if (task)
+            m_completed.append(QVariant::fromValue<QObject *>(m_rows.ensureRow(task, true, context)));
+    m_rows.endPass();
+    emit changed();
+}
+
+QString SubtasksPanelModel::countText() const
+{
+    return m_total > 0 ? QString::number(m_done) + QLatin1Char('/') + QString::number(m_total) : QString();
+}
+
+double SubtasksPanelModel::progress() const
+{
+    return m_total > 0 ? double(m_done) / double(m_total) : 0.0;
+}
+
+QString SubtasksPanelModel::completedToggleLabel() const
+{
+    if (m_completed.isEmpty())
+        return QString();
+    return (m_showCompleted ? QStringLiteral("Hide ") : QStringLiteral("Show ")) + QString::number(m_completed.size()) +
+           QStringLiteral(" completed");
+}
+
+QString SubtasksPanelModel::label(const QString &key) const
+{
+    if (key == u"title")
+        return QStringLiteral("Subtasks");
+    if (key == u"add")
+        return QStringLiteral("Add subtask");
+    return QString();
+}
+
+void SubtasksPanelModel::startAdding()
+{
+    m_container.read(taskFeedbackProvider)(HapticKind::soft, false);
+    m_adding = true;
+    emit changed();
+}
+
+void SubtasksPanelModel::submit(const QString &text)
+{
+    const QString title = text.trimmed();
+    if (title.isEmpty()) {
+        m_adding = false;
+        emit changed();
+        return;
+    }
+    detach(create(QPointer<SubtasksPanelModel>(this), &m_container, m_parentId, title),
+           QStringLiteral("SubtasksPanel"));
+}
+
+void SubtasksPanelModel::tapOutside(const QString &text)
+{
+    if (!text.trimmed().isEmpty())
+        return;
+    m_adding = false;
+    emit changed();
+}
+
+void SubtasksPanelModel::toggleCompleted()
+{
+    m_showCompleted = !m_showCompleted;
+    emit changed();
+}
+
+QCoro::Task<> SubtasksPanelModel::create(QPointer<SubtasksPanelModel> self, ProviderContainer *container,
+                                         QString parentId, QString title)
+{
+    const TaskRef parent = container->read(taskByIdProvider(parentId));
+    CreateTaskRequest request;
+    request.title = title;
+    request.parentId = parentId;
+    if (parent) {
+        request.areaId = parent->areaId;
+        request.projectId = parent->projectId;
+    }
+    request.hasDueTime = false;
+    const GuardedAction action = [container, request] { return createSubtask(container, request); };
+    const bool created = co_await ErrorSnackbar::succeededOn(container->notifier(toastControllerProvider), action);
+    if (!created && self)
+        emit self->restoreText(title);
+}
+
+} // namespace quellory

@@ -1,0 +1,451 @@
+#include "features/tasks/detail/page/task_detail_page_model.h"
+
+#include "core/api/error_presentation.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/time/date_labels.h"
+#include "features/organisation/areas/organisation_data.h"
+#include "features/organisation/favorites/favorites_notifier.h"
+#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/tasks/actions/attribute_actions.h"
+#include "features/tasks/actions/task_action_seams.h"
+#include "features/tasks/detail/page/subtasks_panel_model.h"
+#include "features/tasks/detail/page/task_detail_actions.h"
+#include "features/tasks/detail/page/task_property_summaries.h"
+#include "features/tasks/detail/task_detail_providers.h"
+#include "features/tasks/detail/task_menu.h"
+#include "features/tasks/domain/recurrence_texts.h"
+#include "features/tasks/row/task_row_view.h"
+#include "features/tasks/today/task_row_actions.h"
+#include "features/tasks/today/task_row_host.h"
+#include "platform/async/detach.h"
+#include "ui/theme/material_icons.h"
+#include "ui/toast/toast_controller.h"
+#include "ui/widgets/skeleton_loader.h"
+
+#include <QPointer>
+#include <QStringList>
+
+namespace quellory {
+
+namespace {
+
+template <typename V> std::shared_ptr<void> hold(ProviderSubscription<V> subscription)
+{
+    return std::make_shared<ProviderSubscription<V>>(std::move(subscription));
+}
+
+const QString kLog = QStringLiteral("TaskDetailPage");
+
+// Colour names are the window theme's own properties.
+const QString kOverdue = QStringLiteral("priorityHigh");
+const QString kWarning = QStringLiteral("warning");
+
+struct PropertyRow {
+    QString key;
+    QString icon;
+    QString label;
+    std::optional<QString> value;
+    QString placeholder;
+    QString tone;
+    std::optional<QColor> dot;
+    QString notice;
+
+    QVariantMap toMap(bool tappable) const
+    {
+        return {{QStringLiteral("key"), key},
+                {QStringLiteral("icon"), materialIconTextNamed(icon)},
+                {QStringLiteral("label"), label},
+                {QStringLiteral("text"), value.value_or(placeholder)},
+                {QStringLiteral("set"), value.has_value()},
+                {QStringLiteral("tone"), tone},
+                {QStringLiteral("dotColor"), dot ? dot->name() : QString()},
+                {QStringLiteral("tappable"), tappable},
+                {QStringLiteral("notice"), notice}};
+    }
+};
+
+QString deadlineTone(DeadlineState state)
+{
+    return state == DeadlineState::past ? kOverdue : state == DeadlineState::approaching ? kWarning : QString();
+}
+
+} // namespace
+
+TaskDetailPageModel::TaskDetailPageModel(ProviderContainer &container, QString taskId, TaskDetailPageSeams seams,
+                                         QObject *parent)
+    : QObject(parent), m_container(container), m_taskId(std::move(taskId)), m_seams(std::move(seams)),
+      m_actions(new TaskRowHost(container, this))
+{
+    m_actions->setPaletteSource(m_seams.palette);
+    const auto redo = [this](const auto &, const auto &) { rebuild(); };
+    m_watches.push_back(hold(m_container.listen(pendingDeleteIdsProvider, redo)));
+    m_watches.push_back(hold(m_container.listen(taskDetailByIdProvider(m_taskId), redo)));
+    m_watches.push_back(hold(m_container.listen(isFavoritedProvider(FavoriteKey{m_taskId, FavoriteType::task}), redo)));
+    m_watches.push_back(hold(m_container.listen(areasWithProjectsProvider, redo)));
+    m_watches.push_back(hold(m_container.listen(projectsProvider, redo)));
+    m_watches.push_back(hold(m_container.listen(activeGoalsProvider, redo)));
+    m_watches.push_back(hold(m_container.listen(todayAnchorProvider, redo)));
+    m_watches.push_back(
+        hold(m_container.listen(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::task, m_taskId}), redo)));
+    rebuild();
+}
+
+TaskDetailPageModel::~TaskDetailPageModel() = default;
+
+void TaskDetailPageModel::rebuild()
+{
+    m_favorite = m_container.read(isFavoritedProvider(FavoriteKey{m_taskId, FavoriteType::task}));
+    const AsyncValue<std::optional<Task>> detail = m_container.read(taskDetailByIdProvider(m_taskId));
+    if (m_container.read(pendingDeleteIdsProvider).contains(m_taskId)) {
+        m_state = QStringLiteral("pending");
+    } else if (detail.hasValue() && detail.value()) {
+        m_state = QStringLiteral("task");
+    } else if (detail.hasError() && !detail.isLoading()) {
+        m_state = QStringLiteral("error");
+        m_errorMessage = toUserFacingError(detail.error()).message;
+    } else if (detail.hasValue() && !detail.isLoading()) {
+        m_state = QStringLiteral("gone");
+    } else {
+        m_state = QStringLiteral("loading");
+    }
+    if (m_state != u"loading")
+        m_loader.reset();
+    else if (!m_loader)
+        m_loader = std::make_unique<SkeletonLoader>(m_container.scheduler(), QStringLiteral("this task"));
+    m_task.reset();
+    if (detail.hasValue() && detail.value())
+        m_task = *detail.value();
+
+    // Subtasks are one level deep: a subtask's page has no subtasks panel.
+    const bool wantsSubtasks = m_task && !m_task->parentId;
+    if (wantsSubtasks && !m_subtasks) {
+        m_subtasks = new SubtasksPanelModel(m_container, *m_actions, m_taskId, this);
+    } else if (!wantsSubtasks && m_subtasks && m_state != u"pending") {
+        m_subtasks->deleteLater();
+        m_subtasks = nullptr;
+    }
+
+    m_parent.reset();
+    if (m_task && (m_task->parentId || m_task->noteId)) {
+        const TaskParentKey key{m_task->parentId, m_task->noteId};
+        if (m_taskWatches.empty()) {
+            m_taskWatches.push_back(hold(
+                m_container.listen(taskParentProvider(key), [this](const auto &, const auto &) { rebuild(); })));
+        }
+        if (const auto parent = m_container.read(taskParentProvider(key)))
+            m_parent = Parent{parent->id, parent->kind == TaskParentRef::Kind::note, parent->title};
+    }
+    rebuildRows();
+    emit changed();
+}
+
+void TaskDetailPageModel::rebuildRows()
+{
+    m_rows.clear();
+    m_compactRows.clear();
+    if (!m_task)
+        return;
+    const Task &task = *m_task;
+    const bool open = !task.completedAt;
+    const QDate today = m_container.read(todayAnchorProvider);
+    const TaskPickers pickers = m_container.read(boundTaskPickersProvider);
+    const TaskLocationLabel location = resolveTaskLocation(task, m_container.read(areasWithProjectsProvider),
+                                                           m_container.read(projectsProvider));
+    QStringList tagNames;
+    for (const auto &tag : m_container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::task, task.id})))
+        if (tag)
+            tagNames << tag->name;
+    const std::optional<QString> schedule = scheduleSummary(task);
+    const bool afterDeadline = isScheduledAfterDeadline(task);
+
+    PropertyRow locationRow{QStringLiteral("location"), location.icon, QStringLiteral("Location"),
+                            location.isInbox ? std::nullopt : location.displayName,
+                            location.displayName.value_or(QString()), QString(), location.color, QString()};
+    PropertyRow scheduleRow{QStringLiteral("schedule"),
+                            QStringLiteral("calendar_today"),
+                            QStringLiteral("Schedule"),
+                            schedule,
+                            QStringLiteral("Set a date"),
+                            isScheduleOverdue(task, today) ? kOverdue : QString(),
+                            std::nullopt,
+                            QString()};
+    PropertyRow deadlineRow{QStringLiteral("deadline"),
+                            QStringLiteral("hourglass_empty"),
+                            QStringLiteral("Deadline"),
+                            task.deadline ? std::optional(deadlineLabel(*task.deadline)) : std::nullopt,
+                            QStringLiteral("Add a deadline"),
+                            deadlineTone(deadlineStateOf(task, today)),
+                            std::nullopt,
+                            afterDeadline ? QStringLiteral("Scheduled after the deadline") : QString()};
+    PropertyRow priorityRow{QStringLiteral("priority"), QStringLiteral("outlined_flag"), QStringLiteral("Priority"),
+                            priorityWord(task.priority), QStringLiteral("Set priority"), priorityRole(task.priority),
+                            std::nullopt, QString()};
+    PropertyRow tagsRow{QStringLiteral("tags"),
+                        QStringLiteral("label_outline"),
+                        QStringLiteral("Tags"),
+                        tagNames.isEmpty() ? std::nullopt : std::optional(tagNames.join(QStringLiteral(", "))),
+                        QStringLiteral("Add tags"),
+                        QString(),
+                        std::nullopt,
+                        QString()};
+    PropertyRow goalRow{QStringLiteral("goal"), QStringLiteral("trending_up"), QStringLiteral("Goal"),
+                        goalTitleOf(task, m_container.read(activeGoalsProvider)), QStringLiteral("Link a goal"),
+                        QString(), std::nullopt, QString()};
+
+    const auto add = [&](const PropertyRow &row, bool tappable) {
+        m_rows.append(row.toMap(open && tappable));
+        // The list names an Inbox or missing location as unset, and shows unset rows while open.
+        const bool isLocation = row.key == u"location";
+        if (!open && !row.value && !isLocation)
+            return;
+        PropertyRow listed = row;
+        if (isLocation) {
+            listed.value = location.isInbox || location.isMissing ? std::nullopt : location.displayName;
+            listed.placeholder = location.displayName.value_or(QString());
+        } else if (row.key == u"schedule") {
+            listed.label = QStringLiteral("Date");
+            listed.icon = task.isRecurring ? QStringLiteral("repeat") : QStringLiteral("calendar_today");
+        }
+        m_compactRows.append(listed.toMap(open && tappable));
+    };
+    add(locationRow, pickers.location);
+    add(scheduleRow, pickers.schedule);
+    add(deadlineRow, true);
+    add(priorityRow, true);
+    add(tagsRow, true);
+    add(goalRow, true);
+}
+
+QObject *TaskDetailPageModel::subtasks() const
+{
+    return m_subtasks;
+}
+
+QObject *TaskDetailPageModel::loader() const
+{
+    return m_loader.get();
+}
+
+QString TaskDetailPageModel::title() const
+{
+    return m_task ? visibleTitleText(m_task->title) : QString();
+}
+
+QString TaskDetailPageModel::descriptionPreview() const
+{
+    return m_task ? m_task->description.value_or(QString()).trimmed() : QString();
+}
+
+bool TaskDetailPageModel::completed() const
+{
+    return m_task && m_task->completedAt.has_value();
+}
+
+int TaskDetailPageModel::priority() const
+{
+    return m_task ? static_cast<int>(m_task->priority) : 0;
+}
+
+QString TaskDetailPageModel::parentLabel() const
+{
+    if (!m_parent)
+        return QString();
+    return (m_parent->isNote ? QStringLiteral("Open note, ") : QStringLiteral("Open parent task, ")) + m_parent->title;
+}
+
+QString TaskDetailPageModel::parentTitle() const
+{
+    return m_parent ? m_parent->title : QString();
+}
+
+bool TaskDetailPageModel::parentIsNote() const
+{
+    return m_parent && m_parent->isNote;
+}
+
+bool TaskDetailPageModel::isSubtask() const
+{
+    return m_task && m_task->parentId.has_value();
+}
+
+bool TaskDetailPageModel::repeats() const
+{
+    return m_task && m_task->isRecurring;
+}
+
+QString TaskDetailPageModel::recurrenceSummaryText() const
+{
+    return m_task ? recurrenceSummary(*m_task) : QString();
+}
+
+QStringList TaskDetailPageModel::recurrenceLines() const
+{
+    QStringList lines;
+    if (!m_task || !m_task->isRecurring)
+        return lines;
+    if (const auto next = nextOccurrenceText(*m_task))
+        lines << QStringLiteral("Next: ") + *next;
+    if (const auto end = recurrenceEndText(*m_task))
+        lines << *end;
+    if (const auto counts = occurrenceCountsText(*m_task))
+        lines << *counts;
+    return lines;
+}
+
+QString TaskDetailPageModel::createdText() const
+{
+    return m_task ? QStringLiteral("Created ") + relativeTimeLong(m_task->createdAt) : QString();
+}
+
+QString TaskDetailPageModel::completedText() const
+{
+    return m_task && m_task->completedAt ? QStringLiteral("Completed ") + relativeTimeLong(*m_task->completedAt)
+                                         : QString();
+}
+
+QString TaskDetailPageModel::favoriteLabel() const
+{
+    return m_favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites");
+}
+
+QString TaskDetailPageModel::label(const QString &key) const
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("back"), QStringLiteral("Back")},
+        {QStringLiteral("more"), QStringLiteral("More options")},
+        {QStringLiteral("gone"), QStringLiteral("This task is gone")},
+        {QStringLiteral("goneDetail"), QStringLiteral("It may have been deleted on another device.")},
+        {QStringLiteral("goBack"), QStringLiteral("Go back")},
+        {QStringLiteral("retry"), QStringLiteral("Retry")},
+        {QStringLiteral("loading"), QStringLiteral("Loading this task")},
+        {QStringLiteral("titlePlaceholder"), QStringLiteral("Task name")},
+    };
+    return labels.value(key);
+}
+
+TaskActionContext TaskDetailPageModel::actionContext(const QRectF &anchor) const
+{
+    TaskActionContext context = m_actions->actionContext();
+    if (!anchor.isNull() || anchor.topLeft() != QPointF())
+        context.anchor = anchor;
+    return context;
+}
+
+void TaskDetailPageModel::back()
+{
+    // A copy: leaving the page may delete this model while the call runs.
+    if (const auto leave = m_seams.back)
+        leave();
+}
+
+void TaskDetailPageModel::retry()
+{
+    m_container.invalidate(taskDetailByIdProvider(m_taskId));
+}
+
+void TaskDetailPageModel::toggleCompletion()
+{
+    if (!m_task)
+        return;
+    const TaskActionContext context = actionContext(QRectF());
+    if (m_task->completedAt)
+        detach(reopenFromRow(context, *m_task), kLog);
+    else
+        detach(completeFromRow(context, *m_task), kLog);
+}
+
+void TaskDetailPageModel::openParent()
+{
+    const auto push = m_seams.push;
+    if (!m_parent || !push)
+        return;
+    push(m_parent->isNote ? QStringLiteral("note") : QStringLiteral("task"), m_parent->id);
+}
+
+void TaskDetailPageModel::toggleFavorite()
+{
+    FavoritesNotifier *favorites = &m_container.notifier(favoritesProvider);
+    const QString id = m_taskId;
+    const GuardedAction action = [favorites, id] { return favorites->toggle(id, FavoriteType::task); };
+    detach(ErrorSnackbar::guard(snackbarTargetsOf(&m_container), action), kLog);
+}
+
+void TaskDetailPageModel::tapProperty(const QString &key, const QRectF &anchor)
+{
+    if (!m_task || m_task->completedAt)
+        return;
+    const TaskActionContext context = actionContext(anchor);
+    const Task task = *m_task;
+    const TaskPickers pickers = m_container.read(boundTaskPickersProvider);
+    if (key == u"location" && pickers.location)
+        detach(pickTaskLocation(context, task), kLog);
+    else if (key == u"schedule" && pickers.schedule)
+        detach(pickScheduleFromRow(context, task), kLog);
+    else if (key == u"deadline")
+        detach(pickTaskDeadline(context, task), kLog);
+    else if (key == u"priority")
+        detach(pickTaskPriority(context, task), kLog);
+    else if (key == u"tags")
+        detach(openTaskTagPicker(context, task), kLog);
+    else if (key == u"goal")
+        detach(pickTaskGoal(context, task), kLog);
+}
+
+void TaskDetailPageModel::openMoreMenu(const QRectF &anchor)
+{
+    if (m_task)
+        detach(menuRoad(QPointer<TaskDetailPageModel>(this), anchor), kLog);
+}
+
+QCoro::Task<> TaskDetailPageModel::menuRoad(QPointer<TaskDetailPageModel> self, QRectF anchor)
+{
+    if (!self || !self->m_task)
+        co_return;
+    ProviderContainer *container = &self->m_container;
+    // Attachments are not in this window yet: their entry is not offered rather than doing nothing.
+    std::vector<TaskMenuEntry> entries =
+        offeredMenuEntries(buildTaskMenuItems(*self->m_task, taskMoreMenuSlots(true, false)),
+                           container->read(boundTaskPickersProvider), true);
+    std::erase_if(entries, [](const TaskMenuEntry &entry) {
+        return entry.key == u"attachments";
+    });
+    std::vector<ChoiceMenuOption> options;
+    for (const TaskMenuEntry &entry : entries)
+        options.push_back({entry.key, entry.icon, entry.label, std::nullopt, entry.destructive});
+    const ShowChoiceMenu show = container->read(showChoiceMenuProvider);
+    const std::optional<QString> chosen = co_await show(anchor, options, std::nullopt, QString());
+    if (!chosen || !self)
+        co_return;
+    self->runMenuEntry(*chosen, anchor);
+}
+
+void TaskDetailPageModel::runMenuEntry(const QString &key, const QRectF &anchor)
+{
+    if (!m_task)
+        return;
+    const TaskActionContext context = actionContext(anchor);
+    const Task task = *m_task;
+    const QPointer<TaskDetailPageModel> self(this);
+    if (key == u"delete") {
+        detach(deleteTaskFromDetail(context, task, [self] {
+                   if (self)
+                       self->back();
+               }),
+               kLog);
+    } else if (key == u"move") {
+        detach(pickTaskLocation(context, task), kLog);
+    } else if (key == u"promote") {
+        detach(makeSubtaskATask(context, task), kLog);
+    } else if (key == u"version_history") {
+        emit versionHistoryRequested();
+    } else if (key == u"duplicate") {
+        detach(duplicateTaskFromDetail(context, task,
+                                       [self](const QString &copyId) {
+                                           if (const auto replace = self ? self->m_seams.replace : nullptr)
+                                               replace(copyId);
+                                       }),
+               kLog);
+    }
+}
+
+} // namespace quellory

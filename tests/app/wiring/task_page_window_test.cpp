@@ -1,0 +1,225 @@
+// The task page over the stand-in service: a Today row opens it, it shows the task's property rows,
+// the priority and the day picked one after the other both reach the service (the second is not
+// refused as stale), "More options" duplicates and deletes with Undo, and a subtask's parent link
+// opens the parent. Screenshots of the page at 1280 and 480 wide, light and dark, go to build/shots.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "features/tasks/mutations/task_mutations.h"
+#include "platform/async/detach.h"
+#include "platform/router/router.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+QString allDay(QDate day)
+{
+    return day.toString(Qt::ISODate) + QStringLiteral("T00:00:00.000Z");
+}
+
+class TaskPageWindowTest : public ::testing::Test {
+protected:
+    QQuickItem *shown(const QString &name) const { return window.shownItem(name); }
+
+    std::optional<nlohmann::ordered_json> stored(const QString &id) { return window.storedTask(id); }
+    QString storedText(const QString &id, const char *field) { return window.storedTaskText(id, field); }
+
+    QString shownText(const QString &name) const
+    {
+        QQuickItem *item = shown(name);
+        return item ? item->property("text").toString() : QString();
+    }
+
+    void choose(const QString &key)
+    {
+        const QString entry = QStringLiteral("choiceMenuRow_") + key;
+        ASSERT_TRUE(waitUntil([&] { return shown(entry) != nullptr; })) << "no menu entry " << key.toStdString();
+        window.click(shown(entry));
+    }
+
+    // Signed in on Today, narrow enough that a row opens the task's own page, then back to 1280.
+    void openFromToday(const QString &id)
+    {
+        ASSERT_TRUE(window.boot() && window.signIn());
+        window.context->window()->resize(480, 800);
+        QQuickItem *row = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (row = shown(QStringLiteral("taskRow_") + id)) != nullptr; }));
+        QTest::qWait(300);
+        window.click(row);
+        ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/") + id; }))
+            << window.location().toStdString();
+        window.context->window()->resize(1280, 800);
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskTitleField")) != nullptr; }));
+    }
+
+    int refusedWrites() const
+    {
+        int refused = 0;
+        for (const LoggedRequest &request : window.service.requestLog())
+            if (request.path.startsWith(QStringLiteral("/tasks/")) && request.status == 409)
+                ++refused;
+        return refused;
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(TaskPageWindowTest, ARowOpensThePageWhosePickersWriteEveryChange)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    window.seedTask(QStringLiteral("tickets"), QStringLiteral("Book the tickets"), QStringLiteral("trip"));
+    openFromToday(QStringLiteral("trip"));
+    EXPECT_EQ(shownText(QStringLiteral("taskTitleField")), QStringLiteral("Plan the trip"));
+    EXPECT_TRUE(shown(QStringLiteral("taskEditorSlot")));
+    EXPECT_TRUE(shown(QStringLiteral("taskPropertiesColumn")));
+    EXPECT_EQ(shownText(QStringLiteral("taskPropertyText_location")), QStringLiteral("Inbox"));
+    EXPECT_EQ(shownText(QStringLiteral("taskPropertyText_schedule")), QStringLiteral("Today"));
+    EXPECT_EQ(shownText(QStringLiteral("taskPropertyText_priority")), QStringLiteral("Set priority"));
+    EXPECT_FALSE(shown(QStringLiteral("taskPageParentLink"))) << "a top-level task has no parent link";
+    for (const int width : {1280, 480})
+        saveThemeShots(window, QStringLiteral("task_page"), width);
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskPropertiesColumn")) != nullptr; }));
+
+    // A priority, then at once a day: both reach the service, and nothing is refused as stale.
+    window.click(shown(QStringLiteral("taskProperty_priority")));
+    choose(QStringLiteral("high"));
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    window.click(shown(QStringLiteral("taskProperty_schedule")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("schedulePickerHeader")) != nullptr; }));
+    const QDate today = QDate::currentDate();
+    const QDate target(today.year(), today.month(), today.day() > 15 ? 3 : 20);
+    QQuickItem *cell = shown(QStringLiteral("dayCell_") + target.toString(Qt::ISODate));
+    ASSERT_TRUE(cell);
+    window.click(cell);
+    EXPECT_TRUE(waitUntil([&] { return storedText(QStringLiteral("trip"), "due_date") == allDay(target); }))
+        << storedText(QStringLiteral("trip"), "due_date").toStdString();
+    EXPECT_EQ(storedText(QStringLiteral("trip"), "priority"), QStringLiteral("high"));
+    EXPECT_EQ(refusedWrites(), 0);
+    window.click(shown(QStringLiteral("scheduleClose")));
+    ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    EXPECT_TRUE(waitUntil([&] { return shownText(QStringLiteral("taskPropertyText_priority")) == u"High"; }));
+
+    // "Add subtask" opens a field that stays for the next one; Enter creates the subtask.
+    EXPECT_EQ(shownText(QStringLiteral("subtasksCount")), QStringLiteral("0/1"));
+    window.click(shown(QStringLiteral("addSubtask")));
+    QQuickItem *field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = shown(QStringLiteral("addSubtaskField"))) && field->hasActiveFocus(); }));
+    window.type(QStringLiteral("  Pack  "));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const LoggedRequest &request : window.service.requestLog())
+            if (request.method == u"POST" && request.path == u"/tasks" && request.body.contains("\"title\":\"Pack\"") &&
+                request.body.contains("\"parent_id\":\"trip\""))
+                return true;
+        return false;
+    })) << "the trimmed subtask of this task reaches the service";
+    EXPECT_TRUE(waitUntil([&] { return shownText(QStringLiteral("subtasksCount")) == u"0/2"; }));
+    EXPECT_TRUE(shown(QStringLiteral("addSubtaskField"))) << "the field stays for the next subtask";
+    EXPECT_EQ(shown(QStringLiteral("addSubtaskField"))->property("text").toString(), QString());
+}
+
+TEST_F(TaskPageWindowTest, MoreOptionsDuplicatesAndDeletesWithUndo)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    openFromToday(QStringLiteral("trip"));
+
+    // The page's menu has no "View connections" (the top bar would) and nothing this window lacks.
+    window.click(shown(QStringLiteral("taskPageMore")));
+    choose(QStringLiteral("duplicate"));
+    EXPECT_FALSE(shown(QStringLiteral("choiceMenuRow_connections")));
+    ASSERT_TRUE(waitUntil([&] {
+        return window.location().startsWith(QStringLiteral("/tasks/")) && window.location() != u"/tasks/trip" &&
+               shownText(QStringLiteral("taskTitleField")) == u"Plan the trip (copy)";
+    })) << window.location().toStdString();
+    const QString copyId = window.location().section(QLatin1Char('/'), 2, 2);
+    EXPECT_TRUE(waitUntil([&] { return stored(copyId).has_value(); })) << "the copy reaches the service";
+    ASSERT_TRUE(window.context->router()->canPop()) << "the copy's page took the place of the first";
+    EXPECT_EQ(window.context->router()->stack().size(), 2u);
+
+    window.settleRequests();
+    QTest::qWait(300);
+    window.click(shown(QStringLiteral("taskPageMore")));
+    choose(QStringLiteral("delete"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    EXPECT_FALSE(shown(QStringLiteral("taskPageStateTitle"))) << "never \"This task is gone\" for its own delete";
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Task deleted"));
+    EXPECT_EQ(toasts.current()->duration, std::chrono::milliseconds(6000));
+    EXPECT_TRUE(waitUntil([&] { return !stored(copyId).has_value(); })) << "the delete reaches the service";
+    EXPECT_TRUE(toasts.runUndoShortcut());
+    EXPECT_TRUE(waitUntil([&] { return stored(copyId).has_value(); })) << "Undo restores the copy";
+}
+
+TEST_F(TaskPageWindowTest, ASubtasksParentLinkOpensTheParent)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    window.seedTask(QStringLiteral("tickets"), QStringLiteral("Book the tickets"), QStringLiteral("trip"));
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_trip")) != nullptr; }));
+    window.context->router()->push(QStringLiteral("/tasks/tickets"));
+    QQuickItem *link = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (link = shown(QStringLiteral("taskPageParentLink"))) != nullptr; }));
+    EXPECT_EQ(link->property("label").toString(), QStringLiteral("Open parent task, Plan the trip"));
+    saveThemeShots(window, QStringLiteral("task_page_subtask"), 1280);
+    window.click(shown(QStringLiteral("taskPageParentLink")));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/trip"); }));
+    EXPECT_TRUE(waitUntil([&] { return shownText(QStringLiteral("taskTitleField")) == u"Plan the trip"; }));
+    window.context->router()->pop();
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/tickets"); }));
+
+    // The completion box completes the task; a completed task's rows take no taps.
+    QTest::qWait(300);
+    window.click(shown(QStringLiteral("taskPageCompletion")));
+    EXPECT_TRUE(waitUntil([&] { return !storedText(QStringLiteral("tickets"), "completed_at").isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *row = shown(QStringLiteral("taskProperty_priority"));
+        return row && !row->property("tappable").toBool();
+    }));
+}
+
+} // namespace
+} // namespace quellory::testing
+
+namespace quellory::testing {
+namespace {
+
+// "Make it a task" lifts the subtask to the parent's place and offers Undo; once the parent is
+// deleted, the Undo is refused with its reason and the task stays top-level.
+TEST_F(TaskPageWindowTest, MakeItATaskOffersAnUndoThatARemovedParentRefuses)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    window.seedTask(QStringLiteral("tickets"), QStringLiteral("Book the tickets"), QStringLiteral("trip"));
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_trip")) != nullptr; }));
+    window.context->router()->push(QStringLiteral("/tasks/tickets"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskPageParentLink")) != nullptr; }));
+    QTest::qWait(300);
+    window.click(shown(QStringLiteral("taskPageMore")));
+    choose(QStringLiteral("promote"));
+    ASSERT_TRUE(waitUntil([&] { return stored(QStringLiteral("tickets")) && (*stored(QStringLiteral("tickets")))["parent_id"].is_null(); }));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskPageParentLink")) == nullptr; }));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->message == u"Subtask is now a task"; }));
+
+    // The former parent goes (as from its own row), then Undo is asked for.
+    detach(window.context->providers().notifier(taskMutationsProvider).deleteTask(QStringLiteral("trip")),
+           QStringLiteral("test"));
+    ASSERT_TRUE(waitUntil([&] { return !stored(QStringLiteral("trip")).has_value(); }));
+    ASSERT_TRUE(toasts.current() && toasts.current()->message == u"Subtask is now a task");
+    EXPECT_TRUE(toasts.runUndoShortcut());
+    EXPECT_TRUE(waitUntil([&] {
+        return toasts.current() && toasts.current()->message == u"The parent task was deleted, so this stays a task.";
+    })) << (toasts.current() ? toasts.current()->message.toStdString() : std::string("no toast"));
+    EXPECT_TRUE((*stored(QStringLiteral("tickets")))["parent_id"].is_null()) << "nothing changed";
+}
+
+} // namespace
+} // namespace quellory::testing
