@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace quellory {
@@ -227,9 +228,12 @@ TEST(ShellLayoutWindowTest, APoppedPagePlaysItsExitOverThePageBelowThenGoes)
     EXPECT_TRUE(leaving->property("leaving").toBool());
     EXPECT_FALSE(leaving->isEnabled());
     EXPECT_TRUE(window.shownItem(QStringLiteral("todayPage")));
-    EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 2 && leaving->opacity() < 1.0; }, 1s))
-        << "the exit is drawn";
-    EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 1; }, 2s));
+    // Followed as it changes: on a busy machine the whole exit may pass between two looks.
+    double lowest = leaving->opacity();
+    QObject::connect(leaving, &QQuickItem::opacityChanged, leaving,
+                     [&lowest, leaving] { lowest = std::min(lowest, leaving->opacity()); });
+    EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 1; }));
+    EXPECT_LT(lowest, 1.0) << "the exit is drawn";
 }
 
 TEST(ShellLayoutWindowTest, TheCollapsedSidebarAndThePanelSwitchesSurviveARestart)
