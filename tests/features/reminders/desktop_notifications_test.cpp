@@ -45,6 +45,15 @@ protected:
                                  DateTime::now(scheduler.clock()).add(in), std::nullopt};
     }
 
+    // A reminder of task t1 due in a minute; true once the server shows it, that minute later.
+    bool showTaskReminder(NotificationService &service, const FakeNotificationServer &server, const QString &body)
+    {
+        runToEnd(service.updateTaskReminders(QStringLiteral("t1"), {taskReminder(body, std::chrono::seconds(60))},
+                                             service.currentAccount(), {}));
+        scheduler.advance(std::chrono::seconds(60));
+        return waitUntil([&] { return server.shown().size() == 1; });
+    }
+
     VirtualScheduler scheduler;
 };
 
@@ -62,11 +71,7 @@ TEST_F(DesktopNotifications, AClickReportedBeforeTheServersIdIsStillATap)
     std::vector<NotificationResponse> taps;
     service->setTapHandler([&taps](const NotificationResponse &r) { taps.push_back(r); });
 
-    runToEnd(service->updateTaskReminders(QStringLiteral("t1"),
-                                          {taskReminder(QStringLiteral("Due"), std::chrono::seconds(60))},
-                                          service->currentAccount(), {}));
-    scheduler.advance(std::chrono::seconds(60));
-    ASSERT_TRUE(waitUntil([&] { return server.shown().size() == 1; }));
+    ASSERT_TRUE(showTaskReminder(*service, server, QStringLiteral("Due")));
     ASSERT_TRUE(waitUntil([&] { return taps.size() == 1; }));
     EXPECT_EQ(taps[0].payload, QStringLiteral("t1"));
     EXPECT_FALSE(taps[0].actionId.has_value());
@@ -83,11 +88,7 @@ TEST_F(DesktopNotifications, ATaskReminderShowsWithItsFourButtonsAndComesBackAsR
     service->setTapHandler([&taps](const NotificationResponse &r) { taps.push_back(r); });
     service->setActionHandler([&actions](const NotificationResponse &r) { actions.push_back(r); });
 
-    runToEnd(service->updateTaskReminders(QStringLiteral("t1"),
-                                          {taskReminder(QStringLiteral("<b>Due</b> & soon"), std::chrono::seconds(60))},
-                                          service->currentAccount(), {}));
-    scheduler.advance(std::chrono::seconds(60));
-    ASSERT_TRUE(waitUntil([&] { return server.shown().size() == 1; }));
+    ASSERT_TRUE(showTaskReminder(*service, server, QStringLiteral("<b>Due</b> & soon")));
     const auto &shown = server.shown().front();
     EXPECT_EQ(shown.appName, QStringLiteral("Quellory"));
     EXPECT_EQ(shown.summary, QStringLiteral("Pay rent"));
