@@ -193,6 +193,7 @@ ApplicationWindow {
             NumberAnimation {
                 id: exitAnimation
 
+                objectName: "pageExitAnimation"
                 target: routed
                 property: "entering"
                 to: 0

@@ -27,7 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 namespace quellory {
@@ -228,12 +227,12 @@ TEST(ShellLayoutWindowTest, APoppedPagePlaysItsExitOverThePageBelowThenGoes)
     EXPECT_TRUE(leaving->property("leaving").toBool());
     EXPECT_FALSE(leaving->isEnabled());
     EXPECT_TRUE(window.shownItem(QStringLiteral("todayPage")));
-    // Followed as it changes: on a busy machine the whole exit may pass between two looks.
-    double lowest = leaving->opacity();
-    QObject::connect(leaving, &QQuickItem::opacityChanged, leaving,
-                     [&lowest, leaving] { lowest = std::min(lowest, leaving->opacity()); });
+    // The fade runs from the pop on; a busy machine may draw none of its frames before the page
+    // goes, so the test looks at the animation rather than at a frame of it.
+    const QObject *exit = leaving->findChild<QObject *>(QStringLiteral("pageExitAnimation"));
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(exit->property("running").toBool()) << "the exit plays";
     EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 1; }));
-    EXPECT_LT(lowest, 1.0) << "the exit is drawn";
 }
 
 TEST(ShellLayoutWindowTest, TheCollapsedSidebarAndThePanelSwitchesSurviveARestart)
