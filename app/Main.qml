@@ -197,6 +197,7 @@ ApplicationWindow {
             NumberAnimation {
                 id: exitAnimation
 
+                objectName: "pageExitAnimation"
                 target: routed
                 property: "entering"
                 to: 0

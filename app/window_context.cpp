@@ -59,6 +59,7 @@
 #include "core/api/error_presentation.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "platform/sqlite/connection.h"
 #include "core/session/wiring/session_overrides.h"
 #include "features/account/auth/auth_providers.h"
@@ -794,6 +795,7 @@ void WindowContext::startRootApp()
     }
     ProviderContainer *providers = m_providers.get();
     services.seams.flushUsageEvents = [providers] { return flushPendingEventBatches(*providers); };
+    services.sessionSync = [providers] { return providers->read(syncServiceProvider); };
     services.seams.disposeAudio = [providers] { providers->read(audioServiceProvider)->dispose(); };
     services.seams.refreshWeather = [providers] { providers->notifier(weatherForecastProvider).refreshIfStale(); };
     services.seams.startUsageSession = [providers] {

@@ -239,6 +239,8 @@ public:
     ProviderContainer &providers() { return *m_providers; }
     WindowBusEndpoint *busEndpoint() const { return m_busEndpoint.get(); }
     QQmlApplicationEngine &engine() { return *m_engine; }
+    // The root view of the current session scope; none before the boot made one.
+    RootApp *rootApp() const { return m_rootApp.get(); }
 
     // Loads the root page (Quellory.App/Main.qml) with this context. Returns false, after logging
     // the QML errors, when no window came out of it.

@@ -97,13 +97,6 @@ void RootApp::start()
         m_notificationActions = std::make_unique<NotificationActionEndpoint>(
             *m_services.ports, [providers] { return providers->read(notificationActionCallbackProvider); });
     }
-    if (m_services.sync) {
-        std::weak_ptr<bool> alive = m_alive;
-        m_syncChanges = m_services.sync->completedCycleChanges().listen([this, alive](int) {
-            if (!alive.expired())
-                updateBadgeAndTooltip(m_services.seams.setBadge);
-        });
-    }
     listenToProviders();
 }
 
@@ -215,6 +208,7 @@ void RootApp::listenToProviders()
 // The badge follows its count only while a user is signed in.
 void RootApp::followSignIn(bool signedIn)
 {
+    followSessionSync(signedIn);
     if (!signedIn) {
         m_badgeListener.reset();
         return;
@@ -223,6 +217,25 @@ void RootApp::followSignIn(bool signedIn)
         return;
     m_badgeListener.emplace(m_services.providers->listen(
         appBadgeCountProvider, [this](std::optional<int>, int) { updateBadgeAndTooltip(m_services.seams.setBadge); }));
+}
+
+// Takes the session's sync service at sign-in (each finished cycle updates the badge) and lets it
+// go at sign-out, before the session's services are disposed.
+void RootApp::followSessionSync(bool signedIn)
+{
+    if (!signedIn || !m_services.sessionSync) {
+        m_syncChanges.cancel();
+        m_sync.reset();
+        return;
+    }
+    const std::shared_ptr<SyncService> sync = m_services.sessionSync();
+    if (!sync || sync == m_sync.lock())
+        return;
+    m_sync = sync;
+    m_syncChanges = sync->completedCycleChanges().listen([this, alive = std::weak_ptr<bool>(m_alive)](int) {
+        if (!alive.expired())
+            updateBadgeAndTooltip(m_services.seams.setBadge);
+    });
 }
 
 void RootApp::onAuthChanged(const std::optional<AuthState> &previous, const AuthState &next)
@@ -374,7 +387,7 @@ void RootApp::didChangeAppLifecycleState(RootLifecycleState state)
     if (const auto taskState = taskLifecycleState(state))
         m_services.providers->notifier(appLifecycleStateProvider).set(*taskState);
     const RootAppSeams &seams = m_services.seams;
-    SyncService *sync = m_services.sync;
+    const std::shared_ptr<SyncService> sync = m_sync.lock();
     switch (state) {
     case RootLifecycleState::resumed:
         m_hiddenTimer.cancel();
@@ -422,8 +435,8 @@ void RootApp::onHiddenTimeout()
     if (!isSignedIn())
         return;
     flushUsageEvents();
-    if (m_services.sync)
-        m_services.sync->enterDeepBackground();
+    if (const auto sync = m_sync.lock())
+        sync->enterDeepBackground();
     call(m_services.seams.realtimePause);
 }
 
@@ -436,6 +449,7 @@ void RootApp::dispose()
     if (m_quitStepRemoval)
         std::exchange(m_quitStepRemoval, {})();
     m_syncChanges.cancel();
+    m_sync.reset();
     if (m_deepLinks)
         m_deepLinks->dispose();
     m_connectivitySubscription.cancel();

@@ -81,7 +81,9 @@ struct RootAppServices {
     QuitCoordinator *quit = nullptr;
     QuickCaptureService *quickCapture = nullptr;
     TrayService *tray = nullptr;
-    SyncService *sync = nullptr;
+    // The signed-in session's sync service, read at each sign-in and let go at sign-out: the service
+    // belongs to the session, so the lifecycle reaches it only while that session lasts.
+    std::function<std::shared_ptr<SyncService>()> sessionSync;
     // Where the notification-action endpoint registers; none: not registered.
     NamedPortRegistry *ports = nullptr;
     RootTraySource traySource;
@@ -134,6 +136,7 @@ private:
     void installSessionBridge();
     void listenToProviders();
     void followSignIn(bool signedIn);
+    void followSessionSync(bool signedIn);
     void onAuthChanged(const std::optional<AuthState> &previous, const AuthState &next);
     void onTrayEnabledChanged(bool enabled);
     void onQuickAddTrigger(std::optional<int> previous, int next);
@@ -155,6 +158,8 @@ private:
     std::function<void()> m_quitStepRemoval;
     std::optional<BridgeHandle> m_bridge;
     std::unique_ptr<NotificationActionEndpoint> m_notificationActions;
+    // The session's sync service while a user is signed in; never kept past the session.
+    std::weak_ptr<SyncService> m_sync;
     StreamSubscription m_syncChanges;
     StreamSubscription m_connectivitySubscription;
     StreamSubscription m_pendingSubscription;

@@ -163,6 +163,12 @@ AsyncValue<Json> ServerPreferences::build(Ref &ref)
     if (!m_first.isCompleted())
         m_first.complete(Json::object());
     m_first = Completer<Json>();
+    // So does one still waiting when the container lets the document go: a reader left waiting
+    // for good would keep its coroutine, and all it holds, to the end of the process.
+    ref.onDispose([first = m_first]() mutable {
+        if (!first.isCompleted())
+            first.complete(Json::object());
+    });
     if (m_followAlive)
         *m_followAlive = false;
     m_followAlive.reset();

@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QPointer>
 
+#include <exception>
 #include <stdexcept>
 
 namespace quellory {
@@ -82,16 +83,44 @@ QCoro::Task<> FreedesktopNotificationFacility::show(ShownNotification notificati
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("quellory")}};
     const QString body = m_bodyMarkup ? escapeBodyMarkup(notification.body) : notification.body;
     const QPointer<FreedesktopNotificationFacility> self(this);
-    const QDBusMessage reply = co_await call(
-        QStringLiteral("Notify"), {kAppName, QVariant::fromValue(replaces), QString(), notification.title, body,
-                                   actions, hints, QVariant::fromValue(-1)});
+    ++m_notifying;
+    QDBusMessage reply;
+    std::exception_ptr failure;
+    try {
+        reply = co_await call(QStringLiteral("Notify"), {kAppName, QVariant::fromValue(replaces), QString(),
+                                                         notification.title, body, actions, hints,
+                                                         QVariant::fromValue(-1)});
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!self)
         co_return;
-    const uint serverId = reply.arguments().value(0).toUInt();
-    if (replaces != 0 && replaces != serverId)
-        m_shown.erase(replaces);
-    m_serverIds[notification.id] = serverId;
-    m_shown[serverId] = Shown{notification.id, notification.payload};
+    --m_notifying;
+    QStringList early; // the action keys of this notification's early responses
+    if (!failure) {
+        const uint serverId = reply.arguments().value(0).toUInt();
+        if (replaces != 0 && replaces != serverId)
+            m_shown.erase(replaces);
+        m_serverIds[notification.id] = serverId;
+        m_shown[serverId] = Shown{notification.id, notification.payload};
+        for (auto it = m_early.begin(); it != m_early.end();) {
+            if (it->first != serverId) {
+                ++it;
+                continue;
+            }
+            early << it->second;
+            it = m_early.erase(it);
+        }
+    }
+    // Once no answer is awaited, what is left answered none of ours.
+    if (m_notifying == 0)
+        m_early.clear();
+    if (failure)
+        std::rethrow_exception(failure);
+    // Responses to this notification that came before its id, in the order they came.
+    const Shown shown{notification.id, notification.payload};
+    for (const QString &actionKey : early)
+        deliver(shown, actionKey);
 }
 
 QCoro::Task<> FreedesktopNotificationFacility::cancel(qint64 id)
@@ -139,11 +168,19 @@ QCoro::Task<bool> FreedesktopNotificationFacility::requestPermission()
 void FreedesktopNotificationFacility::onActionInvoked(uint serverId, const QString &actionKey)
 {
     const auto found = m_shown.find(serverId);
-    if (found == m_shown.end() || !m_onResponse)
+    if (found != m_shown.end())
+        deliver(found->second, actionKey);
+    else if (m_notifying > 0)
+        m_early.emplace_back(serverId, actionKey);
+}
+
+void FreedesktopNotificationFacility::deliver(const Shown &shown, const QString &actionKey) const
+{
+    if (!m_onResponse)
         return;
     NotificationResponse response;
-    response.notificationId = found->second.id;
-    response.payload = found->second.payload;
+    response.notificationId = shown.id;
+    response.payload = shown.payload;
     if (actionKey != QLatin1String("default"))
         response.actionId = actionKey;
     m_onResponse(response);

@@ -11,6 +11,8 @@
 #include <QObject>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace quellory {
 
@@ -48,8 +50,14 @@ private:
     QList<NotificationCategory> m_categories;
     ResponseCallback m_onResponse;
     bool m_bodyMarkup = false;
+    void deliver(const Shown &shown, const QString &actionKey) const;
+
     std::map<qint64, uint> m_serverIds;
     std::map<uint, Shown> m_shown;
+    // Notify calls still waiting for the server's id, and the responses that came for ids not yet
+    // known meanwhile: the server may signal a click before its answer to Notify is read.
+    int m_notifying = 0;
+    std::vector<std::pair<uint, QString>> m_early;
 };
 
 } // namespace quellory

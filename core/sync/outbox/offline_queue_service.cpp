@@ -551,8 +551,14 @@ void OfflineQueueService::onCacheReset()
     m_loadedGeneration.reset();
     publishQueue();
     // The cache announces a reset before it takes the new user: read the outbox once it has.
+    // Not once disposed: the cache may be gone by then.
     QMetaObject::invokeMethod(
-        this, [this] { detach(loadOutbox(), kQueueName); }, Qt::QueuedConnection);
+        this,
+        [this, alive = m_alive.token()] {
+            if (alive)
+                detach(loadOutbox(), kQueueName);
+        },
+        Qt::QueuedConnection);
 }
 
 std::map<QString, QString> OfflineQueueService::pendingAreaMoves() const
@@ -586,6 +592,8 @@ void OfflineQueueService::publishQueue()
 
 void OfflineQueueService::dispose()
 {
+    // Work still queued or suspended finds the service gone: its cache may go before the service.
+    m_alive.invalidate();
     disconnect(m_resetConnection);
     m_queueStream.close();
     m_failures.close();

@@ -11,6 +11,7 @@
 #include "app/desktop/hotkeys/hotkey_preset.h"
 #include "app/desktop/tray/quick_capture_tray.h"
 #include "app/desktop/tray/tray_service.h"
+#include "core/sync/service/sync_service.h"
 #include "tests/app/desktop/hotkeys/hotkey_fakes.h"
 #include "tests/app/desktop/tray/fake_tray_host.h"
 #include "tests/support/run_task.h"
@@ -228,6 +229,37 @@ TEST_F(RootAppTest, LifecycleReachesTheTaskViewsAndPausingFlushes)
                                 QStringLiteral("realtime pause")}));
     root->didChangeAppLifecycleState(RootLifecycleState::hidden);
     EXPECT_EQ(providers.read(appLifecycleStateProvider), AppLifecycleState::hidden);
+}
+
+// The lifecycle reaches the session's sync service while a user is signed in, and a signed-out
+// root view lets it go: pausing then reaches nothing.
+TEST_F(RootAppTest, LifecycleReachesTheSessionsSyncServiceOnlyWhileSignedIn)
+{
+    const auto sync = std::make_shared<SyncService>(scheduler);
+    sync->attach({});
+    RootAppServices withSync = services();
+    withSync.sessionSync = [sync] { return sync; };
+    root = std::make_unique<RootApp>(std::move(withSync));
+    root->start();
+    root->didChangeAppLifecycleState(RootLifecycleState::paused);
+    EXPECT_FALSE(sync->isBackgrounded()) << "signed out: no session's service yet";
+
+    signIn();
+    root->didChangeAppLifecycleState(RootLifecycleState::paused);
+    EXPECT_TRUE(sync->isBackgrounded());
+    root->didChangeAppLifecycleState(RootLifecycleState::resumed);
+    scheduler.runMicrotasks();
+    EXPECT_FALSE(sync->isBackgrounded());
+    root->didChangeAppLifecycleState(RootLifecycleState::hidden);
+    scheduler.advance(900s);
+    EXPECT_TRUE(sync->isInDeepBackground());
+    root->didChangeAppLifecycleState(RootLifecycleState::resumed);
+    scheduler.runMicrotasks();
+    EXPECT_FALSE(sync->isInDeepBackground());
+
+    static_cast<FakeAuth &>(providers.notifier(authStateProvider)).set(AuthState::signedOut());
+    root->didChangeAppLifecycleState(RootLifecycleState::paused);
+    EXPECT_FALSE(sync->isBackgrounded()) << "a signed-out root view no longer holds the session's service";
 }
 
 TEST_F(RootAppTest, HiddenForFifteenMinutesWhileSignedOutDoesNothingElse)

@@ -4,9 +4,11 @@
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/desktop/quit/quit_coordinator.h"
+#include "app/root/root_app.h"
 #include "core/api/api_error.h"
 #include "core/services/usage/analytics_logger.h"
 #include "core/services/usage/interactions_logger.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 
@@ -80,6 +82,32 @@ TEST_F(RootViewWindowTest, SignOutDropsWhatWasQueuedWithoutEndingTheSession)
     QCoro::waitFor(quitRun(&quit));
     EXPECT_TRUE(app.service.usage().eventUploads.empty()) << app.service.usage().eventTypes().join(u',').toStdString();
     EXPECT_TRUE(app.service.usage().clickUploads.empty());
+}
+
+// The window's lifecycle reaches the signed-in session's sync service, and after a sign-out and a
+// new sign-in the new session's service (the old one went with its session).
+TEST_F(RootViewWindowTest, TheLifecycleReachesTheSessionsSyncService)
+{
+    ProviderContainer &providers = app.context->providers();
+    std::shared_ptr<SyncService> previous;
+    for (const bool afterSignOut : {false, true}) {
+        SCOPED_TRACE(afterSignOut ? "after sign-out" : "first session");
+        if (afterSignOut) {
+            QCoro::waitFor(signOutOf(&providers));
+            // The sign-out's new session scope comes with a sync service of its own.
+            ASSERT_TRUE(waitUntil([&] { return providers.read(syncServiceProvider) != previous; }));
+            ASSERT_TRUE(app.signIn());
+        }
+        const auto sync = providers.read(syncServiceProvider);
+        ASSERT_TRUE(waitUntil([&] { return sync->isStarted(); }));
+        RootApp *root = app.context->rootApp();
+        ASSERT_TRUE(root);
+        root->didChangeAppLifecycleState(RootLifecycleState::paused);
+        EXPECT_TRUE(sync->isBackgrounded()) << "pausing reaches the sync service";
+        root->didChangeAppLifecycleState(RootLifecycleState::resumed);
+        EXPECT_FALSE(sync->isBackgrounded()) << "resuming reaches it too";
+        previous = sync;
+    }
 }
 
 // A service read that fails once with "service unavailable" and then answers how often it ran.

@@ -227,9 +227,12 @@ TEST(ShellLayoutWindowTest, APoppedPagePlaysItsExitOverThePageBelowThenGoes)
     EXPECT_TRUE(leaving->property("leaving").toBool());
     EXPECT_FALSE(leaving->isEnabled());
     EXPECT_TRUE(window.shownItem(QStringLiteral("todayPage")));
-    EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 2 && leaving->opacity() < 1.0; }, 1s))
-        << "the exit is drawn";
-    EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 1; }, 2s));
+    // The fade runs from the pop on; a busy machine may draw none of its frames before the page
+    // goes, so the test looks at the animation rather than at a frame of it.
+    const QObject *exit = leaving->findChild<QObject *>(QStringLiteral("pageExitAnimation"));
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(exit->property("running").toBool()) << "the exit plays";
+    EXPECT_TRUE(waitUntil([&] { return shownPages().size() == 1; }));
 }
 
 TEST(ShellLayoutWindowTest, TheCollapsedSidebarAndThePanelSwitchesSurviveARestart)

@@ -9,6 +9,7 @@
 #include "core/store/collections/refresh_groups.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "ui/sync/sync_button_view_model.h"
 #include "ui/toast/toast_controller.h"
@@ -87,7 +88,13 @@ protected:
     // Offline: the edit goes to the outbox and the footer's button counts it.
     void editOffline(const QString &id, const QString &title)
     {
-        // The window's own start-up writes land first, so the edit is the only one queued.
+        // The window's own start-up writes land first, so the edit is the only one queued: the
+        // default saved filters a new account gets are created once the filter list came back empty,
+        // which a busy machine may leave until after a quiet moment.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto &filters = providers().read(pinnedFiltersProvider);
+            return filters.hasValue() && !filters.value().empty();
+        }));
         window.settleRequests();
         ASSERT_TRUE(setOnline(false));
         const int before = button().queuedCount();

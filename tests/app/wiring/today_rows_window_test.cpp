@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDir>
+#include <QRectF>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -241,16 +242,21 @@ TEST_F(TodayRowsWindowTest, ThePickerAndItsDateDialogOpenAtEveryWidthAndTheme)
             // The repeat's end lies below the fold of the popover: scroll to it.
             QQuickItem *scroller = shown(QStringLiteral("overlayScroller"));
             ASSERT_TRUE(scroller);
-            const auto scrollToEnd = [&] {
-                scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toDouble() -
-                                                                    scroller->height()));
-                QTest::qWait(100);
+            // Scrolled to the end until the item shows whole: the popover grows a frame or more after
+            // a row appears, and a click below the fold lands on nothing.
+            const auto scrolledTo = [&](QQuickItem *item) {
+                return waitUntil([&] {
+                    scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toDouble() -
+                                                                        scroller->height()));
+                    const QRectF box = item->mapRectToItem(scroller, QRectF(0, 0, item->width(), item->height()));
+                    return box.top() >= 0 && box.bottom() <= scroller->height();
+                });
             };
-            scrollToEnd();
+            ASSERT_TRUE(scrolledTo(shown(QStringLiteral("end_onDate"))));
             window.context->window()->grabWindow().save(shotPath(u"schedule_picker_repeat_"_qs + suffix + u".png"_qs));
             click(shown(QStringLiteral("end_onDate")));
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("endDate_pick")) != nullptr; }));
-            scrollToEnd();
+            ASSERT_TRUE(scrolledTo(shown(QStringLiteral("endDate_pick"))));
             click(shown(QStringLiteral("endDate_pick")));
             ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("dateDialogOk")) != nullptr; }));
             QTest::qWait(600);

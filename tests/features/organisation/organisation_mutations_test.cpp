@@ -297,10 +297,14 @@ TEST_F(OrganisationMutationsTest, AnAreaTreeAnswerFromBeforeALocalChangeKeepsIt)
             EXPECT_TRUE(runToEnd(std::move(*refreshing)));
         if (reloading)
             runToEnd(std::move(*reloading));
-        ASSERT_TRUE(settle([&] { return tree().state().hasValue() && !tree().state().isLoading(); }));
+        // The local change alone already gives the tree a value: the held answer has come in once
+        // the service's own area shows.
+        ASSERT_TRUE(settle([&] {
+            return tree().state().hasValue() && !tree().state().isLoading() &&
+                   areaNames().contains(QStringLiteral("Work"));
+        })) << areaNames().join(u',').toStdString();
         settle([] { return false; }, std::chrono::milliseconds(100));
         EXPECT_EQ(areaNames().count(name), 1) << areaNames().join(u',').toStdString();
-        EXPECT_EQ(areaNames().contains(QStringLiteral("Work")), true);
     }
 }
 

@@ -194,5 +194,26 @@ TEST_F(ServerPreferencesTest, AnOfflinePatchCountsAsSavedAndAFetchOfTheConfigura
     EXPECT_EQ(runToEnd(std::move(switched)), std::nullopt);
 }
 
+
+// A reader of the first document is let go when the container goes before the document came: it
+// ends with nothing rather than waiting (and holding its coroutine) for ever.
+TEST_F(ServerPreferencesTest, AReaderOfTheFirstDocumentEndsWhenTheContainerGoesFirst)
+{
+    transport->on(HttpMethod::get, kPrefsPath, FakeTransport::Answer::json(serverDocument).held());
+    signIn(QStringLiteral("U"));
+    auto reading = fetchSidebarConfigDocument(container->notifier(probeProvider()).handle(), QStringLiteral("Test"));
+    settle();
+    ASSERT_EQ(transport->heldCount(), 1u);
+    EXPECT_FALSE(reading.isReady()) << "the document is still on its way";
+
+    container.reset();
+    settle();
+    EXPECT_TRUE(reading.isReady());
+    transport->releaseAll();
+    settle();
+    ASSERT_TRUE(reading.isReady());
+    EXPECT_EQ(runToEnd(std::move(reading)), std::nullopt);
+}
+
 } // namespace
 } // namespace quellory

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include <QTest>
 
 using namespace quellory;
@@ -47,10 +45,37 @@ protected:
                                  DateTime::now(scheduler.clock()).add(in), std::nullopt};
     }
 
+    // A reminder of task t1 due in a minute; true once the server shows it, that minute later.
+    bool showTaskReminder(NotificationService &service, const FakeNotificationServer &server, const QString &body)
+    {
+        runToEnd(service.updateTaskReminders(QStringLiteral("t1"), {taskReminder(body, std::chrono::seconds(60))},
+                                             service.currentAccount(), {}));
+        scheduler.advance(std::chrono::seconds(60));
+        return waitUntil([&] { return server.shown().size() == 1; });
+    }
+
     VirtualScheduler scheduler;
 };
 
 } // namespace
+
+// A click the server reports before its answer to Notify is read (the user was quick, or the
+// answer waited its turn) still reaches the service as a tap on that reminder.
+TEST_F(DesktopNotifications, AClickReportedBeforeTheServersIdIsStillATap)
+{
+    FakeNotificationServer server;
+    ASSERT_TRUE(server.isRegistered());
+    server.onShown = [&server](uint id) { server.invoke(id, QStringLiteral("default")); };
+    auto service = makeService();
+    ASSERT_TRUE(service->isReady());
+    std::vector<NotificationResponse> taps;
+    service->setTapHandler([&taps](const NotificationResponse &r) { taps.push_back(r); });
+
+    ASSERT_TRUE(showTaskReminder(*service, server, QStringLiteral("Due")));
+    ASSERT_TRUE(waitUntil([&] { return taps.size() == 1; }));
+    EXPECT_EQ(taps[0].payload, QStringLiteral("t1"));
+    EXPECT_FALSE(taps[0].actionId.has_value());
+}
 
 TEST_F(DesktopNotifications, ATaskReminderShowsWithItsFourButtonsAndComesBackAsResponses)
 {
@@ -63,11 +88,7 @@ TEST_F(DesktopNotifications, ATaskReminderShowsWithItsFourButtonsAndComesBackAsR
     service->setTapHandler([&taps](const NotificationResponse &r) { taps.push_back(r); });
     service->setActionHandler([&actions](const NotificationResponse &r) { actions.push_back(r); });
 
-    runToEnd(service->updateTaskReminders(QStringLiteral("t1"),
-                                          {taskReminder(QStringLiteral("<b>Due</b> & soon"), std::chrono::seconds(60))},
-                                          service->currentAccount(), {}));
-    scheduler.advance(std::chrono::seconds(60));
-    ASSERT_TRUE(waitUntil([&] { return server.shown().size() == 1; }));
+    ASSERT_TRUE(showTaskReminder(*service, server, QStringLiteral("<b>Due</b> & soon")));
     const auto &shown = server.shown().front();
     EXPECT_EQ(shown.appName, QStringLiteral("Quellory"));
     EXPECT_EQ(shown.summary, QStringLiteral("Pay rent"));
@@ -76,20 +97,10 @@ TEST_F(DesktopNotifications, ATaskReminderShowsWithItsFourButtonsAndComesBackAsR
     EXPECT_EQ(shown.actions, (QStringList{"default", "", "COMPLETE_TASK", "Complete", "SNOOZE_15_MIN", "15m",
                                           "SNOOZE_30_MIN", "30m", "SNOOZE_1_HOUR", "1h"}));
 
-    // The service learns the server's id from Notify's reply, which may arrive after the server has
-    // shown the notification; a click before that reply is not yet known as ours. So the first click is
-    // repeated, 500 ms apart, until it lands.
-    QElapsedTimer sinceClick;
-    ASSERT_TRUE(waitUntil([&] {
-        if (taps.empty() && (!sinceClick.isValid() || sinceClick.elapsed() > 500)) {
-            server.invoke(shown.id, QStringLiteral("default"));
-            sinceClick.start();
-        }
-        return !taps.empty();
-    }));
     server.invoke(shown.id, QStringLiteral("SNOOZE_15_MIN"));
+    server.invoke(shown.id, QStringLiteral("default"));
     server.invoke(shown.id + 100, QStringLiteral("default"));
-    ASSERT_TRUE(waitUntil([&] { return actions.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return actions.size() == 1 && taps.size() == 1; }));
     EXPECT_EQ(actions[0].actionId, QStringLiteral("SNOOZE_15_MIN"));
     EXPECT_EQ(actions[0].payload, QStringLiteral("t1"));
     EXPECT_FALSE(taps[0].actionId.has_value());

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <vector>
 
 namespace quellory::testing {
@@ -43,6 +44,8 @@ public:
     }
 
     bool isRegistered() const { return m_registered; }
+    // What the user does the moment a notification shows, before Notify answers its id.
+    std::function<void(uint id)> onShown;
     const std::vector<Notification> &shown() const { return m_shown; }
     const std::vector<uint> &closed() const { return m_closed; }
 
@@ -62,6 +65,8 @@ public Q_SLOTS:
     {
         const uint id = replacesId != 0 ? replacesId : ++m_lastId;
         m_shown.push_back(Notification{id, appName, replacesId, summary, body, actions, hints});
+        if (onShown)
+            onShown(id);
         return id;
     }
     void CloseNotification(uint id) { m_closed.push_back(id); }

@@ -1,6 +1,6 @@
 #include "platform/dateparse/date_parser.h"
 
-#include <QElapsedTimer>
+#include "tests/support/thread_cpu_time.h"
 
 #include <gtest/gtest.h>
 
@@ -410,10 +410,8 @@ TEST(DateParserTest, LongRunsOfBlanksDigitsAndNearMissesParseQuickly)
     };
     const DateParser parser = DateParser::casualEnglish();
     for (const QString &input : inputs) {
-        QElapsedTimer timer;
-        timer.start();
-        parser.parse(input, referenceAt(kMonday));
-        EXPECT_LT(timer.elapsed(), 1500) << input.left(12).toStdString();
+        const auto spent = quellory::testing::cpuTimeOf([&] { parser.parse(input, referenceAt(kMonday)); });
+        EXPECT_LT(spent, std::chrono::milliseconds(1500)) << input.left(12).toStdString();
     }
 }
 

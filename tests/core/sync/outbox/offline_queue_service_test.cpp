@@ -146,6 +146,21 @@ protected:
     bool m_rebuildSucceeds = true;
 };
 
+// A reset announced just before the service is disposed and its cache goes: the outbox read that
+// the reset queued finds the service disposed and touches neither.
+TEST_F(OfflineQueueServiceTest, AResetJustBeforeDisposalReadsNothingOnceTheCacheIsGone)
+{
+    auto cache = makeCache();
+    cache->setUser(QStringLiteral("u3"));
+    auto service = makeService(*cache);
+    runToEnd(cache->close());
+    cache->setUser(QStringLiteral("u4"));
+    service->dispose();
+    cache.reset();
+    eventually([] { return false; });
+    EXPECT_TRUE(service->queue().empty());
+}
+
 TEST_F(OfflineQueueServiceTest, OnlyRepeatedEditsOfOneEndpointMergeIntoTheLastEntry)
 {
     struct Case {

@@ -1,7 +1,6 @@
 #include "features/tasks/parsing/title_cleaning.h"
 #include "features/tasks/parsing/title_parser.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTimeZone>
 
@@ -9,6 +8,7 @@
 #include <limits>
 
 #include "tests/features/tasks/parsing/qt_printers.h"
+#include "tests/support/thread_cpu_time.h"
 
 #include <gtest/gtest.h>
 
@@ -271,15 +271,14 @@ TEST(TitleParserPipelineTest, LongTitlesParseInLinearTime)
     // 10 kB of a repeated piece must not cost much more than ten times 1 kB of it.
     for (const QString &piece : {QStringLiteral(" "), QStringLiteral("7"), QStringLiteral(" by 9"),
                                  QStringLiteral(" every day from 5 until 6")}) {
-        // The fastest of a few runs: on a busy machine one run can lose its core for a while.
+        // The fastest of a few runs, in processor time: a busy machine slows a run down anyway.
         const auto timeFor = [&](qsizetype length) {
             const QString title = QStringLiteral("Plan") + piece.repeated(length / piece.size());
             qint64 fastest = std::numeric_limits<qint64>::max();
             for (int run = 0; run < 5; ++run) {
-                QElapsedTimer timer;
-                timer.start();
-                const TitleParseResult result = parseTitle(title, {}, {}, kWednesday);
-                fastest = std::min(fastest, timer.nsecsElapsed());
+                TitleParseResult result;
+                const auto spent = testing::cpuTimeOf([&] { result = parseTitle(title, {}, {}, kWednesday); });
+                fastest = std::min<qint64>(fastest, spent.count());
                 EXPECT_EQ(result.title, title);
             }
             return std::max<qint64>(fastest, 1);
@@ -300,14 +299,12 @@ TEST(TitleParserPipelineTest, AMegabyteTitleIsReadOnItsFirstPartInBoundedTime)
         SCOPED_TRACE(piece.toStdString());
         const QString title = QStringLiteral("Plan") + piece.repeated(kMegabyte / piece.size()) +
                               QStringLiteral(" p2");
-        // The fastest of a few runs: on a busy machine one run can lose its core for a while.
+        // The fastest of a few runs, in processor time: a busy machine slows a run down anyway.
         qint64 fastestMs = std::numeric_limits<qint64>::max();
         TitleParseResult result;
         for (int run = 0; run < 3; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            result = parseTitle(title, {}, {}, kWednesday);
-            fastestMs = std::min(fastestMs, timer.elapsed());
+            const auto spent = testing::cpuTimeOf([&] { result = parseTitle(title, {}, {}, kWednesday); });
+            fastestMs = std::min<qint64>(fastestMs, std::chrono::duration_cast<std::chrono::milliseconds>(spent).count());
         }
         RecordProperty(piece.trimmed().toStdString() + "_1MB_ms", int(fastestMs));
         EXPECT_LT(fastestMs, 1500);
