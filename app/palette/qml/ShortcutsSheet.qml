@@ -48,7 +48,7 @@ FocusScope {
 
                 x: 20
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.ready ? root.theme.iconText(0xE312) : ""
+                text: root.ready ? root.model.icon : ""
                 textFormat: Text.PlainText
                 font.family: root.ready ? root.theme.iconFontFamily : ""
                 font.pixelSize: 20

@@ -1,5 +1,7 @@
 #include "app/palette/qml/shortcuts_sheet_model.h"
 
+#include "ui/theme/material_icons.h"
+
 namespace quellory {
 
 ShortcutsSheetModel::ShortcutsSheetModel(std::function<QVariantList()> readSections, std::function<void()> close,
@@ -18,6 +20,11 @@ void ShortcutsSheetModel::refresh()
         return;
     m_sections = std::move(next);
     emit sectionsChanged();
+}
+
+QString ShortcutsSheetModel::icon() const
+{
+    return materialIconTextNamed(QStringLiteral("keyboard"));
 }
 
 void ShortcutsSheetModel::close()

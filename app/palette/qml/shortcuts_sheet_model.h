@@ -18,12 +18,15 @@ class ShortcutsSheetModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the window")
     Q_PROPERTY(QVariantList sections READ sections NOTIFY sectionsChanged)
+    // The header's keyboard glyph in the theme's icon font.
+    Q_PROPERTY(QString icon READ icon CONSTANT)
 
 public:
     ShortcutsSheetModel(std::function<QVariantList()> readSections, std::function<void()> close,
                         QObject *parent = nullptr);
 
     QVariantList sections() const { return m_sections; }
+    QString icon() const;
     // Reads the sections again.
     void refresh();
     // Keeps `watch` (a subscription that calls refresh) as long as the sheet lives.

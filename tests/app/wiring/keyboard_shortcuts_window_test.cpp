@@ -109,6 +109,12 @@ TEST(KeyboardShortcutsWindowTest, KeysNavigateOpenTheSheetAndLeaveTypingAlone)
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     window.photograph(dir, QStringLiteral("keyboard_shortcuts_sheet"));
+    // The end of the list: the calendar's keys and the system-wide shortcuts.
+    QQuickItem *scroller = window.shownItem(QStringLiteral("shortcutsSheetScroller"));
+    ASSERT_TRUE(scroller);
+    scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
+    QTest::qWait(100);
+    window.photograph(dir, QStringLiteral("keyboard_shortcuts_sheet_end"));
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
 
