@@ -61,14 +61,8 @@ ApplicationWindow {
         objectName: "windowSizeKeeper"
     }
 
-    // The window-wide keys of the palettes, in the signed-in shell only (elsewhere the keys stay
-    // with the fields); the context also opens them only while signed in.
-    Shortcut {
-        sequences: ["Ctrl+K", "Ctrl+/"]
-        enabled: root.windowContext.shellShown
-        onActivated: root.windowContext.showQuickFind()
-    }
-
+    // The "Go to…" palette's key, in the signed-in shell only (elsewhere the key stays with the
+    // fields); the other window-wide keys are the context's keyboard layer.
     Shortcut {
         sequence: "Ctrl+G"
         enabled: root.windowContext.shellShown
@@ -689,6 +683,7 @@ ApplicationWindow {
         // Made when first opened: the window starts without compiling these.
         componentUrls: ({
             QuickFind: "qrc:/qt/qml/Quellory/App/Palette/QuickFind.qml",
+            ShortcutsSheet: "qrc:/qt/qml/Quellory/App/Palette/ShortcutsSheet.qml",
             GoToViewPalette: "qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml",
             AreaProjectEditor: "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml",
             SavedFilterEditor: "qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml",

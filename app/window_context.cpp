@@ -1,4 +1,5 @@
 #include "app/window_context.h"
+#include "app/app_shortcuts.h"
 
 #include "app/boot/fallback_app.h"
 #include "app/desktop/quit/quit_coordinator.h"
@@ -358,6 +359,7 @@ WindowContext::~WindowContext()
     // services still live. The page's window stops reporting to a context being torn down.
     if (QQuickWindow *root = window())
         disconnect(root, nullptr, this, nullptr);
+    m_shortcuts.reset();
     m_engine.reset();
     closePalettes();
     m_bottomInset.reset();
@@ -857,6 +859,7 @@ bool WindowContext::loadRootPage()
     disconnect(connection);
     if (QQuickWindow *root = window()) {
         connect(root, &QWindow::visibilityChanged, this, [this] { reportLifecycle(); });
+        installAppShortcuts(root);
         // The root view's first-frame steps run once the page has been drawn.
         auto firstFrame = std::make_shared<QMetaObject::Connection>();
         *firstFrame = connect(root, &QQuickWindow::frameSwapped, this, [this, firstFrame] {

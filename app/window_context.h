@@ -26,6 +26,7 @@ class QQuickWindow;
 namespace quellory {
 
 class AppLinkRouter;
+class AppShortcutLayer;
 enum class DayScreenKind;
 struct AppLinkWindow;
 class DeepLinkHub;
@@ -224,6 +225,8 @@ public:
     Q_INVOKABLE bool showQuickFind();
     // The "Go to…" palette at the router's location; the same conditions.
     Q_INVOKABLE bool showGoToViewPalette();
+    // The keyboard shortcuts sheet; the same conditions.
+    Q_INVOKABLE bool showKeyboardShortcuts();
     // The open palette's view model (quick find or "Go to…"), null when none is open.
     QObject *openPaletteModel() const;
 
@@ -316,6 +319,11 @@ private:
     std::vector<Override> syncViewOverrides();
     void followLocation(const QString &matchedLocation);
     void toggleScratchPad();
+    // The window-wide keys (window_context_shortcuts.cpp).
+    void installAppShortcuts(QQuickWindow *root);
+    // The info toast while the assistant is switched off, else the assistant panel opens or closes
+    // (only a log line while the window has no assistant panel).
+    void toggleAiPanelIfEnabled();
     // The quit run's last step: the outbox's queued writes land, then the store closes.
     static QCoro::Task<> closeStoreAtQuit(QPointer<WindowContext> self);
     // Registers the bottom bar's height while the compact shell shows it; withdraws it otherwise.
@@ -390,6 +398,8 @@ private:
     // The settings pages that cover the shell, counted over the current router.
     std::unique_ptr<CoveringPageCounter> m_coveringPages;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // Watches the root page's key presses; goes before the engine's window.
+    std::unique_ptr<AppShortcutLayer> m_shortcuts;
     // The root page compiling on the engine's loader thread while the boot reads the store, until
     // the page is loaded.
     std::unique_ptr<QQmlComponent> m_rootPagePreload;

@@ -105,7 +105,7 @@ bool WindowContext::showQuickFind()
     // No note editor in this window yet: the palette offers no "Create note" until it comes.
     seams.themeModeIsDark = [this] { return m_themeMode == ThemeMode::dark; };
     seams.setThemeModeDark = [this](bool dark) { storeThemeMode(dark ? ThemeMode::dark : ThemeMode::light); };
-    seams.toggleAiPanelIfEnabled = [] { logLine(QStringLiteral("[Shell] no assistant panel in this window yet")); };
+    seams.toggleAiPanelIfEnabled = [this] { toggleAiPanelIfEnabled(); };
     seams.addRecentSearch = [providers](const QString &query) {
         detach(providers->notifier(recentSearchesProvider).add(query), QStringLiteral("QuickFind.addRecentSearch"));
     };

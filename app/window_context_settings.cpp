@@ -151,6 +151,10 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
     seams.showChangelog = [surfaces](const QString &text) {
         detach(showChangelog(surfaces, text), QStringLiteral("SettingsVersionFooter"));
     };
+    seams.showKeyboardShortcuts = [self] {
+        if (self)
+            self->showKeyboardShortcuts();
+    };
     auto *model =
         new SettingsHomeModel(providers(), std::move(seams), QCoreApplication::applicationVersion(), page);
     connect(this, &WindowContext::themeModeChanged, model, &SettingsHomeModel::themeModeChanged);

@@ -219,6 +219,12 @@ QString SettingsHomeModel::mcpSubtitle() const
     return mcpAccessSubtitle(QString::fromLatin1(kMcpEndpointAddress));
 }
 
+void SettingsHomeModel::showKeyboardShortcuts()
+{
+    if (m_seams.showKeyboardShortcuts)
+        m_seams.showKeyboardShortcuts();
+}
+
 void SettingsHomeModel::open(const QString &route)
 {
     if (m_seams.push && route.startsWith(u'/'))

@@ -77,6 +77,8 @@ struct SettingsHomeSeams {
     // The packaged changelog, cut to its releases (may throw), and its reading surface.
     std::function<QString()> loadChangelog;
     std::function<void(const QString &changelogText)> showChangelog;
+    // The keyboard shortcuts sheet.
+    std::function<void()> showKeyboardShortcuts;
 };
 
 // The version footer's changelog: the loaded text, or empty without one. A failure is logged as
@@ -157,6 +159,7 @@ public:
 
     // A row that names a route pushes it.
     Q_INVOKABLE void open(const QString &route);
+    Q_INVOKABLE void showKeyboardShortcuts();
     Q_INVOKABLE void signOut();
     // Stores the mode even when it is the current one.
     Q_INVOKABLE void chooseThemeMode(const QString &mode);

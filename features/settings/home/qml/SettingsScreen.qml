@@ -114,7 +114,7 @@ Rectangle {
                         theme: root.theme
                         icon: "keyboard"
                         label: "Keyboard shortcuts"
-                        enabled: false
+                        onTapped: root.model.showKeyboardShortcuts()
                     }
                     SettingsLinkRow {
                         objectName: "customizeSidebarRow"

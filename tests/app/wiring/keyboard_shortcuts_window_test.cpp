@@ -1,0 +1,169 @@
+// The window-wide keys as a user presses them over the stand-in service: the Ctrl table, the plain
+// keys outside text fields, and the shortcuts sheet from its key and from the settings page.
+
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "app/app_shortcuts.h"
+#include "app/desktop/hotkeys/hotkey_preset.h"
+#include "app/palette/shortcuts_sheet.h"
+#include "platform/router/router.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QDir>
+
+namespace quellory::testing {
+namespace {
+
+TEST(AppShortcutTableTest, CtrlCombinationsMatchOnlyWithTheirOwnModifiers)
+{
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::optional<ShortcutIntent> intent;
+        QString route;
+    };
+    const Case cases[] = {
+        {Qt::Key_2, Qt::ControlModifier, ShortcutIntent::goTo, QStringLiteral("/tasks/inbox")},
+        {Qt::Key_2, Qt::ControlModifier | Qt::KeypadModifier, ShortcutIntent::goTo, QStringLiteral("/tasks/inbox")},
+        {Qt::Key_9, Qt::ControlModifier, ShortcutIntent::goTo, QStringLiteral("/habits")},
+        {Qt::Key_Comma, Qt::ControlModifier, ShortcutIntent::goTo, QStringLiteral("/settings")},
+        {Qt::Key_K, Qt::ControlModifier, ShortcutIntent::quickFind, {}},
+        {Qt::Key_Slash, Qt::ControlModifier, ShortcutIntent::quickFind, {}},
+        {Qt::Key_N, Qt::ControlModifier, ShortcutIntent::createTask, {}},
+        {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, ShortcutIntent::createNote, {}},
+        {Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier, ShortcutIntent::toggleDarkMode, {}},
+        {Qt::Key_D, Qt::ControlModifier, std::nullopt, {}},
+        {Qt::Key_2, Qt::ControlModifier | Qt::AltModifier, std::nullopt, {}},
+        {Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier, std::nullopt, {}},
+        {Qt::Key_2, Qt::NoModifier, std::nullopt, {}},
+        {Qt::Key_Q, Qt::ControlModifier, std::nullopt, {}},
+        {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, std::nullopt, {}},
+    };
+    for (const Case &c : cases) {
+        const auto match = matchAppShortcut(c.key, c.modifiers);
+        ASSERT_EQ(match.has_value(), c.intent.has_value()) << c.key << " " << int(c.modifiers);
+        if (match) {
+            EXPECT_EQ(match->intent, *c.intent) << c.key;
+            EXPECT_EQ(match->route, c.route) << c.key;
+            EXPECT_EQ(match->repeats, match->intent != ShortcutIntent::createNote);
+        }
+    }
+}
+
+TEST(AppShortcutTableTest, PagingKeysMoveMostOfAViewportWithinTheRange)
+{
+    EXPECT_EQ(pagedScrollTarget(Qt::Key_PageDown, 100, 1000, 0, 500).value_or(-1), 500.0);
+    EXPECT_EQ(pagedScrollTarget(Qt::Key_PageDown, 0, 100, 0, 500).value_or(-1), 85.0);
+    EXPECT_EQ(pagedScrollTarget(Qt::Key_PageUp, 100, 1000, 0, 500).value_or(-1), 0.0);
+    EXPECT_EQ(pagedScrollTarget(Qt::Key_Home, 300, 100, 0, 500).value_or(-1), 0.0);
+    EXPECT_EQ(pagedScrollTarget(Qt::Key_End, 0, 100, 0, 500).value_or(-1), 500.0);
+    EXPECT_EQ(pagedScrollTarget(Qt::Key_End, 0, 1000, 0, -200).value_or(-1), 0.0) << "content shorter than the view";
+    EXPECT_FALSE(pagedScrollTarget(Qt::Key_Down, 0, 100, 0, 500).has_value());
+}
+
+TEST(ShortcutSheetTest, SystemWideRowsShowTheChosenPresetsCapsInOrder)
+{
+    HotkeyPreset pad{{HotkeyModifier::meta, HotkeyModifier::shift}, hidUsage::space, QStringLiteral("Space")};
+    ShortcutSheetInputs inputs;
+    inputs.scratchPadCaps = hotkeyKeyCaps(pad);
+    const auto sections = shortcutSheetSections(inputs);
+    QStringList titles;
+    for (const auto &section : sections)
+        titles.append(section.title);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Navigation"), QStringLiteral("Actions"), QStringLiteral("General"),
+                                   QStringLiteral("Calendar"), QStringLiteral("Anywhere (system-wide)")}));
+    const ShortcutSheetRow &padRow = sections.back().rows.front();
+    EXPECT_EQ(padRow.label, QStringLiteral("Open Scratch Pad"));
+    EXPECT_EQ(padRow.caps, (QStringList{QStringLiteral("⌘"), QStringLiteral("⇧"), QStringLiteral("Space")}));
+    EXPECT_FALSE(sections.back().rows.back().available) << "no create-task shortcut in this window";
+    const ShortcutSheetRow &inbox = sections.front().rows.at(1);
+    EXPECT_EQ(inbox.label, QStringLiteral("Go to Inbox"));
+    EXPECT_EQ(inbox.caps, (QStringList{QStringLiteral("Ctrl"), QStringLiteral("2")}));
+}
+
+QString location(StandInWindow &window)
+{
+    Router *router = window.context->router();
+    return router ? router->location() : QString();
+}
+
+TEST(KeyboardShortcutsWindowTest, KeysNavigateOpenTheSheetAndLeaveTypingAlone)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }));
+
+    window.press(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return location(window) == QStringLiteral("/tasks/inbox"); })) << location(window).toStdString();
+    window.press(Qt::Key_1, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return location(window) == QStringLiteral("/tasks/today"); })) << location(window).toStdString();
+
+    // "?" outside a field opens the sheet; Escape closes it.
+    window.press(Qt::Key_Question);
+    QQuickItem *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = window.shownItem(QStringLiteral("shortcutsSheet"))) != nullptr; }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("shortcutRow_Go to Inbox")));
+    QTest::qWait(300);
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("keyboard_shortcuts_sheet"));
+    // The end of the list: the calendar's keys and the system-wide shortcuts.
+    QQuickItem *scroller = window.shownItem(QStringLiteral("shortcutsSheetScroller"));
+    ASSERT_TRUE(scroller);
+    scroller->setProperty("contentY", scroller->property("contentHeight").toDouble() - scroller->height());
+    QTest::qWait(100);
+    window.photograph(dir, QStringLiteral("keyboard_shortcuts_sheet_end"));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+
+    // In quick find's field "q" and "?" are text, and Ctrl+2 still goes to the inbox.
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return isEditingText(window.context->window()->activeFocusItem()); }));
+    window.type(QStringLiteral("q?"));
+    QQuickItem *field = window.context->window()->activeFocusItem();
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("q?"));
+    EXPECT_EQ(window.overlays().count(), 1) << "neither quick add nor the sheet opened";
+    window.press(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return location(window) == QStringLiteral("/tasks/inbox"); }));
+    window.press(Qt::Key_Escape); // clears the query
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+
+    // Q alone opens the composer; Ctrl+Q does nothing here.
+    window.press(Qt::Key_Q, Qt::ControlModifier);
+    QTest::qWait(100);
+    EXPECT_EQ(window.overlays().count(), 0);
+    window.press(Qt::Key_Q);
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 1; })) << "the quick-add composer";
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+
+    // The assistant is off by default: Ctrl+J says so.
+    window.press(Qt::Key_J, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto toast = window.context->providers().notifier(toastControllerProvider).current();
+        return toast && toast->message == QStringLiteral("The AI assistant is off. Turn it on in Settings.");
+    }));
+
+    // Ctrl+Shift+D from the system mode goes dark, then light.
+    window.press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.context->themeMode(), ThemeMode::dark);
+    QTest::qWait(300); // the stored mode lands before the next press
+    window.press(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(window.context->themeMode(), ThemeMode::light);
+
+    // Ctrl+, goes to the settings, whose "Keyboard shortcuts" row opens the sheet.
+    window.press(Qt::Key_Comma, Qt::ControlModifier);
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("keyboardShortcutsRow"))) != nullptr; }));
+    QTest::qWait(300);
+    window.click(row);
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("shortcutsSheet")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("shortcutsSheetClose")));
+    EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+}
+
+} // namespace
+} // namespace quellory::testing
