@@ -7,6 +7,7 @@
 #include "features/tasks/domain/recurrence_rule.h"
 #include "features/tasks/lists/task_days.h"
 #include "features/tasks/pickers/picker_rows.h"
+#include "ui/theme/color_text.h"
 
 #include <QStringList>
 
