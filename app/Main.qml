@@ -423,15 +423,13 @@ ApplicationWindow {
                         anchors.fill: parent
                         page: taskPage.pageModel
                         theme: root.theme
-                        editor: Component {
-                            TaskEditorPane {
-                                objectName: "taskEditorPane"
-                                height: implicitHeight
-                                taskId: taskPage.editors.taskIdOf(routed.location)
-                                editors: taskPage.editors
-                                theme: root.theme
-                                windowHeight: taskPage.height
-                            }
+                        editor: TaskEditorPane {
+                            objectName: "taskEditorPane"
+                            height: implicitHeight
+                            taskId: taskPage.editors.taskIdOf(routed.location)
+                            editors: taskPage.editors
+                            theme: root.theme
+                            windowHeight: taskPage.height
                         }
                     }
 
@@ -439,7 +437,7 @@ ApplicationWindow {
                         target: taskPage.pageModel
 
                         function onVersionHistoryRequested() {
-                            const pane = taskDetailView.editorItem as TaskEditorPane
+                            const pane = taskDetailView.editor as TaskEditorPane
                             if (pane)
                                 pane.model.openVersionHistory()
                         }

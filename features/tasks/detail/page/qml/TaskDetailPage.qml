@@ -17,8 +17,7 @@ Item {
     required property WindowTheme theme
     // The title and description editor the window puts in the editor slot; without one the slot
     // shows them read-only.
-    property Component editor: null
-    readonly property Item editorItem: editorLoader.item
+    property Item editor: null
     readonly property bool compact: root.width < 600
     readonly property real margin: root.compact ? 16 : 24
     readonly property bool showsTask: root.page.state === "task"
@@ -332,20 +331,18 @@ Item {
 
                         objectName: "taskEditorSlot"
                         width: mainColumn.width - 52
-                        height: editorLoader.active ? editorLoader.height : slotColumn.height
+                        height: root.editor ? root.editor.height : slotColumn.height
 
-                        Loader {
-                            id: editorLoader
-
-                            width: editorSlot.width
-                            active: root.editor !== null
-                            sourceComponent: root.editor
+                        Binding {
+                            when: root.editor !== null
+                            root.editor.parent: editorSlot
+                            root.editor.width: editorSlot.width
                         }
 
                         Column {
                             id: slotColumn
 
-                            visible: !editorLoader.active
+                            visible: root.editor === null
                             width: editorSlot.width
                             spacing: 12
 
