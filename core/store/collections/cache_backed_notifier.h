@@ -83,6 +83,9 @@ public:
             return;
         this->setState(State::data(std::move(list)));
     }
+    // A change made here (an optimistic create, an edit, a removal) rather than a list read or
+    // fetched: a list that keeps its local changes notes it, so a load that began before puts it back.
+    virtual void applyLocalChange(List list) { replaceList(std::move(list)); }
 
     // Fetches the collection again and replaces the list. True when done or nothing to do (offline);
     // false when it failed (logged, state kept) or when a guarded refresh was already running. Its

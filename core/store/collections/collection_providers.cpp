@@ -82,6 +82,15 @@ void TasksNotifier::setTasks(List tasks)
     m_lastRefreshedAt = AppClock::now();
 }
 
+void TasksNotifier::applyLocalChange(List tasks)
+{
+    if (!mounted())
+        return;
+    const State &current = state();
+    m_edits.note(current.hasValue() ? current.value() : List{}, tasks);
+    replaceList(std::move(tasks));
+}
+
 QCoro::Task<> TasksNotifier::refresh()
 {
     if (refreshing())

@@ -47,7 +47,11 @@ public:
     std::optional<DateTime> lastRefreshedAt() const { return m_lastRefreshedAt; }
     bool refreshing() const { return m_refreshing || isRefreshing(); }
 
+    void applyLocalChange(List list) override;
+
 protected:
+    quint64 localEditStamp() const override { return m_edits.stamp(); }
+    List withLocalEditsSince(List list, quint64 stamp) const override { return m_edits.since(std::move(list), stamp); }
     void receiveCached(List list) override { setTasks(std::move(list)); }
     void receiveFetched(List list) override { setTasks(std::move(list)); }
     void receiveRevalidated(List list) override { setTasks(std::move(list)); }
@@ -59,6 +63,7 @@ private:
     std::optional<DateTime> m_lastRefreshedAt;
     bool m_refreshing = false;
     AliveFlag m_alive;
+    LocalEditLog<Task> m_edits;
 };
 class NotesNotifier final : public CacheBackedNotifier<Note> {
 public:

@@ -163,7 +163,7 @@ void TaskOrganizer::replaceTasks(const std::vector<Task> &tasks)
         if (const auto found = byId.find(task.id); found != byId.end())
             task = *found->second;
     }
-    ref().container().notifier(tasksProvider).replaceList(listOf(list));
+    ref().container().notifier(tasksProvider).applyLocalChange(listOf(list));
 }
 
 void TaskOrganizer::adoptAnswered(const std::vector<Task> &answered)

@@ -124,7 +124,7 @@ void insertTaskInListState(CacheBackedNotifier<Task> &notifier, const Task &task
         list.push_back(std::move(entry));
     else
         *same = std::move(entry);
-    notifier.replaceList(std::move(list));
+    notifier.applyLocalChange(std::move(list));
 }
 
 void replaceTaskInListState(CacheBackedNotifier<Task> &notifier, const Task &task)
@@ -135,7 +135,7 @@ void replaceTaskInListState(CacheBackedNotifier<Task> &notifier, const Task &tas
         if (item && item->id == task.id)
             item = entry;
     }
-    notifier.replaceList(std::move(list));
+    notifier.applyLocalChange(std::move(list));
 }
 
 std::optional<Task> findTaskInListState(const CacheBackedNotifier<Task> &notifier, const QString &id)

@@ -28,14 +28,14 @@ void removeTaskWhere(CacheBackedNotifier<Task> &notifier, const QString &taskId)
 {
     auto list = currentList(notifier);
     std::erase_if(list, [&taskId](const auto &task) { return task && task->id == taskId; });
-    notifier.replaceList(std::move(list));
+    notifier.applyLocalChange(std::move(list));
 }
 
 void appendTask(CacheBackedNotifier<Task> &notifier, const Task &task)
 {
     auto list = currentList(notifier);
     list.push_back(std::make_shared<const Task>(task));
-    notifier.replaceList(std::move(list));
+    notifier.applyLocalChange(std::move(list));
 }
 
 const Provider<std::function<void(const QString &)>> invalidateGoalTasksProvider(

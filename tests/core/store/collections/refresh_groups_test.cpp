@@ -1,5 +1,6 @@
 #include "core/api/api_providers.h"
 #include "core/store/collections/collection_providers.h"
+#include "platform/async/shared_future.h"
 #include "platform/log/log.h"
 #include "tests/core/store/collections/collection_test_support.h"
 
@@ -331,6 +332,56 @@ TEST_F(ListNotifierTest, TheTaskListReadsRowsAsStrictlyAsTheRepository)
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0]->id, QStringLiteral("t1"));
     EXPECT_EQ(tasks[0]->priority, TaskPriority::high);
+}
+
+} // namespace
+} // namespace quellory
+
+namespace quellory {
+namespace {
+
+QCoro::Task<std::vector<Json>> fetchWhenOpened(SharedFuture<> opened)
+{
+    co_await opened.task();
+    co_return std::vector<Json>{storedTask("t1", "high"), storedTask("t2", "high")};
+}
+
+// A task list fetch that began before a local create, edit or removal answers without it: the list
+// keeps the local change instead of dropping the new task (which a later edit would then not find).
+TEST_F(ListNotifierTest, ATaskListFetchedBeforeLocalChangesKeepsThem)
+{
+    auto gate = std::make_shared<Completer<>>();
+    const CollectionFetch heldFetch = [gate] { return fetchWhenOpened(gate->future()); };
+    ProviderContainer container(m_scheduler, {collectionReadContextProvider.overrideWithValue(context()),
+                                              apiClientProvider.overrideWithValue(m_client),
+                                              taskCollectionSessionProvider.overrideWithValue(heldFetch),
+                                              noteCollectionSessionProvider.overrideWithValue(noRows)});
+    store("task", {storedTask("t1", "high"), storedTask("t2", "high")});
+    auto watching = container.watch(tasksProvider);
+    ASSERT_TRUE(settle([&] { return container.read(tasksProvider).hasValue(); }));
+    TasksNotifier &tasks = container.notifier(tasksProvider);
+    auto refreshing = tasks.silentRefresh();
+
+    DecodedList<Task> changed;
+    for (const auto &task : tasks.state().value()) {
+        if (task->id == u"t1") {
+            Task renamed = *task;
+            renamed.title = QStringLiteral("Renamed");
+            changed.push_back(std::make_shared<const Task>(renamed));
+        }
+    }
+    changed.push_back(std::make_shared<const Task>(fromJson<Task>(storedTask("t9", "high"))));
+    tasks.applyLocalChange(changed);
+
+    gate->complete();
+    EXPECT_TRUE(runToEnd(std::move(refreshing)));
+    QStringList shown;
+    const auto state = container.read(tasksProvider);
+    for (const auto &task : state.value())
+        shown << task->id + u':' + task->title;
+    EXPECT_EQ(shown, (QStringList{"t1:Renamed", "t9:" + fromJson<Task>(storedTask("t9", "high")).title}))
+        << shown.join(u',').toStdString();
+    container.dispose();
 }
 
 } // namespace
