@@ -67,7 +67,7 @@ TEST(ColorText, ColorFromHexReadsSixDigitsAfterTheFirstHash)
         ASSERT_EQ(parsed.has_value(), c.expected.has_value()) << label.toStdString();
         if (parsed) {
             EXPECT_EQ(parsed->rgba(), *c.expected) << label.toStdString();
-            EXPECT_EQ(parsed->spec(), QColor::Rgb);
+            EXPECT_EQ(*parsed, parsed->toRgb()) << "an RGB colour, as drawn";
         }
     }
 }
