@@ -12,6 +12,11 @@ using BenchApplication = QCoreApplication;
 // loop (queued calls, worker threads that post back); those that show windows get a GUI one.
 int main(int argc, char **argv)
 {
+#ifdef QUELLORY_BENCH_GUI
+    // Windows and laid-out text need a platform; off screen unless one is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     BenchApplication app(argc, argv);
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -95,17 +94,3 @@ BENCHMARK(BM_BareParseOfTheSamePrefixes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quellory
-
-// The field's document lays out text, which takes a GUI application (offscreen unless told).
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}

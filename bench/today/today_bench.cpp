@@ -6,7 +6,6 @@
 #include "ui/theme/theme.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -153,17 +152,3 @@ void BM_TodayFrameWhile1000RowsScroll(benchmark::State &state)
 BENCHMARK(BM_TodayFrameWhile1000RowsScroll)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// A GUI application: the screen needs a window.
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
