@@ -118,6 +118,19 @@ namespace {
 
 const QUrl rootPageUrl(QStringLiteral("qrc:/qt/qml/Quellory/App/Main.qml"));
 
+// Reminder failures go to error reporting tagged with their operation; with reporting off they are
+// only logged.
+ReminderFailureReporter::Sender reminderFailureSender(std::shared_ptr<ErrorReporter> reporter)
+{
+    if (!reporter)
+        return {};
+    return [reporter](const ReminderFailureReport &report) {
+        ReportScope scope{.tags = {{QLatin1String(reminderOperationTag), report.operation}},
+                          .contexts = {{reminderFailureContextName, reminderFailureContext(report)}}};
+        reporter->captureFailure(report.error, scope);
+    };
+}
+
 // Qt Quick Controls pick their style once, before the first control loads; our theme restyles Basic.
 void useBasicStyle()
 {
@@ -297,7 +310,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(application->styleHints(), &QStyleHints::colorSchemeChanged, this, [this] { applyThemeMode(); });
 #endif
-    m_notifications = makeDesktopNotificationService(m_scheduler);
+    m_notifications = makeDesktopNotificationService(m_scheduler, reminderFailureSender(m_errorReporter));
     m_overlays = std::make_unique<OverlayStack>(m_scheduler);
     m_surfaces = createWindowSurfaces(m_overlays.get(), m_theme.get());
     m_panels = std::make_unique<PanelLayoutState>(std::make_shared<InMemoryShellPreferences>(), m_scheduler, 0.0,

@@ -104,7 +104,22 @@ bool ErrorReporter::captureFailure(const std::exception_ptr &failure, const QStr
 {
     if (!isEnabled() || !failure)
         return false;
-    auto kept = filterErrorEvent(buildErrorEvent(failure, context));
+    return queueErrorEvent(buildErrorEvent(failure, context));
+}
+
+bool ErrorReporter::captureFailure(const std::exception_ptr &failure, const ReportScope &scope)
+{
+    if (!isEnabled() || !failure)
+        return false;
+    ReportEvent event = buildErrorEvent(failure);
+    event.tags = scope.tags;
+    event.contexts = scope.contexts;
+    return queueErrorEvent(std::move(event));
+}
+
+bool ErrorReporter::queueErrorEvent(ReportEvent event)
+{
+    auto kept = filterErrorEvent(std::move(event));
     return kept && m_uploader.enqueue(toJson(*kept));
 }
 

@@ -39,6 +39,12 @@ struct ErrorReportingOptions {
     bool breadcrumbsFromLogLines = false;
 };
 
+// What one capture adds to its event alone.
+struct ReportScope {
+    std::map<QString, QString> tags;
+    Json contexts = Json::object();
+};
+
 class ErrorReporter {
 public:
     // A number in [0, 1) for trace sampling.
@@ -69,6 +75,8 @@ public:
 
     // True when an event was queued for sending (not off, not filtered out).
     bool captureFailure(const std::exception_ptr &failure, const QString &context = {});
+    // The same, with tags and contexts for this event only.
+    bool captureFailure(const std::exception_ptr &failure, const ReportScope &scope);
     // Sampled at the trace rate, then filtered.
     bool captureTransaction(ReportEvent transaction);
     bool captureSpan(StandaloneSpan span);
@@ -80,6 +88,7 @@ public:
 
 private:
     bool sampled() const;
+    bool queueErrorEvent(ReportEvent event);
     void stamp(ReportEvent &event) const;
 
     ErrorReportingOptions m_options;

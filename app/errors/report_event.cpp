@@ -94,6 +94,10 @@ Json toJson(const ReportEvent &event)
         putOptional(trace, "description", event.trace->description);
         json["contexts"] = {{"trace", trace}};
     }
+    for (const auto &[name, value] : event.contexts.items())
+        json["contexts"][name] = value;
+    for (const auto &[name, value] : event.tags)
+        json["tags"][utf8(name)] = utf8(value);
     Json breadcrumbs = Json::array();
     for (const auto &breadcrumb : event.breadcrumbs)
         breadcrumbs.push_back(toJson(breadcrumb));

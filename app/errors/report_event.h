@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <exception>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,9 @@ struct ReportEvent {
     bool isTransaction = false;
     // The signed-in user's identifier, nothing else about them.
     std::optional<QString> userId;
+    // Searchable labels and named blocks of detail that one capture adds.
+    std::map<QString, QString> tags;
+    Json contexts = Json::object();
     // The failure the event was made from; read by the filters, never sent.
     std::exception_ptr error;
 };

@@ -18,6 +18,13 @@ QString reminderErrorText(const std::exception_ptr &error)
     return QStringLiteral("unknown error");
 }
 
+Json reminderFailureContext(const ReminderFailureReport &report)
+{
+    return {{"operation", report.operation.toStdString()},
+            {"failures", report.failures},
+            {"held_back_since_last_report", report.heldBackSinceLastReport}};
+}
+
 bool isExactAlarmRefusal(const std::exception_ptr &error)
 {
     return reminderErrorText(error).contains(QLatin1String("exact_alarms_not_permitted"));

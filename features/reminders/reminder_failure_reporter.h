@@ -4,6 +4,7 @@
 // holds later ones back for ten minutes, counting them; the next report says how many were held.
 
 #include "platform/async/clock.h"
+#include "platform/json/json.h"
 
 #include <QString>
 
@@ -40,6 +41,12 @@ private:
     Sender m_sender;
     std::map<QString, Window> m_windows;
 };
+
+// How a report is labelled for the error-reporting client: the tag naming the operation, and the
+// context block with the operation and its counts.
+inline constexpr auto reminderOperationTag = "reminder.operation";
+inline constexpr auto reminderFailureContextName = "reminder_failure";
+Json reminderFailureContext(const ReminderFailureReport &report);
 
 // The platform refusal of exact alarms, which reminder work never counts as a failure.
 bool isExactAlarmRefusal(const std::exception_ptr &error);

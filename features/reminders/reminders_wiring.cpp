@@ -93,10 +93,12 @@ QCoro::Task<std::optional<bool>> noDecision()
 
 } // namespace
 
-std::shared_ptr<NotificationService> makeDesktopNotificationService(Scheduler &scheduler)
+std::shared_ptr<NotificationService> makeDesktopNotificationService(Scheduler &scheduler,
+                                                                    ReminderFailureReporter::Sender reportSender)
 {
     NotificationService::Dependencies deps;
     deps.scheduler = &scheduler;
+    deps.reportSender = std::move(reportSender);
     deps.facility = std::make_shared<FreedesktopNotificationFacility>();
     deps.zone = [] { return TimezoneService::instance().zone(); };
     deps.zoneName = [] { return TimezoneService::instance().zoneName(); };

@@ -4,6 +4,7 @@
 // server, handed to the task mutations, the session (account binding, sign-out reset) and the sync
 // service's sessions (which each get a reminder coordinator).
 
+#include "features/reminders/reminder_failure_reporter.h"
 #include "platform/providers/providers.h"
 
 #include <memory>
@@ -18,7 +19,9 @@ class Scheduler;
 extern const Provider<std::shared_ptr<NotificationService>> reminderNotificationServiceProvider;
 
 // Made once per main window and initialised at once; its account lives in the device preferences.
-std::shared_ptr<NotificationService> makeDesktopNotificationService(Scheduler &scheduler);
+// `reportSender` gets the reminder failures worth reporting; without one they are only logged.
+std::shared_ptr<NotificationService> makeDesktopNotificationService(Scheduler &scheduler,
+                                                                    ReminderFailureReporter::Sender reportSender = {});
 
 std::vector<Override> remindersOverrides(std::shared_ptr<NotificationService> service);
 

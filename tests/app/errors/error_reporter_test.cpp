@@ -112,6 +112,22 @@ TEST(ErrorReporterTest, PostsScrubbedEventsWithTheKeyOnlyInTheHeader)
     EXPECT_FALSE(fixture.lastBody().contains("user"));
 }
 
+TEST(ErrorReporterTest, AScopedCaptureLabelsOnlyItsOwnEvent)
+{
+    Fixture fixture(endpoint);
+    const auto failure = std::make_exception_ptr(std::runtime_error("boom"));
+    const ReportScope scope{.tags = {{QStringLiteral("reminder.operation"), QStringLiteral("reschedule")}},
+                            .contexts = {{"reminder_failure", {{"failures", 2}}}}};
+
+    ASSERT_TRUE(fixture.reporter.captureFailure(failure, scope));
+    EXPECT_EQ(fixture.lastBody()["tags"], Json({{"reminder.operation", "reschedule"}}));
+    EXPECT_EQ(fixture.lastBody()["contexts"], Json({{"reminder_failure", {{"failures", 2}}}}));
+
+    ASSERT_TRUE(fixture.reporter.captureFailure(failure));
+    EXPECT_FALSE(fixture.lastBody().contains("tags"));
+    EXPECT_FALSE(fixture.lastBody().contains("contexts"));
+}
+
 TEST(ErrorReporterTest, FilteredFailuresAreNotSent)
 {
     Fixture fixture(endpoint);

@@ -87,6 +87,8 @@ TEST(ReminderFailureReporting, FirstIsSentLaterOnesAreHeldAndCounted)
     reporter.report(QStringLiteral("reconcile task"), failure);
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[2].heldBackSinceLastReport, 3);
+    EXPECT_EQ(reminderFailureContext(sent[2]),
+              Json({{"operation", "reconcile task"}, {"failures", 1}, {"held_back_since_last_report", 3}}));
     EXPECT_TRUE(log.contains(QStringLiteral("[Reminders] reconcile task failed (1): boom")));
 
     reporter.report(QStringLiteral("x"), std::make_exception_ptr(std::runtime_error("exact_alarms_not_permitted")));
