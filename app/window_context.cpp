@@ -8,6 +8,8 @@
 #include "app/window_surfaces.h"
 #include "platform/ui/overlay_stack.h"
 #include "app/navigation/panel_layout_detail_host.h"
+#include "app/desktop/launch/launch_at_startup_plugin.h"
+#include "app/desktop/launch/launch_at_startup_setting.h"
 #include "app/errors/error_report_uploader.h"
 #include "app/errors/error_reporter.h"
 #include "app/errors/navigation_reporting.h"
@@ -600,6 +602,10 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(std::move(override));
     for (auto &override : windowPreferenceOverrides())
         overrides.push_back(std::move(override));
+    if (m_shell.channels) {
+        for (auto &override : launchAtStartupOverrides(std::make_shared<LaunchAtStartupPlugin>(*m_shell.channels)))
+            overrides.push_back(std::move(override));
+    }
     for (auto &override : remindersOverrides(m_notifications))
         overrides.push_back(std::move(override));
     overrides.push_back(notificationActionCallbackProvider.overrideWithValue(

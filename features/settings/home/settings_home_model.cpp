@@ -4,6 +4,7 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/time/device_timezone_provider.h"
 #include "features/preferences/bool_preference.h"
+#include "features/preferences/launch_at_startup_switch.h"
 #include "features/preferences/privacy_toggle.h"
 #include "features/settings/home/assistant_consent.h"
 #include "features/settings/home/settings_links.h"
@@ -90,6 +91,7 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
       m_rise(new SwitchRowModel(this)), m_habitTracking(new SwitchRowModel(this)),
       m_assistant(new SwitchRowModel(this)), m_lookingBack(new SwitchRowModel(this)),
       m_trayIcon(new SwitchRowModel(this)), m_dailyNote(new SwitchRowModel(this)),
+      m_launchAtStartup(new SwitchRowModel(this)),
       m_scratchPadShortcut(new SettingsShortcutModel(this)),
       m_createTaskShortcut(new SettingsShortcutModel(this))
 {
@@ -107,6 +109,12 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
     m_lookingBack->setOnChanged(writer(&memorySwitchProvider));
     m_trayIcon->setOnChanged(writer(&systemTraySwitchProvider));
     m_dailyNote->setOnChanged(writer(&dailyNoteEnabledProvider));
+    m_launchAtStartup->setOnChanged([this](bool value) {
+        if (m_seams.hapticFeedback)
+            m_seams.hapticFeedback();
+        if (const auto set = m_providers.read(setLaunchAtStartupProvider))
+            set(value);
+    });
     m_assistant->setOnChanged([this](bool value) {
         if (m_seams.hapticFeedback)
             m_seams.hapticFeedback();
@@ -135,6 +143,7 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
         m_watches.push_back(holdSubscription(m_providers.listen(*provider, switchesChanged)));
     for (const PrivacyToggleProvider *provider : toggles)
         m_watches.push_back(holdSubscription(m_providers.listen(*provider, switchesChanged)));
+    m_watches.push_back(holdSubscription(m_providers.listen(launchAtStartupSwitchProvider, switchesChanged)));
     m_watches.push_back(holdSubscription(
         m_providers.listen(authStateProvider, [this](const std::optional<AuthState> &, const AuthState &) {
             emit accountChanged();
@@ -173,6 +182,11 @@ QString SettingsHomeModel::signedInAs() const
 QString SettingsHomeModel::passwordLabel() const
 {
     return passwordRowLabel(m_providers.read(authStateProvider));
+}
+
+bool SettingsHomeModel::launchAtStartupAvailable() const
+{
+    return m_providers.read(launchAtStartupSwitchProvider).has_value();
 }
 
 bool SettingsHomeModel::assistantAvailable() const
@@ -310,6 +324,7 @@ void SettingsHomeModel::syncSwitches()
     m_lookingBack->setValue(m_providers.read(memorySwitchProvider));
     m_trayIcon->setValue(m_providers.read(systemTraySwitchProvider));
     m_dailyNote->setValue(m_providers.read(dailyNoteEnabledProvider));
+    m_launchAtStartup->setValue(m_providers.read(launchAtStartupSwitchProvider).value_or(false));
     const auto &toggles = allPrivacyToggles();
     for (std::size_t i = 0; i < m_privacy.size(); ++i)
         m_privacy[i]->setValue(m_providers.read(*toggles[i]));

@@ -118,6 +118,9 @@ class SettingsHomeModel : public QObject {
     Q_PROPERTY(quellory::SwitchRowModel *lookingBackSwitch READ lookingBackSwitch CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *trayIconSwitch READ trayIconSwitch CONSTANT)
     Q_PROPERTY(quellory::SwitchRowModel *dailyNoteSwitch READ dailyNoteSwitch CONSTANT)
+    // Shown only where this desktop can start the application at login.
+    Q_PROPERTY(quellory::SwitchRowModel *launchAtStartupSwitch READ launchAtStartupSwitch CONSTANT)
+    Q_PROPERTY(bool launchAtStartupAvailable READ launchAtStartupAvailable NOTIFY featuresChanged)
     Q_PROPERTY(quellory::SettingsShortcutModel *scratchPadShortcut READ scratchPadShortcut CONSTANT)
     Q_PROPERTY(quellory::SettingsShortcutModel *createTaskShortcut READ createTaskShortcut CONSTANT)
     // The "AI privacy" switches, in display order: {title, description, sensitive, model}.
@@ -150,6 +153,8 @@ public:
     QVariantList privacyRows() const { return m_privacyRows; }
     SwitchRowModel *trayIconSwitch() const { return m_trayIcon; }
     SwitchRowModel *dailyNoteSwitch() const { return m_dailyNote; }
+    SwitchRowModel *launchAtStartupSwitch() const { return m_launchAtStartup; }
+    bool launchAtStartupAvailable() const;
     SettingsShortcutModel *scratchPadShortcut() const { return m_scratchPadShortcut; }
     SettingsShortcutModel *createTaskShortcut() const { return m_createTaskShortcut; }
     // The shortcut rows read their state again (the system accepted or refused a shortcut).
@@ -192,6 +197,7 @@ private:
     SwitchRowModel *m_lookingBack;
     SwitchRowModel *m_trayIcon;
     SwitchRowModel *m_dailyNote;
+    SwitchRowModel *m_launchAtStartup;
     SettingsShortcutModel *m_scratchPadShortcut;
     SettingsShortcutModel *m_createTaskShortcut;
     std::vector<SwitchRowModel *> m_privacy;

@@ -13,6 +13,8 @@
 #include "ui/theme/theme.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QCborMap>
+
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -133,7 +135,9 @@ TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirs
             return document.contains(key) && document[key] == false;
         }));
     }
-    // Without the shell's quick capture there are no global shortcuts to offer.
+    // Without the shell's quick capture there are no global shortcuts to offer, and without its
+    // login item no launch at startup.
+    EXPECT_FALSE(shown("launchAtStartupSwitch"));
     EXPECT_FALSE(shown("scratchPadShortcutRow"));
     EXPECT_FALSE(shown("createTaskShortcutRow"));
 
@@ -255,6 +259,71 @@ TEST_F(SettingsHomeWindowTest, TheVersionLineOpensTheChangelog)
     QDir().mkpath(dir);
     window.context->window()->grabWindow().save(dir + QStringLiteral("/settings_changelog_1280_light.png"));
     QCoreApplication::setApplicationVersion(before);
+}
+
+// The shell's login item: whether it is registered, and whether the system refuses a change.
+struct ShellLoginItem {
+    bool enabled = true;
+    bool refuse = false;
+    QList<bool> changes;
+};
+
+QCoro::Task<QCborValue> answerLoginItem(ShellLoginItem *item, QString method, QCborValue arguments)
+{
+    if (method == QLatin1String("launchAtStartupIsEnabled"))
+        co_return QCborValue(item->enabled);
+    if (method == QLatin1String("launchAtStartupSetEnabled")) {
+        if (item->refuse)
+            throw MethodChannelError(QStringLiteral("LOGIN_ITEM_FAILED"), QStringLiteral("refused"));
+        item->enabled = arguments.toMap().value(QStringLiteral("setEnabledValue")).toBool();
+        item->changes << item->enabled;
+        co_return QCborValue();
+    }
+    throw MethodChannelError::notImplemented();
+}
+
+class SettingsLaunchAtStartupWindowTest : public SettingsHomeWindowTest {
+protected:
+    void SetUp() override
+    {
+        shell.setHandler(QStringLiteral("launch_at_startup"), [this](QString method, QCborValue arguments) {
+            return answerLoginItem(&item, std::move(method), std::move(arguments));
+        });
+        window.shellChannels = &shell;
+        SettingsHomeWindowTest::SetUp();
+    }
+
+    MethodChannelRegistry shell;
+    ShellLoginItem item;
+};
+
+// The account says nothing and this computer has a login item: the switch shows the system's state,
+// turning it off unregisters and saves to the account, and a refusal puts it back with its toast.
+TEST_F(SettingsLaunchAtStartupWindowTest, TheSwitchFollowsTheLoginItemAndARefusalPutsItBack)
+{
+    openSettingsFromAccountMenu();
+    ASSERT_TRUE(waitUntil([&] { return shown("launchAtStartupSwitch"); }));
+    auto *model = window.shownItem(QStringLiteral("launchAtStartupSwitch"))->property("model").value<QObject *>();
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(waitUntil([&] { return model->property("value").toBool(); })) << "the system's login item wins";
+    clickRow("launchAtStartupSwitch");
+    EXPECT_TRUE(waitUntil([&] { return item.changes == QList<bool>{false}; }));
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.context->window()->grabWindow().save(dir + QStringLiteral("/settings_launch_at_startup_1280_light.png"));
+    EXPECT_TRUE(waitUntil([&] {
+        const Json document = window.service.preferences().document(window.adaId);
+        return document.contains("desktop_launch_at_startup") && document["desktop_launch_at_startup"] == false;
+    }));
+    EXPECT_FALSE(model->property("value").toBool());
+
+    item.refuse = true;
+    clickRow("launchAtStartupSwitch");
+    ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Couldn't change launch-at-startup on this device."));
+    EXPECT_TRUE(waitUntil([&] { return !model->property("value").toBool(); })) << "the refused change is taken back";
+    EXPECT_FALSE(item.enabled);
 }
 
 } // namespace

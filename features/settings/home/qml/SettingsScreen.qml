@@ -244,6 +244,15 @@ Rectangle {
                             color: root.theme.inkSecondary
                         }
                     }
+                    SwitchRow {
+                        objectName: "launchAtStartupSwitch"
+                        visible: root.model.launchAtStartupAvailable
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.launchAtStartupSwitch
+                        title: "Launch at startup"
+                        subtitle: "Start Quellory at login so reminders arrive on time."
+                    }
                     HotkeyPresetRow {
                         objectName: "scratchPadShortcutRow"
                         visible: root.model.scratchPadShortcut.shown
