@@ -42,6 +42,7 @@ QList<ChoiceMenuItem> choiceMenuItems(const std::vector<ChoiceMenuOption> &optio
         item.divider = option.divider;
         item.enabled = option.enabled;
         item.muted = option.muted;
+        item.depth = option.depth;
         if (option.color)
             item.iconColor = option.color->name(QColor::HexArgb);
         items.append(std::move(item));

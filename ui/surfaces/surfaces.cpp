@@ -52,7 +52,8 @@ QVariantList choiceMenuRows(const QList<ChoiceMenuItem> &items, const std::optio
                                  !item.divider && selectedValue && *selectedValue == item.value},
                                 {QStringLiteral("divider"), item.divider},
                                 {QStringLiteral("enabled"), item.enabled && !item.divider},
-                                {QStringLiteral("muted"), item.muted}});
+                                {QStringLiteral("muted"), item.muted},
+                                {QStringLiteral("depth"), item.depth}});
     }
     return rows;
 }

@@ -57,6 +57,8 @@ struct ChoiceMenuItem {
     bool enabled = true;
     // The label in the muted text colour.
     bool muted = false;
+    // Indentation steps of a nested entry.
+    int depth = 0;
 };
 
 // The line that separates two entries of a menu.

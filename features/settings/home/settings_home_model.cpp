@@ -7,6 +7,7 @@
 #include "features/preferences/launch_at_startup_switch.h"
 #include "features/preferences/privacy_toggle.h"
 #include "features/settings/home/assistant_consent.h"
+#include "features/settings/home/meeting_note_location.h"
 #include "features/settings/home/settings_links.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -91,7 +92,7 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
       m_rise(new SwitchRowModel(this)), m_habitTracking(new SwitchRowModel(this)),
       m_assistant(new SwitchRowModel(this)), m_lookingBack(new SwitchRowModel(this)),
       m_trayIcon(new SwitchRowModel(this)), m_dailyNote(new SwitchRowModel(this)),
-      m_launchAtStartup(new SwitchRowModel(this)),
+      m_launchAtStartup(new SwitchRowModel(this)), m_meetingNoteLocation(new MeetingNoteLocationModel(providers, this)),
       m_scratchPadShortcut(new SettingsShortcutModel(this)),
       m_createTaskShortcut(new SettingsShortcutModel(this))
 {

@@ -18,6 +18,7 @@
 namespace quellory {
 
 class ProviderContainer;
+class MeetingNoteLocationModel;
 class SwitchRowModel;
 struct AuthState;
 struct AiDataKinds;
@@ -121,11 +122,13 @@ class SettingsHomeModel : public QObject {
     // Shown only where this desktop can start the application at login.
     Q_PROPERTY(quellory::SwitchRowModel *launchAtStartupSwitch READ launchAtStartupSwitch CONSTANT)
     Q_PROPERTY(bool launchAtStartupAvailable READ launchAtStartupAvailable NOTIFY featuresChanged)
+    Q_PROPERTY(quellory::MeetingNoteLocationModel *meetingNoteLocation READ meetingNoteLocation CONSTANT)
     Q_PROPERTY(quellory::SettingsShortcutModel *scratchPadShortcut READ scratchPadShortcut CONSTANT)
     Q_PROPERTY(quellory::SettingsShortcutModel *createTaskShortcut READ createTaskShortcut CONSTANT)
     // The "AI privacy" switches, in display order: {title, description, sensitive, model}.
     Q_PROPERTY(QVariantList privacyRows READ privacyRows CONSTANT)
     Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
+    Q_MOC_INCLUDE("features/settings/home/meeting_note_location.h")
 
 public:
     SettingsHomeModel(ProviderContainer &providers, SettingsHomeSeams seams, QString version,
@@ -155,6 +158,7 @@ public:
     SwitchRowModel *dailyNoteSwitch() const { return m_dailyNote; }
     SwitchRowModel *launchAtStartupSwitch() const { return m_launchAtStartup; }
     bool launchAtStartupAvailable() const;
+    MeetingNoteLocationModel *meetingNoteLocation() const { return m_meetingNoteLocation; }
     SettingsShortcutModel *scratchPadShortcut() const { return m_scratchPadShortcut; }
     SettingsShortcutModel *createTaskShortcut() const { return m_createTaskShortcut; }
     // The shortcut rows read their state again (the system accepted or refused a shortcut).
@@ -198,6 +202,7 @@ private:
     SwitchRowModel *m_trayIcon;
     SwitchRowModel *m_dailyNote;
     SwitchRowModel *m_launchAtStartup;
+    MeetingNoteLocationModel *m_meetingNoteLocation;
     SettingsShortcutModel *m_scratchPadShortcut;
     SettingsShortcutModel *m_createTaskShortcut;
     std::vector<SwitchRowModel *> m_privacy;

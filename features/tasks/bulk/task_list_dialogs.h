@@ -54,6 +54,8 @@ struct ChoiceMenuOption {
     bool divider = false;
     bool enabled = true;
     bool muted = false;
+    // Nesting under the entry before it (0: none), shown as indentation.
+    int depth = 0;
     friend bool operator==(const ChoiceMenuOption &, const ChoiceMenuOption &) = default;
 };
 

@@ -261,6 +261,47 @@ TEST_F(SettingsHomeWindowTest, TheVersionLineOpensTheChangelog)
     QCoreApplication::setApplicationVersion(before);
 }
 
+// The meeting-note location lists the Inbox, the areas and their projects; a choice is saved to the
+// account and named on the row.
+class SettingsWithAreasWindowTest : public SettingsHomeWindowTest {
+protected:
+    void SetUp() override
+    {
+        auto &entities = window.service.entities();
+        entities.create(QStringLiteral("areas"), window.adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+        entities.create(QStringLiteral("projects"), window.adaId,
+                        {{"id", "garden"}, {"name", "Garden"}, {"area_id", "home"}, {"sort_order", 0}});
+        SettingsHomeWindowTest::SetUp();
+    }
+};
+
+TEST_F(SettingsWithAreasWindowTest, TheMeetingNoteLocationOffersTheAreaTreeAndSavesTheChoice)
+{
+    openSettingsFromAccountMenu();
+    ASSERT_TRUE(waitUntil([&] { return shown("meetingNoteDestinationMenu"); }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("meetingNoteDestinationLabel"))->property("text").toString(),
+              QStringLiteral("Inbox"));
+
+    clickRow("meetingNoteDestinationMenu");
+    ASSERT_TRUE(waitUntil([&] { return shown("choiceMenuRow_inbox"); }));
+    ASSERT_TRUE(waitUntil([&] { return shown("choiceMenuRow_project:garden"); }));
+    EXPECT_TRUE(shown("choiceMenuRow_inbox"));
+    EXPECT_TRUE(shown("choiceMenuRow_area:home"));
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    QTest::qWait(400);
+    window.context->window()->grabWindow().save(dir + QStringLiteral("/settings_meeting_note_location_1280_light.png"));
+    click("choiceMenuRow_project:garden");
+    EXPECT_TRUE(waitUntil([&] {
+        return window.service.preferences().document(window.adaId).value("event_note_destination", "") ==
+               "project:garden";
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        return window.shownItem(QStringLiteral("meetingNoteDestinationLabel"))->property("text").toString() ==
+               QStringLiteral("Garden");
+    }));
+}
+
 // The shell's login item: whether it is registered, and whether the system refuses a change.
 struct ShellLoginItem {
     bool enabled = true;

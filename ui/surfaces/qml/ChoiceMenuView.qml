@@ -74,7 +74,7 @@ Column {
             Text {
                 id: icon
 
-                x: 16
+                x: 16 + 16 * (row.modelData.depth ?? 0)
                 width: visible ? 16 : 0
                 visible: !row.divider && row.modelData.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
@@ -87,7 +87,7 @@ Column {
 
             Text {
                 anchors.left: icon.visible ? icon.right : parent.left
-                anchors.leftMargin: icon.visible ? 12 : 16
+                anchors.leftMargin: icon.visible ? 12 : 16 + 16 * (row.modelData.depth ?? 0)
                 anchors.right: check.visible ? check.left : parent.right
                 anchors.rightMargin: 16
                 anchors.verticalCenter: parent.verticalCenter

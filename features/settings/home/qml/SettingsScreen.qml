@@ -162,6 +162,74 @@ Rectangle {
                     }
                 }
                 SettingsSection {
+                    objectName: "meetingNotesSection"
+                    width: parent.width
+                    theme: root.theme
+                    title: "Meeting notes"
+
+                    SettingsFieldRow {
+                        objectName: "meetingNoteLocationRow"
+                        theme: root.theme
+                        title: "Save location"
+                        subtitle: "Where a note created from a calendar event goes."
+
+                        // Empty while the areas load, a plain "Inbox" when they failed, else the menu.
+                        Item {
+                            id: meetingNoteLocation
+
+                            readonly property string locationState: root.model.meetingNoteLocation.state
+
+                            implicitWidth: locationState === "ready" ? meetingNoteMenu.implicitWidth
+                                         : locationState === "failed" ? failedLocation.implicitWidth : 24
+                            implicitHeight: locationState === "ready" ? meetingNoteMenu.implicitHeight
+                                          : locationState === "failed" ? failedLocation.implicitHeight : 24
+
+                            Text {
+                                id: failedLocation
+
+                                visible: meetingNoteLocation.locationState === "failed"
+                                text: "Inbox"
+                                textFormat: Text.PlainText
+                                font: root.theme.textFont("bodyMedium")
+                                color: root.theme.inkSecondary
+                            }
+                            SettingsChoiceChip {
+                                id: meetingNoteMenu
+
+                                objectName: "meetingNoteDestinationMenu"
+                                visible: meetingNoteLocation.locationState === "ready"
+                                anchors.right: parent.right
+                                theme: root.theme
+                                selected: false
+                                accessibleName: "Save location: " + root.model.meetingNoteLocation.label
+                                onTapped: {
+                                    const corner = meetingNoteMenu.mapToItem(null, 0, 0)
+                                    root.model.meetingNoteLocation.choose(Qt.rect(corner.x, corner.y, meetingNoteMenu.width, meetingNoteMenu.height))
+                                }
+
+                                Row {
+                                    spacing: 4
+
+                                    Text {
+                                        objectName: "meetingNoteDestinationLabel"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: root.model.meetingNoteLocation.label
+                                        textFormat: Text.PlainText
+                                        font: root.theme.textFont("labelMedium")
+                                        color: root.theme.ink
+                                    }
+                                    SettingsIcon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        theme: root.theme
+                                        icon: "expand_more"
+                                        size: 16
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+                SettingsSection {
                     objectName: "weatherSection"
                     width: parent.width
                     theme: root.theme
@@ -227,6 +295,15 @@ Rectangle {
                         title: "System tray icon"
                         subtitle: "Show Quellory in the system tray."
                     }
+                    SwitchRow {
+                        objectName: "launchAtStartupSwitch"
+                        visible: root.model.launchAtStartupAvailable
+                        width: parent.width
+                        theme: root.theme
+                        model: root.model.launchAtStartupSwitch
+                        title: "Launch at startup"
+                        subtitle: "Start Quellory at login so reminders arrive on time."
+                    }
                     Row {
                         objectName: "trayCloseNote"
                         width: parent.width
@@ -243,15 +320,6 @@ Rectangle {
                             font: root.theme.textFont("caption")
                             color: root.theme.inkSecondary
                         }
-                    }
-                    SwitchRow {
-                        objectName: "launchAtStartupSwitch"
-                        visible: root.model.launchAtStartupAvailable
-                        width: parent.width
-                        theme: root.theme
-                        model: root.model.launchAtStartupSwitch
-                        title: "Launch at startup"
-                        subtitle: "Start Quellory at login so reminders arrive on time."
                     }
                     HotkeyPresetRow {
                         objectName: "scratchPadShortcutRow"

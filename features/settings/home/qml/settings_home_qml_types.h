@@ -2,6 +2,7 @@
 
 // Makes the settings home's model known to QML by type.
 
+#include "features/settings/home/meeting_note_location.h"
 #include "features/settings/home/notification_settings_model.h"
 #include "features/settings/home/settings_home_model.h"
 #include "features/settings/home/sidebar_settings_model.h"
@@ -45,6 +46,13 @@ struct NotificationSettingsModelForeign {
     QML_FOREIGN(quellory::NotificationSettingsModel)
     QML_NAMED_ELEMENT(NotificationSettingsModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct MeetingNoteLocationModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MeetingNoteLocationModel)
+    QML_NAMED_ELEMENT(MeetingNoteLocationModel)
+    QML_UNCREATABLE("Made by the settings home")
 };
 
 struct NotificationPermissionBannerModelForeign {
