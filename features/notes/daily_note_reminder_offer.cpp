@@ -113,6 +113,11 @@ void DailyNoteReminderOffer::recordAnswer(bool accepted, ReminderOfferPermission
 const NotifierProvider<DailyNoteReminderOffer> dailyNoteReminderOfferControllerProvider(
     QStringLiteral("dailyNoteReminderOfferControllerProvider"), KeepAlive::yes);
 
+QCoro::Task<> DailyNoteReminderOffer::setEnabled(bool enabled)
+{
+    co_await setDailyNoteReminderEnabled(ref(), enabled);
+}
+
 QCoro::Task<ReminderOfferPermission> setDailyNoteReminderEnabled(Ref ref, bool enabled)
 {
     const auto alive = ref.aliveToken();

@@ -35,6 +35,8 @@ public:
     QCoro::Task<> accept(QString timeText);
     // Stores the answer; a refused write shows the save-failed toast with Retry.
     QCoro::Task<> markAnswered();
+    // The settings' daily-note reminder switch: as the offer's answer, without its usage event.
+    QCoro::Task<> setEnabled(bool enabled);
     // The card's time: the reminder's time of day as clock times show ("08:00" or "8:00 AM").
     QString reminderTimeText();
 

@@ -1,5 +1,6 @@
 #include "features/settings/home/notification_settings_model.h"
 
+#include "features/notes/daily_note_reminder_offer.h"
 #include "features/preferences/account_values.h"
 #include "features/preferences/bool_preference.h"
 #include "features/reminders/event_reminder_settings.h"
@@ -189,8 +190,8 @@ NotificationSettingsModel::NotificationSettingsModel(ProviderContainer &provider
     });
     m_dailyNote->setOnChanged([this, container](bool value) {
         haptic();
-        saveSyncedChange(container, &dailyNoteReminderSettingsProvider, [value](auto &settings) { settings.enabled = value; },
-                         Json{{"daily_note_reminder_enabled", value}});
+        detach(container->notifier(dailyNoteReminderOfferControllerProvider).setEnabled(value),
+               QStringLiteral("DailyNoteReminderSettings.setEnabled"));
     });
     m_eventReminders->setOnChanged([this, container](bool value) {
         haptic();

@@ -133,5 +133,19 @@ TEST_F(NotificationSettingsWindowTest, ChipsAreSavedSortedAndARefusedSwitchComes
     EXPECT_FALSE(switchValue("overdueAlertsSwitch"));
 }
 
+// The daily-note reminder switch answers the daily note's offer too, so the note does not offer the
+// reminder again.
+TEST_F(NotificationSettingsWindowTest, TheDailyNoteReminderSwitchAlsoAnswersTheNotesOffer)
+{
+    ASSERT_FALSE(switchValue("dailyNoteReminderSwitch"));
+    clickRow("dailyNoteReminderSwitch");
+    EXPECT_TRUE(waitUntil([&] { return document().value("daily_note_reminder_enabled", Json()) == true; }))
+        << document().dump();
+    EXPECT_TRUE(waitUntil([&] {
+        return document().value("sidebar_config", Json::object()).value("daily_note_reminder_offer_answered", Json()) ==
+               true;
+    })) << document().dump();
+}
+
 } // namespace
 } // namespace quellory
