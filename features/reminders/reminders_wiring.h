@@ -18,7 +18,8 @@ class Scheduler;
 // The window's service; none in windows without notifications.
 extern const Provider<std::shared_ptr<NotificationService>> reminderNotificationServiceProvider;
 
-// Made once per main window and initialised at once; its account lives in the device preferences.
+// Made once per main window and initialised at once. Its account binding is held for the run only,
+// as the reminders it shows in-process are.
 // `reportSender` gets the reminder failures worth reporting; without one they are only logged.
 std::shared_ptr<NotificationService> makeDesktopNotificationService(Scheduler &scheduler,
                                                                     ReminderFailureReporter::Sender reportSender = {});
