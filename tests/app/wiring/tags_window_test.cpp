@@ -212,7 +212,16 @@ TEST(TagsWindowTest, TheKeyboardReordersAndDeletesInTheCustomOrder)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagRow_") + first) != nullptr; }));
 
     OverlayStack &overlays = window.overlays();
-    overlays.closeWithValue(openOverlay(window, QStringLiteral("tagsSortButton")), QStringLiteral("manual"));
+    const int sortMenu = openOverlay(window, QStringLiteral("tagsSortButton"));
+    // The custom order stands below a divider, after the three computed orders.
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_manual")) != nullptr; }));
+    const auto rowY = [&](const char *name) {
+        QQuickItem *row = window.shownItem(QString::fromLatin1(name));
+        return row ? row->mapToScene(QPointF(0, 0)).y() : -1.0;
+    };
+    EXPECT_LT(rowY("choiceMenuRow_recent"), rowY("choiceMenuDivider"));
+    EXPECT_LT(rowY("choiceMenuDivider"), rowY("choiceMenuRow_manual"));
+    overlays.closeWithValue(sortMenu, QStringLiteral("manual"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagReorderHandle_") + first) != nullptr; }));
     EXPECT_FALSE(window.shownItem(QStringLiteral("tagActions_") + first)) << "no actions button in the custom order";
 

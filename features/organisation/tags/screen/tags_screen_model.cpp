@@ -214,8 +214,12 @@ QCoro::Task<> TagsScreenModel::runSortMenu(QPointer<TagsScreenModel> self, TagsS
                                            QString current)
 {
     QList<ChoiceMenuItem> entries;
-    for (const TagSortOrder order : kTagSortOrders)
+    // The custom order stands apart from the three computed ones.
+    for (const TagSortOrder order : kTagSortOrders) {
+        if (order == TagSortOrder::manual)
+            entries.push_back(choiceMenuDivider());
         entries.push_back({tagSortWord(order), tagSortLabel(order), QString(), false, std::nullopt});
+    }
     const std::optional<QString> chosen = co_await seams.showMenu(anchor, entries, current);
     if (chosen && self)
         self->chooseSort(*chosen);
