@@ -186,8 +186,6 @@ void OrganisationRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return reorderAreas(request); });
     router.add(QStringLiteral("POST"), QStringLiteral("/areas"),
                [this](const ServiceRequest &request) { return createArea(request); });
-    router.add(QStringLiteral("POST"), QStringLiteral("/areas/journal"),
-               [this](const ServiceRequest &request) { return ensureJournalArea(request); });
     router.add(QStringLiteral("GET"), QStringLiteral("/areas/:id"),
                [this](const ServiceRequest &request) { return getArea(request); });
     router.add(QStringLiteral("GET"), QStringLiteral("/areas"),
@@ -326,44 +324,21 @@ ServiceResponse OrganisationRoutes::createArea(const ServiceRequest &request) co
     const Json body = request.json();
     if (!body.is_object() || textOf(body, "name").trimmed().isEmpty())
         throw ServiceError(400, QStringLiteral("name is required"));
+    qint64 last = -1;
+    for (const Json &area : m_entities.all(kAreas, userId)) {
+        if (isLive(area))
+            last = std::max(last, sortOrderOf(area));
+    }
     Json fields{{"name", body.at("name")},
                 {"color", valueOr(body, "color", nullptr)},
                 {"icon", valueOr(body, "icon", nullptr)},
-                {"sort_order", nextAreaSortOrder(userId)},
+                {"sort_order", last + 1},
                 {"default_tab", "tasks"},
                 {"archived_at", nullptr},
                 {"is_system", false}};
     if (body.contains("id") && body.at("id").is_string())
         fields["id"] = body.at("id");
     return ServiceResponse::json(m_entities.create(kAreas, userId, fields), 201);
-}
-
-// The user's one system area, where daily notes live; made on first use, last in the list.
-ServiceResponse OrganisationRoutes::ensureJournalArea(const ServiceRequest &request) const
-{
-    const QString userId = m_accounts.requireUser(request);
-    for (const Json &area : m_entities.all(kAreas, userId)) {
-        if (isLive(area) && valueOr(area, "is_system", false) == true)
-            return ServiceResponse::json(area);
-    }
-    const Json fields{{"name", "Journal"},
-                      {"color", nullptr},
-                      {"icon", nullptr},
-                      {"sort_order", nextAreaSortOrder(userId)},
-                      {"default_tab", "notes"},
-                      {"archived_at", nullptr},
-                      {"is_system", true}};
-    return ServiceResponse::json(m_entities.create(kAreas, userId, fields), 201);
-}
-
-qint64 OrganisationRoutes::nextAreaSortOrder(const QString &userId) const
-{
-    qint64 last = -1;
-    for (const Json &area : m_entities.all(kAreas, userId)) {
-        if (isLive(area))
-            last = std::max(last, sortOrderOf(area));
-    }
-    return last + 1;
 }
 
 ServiceResponse OrganisationRoutes::getArea(const ServiceRequest &request) const

@@ -62,9 +62,6 @@ private:
     ServiceResponse areasWithProjects(const ServiceRequest &request) const;
     ServiceResponse reorderAreas(const ServiceRequest &request) const;
     ServiceResponse createArea(const ServiceRequest &request) const;
-    ServiceResponse ensureJournalArea(const ServiceRequest &request) const;
-    // One past the last live area's sort order.
-    qint64 nextAreaSortOrder(const QString &userId) const;
     ServiceResponse getArea(const ServiceRequest &request) const;
     ServiceResponse updateArea(const ServiceRequest &request) const;
     ServiceResponse deleteArea(const ServiceRequest &request) const;

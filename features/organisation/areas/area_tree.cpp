@@ -33,7 +33,6 @@ const QString kAreasPath = QStringLiteral("/areas");
 const QString kAreaKind = QStringLiteral("area");
 const QString kCreateAreaLabel = QStringLiteral("AreaRepository.createArea");
 const QString kGetAreaLabel = QStringLiteral("AreaRepository.getArea");
-const QString kJournalAreaLabel = QStringLiteral("AreaRepository.ensureJournalArea");
 const QString kFetchAreasLabel = QStringLiteral("AreaRepository.areas");
 const QString kAreaTreeKind = QStringLiteral("area_with_projects");
 
@@ -61,21 +60,6 @@ QCoro::Task<Area> getOneArea(std::shared_ptr<HttpClient> client, QPointer<Entity
     const Json answer = response.json();
     Area area = decodeApiObject(
         answer, [](const Json &row) { return fromJson<Area>(row); }, kGetAreaLabel);
-    if (cache)
-        cache->putOne(kAreaKind, area.id, answer);
-    co_return area;
-}
-
-QCoro::Task<Area> postJournalArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache)
-{
-    RequestOptions options;
-    options.method = HttpMethod::post;
-    options.path = kAreasPath + QStringLiteral("/journal");
-    options.extras.set(QStringLiteral("declineAppliedAnswer"), true);
-    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
-    const Json answer = response.json();
-    Area area = decodeApiObject(
-        answer, [](const Json &row) { return fromJson<Area>(row); }, kJournalAreaLabel);
     if (cache)
         cache->putOne(kAreaKind, area.id, answer);
     co_return area;
@@ -230,11 +214,6 @@ QCoro::Task<std::vector<Json>> AreaRepository::fetchAreas() const
 QCoro::Task<Area> AreaRepository::getArea(QString id) const
 {
     return getOneArea(m_client, m_cache, std::move(id));
-}
-
-QCoro::Task<Area> AreaRepository::ensureJournalArea() const
-{
-    return postJournalArea(m_client, m_cache);
 }
 
 QCoro::Task<Area> AreaRepository::updateArea(QString id, UpdateAreaRequest request) const

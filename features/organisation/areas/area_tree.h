@@ -66,10 +66,6 @@ public:
     // there. The answer is stored under the kind "area". An answer that does not read fails with the
     // unreadable ApiError labelled "AreaRepository.createArea".
     QCoro::Task<Area> createArea(CreateAreaRequest request, Area queuedRow) const;
-    // POST "/areas/journal": the journal's system area, made by the service when it is missing;
-    // stored under "area". An answer that does not read fails with the unreadable ApiError labelled
-    // "AreaRepository.ensureJournalArea".
-    QCoro::Task<Area> ensureJournalArea() const;
 
 private:
     std::shared_ptr<HttpClient> m_client;

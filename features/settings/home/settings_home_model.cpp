@@ -3,7 +3,6 @@
 #include "core/session/auth/auth_state.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/time/device_timezone_provider.h"
-#include "features/organisation/areas/area_tree.h"
 #include "features/preferences/bool_preference.h"
 #include "features/preferences/launch_at_startup_switch.h"
 #include "features/preferences/privacy_toggle.h"
@@ -25,36 +24,6 @@ namespace {
 template <class P> QCoro::Task<> setSwitch(ProviderContainer *providers, const P *provider, bool value)
 {
     co_await providers->notifier(*provider).set(value);
-}
-
-std::optional<QString> signedInUserId(ProviderContainer &providers)
-{
-    const AuthState &state = providers.read(authStateProvider);
-    if (state.status != AuthStatus::authenticated || !state.user)
-        return std::nullopt;
-    return state.user->id;
-}
-
-// Daily notes live in the journal's area: turning them on makes sure the service has it and the tree
-// lists it, while the same user is signed in and the switch is still on.
-QCoro::Task<> setDailyNoteEnabled(ProviderContainer *providers, bool value)
-{
-    // The switch lives as long as the container does.
-    const auto alive = providers->notifier(dailyNoteEnabledProvider).aliveToken();
-    const std::optional<QString> user = signedInUserId(*providers);
-    co_await providers->notifier(dailyNoteEnabledProvider).set(value);
-    if (!value || !alive.isAlive() || !user || signedInUserId(*providers) != user ||
-        !providers->read(dailyNoteEnabledProvider))
-        co_return;
-    try {
-        const auto repository = providers->read(areaRepositoryProvider);
-        co_await repository->ensureJournalArea();
-        if (alive.isAlive())
-            co_await providers->notifier(areasWithProjectsNotifierProvider).refresh();
-    } catch (...) {
-        logLine(QStringLiteral("[DailyNoteEnabled] Journal provisioning failed: ") +
-                exceptionMessage(std::current_exception()));
-    }
 }
 
 // The privacy switches' rows, in the order of allPrivacyToggles().
@@ -140,11 +109,7 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
     m_habitTracking->setOnChanged(writer(&habitTrackingSwitchProvider));
     m_lookingBack->setOnChanged(writer(&memorySwitchProvider));
     m_trayIcon->setOnChanged(writer(&systemTraySwitchProvider));
-    m_dailyNote->setOnChanged([this](bool value) {
-        if (m_seams.hapticFeedback)
-            m_seams.hapticFeedback();
-        detach(setDailyNoteEnabled(&m_providers, value), QStringLiteral("DailyNoteEnabled.set"));
-    });
+    m_dailyNote->setOnChanged(writer(&dailyNoteEnabledProvider));
     m_launchAtStartup->setOnChanged([this](bool value) {
         if (m_seams.hapticFeedback)
             m_seams.hapticFeedback();

@@ -6,8 +6,6 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
-#include "features/organisation/areas/organisation_data.h"
-#include "features/preferences/bool_preference.h"
 #include "features/preferences/privacy_toggle.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
@@ -261,28 +259,6 @@ TEST_F(SettingsHomeWindowTest, TheVersionLineOpensTheChangelog)
     QDir().mkpath(dir);
     window.context->window()->grabWindow().save(dir + QStringLiteral("/settings_changelog_1280_light.png"));
     QCoreApplication::setApplicationVersion(before);
-}
-
-// Turning daily notes on makes sure the journal's area exists on the service and in the area tree,
-// once however often it is turned on.
-TEST_F(SettingsHomeWindowTest, TurningDailyNotesOnProvisionsTheJournalArea)
-{
-    openSettingsFromAccountMenu();
-    const auto journalAreas = [&] {
-        int count = 0;
-        for (const Json &area : window.service.entities().all(QStringLiteral("areas"), window.adaId))
-            count += area.value("is_system", false) ? 1 : 0;
-        return count;
-    };
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        clickRow("dailyNoteSwitch");
-        ASSERT_TRUE(waitUntil([&] { return !window.context->providers().read(dailyNoteEnabledProvider); }));
-        EXPECT_EQ(journalAreas(), round) << "turning it off asks nothing";
-        clickRow("dailyNoteSwitch");
-        EXPECT_TRUE(waitUntil([&] { return window.context->providers().read(journalAreaIdProvider).has_value(); }));
-        EXPECT_EQ(journalAreas(), 1);
-    }
 }
 
 // The meeting-note location lists the Inbox, the areas and their projects; a choice is saved to the
