@@ -40,7 +40,9 @@ Item {
         Text {
             id: chipCaption
 
-            anchors.centerIn: parent
+            // The pressable centres its content box on itself, and the box takes its children's size.
+            x: (chip.width - chipCaption.implicitWidth) / 2
+            y: (chip.height - chipCaption.implicitHeight) / 2
             text: chip.label
             textFormat: Text.PlainText
             color: chip.selected ? root.theme.onFill : root.theme.inkSecondary
@@ -62,6 +64,10 @@ Item {
         hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
         onActivated: root.screen.openNote(row.modelData.id)
 
+        Item {
+            width: row.width
+            height: row.height
+        }
         Column {
             id: rowColumn
 
@@ -77,7 +83,8 @@ Item {
                 Text {
                     visible: row.modelData.pinned
                     anchors.verticalCenter: parent.verticalCenter
-                    text: ControlIcons.icon(0xF10D)
+                    // push_pin
+                    text: String.fromCodePoint(0xF10D)
                     textFormat: Text.PlainText
                     font.family: ControlIcons.family
                     font.pixelSize: 14

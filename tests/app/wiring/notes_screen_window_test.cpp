@@ -43,9 +43,9 @@ struct NotesScreenWindow : StandInWindow {
     QStringList shownNoteIds() const
     {
         QStringList ids;
-        for (const QString id : {QStringLiteral("n1"), QStringLiteral("n2"), QStringLiteral("n3")})
-            if (shownItem(QStringLiteral("noteRow_") + id))
-                ids << id;
+        for (const char *id : {"n1", "n2", "n3"})
+            if (shownItem(QStringLiteral("noteRow_") + QLatin1String(id)))
+                ids << QLatin1String(id);
         return ids;
     }
 
