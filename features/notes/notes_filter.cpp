@@ -97,6 +97,16 @@ FilterCriteria notesFilterCriteria(const NotesFilter &filter)
 NotesFilter NotesFilterNotifier::build(Ref &ref)
 {
     const ListPreferenceMap &stored = ref.watch(listPreferencesProvider);
+    if (const std::optional<QString> user = ref.watch(listPreferenceUserProvider); user != m_user) {
+        m_user = user;
+        m_chosen.reset();
+        m_lastSearchText.clear();
+    }
+    if (m_chosen) {
+        NotesFilter filter = *m_chosen;
+        filter.searchText = m_lastSearchText;
+        return filter;
+    }
     NotesFilter filter;
     filter.type = notesFilterTypeNamed(storedText(stored, kNotesFilterTypeKey).value_or(QString()))
                       .value_or(NotesFilterType::all);
@@ -104,8 +114,8 @@ NotesFilter NotesFilterNotifier::build(Ref &ref)
         filter.entityId = storedText(stored, kNotesFilterEntityIdKey);
         filter.entityName = storedText(stored, kNotesFilterEntityNameKey);
     }
-    if (filter.type == NotesFilterType::custom)
-        filter.customCriteria = m_lastCustomCriteria;
+    // Custom criteria live in memory only: a stored custom choice from an earlier run shows the notes
+    // of the default criteria.
     filter.searchText = m_lastSearchText;
     return filter;
 }
@@ -113,7 +123,7 @@ NotesFilter NotesFilterNotifier::build(Ref &ref)
 QCoro::Task<> NotesFilterNotifier::save(NotesFilter filter)
 {
     m_lastSearchText = filter.searchText;
-    m_lastCustomCriteria = filter.customCriteria;
+    m_chosen = filter;
     setState(filter);
     ListPreferenceMap entries{
         {kNotesFilterTypeKey, notesFilterTypeName(filter.type)},

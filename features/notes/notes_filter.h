@@ -49,7 +49,8 @@ FilterCriteria notesFilterCriteria(const NotesFilter &filter);
 
 class NotesFilterNotifier final : public Notifier<NotesFilter> {
 public:
-    // The stored place with the search text and custom criteria last chosen in this run.
+    // The filter last chosen for the signed-in user in this run, else the stored place; with the
+    // search text last typed.
     NotesFilter build(Ref &ref) override;
 
     // Makes `filter` the list's filter at once and stores its place; a refused store shows
@@ -59,8 +60,10 @@ public:
     void setSearchText(const QString &text);
 
 private:
+    std::optional<QString> m_user;
     QString m_lastSearchText;
-    std::optional<FilterCriteria> m_lastCustomCriteria;
+    // Stays in effect even when the preferences take a refused store back.
+    std::optional<NotesFilter> m_chosen;
 };
 
 // Kept alive once read.

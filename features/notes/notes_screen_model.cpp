@@ -4,6 +4,7 @@
 #include "features/editor/document/plain_text.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
@@ -172,6 +173,17 @@ void NotesScreenModel::openNote(const QString &noteId)
 {
     if (m_seams.push)
         m_seams.push(QStringLiteral("/notes/") + QString::fromUtf8(QUrl::toPercentEncoding(noteId)));
+}
+
+bool NotesScreenModel::hasNoteMenu() const
+{
+    return bool(m_container.read(showNoteRowMenuProvider));
+}
+
+void NotesScreenModel::openNoteMenu(const QString &noteId, const QRectF &anchor)
+{
+    if (const ShowNoteRowMenu show = m_container.read(showNoteRowMenuProvider))
+        show(noteId, anchor);
 }
 
 } // namespace quellory

@@ -66,6 +66,10 @@ public:
     Q_INVOKABLE void chooseCustom();
     Q_INVOKABLE void saveAsFilter();
     Q_INVOKABLE void openNote(const QString &noteId);
+    // The note row's menu (pin, move, tags, delete...) at a rectangle in window coordinates, where the
+    // window offers one.
+    Q_INVOKABLE bool hasNoteMenu() const;
+    Q_INVOKABLE void openNoteMenu(const QString &noteId, const QRectF &anchor);
 
 signals:
     void changed();

@@ -63,6 +63,12 @@ Item {
         hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
         onActivated: root.screen.openNote(row.modelData.id)
 
+        TapHandler {
+            enabled: root.screen.hasNoteMenu()
+            acceptedButtons: Qt.RightButton
+            onTapped: eventPoint => root.screen.openNoteMenu(row.modelData.id, Qt.rect(eventPoint.scenePosition.x, eventPoint.scenePosition.y, 1, 1))
+        }
+
         Item {
             width: row.width
             height: row.height

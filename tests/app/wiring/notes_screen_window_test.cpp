@@ -1,7 +1,7 @@
 // The notes screen over the stand-in service: reached from the sidebar's Notes entry, it lists the
 // notes with their previews, narrows them by place and search text, keeps the chosen place in the
-// account's list preferences, opens a note, turns the current filter into a saved filter, and shows
-// the journal's entries on its second tab.
+// account's list preferences, turns the current filter into a saved filter, offers each row's menu,
+// opens a note, and shows the journal's entries on its second tab.
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
@@ -125,6 +125,16 @@ TEST(NotesScreenWindowTest, FiltersByPlaceAndSearchOpensANoteAndSavesTheFilter)
     EXPECT_TRUE(waitUntil([&] { return window.storedListPreference("notes_filter_type") == "custom"; }));
     EXPECT_TRUE(waitUntil([&] { return window.shownNoteIds() == (QStringList{"n2", "n3"}); }))
         << window.shownNoteIds().join(u',').toStdString();
+
+    // A secondary click opens the row's menu; pinning there pins the note on the service.
+    window.click(window.shownItem(QStringLiteral("noteRow_n2")), Qt::RightButton);
+    QQuickItem *pin = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pin = window.shownItem(QStringLiteral("choiceMenuRow_pin"))) != nullptr; }));
+    window.click(pin);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto row = window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("n2"));
+        return row && row->value("is_pinned", false);
+    }, 5s));
 
     // A row opens its note's page.
     window.click(window.shownItem(QStringLiteral("noteRow_n3")));

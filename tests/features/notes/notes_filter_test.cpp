@@ -3,11 +3,14 @@
 
 #include "features/notes/notes_filter.h"
 
+#include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "platform/async/scheduler.h"
+#include "tests/features/preferences/preferences_fixture.h"
 #include "tests/support/run_task.h"
+#include "ui/toast/toast_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,37 @@ TEST_F(FilterFixture, SaveAsFilterStartsADraftOnceAndSwitchesToWhatTheEditorGave
     runToEnd(saveNotesFilterAsFilter(&container, editor));
     EXPECT_EQ(filter().customCriteria, saved.criteria);
     EXPECT_FALSE(container.read(filterDraftsProvider).contains(std::nullopt)) << "saved, the draft goes";
+}
+
+class RefusedFilterStore : public ::testing::Test, protected testing::PreferencesFixture {
+protected:
+    void SetUp() override
+    {
+        serveDocument();
+        container = makeContainer(
+            {sessionPreferencesProvider.overrideWith([this](Ref &) -> std::shared_ptr<LocalPreferences> { return store; }),
+             listPreferenceUserProvider.overrideWith(
+                 [](Ref &ref) { return signedInPreferenceUser(ref.watch(authStateProvider)); })});
+        signIn(QStringLiteral("U"));
+        (void)container->read(listPreferencesProvider);
+        settle();
+    }
+};
+
+TEST_F(RefusedFilterStore, TheNewFilterStaysAndAToastSaysTheChoiceWasNotSaved)
+{
+    refusePuts = true;
+    auto saving = container->notifier(noteFilterProvider)
+                      .save({NotesFilterType::area, QStringLiteral("a1"), QStringLiteral("Home")});
+    settle();
+    runToEnd(std::move(saving));
+    EXPECT_EQ(container->read(noteFilterProvider).type, NotesFilterType::area) << "the list keeps the new filter";
+    const auto toast = container->read(toastControllerProvider);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->message, QStringLiteral("Could not save that filter. Check your connection and try again."));
+    EXPECT_EQ(toast->tone, ToastTone::error);
+    EXPECT_EQ(toast->duration, std::chrono::seconds(4));
+    EXPECT_FALSE(container->read(listPreferencesProvider).contains(kNotesFilterTypeKey)) << "the stored choice went back";
 }
 
 TEST_F(FilterFixture, TheScreenListFollowsTheFilterKind)
