@@ -183,14 +183,13 @@ QCoro::Task<> saveNotesFilterAsFilter(ProviderContainer *container, OpenNotesFil
         .save(NotesFilter{NotesFilterType::custom, std::nullopt, std::nullopt, *criteria, search});
 }
 
-DecodedList<Note> journalNotesOf(const DecodedList<Note> &notes, const std::optional<QString> &journalAreaId,
-                                 const QSet<QString> &draftIds)
+DecodedList<Note> journalNotesOf(const DecodedList<Note> &notes, const std::optional<QString> &journalAreaId)
 {
     if (!journalAreaId)
         return {};
     DecodedList<Note> journal;
     for (const auto &note : notes) {
-        if (note && note->areaId == journalAreaId && !note->archivedAt && !draftIds.contains(note->id))
+        if (note && note->areaId == journalAreaId && !note->archivedAt)
             journal.push_back(note);
     }
     std::stable_sort(journal.begin(), journal.end(), [](const auto &a, const auto &b) {
@@ -206,24 +205,21 @@ DecodedList<Note> journalNotesOf(const DecodedList<Note> &notes, const std::opti
     return journal;
 }
 
-DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
-                                      const QSet<QString> &bodyMatches)
+DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText)
 {
     const QString query = trimText(searchText).toLower();
     if (query.isEmpty())
         return notes;
     DecodedList<Note> kept;
     for (const auto &note : notes) {
-        if (bodyMatches.contains(note->id)
-            || containsIgnoringCase(mentionTokensToPlainText(note->title), query)
-            || containsIgnoringCase(note->content, query))
+        if (containsIgnoringCase(mentionTokensToPlainText(note->title), query) || containsIgnoringCase(note->content, query))
             kept.push_back(note);
     }
     return kept;
 }
 
 const Provider<DecodedList<Note>> journalNotesProvider(QStringLiteral("journalNotesProvider"), [](Ref &ref) {
-    return journalNotesOf(ref.watch(activeNotesProvider), ref.watch(journalAreaIdProvider), {});
+    return journalNotesOf(ref.watch(activeNotesProvider), ref.watch(journalAreaIdProvider));
 });
 
 const Provider<DecodedList<Note>>

@@ -12,7 +12,6 @@
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -80,16 +79,12 @@ QCoro::Task<std::optional<FilterCriteria>> pickNotesFilterCriteria(ProviderConta
 // the editor and switches the list to the criteria it closed with.
 QCoro::Task<> saveNotesFilterAsFilter(ProviderContainer *container, OpenNotesFilterEditor openEditor);
 
-// The journal's notes: active notes of the journal area without an open draft, newest journal
-// day first (its daily-note date, else its local creation day); on one day the daily note first,
-// then earlier creation first.
-DecodedList<Note> journalNotesOf(const DecodedList<Note> &notes, const std::optional<QString> &journalAreaId,
-                                 const QSet<QString> &draftIds);
+// The journal's notes: active notes of the journal area, newest journal day first (its daily-note
+// date, else its local creation day); on one day the daily note first, then earlier creation first.
+DecodedList<Note> journalNotesOf(const DecodedList<Note> &notes, const std::optional<QString> &journalAreaId);
 // `notes` narrowed by a search text: the title (mentions as their visible text) or plain-text
-// content holds the trimmed text, case aside, or the body search matched the note. A blank text
-// keeps every note.
-DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText,
-                                      const QSet<QString> &bodyMatches = {});
+// content holds the trimmed text, case aside. A blank text keeps every note.
+DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText);
 
 // journalNotesOf over the active notes.
 extern const Provider<DecodedList<Note>> journalNotesProvider;

@@ -95,8 +95,6 @@ TEST(NotesFilterSearchTest, TitlesWithMentionsAndContentMatchCaseAside)
     EXPECT_EQ(idsOf(notesMatchingSearch(notes, QStringLiteral("person:"))), QStringList{})
         << "the markup around a mention is not text";
     EXPECT_EQ(idsOf(notesMatchingSearch(notes, QStringLiteral("bread"))), QStringList{"n2"});
-    EXPECT_EQ(idsOf(notesMatchingSearch(notes, QStringLiteral("zzz"), {QStringLiteral("n3")})), QStringList{"n3"})
-        << "a body match keeps the note";
 }
 
 TEST(JournalNotesTest, NewestDayFirstWithTheDailyNoteLeadingItsDay)
@@ -118,12 +116,11 @@ TEST(JournalNotesTest, NewestDayFirstWithTheDailyNoteLeadingItsDay)
     const auto elsewhere = noteOf("other", "Work", DateTime::utc(2026, 3, 10, 12), "a1");
     const auto archived = withChange(noteOf("gone", "Old", DateTime::utc(2026, 3, 10, 12), "j"),
                                      [](Note &n) { n.archivedAt = DateTime::utc(2026, 3, 11); });
-    const auto drafted = noteOf("drafted", "Open", DateTime::utc(2026, 3, 10, 12), "j");
-    const DecodedList<Note> notes{ordinary, lateDaily, elsewhere, earlier, daily, archived, newest, drafted};
+    const DecodedList<Note> notes{ordinary, lateDaily, elsewhere, earlier, daily, archived, newest};
 
-    EXPECT_EQ(idsOf(journalNotesOf(notes, journal, {QStringLiteral("drafted")})),
+    EXPECT_EQ(idsOf(journalNotesOf(notes, journal)),
               (QStringList{"entry-10", "daily-9", "entry-9-early", "entry-9", "daily-8"}));
-    EXPECT_TRUE(journalNotesOf(notes, std::nullopt, {}).empty()) << "no journal area, no journal";
+    EXPECT_TRUE(journalNotesOf(notes, std::nullopt).empty()) << "no journal area, no journal";
 }
 
 // The editor as a test plays it: it notes the new-filter draft it opens on and closes with `answer`.
