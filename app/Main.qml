@@ -342,6 +342,25 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "notes" ? 1 : 0
+
+                delegate: Item {
+                    id: notesPage
+
+                    objectName: "notesPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property NotesScreenModel screenModel: root.windowContext.createNotesScreenModel(notesPage) as NotesScreenModel
+
+                    NotesScreen {
+                        anchors.fill: parent
+                        screen: notesPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "note" ? 1 : 0
 
                 delegate: Item {

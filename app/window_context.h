@@ -194,6 +194,8 @@ public:
     Q_INVOKABLE QObject *createTagPageModel(QObject *page, const QString &location);
     // One note's page ("/notes/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
+    // The notes screen ("/notes"), owned by `page`.
+    Q_INVOKABLE QObject *createNotesScreenModel(QObject *page);
     // One task's page ("/tasks/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createTaskDetailPageModel(QObject *page, const QString &location);
     // The favourites page's model, owned by `page`.

@@ -1,11 +1,15 @@
-// The note page of the window: "/notes/<id>", its menu and the save dialog and share sheet of its
-// exports; and the menu of the note rows.
+// The notes of the window: the notes screen ("/notes") with its filter editor, the note page
+// ("/notes/<id>"), its menu and the save dialog and share sheet of its exports; and the menu of the
+// note rows.
 
 #include "app/window_context.h"
+#include "app/window_filter_editor.h"
 
 #include "features/notes/note_export.h"
 #include "features/notes/note_page_model.h"
 #include "features/notes/note_row_menu.h"
+#include "features/notes/notes_screen_model.h"
+#include "features/filters/filter_editor_surface.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "platform/async/detach.h"
@@ -29,6 +33,16 @@ QCoro::Task<std::optional<QString>> chooseOn(QPointer<Surfaces> surfaces, QRectF
         co_return std::nullopt;
     const std::optional<QString> chosen = co_await surfaces->showChoiceMenu(anchor, std::move(items));
     co_return chosen;
+}
+
+// A menu of plain (value, label) entries.
+QCoro::Task<std::optional<QString>> chooseEntriesOn(QPointer<Surfaces> surfaces, QRectF anchor,
+                                                    QList<std::pair<QString, QString>> entries)
+{
+    QList<ChoiceMenuItem> items;
+    for (const auto &[value, label] : entries)
+        items.push_back({value, label, QString(), false, std::nullopt, false});
+    return chooseOn(std::move(surfaces), anchor, std::move(items));
 }
 
 std::optional<Note> listedNote(ProviderContainer &container, const QString &id)
@@ -62,13 +76,29 @@ QObject *WindowContext::createNotePageModel(QObject *page, const QString &locati
             current->go(QStringLiteral("/tasks/today"));
     };
     seams.showMenu = [self](QRectF anchor, QList<std::pair<QString, QString>> entries) {
-        QList<ChoiceMenuItem> items;
-        for (const auto &[value, label] : entries)
-            items.push_back({value, label, QString(), false, std::nullopt, false});
-        return chooseOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(items));
+        return chooseEntriesOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(entries));
     };
     const QString noteId = QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
     return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), page);
+}
+
+QObject *WindowContext::createNotesScreenModel(QObject *page)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    NotesScreenSeams seams;
+    seams.push = [self](const QString &route) {
+        if (self)
+            if (Router *current = self->router())
+                current->push(route);
+    };
+    seams.showMenu = [surfaces](QRectF anchor, QList<std::pair<QString, QString>> entries) {
+        return chooseEntriesOn(surfaces, anchor, std::move(entries));
+    };
+    seams.openFilterEditor = [surfaces, services = filterEditorServices(surfaces, m_providers.get())] {
+        return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::notes);
+    };
+    return new NotesScreenModel(*m_providers, std::move(seams), page);
 }
 
 std::vector<Override> WindowContext::noteExportOverrides()

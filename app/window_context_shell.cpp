@@ -2,6 +2,7 @@
 // the scratch-pad toggle, the sidebar follows the organisation and task providers, the bottom bar
 // keeps its order per user, and the sync banner follows connectivity and the sync service.
 #include "app/window_context.h"
+#include "app/window_filter_editor.h"
 #include "platform/providers/seams.h"
 
 #include "app/desktop/hotkeys/hotkey_bindings.h"
@@ -322,6 +323,7 @@ std::optional<QString> listedTagName(ProviderContainer *providers, const QString
     return std::nullopt;
 }
 
+} // namespace
 
 // Places are picked in the location picker's pick-many mode, tags in the tag picker.
 FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderContainer *providers)
@@ -351,6 +353,8 @@ FilterEditorServices filterEditorServices(QPointer<Surfaces> surfaces, ProviderC
     services.tagName = [providers](const QString &tagId) { return listedTagName(providers, tagId); };
     return services;
 }
+
+namespace {
 
 // "/filters/<id>" -> the identifier.
 QString filterIdOf(const QString &location)

@@ -1,8 +1,10 @@
 #include "platform/editor/node.h"
 
 #include "platform/json/json_compare.h"
+#include "platform/json/json_text_writer.h"
 
 #include <atomic>
+#include <utility>
 
 namespace quellory::editor {
 
@@ -192,6 +194,11 @@ std::unique_ptr<Node> makeTextNode(const QString &type, const Delta &delta, Json
 
 namespace {
 
+bool isEmptyAttributes(const Json &attributes)
+{
+    return attributes.is_null() || (attributes.is_object() && attributes.empty());
+}
+
 Json deltaToStoredJson(const Json &ops)
 {
     Json written = Json::array();
@@ -202,11 +209,77 @@ Json deltaToStoredJson(const Json &ops)
         }
         Json entry = op;
         const auto attrs = entry.find("attributes");
-        if (attrs != entry.end() && (attrs->is_null() || (attrs->is_object() && attrs->empty())))
+        if (attrs != entry.end() && isEmptyAttributes(*attrs))
             entry.erase("attributes");
         written.push_back(std::move(entry));
     }
     return written;
+}
+
+// The writer below walks the tree and writes the text nodeToJson's value dumps to, without that
+// copy of every block: saving a long document then costs little more than dumping its values.
+void writeStoredDelta(JsonTextWriter &out, const Json &ops)
+{
+    out.raw("[");
+    bool firstOp = true;
+    for (const auto &op : ops) {
+        if (!std::exchange(firstOp, false))
+            out.raw(",");
+        if (!op.is_object()) {
+            out.value(op);
+            continue;
+        }
+        out.raw("{");
+        bool firstKey = true;
+        for (auto it = op.begin(); it != op.end(); ++it) {
+            if (it.key() == "attributes" && isEmptyAttributes(it.value()))
+                continue;
+            if (!std::exchange(firstKey, false))
+                out.raw(",");
+            out.key(it.key());
+            out.value(it.value());
+        }
+        out.raw("}");
+    }
+    out.raw("]");
+}
+
+void writeNode(JsonTextWriter &out, const Node &node)
+{
+    out.raw("{");
+    out.key("type");
+    out.value(toJson(node.type()));
+    if (node.childCount() > 0) {
+        out.raw(",");
+        out.key("children");
+        out.raw("[");
+        bool first = true;
+        for (const auto &child : node.children()) {
+            if (!std::exchange(first, false))
+                out.raw(",");
+            writeNode(out, *child);
+        }
+        out.raw("]");
+    }
+    if (!node.data().empty()) {
+        out.raw(",");
+        out.key("data");
+        out.raw("{");
+        bool first = true;
+        for (auto it = node.data().begin(); it != node.data().end(); ++it) {
+            if (it.value().is_null())
+                continue;
+            if (!std::exchange(first, false))
+                out.raw(",");
+            out.key(it.key());
+            if (it.key() == "delta" && it.value().is_array())
+                writeStoredDelta(out, it.value());
+            else
+                out.value(it.value());
+        }
+        out.raw("}");
+    }
+    out.raw("}");
 }
 
 } // namespace
@@ -291,6 +364,16 @@ Json Document::toJson() const
     Json json = Json::object();
     json["document"] = nodeToJson(*m_root);
     return json;
+}
+
+std::string Document::toJsonUtf8() const
+{
+    JsonTextWriter out;
+    out.raw("{");
+    out.key("document");
+    writeNode(out, *m_root);
+    out.raw("}");
+    return out.take();
 }
 
 Document Document::clone() const

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace quellory::editor {
@@ -115,6 +116,8 @@ public:
     // Reads {"document": node}; throws NodeFormatError for any other shape.
     static Document fromJson(const Json &documentObject);
     Json toJson() const;
+    // The compact text of toJson(), byte for byte, written straight from the tree.
+    std::string toJsonUtf8() const;
     Document clone() const;
 
     Node &root() { return *m_root; }

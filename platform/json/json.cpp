@@ -1,5 +1,7 @@
 #include "platform/json/json.h"
+#include "platform/json/json_text_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 template class nlohmann::basic_json<nlohmann::ordered_map>;
@@ -177,6 +179,38 @@ QByteArray dumpJson(const Json &value, JsonFormat format)
 {
     const std::string text = dumpJsonUtf8(value, format);
     return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+JsonTextWriter::JsonTextWriter()
+    : m_serializer(std::make_unique<nlohmann::detail::serializer<Json>>(
+          nlohmann::detail::output_adapter<char, std::string>(m_text), ' ', Json::error_handler_t::replace))
+{
+}
+
+JsonTextWriter::~JsonTextWriter() = default;
+
+void JsonTextWriter::key(std::string_view key)
+{
+    // Keys are plain ASCII names nearly always; anything else takes the serializer's escaping.
+    const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+    if (plain) {
+        m_text.push_back('"');
+        m_text.append(key);
+        m_text.push_back('"');
+    } else {
+        value(Json(std::string(key)));
+    }
+    m_text.push_back(':');
+}
+
+void JsonTextWriter::value(const Json &value)
+{
+    if (containsNonFinite(value))
+        throw JsonWriteError("JSON cannot carry a non-finite number");
+    m_serializer->dump(value, false, false, 0);
 }
 
 QString dumpJsonString(const Json &value, JsonFormat format)

@@ -299,7 +299,7 @@ Json editorDocumentJson(const editor::Document &document)
 
 QString editorDocumentJsonText(const editor::Document &document)
 {
-    return dumpJsonString(editorDocumentJson(document));
+    return QString::fromStdString(document.toJsonUtf8());
 }
 
 bool isWellFormedBlock(const Node &block)

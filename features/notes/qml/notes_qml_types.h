@@ -1,8 +1,9 @@
 #pragma once
 
-// Makes the note page's model, built in the notes library, known to QML by type.
+// Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
 #include "features/notes/note_page_model.h"
+#include "features/notes/notes_screen_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -13,6 +14,13 @@ struct NotePageModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::NotePageModel)
     QML_NAMED_ELEMENT(NotePageModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct NotesScreenModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::NotesScreenModel)
+    QML_NAMED_ELEMENT(NotesScreenModel)
     QML_UNCREATABLE("Made by the window with its container")
 };
 

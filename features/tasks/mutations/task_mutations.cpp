@@ -179,16 +179,19 @@ void TaskMutations::invalidateCountsOf(const Task &task)
     invalidateTaskCountProviders(container(), task.parentId, task.projectId, task.goalId);
 }
 
+std::optional<CurrentTask> findLoadedTask(ProviderContainer &container, const QString &id)
+{
+    if (auto active = findTaskInListState(container.notifier(tasksProvider), id))
+        return CurrentTask{false, std::move(*active)};
+    if (auto completed = container.notifier(completedTasksProvider).findById(id))
+        return CurrentTask{true, std::move(*completed)};
+    return std::nullopt;
+}
+
 QCoro::Task<std::optional<CurrentTask>> TaskMutations::loadCurrent(QString id)
 {
-    if (auto active = findTaskInListState(container().notifier(tasksProvider), id)) {
-        std::optional<CurrentTask> current = CurrentTask{false, std::move(*active)};
-        co_return current;
-    }
-    if (auto completed = container().notifier(completedTasksProvider).findById(id)) {
-        std::optional<CurrentTask> current = CurrentTask{true, std::move(*completed)};
-        co_return current;
-    }
+    if (std::optional<CurrentTask> loaded = findLoadedTask(container(), id))
+        co_return loaded;
     auto repository = container().read(taskRepositoryProvider);
     std::exception_ptr failure;
     try {

@@ -61,6 +61,10 @@ struct CurrentTask {
     Task task;
 };
 
+// The task as the loaded lists hold it: the active list first, then the completed lists; none when
+// no loaded list holds it.
+std::optional<CurrentTask> findLoadedTask(ProviderContainer &container, const QString &id);
+
 class TaskMutations final : public Notifier<std::monostate> {
 public:
     // Registers the dispose step that stops listening to outbox replays.

@@ -31,7 +31,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/tasks/inbox", PageView::inbox, true, "Inbox"},
         {"/tasks/someday", PageView::someday, true, "Someday"},
         {"/tasks/completed", PageView::completed, true, "Completed"},
-        {"/notes", PageView::placeholder, true, "Notes"},
+        {"/notes", PageView::notes, true, "Notes"},
         {"/notes/n1", PageView::note, true, "Note"},
         {"/tasks/t1", PageView::taskDetail, true, "Task Detail"},
         {"/settings", PageView::settingsHome, true, "Settings"},
@@ -75,7 +75,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::inbox, "inbox"},             {PageView::someday, "someday"},
         {PageView::completed, "completed"},
         {PageView::note, "note"},               {PageView::area, "area"},
-        {PageView::taskDetail, "taskDetail"},
+        {PageView::taskDetail, "taskDetail"},   {PageView::notes, "notes"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

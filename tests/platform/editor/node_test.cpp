@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace quellory::editor {
 namespace {
 
@@ -37,6 +39,46 @@ TEST(NodeCodec, WritesTypeChildrenDataInOrderAndDropsNulls)
     };
     for (const auto &c : cases)
         EXPECT_EQ(dumpJsonUtf8(nodeToJson(*nodeFromJson(json(c.input)))), c.output) << c.input;
+}
+
+// The direct text writer must give exactly the bytes of dumping the codec's value, over every kind
+// of value a block's data can hold.
+TEST(NodeCodec, TextWriterMatchesTheDumpByteForByte)
+{
+    const Json mixedBlocks = json(R"([
+        {"type":"heading","data":{"level":2,"x":null,"delta":[{"insert":"Caf\u00e9 \"plan\"\n\t\\ \u0001","attributes":{}}]}},
+        {"type":"paragraph","data":{"delta":[{"insert":"\ufffc","attributes":{"mention":{"id":"p1","name":"Ann \ud83d\ude00"}}},
+            {"insert":"bold","attributes":{"bold":true,"color":null}},{"insert":"x","attributes":null},
+            {"retain":3},{"delete":2},7,"loose",{}],"align":"center"}},
+        {"data":{"checked":false,"delta":[]},"type":"todo_list","children":[
+            {"type":"paragraph","data":{"delta":[{"insert":"child"}]}},
+            {"type":"bulleted_list","children":[{"type":"divider"}],"data":{"delta":[{"insert":"deep"}]}}]},
+        {"type":"image","data":{"url":"https://example.com/a b.png","width":3.0,"height":1e-7,"big":18446744073709551615,"neg":-12,
+            "list":[1,2.5,"three",null,{"k\"ey":[]}],"nested":{"a":{"b":{"c":null}}}}},
+        {"type":"table","data":{"colsLen":1,"rowsLen":1},"children":[
+            {"type":"table/cell","data":{"colPosition":0,"rowPosition":0},"children":[{"type":"paragraph","data":{"delta":[]}}]}]},
+        {"type":"image","data":{"a":null}},
+        {"type":"divider","data":{}},
+        {"type":"code","data":{"language":"c++","delta":"not an array"}},
+        {"type":"\u00e9\u4e2d"}
+    ])");
+    Json page = Json::object();
+    page["type"] = "page";
+    page["children"] = Json::array();
+    for (int copy = 0; copy < 300; ++copy)
+        for (const auto &block : mixedBlocks)
+            page["children"].push_back(block);
+    Json stored = Json::object();
+    stored["document"] = page;
+    Document document = Document::fromJson(stored);
+    // A text built in code rather than parsed can hold bytes that are not UTF-8.
+    document.root().childAt(0)->updateData(Json{{"raw", std::string("a\xff\xc3" "b")}});
+
+    EXPECT_EQ(document.toJsonUtf8(), dumpJsonUtf8(document.toJson()));
+    EXPECT_EQ(Document::blank().toJsonUtf8(), written(Document::blank()));
+
+    document.root().childAt(1)->updateData(Json{{"ratio", std::numeric_limits<double>::quiet_NaN()}});
+    EXPECT_THROW(document.toJsonUtf8(), JsonWriteError);
 }
 
 TEST(NodeCodec, RefusesShapesThatAreNotNodes)

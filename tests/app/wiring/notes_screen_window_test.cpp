@@ -1,0 +1,160 @@
+// The notes screen over the stand-in service: reached from the sidebar's Notes entry, it lists the
+// notes with their previews, narrows them by place and search text, keeps the chosen place in the
+// account's list preferences, turns the current filter into a saved filter, offers each row's menu,
+// opens a note, and shows the journal's entries on its second tab.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "features/notes/notes_screen_model.h"
+#include "platform/router/router.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct NotesScreenWindow : StandInWindow {
+    NotesScreenWindow()
+    {
+        auto &entities = service.entities();
+        service.preferences().setDocument(adaId, {{"sidebar_config", {{"onboarding_completed", true}, {"item_notes", true}}}});
+        entities.create(QStringLiteral("areas"), adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+        entities.create(QStringLiteral("projects"), adaId,
+                        {{"id", "hall"}, {"name", "Hallway"}, {"area_id", "home"}, {"sort_order", 0}});
+        entities.create(QStringLiteral("notes"), adaId,
+                        {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags and passports"}, {"is_pinned", true}});
+        entities.create(QStringLiteral("notes"), adaId,
+                        {{"id", "n2"}, {"title", "Paint colours"}, {"content", "Warm white for the hall"}, {"project_id", "hall"}});
+        entities.create(QStringLiteral("notes"), adaId,
+                        {{"id", "n3"}, {"title", "Paint shop hours"}, {"content", "Open till six"}, {"area_id", "home"}});
+    }
+
+    NotesScreenModel *screen() const
+    {
+        QQuickItem *page = shownItem(QStringLiteral("notesPage"));
+        return page ? qobject_cast<NotesScreenModel *>(page->property("screenModel").value<QObject *>()) : nullptr;
+    }
+
+    QStringList shownNoteIds() const
+    {
+        QStringList ids;
+        for (const char *id : {"n1", "n2", "n3"})
+            if (shownItem(QStringLiteral("noteRow_") + QLatin1String(id)))
+                ids << QLatin1String(id);
+        return ids;
+    }
+
+    std::string storedListPreference(const char *key)
+    {
+        const Json document = service.preferences().document(adaId);
+        const Json config = document.value("sidebar_config", Json::object());
+        return config.value(std::string("list_") + key, std::string());
+    }
+
+    bool openFromSidebar()
+    {
+        if (!boot() || !signIn())
+            return false;
+        QQuickItem *entry = nullptr;
+        if (!waitUntil([&] { return (entry = shownItem(QStringLiteral("navRow_notes"))) != nullptr; }))
+            return false;
+        click(entry);
+        return waitUntil([&] { return location() == QStringLiteral("/notes") && screen() != nullptr; })
+               && waitUntil([&] { return shownNoteIds().size() == 3; });
+    }
+};
+
+TEST(NotesScreenWindowTest, FiltersByPlaceAndSearchOpensANoteAndSavesTheFilter)
+{
+    NotesScreenWindow window;
+    ASSERT_TRUE(window.openFromSidebar()) << window.location().toStdString();
+    saveThemeShots(window, QStringLiteral("notes-screen"), 1280);
+    saveThemeShots(window, QStringLiteral("notes-screen"), 480);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // A place from the chip's menu: the project's notes only, and the place is stored.
+    window.click(window.shownItem(QStringLiteral("notesFilterPlace")));
+    QQuickItem *projectRow = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (projectRow = window.shownItem(QStringLiteral("choiceMenuRow_project:hall"))) != nullptr; }));
+    window.click(projectRow);
+    EXPECT_TRUE(waitUntil([&] { return window.shownNoteIds() == QStringList{QStringLiteral("n2")}; }))
+        << window.shownNoteIds().join(u',').toStdString();
+    EXPECT_EQ(window.screen()->placeLabel(), QStringLiteral("Hallway"));
+    EXPECT_TRUE(waitUntil([&] { return window.storedListPreference("notes_filter_type") == "project"; }));
+    EXPECT_EQ(window.storedListPreference("notes_filter_entity_id"), "hall");
+    EXPECT_EQ(window.storedListPreference("notes_filter_entity_name"), "Hallway");
+
+    // All notes again, narrowed by the search text (title or content, case aside).
+    window.click(window.shownItem(QStringLiteral("notesFilterAll")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownNoteIds().size() == 3; }));
+    window.click(window.shownItem(QStringLiteral("notesSearchInput")));
+    window.type(QStringLiteral("PAINT"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownNoteIds() == (QStringList{"n2", "n3"}); }))
+        << window.shownNoteIds().join(u',').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.storedListPreference("notes_filter_type") == "all"; }));
+    saveThemeShots(window, QStringLiteral("notes-screen-search"), 1280);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+
+    // "Save as filter": the editor opens on a draft for notes with the search text, and saving it
+    // makes a saved filter on the service and switches the list to it.
+    OverlayStack &overlays = *window.context->overlays();
+    const int before = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("notesSaveAsFilter")));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before && window.shownItem(QStringLiteral("nameField")); }));
+    QQuickItem *contains = window.shownItem(QStringLiteral("containsField"));
+    ASSERT_TRUE(contains);
+    EXPECT_EQ(contains->property("text").toString(), QStringLiteral("PAINT"));
+    saveThemeShots(window, QStringLiteral("notes-save-as-filter"), 1280);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+    window.click(window.shownItem(QStringLiteral("nameField")));
+    window.type(QStringLiteral("Painting"));
+    window.click(window.shownItem(QStringLiteral("primaryButton")));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto filters = window.service.entities().all(QStringLiteral("filters"), window.adaId);
+        return std::any_of(filters.begin(), filters.end(), [](const Json &row) { return row.value("name", "") == "Painting"; });
+    }, 5s));
+    EXPECT_TRUE(waitUntil([&] { return window.screen()->filterType() == QStringLiteral("custom"); }));
+    EXPECT_TRUE(waitUntil([&] { return window.storedListPreference("notes_filter_type") == "custom"; }));
+    EXPECT_TRUE(waitUntil([&] { return window.shownNoteIds() == (QStringList{"n2", "n3"}); }))
+        << window.shownNoteIds().join(u',').toStdString();
+
+    // A secondary click opens the row's menu; pinning there pins the note on the service.
+    window.click(window.shownItem(QStringLiteral("noteRow_n2")), Qt::RightButton);
+    QQuickItem *pin = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (pin = window.shownItem(QStringLiteral("choiceMenuRow_pin"))) != nullptr; }));
+    window.click(pin);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto row = window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("n2"));
+        return row && row->value("is_pinned", false);
+    }, 5s));
+
+    // A row opens its note's page.
+    window.click(window.shownItem(QStringLiteral("noteRow_n3")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/n3"); }));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notePage")) != nullptr; }));
+}
+
+TEST(NotesScreenWindowTest, TheJournalTabListsTheJournalAreasEntries)
+{
+    NotesScreenWindow window;
+    window.service.entities().create(QStringLiteral("areas"), window.adaId,
+                                     {{"id", "journal"}, {"name", "Journal"}, {"is_system", true}, {"sort_order", -1}});
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "j1"}, {"title", "A quiet day"}, {"content", "Read by the window"}, {"area_id", "journal"}});
+    ASSERT_TRUE(window.openFromSidebar());
+    window.click(window.shownItem(QStringLiteral("journalTab")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_j1")) != nullptr; }));
+    EXPECT_EQ(window.shownNoteIds(), QStringList{}) << "the journal shows only its own entries";
+    saveThemeShots(window, QStringLiteral("notes-journal"), 1280);
+}
+
+} // namespace
+} // namespace quellory::testing

@@ -1,0 +1,268 @@
+// The notes screen's filter: the criteria it stands for, what it stores, "Save as filter" and its
+// drafts, and the two lists it feeds (the filtered notes and the journal).
+
+#include "features/notes/notes_filter.h"
+
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/store/collections/collection_providers.h"
+#include "features/organisation/areas/organisation_data.h"
+#include "features/tasks/listprefs/list_preferences.h"
+#include "platform/async/scheduler.h"
+#include "tests/features/preferences/preferences_fixture.h"
+#include "tests/support/run_task.h"
+#include "ui/toast/toast_controller.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using testing::runToEnd;
+
+std::shared_ptr<const Note> noteOf(const char *id, const char *title, DateTime created, const char *areaId = nullptr)
+{
+    Note note;
+    note.id = QString::fromUtf8(id);
+    note.title = QString::fromUtf8(title);
+    note.createdAt = created;
+    note.updatedAt = created;
+    if (areaId)
+        note.areaId = QString::fromUtf8(areaId);
+    return std::make_shared<const Note>(std::move(note));
+}
+
+std::shared_ptr<const Note> withChange(std::shared_ptr<const Note> note, const std::function<void(Note &)> &change)
+{
+    Note copy = *note;
+    change(copy);
+    return std::make_shared<const Note>(std::move(copy));
+}
+
+QStringList idsOf(const DecodedList<Note> &notes)
+{
+    QStringList ids;
+    for (const auto &note : notes)
+        ids << note->id;
+    return ids;
+}
+
+TEST(NotesFilterCriteriaTest, EachKindSelectsItsPlaceAndTheTrimmedSearch)
+{
+    FilterCriteria custom = defaultNotesCriteria();
+    custom.tagIds = {QStringLiteral("t1")};
+    struct Case {
+        const char *what;
+        NotesFilter filter;
+        QStringList areas;
+        QStringList projects;
+        std::optional<QString> title;
+        QStringList tags;
+    };
+    const Case cases[] = {
+        {"all, blank search", {NotesFilterType::all, {}, {}, {}, QStringLiteral("   ")}, {}, {}, std::nullopt, {}},
+        {"inbox with text", {NotesFilterType::inbox, {}, {}, {}, QStringLiteral(" plan ")}, {}, {}, QStringLiteral("plan"), {}},
+        {"an area", {NotesFilterType::area, QStringLiteral("a1"), QStringLiteral("Home")}, {"a1"}, {}, std::nullopt, {}},
+        {"an area without its id", {NotesFilterType::area}, {}, {}, std::nullopt, {}},
+        {"a project with text", {NotesFilterType::project, QStringLiteral("p1"), QStringLiteral("Move"), {}, QStringLiteral("\tboxes ")},
+         {}, {"p1"}, QStringLiteral("boxes"), {}},
+        // The custom criteria are taken as they are: the search text narrows the list, not the criteria.
+        {"custom", {NotesFilterType::custom, {}, {}, custom, QStringLiteral("x")}, {}, {}, std::nullopt, {"t1"}},
+        {"custom without criteria", {NotesFilterType::custom}, {}, {}, std::nullopt, {}},
+    };
+    for (const Case &c : cases) {
+        const FilterCriteria criteria = notesFilterCriteria(c.filter);
+        EXPECT_EQ(criteria.entityTypes, QStringList{QStringLiteral("note")}) << c.what;
+        EXPECT_EQ(criteria.completionStatus, CompletionStatus::active) << c.what;
+        EXPECT_TRUE(criteria.priorities.isEmpty()) << c.what;
+        EXPECT_EQ(criteria.areaIds, c.areas) << c.what;
+        EXPECT_EQ(criteria.projectIds, c.projects) << c.what;
+        EXPECT_EQ(criteria.titleContains, c.title) << c.what;
+        EXPECT_EQ(criteria.tagIds, c.tags) << c.what;
+    }
+}
+
+TEST(NotesFilterSearchTest, TitlesWithMentionsAndContentMatchCaseAside)
+{
+    const DateTime at = DateTime::utc(2026, 3, 9, 12);
+    const DecodedList<Note> notes{
+        noteOf("n1", "Call @[Ann Lee](person:p1) today", at),
+        withChange(noteOf("n2", "Groceries", at), [](Note &n) { n.content = QStringLiteral("Milk and BREAD"); }),
+        noteOf("n3", "Trip", at),
+    };
+    EXPECT_EQ(idsOf(notesMatchingSearch(notes, QStringLiteral("  \t "))), (QStringList{"n1", "n2", "n3"}));
+    EXPECT_EQ(idsOf(notesMatchingSearch(notes, QStringLiteral(" ann lee "))), QStringList{"n1"})
+        << "a mention is searched by its visible name";
+    EXPECT_EQ(idsOf(notesMatchingSearch(notes, QStringLiteral("person:"))), QStringList{})
+        << "the markup around a mention is not text";
+    EXPECT_EQ(idsOf(notesMatchingSearch(notes, QStringLiteral("bread"))), QStringList{"n2"});
+}
+
+TEST(JournalNotesTest, NewestDayFirstWithTheDailyNoteLeadingItsDay)
+{
+    const QString journal = QStringLiteral("j");
+    // Noon UTC stays on the same calendar day in every zone the tests run under.
+    const auto ordinary = noteOf("entry-9", "Evening thoughts", DateTime::utc(2026, 3, 9, 12), "j");
+    const auto earlier = noteOf("entry-9-early", "Morning", DateTime::utc(2026, 3, 9, 11), "j");
+    const auto daily = withChange(noteOf("daily-9", "", DateTime::utc(2026, 3, 9, 13), "j"), [](Note &n) {
+        n.isDailyNote = true;
+        n.dailyNoteDate = DateTime::local(2026, 3, 9);
+    });
+    // Written on the 10th for the 8th: it belongs to the 8th.
+    const auto lateDaily = withChange(noteOf("daily-8", "", DateTime::utc(2026, 3, 10, 12), "j"), [](Note &n) {
+        n.isDailyNote = true;
+        n.dailyNoteDate = DateTime::local(2026, 3, 8);
+    });
+    const auto newest = noteOf("entry-10", "Today", DateTime::utc(2026, 3, 10, 12), "j");
+    const auto elsewhere = noteOf("other", "Work", DateTime::utc(2026, 3, 10, 12), "a1");
+    const auto archived = withChange(noteOf("gone", "Old", DateTime::utc(2026, 3, 10, 12), "j"),
+                                     [](Note &n) { n.archivedAt = DateTime::utc(2026, 3, 11); });
+    const DecodedList<Note> notes{ordinary, lateDaily, elsewhere, earlier, daily, archived, newest};
+
+    EXPECT_EQ(idsOf(journalNotesOf(notes, journal)),
+              (QStringList{"entry-10", "daily-9", "entry-9-early", "entry-9", "daily-8"}));
+    EXPECT_TRUE(journalNotesOf(notes, std::nullopt).empty()) << "no journal area, no journal";
+}
+
+// The editor as a test plays it: it notes the new-filter draft it opens on and closes with `answer`.
+QCoro::Task<std::optional<FilterEditorResult>> playEditor(ProviderContainer *container, std::vector<FilterDraft> *opened,
+                                                          std::optional<FilterEditorResult> answer)
+{
+    opened->push_back(container->read(filterDraftsProvider).at(std::nullopt));
+    co_return answer;
+}
+
+struct FilterFixture : ::testing::Test {
+    VirtualScheduler scheduler;
+    ProviderContainer container{scheduler};
+
+    NotesFilter filter() { return container.read(noteFilterProvider); }
+    void save(NotesFilter next) { runToEnd(container.notifier(noteFilterProvider).save(std::move(next))); }
+    QString stored(const QString &key) { return container.read(listPreferencesProvider).at(key).toString(); }
+};
+
+TEST_F(FilterFixture, SavingStoresThePlaceButNotTheCriteriaOrSearch)
+{
+    save({NotesFilterType::project, QStringLiteral("p1"), QStringLiteral("Move"), {}, QStringLiteral("box")});
+    EXPECT_EQ(stored(kNotesFilterTypeKey), QStringLiteral("project"));
+    EXPECT_EQ(stored(kNotesFilterEntityIdKey), QStringLiteral("p1"));
+    EXPECT_EQ(stored(kNotesFilterEntityNameKey), QStringLiteral("Move"));
+    EXPECT_EQ(filter().searchText, QStringLiteral("box"));
+
+    save({NotesFilterType::all});
+    EXPECT_EQ(stored(kNotesFilterTypeKey), QStringLiteral("all"));
+    EXPECT_EQ(stored(kNotesFilterEntityIdKey), QString());
+    EXPECT_EQ(stored(kNotesFilterEntityNameKey), QString());
+
+    FilterCriteria criteria = defaultNotesCriteria();
+    criteria.tagIds = {QStringLiteral("t1")};
+    save({NotesFilterType::custom, {}, {}, criteria, QStringLiteral("q")});
+    EXPECT_EQ(stored(kNotesFilterTypeKey), QStringLiteral("custom"));
+    EXPECT_EQ(stored(kNotesFilterEntityIdKey), QString());
+    // A change of the preferences rebuilds the filter; the criteria and search text stay from memory.
+    runToEnd(container.notifier(listPreferencesProvider).set(QStringLiteral("unrelated"), true));
+    EXPECT_EQ(filter().type, NotesFilterType::custom);
+    EXPECT_EQ(filter().customCriteria, criteria);
+    EXPECT_EQ(filter().searchText, QStringLiteral("q"));
+}
+
+TEST_F(FilterFixture, SaveAsFilterStartsADraftOnceAndSwitchesToWhatTheEditorGave)
+{
+    save({NotesFilterType::project, QStringLiteral("p1"), QStringLiteral("Move"), {}, QStringLiteral("  boxes ")});
+    std::vector<FilterDraft> opened;
+    std::optional<FilterEditorResult> answer;
+    const OpenNotesFilterEditor editor = [&] { return playEditor(&container, &opened, answer); };
+
+    runToEnd(saveNotesFilterAsFilter(&container, editor));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, QString());
+    EXPECT_EQ(opened[0].criteria.projectIds, QStringList{QStringLiteral("p1")});
+    EXPECT_EQ(opened[0].criteria.titleContains, QStringLiteral("boxes"));
+    EXPECT_EQ(filter().type, NotesFilterType::project) << "a cancelled editor changes nothing";
+
+    // The user's unsaved edits of the draft are what the next opening shows.
+    container.notifier(filterDraftsProvider).update([](FilterDraftMap map) {
+        map[std::nullopt].name = QStringLiteral("Boxes");
+        return map;
+    });
+    FilterCriteria applied = defaultNotesCriteria();
+    applied.tagIds = {QStringLiteral("t9")};
+    answer = FilterApplied{applied};
+    runToEnd(saveNotesFilterAsFilter(&container, editor));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].name, QStringLiteral("Boxes"));
+    EXPECT_EQ(filter().type, NotesFilterType::custom);
+    EXPECT_EQ(filter().customCriteria, applied);
+    EXPECT_EQ(filter().searchText, QStringLiteral("  boxes ")) << "the search text stays";
+    EXPECT_TRUE(container.read(filterDraftsProvider).contains(std::nullopt)) << "applied, the draft stays";
+
+    PinnedFilter saved;
+    saved.id = QStringLiteral("f1");
+    saved.criteria = defaultNotesCriteria();
+    saved.criteria.areaIds = {QStringLiteral("a2")};
+    answer = FilterSaved{saved};
+    runToEnd(saveNotesFilterAsFilter(&container, editor));
+    EXPECT_EQ(filter().customCriteria, saved.criteria);
+    EXPECT_FALSE(container.read(filterDraftsProvider).contains(std::nullopt)) << "saved, the draft goes";
+}
+
+class RefusedFilterStore : public ::testing::Test, protected testing::PreferencesFixture {
+protected:
+    void SetUp() override
+    {
+        serveDocument();
+        container = makeContainer(
+            {sessionPreferencesProvider.overrideWith([this](Ref &) -> std::shared_ptr<LocalPreferences> { return store; }),
+             listPreferenceUserProvider.overrideWith(
+                 [](Ref &ref) { return signedInPreferenceUser(ref.watch(authStateProvider)); })});
+        signIn(QStringLiteral("U"));
+        (void)container->read(listPreferencesProvider);
+        settle();
+    }
+};
+
+TEST_F(RefusedFilterStore, TheNewFilterStaysAndAToastSaysTheChoiceWasNotSaved)
+{
+    refusePuts = true;
+    auto saving = container->notifier(noteFilterProvider)
+                      .save({NotesFilterType::area, QStringLiteral("a1"), QStringLiteral("Home")});
+    settle();
+    runToEnd(std::move(saving));
+    EXPECT_EQ(container->read(noteFilterProvider).type, NotesFilterType::area) << "the list keeps the new filter";
+    const auto toast = container->read(toastControllerProvider);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->message, QStringLiteral("Could not save that filter. Check your connection and try again."));
+    EXPECT_EQ(toast->tone, ToastTone::error);
+    EXPECT_EQ(toast->duration, std::chrono::seconds(4));
+    EXPECT_FALSE(container->read(listPreferencesProvider).contains(kNotesFilterTypeKey)) << "the stored choice went back";
+}
+
+TEST_F(FilterFixture, TheScreenListFollowsTheFilterKind)
+{
+    const DateTime at = DateTime::utc(2026, 3, 9, 12);
+    const DecodedList<Note> notes{
+        noteOf("loose", "Loose idea", at),
+        noteOf("homeNote", "Paint the hall", at, "a1"),
+        withChange(noteOf("daily", "", at, "j"), [](Note &n) { n.isDailyNote = true; }),
+        withChange(noteOf("pad", "Scratch", at), [](Note &n) { n.isScratchPad = true; }),
+        withChange(noteOf("projectNote", "Hall paint", at), [](Note &n) { n.projectId = QStringLiteral("p1"); }),
+    };
+    ProviderContainer listed(scheduler, {notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data(notes))});
+    const auto shown = [&] { return idsOf(listed.read(filteredNotesForScreenProvider)); };
+    const auto choose = [&](NotesFilter next) {
+        runToEnd(listed.notifier(noteFilterProvider).save(std::move(next)));
+    };
+    EXPECT_EQ(shown(), (QStringList{"loose", "homeNote", "projectNote"})) << "never the scratch pad or daily notes";
+    choose({NotesFilterType::area, QStringLiteral("a1"), QStringLiteral("Home")});
+    EXPECT_EQ(shown(), QStringList{"homeNote"});
+    choose({NotesFilterType::project, QStringLiteral("p1"), QStringLiteral("Hall"), {}, QStringLiteral(" PAINT ")});
+    EXPECT_EQ(shown(), QStringList{"projectNote"});
+    listed.notifier(noteFilterProvider).setSearchText(QStringLiteral("nothing like it"));
+    EXPECT_EQ(shown(), QStringList{});
+    FilterCriteria byPriority = defaultNotesCriteria();
+    byPriority.priorities = {QStringLiteral("high")};
+    choose({NotesFilterType::custom, {}, {}, byPriority});
+    EXPECT_EQ(shown(), QStringList{}) << "notes have no priority";
+}
+
+} // namespace
+} // namespace quellory
