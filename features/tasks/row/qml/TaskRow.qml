@@ -207,26 +207,85 @@ FocusScope {
                     y: titleBlock.topPad
                     width: parent.width
                     visible: !(root.row?.renaming ?? false)
-                    text: (root.row?.hasHighlight ?? false) ? (root.row?.titleMarkup ?? "") : (root.row?.title ?? "")
+                    text: (root.row?.styledTitle ?? false) ? (root.row?.titleMarkup ?? "") : (root.row?.title ?? "")
                     // escaped markup: TaskRowController::titleMarkup escapes the title
-                    textFormat: (root.row?.hasHighlight ?? false) ? Text.StyledText : Text.PlainText
+                    textFormat: (root.row?.styledTitle ?? false) ? Text.StyledText : Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     font: root.theme.textFont("rowTitle", { strikeout: root.row?.titleStruck ?? false })
                     color: root.theme[(root.row?.titleColor ?? "ink")]
+                    // A mention's own colour comes with its text; the link colour is never seen.
+                    linkColor: titleText.color
+                    onLinkActivated: link => {
+                        mentionHover.close()
+                        root.row?.openTitleMention(Number(link))
+                    }
+                    onHoveredLinkChanged: {
+                        if (titleText.hoveredLink.length === 0) {
+                            mentionHover.chipExited()
+                            return
+                        }
+                        mentionCard.mention = root.row?.titleMention(Number(titleText.hoveredLink)) ?? ({})
+                        mentionCard.mentionIndex = Number(titleText.hoveredLink)
+                        mentionCard.chip = mentionCard.chipAt(titlePointer.point.position)
+                        mentionHover.chipEntered()
+                    }
+
+                    HoverHandler {
+                        id: titlePointer
+
+                        cursorShape: titleText.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    }
                 }
 
-                Rectangle {
-                    objectName: "strikeLine"
-                    visible: (root.row?.completedLocally ?? false) && !(root.row?.completedView ?? false) && !(root.row?.reducedMotion ?? false)
-                    y: titleText.y + titleText.height / 2
-                    height: 1
-                    color: root.theme[(root.row?.titleColor ?? "ink")]
-                    width: (root.row?.completedLocally ?? false) ? titleText.contentWidth : 0
+                MentionHover {
+                    id: mentionHover
+                }
 
-                    Behavior on width {
-                        NumberAnimation { duration: (root.row?.strikeMs ?? 0) }
+                // The preview of the mention under the pointer, in the window's overlay.
+                QtObject {
+                    id: mentionCard
+
+                    property var mention: ({})
+                    property int mentionIndex: -1
+                    // The mention's box in overlay coordinates: a line of the title around the pointer.
+                    property rect chip
+
+                    function chipAt(position: point): rect {
+                        const lineHeight = Math.max(1, titleText.height / Math.max(1, titleText.lineCount))
+                        const top = Math.floor(position.y / lineHeight) * lineHeight
+                        const origin = titleText.mapToItem(null, position.x - 20, top)
+                        return Qt.rect(origin.x, origin.y, 40, lineHeight)
+                    }
+                }
+
+                MentionCard {
+                    id: card
+
+                    readonly property Item overlay: root.Window.contentItem
+                    readonly property var placement: card.overlay && mentionHover.cardOpen
+                        ? ControlsStyle.mentionCardPlacement(mentionCard.chip,
+                                                             Qt.size(card.overlay.width, card.overlay.height), card.height)
+                        : ({})
+
+                    objectName: "rowMentionCard"
+                    parent: card.overlay
+                    z: 1000
+                    visible: mentionHover.cardOpen && card.overlay !== null
+                    x: card.placement.x ?? 0
+                    y: card.placement.y ?? 0
+                    theme: root.theme
+                    name: mentionCard.mention.name ?? ""
+                    kindColor: mentionCard.mention.kindColor ?? root.theme.accent
+                    kindLabel: mentionCard.mention.kindLabel ?? ""
+                    kindGlyph: mentionCard.mention.kindGlyph ?? ""
+                    tappable: true
+                    onEntered: mentionHover.cardEntered()
+                    onExited: mentionHover.cardExited()
+                    onTapped: {
+                        mentionHover.close()
+                        root.row?.openTitleMention(mentionCard.mentionIndex)
                     }
                 }
 
