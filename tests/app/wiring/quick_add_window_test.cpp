@@ -407,5 +407,35 @@ TEST(QuickAddWindowTest, TheChipsOpenTheirPickersWithTheComposersValues)
     EXPECT_EQ(composer->title(), QStringLiteral("Water the plants every monday"));
 }
 
+// In a task's description the keypad's Enter breaks the line and creates nothing; with Ctrl it
+// submits the task with its description.
+TEST(QuickAddWindowTest, CtrlAndTheKeypadsEnterSubmitFromTheDescription)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Pack for the trip"));
+    QQuickItem *description =
+        StandInWindow::shownItem(window.shownItem(QStringLiteral("composerDescription")), QStringLiteral("composerTextEdit"));
+    ASSERT_TRUE(description);
+    window.click(description);
+    ASSERT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }));
+    window.type(QStringLiteral("passport"));
+    window.press(Qt::Key_Enter, Qt::KeypadModifier);
+    window.type(QStringLiteral("charger"));
+    ASSERT_TRUE(waitUntil([&] { return composer->description() == QStringLiteral("passport\ncharger"); }))
+        << composer->description().toStdString();
+    EXPECT_EQ(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")), 0);
+
+    window.press(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Pack for the trip")).size() == 1; }));
+    const auto tasks = window.service.entities().all(QStringLiteral("tasks"), window.adaId);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks.front().value("description", std::string()), "passport\ncharger");
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+}
+
 } // namespace
 } // namespace quellory
