@@ -505,6 +505,11 @@ QVariantMap TaskRowController::titleMention(int index) const
 
 void TaskRowController::openTitleMention(int index)
 {
+    // While rows are being selected a click anywhere on the row selects it.
+    if (m_options.selectionMode) {
+        tap();
+        return;
+    }
     const std::vector<TitleTokenSpan> mentions = titleMentions(m_task.title);
     if (index < 0 || std::size_t(index) >= mentions.size())
         return;

@@ -316,7 +316,7 @@ public:
     Q_INVOKABLE void openLocation();
     // The title's mention at `index`: {name, kindLabel, kindGlyph, kindColor}; empty when none.
     Q_INVOKABLE QVariantMap titleMention(int index) const;
-    // Opens the page of the title's mention at `index`.
+    // Opens the page of the title's mention at `index`; in selection mode it is a tap on the row.
     Q_INVOKABLE void openTitleMention(int index);
     // A hover button (RowHoverAction as int) tapped, its button at `anchor` in window coordinates.
     Q_INVOKABLE void runHoverAction(int action, QRectF anchor);

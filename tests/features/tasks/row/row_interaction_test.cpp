@@ -292,6 +292,18 @@ TEST_F(RowInteractionTest, AMentionInTheTitleOpensItsPageAndDescribesItsCard)
     row->openTitleMention(5);
     EXPECT_EQ(routes, std::vector<QString>{QStringLiteral("/people/p1")});
 
+    // Selecting rows, the mention selects its row instead of leaving the list.
+    std::vector<QString> tapped;
+    ports.tap = [&tapped](const Task &task) { tapped.push_back(task.id); };
+    auto selecting = std::make_unique<TaskRowController>(scheduler, ports);
+    TaskRowOptions selection;
+    selection.selectionMode = true;
+    selecting->setOptions(selection);
+    selecting->setTask(rowTask(QStringLiteral("Call [@Ann Lee](person:p1)")));
+    selecting->openTitleMention(0);
+    EXPECT_EQ(tapped, std::vector<QString>{selecting->taskId()});
+    EXPECT_EQ(routes.size(), 1u);
+
     row->setTask(rowTask(QStringLiteral("Plain title")));
     EXPECT_FALSE(row->styledTitle());
 }
