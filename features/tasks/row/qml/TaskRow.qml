@@ -218,8 +218,8 @@ FocusScope {
                     // A mention's own colour comes with its text; the link colour is never seen.
                     linkColor: titleText.color
                     onLinkActivated: link => {
-                        mentionHover.close()
-                        root.row?.openTitleMention(Number(link))
+                        mentionCard.mentionIndex = Number(link)
+                        mentionCard.open()
                     }
                     onHoveredLinkChanged: {
                         if (titleText.hoveredLink.length === 0) {
@@ -243,7 +243,7 @@ FocusScope {
                     id: mentionHover
                 }
 
-                // The preview of the mention under the pointer, in the window's overlay.
+                // The preview of the mention under the pointer.
                 QtObject {
                     id: mentionCard
 
@@ -258,34 +258,25 @@ FocusScope {
                         const origin = titleText.mapToItem(null, position.x - 20, top)
                         return Qt.rect(origin.x, origin.y, 40, lineHeight)
                     }
-                }
 
-                MentionCard {
-                    id: card
-
-                    readonly property Item overlay: root.Window.contentItem
-                    readonly property var placement: card.overlay && mentionHover.cardOpen
-                        ? ControlsStyle.mentionCardPlacement(mentionCard.chip,
-                                                             Qt.size(card.overlay.width, card.overlay.height), card.height)
-                        : ({})
-
-                    objectName: "rowMentionCard"
-                    parent: card.overlay
-                    z: 1000
-                    visible: mentionHover.cardOpen && card.overlay !== null
-                    x: card.placement.x ?? 0
-                    y: card.placement.y ?? 0
-                    theme: root.theme
-                    name: mentionCard.mention.name ?? ""
-                    kindColor: mentionCard.mention.kindColor ?? root.theme.accent
-                    kindLabel: mentionCard.mention.kindLabel ?? ""
-                    kindGlyph: mentionCard.mention.kindGlyph ?? ""
-                    tappable: true
-                    onEntered: mentionHover.cardEntered()
-                    onExited: mentionHover.cardExited()
-                    onTapped: {
+                    function open() {
                         mentionHover.close()
                         root.row?.openTitleMention(mentionCard.mentionIndex)
+                    }
+                }
+
+                Loader {
+                    id: mentionCardLoader
+
+                    active: mentionHover.cardOpen && root.Window.contentItem !== null
+                    onActiveChanged: {
+                        if (mentionCardLoader.active)
+                            mentionCardLoader.setSource("RowMentionCard.qml", {
+                                theme: root.theme,
+                                preview: mentionCard,
+                                hover: mentionHover,
+                                overlay: root.Window.contentItem
+                            })
                     }
                 }
 

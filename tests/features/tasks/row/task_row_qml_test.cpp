@@ -257,6 +257,7 @@ TEST_F(TaskRowQmlTest, AMentionInTheTitlePreviewsAndOpensItsItem)
     const auto at = mentionLinkPoint(title);
     ASSERT_TRUE(at) << "the mention is a link";
     const QPoint inWindow = title->mapToScene(*at).toPoint();
+    EXPECT_FALSE(item(QStringLiteral("rowMentionCard"))) << "rows carry no card until one opens";
     QTest::mouseMove(window.get(), inWindow - QPoint(1, 0));
     QTest::mouseMove(window.get(), inWindow);
     ASSERT_TRUE(QTest::qWaitFor([&] { return findShownItem(window->contentItem(), "rowMentionCard") != nullptr; }, 2000));
@@ -269,7 +270,7 @@ TEST_F(TaskRowQmlTest, AMentionInTheTitlePreviewsAndOpensItsItem)
     EXPECT_LE(card->x() + card->width(), window->width() - 8);
 
     movePointerAway();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return findShownItem(window->contentItem(), "rowMentionCard") == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("rowMentionCard")) == nullptr; }, 2000));
 
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, inWindow);
     EXPECT_EQ(navigated, std::vector<QString>{"/people/p1"});
