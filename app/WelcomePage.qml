@@ -281,7 +281,6 @@ Rectangle {
                             // The note card waits for this window's daily note; the task card for its
                             // quick-add composer.
                             StartCard {
-                                objectName: "startTaskCard"
                                 visible: page.model.offersTask
                                 choice: "task"
                                 glyph: 0xF634

@@ -1,4 +1,6 @@
 #include "features/tasks/row/task_row_controller.h"
+#include "app/router/entity_routes.h"
+#include "core/types/entity_kind.h"
 #include "platform/router/route_location.h"
 
 #include "features/tasks/lists/task_days.h"
@@ -149,7 +151,7 @@ QString TaskRowController::dateGroupText() const
 
 QString TaskRowController::titleMarkup() const
 {
-    return highlightedTitleMarkup(m_view.title, m_options.highlightText);
+    return mentionTitleMarkup(m_task.title, m_options.highlightText);
 }
 
 bool TaskRowController::hasHighlight() const
@@ -481,6 +483,43 @@ void TaskRowController::cancelRename()
     m_renaming = false;
     m_rename.setTextWithMentions(m_task.title);
     emit changed();
+}
+
+bool TaskRowController::styledTitle() const
+{
+    return hasHighlight() || !titleMentions(m_task.title).empty();
+}
+
+QVariantMap TaskRowController::titleMention(int index) const
+{
+    const std::vector<TitleTokenSpan> mentions = titleMentions(m_task.title);
+    if (index < 0 || std::size_t(index) >= mentions.size())
+        return {};
+    const TitleTokenSpan &mention = mentions[std::size_t(index)];
+    const char32_t glyph = entityKindIcon(mention.entityKind).codePoint;
+    return {{QStringLiteral("name"), mention.label},
+            {QStringLiteral("kindLabel"), resultKindLabel(mention.entityKind)},
+            {QStringLiteral("kindGlyph"), QString::fromUcs4(&glyph, 1)},
+            {QStringLiteral("kindColor"), QColor::fromRgba(entityKindColor(mention.entityKind).argb)}};
+}
+
+void TaskRowController::openTitleMention(int index)
+{
+    // While rows are being selected a click anywhere on the row selects it.
+    if (m_options.selectionMode) {
+        tap();
+        return;
+    }
+    const std::vector<TitleTokenSpan> mentions = titleMentions(m_task.title);
+    if (index < 0 || std::size_t(index) >= mentions.size())
+        return;
+    const TitleTokenSpan &mention = mentions[std::size_t(index)];
+    const auto route = entityRoutePath(mention.entityKind, mention.entityId);
+    if (!route)
+        return;
+    feedback(HapticKind::soft, false);
+    if (m_ports.navigate)
+        m_ports.navigate(*route);
 }
 
 void TaskRowController::openLocation()

@@ -85,6 +85,9 @@ class TaskRowController : public QObject {
     // The title as styled text with the highlight text marked; plain escaped title without one.
     Q_PROPERTY(QString titleMarkup READ titleMarkup NOTIFY changed)
     Q_PROPERTY(bool hasHighlight READ hasHighlight NOTIFY changed)
+    // The title needs its styled form: it has a highlight or mentions. A mention with a page is a
+    // link named by its index, for `titleMention` and `openTitleMention`.
+    Q_PROPERTY(bool styledTitle READ styledTitle NOTIFY changed)
     Q_PROPERTY(bool completedView READ completedView NOTIFY changed)
     Q_PROPERTY(bool selectionMode READ selectionMode NOTIFY changed)
     Q_PROPERTY(bool selected READ selected NOTIFY changed)
@@ -192,6 +195,7 @@ public:
     QString highlightText() const { return m_options.highlightText; }
     QString titleMarkup() const;
     bool hasHighlight() const;
+    bool styledTitle() const;
     bool completedView() const { return m_options.completedView; }
     bool selectionMode() const { return m_options.selectionMode; }
     bool selected() const { return m_options.selected; }
@@ -310,6 +314,10 @@ public:
     Q_INVOKABLE void saveRename();
     Q_INVOKABLE void cancelRename();
     Q_INVOKABLE void openLocation();
+    // The title's mention at `index`: {name, kindLabel, kindGlyph, kindColor}; empty when none.
+    Q_INVOKABLE QVariantMap titleMention(int index) const;
+    // Opens the page of the title's mention at `index`; in selection mode it is a tap on the row.
+    Q_INVOKABLE void openTitleMention(int index);
     // A hover button (RowHoverAction as int) tapped, its button at `anchor` in window coordinates.
     Q_INVOKABLE void runHoverAction(int action, QRectF anchor);
     // A secondary click at a window position: the action menu there (not in selection mode).

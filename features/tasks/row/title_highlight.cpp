@@ -1,8 +1,21 @@
 #include "features/tasks/row/title_highlight.h"
 
+#include "app/router/entity_routes.h"
+#include "core/types/entity_kind.h"
 #include "core/types/highlight_span.h"
+#include "features/tasks/tokens/title_tokens.h"
+
+#include <QColor>
 
 namespace quellory {
+namespace {
+
+QString marked(const QString &text, const QString &color)
+{
+    return QStringLiteral("<b><font color=\"%1\">%2</font></b>").arg(color, text.toHtmlEscaped());
+}
+
+} // namespace
 
 QString highlightedTitleMarkup(const QString &text, const QString &query, const QString &markColor)
 {
@@ -10,11 +23,79 @@ QString highlightedTitleMarkup(const QString &text, const QString &query, const 
     int at = 0;
     for (const HighlightSpan &mark : highlightSpans(text, query)) {
         markup += text.mid(at, mark.start - at).toHtmlEscaped();
-        markup += QStringLiteral("<b><font color=\"%1\">%2</font></b>")
-                      .arg(markColor, text.mid(mark.start, mark.length).toHtmlEscaped());
+        markup += marked(text.mid(mark.start, mark.length), markColor);
         at = mark.end();
     }
     return markup + text.mid(at).toHtmlEscaped();
+}
+
+std::vector<TitleTokenSpan> titleMentions(const QString &markup)
+{
+    std::vector<TitleTokenSpan> mentions;
+    for (const MentionMarkupToken &found : mentionMarkupTokens(markup))
+        mentions.push_back(found.token);
+    return mentions;
+}
+
+QString mentionTitleMarkup(const QString &markup, const QString &query, const QString &markColor)
+{
+    // The visible title, and where each mention stands in it.
+    struct Placed {
+        qsizetype start;
+        qsizetype end;
+        const TitleTokenSpan *token;
+    };
+    const std::vector<TitleTokenSpan> mentions = titleMentions(markup);
+    QString visible;
+    std::vector<Placed> placed;
+    qsizetype cursor = 0;
+    for (const TitleTokenSpan &token : mentions) {
+        visible += markup.mid(cursor, token.start - cursor);
+        const qsizetype start = visible.size();
+        visible += visibleText(token);
+        placed.push_back({start, visible.size(), &token});
+        cursor = token.end;
+    }
+    visible += markup.mid(cursor);
+    if (placed.empty())
+        return highlightedTitleMarkup(visible, query, markColor);
+
+    const QList<HighlightSpan> marks = highlightSpans(visible, query);
+    const auto isMarked = [&](qsizetype at) {
+        for (const HighlightSpan &mark : marks)
+            if (at >= mark.start && at < mark.end())
+                return true;
+        return false;
+    };
+    // Plain text between mentions, cut where a match begins or ends.
+    const auto plain = [&](qsizetype from, qsizetype to) {
+        QString out;
+        while (from < to) {
+            const bool inMark = isMarked(from);
+            qsizetype next = from + 1;
+            while (next < to && isMarked(next) == inMark)
+                ++next;
+            const QString run = visible.mid(from, next - from);
+            out += inMark ? marked(run, markColor) : run.toHtmlEscaped();
+            from = next;
+        }
+        return out;
+    };
+
+    QString out;
+    qsizetype at = 0;
+    for (std::size_t index = 0; index < placed.size(); ++index) {
+        const Placed &mention = placed[index];
+        out += plain(at, mention.start);
+        const QString color = QColor::fromRgba(entityKindColor(mention.token->entityKind).argb).name();
+        const QString shown = marked(visible.mid(mention.start, mention.end - mention.start), color);
+        if (entityRoutePath(mention.token->entityKind, mention.token->entityId))
+            out += QStringLiteral("<a href=\"%1\">%2</a>").arg(index).arg(shown);
+        else
+            out += shown;
+        at = mention.end;
+    }
+    return out + plain(at, visible.size());
 }
 
 } // namespace quellory

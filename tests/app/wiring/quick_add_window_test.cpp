@@ -366,5 +366,76 @@ TEST(QuickAddWindowTest, ThePaletteOpensTheComposerAndEscapeTakesBackTheDayBefor
     }));
 }
 
+// The composer's chips open their pickers over it, each showing what the composer holds: the
+// schedule picker a title's repeat, the tag picker the account's tags, the location picker the
+// Inbox first. Each is photographed at both widths in both themes and closes back to the composer.
+TEST(QuickAddWindowTest, TheChipsOpenTheirPickersWithTheComposersValues)
+{
+    StandInWindow window;
+    seedTag(window, "errands");
+    window.service.entities().create(QStringLiteral("areas"), window.adaId,
+                                     {{"id", "a-home"}, {"name", "Home"}, {"sort_order", 0}, {"color", "#5B8C5A"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Water the plants every monday"));
+    ASSERT_TRUE(waitUntil([&] { return !composer->highlights().isEmpty(); }));
+    const QString shots = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    window.photograph(shots, QStringLiteral("quick_add_repeat_title"));
+
+    const struct {
+        const char *chip;
+        const char *shown;
+        const char *shot;
+    } pickers[] = {
+        {"composerChip_schedule", "repeat_on", "quick_add_schedule_picker"},
+        {"composerChip_tags", "tagRow_0", "quick_add_tag_picker"},
+        {"composerChip_location", "locationRow_1", "quick_add_location_picker"},
+    };
+    for (const auto &picker : pickers) {
+        ASSERT_TRUE(window.shownItem(QString::fromLatin1(picker.chip))) << picker.chip;
+        window.click(window.shownItem(QString::fromLatin1(picker.chip)));
+        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QString::fromLatin1(picker.shown)) != nullptr; }))
+            << picker.chip;
+        window.photograph(shots, QString::fromLatin1(picker.shot));
+        window.press(Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QString::fromLatin1(picker.shown)) == nullptr; }))
+            << picker.chip;
+        EXPECT_TRUE(window.shownItem(QStringLiteral("composerTitle"))) << "the composer stays open";
+    }
+    EXPECT_EQ(composer->title(), QStringLiteral("Water the plants every monday"));
+}
+
+// In a task's description the keypad's Enter breaks the line and creates nothing; with Ctrl it
+// submits the task with its description.
+TEST(QuickAddWindowTest, CtrlAndTheKeypadsEnterSubmitFromTheDescription)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QuickAddComposerState *composer = openFromToday(window);
+    ASSERT_TRUE(composer);
+    window.type(QStringLiteral("Pack for the trip"));
+    QQuickItem *description =
+        StandInWindow::shownItem(window.shownItem(QStringLiteral("composerDescription")), QStringLiteral("composerTextEdit"));
+    ASSERT_TRUE(description);
+    window.click(description);
+    ASSERT_TRUE(waitUntil([&] { return description->hasActiveFocus(); }));
+    window.type(QStringLiteral("passport"));
+    window.press(Qt::Key_Enter, Qt::KeypadModifier);
+    window.type(QStringLiteral("charger"));
+    ASSERT_TRUE(waitUntil([&] { return composer->description() == QStringLiteral("passport\ncharger"); }))
+        << composer->description().toStdString();
+    EXPECT_EQ(requestsTo(window, QStringLiteral("POST"), QStringLiteral("/tasks")), 0);
+
+    window.press(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    ASSERT_TRUE(waitUntil([&] { return titlesStartingWith(window, QStringLiteral("Pack for the trip")).size() == 1; }));
+    const auto tasks = window.service.entities().all(QStringLiteral("tasks"), window.adaId);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks.front().value("description", std::string()), "passport\ncharger");
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("composerTitle")) == nullptr; }));
+}
+
 } // namespace
 } // namespace quellory

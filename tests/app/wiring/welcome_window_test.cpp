@@ -64,16 +64,24 @@ TEST(WelcomeWindowTest, ANewUserMeetsTheWelcomeAndLookingAroundCompletesTheOnboa
     }));
 }
 
-TEST(WelcomeWindowTest, OrganizingCreatesTheStarterChecklistAndOpensIt)
+// A user never onboarded anywhere signs in at 1280 by 800 and, once the welcome's sections have
+// risen, clicks the start card of `choice`.
+void chooseOnTheWelcome(StandInWindow &window, const QString &choice)
 {
-    StandInWindow window;
     window.service.preferences().setDocument(window.adaId, Json::object());
     ASSERT_TRUE(window.boot());
     window.context->window()->resize(1280, 800);
     ASSERT_TRUE(window.submitSignIn(kAdaEmail, kAdaPassword));
-    ASSERT_TRUE(waitUntil([&] { return shown(window, "startCard-organize"); }));
+    const QString card = QStringLiteral("startCard-") + choice;
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(card) != nullptr; }));
     QTest::qWait(400); // the sections have risen
-    window.click(window.shownItem(QStringLiteral("startCard-organize")));
+    window.click(window.shownItem(card));
+}
+
+TEST(WelcomeWindowTest, OrganizingCreatesTheStarterChecklistAndOpensIt)
+{
+    StandInWindow window;
+    ASSERT_NO_FATAL_FAILURE(chooseOnTheWelcome(window, QStringLiteral("organize")));
     QString starterId;
     ASSERT_TRUE(waitUntil([&] {
         for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId)) {
@@ -94,6 +102,30 @@ TEST(WelcomeWindowTest, OrganizingCreatesTheStarterChecklistAndOpensIt)
         << window.location().toStdString();
     const Json document = window.service.preferences().document(window.adaId);
     EXPECT_EQ(document["sidebar_config"]["starter_actions"].size(), 2u);
+}
+
+// "Add a task" completes the onboarding, goes to Today and opens the composer there; what is typed
+// and submitted is saved as a task.
+TEST(WelcomeWindowTest, AddingATaskOpensTheComposerOverToday)
+{
+    StandInWindow window;
+    ASSERT_NO_FATAL_FAILURE(chooseOnTheWelcome(window, QStringLiteral("task")));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }))
+        << window.location().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return shown(window, "composerTitle"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const Json document = window.service.preferences().document(window.adaId);
+        return document.contains("sidebar_config") && document["sidebar_config"].value("onboarding_completed", false);
+    }));
+    window.type(QStringLiteral("Say hello"));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+            if (row.value("title", "") == "Say hello")
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return !shown(window, "composerTitle"); }));
 }
 
 } // namespace

@@ -207,26 +207,76 @@ FocusScope {
                     y: titleBlock.topPad
                     width: parent.width
                     visible: !(root.row?.renaming ?? false)
-                    text: (root.row?.hasHighlight ?? false) ? (root.row?.titleMarkup ?? "") : (root.row?.title ?? "")
+                    text: (root.row?.styledTitle ?? false) ? (root.row?.titleMarkup ?? "") : (root.row?.title ?? "")
                     // escaped markup: TaskRowController::titleMarkup escapes the title
-                    textFormat: (root.row?.hasHighlight ?? false) ? Text.StyledText : Text.PlainText
+                    textFormat: (root.row?.styledTitle ?? false) ? Text.StyledText : Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     font: root.theme.textFont("rowTitle", { strikeout: root.row?.titleStruck ?? false })
                     color: root.theme[(root.row?.titleColor ?? "ink")]
+                    // A mention's own colour comes with its text; the link colour is never seen.
+                    linkColor: titleText.color
+                    onLinkActivated: link => {
+                        mentionCard.mentionIndex = Number(link)
+                        mentionCard.open()
+                    }
+                    onHoveredLinkChanged: {
+                        if (titleText.hoveredLink.length === 0) {
+                            mentionHover.chipExited()
+                            return
+                        }
+                        mentionCard.mention = root.row?.titleMention(Number(titleText.hoveredLink)) ?? ({})
+                        mentionCard.mentionIndex = Number(titleText.hoveredLink)
+                        mentionCard.chip = mentionCard.chipAt(titlePointer.point.position)
+                        mentionHover.chipEntered()
+                    }
+
+                    HoverHandler {
+                        id: titlePointer
+
+                        cursorShape: titleText.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
+                    }
                 }
 
-                Rectangle {
-                    objectName: "strikeLine"
-                    visible: (root.row?.completedLocally ?? false) && !(root.row?.completedView ?? false) && !(root.row?.reducedMotion ?? false)
-                    y: titleText.y + titleText.height / 2
-                    height: 1
-                    color: root.theme[(root.row?.titleColor ?? "ink")]
-                    width: (root.row?.completedLocally ?? false) ? titleText.contentWidth : 0
+                MentionHover {
+                    id: mentionHover
+                }
 
-                    Behavior on width {
-                        NumberAnimation { duration: (root.row?.strikeMs ?? 0) }
+                // The preview of the mention under the pointer.
+                QtObject {
+                    id: mentionCard
+
+                    property var mention: ({})
+                    property int mentionIndex: -1
+                    // The mention's box in overlay coordinates: a line of the title around the pointer.
+                    property rect chip
+
+                    function chipAt(position: point): rect {
+                        const lineHeight = Math.max(1, titleText.height / Math.max(1, titleText.lineCount))
+                        const top = Math.floor(position.y / lineHeight) * lineHeight
+                        const origin = titleText.mapToItem(null, position.x - 20, top)
+                        return Qt.rect(origin.x, origin.y, 40, lineHeight)
+                    }
+
+                    function open() {
+                        mentionHover.close()
+                        root.row?.openTitleMention(mentionCard.mentionIndex)
+                    }
+                }
+
+                Loader {
+                    id: mentionCardLoader
+
+                    active: mentionHover.cardOpen && root.Window.contentItem !== null
+                    onActiveChanged: {
+                        if (mentionCardLoader.active)
+                            mentionCardLoader.setSource("RowMentionCard.qml", {
+                                theme: root.theme,
+                                preview: mentionCard,
+                                hover: mentionHover,
+                                overlay: root.Window.contentItem
+                            })
                     }
                 }
 

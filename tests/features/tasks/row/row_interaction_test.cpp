@@ -1,5 +1,8 @@
 #include "features/tasks/row/task_row_controller.h"
 #include "features/tasks/row/title_highlight.h"
+#include "core/types/entity_kind.h"
+
+#include <QColor>
 
 #include "row_test_support.h"
 
@@ -234,6 +237,75 @@ TEST(TitleHighlight, MarkupEscapesTheTitleAndBoldsEveryMatch)
     };
     for (const Case &c : cases)
         EXPECT_EQ(highlightedTitleMarkup(c.text, c.query), c.markup) << c.name;
+}
+
+TEST(TitleHighlight, MentionsShowAsTheirNamesInTheirKindColours)
+{
+    struct Case {
+        const char *name;
+        QString markup;
+        QString query;
+        QString styled;
+    };
+    const QString mark = QStringLiteral("<b><font color=\"#E2725B\">%1</font></b>");
+    // entityKindColor of a person, a note and a section.
+    const QString person = QColor::fromRgba(entityKindColor(u"person").argb).name();
+    const QString note = QColor::fromRgba(entityKindColor(u"note").argb).name();
+    const QString section = QColor::fromRgba(entityKindColor(u"section").argb).name();
+    const auto mention = [](const QString &color, const QString &text) {
+        return QStringLiteral("<b><font color=\"%1\">%2</font></b>").arg(color, text);
+    };
+    const Case cases[] = {
+        {"each mention a link named by its index", "Call [@Ann](person:p1) about [[[Budget]]](note:n1)", "",
+         "Call <a href=\"0\">" + mention(person, "@Ann") + "</a> about <a href=\"1\">" +
+             mention(note, "[[Budget]]") + "</a>"},
+        {"a kind without a page is coloured but no link", "See [@Design](section:s1)", "",
+         "See " + mention(section, "@Design")},
+        {"a name with markup characters stays text", "Ask [@<b>Jo & co</b>](person:p2)", "",
+         "Ask <a href=\"0\">" + mention(person, "@&lt;b&gt;Jo &amp; co&lt;/b&gt;") + "</a>"},
+        {"a match in the plain text is marked, the mention keeps its colour", "ann: call [@Ann](person:p1)", "ann",
+         mark.arg("ann") + ": call <a href=\"0\">" + mention(person, "@Ann") + "</a>"},
+        {"no mention: the plain highlight", "Buy milk & eggs", "milk", "Buy " + mark.arg("milk") + " &amp; eggs"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(mentionTitleMarkup(c.markup, c.query), c.styled) << c.name;
+}
+
+TEST_F(RowInteractionTest, AMentionInTheTitleOpensItsPageAndDescribesItsCard)
+{
+    std::vector<QString> routes;
+    TaskRowPorts ports;
+    ports.navigate = [&routes](const QString &route) { routes.push_back(route); };
+    auto row = std::make_unique<TaskRowController>(scheduler, ports);
+    row->setTask(rowTask(QStringLiteral("Call [@Ann Lee](person:p1) re [@Design](section:s1)")));
+    EXPECT_TRUE(row->styledTitle());
+    EXPECT_FALSE(row->hasHighlight());
+    EXPECT_EQ(row->title(), QStringLiteral("Call @Ann Lee re @Design"));
+
+    const QVariantMap card = row->titleMention(0);
+    EXPECT_EQ(card.value(QStringLiteral("name")).toString(), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(card.value(QStringLiteral("kindLabel")).toString(), QStringLiteral("Person"));
+    EXPECT_TRUE(row->titleMention(2).isEmpty());
+
+    row->openTitleMention(0);
+    row->openTitleMention(1); // a section has no page of its own
+    row->openTitleMention(5);
+    EXPECT_EQ(routes, std::vector<QString>{QStringLiteral("/people/p1")});
+
+    // Selecting rows, the mention selects its row instead of leaving the list.
+    std::vector<QString> tapped;
+    ports.tap = [&tapped](const Task &task) { tapped.push_back(task.id); };
+    auto selecting = std::make_unique<TaskRowController>(scheduler, ports);
+    TaskRowOptions selection;
+    selection.selectionMode = true;
+    selecting->setOptions(selection);
+    selecting->setTask(rowTask(QStringLiteral("Call [@Ann Lee](person:p1)")));
+    selecting->openTitleMention(0);
+    EXPECT_EQ(tapped, std::vector<QString>{selecting->taskId()});
+    EXPECT_EQ(routes.size(), 1u);
+
+    row->setTask(rowTask(QStringLiteral("Plain title")));
+    EXPECT_FALSE(row->styledTitle());
 }
 
 } // namespace

@@ -67,6 +67,7 @@ protected:
             askedAt = anchor;
         };
         ports.rename = [this](const Task &task, const QString &title) { renamed.push_back(task.id + ":" + title); };
+        ports.navigate = [this](const QString &route) { navigated.push_back(route); };
         ports.contextMenu = [this](const Task &task, QPointF at) {
             asked.push_back("menu:" + task.id);
             menuAt = at;
@@ -158,6 +159,7 @@ protected:
     std::vector<QString> completed;
     std::vector<QString> asked;
     std::vector<QString> renamed;
+    std::vector<QString> navigated;
     QRectF askedAt;
     QPointF menuAt;
     QQmlEngine engine;
@@ -216,7 +218,63 @@ TEST_F(TaskRowQmlTest, EnterAndAClickOpenTheRow)
     clickOn(findItem(rowItem, QStringLiteral("rowTitle")));
     EXPECT_EQ(opened, (std::vector<QString>{"t2", "t2"}));
     EXPECT_TRUE(findItem(rowItem, QStringLiteral("locationChip"))->isVisible());
-    EXPECT_EQ(findItem(rowItem, QStringLiteral("rowTitle"))->property("text").toString(), "Call @Ana about the venue");
+    EXPECT_EQ(rows[1]->title(), "Call @Ana about the venue");
+    EXPECT_TRUE(findItem(rowItem, QStringLiteral("rowTitle"))->property("text").toString().contains("@Ana</font></b></a>"));
+    EXPECT_TRUE(navigated.empty());
+}
+
+// Whether an item under `root` shows exactly `text`.
+bool findText(QQuickItem *root, const QString &text)
+{
+    if (root->property("text").toString() == text)
+        return true;
+    for (QQuickItem *child : root->childItems())
+        if (findText(child, text))
+            return true;
+    return false;
+}
+
+// Where the title's first line shows its mention link, in the title's coordinates.
+std::optional<QPointF> mentionLinkPoint(QQuickItem *title)
+{
+    const double y = title->property("height").toDouble() / 4;
+    for (double x = 1; x < title->width(); x += 2) {
+        QString link;
+        QMetaObject::invokeMethod(title, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+        if (!link.isEmpty())
+            return QPointF(x + 4, y);
+    }
+    return std::nullopt;
+}
+
+// The mention in a title reads as its name in its kind's colour; resting on it opens its preview
+// card in the window, leaving closes it, and a click opens the mentioned item's page, not the task.
+TEST_F(TaskRowQmlTest, AMentionInTheTitlePreviewsAndOpensItsItem)
+{
+    ASSERT_TRUE(window);
+    auto *title = findItem(item(QStringLiteral("taskRow_t2")), QStringLiteral("rowTitle"));
+    ASSERT_TRUE(title);
+    const auto at = mentionLinkPoint(title);
+    ASSERT_TRUE(at) << "the mention is a link";
+    const QPoint inWindow = title->mapToScene(*at).toPoint();
+    EXPECT_FALSE(item(QStringLiteral("rowMentionCard"))) << "rows carry no card until one opens";
+    QTest::mouseMove(window.get(), inWindow - QPoint(1, 0));
+    QTest::mouseMove(window.get(), inWindow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findShownItem(window->contentItem(), "rowMentionCard") != nullptr; }, 2000));
+    QQuickItem *card = findShownItem(window->contentItem(), QStringLiteral("rowMentionCard"));
+    EXPECT_TRUE(findText(card, QStringLiteral("Ana")));
+    EXPECT_TRUE(findText(card, QStringLiteral("Person")));
+    // The card opens below a chip this near the window's top, inside the window.
+    EXPECT_GE(card->y(), title->mapToScene(QPointF(0, 0)).y());
+    EXPECT_GE(card->x(), 8);
+    EXPECT_LE(card->x() + card->width(), window->width() - 8);
+
+    movePointerAway();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return item(QStringLiteral("rowMentionCard")) == nullptr; }, 2000));
+
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, inWindow);
+    EXPECT_EQ(navigated, std::vector<QString>{"/people/p1"});
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(TaskRowQmlTest, F2RenamesInPlaceEnterSavesOnceAndEscapeRestores)
