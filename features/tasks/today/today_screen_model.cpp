@@ -44,6 +44,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::NoteIdRole, "noteId"},
     {TodayScreenModel::ListKeyRole, "listKey"},     {TodayScreenModel::ListIndexRole, "listIndex"},
     {TodayScreenModel::EntryDelayRole, "entryDelay"},
+    {TodayScreenModel::DayEventsRole, "dayEvents"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -66,6 +67,7 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::ListKeyRole, QString()},
         {TodayScreenModel::ListIndexRole, 0},
         {TodayScreenModel::EntryDelayRole, 0},
+        {TodayScreenModel::DayEventsRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
     };
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!item.values.contains(it.key()))
@@ -148,6 +150,9 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
         m_watches.push_back(holdSubscription(m_container.listen(next7DaysTasksByDateProvider, changedAny)));
         m_watches.push_back(
             holdSubscription(m_container.listen(completedNext7DaysTasksProvider, changedAny)));
+        // A day with an event that is not dismissed is listed even without tasks.
+        m_watches.push_back(holdSubscription(m_container.listen(upcomingEventsProvider, changedAny)));
+        m_watches.push_back(holdSubscription(m_container.listen(dismissedEventsProvider, changedAny)));
     } else {
         m_tomorrowEvents = std::make_unique<DayEventsSection>(container, DayEventsSection::Day::tomorrow);
         connect(m_tomorrowEvents.get(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
@@ -375,11 +380,21 @@ void TodayScreenModel::rebuildNext7Days(TaskViewMode layout)
     // completed" is off.
     inputs.completedByDay = completedByDayForBoard(TaskViewMode::board);
     m_completedCount = int(m_container.read(completedNext7DaysTasksProvider).tasks.size());
+    inputs.daysWithEvents =
+        daysWithUndismissedEvents(m_container.read(upcomingEventsProvider), m_container.read(dismissedEventsProvider));
     inputs.layout = layout;
     inputs.sort = m_sort;
     inputs.priorityFilter = m_filter;
     inputs.narrowWindow = m_narrow;
     m_view = buildNext7DaysView(inputs);
+}
+
+DayEventsSection *TodayScreenModel::dayEvents(QDate day)
+{
+    auto &section = m_dayEvents[day];
+    if (!section)
+        section = new DayEventsSection(m_container, day, this);
+    return section;
 }
 
 WeatherLabelModel *TodayScreenModel::dayWeather(QDate day)
@@ -457,6 +472,10 @@ void TodayScreenModel::publishItems()
                       {CountRole, group.count},
                       {DateRole, shortDateText(group.day)},
                       {WeatherRole, QVariant::fromValue(static_cast<QObject *>(dayWeather(group.day)))}}});
+                if (DayEventsSection *events = dayEvents(group.day); events->shown())
+                    items.push_back({QStringLiteral("events:") + group.day.toString(Qt::ISODate),
+                                     {{KindRole, QStringLiteral("events")},
+                                      {DayEventsRole, QVariant::fromValue(static_cast<QObject *>(events))}}});
             } else if (group.headed)
                 items.push_back({groupKey,
                                  {{KindRole, group.kind == TodayGroupKind::notes ? QStringLiteral("notesHeader")
@@ -516,7 +535,7 @@ void TodayScreenModel::publishItems()
 void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items)
 {
     const auto add = [&items](const QString &kind) { items.push_back({kind, {{KindRole, kind}}}); };
-    // Next 7 Days lists each day's events with that day (they come with the calendar).
+    // Next 7 Days lists each day's events under that day's header instead.
     if (DayEventsSection *section = events(); section && section->shown())
         add(QStringLiteral("events"));
     if (m_sections && m_sections->memoryShown())

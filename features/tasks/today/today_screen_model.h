@@ -174,6 +174,7 @@ public:
         StaggerRole, // the row's entrance stagger index
         NoteIdRole,  // a note row's note
         EntryDelayRole, // milliseconds before a row enters
+        DayEventsRole,  // a Next 7 Days day's DayEventsSection
     };
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,
@@ -328,6 +329,7 @@ private:
     TaskRowController *completedRow(const TaskRef &task, QDate completionDay);
     void rebuildNext7Days(TaskViewMode layout);
     WeatherLabelModel *dayWeather(QDate day);
+    DayEventsSection *dayEvents(QDate day);
     TaskActionContext actionContext() const;
     TodayHabitsGroup::CollapseStore habitsCollapseStore();
     void appendDaySections(std::vector<KeyedItem> &items);
@@ -378,6 +380,7 @@ private:
     std::unique_ptr<TodaySectionsModel> m_sections;
     std::unique_ptr<DayEventsSection> m_tomorrowEvents;
     std::map<QDate, WeatherLabelModel *> m_dayWeather; // children, one per day header shown
+    std::map<QDate, DayEventsSection *> m_dayEvents;    // children, one per day header shown
     NoteSortOption m_noteSort = NoteSortOption::dateModified;
     bool m_footerLoading = false;
     std::optional<DateTime> m_anchor; // the Completed screen's history anchor
