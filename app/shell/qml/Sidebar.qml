@@ -51,7 +51,11 @@ Rectangle {
 
         SidebarTaskDropRegion {
             objectName: "taskDrop_" + destinationRow.modelData.destination
+            // Over the row's own box, inside its margins.
             anchors.fill: parent
+            anchors.margins: 1
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
             model: destinationRow.sidebarModel
             theme: destinationRow.theme
             kind: destinationRow.modelData.destination

@@ -1,6 +1,6 @@
 // The Today screen drawn offscreen from cached fixtures: the groups in order with their rows, a
 // group collapsed by its header, the day sections in their places, the options popover, the empty
-// state, and screenshots in light and dark.
+// state, Next 7 Days' events under their days, and screenshots in light and dark.
 #include "tests/features/tasks/today/today_sections_fixtures.h"
 #include "tests/support/qml_items.h"
 
@@ -53,9 +53,9 @@ Window {
 
 class TodayScreenQml : public ::testing::Test {
 protected:
-    void show(TodayFixture &fixture)
+    void show(TodayFixture &fixture, DayScreenKind kind = DayScreenKind::today)
     {
-        model = std::make_unique<TodayScreenModel>(fixture.container);
+        model = std::make_unique<TodayScreenModel>(fixture.container, nullptr, kind);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(windowQml, QUrl(QStringLiteral("qrc:/today_screen_test.qml")));
@@ -303,6 +303,33 @@ TEST_F(TodayScreenQml, ScreenshotsInLightAndDark)
     saveScreenshot(QStringLiteral("today_light.png"));
     theme.setDark(true);
     saveScreenshot(QStringLiteral("today_dark.png"));
+}
+
+TEST_F(TodayScreenQml, Next7DaysDrawsEachDaysEventsUnderItsHeader)
+{
+    const QDate saturday = fixtureToday().addDays(3);
+    const QDate monday = fixtureToday().addDays(5);
+    const std::map<QDate, EventList> upcoming{
+        {saturday, {fixtureEvent("e1", "Farmers market", std::nullopt, saturday.toString(Qt::ISODate))}},
+        {monday, {fixtureEvent("e2", "Dentist", QStringLiteral("2024-03-11T15:00:00"))}}};
+    TodayFixture fixture(fixtureOpenTasks(), {}, false, {upcomingEventsProvider.overrideWithValue(upcoming)});
+    show(fixture, DayScreenKind::next7days);
+    settle(fixture);
+    ASSERT_TRUE(item("dayHeader_Saturday") && item("eventRow_e1") && item("taskRow_w1"));
+    EXPECT_LT(sceneY("dayHeader_Saturday"), sceneY("eventRow_e1"));
+    EXPECT_LT(sceneY("eventRow_e1"), sceneY("taskRow_w1")) << "the events come before the day's tasks";
+    ASSERT_TRUE(item("dayHeader_Monday")) << "a day with only an event is listed";
+    EXPECT_LT(sceneY("dayHeader_Monday"), sceneY("eventRow_e2"));
+    EXPECT_FALSE(item("eventsEmpty") && item("eventsEmpty")->isVisible()) << "no empty text in the week";
+    QTest::qWait(600); // the rows have entered
+    saveScreenshot(QStringLiteral("next7days_events_light.png"));
+    theme.setDark(true);
+    saveScreenshot(QStringLiteral("next7days_events_dark.png"));
+
+    fixture.container.notifier(dismissedEventsProvider).dismiss(QStringLiteral("e2"));
+    settle(fixture);
+    EXPECT_FALSE(item("dayHeader_Monday")) << "its only event is dismissed";
+    EXPECT_FALSE(item("eventRestore_e1") && item("eventRestore_e1")->isVisible());
 }
 
 TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySide)
