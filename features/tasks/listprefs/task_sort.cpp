@@ -58,9 +58,7 @@ int comparePrimary(const Task &a, const Task &b, TaskSortOption option)
     case dateCreatedAsc:
         return a.createdAt.compareTo(b.createdAt);
     case alphabetical:
-        return compareValues(a.title.toLower(), b.title.toLower());
-    case alphabeticalDesc:
-        return compareValues(b.title.toLower(), a.title.toLower());
+    case alphabeticalDesc: // sorted on their lower-cased titles by sortByTitle
     case manual:
         break;
     }
@@ -78,8 +76,30 @@ bool taskBeforeByPosition(const Task &a, const Task &b)
     return a.id < b.id;
 }
 
+namespace {
+
+// The alphabetical sorts lower-case each title once, not once per comparison.
+std::vector<TaskRef> sortByTitle(std::vector<TaskRef> tasks, bool descending)
+{
+    std::vector<std::pair<QString, TaskRef>> keyed;
+    keyed.reserve(tasks.size());
+    for (auto &task : tasks)
+        keyed.emplace_back(task->title.toLower(), std::move(task));
+    std::sort(keyed.begin(), keyed.end(), [descending](const auto &a, const auto &b) {
+        const int order = descending ? compareValues(b.first, a.first) : compareValues(a.first, b.first);
+        return order != 0 ? order < 0 : taskBeforeByPosition(*a.second, *b.second);
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        tasks[i] = std::move(keyed[i].second);
+    return tasks;
+}
+
+} // namespace
+
 std::vector<TaskRef> sortTasksByOption(std::vector<TaskRef> tasks, TaskSortOption option)
 {
+    if (option == TaskSortOption::alphabetical || option == TaskSortOption::alphabeticalDesc)
+        return sortByTitle(std::move(tasks), option == TaskSortOption::alphabeticalDesc);
     std::sort(tasks.begin(), tasks.end(), [option](const TaskRef &a, const TaskRef &b) {
         const int order = comparePrimary(*a, *b, option);
         return order != 0 ? order < 0 : taskBeforeByPosition(*a, *b);
