@@ -21,7 +21,8 @@ Item {
     required property bool reorderable
 
     readonly property string taskId: rowBox.controller ? rowBox.controller.taskId : ""
-    readonly property bool selecting: rowBox.selection.selecting
+    // The row's own bindings can run before its user's are given: null-safe until then.
+    readonly property bool selecting: rowBox.selection !== null && rowBox.selection.selecting
     readonly property bool selected: rowBox.selecting && rowBox.selection.revision >= 0
                                      && rowBox.selection.isSelected(rowBox.taskId)
 
@@ -29,7 +30,7 @@ Item {
     signal pointerMoved(point at)
 
     height: taskRow.height
-    opacity: rowBox.drag.draggedId === rowBox.taskId && rowBox.taskId !== "" ? 0 : 1
+    opacity: rowBox.drag !== null && rowBox.drag.draggedId === rowBox.taskId && rowBox.taskId !== "" ? 0 : 1
 
     HoverHandler {
         id: rowHover
