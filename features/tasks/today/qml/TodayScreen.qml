@@ -535,6 +535,8 @@ PageScaffold {
                             delayMs: entry.entryDelay
 
                             ListTaskRow {
+                                id: taskBox
+
                                 width: entrance.width
                                 controller: entrance.modelData as TaskRowController
                                 theme: root.theme
@@ -544,7 +546,7 @@ PageScaffold {
                                 listKey: entry.listKey
                                 listIndex: entry.listIndex
                                 // Open rows reorder by their grip while the list is not selecting.
-                                reorderable: root.screen.rowReorderable(entry.listKey, root.screen.selection.selecting)
+                                reorderable: root.screen.rowReorderable(taskBox.listKey, root.screen.selection.selecting)
                                 onPointerMoved: at => autoScroll.pointerAt(at)
                             }
                         }
