@@ -674,14 +674,13 @@ PageScaffold {
             density: root.screen.boardDensity
         }
 
-        TodayCalendarPlaceholder {
+        TaskCalendarView {
             visible: root.screen.bodyState === "data" && root.screen.layout === "calendar"
             anchors.fill: parent
             anchors.topMargin: header.height + 8
             anchors.margins: 16
+            screen: root.screen
             theme: root.theme
-            startDay: root.screen.calendarStartTime
-            dayCount: root.screen.calendarDayCount
         }
     }
 

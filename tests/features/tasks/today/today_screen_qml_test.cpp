@@ -376,8 +376,8 @@ TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySid
     model->chooseLayout(QStringLiteral("calendar"));
     fixture.scheduler.runMicrotasks();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(item("calendarPlaceholder"));
-    EXPECT_TRUE(item("calendarPlaceholder")->isVisible());
+    ASSERT_TRUE(item("calendarView"));
+    EXPECT_TRUE(item("calendarView")->isVisible());
     saveScreenshot(QStringLiteral("today_calendar_dark.png"));
     // Under the calendar the options offer only the layout.
     click("viewOptionsButton");
@@ -385,6 +385,47 @@ TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySid
     EXPECT_TRUE(item("layoutChoice")->isVisible());
     for (const char *row : {"sortRow", "filterRow", "showCompletedRow"})
         EXPECT_FALSE(item(QString::fromLatin1(row))->isVisible()) << row;
+}
+
+TEST_F(TodayScreenQml, TheCalendarLayoutPlacesTimedTasksOnTheDaysGridAndAFreePlaceAddsATask)
+{
+    std::vector<std::optional<QDate>> composerDays;
+    std::vector<QString> opened;
+    DecodedList<Task> tasks = fixtureOpenTasks();
+    Task standup = fixtureTask("s1", "Stand-up", std::nullopt);
+    standup.dueDate = DateTime::local(2024, 3, 6, 9, 30);
+    standup.hasDueTime = true;
+    standup.durationMinutes = 60;
+    tasks.push_back(std::make_shared<const Task>(std::move(standup)));
+    TodayFixture fixture(std::move(tasks), {}, false,
+                         {openQuickAddComposerProvider.overrideWithValue(
+                              OpenQuickAddComposer([&](std::optional<QDate> day) { composerDays.push_back(day); })),
+                          openTaskProvider.overrideWithValue(
+                              OpenTask([&](const QString &id) { opened.push_back(id); }))});
+    show(fixture);
+    window->resize(900, 700);
+    model->chooseLayout(QStringLiteral("calendar"));
+    settle(fixture);
+    ASSERT_TRUE(item("calendarView") && item("calendarView")->isVisible());
+    QQuickItem *standupBox = item("calendarItem_s1");
+    ASSERT_TRUE(standupBox);
+    EXPECT_DOUBLE_EQ(standupBox->y(), 9.5 * 48 + 1) << "9:30 on a 48-point hour";
+    EXPECT_DOUBLE_EQ(standupBox->height(), 48 - 2) << "an hour long";
+    ASSERT_TRUE(item("calendarAllDay_t1")) << "an untimed task stands in the all-day strip";
+    EXPECT_FALSE(item("calendarAllDay_o1")) << "overdue tasks are not on today's grid";
+    saveScreenshot(QStringLiteral("today_calendar_grid_light.png"));
+    theme.setDark(true);
+    saveScreenshot(QStringLiteral("today_calendar_grid_dark.png"));
+
+    click(QStringLiteral("calendarItem_s1"));
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("s1")});
+    // A free place low on the day's grid.
+    QQuickItem *grid = item("calendarGrid");
+    ASSERT_TRUE(grid);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      grid->mapToScene(QPointF(grid->width() - 40, grid->height() - 20)).toPoint());
+    ASSERT_EQ(composerDays.size(), 1u);
+    EXPECT_EQ(composerDays[0], fixtureToday());
 }
 
 TEST_F(TodayScreenQml, ABrandNewAccountPicksAStartAndNarrowWindowsHideTheAddButtons)
