@@ -11,7 +11,6 @@
 #include "platform/router/router.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,17 +151,7 @@ TEST(FiltersWindowTest, AFilterPageSelectsARangeOfTasksAndReordersThemByTheirGri
         QTest::qWait(15);
     }
     QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
-    const auto storedOrder = [&] {
-        std::vector<std::pair<qint64, QString>> rows;
-        for (const char *task : {"a", "b", "c"})
-            if (const auto stored = window.storedTask(QString::fromLatin1(task)))
-                rows.emplace_back(stored->value("sort_order", qint64(0)), QString::fromLatin1(task));
-        std::ranges::sort(rows);
-        QStringList ids;
-        for (const auto &[position, task] : rows)
-            ids << task;
-        return ids;
-    };
+    const auto storedOrder = [&] { return window.storedTaskOrder({"a", "b", "c"}); };
     EXPECT_TRUE(waitUntil([&] { return storedOrder() == QStringList{"c", "a", "b"}; }))
         << storedOrder().join(u' ').toStdString();
     EXPECT_TRUE(waitUntil([&] {

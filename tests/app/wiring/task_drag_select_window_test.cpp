@@ -61,21 +61,7 @@ protected:
     }
 
     // The service's order of a, b and c.
-    QStringList storedOrder()
-    {
-        std::vector<std::pair<qint64, QString>> rows;
-        for (const char *id : {"a", "b", "c"}) {
-            const auto stored = window.service.entities().current(QStringLiteral("tasks"), window.adaId,
-                                                                  QString::fromLatin1(id));
-            if (stored)
-                rows.emplace_back(stored->value("sort_order", qint64(0)), QString::fromLatin1(id));
-        }
-        std::ranges::sort(rows);
-        QStringList ids;
-        for (const auto &[order, id] : rows)
-            ids << id;
-        return ids;
-    }
+    QStringList storedOrder() { return window.storedTaskOrder({"a", "b", "c"}); }
 
     std::string storedProject(const char *id)
     {
