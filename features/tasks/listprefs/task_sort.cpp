@@ -1,5 +1,7 @@
 #include "features/tasks/listprefs/task_sort.h"
 
+#include "features/tasks/tokens/title_tokens.h"
+
 #include <algorithm>
 
 namespace quellory {
@@ -58,7 +60,7 @@ int comparePrimary(const Task &a, const Task &b, TaskSortOption option)
     case dateCreatedAsc:
         return a.createdAt.compareTo(b.createdAt);
     case alphabetical:
-    case alphabeticalDesc: // sorted on their lower-cased titles by sortByTitle
+    case alphabeticalDesc: // sorted on their titles' keys by sortByTitle
     case manual:
         break;
     }
@@ -78,13 +80,19 @@ bool taskBeforeByPosition(const Task &a, const Task &b)
 
 namespace {
 
-// The alphabetical sorts lower-case each title once, not once per comparison.
+// A title as lists show it, every mention as "@" and its name, lower-cased.
+QString displayTitleSortKey(const QString &title)
+{
+    return plainTextFromMentionMarkup(title).toLower();
+}
+
+// The alphabetical sorts work the key out once per task, not once per comparison.
 std::vector<TaskRef> sortByTitle(std::vector<TaskRef> tasks, bool descending)
 {
     std::vector<std::pair<QString, TaskRef>> keyed;
     keyed.reserve(tasks.size());
     for (auto &task : tasks)
-        keyed.emplace_back(task->title.toLower(), std::move(task));
+        keyed.emplace_back(displayTitleSortKey(task->title), std::move(task));
     std::sort(keyed.begin(), keyed.end(), [descending](const auto &a, const auto &b) {
         const int order = descending ? compareValues(b.first, a.first) : compareValues(a.first, b.first);
         return order != 0 ? order < 0 : taskBeforeByPosition(*a.second, *b.second);
