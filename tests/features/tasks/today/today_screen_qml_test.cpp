@@ -330,6 +330,17 @@ TEST_F(TodayScreenQml, Next7DaysDrawsEachDaysEventsUnderItsHeader)
     settle(fixture);
     EXPECT_FALSE(item("dayHeader_Monday")) << "its only event is dismissed";
     EXPECT_FALSE(item("eventRestore_e1") && item("eventRestore_e1")->isVisible());
+
+    // The calendar layout: the seven days after today, the events and tasks on their days.
+    window->resize(1000, 700);
+    model->chooseLayout(QStringLiteral("calendar"));
+    settle(fixture);
+    ASSERT_TRUE(item("calendarView") && item("calendarView")->isVisible());
+    EXPECT_TRUE(item("calendarColumn_2024-03-07") && item("calendarColumn_2024-03-13"));
+    EXPECT_FALSE(item("calendarColumn_2024-03-06")) << "today is not one of the seven";
+    EXPECT_TRUE(item("calendarAllDay_e1") && item("calendarAllDay_w1"));
+    EXPECT_TRUE(item("calendarItem_e2"));
+    saveScreenshot(QStringLiteral("next7days_calendar_dark.png"));
 }
 
 TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySide)
