@@ -787,7 +787,7 @@ QObject *WindowContext::createSavedFilterModel(QObject *page, const QString &loc
         });
     };
     auto *model = new SavedFilterScreenModel(providers(), filterIdOf(location), std::move(seams), page);
-    model->rows()->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
+    model->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
         return theme ? &theme->palette() : nullptr;
     });
     return model;

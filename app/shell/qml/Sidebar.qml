@@ -38,6 +38,31 @@ Rectangle {
     width: ShellMetrics.sidebarWidth
     color: theme.surfaceSunken
 
+    // A destination row; the Inbox, Today and Tomorrow also take a dragged task (filed in the
+    // Inbox, or moved to that day).
+    component DestinationRow: NavRow {
+        id: destinationRow
+
+        required property var modelData
+        required property SidebarModel sidebarModel
+
+        entry: destinationRow.modelData
+        onTapped: destinationRow.sidebarModel.openDestination(destinationRow.modelData.destination)
+
+        SidebarTaskDropRegion {
+            objectName: "taskDrop_" + destinationRow.modelData.destination
+            // Over the row's own box, inside its margins.
+            anchors.fill: parent
+            anchors.margins: 1
+            anchors.leftMargin: 4
+            anchors.rightMargin: 4
+            model: destinationRow.sidebarModel
+            theme: destinationRow.theme
+            kind: destinationRow.modelData.destination
+            entryId: ""
+        }
+    }
+
     component IconButton: Rectangle {
         id: button
 
@@ -255,13 +280,10 @@ Rectangle {
             Repeater {
                 model: sidebar.model.topRows
 
-                delegate: NavRow {
-                    required property var modelData
-
+                delegate: DestinationRow {
                     width: rows.width
-                    entry: modelData
+                    sidebarModel: sidebar.model
                     theme: sidebar.theme
-                    onTapped: sidebar.model.openDestination(modelData.destination)
                 }
             }
 
@@ -306,13 +328,10 @@ Rectangle {
                 Repeater {
                     model: sidebar.model.viewRows
 
-                    delegate: NavRow {
-                        required property var modelData
-
+                    delegate: DestinationRow {
                         width: rows.width
-                        entry: modelData
+                        sidebarModel: sidebar.model
                         theme: sidebar.theme
-                        onTapped: sidebar.model.openDestination(modelData.destination)
                     }
                 }
             }

@@ -5,6 +5,8 @@
 #include "features/filters/filter_description.h"
 #include "features/filters/filter_draft.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
+#include "features/tasks/bulk/multi_select.h"
+#include "features/tasks/dragdrop/task_list_drag.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/tokens/title_tokens.h"
@@ -52,10 +54,16 @@ SavedFilterScreenModel::SavedFilterScreenModel(ProviderContainer &container, QSt
                                                SavedFilterScreenSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_filterId(std::move(filterId)), m_seams(std::move(seams)),
       m_rows(new TaskRowHost(container, this)),
+      m_selection(new MultiSelectScaffold(container, filterViewKey(m_filterId), false, this)),
+      m_drag(new TaskListDragController(container, filterViewKey(m_filterId), this)),
       m_pageEmpty(new EmptyStateView(container.scheduler().clock(), false, this)),
       m_notesEmpty(new EmptyStateView(container.scheduler().clock(), false, this))
 {
     m_errorState.setRetry([this] { retry(); });
+    m_rows->setSelect([selection = QPointer<MultiSelectScaffold>(m_selection)](const QString &taskId) {
+        if (selection)
+            selection->select(taskId);
+    });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     if (unsaved()) {
         // While the page is shown the unsaved filter stays; leaving the page lets it go.
@@ -65,6 +73,12 @@ SavedFilterScreenModel::SavedFilterScreenModel(ProviderContainer &container, QSt
         m_watches.push_back(hold(m_container.listen(pinnedFiltersProvider, changedAny)));
     }
     rebuild();
+}
+
+void SavedFilterScreenModel::setPaletteSource(std::function<const AppPalette *()> source)
+{
+    m_selection->setPaletteSource(source);
+    m_rows->setPaletteSource(std::move(source));
 }
 
 SavedFilterScreenModel::~SavedFilterScreenModel()
@@ -119,11 +133,20 @@ void SavedFilterScreenModel::rebuild()
     m_rows->beginPass();
     m_openRows.clear();
     m_completedRows.clear();
-    for (const TaskRef &task : m_shown.open.tasks)
+    DragListGroup open{viewKey(), {}, std::nullopt};
+    QStringList selectable;
+    for (const TaskRef &task : m_shown.open.tasks) {
         m_openRows << QVariant::fromValue(static_cast<QObject *>(m_rows->ensureRow(task, false, {})));
-    for (const TaskRef &task : m_shown.completed.tasks)
+        open.tasks.push_back(*task);
+        selectable << task->id;
+    }
+    for (const TaskRef &task : m_shown.completed.tasks) {
         m_completedRows << QVariant::fromValue(static_cast<QObject *>(m_rows->ensureRow(task, true, {})));
+        selectable << task->id;
+    }
     m_rows->endPass();
+    m_drag->setGroups({std::move(open)});
+    m_selection->setOrderedIds(selectable);
     setEmptyStates();
     emit changed();
 }

@@ -21,6 +21,9 @@
 
 namespace quellory {
 
+class MultiSelectScaffold;
+class TaskListDragController;
+
 // What the page needs of the window.
 struct SavedFilterScreenSeams {
     // Goes to a location (the router's go).
@@ -69,6 +72,13 @@ class SavedFilterScreenModel : public QObject {
     // The empty states of the page's states and of the notes list.
     Q_PROPERTY(quellory::EmptyStateView *pageEmptyState READ pageEmptyState CONSTANT)
     Q_PROPERTY(quellory::EmptyStateView *notesEmptyState READ notesEmptyState CONSTANT)
+    // The view's selection mode and its bar (over the open and the shown completed tasks), and the
+    // open rows' drags and drop slots: one list, keyed by the view key.
+    Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
+    Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)
+    Q_PROPERTY(QString listKey READ viewKey CONSTANT)
+    Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
+    Q_MOC_INCLUDE("features/tasks/dragdrop/task_list_drag.h")
 
 public:
     SavedFilterScreenModel(ProviderContainer &container, QString filterId, SavedFilterScreenSeams seams,
@@ -105,6 +115,10 @@ public:
     EmptyStateView *pageEmptyState() { return m_pageEmpty; }
     EmptyStateView *notesEmptyState() { return m_notesEmpty; }
     TaskRowHost *rows() { return m_rows; }
+    MultiSelectScaffold *selection() const { return m_selection; }
+    TaskListDragController *drag() const { return m_drag; }
+    // The palette of the window's current theme, for the rows and the selection bar's actions.
+    void setPaletteSource(std::function<const AppPalette *()> source);
     // The page's count: open and shown completed tasks when tasks are taken, plus the notes when
     // notes are.
     int resultCount() const;
@@ -137,6 +151,8 @@ private:
     QString m_filterId;
     SavedFilterScreenSeams m_seams;
     TaskRowHost *m_rows;
+    MultiSelectScaffold *m_selection;  // a child
+    TaskListDragController *m_drag;    // a child
     QString m_state = QStringLiteral("loading");
     std::optional<PinnedFilter> m_filter;
     std::optional<FilterCriteria> m_criteria;

@@ -30,6 +30,8 @@ const FutureProvider<EventList> todayEventsProvider(QStringLiteral("todayEventsP
                                                     [](Ref &) { return noEvents(); });
 const FutureProvider<EventList> tomorrowEventsProvider(QStringLiteral("tomorrowEventsProvider"),
                                                        [](Ref &) { return noEvents(); });
+const Provider<std::map<QDate, EventList>> upcomingEventsProvider(QStringLiteral("upcomingEventsProvider"),
+                                                                  [](Ref &) { return std::map<QDate, EventList>(); });
 
 const Provider<std::shared_ptr<LocalPreferences>> devicePreferencesProvider(
     QStringLiteral("devicePreferencesProvider"),
@@ -195,10 +197,22 @@ EventList orderedEvents(EventList events)
     return events;
 }
 
+std::vector<QDate> daysWithUndismissedEvents(const std::map<QDate, EventList> &eventsByDay,
+                                             const QStringList &dismissed)
+{
+    std::vector<QDate> days;
+    for (const auto &[day, events] : eventsByDay) {
+        if (std::ranges::any_of(events, [&](const GoogleCalendarEvent &event) { return !dismissed.contains(event.id); }))
+            days.push_back(day);
+    }
+    return days;
+}
+
 // Seams the running window is to bind; until then their defaults do nothing.
 const SeamRegistration googleCalendarConnectedSeam(googleCalendarConnectedProvider, "s28");
 const SeamRegistration todayEventsSeam(todayEventsProvider, "s28");
 const SeamRegistration tomorrowEventsSeam(tomorrowEventsProvider, "s28");
+const SeamRegistration upcomingEventsSeam(upcomingEventsProvider, "s28");
 const SeamRegistration devicePreferencesSeam(devicePreferencesProvider, "s24");
 const SeamRegistration createMeetingNoteFromEventSeam(createMeetingNoteFromEventProvider, "s19");
 const SeamRegistration openNoteByIdSeam(openNoteByIdProvider, "s19");

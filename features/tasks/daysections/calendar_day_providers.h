@@ -25,6 +25,9 @@ using EventList = std::vector<GoogleCalendarEvent>;
 extern const FutureProvider<bool> googleCalendarConnectedProvider;
 extern const FutureProvider<EventList> todayEventsProvider;
 extern const FutureProvider<EventList> tomorrowEventsProvider;
+// The events of the coming days by the local day they start on (Next 7 Days). Seam: the calendar
+// feature overrides it; an empty map while its events load or when they failed.
+extern const Provider<std::map<QDate, EventList>> upcomingEventsProvider;
 
 // The device's key-value preference store (not per user). Seam: an in-memory store by default.
 extern const Provider<std::shared_ptr<LocalPreferences>> devicePreferencesProvider;
@@ -70,6 +73,10 @@ extern const Provider<OpenCalendarDay> calendarOpenDayProvider;
 // Goes to a route of the router ("/calendar").
 using Navigate = std::function<void(const QString &route)>;
 extern const Provider<Navigate> navigateProvider;
+
+// The days of the map holding at least one event not in `dismissed`, ascending.
+std::vector<QDate> daysWithUndismissedEvents(const std::map<QDate, EventList> &eventsByDay,
+                                             const QStringList &dismissed);
 
 // The local day an event starts on: the all-day date, else the timed start in local time; none when
 // the start is missing or unreadable.

@@ -33,12 +33,14 @@ QString timeText(const GoogleCalendarEvent &event)
 DayEventsSection::DayEventsSection(ProviderContainer &container, Day day, QObject *parent)
     : QObject(parent), m_container(container), m_day(day), m_events(kEventRoles)
 {
-    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
-    m_watches.push_back(holdSubscription(m_container.listen(googleCalendarConnectedProvider, changedAny)));
-    m_watches.push_back(holdSubscription(m_container.listen(source(), changedAny)));
-    m_watches.push_back(holdSubscription(m_container.listen(dismissedEventsProvider, changedAny)));
-    m_watches.push_back(holdSubscription(m_container.listen(eventNoteMapProvider, changedAny)));
-    rebuild();
+    watch();
+}
+
+DayEventsSection::DayEventsSection(ProviderContainer &container, QDate upcomingDay, QObject *parent)
+    : QObject(parent), m_container(container), m_day(Day::upcoming), m_upcomingDay(upcomingDay),
+      m_events(kEventRoles)
+{
+    watch();
 }
 
 DayEventsSection::~DayEventsSection()
@@ -46,22 +48,55 @@ DayEventsSection::~DayEventsSection()
     m_watches.clear();
 }
 
-const FutureProvider<EventList> &DayEventsSection::source() const
+void DayEventsSection::watch()
 {
-    return m_day == Day::today ? todayEventsProvider : tomorrowEventsProvider;
+    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    if (m_day == Day::upcoming) {
+        m_watches.push_back(holdSubscription(m_container.listen(upcomingEventsProvider, changedAny)));
+    } else {
+        m_watches.push_back(holdSubscription(m_container.listen(googleCalendarConnectedProvider, changedAny)));
+        m_watches.push_back(holdSubscription(m_container.listen(
+            m_day == Day::today ? todayEventsProvider : tomorrowEventsProvider, changedAny)));
+    }
+    m_watches.push_back(holdSubscription(m_container.listen(dismissedEventsProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(eventNoteMapProvider, changedAny)));
+    rebuild();
+}
+
+std::optional<EventList> DayEventsSection::currentEvents() const
+{
+    if (m_day == Day::upcoming) {
+        const auto byDay = m_container.read(upcomingEventsProvider);
+        const auto found = byDay.find(m_upcomingDay);
+        if (found == byDay.end() || found->second.empty())
+            return std::nullopt;
+        return found->second;
+    }
+    const auto connected = m_container.read(googleCalendarConnectedProvider);
+    const auto events = m_container.read(m_day == Day::today ? todayEventsProvider : tomorrowEventsProvider);
+    if (!loaded(connected) || !connected.value() || !loaded(events))
+        return std::nullopt;
+    return events.value();
 }
 
 QString DayEventsSection::emptyText() const
 {
-    return m_day == Day::today ? QStringLiteral("No events today") : QStringLiteral("No events tomorrow");
+    switch (m_day) {
+    case Day::today:
+        return QStringLiteral("No events today");
+    case Day::tomorrow:
+        return QStringLiteral("No events tomorrow");
+    case Day::upcoming:
+        break;
+    }
+    return {};
 }
 
 void DayEventsSection::rebuild()
 {
-    const auto connected = m_container.read(googleCalendarConnectedProvider);
-    const auto events = m_container.read(source());
-    m_shown = loaded(connected) && connected.value() && loaded(events);
-    m_current = m_shown ? orderedEvents(events.value()) : EventList{};
+    const std::optional<EventList> events = currentEvents();
+    m_shown = events.has_value();
+    m_current = m_shown ? orderedEvents(*events) : EventList{};
 
     const QStringList dismissed = m_container.read(dismissedEventsProvider);
     const auto notes = m_container.read(eventNoteMapProvider);
@@ -130,7 +165,8 @@ void DayEventsSection::openInCalendar(const QString &eventId)
     const auto event = eventById(eventId);
     if (!event)
         return;
-    const QDate day = eventStartDay(*event).value_or(m_container.read(todayAnchorProvider));
+    const QDate fallback = m_upcomingDay.isValid() ? m_upcomingDay : m_container.read(todayAnchorProvider);
+    const QDate day = eventStartDay(*event).value_or(fallback);
     m_container.read(calendarOpenDayProvider)(day);
     m_container.read(navigateProvider)(QStringLiteral("/calendar"));
 }

@@ -3,6 +3,8 @@
 // The events of one day on a day screen: shown only while a calendar is connected and the day's
 // events have loaded (no space while loading, failed or disconnected). Each row knows whether it is
 // dismissed for today and which note is linked to it; the five actions act on an event by id.
+// A day of Next 7 Days shows its events from the upcoming map only when it has some, with no empty
+// text and no restore.
 
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "platform/ui/keyed_list_model.h"
@@ -17,9 +19,10 @@ class DayEventsSection : public QObject {
     Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(QObject *events READ eventModel CONSTANT)
+    Q_PROPERTY(bool offersRestore READ offersRestore CONSTANT)
 
 public:
-    enum class Day { today, tomorrow };
+    enum class Day { today, tomorrow, upcoming };
     enum Role {
         TitleRole = KeyedListModel::KeyRole + 1,
         TimeTextRole, // "ALL DAY", the start time, or "--:--"
@@ -31,6 +34,8 @@ public:
     };
 
     DayEventsSection(ProviderContainer &container, Day day, QObject *parent = nullptr);
+    // One day of the upcoming events.
+    DayEventsSection(ProviderContainer &container, QDate upcomingDay, QObject *parent = nullptr);
     ~DayEventsSection() override;
 
     bool shown() const { return m_shown; }
@@ -38,6 +43,7 @@ public:
     bool empty() const { return m_events.count() == 0; }
     KeyedListModel *events() { return &m_events; }
     QObject *eventModel() { return &m_events; }
+    bool offersRestore() const { return m_day != Day::upcoming; }
 
     Q_INVOKABLE void dismiss(const QString &eventId);
     Q_INVOKABLE void restore(const QString &eventId);
@@ -52,12 +58,15 @@ signals:
     void changed();
 
 private:
-    const FutureProvider<EventList> &source() const;
+    void watch();
+    // The day's events, or none while they are not to be shown.
+    std::optional<EventList> currentEvents() const;
     void rebuild();
     std::optional<GoogleCalendarEvent> eventById(const QString &eventId) const;
 
     ProviderContainer &m_container;
     Day m_day;
+    QDate m_upcomingDay;
     bool m_shown = false;
     EventList m_current;
     KeyedListModel m_events;

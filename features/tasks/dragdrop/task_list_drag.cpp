@@ -2,6 +2,7 @@
 
 #include "features/tasks/auxiliary/auxiliary_seams.h"
 #include "features/tasks/bulk/task_organizer.h"
+#include "features/tasks/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/audio/audio_providers.h"
@@ -44,14 +45,21 @@ void dropOn(ProviderContainer &container, const DropTarget &target)
 
 } // namespace
 
-std::optional<DropDestination> sidebarDestination(const QString &kind, const QString &id)
+std::optional<DropTarget> sidebarDropTarget(const QString &kind, const QString &id, QDate today)
 {
+    const auto into = [](DropDestination destination) -> DropTarget {
+        return ContainerTarget{std::move(destination), {}, {}, {}};
+    };
     if (kind == u"inbox")
-        return DropDestination::inbox();
+        return into(DropDestination::inbox());
     if (kind == u"area" && !id.isEmpty())
-        return DropDestination::area(id);
+        return into(DropDestination::area(id));
     if (kind == u"project" && !id.isEmpty())
-        return DropDestination::project(id);
+        return into(DropDestination::project(id));
+    if (kind == u"today" && today.isValid())
+        return DayTarget{today, false};
+    if (kind == u"tomorrow" && today.isValid())
+        return DayTarget{today.addDays(1), false};
     return std::nullopt;
 }
 
@@ -241,15 +249,15 @@ bool cardFliesBack(bool laidOut, QPointF release, QPointF cardTopLeft)
 
 bool acceptsSidebarDrop(ProviderContainer &container, const QString &kind, const QString &id)
 {
-    const std::optional<DropDestination> destination = sidebarDestination(kind, id);
+    const std::optional<DropTarget> target = sidebarDropTarget(kind, id, container.read(todayAnchorProvider));
     const std::optional<DragPayload> payload = currentDragPayload(container);
-    return destination && payload && dropActionFor(*payload, ContainerTarget{*destination, {}, {}, {}}).has_value();
+    return target && payload && dropActionFor(*payload, *target).has_value();
 }
 
 void dropOnSidebarEntry(ProviderContainer &container, const QString &kind, const QString &id)
 {
-    if (const std::optional<DropDestination> destination = sidebarDestination(kind, id))
-        dropOn(container, ContainerTarget{*destination, {}, {}, {}});
+    if (const std::optional<DropTarget> target = sidebarDropTarget(kind, id, container.read(todayAnchorProvider)))
+        dropOn(container, *target);
 }
 
 } // namespace quellory

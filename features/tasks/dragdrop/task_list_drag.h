@@ -83,8 +83,10 @@ private:
 // laid out and the release lies 4 px or more from the card's top-left corner.
 bool cardFliesBack(bool laidOut, QPointF release, QPointF cardTopLeft);
 
-// The destination of a sidebar entry: "inbox", "area" or "project" with its id; none otherwise.
-std::optional<DropDestination> sidebarDestination(const QString &kind, const QString &id);
+// What a sidebar entry takes a dragged task as: the Inbox, an area or a project (with its id) as a
+// place to file it; the Today and Tomorrow views as that day (`today` is the day anchor); none for
+// any other entry.
+std::optional<DropTarget> sidebarDropTarget(const QString &kind, const QString &id, QDate today);
 // The dragged item over a sidebar entry: whether dropping it there means something, and the drop
 // (a task moves there; failures show as an error toast).
 bool acceptsSidebarDrop(ProviderContainer &container, const QString &kind, const QString &id);

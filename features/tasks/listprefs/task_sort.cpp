@@ -1,5 +1,7 @@
 #include "features/tasks/listprefs/task_sort.h"
 
+#include "features/tasks/tokens/title_tokens.h"
+
 #include <algorithm>
 
 namespace quellory {
@@ -58,9 +60,7 @@ int comparePrimary(const Task &a, const Task &b, TaskSortOption option)
     case dateCreatedAsc:
         return a.createdAt.compareTo(b.createdAt);
     case alphabetical:
-        return compareValues(a.title.toLower(), b.title.toLower());
-    case alphabeticalDesc:
-        return compareValues(b.title.toLower(), a.title.toLower());
+    case alphabeticalDesc: // sorted on their titles' keys by sortByTitle
     case manual:
         break;
     }
@@ -78,8 +78,36 @@ bool taskBeforeByPosition(const Task &a, const Task &b)
     return a.id < b.id;
 }
 
+namespace {
+
+// A title as lists show it, every mention as "@" and its name, lower-cased.
+QString displayTitleSortKey(const QString &title)
+{
+    return plainTextFromMentionMarkup(title).toLower();
+}
+
+// The alphabetical sorts work the key out once per task, not once per comparison.
+std::vector<TaskRef> sortByTitle(std::vector<TaskRef> tasks, bool descending)
+{
+    std::vector<std::pair<QString, TaskRef>> keyed;
+    keyed.reserve(tasks.size());
+    for (auto &task : tasks)
+        keyed.emplace_back(displayTitleSortKey(task->title), std::move(task));
+    std::sort(keyed.begin(), keyed.end(), [descending](const auto &a, const auto &b) {
+        const int order = descending ? compareValues(b.first, a.first) : compareValues(a.first, b.first);
+        return order != 0 ? order < 0 : taskBeforeByPosition(*a.second, *b.second);
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        tasks[i] = std::move(keyed[i].second);
+    return tasks;
+}
+
+} // namespace
+
 std::vector<TaskRef> sortTasksByOption(std::vector<TaskRef> tasks, TaskSortOption option)
 {
+    if (option == TaskSortOption::alphabetical || option == TaskSortOption::alphabeticalDesc)
+        return sortByTitle(std::move(tasks), option == TaskSortOption::alphabeticalDesc);
     std::sort(tasks.begin(), tasks.end(), [option](const TaskRef &a, const TaskRef &b) {
         const int order = comparePrimary(*a, *b, option);
         return order != 0 ? order < 0 : taskBeforeByPosition(*a, *b);

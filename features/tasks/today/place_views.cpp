@@ -159,12 +159,10 @@ std::vector<CompletedDayGroup> groupCompletedByDay(const std::vector<TaskRef> &t
         const auto day = taskCompletionDay(*task);
         if (!day)
             continue;
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.day == *day; });
-        if (group == groups.end()) {
+        // Newest first, so a day's tasks come together: only the last group can be this day's.
+        if (groups.empty() || groups.back().day != *day)
             groups.push_back({*day, completedDayLabel(*day, today), {}});
-            group = std::prev(groups.end());
-        }
-        group->tasks.push_back(task);
+        groups.back().tasks.push_back(task);
     }
     return groups;
 }

@@ -1,5 +1,7 @@
 #include "features/tasks/today/today_screen_model.h"
 
+#include "features/tasks/today/calendar_range.h"
+
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/completed/completed_tasks.h"
@@ -44,6 +46,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::NoteIdRole, "noteId"},
     {TodayScreenModel::ListKeyRole, "listKey"},     {TodayScreenModel::ListIndexRole, "listIndex"},
     {TodayScreenModel::EntryDelayRole, "entryDelay"},
+    {TodayScreenModel::DayEventsRole, "dayEvents"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -66,6 +69,7 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::ListKeyRole, QString()},
         {TodayScreenModel::ListIndexRole, 0},
         {TodayScreenModel::EntryDelayRole, 0},
+        {TodayScreenModel::DayEventsRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
     };
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!item.values.contains(it.key()))
@@ -148,6 +152,9 @@ TodayScreenModel::TodayScreenModel(ProviderContainer &container, QObject *parent
         m_watches.push_back(holdSubscription(m_container.listen(next7DaysTasksByDateProvider, changedAny)));
         m_watches.push_back(
             holdSubscription(m_container.listen(completedNext7DaysTasksProvider, changedAny)));
+        // A day with an event that is not dismissed is listed even without tasks.
+        m_watches.push_back(holdSubscription(m_container.listen(upcomingEventsProvider, changedAny)));
+        m_watches.push_back(holdSubscription(m_container.listen(dismissedEventsProvider, changedAny)));
     } else {
         m_tomorrowEvents = std::make_unique<DayEventsSection>(container, DayEventsSection::Day::tomorrow);
         connect(m_tomorrowEvents.get(), &DayEventsSection::changed, this, &TodayScreenModel::publishItems);
@@ -283,8 +290,93 @@ void TodayScreenModel::rebuild()
         rebuildCompleted();
         break;
     }
+    rebuildCalendar();
     publishItems();
     emit changed();
+}
+
+std::map<QDate, EventList> TodayScreenModel::calendarEvents() const
+{
+    std::map<QDate, EventList> byDay = m_container.read(upcomingEventsProvider);
+    // Today's and tomorrow's own lists stand for those days while a calendar is connected.
+    const auto connected = m_container.read(googleCalendarConnectedProvider);
+    if (!connected.hasValue() || !connected.value())
+        return byDay;
+    const QDate today = m_container.read(todayAnchorProvider);
+    for (const auto &[day, source] : {std::pair{today, &todayEventsProvider}, std::pair{today.addDays(1), &tomorrowEventsProvider}}) {
+        const auto events = m_container.read(*source);
+        if (events.hasValue() && !events.hasError())
+            byDay[day] = events.value();
+    }
+    return byDay;
+}
+
+void TodayScreenModel::rebuildCalendar()
+{
+    m_calendarColumns.clear();
+    const bool dayScreen =
+        m_kind == DayScreenKind::today || m_kind == DayScreenKind::tomorrow || m_kind == DayScreenKind::next7days;
+    if (!dayScreen || m_bodyState != u"data" || m_view.layout != TaskViewMode::calendar)
+        return;
+    // The events are asked for only once the calendar shows.
+    if (!m_watchingCalendar) {
+        m_watchingCalendar = true;
+        const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+        m_watches.push_back(holdSubscription(m_container.listen(upcomingEventsProvider, changedAny)));
+        m_watches.push_back(holdSubscription(m_container.listen(googleCalendarConnectedProvider, changedAny)));
+        m_watches.push_back(holdSubscription(m_container.listen(todayEventsProvider, changedAny)));
+        m_watches.push_back(holdSubscription(m_container.listen(tomorrowEventsProvider, changedAny)));
+    }
+    std::vector<TaskRef> tasks;
+    if (m_kind == DayScreenKind::today)
+        tasks = m_container.read(todayTasksProvider).tasks;
+    else if (m_kind == DayScreenKind::tomorrow)
+        tasks = m_container.read(tomorrowTasksProvider).tasks;
+    else
+        for (const auto &[day, selection] : m_container.read(next7DaysTasksByDateProvider))
+            tasks.insert(tasks.end(), selection.tasks.begin(), selection.tasks.end());
+    const QDate today = m_container.read(todayAnchorProvider);
+    const auto itemMap = [](const CalendarItem &item) {
+        return QVariantMap{{QStringLiteral("kind"), item.kind == CalendarItem::Kind::task ? QStringLiteral("task")
+                                                                                          : QStringLiteral("event")},
+                           {QStringLiteral("id"), item.id},
+                           {QStringLiteral("title"), item.title},
+                           {QStringLiteral("start"), item.startMinute},
+                           {QStringLiteral("length"), item.lengthMinutes},
+                           {QStringLiteral("lane"), item.lane}};
+    };
+    for (const CalendarDayColumn &column :
+         buildCalendarColumns(tasks, calendarEvents(), m_view.calendar.startDay, m_view.calendar.dayCount)) {
+        QVariantList allDay;
+        QVariantList timed;
+        for (const CalendarItem &item : column.allDay)
+            allDay << itemMap(item);
+        for (const CalendarItem &item : column.timed)
+            timed << itemMap(item);
+        m_calendarColumns << QVariantMap{{QStringLiteral("day"), column.day.toString(Qt::ISODate)},
+                                         {QStringLiteral("title"), dayColumnTitle(column.day, today)},
+                                         {QStringLiteral("shortDate"), shortDateText(column.day)},
+                                         {QStringLiteral("laneCount"), column.laneCount},
+                                         {QStringLiteral("allDay"), allDay},
+                                         {QStringLiteral("timed"), timed}};
+    }
+}
+
+void TodayScreenModel::openCalendarEvent(const QString &eventId)
+{
+    const auto notes = m_container.read(eventNoteMapProvider);
+    if (const auto note = notes.find(eventId); note != notes.end()) {
+        m_container.read(openNoteByIdProvider)(note->second);
+        return;
+    }
+    for (const auto &[day, events] : calendarEvents()) {
+        for (const GoogleCalendarEvent &event : events) {
+            if (event.id == eventId) {
+                m_container.read(createMeetingNoteFromEventProvider)(event);
+                return;
+            }
+        }
+    }
 }
 
 std::map<QDate, std::vector<TaskRef>> TodayScreenModel::completedByDayForBoard(TaskViewMode layout)
@@ -375,11 +467,21 @@ void TodayScreenModel::rebuildNext7Days(TaskViewMode layout)
     // completed" is off.
     inputs.completedByDay = completedByDayForBoard(TaskViewMode::board);
     m_completedCount = int(m_container.read(completedNext7DaysTasksProvider).tasks.size());
+    inputs.daysWithEvents =
+        daysWithUndismissedEvents(m_container.read(upcomingEventsProvider), m_container.read(dismissedEventsProvider));
     inputs.layout = layout;
     inputs.sort = m_sort;
     inputs.priorityFilter = m_filter;
     inputs.narrowWindow = m_narrow;
     m_view = buildNext7DaysView(inputs);
+}
+
+DayEventsSection *TodayScreenModel::dayEvents(QDate day)
+{
+    auto &section = m_dayEvents[day];
+    if (!section)
+        section = new DayEventsSection(m_container, day, this);
+    return section;
 }
 
 WeatherLabelModel *TodayScreenModel::dayWeather(QDate day)
@@ -457,6 +559,10 @@ void TodayScreenModel::publishItems()
                       {CountRole, group.count},
                       {DateRole, shortDateText(group.day)},
                       {WeatherRole, QVariant::fromValue(static_cast<QObject *>(dayWeather(group.day)))}}});
+                if (DayEventsSection *events = dayEvents(group.day); events->shown())
+                    items.push_back({QStringLiteral("events:") + group.day.toString(Qt::ISODate),
+                                     {{KindRole, QStringLiteral("events")},
+                                      {DayEventsRole, QVariant::fromValue(static_cast<QObject *>(events))}}});
             } else if (group.headed)
                 items.push_back({groupKey,
                                  {{KindRole, group.kind == TodayGroupKind::notes ? QStringLiteral("notesHeader")
@@ -516,7 +622,7 @@ void TodayScreenModel::publishItems()
 void TodayScreenModel::appendDaySections(std::vector<KeyedItem> &items)
 {
     const auto add = [&items](const QString &kind) { items.push_back({kind, {{KindRole, kind}}}); };
-    // Next 7 Days lists each day's events with that day (they come with the calendar).
+    // Next 7 Days lists each day's events under that day's header instead.
     if (DayEventsSection *section = events(); section && section->shown())
         add(QStringLiteral("events"));
     if (m_sections && m_sections->memoryShown())

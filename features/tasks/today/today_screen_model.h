@@ -52,9 +52,9 @@ extern const Provider<RunStartChoice> runStartChoiceProvider;
 using DrawMessageIndex = std::function<int()>;
 extern const Provider<DrawMessageIndex> emptyStateIndexDrawProvider;
 
-// The calendar layout's view belongs to the calendar subsystem. What a day screen gives it: the
-// range (TodayScreenModel::calendarStart/calendarDayCount), new task on a day, open a task, and the
-// event actions of the day sections (createMeetingNoteFromEventProvider, eventNoteMapProvider).
+// The calendar layout: the range (TodayScreenModel::calendarStart/calendarDayCount) as columns of
+// the screen's open tasks and the range's events, new task on a day, open a task, and an event's
+// meeting note (createMeetingNoteFromEventProvider, eventNoteMapProvider).
 // The row seams (openTaskProvider, pushRouteProvider, taskFeedbackProvider) are the row host's.
 
 // The refresh a day screen runs once right after it opens: the task list's refresh (single-flight,
@@ -118,8 +118,11 @@ class TodayScreenModel : public QObject {
     Q_PROPERTY(int boardSpaceBelow READ boardSpaceBelow CONSTANT)
     // "comfortable" (Today, Tomorrow) or "fill" (Next 7 Days).
     Q_PROPERTY(QString boardDensity READ boardDensity NOTIFY changed)
-    Q_PROPERTY(QDateTime calendarStartTime READ calendarStartTime NOTIFY changed)
     Q_PROPERTY(int calendarDayCount READ calendarDayCount NOTIFY changed)
+    // The calendar layout's days: each a map of day (ISO), title, shortDate, laneCount, allDay and
+    // timed (maps of kind "task" or "event", id, title, and for timed ones start, length and lane
+    // in minutes and lanes).
+    Q_PROPERTY(QVariantList calendarColumns READ calendarColumns NOTIFY changed)
     // The shared error state while the list failed, with Retry; the shared skeleton while it
     // loads (a new one each time loading starts, so its 150 ms reveal starts then; null otherwise).
     Q_PROPERTY(quellory::ErrorStateViewModel *errorState READ errorState CONSTANT)
@@ -174,6 +177,7 @@ public:
         StaggerRole, // the row's entrance stagger index
         NoteIdRole,  // a note row's note
         EntryDelayRole, // milliseconds before a row enters
+        DayEventsRole,  // a Next 7 Days day's DayEventsSection
     };
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,
@@ -248,9 +252,8 @@ public:
         return m_view.board.comfortable ? QStringLiteral("comfortable") : QStringLiteral("fill");
     }
     QDate calendarStart() const { return m_view.calendar.startDay; }
-    // The same day for QML, whose date type is a date and time (local midnight).
-    QDateTime calendarStartTime() const { return m_view.calendar.startDay.startOfDay(); }
     int calendarDayCount() const { return m_view.calendar.dayCount; }
+    QVariantList calendarColumns() const { return m_calendarColumns; }
 
     // Further items other features give the list, placed in their order after the day sections and
     // before the status item.
@@ -267,6 +270,8 @@ public:
     Q_INVOKABLE void addTask();
     // The calendar layout's new task on a day.
     Q_INVOKABLE void addTaskOn(QDate day);
+    // The calendar layout's event: its meeting note, made first when it has none.
+    Q_INVOKABLE void openCalendarEvent(const QString &eventId);
     Q_INVOKABLE void openTask(const QString &taskId);
     Q_INVOKABLE void chooseStart(const QString &start);
     Q_INVOKABLE void chooseLayout(const QString &name);
@@ -327,7 +332,11 @@ private:
     TaskRowController *ensureRow(const TaskRef &task, bool completedList, QDate listDay);
     TaskRowController *completedRow(const TaskRef &task, QDate completionDay);
     void rebuildNext7Days(TaskViewMode layout);
+    // The calendar layout's columns over the screen's open tasks and the range's events.
+    void rebuildCalendar();
+    std::map<QDate, EventList> calendarEvents() const;
     WeatherLabelModel *dayWeather(QDate day);
+    DayEventsSection *dayEvents(QDate day);
     TaskActionContext actionContext() const;
     TodayHabitsGroup::CollapseStore habitsCollapseStore();
     void appendDaySections(std::vector<KeyedItem> &items);
@@ -378,11 +387,14 @@ private:
     std::unique_ptr<TodaySectionsModel> m_sections;
     std::unique_ptr<DayEventsSection> m_tomorrowEvents;
     std::map<QDate, WeatherLabelModel *> m_dayWeather; // children, one per day header shown
+    std::map<QDate, DayEventsSection *> m_dayEvents;    // children, one per day header shown
     NoteSortOption m_noteSort = NoteSortOption::dateModified;
     bool m_footerLoading = false;
     std::optional<DateTime> m_anchor; // the Completed screen's history anchor
     std::vector<std::shared_ptr<void>> m_historyWatches;
     QVariantList m_boardColumns;
+    QVariantList m_calendarColumns;
+    bool m_watchingCalendar = false;
     // The provider subscriptions, type-erased; cleared first on destruction.
     std::vector<std::shared_ptr<void>> m_watches;
 };

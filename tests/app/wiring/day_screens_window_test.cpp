@@ -72,6 +72,45 @@ TEST(TomorrowWindowTest, NothingDueTomorrowShowsItsEmptyState)
               QStringLiteral("Nothing is due tomorrow yet."));
 }
 
+TEST(TomorrowWindowTest, TheCalendarLayoutShowsTomorrowsTimedTaskOnItsGrid)
+{
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t-untimed"), QStringLiteral("Water the plants"), std::nullopt, true, 1);
+    window.seedTask(QStringLiteral("t-timed"), QStringLiteral("Dentist"), std::nullopt, true, 1);
+    const QDateTime threePm(QDate::currentDate().addDays(1), QTime(15, 0));
+    window.service.entities().update(
+        QStringLiteral("tasks"), window.adaId, QStringLiteral("t-timed"),
+        {{"due_date", threePm.toUTC().toString(Qt::ISODateWithMs).toStdString()}, {"has_due_time", true}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    QQuickItem *entry = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (entry = window.shownItem(QStringLiteral("navRow_tomorrow"))) != nullptr; }));
+    window.click(entry);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_t-timed")) != nullptr; }));
+
+    window.click(window.shownItem(QStringLiteral("viewOptionsButton")));
+    QQuickItem *calendar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (calendar = window.shownItem(QStringLiteral("layout_calendar"))) != nullptr; }));
+    QTest::qWait(200); // the popover has opened
+    window.click(calendar);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("calendarView")) != nullptr; }));
+    QQuickItem *timed = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (timed = window.shownItem(QStringLiteral("calendarItem_t-timed"))) != nullptr; }));
+    EXPECT_DOUBLE_EQ(timed->y(), 15 * 48 + 1) << "15:00 on a 48-point hour";
+    EXPECT_TRUE(window.shownItem(QStringLiteral("calendarAllDay_t-untimed")));
+    EXPECT_EQ(window.context->providers().read(taskViewModeProvider(QStringLiteral("tomorrow"))), TaskViewMode::calendar);
+    // A click beside the options closes them.
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, QPoint(700, 700));
+    ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("layout_calendar")); }));
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("tomorrow_calendar"));
+#endif
+}
+
 TEST(Next7DaysWindowTest, TheWeekListsEachDayWithItsTasksAndWeather)
 {
     StandInWindow window;

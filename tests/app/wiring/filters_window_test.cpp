@@ -1,10 +1,12 @@
 // A saved filter's page in the main window over the stand-in service: opened by its route, it shows
-// what the filter matches on this device, follows its view options, and says so when the filter is
-// gone or none is applied.
+// what the filter matches on this device, follows its view options, selects and reorders its tasks,
+// and says so when the filter is gone or none is applied.
 
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 
 #include "features/filters/screen/saved_filter_screen_model.h"
+#include "features/tasks/listprefs/list_preferences.h"
 #include "platform/ui/overlay_stack.h"
 #include "platform/router/router.h"
 
@@ -100,6 +102,65 @@ TEST(FiltersWindowTest, AFilterPageShowsItsMatchesAndFollowsItsViewOptions)
     // Completed matches show only once the view asks for them.
     EXPECT_TRUE(page->completedRows().isEmpty());
     EXPECT_TRUE(page->offersShowCompleted());
+}
+
+TEST(FiltersWindowTest, AFilterPageSelectsARangeOfTasksAndReordersThemByTheirGrip)
+{
+    StandInWindow window;
+    qint64 order = 0;
+    for (const char *id : {"a", "b", "c"}) {
+        seedPrioritised(window, id, id, "high");
+        window.service.entities().update(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id),
+                                         {{"sort_order", order}});
+        order += 1000;
+    }
+    const QString id = seedFilter(window, "Urgent", {{"priorities", {"high"}}, {"entity_types", {"task"}}});
+    SavedFilterScreenModel *page = openFilterPage(window, id, 3);
+    ASSERT_TRUE(page);
+    window.context->window()->resize(1280, 800);
+    QQuickWindow *shown = window.context->window();
+    const auto row = [&](const char *task) {
+        return window.shownItem(QStringLiteral("taskRow_") + QLatin1String(task));
+    };
+    ASSERT_TRUE(waitUntil([&] { return row("a") && row("b") && row("c"); }));
+
+    // A Ctrl click starts selection; Shift takes the range up to the clicked row.
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ControlModifier, StandInWindow::centreOf(row("a")));
+    QQuickItem *bar = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (bar = window.shownItem(QStringLiteral("multiSelectBar"))) && bar->isVisible(); }));
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ShiftModifier, StandInWindow::centreOf(row("c")));
+    EXPECT_TRUE(waitUntil([&] { return textOf(window, "selectionCount") == QStringLiteral("3 selected"); }))
+        << textOf(window, "selectionCount").toStdString();
+    EXPECT_FALSE(window.shownItem(QStringLiteral("dragHandle_a"))) << "no grips while selecting";
+    QTest::mouseMove(shown, QPoint(900, 500));
+    saveThemeShots(window, QStringLiteral("filter_selection_bar"), 1280);
+    window.context->window()->resize(1280, 800);
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("multiSelectBar")); }));
+
+    // c dragged by its grip above a: the list keeps that order and the view becomes manual.
+    window.hover(row("c"));
+    QTest::qWait(250); // the grip fades in
+    QQuickItem *grip = window.shownItem(QStringLiteral("dragHandle_c"));
+    ASSERT_TRUE(grip);
+    const QPoint from = StandInWindow::centreOf(grip);
+    const QPoint to = row("a")->mapToScene(QPointF(row("a")->width() / 2, row("a")->height() / 4)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(shown, from + (to - from) * step / 10);
+        QTest::qWait(15);
+    }
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
+    const auto storedOrder = [&] { return window.storedTaskOrder({"a", "b", "c"}); };
+    EXPECT_TRUE(waitUntil([&] { return storedOrder() == QStringList{"c", "a", "b"}; }))
+        << storedOrder().join(u' ').toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        return window.context->providers().read(taskSortOptionProvider(QStringLiteral("filter_") + id)) ==
+               TaskSortOption::manual;
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        return qobject_cast<TaskRowController *>(page->openRows().front().value<QObject *>())->task().id == u"c";
+    }));
 }
 
 TEST(FiltersWindowTest, AGoneFilterAndAMissingUnsavedFilterSaySoAndOfferAWayOn)

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -234,6 +235,21 @@ struct StandInWindow {
         if (!row || !row->contains(field) || !(*row)[field].is_string())
             return {};
         return QString::fromStdString((*row)[field].get<std::string>());
+    }
+
+    // The stored tasks among `ids` by their stored order ("sort_order"), first first.
+    QStringList storedTaskOrder(const QStringList &ids)
+    {
+        std::vector<std::pair<qint64, QString>> rows;
+        for (const QString &id : ids) {
+            if (const auto stored = storedTask(id))
+                rows.emplace_back(stored->value("sort_order", qint64(0)), id);
+        }
+        std::ranges::sort(rows);
+        QStringList ordered;
+        for (const auto &[position, id] : rows)
+            ordered << id;
+        return ordered;
     }
 
     QString location() const

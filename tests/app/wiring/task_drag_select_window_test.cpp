@@ -1,6 +1,7 @@
 // Moving Today's tasks in a real main window over the stand-in service, as a user would: a row
-// dragged by its grip to another place of the list, a row dragged onto a sidebar project, Alt+Down
-// on a focused row, and three tasks selected and moved with "Move to".
+// dragged by its grip to another place of the list, a row dragged onto a sidebar project or onto the
+// sidebar's Tomorrow and Inbox entries, Alt+Down on a focused row, and three tasks selected and moved
+// with "Move to".
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -34,6 +35,8 @@ protected:
             entities.update(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id), {{"sort_order", order}});
             order += 1000;
         }
+        if (aInGarden)
+            entities.update(QStringLiteral("tasks"), window.adaId, QStringLiteral("a"), {{"project_id", "garden"}});
         if (!window.boot() || !window.signIn())
             return false;
         window.context->window()->resize(1280, 800);
@@ -58,21 +61,7 @@ protected:
     }
 
     // The service's order of a, b and c.
-    QStringList storedOrder()
-    {
-        std::vector<std::pair<qint64, QString>> rows;
-        for (const char *id : {"a", "b", "c"}) {
-            const auto stored = window.service.entities().current(QStringLiteral("tasks"), window.adaId,
-                                                                  QString::fromLatin1(id));
-            if (stored)
-                rows.emplace_back(stored->value("sort_order", qint64(0)), QString::fromLatin1(id));
-        }
-        std::ranges::sort(rows);
-        QStringList ids;
-        for (const auto &[order, id] : rows)
-            ids << id;
-        return ids;
-    }
+    QStringList storedOrder() { return window.storedTaskOrder({"a", "b", "c"}); }
 
     std::string storedProject(const char *id)
     {
@@ -108,6 +97,7 @@ protected:
     }
 
     StandInWindow window;
+    bool aInGarden = false; // a starts filed in Garden
 };
 
 TEST_F(TaskDragSelectWindowTest, DraggingARowReordersTodayAndStoresTheShownOrderAsManual)
@@ -159,6 +149,42 @@ TEST_F(TaskDragSelectWindowTest, ARowDroppedOnASidebarProjectMovesThere)
     release(onto);
     EXPECT_TRUE(waitUntil([&] { return storedProject("b") == "garden"; }));
     EXPECT_EQ(storedProject("a"), "");
+}
+
+TEST_F(TaskDragSelectWindowTest, TheSidebarsDayAndInboxEntriesTakeADraggedRow)
+{
+    aInGarden = true;
+    ASSERT_TRUE(signedInOnToday());
+    QQuickItem *today = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (today = window.shownItem(QStringLiteral("navRow_today"))); }));
+    QTest::qWait(500); // the sidebar's sections come to rest
+    const auto hoverOnto = [&](const char *entry) {
+        const QPoint onto = StandInWindow::centreOf(window.shownItem(QStringLiteral("navRow_") + QLatin1String(entry)));
+        QTest::mouseMove(window.context->window(), onto);
+        QTest::qWait(100);
+        return onto;
+    };
+
+    // b is due today: the Today entry takes nothing, the Tomorrow entry moves it a day on.
+    dragRowTo(QStringLiteral("b"), StandInWindow::centreOf(today));
+    ASSERT_NO_FATAL_FAILURE();
+    hoverOnto("today");
+    EXPECT_FALSE(window.shownItem(QStringLiteral("taskDropHighlight"))) << "a task already due today";
+    const QPoint tomorrow = hoverOnto("tomorrow");
+    ASSERT_TRUE(window.shownItem(QStringLiteral("taskDropHighlight"))) << "Tomorrow shows it takes the task";
+    saveThemeShots(window, QStringLiteral("sidebar_tomorrow_drop"), 1280);
+    release(tomorrow);
+    const std::string dayAfter = QDate::currentDate().addDays(1).toString(Qt::ISODate).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("b"), "due_date").toStdString().starts_with(dayAfter); }))
+        << window.storedTaskText(QStringLiteral("b"), "due_date").toStdString();
+
+    // a, filed in Garden, goes back to the Inbox from its entry.
+    dragRowTo(QStringLiteral("a"), StandInWindow::centreOf(window.shownItem(QStringLiteral("navRow_inbox"))));
+    ASSERT_NO_FATAL_FAILURE();
+    const QPoint inbox = hoverOnto("inbox");
+    ASSERT_TRUE(window.shownItem(QStringLiteral("taskDropHighlight"))) << "the Inbox takes a filed task";
+    release(inbox);
+    EXPECT_TRUE(waitUntil([&] { return storedProject("a").empty(); }));
 }
 
 TEST_F(TaskDragSelectWindowTest, AltDownMovesTheFocusedRowBelowTheNextOne)

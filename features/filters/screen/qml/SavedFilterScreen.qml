@@ -3,13 +3,15 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Filters.Screen
 import Quellory.Tasks.Row
+import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
 
 // A saved filter's page (or the unsaved filter's): the header with the filter's colour, name and
 // description, the unsaved filter's bar, then what the filter matches, at most 720 wide: the tasks
-// (open, then completed) and the notes, in two tabs when the filter takes both.
+// (open, then completed) and the notes, in two tabs when the filter takes both. Tasks are selected
+// for the bulk actions as in the other lists, and open ones drag to a new place in the list.
 Item {
     id: root
 
@@ -136,6 +138,8 @@ Item {
         objectName: "filterResults"
         visible: root.screen.state === "results"
         anchors.fill: parent
+        // The selection bar lies over the bottom edge; the list keeps that room free.
+        anchors.bottomMargin: root.screen.selection.selecting ? 64 : 0
         contentHeight: body.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -323,16 +327,24 @@ Item {
                     text: "No tasks match this filter"
                 }
 
+                // Open rows drag by their grip within the list while it is not selecting.
                 Repeater {
                     model: root.screen.openRows
 
-                    TaskRow {
+                    ListTaskRow {
                         required property QtObject modelData
+                        required property int index
 
                         width: tasksSection.width
-                        row: modelData as TaskRowController
+                        controller: modelData as TaskRowController
                         theme: root.theme
+                        selection: root.screen.selection
+                        drag: root.screen.drag
                         rowHeight: root.screen.narrowWindow ? 44 : 28
+                        listKey: root.screen.listKey
+                        listIndex: index
+                        reorderable: !root.screen.selection.selecting
+                        onPointerMoved: at => autoScroll.pointerAt(at)
                     }
                 }
 
@@ -352,13 +364,18 @@ Item {
                 Repeater {
                     model: root.screen.completedRows
 
-                    TaskRow {
+                    ListTaskRow {
                         required property QtObject modelData
 
                         width: tasksSection.width
-                        row: modelData as TaskRowController
+                        controller: modelData as TaskRowController
                         theme: root.theme
+                        selection: root.screen.selection
+                        drag: root.screen.drag
                         rowHeight: root.screen.narrowWindow ? 44 : 28
+                        listKey: ""
+                        listIndex: -1
+                        reorderable: false
                     }
                 }
 
@@ -461,6 +478,36 @@ Item {
                 height: 80
             }
         }
+    }
+
+    DragAutoScroll {
+        id: autoScroll
+
+        target: results
+        active: root.screen.drag.dragging
+    }
+
+    // Selection mode: the bar across the bottom, Escape leaves, Ctrl+A selects every listed task.
+    MultiSelectBar {
+        objectName: "multiSelectBar"
+        z: 1
+        visible: root.screen.selection.selecting
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        selection: root.screen.selection
+        theme: root.theme
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.visible && root.screen.selection.selecting
+        onActivated: root.screen.selection.exit()
+    }
+    Shortcut {
+        sequence: "Ctrl+A"
+        enabled: root.visible && root.screen.selection.selecting
+                 && !(root.Window.activeFocusItem instanceof TextInput || root.Window.activeFocusItem instanceof TextEdit)
+        onActivated: root.screen.selection.selectAll()
     }
 
     // The view options, under their button; a click outside closes them.

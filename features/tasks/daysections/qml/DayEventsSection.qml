@@ -141,7 +141,7 @@ Item {
                     }
                     Text {
                         objectName: "eventRestore_" + row.key
-                        visible: row.dismissed
+                        visible: row.dismissed && root.section.offersRestore
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         anchors.verticalCenter: parent.verticalCenter

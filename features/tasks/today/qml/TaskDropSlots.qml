@@ -17,7 +17,7 @@ Item {
     // The list takes drops now (not while it is selecting).
     property bool active: true
 
-    visible: slots.active && slots.drag.dragging
+    visible: slots.active && slots.drag !== null && slots.drag.dragging
 
     Half {
         id: upper

@@ -369,6 +369,8 @@ PageScaffold {
                 required property int stagger
                 required property int entryDelay
                 required property string noteId
+                // A Next 7 Days day's events; the screen's own section otherwise.
+                required property QtObject dayEvents
 
                 width: ListView.view.width
                 height: entry.kind === "header" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
@@ -389,7 +391,7 @@ PageScaffold {
                         model: entry.kind === "events" ? 1 : 0
                         DayEventsSection {
                             width: daySection.width
-                            section: root.screen.events
+                            section: entry.dayEvents ?? root.screen.events
                             theme: root.theme
                         }
                     }
@@ -532,74 +534,20 @@ PageScaffold {
                             index: entry.stagger
                             delayMs: entry.entryDelay
 
-                            Item {
-                                id: rowBox
-
-                                readonly property TaskRowController controller: entrance.modelData as TaskRowController
-                                readonly property string taskId: rowBox.controller ? rowBox.controller.taskId : ""
-                                readonly property bool selecting: root.screen.selection.selecting
-                                // Open rows reorder by their grip while the list is not selecting.
-                                readonly property bool reorderable: root.screen.rowReorderable(entry.listKey, rowBox.selecting)
-                                readonly property bool selected: rowBox.selecting && root.screen.selection.revision >= 0
-                                                                 && root.screen.selection.isSelected(rowBox.taskId)
+                            ListTaskRow {
+                                id: taskBox
 
                                 width: entrance.width
-                                height: taskRow.height
-                                // The dragged row keeps its place, unseen, until the drag ends.
-                                opacity: root.screen.drag.draggedId === rowBox.taskId && rowBox.taskId !== "" ? 0 : 1
-                                HoverHandler {
-                                    id: rowHover
-                                }
-                                TaskRow {
-                                    id: taskRow
-
-                                    width: rowBox.width
-                                    row: rowBox.controller
-                                    theme: root.theme
-                                    rowHeight: root.screen.rowHeight
-                                }
-                                // A selected row: a light tint of the text colour and a border.
-                                Rectangle {
-                                    objectName: "selectedTint_" + rowBox.taskId
-                                    visible: rowBox.selected
-                                    anchors.fill: parent
-                                    radius: 8
-                                    color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
-                                    border.width: 1
-                                    border.color: root.theme.border
-                                }
-                                // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
-                                MouseArea {
-                                    objectName: "selectArea_" + rowBox.taskId
-                                    anchors.fill: parent
-                                    onPressed: mouse => {
-                                        const focused = root.Window.activeFocusItem;
-                                        const typing = focused instanceof TextInput || focused instanceof TextEdit;
-                                        const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
-                                        mouse.accepted = rowBox.selecting || (modified && !typing);
-                                    }
-                                    onClicked: mouse => root.screen.selection.click(rowBox.taskId, mouse.modifiers)
-                                }
-                                TaskDragHandle {
-                                    x: 2
-                                    height: rowBox.height
-                                    visible: rowBox.reorderable
-                                    drag: root.screen.drag
-                                    theme: root.theme
-                                    taskId: rowBox.taskId
-                                    title: rowBox.controller ? rowBox.controller.title : ""
-                                    rowItem: rowBox
-                                    shown: rowHover.hovered
-                                    onPointerMoved: at => autoScroll.pointerAt(at)
-                                }
-                                TaskDropSlots {
-                                    anchors.fill: parent
-                                    active: rowBox.reorderable
-                                    drag: root.screen.drag
-                                    theme: root.theme
-                                    listKey: entry.listKey
-                                    listIndex: entry.listIndex
-                                }
+                                controller: entrance.modelData as TaskRowController
+                                theme: root.theme
+                                selection: root.screen.selection
+                                drag: root.screen.drag
+                                rowHeight: root.screen.rowHeight
+                                listKey: entry.listKey
+                                listIndex: entry.listIndex
+                                // Open rows reorder by their grip while the list is not selecting.
+                                reorderable: root.screen.rowReorderable(taskBox.listKey, root.screen.selection.selecting)
+                                onPointerMoved: at => autoScroll.pointerAt(at)
                             }
                         }
                     }
@@ -726,14 +674,13 @@ PageScaffold {
             density: root.screen.boardDensity
         }
 
-        TodayCalendarPlaceholder {
+        TaskCalendarView {
             visible: root.screen.bodyState === "data" && root.screen.layout === "calendar"
             anchors.fill: parent
             anchors.topMargin: header.height + 8
             anchors.margins: 16
+            screen: root.screen
             theme: root.theme
-            startDay: root.screen.calendarStartTime
-            dayCount: root.screen.calendarDayCount
         }
     }
 

@@ -284,5 +284,29 @@ TEST(CardFlyBack, OnlyALaidOutCardFliesBackFromFourPixelsAway)
         EXPECT_EQ(cardFliesBack(c.laidOut, c.release, corner), c.flies) << c.release.x() << "," << c.release.y();
 }
 
+TEST(SidebarDropTarget, EachEntryTakesATaskAsItsPlaceOrItsDay)
+{
+    const QDate today(2024, 12, 31);
+    const auto destinationOf = [&](const char *kind, const char *id) -> std::optional<QString> {
+        const auto target = sidebarDropTarget(QString::fromLatin1(kind), QString::fromLatin1(id), today);
+        const auto *container = target ? std::get_if<ContainerTarget>(&*target) : nullptr;
+        return container ? std::optional(container->destination.key()) : std::nullopt;
+    };
+    const auto dayOf = [&](const char *kind) -> std::optional<QDate> {
+        const auto target = sidebarDropTarget(QString::fromLatin1(kind), {}, today);
+        const auto *day = target ? std::get_if<DayTarget>(&*target) : nullptr;
+        return day && !day->takesCalendarEvents ? std::optional(day->day) : std::nullopt;
+    };
+    EXPECT_EQ(destinationOf("inbox", ""), QStringLiteral("inbox"));
+    EXPECT_EQ(destinationOf("area", "home"), QStringLiteral("area:home"));
+    EXPECT_EQ(destinationOf("project", "garden"), QStringLiteral("project:garden"));
+    EXPECT_EQ(dayOf("today"), today);
+    EXPECT_EQ(dayOf("tomorrow"), QDate(2025, 1, 1));
+    for (const auto &[kind, id] : std::vector<std::pair<const char *, const char *>>{
+             {"area", ""}, {"project", ""}, {"next7Days", ""}, {"someday", ""}, {"completed", ""}, {"notes", ""}})
+        EXPECT_FALSE(sidebarDropTarget(QString::fromLatin1(kind), QString::fromLatin1(id), today)) << kind;
+    EXPECT_FALSE(sidebarDropTarget(QStringLiteral("today"), {}, QDate())) << "no day anchor yet";
+}
+
 } // namespace
 } // namespace quellory::testing

@@ -50,5 +50,17 @@ TEST(TaskSort, EveryOptionOrdersWithTheStoredOrderAsTieBreak)
     EXPECT_EQ(ids(tasks), QStringLiteral("a b c d")) << "the input is not changed";
 }
 
+TEST(TaskSort, NameSortsReadMentionsAsAtAndTheirName)
+{
+    // Stored markup would order by the note ids ("a" before "z"); the shown names order plan first.
+    const std::vector<TaskRef> tasks = {
+        make("r", "[[[Budget]]](note:a) review", std::nullopt, TaskPriority::none, 1, 1),
+        make("p", "[[[Budget]]](note:z) plan", std::nullopt, TaskPriority::none, 2, 2),
+        make("b", "basket", std::nullopt, TaskPriority::none, 3, 3),
+    };
+    EXPECT_EQ(ids(sortTasksByOption(tasks, TaskSortOption::alphabetical)), QStringLiteral("p r b"));
+    EXPECT_EQ(ids(sortTasksByOption(tasks, TaskSortOption::alphabeticalDesc)), QStringLiteral("b r p"));
+}
+
 } // namespace
 } // namespace quellory

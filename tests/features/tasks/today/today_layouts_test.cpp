@@ -1,9 +1,11 @@
 // The Today screen's layouts and header actions: the view key's layout choice, the board columns,
-// the content width, the header's add button and counts, the empty state's texts and start choices.
+// the content width, the header's add button and counts, the empty state's texts and start choices;
+// the days Next 7 Days lists for their events.
 #include "features/tasks/today/today_screen_model.h"
 
 #include "features/tasks/listprefs/list_preferences.h"
 #include "tests/features/tasks/today/today_fixtures.h"
+#include "tests/features/tasks/today/today_sections_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +324,56 @@ TEST_F(TodayEmptyScreen, OnlyTaskAndOrganizeAreStartChoicesRecordedOnToday)
     model.chooseStart(QStringLiteral("note"));
     model.chooseStart(QStringLiteral("task"));
     EXPECT_EQ(calls, (QStringList{"record:organize:today", "run:organize", "record:task:today", "run:task"}));
+}
+
+TEST(Next7DaysEvents, ADayWithOnlyADismissedEventIsNotListedUntilItIsRestored)
+{
+    const QDate eventDay = fixtureToday().addDays(3);
+    const std::map<QDate, EventList> upcoming{
+        {eventDay, {fixtureEvent("e1", "Dentist", QStringLiteral("2024-03-09T15:00:00"))}}};
+    TodayFixture fixture(DecodedList<Task>(), {}, false, {upcomingEventsProvider.overrideWithValue(upcoming)});
+    TodayScreenModel model(fixture.container, nullptr, DayScreenKind::next7days);
+    fixture.scheduler.runMicrotasks();
+    const QString dayKey = QStringLiteral("day:") + eventDay.toString(Qt::ISODate);
+    const QString eventsKey = QStringLiteral("events:") + eventDay.toString(Qt::ISODate);
+    const auto listed = [&] {
+        QStringList keys;
+        for (int row = 0; row < model.items()->count(); ++row)
+            keys << model.items()->keyAt(row);
+        return keys;
+    };
+    ASSERT_EQ(listed(), (QStringList{dayKey, eventsKey, QStringLiteral("spacer")}))
+        << listed().join(u' ').toStdString();
+    auto *events = qobject_cast<DayEventsSection *>(
+        model.items()->data(model.items()->index(1), TodayScreenModel::DayEventsRole).value<QObject *>());
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->events()->count(), 1);
+    EXPECT_FALSE(events->offersRestore()) << "the week offers no restore";
+    EXPECT_TRUE(events->emptyText().isEmpty());
+
+    fixture.container.notifier(dismissedEventsProvider).dismiss(QStringLiteral("e1"));
+    fixture.scheduler.runMicrotasks();
+    EXPECT_FALSE(listed().contains(dayKey)) << listed().join(u' ').toStdString();
+    EXPECT_EQ(model.statusTitle(), QStringLiteral("No tasks in the next 7 days"));
+
+    fixture.container.notifier(dismissedEventsProvider).restore(QStringLiteral("e1"));
+    fixture.scheduler.runMicrotasks();
+    EXPECT_TRUE(listed().contains(eventsKey)) << listed().join(u' ').toStdString();
+}
+
+TEST(Next7DaysEvents, OnlyDaysWithAnEventNotDismissedCount)
+{
+    const QDate first(2024, 3, 7);
+    const auto event = [](const char *id) { return fixtureEvent(QString::fromLatin1(id), QStringLiteral("E"), std::nullopt); };
+    const std::map<QDate, EventList> byDay{{first, {event("a"), event("b")}},
+                                           {first.addDays(1), {event("c")}},
+                                           {first.addDays(2), {}},
+                                           {first.addDays(3), {event("d")}}};
+    EXPECT_EQ(daysWithUndismissedEvents(byDay, {}), (std::vector<QDate>{first, first.addDays(1), first.addDays(3)}));
+    EXPECT_EQ(daysWithUndismissedEvents(byDay, {QStringLiteral("a"), QStringLiteral("c")}),
+              (std::vector<QDate>{first, first.addDays(3)}))
+        << "one of two dismissed keeps the day";
+    EXPECT_TRUE(daysWithUndismissedEvents(byDay, {"a", "b", "c", "d"}).empty());
 }
 
 } // namespace

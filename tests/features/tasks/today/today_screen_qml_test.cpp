@@ -1,6 +1,6 @@
 // The Today screen drawn offscreen from cached fixtures: the groups in order with their rows, a
 // group collapsed by its header, the day sections in their places, the options popover, the empty
-// state, and screenshots in light and dark.
+// state, Next 7 Days' events under their days, and screenshots in light and dark.
 #include "tests/features/tasks/today/today_sections_fixtures.h"
 #include "tests/support/qml_items.h"
 
@@ -53,9 +53,9 @@ Window {
 
 class TodayScreenQml : public ::testing::Test {
 protected:
-    void show(TodayFixture &fixture)
+    void show(TodayFixture &fixture, DayScreenKind kind = DayScreenKind::today)
     {
-        model = std::make_unique<TodayScreenModel>(fixture.container);
+        model = std::make_unique<TodayScreenModel>(fixture.container, nullptr, kind);
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent component(&engine);
         component.setData(windowQml, QUrl(QStringLiteral("qrc:/today_screen_test.qml")));
@@ -305,6 +305,44 @@ TEST_F(TodayScreenQml, ScreenshotsInLightAndDark)
     saveScreenshot(QStringLiteral("today_dark.png"));
 }
 
+TEST_F(TodayScreenQml, Next7DaysDrawsEachDaysEventsUnderItsHeader)
+{
+    const QDate saturday = fixtureToday().addDays(3);
+    const QDate monday = fixtureToday().addDays(5);
+    const std::map<QDate, EventList> upcoming{
+        {saturday, {fixtureEvent("e1", "Farmers market", std::nullopt, saturday.toString(Qt::ISODate))}},
+        {monday, {fixtureEvent("e2", "Dentist", QStringLiteral("2024-03-11T15:00:00"))}}};
+    TodayFixture fixture(fixtureOpenTasks(), {}, false, {upcomingEventsProvider.overrideWithValue(upcoming)});
+    show(fixture, DayScreenKind::next7days);
+    settle(fixture);
+    ASSERT_TRUE(item("dayHeader_Saturday") && item("eventRow_e1") && item("taskRow_w1"));
+    EXPECT_LT(sceneY("dayHeader_Saturday"), sceneY("eventRow_e1"));
+    EXPECT_LT(sceneY("eventRow_e1"), sceneY("taskRow_w1")) << "the events come before the day's tasks";
+    ASSERT_TRUE(item("dayHeader_Monday")) << "a day with only an event is listed";
+    EXPECT_LT(sceneY("dayHeader_Monday"), sceneY("eventRow_e2"));
+    EXPECT_FALSE(item("eventsEmpty") && item("eventsEmpty")->isVisible()) << "no empty text in the week";
+    QTest::qWait(600); // the rows have entered
+    saveScreenshot(QStringLiteral("next7days_events_light.png"));
+    theme.setDark(true);
+    saveScreenshot(QStringLiteral("next7days_events_dark.png"));
+
+    fixture.container.notifier(dismissedEventsProvider).dismiss(QStringLiteral("e2"));
+    settle(fixture);
+    EXPECT_FALSE(item("dayHeader_Monday")) << "its only event is dismissed";
+    EXPECT_FALSE(item("eventRestore_e1") && item("eventRestore_e1")->isVisible());
+
+    // The calendar layout: the seven days after today, the events and tasks on their days.
+    window->resize(1000, 700);
+    model->chooseLayout(QStringLiteral("calendar"));
+    settle(fixture);
+    ASSERT_TRUE(item("calendarView") && item("calendarView")->isVisible());
+    EXPECT_TRUE(item("calendarColumn_2024-03-07") && item("calendarColumn_2024-03-13"));
+    EXPECT_FALSE(item("calendarColumn_2024-03-06")) << "today is not one of the seven";
+    EXPECT_TRUE(item("calendarAllDay_e1") && item("calendarAllDay_w1"));
+    EXPECT_TRUE(item("calendarItem_e2"));
+    saveScreenshot(QStringLiteral("next7days_calendar_dark.png"));
+}
+
 TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySide)
 {
     TodayFixture fixture(
@@ -349,8 +387,8 @@ TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySid
     model->chooseLayout(QStringLiteral("calendar"));
     fixture.scheduler.runMicrotasks();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(item("calendarPlaceholder"));
-    EXPECT_TRUE(item("calendarPlaceholder")->isVisible());
+    ASSERT_TRUE(item("calendarView"));
+    EXPECT_TRUE(item("calendarView")->isVisible());
     saveScreenshot(QStringLiteral("today_calendar_dark.png"));
     // Under the calendar the options offer only the layout.
     click("viewOptionsButton");
@@ -358,6 +396,47 @@ TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySid
     EXPECT_TRUE(item("layoutChoice")->isVisible());
     for (const char *row : {"sortRow", "filterRow", "showCompletedRow"})
         EXPECT_FALSE(item(QString::fromLatin1(row))->isVisible()) << row;
+}
+
+TEST_F(TodayScreenQml, TheCalendarLayoutPlacesTimedTasksOnTheDaysGridAndAFreePlaceAddsATask)
+{
+    std::vector<std::optional<QDate>> composerDays;
+    std::vector<QString> opened;
+    DecodedList<Task> tasks = fixtureOpenTasks();
+    Task standup = fixtureTask("s1", "Stand-up", std::nullopt);
+    standup.dueDate = DateTime::local(2024, 3, 6, 9, 30);
+    standup.hasDueTime = true;
+    standup.durationMinutes = 60;
+    tasks.push_back(std::make_shared<const Task>(std::move(standup)));
+    TodayFixture fixture(std::move(tasks), {}, false,
+                         {openQuickAddComposerProvider.overrideWithValue(
+                              OpenQuickAddComposer([&](std::optional<QDate> day) { composerDays.push_back(day); })),
+                          openTaskProvider.overrideWithValue(
+                              OpenTask([&](const QString &id) { opened.push_back(id); }))});
+    show(fixture);
+    window->resize(900, 700);
+    model->chooseLayout(QStringLiteral("calendar"));
+    settle(fixture);
+    ASSERT_TRUE(item("calendarView") && item("calendarView")->isVisible());
+    QQuickItem *standupBox = item("calendarItem_s1");
+    ASSERT_TRUE(standupBox);
+    EXPECT_DOUBLE_EQ(standupBox->y(), 9.5 * 48 + 1) << "9:30 on a 48-point hour";
+    EXPECT_DOUBLE_EQ(standupBox->height(), 48 - 2) << "an hour long";
+    ASSERT_TRUE(item("calendarAllDay_t1")) << "an untimed task stands in the all-day strip";
+    EXPECT_FALSE(item("calendarAllDay_o1")) << "overdue tasks are not on today's grid";
+    saveScreenshot(QStringLiteral("today_calendar_grid_light.png"));
+    theme.setDark(true);
+    saveScreenshot(QStringLiteral("today_calendar_grid_dark.png"));
+
+    click(QStringLiteral("calendarItem_s1"));
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("s1")});
+    // A free place low on the day's grid.
+    QQuickItem *grid = item("calendarGrid");
+    ASSERT_TRUE(grid);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                      grid->mapToScene(QPointF(grid->width() - 40, grid->height() - 20)).toPoint());
+    ASSERT_EQ(composerDays.size(), 1u);
+    EXPECT_EQ(composerDays[0], fixtureToday());
 }
 
 TEST_F(TodayScreenQml, ABrandNewAccountPicksAStartAndNarrowWindowsHideTheAddButtons)
