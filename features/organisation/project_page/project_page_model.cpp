@@ -554,6 +554,17 @@ QStringList ProjectPageModel::findMatches() const
     return matches;
 }
 
+QVariantMap ProjectPageModel::boardFindKinds() const
+{
+    QVariantMap kinds;
+    if (!m_find.isOpen || !boardShown())
+        return kinds;
+    const QString current = currentMatchId();
+    for (const QString &id : findMatches())
+        kinds.insert(id, id == current ? QStringLiteral("current") : QStringLiteral("match"));
+    return kinds;
+}
+
 QColor ProjectPageModel::findTint(const QString &kind)
 {
     if (kind != u"match" && kind != u"current")
@@ -898,7 +909,13 @@ QCoro::Task<bool> ProjectPageModel::confirmAndDeleteSection(QString sectionId)
 void ProjectPageModel::addTask()
 {
     if (m_seams.addTask)
-        m_seams.addTask(m_projectId);
+        m_seams.addTask(m_projectId, std::nullopt);
+}
+
+void ProjectPageModel::addTaskToSection(const QString &sectionId)
+{
+    if (m_seams.addTask)
+        m_seams.addTask(m_projectId, sectionId.isEmpty() ? std::nullopt : std::optional<QString>(sectionId));
 }
 
 void ProjectPageModel::openTask(const QString &taskId)

@@ -48,8 +48,8 @@ struct ProjectPageSeams {
     std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> items)> showMenu;
     // Goes to a route (Back, "Go back").
     std::function<void(const QString &route)> go;
-    // The quick-add composer with the project preset; unset: no "Add task".
-    std::function<void(const QString &projectId)> addTask;
+    // The quick-add composer with the project, and a board column's section, preset; unset: no "Add task".
+    std::function<void(const QString &projectId, const std::optional<QString> &sectionId)> addTask;
 };
 
 class ProjectPageModel : public QObject {
@@ -112,6 +112,8 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(int findMatchCount READ findMatchCount NOTIFY findChanged)
     Q_PROPERTY(int findIndex READ findIndex NOTIFY findChanged)
     Q_PROPERTY(QString currentMatchId READ currentMatchId NOTIFY findChanged)
+    // On the board: task id → "match" or "current" for the cards find tints; empty without a query.
+    Q_PROPERTY(QVariantMap boardFindKinds READ boardFindKinds NOTIFY findChanged)
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)
     // The pointer anywhere in the window while a drag lasts, for the list's edge scrolling.
@@ -202,6 +204,7 @@ public:
     Q_INVOKABLE int rowOfItem(const QString &key) const { return m_items.rowOf(key); }
     // The find matches of the shown tab, in display order (none without a query).
     QStringList findMatches() const;
+    QVariantMap boardFindKinds() const;
     Q_INVOKABLE void chooseTab(const QString &tab);
     Q_INVOKABLE void makeDefaultTab(const QString &tab);
     // The view options: "list" or "board" (back to the tasks tab first), sort, filter, completed.
@@ -233,6 +236,8 @@ public:
     Q_INVOKABLE bool acceptsSectionAt(int insertIndex) const;
     Q_INVOKABLE void dropSectionAt(int insertIndex);
     Q_INVOKABLE void addTask();
+    // A board column's "Add task": the composer with the column's section ("" for "No Section").
+    Q_INVOKABLE void addTaskToSection(const QString &sectionId);
     Q_INVOKABLE void openTask(const QString &taskId);
     Q_INVOKABLE void openNote(const QString &noteId);
     Q_INVOKABLE void goBack();

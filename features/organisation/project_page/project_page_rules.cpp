@@ -12,13 +12,6 @@
 
 namespace quellory {
 
-QString pluralCount(int count, const QString &noun, const QString &plural)
-{
-    if (count == 1)
-        return QStringLiteral("1 ") + noun;
-    return QString::number(count) + u' ' + (plural.isEmpty() ? noun + u's' : plural);
-}
-
 std::optional<SectionDeleteText> sectionDeleteText(std::optional<int> count)
 {
     const QString title = QStringLiteral("Delete section?");

@@ -5,6 +5,7 @@
 
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
+#include "core/types/count_format.h"
 #include "core/types/enums.h"
 
 #include <QString>
@@ -17,9 +18,6 @@
 namespace quellory {
 
 using TaskRef = std::shared_ptr<const Task>;
-
-// "1 task", "0 tasks", "2 people": the count, a blank and the noun, plural unless the count is 1.
-QString pluralCount(int count, const QString &noun, const QString &plural = QString());
 
 struct SectionDeleteText {
     QString title;
