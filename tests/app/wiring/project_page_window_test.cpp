@@ -354,7 +354,11 @@ TEST_F(ProjectPageWindowTest, TheSidebarRowMenuRenamesTheProjectAndDeletesItAfte
               0);
     QQuickItem *name = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (name = window.shownItem(QStringLiteral("nameField"))) && name->hasActiveFocus(); }));
-    EXPECT_EQ(shownText("editorTitle"), QStringLiteral("Edit project"));
+    QString title;
+    for (QQuickItem *item = name; item && title.isEmpty(); item = item->parentItem())
+        if (QObject *form = item->property("form").value<QObject *>())
+            title = form->property("title").toString();
+    EXPECT_EQ(title, QStringLiteral("Edit project"));
     window.press(Qt::Key_A, Qt::ControlModifier);
     window.type(QStringLiteral("Allotment"));
     window.click(window.shownItem(QStringLiteral("primaryButton")));
@@ -386,6 +390,38 @@ TEST_F(ProjectPageWindowTest, TheSidebarRowMenuRenamesTheProjectAndDeletesItAfte
         return !window.service.entities().current(QStringLiteral("projects"), window.adaId, QStringLiteral("garden"));
     }));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectRow_garden")); }));
+}
+
+TEST_F(ProjectPageWindowTest, TheDrawersProjectRowMenuArchivesTheOpenProjectAndClosesTheDrawer)
+{
+    ASSERT_TRUE(openGarden());
+    QQuickWindow *shown = window.context->window();
+    shown->resize(480, 800);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerButton")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("drawerButton")));
+    auto *drawer = shown->findChild<QObject *>(QStringLiteral("drawer"));
+    ASSERT_TRUE(drawer);
+    ASSERT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() == 1.0; }));
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("drawerProjectRow_garden"))); }));
+
+    // A press and hold opens the row's menu.
+    OverlayStack &overlays = window.overlays();
+    const int before = overlays.topId();
+    QTest::mousePress(shown, Qt::LeftButton, {}, StandInWindow::centreOf(row));
+    QTest::qWait(1000);
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, StandInWindow::centreOf(row));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
+    QTest::qWait(200);
+    saveThemeShots(window, QStringLiteral("drawer_project_menu"), 480);
+    overlays.closeWithValue(overlays.topId(), QStringLiteral("archive"));
+    EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); })) << "the drawer closes";
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto project = window.service.entities().current(QStringLiteral("projects"), window.adaId, QStringLiteral("garden"));
+        return project && project->contains("archived_at") && !(*project)["archived_at"].is_null();
+    })) << "archived without a confirmation";
+    shown->resize(1280, 800);
 }
 
 TEST_F(ProjectPageWindowTest, AnUnknownProjectIsNotFoundAndGoesBackToToday)
