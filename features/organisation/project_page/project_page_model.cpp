@@ -681,75 +681,24 @@ void ProjectPageModel::toggleShowCompleted()
     quellory::toggleShowCompleted(m_container, m_scopeKey);
 }
 
-QList<ChoiceMenuItem> ProjectPageModel::viewOptionItems() const
+QStringList ProjectPageModel::viewOptionRows() const
 {
-    const auto entry = [](const QString &value, const QString &label) {
-        ChoiceMenuItem item;
-        item.value = value;
-        item.label = label;
-        return item;
-    };
-    QList<ChoiceMenuItem> items{entry(QStringLiteral("list"), QStringLiteral("List")),
-                                entry(QStringLiteral("board"), QStringLiteral("Board"))};
-    ChoiceMenuItem divider;
-    divider.divider = true;
-    items << divider;
-    const QString check = materialIconText(0xE5CA);
-    if (m_tab == ContentTab::tasks) {
-        for (const QVariant &choice : sortChoices()) {
-            const QVariantMap option = choice.toMap();
-            ChoiceMenuItem item = entry(QStringLiteral("sort:") + option.value(QStringLiteral("name")).toString(),
-                                        QStringLiteral("Sort: ") + option.value(QStringLiteral("label")).toString());
-            if (option.value(QStringLiteral("name")).toString() == sortName())
-                item.icon = check;
-            items << item;
-        }
-        items << divider;
-        for (const QVariant &choice : priorityFilterChoices()) {
-            const QVariantMap option = choice.toMap();
-            ChoiceMenuItem item =
-                entry(QStringLiteral("priority:") + option.value(QStringLiteral("name")).toString(),
-                      QStringLiteral("Priority: ") + option.value(QStringLiteral("label")).toString());
-            if (option.value(QStringLiteral("name")).toString() == priorityFilterName())
-                item.icon = check;
-            items << item;
-        }
-        items << divider;
-        ChoiceMenuItem completed =
-            entry(QStringLiteral("completed"), QStringLiteral("Show completed (%1)").arg(m_completedCount));
-        if (m_showCompleted)
-            completed.icon = check;
-        items << completed << divider;
-    }
-    items << entry(QStringLiteral("addSection"), QStringLiteral("Add section"));
-    return items;
+    ViewOptionsPanelInputs inputs;
+    inputs.layouts = {QStringLiteral("list"), QStringLiteral("board")};
+    inputs.currentLayout = board() ? QStringLiteral("board") : QStringLiteral("list");
+    // The Notes tab sorts its notes with its own control.
+    const bool notes = m_tab == ContentTab::notes;
+    inputs.hideSorting = notes;
+    inputs.hidePriority = notes;
+    inputs.hideShowCompleted = notes;
+    inputs.addSectionProjectId = m_projectId;
+    return viewOptionsPanelRows(inputs);
 }
 
-void ProjectPageModel::runViewOption(const QString &value)
+QVariantList ProjectPageModel::layoutChoices()
 {
-    if (value == u"list" || value == u"board")
-        chooseLayout(value);
-    else if (value == u"completed")
-        toggleShowCompleted();
-    else if (value.startsWith(u"sort:"))
-        chooseSort(value.mid(5));
-    else if (value.startsWith(u"priority:"))
-        choosePriorityFilter(value.mid(9));
-    else if (value == u"addSection")
-        emit addSectionRequested();
-}
-
-void ProjectPageModel::showViewOptions(QRectF anchor)
-{
-    if (m_seams.showMenu)
-        detach(runViewOptions(QPointer<ProjectPageModel>(this), anchor), QStringLiteral("ViewOptions"));
-}
-
-QCoro::Task<> ProjectPageModel::runViewOptions(QPointer<ProjectPageModel> self, QRectF anchor)
-{
-    const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, self->viewOptionItems());
-    if (self && chosen)
-        self->runViewOption(*chosen);
+    return {QVariantMap{{QStringLiteral("value"), QStringLiteral("list")}, {QStringLiteral("label"), QStringLiteral("List")}},
+            QVariantMap{{QStringLiteral("value"), QStringLiteral("board")}, {QStringLiteral("label"), QStringLiteral("Board")}}};
 }
 
 void ProjectPageModel::chooseNoteSort(const QString &name)

@@ -104,6 +104,10 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(QString noteSortName READ noteSortName NOTIFY changed)
     Q_PROPERTY(int completedCount READ completedCount NOTIFY changed)
     Q_PROPERTY(QVariantList sortChoices READ sortChoices CONSTANT)
+    // The View options panel: its rows in order (viewOptionsPanelRows) and the layouts it offers as
+    // {value, label}.
+    Q_PROPERTY(QStringList viewOptionRows READ viewOptionRows NOTIFY changed)
+    Q_PROPERTY(QVariantList layoutChoices READ layoutChoices CONSTANT)
     Q_PROPERTY(QVariantList priorityFilterChoices READ priorityFilterChoices CONSTANT)
     // How long a section header waits for a second click before it folds.
     Q_PROPERTY(int doubleClickInterval READ doubleClickInterval CONSTANT)
@@ -216,9 +220,10 @@ public:
     // The View options at the button's rectangle in window coordinates: List and Board, then on the
     // tasks tab the sort options, the priority filters and "Show completed" with the completed
     // count, and "Add section". The current choices carry a check.
-    Q_INVOKABLE void showViewOptions(QRectF anchor);
-    QList<ChoiceMenuItem> viewOptionItems() const;
-    void runViewOption(const QString &value);
+    QStringList viewOptionRows() const;
+    static QVariantList layoutChoices();
+    // The panel's "Add section" (the panel has closed): the add-section dialog.
+    Q_INVOKABLE void requestAddSection() { emit addSectionRequested(); }
     // "Add section" (the dialog's Add): false, and nothing sent, for a blank name.
     Q_INVOKABLE bool addSection(const QString &name);
     // A section header: fold, rename (trimmed; blank or unchanged sends nothing), its menu at a
@@ -270,7 +275,6 @@ private:
     void showLoadingSkeleton(bool shown);
     std::optional<Section> sectionById(const QString &sectionId) const;
     void updateProject(UpdateProjectRequest request);
-    static QCoro::Task<> runViewOptions(QPointer<ProjectPageModel> self, QRectF anchor);
     static QCoro::Task<> runMenu(QPointer<ProjectPageModel> self, QString sectionId, QRectF anchor,
                                  QList<ChoiceMenuItem> items);
 

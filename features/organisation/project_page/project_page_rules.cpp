@@ -116,6 +116,27 @@ std::optional<QStringList> sectionOrderAfterDrop(QStringList ids, const QString 
     return ids;
 }
 
+QStringList viewOptionsPanelRows(const ViewOptionsPanelInputs &inputs)
+{
+    QStringList rows;
+    const bool layoutShown = inputs.layouts.size() >= 2;
+    if (layoutShown)
+        rows << QStringLiteral("layout");
+    if (inputs.currentLayout != u"calendar") {
+        if (layoutShown)
+            rows << QStringLiteral("divider");
+        if (!inputs.hideSorting)
+            rows << QStringLiteral("sorting");
+        if (!inputs.hidePriority)
+            rows << QStringLiteral("priority");
+        if (!inputs.hideShowCompleted)
+            rows << QStringLiteral("divider") << QStringLiteral("showCompleted");
+    }
+    if (inputs.addSectionProjectId)
+        rows << QStringLiteral("divider") << QStringLiteral("addSection");
+    return rows;
+}
+
 int rowEntranceDelay(int position)
 {
     return std::clamp(position, 0, 10) * 25;

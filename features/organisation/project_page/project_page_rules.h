@@ -93,6 +93,21 @@ bool boardShowsNoSection(int unsectionedOpen, int unsectionedCompleted, int sect
 // before it is taken out); none when it is not among them.
 std::optional<QStringList> sectionOrderAfterDrop(QStringList ids, const QString &draggedId, int insertIndex);
 
+// What a task list's View options panel is given: the layouts it offers ("list", "board",
+// "calendar") and the current one, the groups it hides, and, for a list of a project, that project.
+struct ViewOptionsPanelInputs {
+    QStringList layouts;
+    QString currentLayout;
+    bool hideSorting = false;
+    bool hidePriority = false;
+    bool hideShowCompleted = false;
+    std::optional<QString> addSectionProjectId;
+};
+// The panel's rows from top to bottom: "layout" (two or more layouts), "sorting", "priority",
+// "showCompleted" and "addSection", with "divider" between groups as they show. The calendar keeps
+// only "layout" and "addSection".
+QStringList viewOptionsPanelRows(const ViewOptionsPanelInputs &inputs);
+
 // The entrance delay of the row at a display position: 25 ms per place, at most 250 ms.
 int rowEntranceDelay(int position);
 

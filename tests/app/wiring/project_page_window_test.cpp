@@ -1,5 +1,5 @@
 // A project's page in the main window over the stand-in service: opened from the sidebar, its tasks
-// grouped by section; a section folds, is renamed in place, added from the View options and deleted
+// grouped by section; a section folds, is renamed in place, added from the View options panel and deleted
 // with Undo; a task dragged onto another section's header moves there; the board layout is stored;
 // a board column's "Add task" adds into its section and find tints the board's cards; the sidebar
 // row's menu renames the project and deletes it after a counted confirmation.
@@ -76,6 +76,17 @@ protected:
         return menu;
     }
 
+    // Opens the View options panel and clicks its row `name` ("layout_board", "projectOptionsAddSection").
+    bool chooseViewOption(const QString &name)
+    {
+        window.click(window.shownItem(QStringLiteral("projectViewOptions")));
+        QQuickItem *row = nullptr;
+        if (!waitUntil([&] { return (row = window.shownItem(name)) != nullptr; }))
+            return false;
+        window.click(row);
+        return true;
+    }
+
     QString shownText(const char *name)
     {
         QQuickItem *item = window.shownItem(QString::fromLatin1(name));
@@ -149,10 +160,26 @@ TEST_F(ProjectPageWindowTest, SectionsFoldRenameAddAndDeleteWithUndo)
     window.press(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("sections"), QStringLiteral("harvest"), "name") == "Crops"; }));
 
-    // "Add section" from the View options.
-    ASSERT_NE(chooseFromMenu(window.shownItem(QStringLiteral("projectViewOptions")), Qt::LeftButton,
-                             QStringLiteral("addSection")),
-              0);
+    // The View options panel: Sorting starts folded every time the panel opens.
+    window.click(window.shownItem(QStringLiteral("projectViewOptions")));
+    QQuickItem *sorting = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sorting = window.shownItem(QStringLiteral("projectSortRow"))); }));
+    EXPECT_FALSE(sorting->property("expanded").toBool());
+    window.click(sorting);
+    EXPECT_TRUE(waitUntil([&] { return sorting->property("expanded").toBool(); }));
+    saveThemeShots(window, QStringLiteral("project_view_options"), 1280);
+    window.context->window()->resize(1280, 800);
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectOptionsPanel")); }));
+    window.click(window.shownItem(QStringLiteral("projectViewOptions")));
+    ASSERT_TRUE(waitUntil([&] { return (sorting = window.shownItem(QStringLiteral("projectSortRow"))); }));
+    EXPECT_FALSE(sorting->property("expanded").toBool());
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectOptionsPanel")); }));
+
+    // "Add section" from the View options closes the panel.
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("projectOptionsAddSection")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectOptionsPanel")); }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("addSectionName")) != nullptr; }));
     window.type(QStringLiteral("Later"));
     window.press(Qt::Key_Return);
@@ -213,9 +240,8 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
     QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("tasks"), QStringLiteral("t1"), "section_id") == "harvest"; }));
 
-    ASSERT_NE(chooseFromMenu(window.shownItem(QStringLiteral("projectViewOptions")), Qt::LeftButton,
-                             QStringLiteral("board")),
-              0);
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("layout_board")));
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("projects"), QStringLiteral("garden"), "view_mode") == "board"; }));
 
     // The board: every task is in a section now, so no "No Section" column; a column per section.
@@ -293,9 +319,8 @@ TEST_F(ProjectPageWindowTest, DraggingNotesFirstMakesItTheDefaultTabAndKeepsTheT
 TEST_F(ProjectPageWindowTest, ABoardColumnsAddTaskAddsIntoItsSectionAndFindTintsTheCards)
 {
     ASSERT_TRUE(openGarden());
-    ASSERT_NE(chooseFromMenu(window.shownItem(QStringLiteral("projectViewOptions")), Qt::LeftButton,
-                             QStringLiteral("board")),
-              0);
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("layout_board")));
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
     QQuickItem *add = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (add = window.shownItem(QStringLiteral("columnAddTask_harvest"))); }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("columnAddTask_none"))) << "\"No Section\" has one too";
