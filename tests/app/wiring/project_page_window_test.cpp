@@ -439,7 +439,10 @@ TEST_F(ProjectPageWindowTest, TheDrawersProjectRowMenuArchivesTheOpenProjectAndC
     ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
     QTest::qWait(200);
     saveThemeShots(window, QStringLiteral("drawer_project_menu"), 480);
-    overlays.closeWithValue(overlays.topId(), QStringLiteral("archive"));
+    // The menu lies over the drawer and takes the click.
+    QQuickItem *archive = window.shownItem(QStringLiteral("choiceMenuRow_archive"));
+    ASSERT_TRUE(archive);
+    window.click(archive);
     EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); })) << "the drawer closes";
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
     EXPECT_TRUE(waitUntil([&] {
