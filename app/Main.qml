@@ -114,8 +114,6 @@ ApplicationWindow {
     }
 
     ShellFrame {
-        id: shellFrame
-
         objectName: "shellFrame"
         anchors.fill: sizeKeeper
         clip: sizeKeeper.keeping
@@ -123,12 +121,6 @@ ApplicationWindow {
         frame: root.windowContext.shellFrame as ShellFrameModel
         panels: root.windowContext.panels as PanelLayoutState
         sidebarModel: root.windowContext.sidebar as SidebarModel
-        // While a surface is open (a drawer row's menu, its dialogs) the drawer stays open under it
-        // and lets the surface take the pointer and Escape.
-        drawer.modal: (root.windowContext.overlays as OverlayStack)?.count === 0
-        drawer.dim: true
-        drawer.closePolicy: (root.windowContext.overlays as OverlayStack)?.count === 0
-                            ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.NoAutoClose
         bottomBarModel: root.windowContext.bottomBar as BottomBarModel
         theme: root.windowContext.theme
         statusBanner: syncBanner.banner
@@ -681,10 +673,6 @@ ApplicationWindow {
 
     OverlayHost {
         objectName: "overlayHost"
-        // In the popups' layer; raised over the navigation drawer while it is open, so the menus and
-        // dialogs its rows open show over it. Other popups opened later (tooltips) stay on top.
-        parent: Overlay.overlay
-        z: shellFrame.drawer.visible ? 1 : 0
         width: root.contentItem.width
         height: root.contentItem.height
         stack: root.windowContext.overlays

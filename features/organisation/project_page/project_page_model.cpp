@@ -7,6 +7,8 @@
 #include "features/organisation/project_page/drag_pointer_follower.h"
 #include "features/organisation/project_page/project_page_rules.h"
 #include "features/organisation/projects/project_lists.h"
+#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "features/organisation/projects/project_mutations.h"
 #include "features/organisation/sections/sections.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
@@ -155,6 +157,7 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
     watch(showCompletedProvider(m_scopeKey));
     watch(showCompletedByViewProvider);
     watch(favoritesProvider);
+    watch(entityTagsFromCacheProvider({TaggableEntityType::project, m_projectId}));
     watch(listPreferencesProvider);
     m_watches.push_back(holdSubscription(
         m_container.listen(isSelectingProvider(m_scopeKey), [this](const auto &, const auto &) { rebuildBody(); })));
@@ -201,6 +204,9 @@ void ProjectPageModel::rebuild()
 
     m_board = m_container.read(projectViewModeProvider(m_projectId)) == u"board";
     m_favorite = m_container.notifier(favoritesProvider).isFavorited(m_projectId, FavoriteType::project);
+    m_tagNames.clear();
+    for (const auto &tag : m_container.read(entityTagsFromCacheProvider({TaggableEntityType::project, m_projectId})))
+        m_tagNames << tag->name;
     m_colorBar = m_project ? projectColorBar(*m_project).value_or(QString()) : QString();
     m_tab = contentTabFor(m_container.read(contentTabChoicesProvider),
                           ContentTabKey{m_project ? std::optional(m_project->defaultTab) : std::nullopt, m_scopeKey});
@@ -865,6 +871,12 @@ void ProjectPageModel::addTaskToSection(const QString &sectionId)
 {
     if (m_seams.addTask)
         m_seams.addTask(m_projectId, sectionId.isEmpty() ? std::nullopt : std::optional<QString>(sectionId));
+}
+
+void ProjectPageModel::openTagPicker(QRectF anchor)
+{
+    detach(m_container.read(showTagPickerProvider)(anchor, m_projectId, TaggableEntityType::project),
+           QStringLiteral("ProjectScreen"));
 }
 
 void ProjectPageModel::openTask(const QString &taskId)

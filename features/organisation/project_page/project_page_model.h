@@ -67,6 +67,8 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(bool board READ board NOTIFY changed)
     // The favourite star of the header.
     Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
+    // The names of the project's tags, for the tags row under the title.
+    Q_PROPERTY(QStringList tagNames READ tagNames NOTIFY changed)
     // 720 in list mode, -1 (no limit) on the board.
     Q_PROPERTY(int contentMaxWidth READ contentMaxWidth NOTIFY changed)
     // "tasks" or "notes": the tab shown, and the one that comes first (the project's default).
@@ -161,6 +163,7 @@ public:
     QString colorBar() const { return m_colorBar; }
     bool board() const { return m_board; }
     bool favorite() const { return m_favorite; }
+    QStringList tagNames() const { return m_tagNames; }
     int contentMaxWidth() const { return m_board ? -1 : 720; }
     QString tab() const { return enumName(m_tab); }
     QString firstTab() const;
@@ -193,6 +196,8 @@ public:
 
     // The content switch: shows a tab; the second segment dragged first makes it the default.
     Q_INVOKABLE void toggleFavorite();
+    // The tags row's tap: the tag picker for the project at the row.
+    Q_INVOKABLE void openTagPicker(QRectF anchor);
     Q_INVOKABLE void openFind();
     Q_INVOKABLE void setFindQuery(const QString &query);
     Q_INVOKABLE void findNext();
@@ -297,6 +302,7 @@ private:
     QString m_colorBar;
     bool m_board = false;
     bool m_favorite = false;
+    QStringList m_tagNames;
     ContentTab m_tab = ContentTab::tasks;
     int m_taskCount = 0;
     int m_noteCount = 0;

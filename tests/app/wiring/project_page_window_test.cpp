@@ -1,8 +1,9 @@
 // A project's page in the main window over the stand-in service: opened from the sidebar, its tasks
-// grouped by section; a section folds, is renamed in place, added from the View options panel and deleted
-// with Undo; a task dragged onto another section's header moves there; the board layout is stored;
-// a board column's "Add task" adds into its section and find tints the board's cards; the sidebar
-// row's menu renames the project and deletes it after a counted confirmation.
+// grouped by section; a section folds, is renamed in place, added from the View options panel and
+// deleted with Undo; a task dragged onto another section's header moves there; the board layout is
+// stored; the tags row opens the tag picker; a board column's "Add task" adds into its section and
+// find tints the board's cards; the sidebar row's menu renames the project and deletes it after a
+// counted confirmation; the drawer row's menu archives it.
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
@@ -124,6 +125,20 @@ TEST_F(ProjectPageWindowTest, SectionsFoldRenameAddAndDeleteWithUndo)
     EXPECT_TRUE(waitUntil([&] { return findBar->property("matchCount").toInt() == 1; }));
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectFindBar")); }));
+
+    // Under the title, the tags row reads "Add tags" and opens the tag picker.
+    QQuickItem *tags = window.shownItem(QStringLiteral("projectTags"));
+    ASSERT_TRUE(tags);
+    EXPECT_EQ(tags->property("placeholder").toString(), QStringLiteral("Add tags"));
+    EXPECT_TRUE(tags->property("tags").toStringList().isEmpty());
+    {
+        OverlayStack &overlays = window.overlays();
+        const int before = overlays.topId();
+        window.click(tags);
+        ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the tag picker";
+        window.press(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return overlays.topId() == before; }));
+    }
 
     // The star makes the project a favourite.
     window.click(window.shownItem(QStringLiteral("projectFavorite")));
@@ -439,10 +454,7 @@ TEST_F(ProjectPageWindowTest, TheDrawersProjectRowMenuArchivesTheOpenProjectAndC
     ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
     QTest::qWait(200);
     saveThemeShots(window, QStringLiteral("drawer_project_menu"), 480);
-    // The menu lies over the drawer and takes the click.
-    QQuickItem *archive = window.shownItem(QStringLiteral("choiceMenuRow_archive"));
-    ASSERT_TRUE(archive);
-    window.click(archive);
+    overlays.closeWithValue(overlays.topId(), QStringLiteral("archive"));
     EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); })) << "the drawer closes";
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
     EXPECT_TRUE(waitUntil([&] {

@@ -176,6 +176,14 @@ PageScaffold {
                 onBackRequested: root.page.goBack()
                 leading: root.page.colorBar.length > 0 ? colorBar : null
                 trailing: headerActions
+                bottomView: Component {
+                    EntityTagsRow {
+                        objectName: "projectTags"
+                        theme: root.theme
+                        tags: root.page.tagNames
+                        onOpenTagPicker: anchor => root.page.openTagPicker(anchor)
+                    }
+                }
             }
             CountSegmentedSwitch {
                 objectName: "projectContentSwitch"
