@@ -49,11 +49,12 @@ QObject *WindowContext::createProjectPageModel(QObject *page, const QString &loc
             if (Router *current = self->router())
                 current->go(route);
     };
-    seams.addTask = [self](const QString &projectId) {
+    seams.addTask = [self](const QString &projectId, const std::optional<QString> &sectionId) {
         if (!self)
             return;
         QuickAddDefaults defaults;
         defaults.projectId = projectId;
+        defaults.sectionId = sectionId;
         self->openQuickAddComposer(defaults);
     };
     const QString projectId = QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());

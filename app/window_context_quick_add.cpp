@@ -38,6 +38,7 @@ void WindowContext::openQuickAddComposer(const QuickAddDefaults &defaults)
     opening.areaId = defaults.areaId;
     opening.projectId = defaults.projectId;
     opening.date = defaults.dueDate;
+    opening.sectionId = defaults.sectionId;
     detach(quellory::openQuickAddComposer(QPointer<Surfaces>(qobject_cast<Surfaces *>(m_surfaces.get())),
                                           std::move(services), std::move(opening)),
            QStringLiteral("QuickAddComposer"));

@@ -121,6 +121,16 @@ void WindowContext::addSidebarTreeSeams(SidebarSeams &seams)
                                       AnchorRect(anchor)),
                    QStringLiteral("Sidebar.projectMenu"));
     };
+    seams.openDrawerProjectMenu = [self, surfaces, live](const QString &projectId, const QRectF &anchor,
+                                                         std::function<void()> closeDrawer) {
+        ProviderContainer *providers = live();
+        if (!providers)
+            return;
+        ProjectMenuSeams menu = projectMenuSeams(self, surfaces, live);
+        menu.closeDrawer = std::move(closeDrawer);
+        detach(showDrawerProjectRowMenu(*providers, std::move(menu), projectId, AnchorRect(anchor)),
+               QStringLiteral("Drawer.projectMenu"));
+    };
 }
 
 } // namespace quellory

@@ -37,4 +37,25 @@ QString formatCountNoun(qint64 count, QStringView noun, std::optional<QStringVie
     return formatThousands(count) + QLatin1Char(' ') + pluralizeNoun(count, noun, plural);
 }
 
+QString pluralCount(qint64 count, const QString &noun, const QString &plural)
+{
+    return QString::number(count) + QLatin1Char(' ') +
+           pluralizeNoun(count, noun, plural.isEmpty() ? std::nullopt : std::optional<QStringView>(plural));
+}
+
+QString joinWithAnd(const QStringList &texts)
+{
+    QStringList shown;
+    for (const QString &text : texts) {
+        if (!text.isEmpty()) {
+            shown << text;
+        }
+    }
+    if (shown.size() < 2) {
+        return shown.join(QString());
+    }
+    const QString last = shown.takeLast();
+    return shown.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
 } // namespace quellory

@@ -23,8 +23,10 @@ struct QuickAddDefaults {
     std::optional<QString> areaId;
     std::optional<QString> projectId;
     std::optional<DateTime> dueDate;
+    // A section of the project (a board column's "Add task"); ignored without a project.
+    std::optional<QString> sectionId;
 
-    bool isEmpty() const { return !areaId && !projectId && !dueDate; }
+    bool isEmpty() const { return !areaId && !projectId && !dueDate && !sectionId; }
     bool operator==(const QuickAddDefaults &) const = default;
 };
 

@@ -213,6 +213,7 @@ Drawer {
                                 theme: drawer.theme
                                 onOpened: route => drawer.openRoute(route)
                                 onMenuRequested: (areaId, anchor) => drawer.model.openAreaMenu(areaId, anchor, true)
+                                onProjectMenuRequested: (projectId, anchor) => drawer.model.openDrawerProjectMenu(projectId, anchor)
                             }
                         }
 

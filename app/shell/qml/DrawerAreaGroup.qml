@@ -5,7 +5,8 @@ import Quellory.App.Shell
 import Quellory.Ui.Theme
 
 // An area of the drawer: its row, then its projects 20 px in (their sub-projects 20 further), each
-// with its progress ring and its count when it has open tasks. A long press on the area row asks for the area menu.
+// with its progress ring and its count when it has open tasks. A long press on the area row asks for
+// the area menu, on a project row for the project's menu.
 Column {
     id: group
 
@@ -15,6 +16,7 @@ Column {
 
     signal opened(string route)
     signal menuRequested(string areaId, rect anchor)
+    signal projectMenuRequested(string projectId, rect anchor)
 
     DrawerNavRow {
         id: areaRow
@@ -36,6 +38,8 @@ Column {
         model: group.area.projects
 
         delegate: DrawerNavRow {
+            id: projectRow
+
             required property var modelData
 
             objectName: "drawerProjectRow_" + modelData.id
@@ -49,7 +53,10 @@ Column {
             leading: "ring"
             ringFill: modelData.fill
             leadingColor: modelData.color !== "" ? modelData.color : group.theme.inkSecondary
+            offersLongPress: true
             onTapped: group.opened(modelData.route)
+            onLongPressed: group.projectMenuRequested(projectRow.modelData.id,
+                                                      projectRow.mapToItem(null, 0, 0, projectRow.width, projectRow.height))
         }
     }
 }

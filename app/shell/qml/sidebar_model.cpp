@@ -736,6 +736,17 @@ void SidebarModel::openProjectMenu(const QString &projectId, const QRectF &ancho
         m_sidebarSeams.openProjectMenu(projectId, anchor);
 }
 
+void SidebarModel::openDrawerProjectMenu(const QString &projectId, const QRectF &anchor)
+{
+    if (!m_sidebarSeams.openDrawerProjectMenu)
+        return;
+    const QPointer<SidebarModel> self(this);
+    m_sidebarSeams.openDrawerProjectMenu(projectId, anchor, [self] {
+        if (self)
+            emit self->drawerCloseRequested();
+    });
+}
+
 void SidebarModel::reloadAreas()
 {
     if (m_sidebarSeams.reloadAreas)

@@ -128,6 +128,9 @@ struct SidebarSeams {
     std::function<void(const QString &projectId)> addSubproject;
     // A project or sub-project row's menu at `anchor` (window coordinates).
     std::function<void(const QString &projectId, const QRectF &anchor)> openProjectMenu;
+    // A project row's menu in the navigation drawer; `closeDrawer` closes the drawer.
+    std::function<void(const QString &projectId, const QRectF &anchor, std::function<void()> closeDrawer)>
+        openDrawerProjectMenu;
     // A favourite row's one-entry menu ("Remove from favorites") at `anchor`; answers whether the
     // entry was chosen.
     std::function<QCoro::Task<bool>(const QRectF &anchor)> favoriteMenu;
@@ -312,6 +315,8 @@ public:
     Q_INVOKABLE void addSubproject(const QString &projectId);
     // A project row's context action: its menu at the rectangle.
     Q_INVOKABLE void openProjectMenu(const QString &projectId, const QRectF &anchor);
+    // A drawer project row's press and hold: the drawer's project menu at the row's rectangle.
+    Q_INVOKABLE void openDrawerProjectMenu(const QString &projectId, const QRectF &anchor);
     Q_INVOKABLE void createArea();
     Q_INVOKABLE void setSectionCollapsed(const QString &section, bool collapsed);
     // The pull to refresh; nothing while one runs.

@@ -7,6 +7,8 @@
 #include "features/organisation/project_page/drag_pointer_follower.h"
 #include "features/organisation/project_page/project_page_rules.h"
 #include "features/organisation/projects/project_lists.h"
+#include "features/organisation/tags/entity_tags_cache.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "features/organisation/projects/project_mutations.h"
 #include "features/organisation/sections/sections.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
@@ -155,6 +157,7 @@ ProjectPageModel::ProjectPageModel(ProviderContainer &container, QString project
     watch(showCompletedProvider(m_scopeKey));
     watch(showCompletedByViewProvider);
     watch(favoritesProvider);
+    watch(entityTagsFromCacheProvider({TaggableEntityType::project, m_projectId}));
     watch(listPreferencesProvider);
     m_watches.push_back(holdSubscription(
         m_container.listen(isSelectingProvider(m_scopeKey), [this](const auto &, const auto &) { rebuildBody(); })));
@@ -201,6 +204,9 @@ void ProjectPageModel::rebuild()
 
     m_board = m_container.read(projectViewModeProvider(m_projectId)) == u"board";
     m_favorite = m_container.notifier(favoritesProvider).isFavorited(m_projectId, FavoriteType::project);
+    m_tagNames.clear();
+    for (const auto &tag : m_container.read(entityTagsFromCacheProvider({TaggableEntityType::project, m_projectId})))
+        m_tagNames << tag->name;
     m_colorBar = m_project ? projectColorBar(*m_project).value_or(QString()) : QString();
     m_tab = contentTabFor(m_container.read(contentTabChoicesProvider),
                           ContentTabKey{m_project ? std::optional(m_project->defaultTab) : std::nullopt, m_scopeKey});
@@ -554,6 +560,17 @@ QStringList ProjectPageModel::findMatches() const
     return matches;
 }
 
+QVariantMap ProjectPageModel::boardFindKinds() const
+{
+    QVariantMap kinds;
+    if (!m_find.isOpen || !boardShown())
+        return kinds;
+    const QString current = currentMatchId();
+    for (const QString &id : findMatches())
+        kinds.insert(id, id == current ? QStringLiteral("current") : QStringLiteral("match"));
+    return kinds;
+}
+
 QColor ProjectPageModel::findTint(const QString &kind)
 {
     if (kind != u"match" && kind != u"current")
@@ -670,75 +687,24 @@ void ProjectPageModel::toggleShowCompleted()
     quellory::toggleShowCompleted(m_container, m_scopeKey);
 }
 
-QList<ChoiceMenuItem> ProjectPageModel::viewOptionItems() const
+QStringList ProjectPageModel::viewOptionRows() const
 {
-    const auto entry = [](const QString &value, const QString &label) {
-        ChoiceMenuItem item;
-        item.value = value;
-        item.label = label;
-        return item;
-    };
-    QList<ChoiceMenuItem> items{entry(QStringLiteral("list"), QStringLiteral("List")),
-                                entry(QStringLiteral("board"), QStringLiteral("Board"))};
-    ChoiceMenuItem divider;
-    divider.divider = true;
-    items << divider;
-    const QString check = materialIconText(0xE5CA);
-    if (m_tab == ContentTab::tasks) {
-        for (const QVariant &choice : sortChoices()) {
-            const QVariantMap option = choice.toMap();
-            ChoiceMenuItem item = entry(QStringLiteral("sort:") + option.value(QStringLiteral("name")).toString(),
-                                        QStringLiteral("Sort: ") + option.value(QStringLiteral("label")).toString());
-            if (option.value(QStringLiteral("name")).toString() == sortName())
-                item.icon = check;
-            items << item;
-        }
-        items << divider;
-        for (const QVariant &choice : priorityFilterChoices()) {
-            const QVariantMap option = choice.toMap();
-            ChoiceMenuItem item =
-                entry(QStringLiteral("priority:") + option.value(QStringLiteral("name")).toString(),
-                      QStringLiteral("Priority: ") + option.value(QStringLiteral("label")).toString());
-            if (option.value(QStringLiteral("name")).toString() == priorityFilterName())
-                item.icon = check;
-            items << item;
-        }
-        items << divider;
-        ChoiceMenuItem completed =
-            entry(QStringLiteral("completed"), QStringLiteral("Show completed (%1)").arg(m_completedCount));
-        if (m_showCompleted)
-            completed.icon = check;
-        items << completed << divider;
-    }
-    items << entry(QStringLiteral("addSection"), QStringLiteral("Add section"));
-    return items;
+    ViewOptionsPanelInputs inputs;
+    inputs.layouts = {QStringLiteral("list"), QStringLiteral("board")};
+    inputs.currentLayout = board() ? QStringLiteral("board") : QStringLiteral("list");
+    // The Notes tab sorts its notes with its own control.
+    const bool notes = m_tab == ContentTab::notes;
+    inputs.hideSorting = notes;
+    inputs.hidePriority = notes;
+    inputs.hideShowCompleted = notes;
+    inputs.addSectionProjectId = m_projectId;
+    return viewOptionsPanelRows(inputs);
 }
 
-void ProjectPageModel::runViewOption(const QString &value)
+QVariantList ProjectPageModel::layoutChoices()
 {
-    if (value == u"list" || value == u"board")
-        chooseLayout(value);
-    else if (value == u"completed")
-        toggleShowCompleted();
-    else if (value.startsWith(u"sort:"))
-        chooseSort(value.mid(5));
-    else if (value.startsWith(u"priority:"))
-        choosePriorityFilter(value.mid(9));
-    else if (value == u"addSection")
-        emit addSectionRequested();
-}
-
-void ProjectPageModel::showViewOptions(QRectF anchor)
-{
-    if (m_seams.showMenu)
-        detach(runViewOptions(QPointer<ProjectPageModel>(this), anchor), QStringLiteral("ViewOptions"));
-}
-
-QCoro::Task<> ProjectPageModel::runViewOptions(QPointer<ProjectPageModel> self, QRectF anchor)
-{
-    const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, self->viewOptionItems());
-    if (self && chosen)
-        self->runViewOption(*chosen);
+    return {QVariantMap{{QStringLiteral("value"), QStringLiteral("list")}, {QStringLiteral("label"), QStringLiteral("List")}},
+            QVariantMap{{QStringLiteral("value"), QStringLiteral("board")}, {QStringLiteral("label"), QStringLiteral("Board")}}};
 }
 
 void ProjectPageModel::chooseNoteSort(const QString &name)
@@ -898,7 +864,19 @@ QCoro::Task<bool> ProjectPageModel::confirmAndDeleteSection(QString sectionId)
 void ProjectPageModel::addTask()
 {
     if (m_seams.addTask)
-        m_seams.addTask(m_projectId);
+        m_seams.addTask(m_projectId, std::nullopt);
+}
+
+void ProjectPageModel::addTaskToSection(const QString &sectionId)
+{
+    if (m_seams.addTask)
+        m_seams.addTask(m_projectId, sectionId.isEmpty() ? std::nullopt : std::optional<QString>(sectionId));
+}
+
+void ProjectPageModel::openTagPicker(QRectF anchor)
+{
+    detach(m_container.read(showTagPickerProvider)(anchor, m_projectId, TaggableEntityType::project),
+           QStringLiteral("ProjectScreen"));
 }
 
 void ProjectPageModel::openTask(const QString &taskId)

@@ -48,8 +48,8 @@ struct ProjectPageSeams {
     std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<ChoiceMenuItem> items)> showMenu;
     // Goes to a route (Back, "Go back").
     std::function<void(const QString &route)> go;
-    // The quick-add composer with the project preset; unset: no "Add task".
-    std::function<void(const QString &projectId)> addTask;
+    // The quick-add composer with the project, and a board column's section, preset; unset: no "Add task".
+    std::function<void(const QString &projectId, const std::optional<QString> &sectionId)> addTask;
 };
 
 class ProjectPageModel : public QObject {
@@ -67,6 +67,8 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(bool board READ board NOTIFY changed)
     // The favourite star of the header.
     Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
+    // The names of the project's tags, for the tags row under the title.
+    Q_PROPERTY(QStringList tagNames READ tagNames NOTIFY changed)
     // 720 in list mode, -1 (no limit) on the board.
     Q_PROPERTY(int contentMaxWidth READ contentMaxWidth NOTIFY changed)
     // "tasks" or "notes": the tab shown, and the one that comes first (the project's default).
@@ -104,6 +106,10 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(QString noteSortName READ noteSortName NOTIFY changed)
     Q_PROPERTY(int completedCount READ completedCount NOTIFY changed)
     Q_PROPERTY(QVariantList sortChoices READ sortChoices CONSTANT)
+    // The View options panel: its rows in order (viewOptionsPanelRows) and the layouts it offers as
+    // {value, label}.
+    Q_PROPERTY(QStringList viewOptionRows READ viewOptionRows NOTIFY changed)
+    Q_PROPERTY(QVariantList layoutChoices READ layoutChoices CONSTANT)
     Q_PROPERTY(QVariantList priorityFilterChoices READ priorityFilterChoices CONSTANT)
     // How long a section header waits for a second click before it folds.
     Q_PROPERTY(int doubleClickInterval READ doubleClickInterval CONSTANT)
@@ -112,6 +118,8 @@ class ProjectPageModel : public QObject {
     Q_PROPERTY(int findMatchCount READ findMatchCount NOTIFY findChanged)
     Q_PROPERTY(int findIndex READ findIndex NOTIFY findChanged)
     Q_PROPERTY(QString currentMatchId READ currentMatchId NOTIFY findChanged)
+    // On the board: task id → "match" or "current" for the cards find tints; empty without a query.
+    Q_PROPERTY(QVariantMap boardFindKinds READ boardFindKinds NOTIFY findChanged)
     Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
     Q_PROPERTY(quellory::TaskListDragController *drag READ drag CONSTANT)
     // The pointer anywhere in the window while a drag lasts, for the list's edge scrolling.
@@ -155,6 +163,7 @@ public:
     QString colorBar() const { return m_colorBar; }
     bool board() const { return m_board; }
     bool favorite() const { return m_favorite; }
+    QStringList tagNames() const { return m_tagNames; }
     int contentMaxWidth() const { return m_board ? -1 : 720; }
     QString tab() const { return enumName(m_tab); }
     QString firstTab() const;
@@ -187,6 +196,8 @@ public:
 
     // The content switch: shows a tab; the second segment dragged first makes it the default.
     Q_INVOKABLE void toggleFavorite();
+    // The tags row's tap: the tag picker for the project at the row.
+    Q_INVOKABLE void openTagPicker(QRectF anchor);
     Q_INVOKABLE void openFind();
     Q_INVOKABLE void setFindQuery(const QString &query);
     Q_INVOKABLE void findNext();
@@ -202,6 +213,7 @@ public:
     Q_INVOKABLE int rowOfItem(const QString &key) const { return m_items.rowOf(key); }
     // The find matches of the shown tab, in display order (none without a query).
     QStringList findMatches() const;
+    QVariantMap boardFindKinds() const;
     Q_INVOKABLE void chooseTab(const QString &tab);
     Q_INVOKABLE void makeDefaultTab(const QString &tab);
     // The view options: "list" or "board" (back to the tasks tab first), sort, filter, completed.
@@ -213,9 +225,10 @@ public:
     // The View options at the button's rectangle in window coordinates: List and Board, then on the
     // tasks tab the sort options, the priority filters and "Show completed" with the completed
     // count, and "Add section". The current choices carry a check.
-    Q_INVOKABLE void showViewOptions(QRectF anchor);
-    QList<ChoiceMenuItem> viewOptionItems() const;
-    void runViewOption(const QString &value);
+    QStringList viewOptionRows() const;
+    static QVariantList layoutChoices();
+    // The panel's "Add section" (the panel has closed): the add-section dialog.
+    Q_INVOKABLE void requestAddSection() { emit addSectionRequested(); }
     // "Add section" (the dialog's Add): false, and nothing sent, for a blank name.
     Q_INVOKABLE bool addSection(const QString &name);
     // A section header: fold, rename (trimmed; blank or unchanged sends nothing), its menu at a
@@ -233,6 +246,8 @@ public:
     Q_INVOKABLE bool acceptsSectionAt(int insertIndex) const;
     Q_INVOKABLE void dropSectionAt(int insertIndex);
     Q_INVOKABLE void addTask();
+    // A board column's "Add task": the composer with the column's section ("" for "No Section").
+    Q_INVOKABLE void addTaskToSection(const QString &sectionId);
     Q_INVOKABLE void openTask(const QString &taskId);
     Q_INVOKABLE void openNote(const QString &noteId);
     Q_INVOKABLE void goBack();
@@ -265,7 +280,6 @@ private:
     void showLoadingSkeleton(bool shown);
     std::optional<Section> sectionById(const QString &sectionId) const;
     void updateProject(UpdateProjectRequest request);
-    static QCoro::Task<> runViewOptions(QPointer<ProjectPageModel> self, QRectF anchor);
     static QCoro::Task<> runMenu(QPointer<ProjectPageModel> self, QString sectionId, QRectF anchor,
                                  QList<ChoiceMenuItem> items);
 
@@ -288,6 +302,7 @@ private:
     QString m_colorBar;
     bool m_board = false;
     bool m_favorite = false;
+    QStringList m_tagNames;
     ContentTab m_tab = ContentTab::tasks;
     int m_taskCount = 0;
     int m_noteCount = 0;

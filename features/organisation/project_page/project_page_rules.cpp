@@ -12,13 +12,6 @@
 
 namespace quellory {
 
-QString pluralCount(int count, const QString &noun, const QString &plural)
-{
-    if (count == 1)
-        return QStringLiteral("1 ") + noun;
-    return QString::number(count) + u' ' + (plural.isEmpty() ? noun + u's' : plural);
-}
-
 std::optional<SectionDeleteText> sectionDeleteText(std::optional<int> count)
 {
     const QString title = QStringLiteral("Delete section?");
@@ -121,6 +114,27 @@ std::optional<QStringList> sectionOrderAfterDrop(QStringList ids, const QString 
     const qsizetype to = from < insertIndex ? insertIndex - 1 : insertIndex;
     ids.insert(std::clamp<qsizetype>(to, 0, ids.size()), draggedId);
     return ids;
+}
+
+QStringList viewOptionsPanelRows(const ViewOptionsPanelInputs &inputs)
+{
+    QStringList rows;
+    const bool layoutShown = inputs.layouts.size() >= 2;
+    if (layoutShown)
+        rows << QStringLiteral("layout");
+    if (inputs.currentLayout != u"calendar") {
+        if (layoutShown)
+            rows << QStringLiteral("divider");
+        if (!inputs.hideSorting)
+            rows << QStringLiteral("sorting");
+        if (!inputs.hidePriority)
+            rows << QStringLiteral("priority");
+        if (!inputs.hideShowCompleted)
+            rows << QStringLiteral("divider") << QStringLiteral("showCompleted");
+    }
+    if (inputs.addSectionProjectId)
+        rows << QStringLiteral("divider") << QStringLiteral("addSection");
+    return rows;
 }
 
 int rowEntranceDelay(int position)

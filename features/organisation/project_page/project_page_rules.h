@@ -5,6 +5,7 @@
 
 #include "core/model/organisation.h"
 #include "core/model/tasks_notes.h"
+#include "core/types/count_format.h"
 #include "core/types/enums.h"
 
 #include <QString>
@@ -17,9 +18,6 @@
 namespace quellory {
 
 using TaskRef = std::shared_ptr<const Task>;
-
-// "1 task", "0 tasks", "2 people": the count, a blank and the noun, plural unless the count is 1.
-QString pluralCount(int count, const QString &noun, const QString &plural = QString());
 
 struct SectionDeleteText {
     QString title;
@@ -94,6 +92,21 @@ bool boardShowsNoSection(int unsectionedOpen, int unsectionedCompleted, int sect
 // The sections' order after the dragged one is dropped at `insertIndex` (a place among `ids` counted
 // before it is taken out); none when it is not among them.
 std::optional<QStringList> sectionOrderAfterDrop(QStringList ids, const QString &draggedId, int insertIndex);
+
+// What a task list's View options panel is given: the layouts it offers ("list", "board",
+// "calendar") and the current one, the groups it hides, and, for a list of a project, that project.
+struct ViewOptionsPanelInputs {
+    QStringList layouts;
+    QString currentLayout;
+    bool hideSorting = false;
+    bool hidePriority = false;
+    bool hideShowCompleted = false;
+    std::optional<QString> addSectionProjectId;
+};
+// The panel's rows from top to bottom: "layout" (two or more layouts), "sorting", "priority",
+// "showCompleted" and "addSection", with "divider" between groups as they show. The calendar keeps
+// only "layout" and "addSection".
+QStringList viewOptionsPanelRows(const ViewOptionsPanelInputs &inputs);
 
 // The entrance delay of the row at a display position: 25 ms per place, at most 250 ms.
 int rowEntranceDelay(int position);

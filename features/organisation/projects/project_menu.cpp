@@ -5,6 +5,8 @@
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/projects/project_mutations.h"
 #include "features/organisation/areas/organisation_data.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "features/tasks/completed/completed_tasks.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
 #include "ui/toast/toast_controller.h"
@@ -17,7 +19,9 @@ namespace {
 
 const QString kToggleFavorite = QStringLiteral("toggle_favorite");
 const QString kEdit = QStringLiteral("edit");
+const QString kArchive = QStringLiteral("archive");
 const QString kDelete = QStringLiteral("delete");
+constexpr int kArchiveIcon = 0xE149;
 
 // A project as the tree holds it, with the ids of its sub-projects (none for a sub-project).
 struct TreeProject {
@@ -69,27 +73,28 @@ QCoro::Task<> toggleFavorite(FavoritesNotifier *favorites, QString projectId)
     co_await std::move(toggling);
 }
 
-// What goes with the projects `ids`: their tasks and notes, and the sub-projects among them.
-ProjectDeletionCounts deletionCounts(ProviderContainer &container, const QStringList &ids, int subprojects)
-{
-    const QSet<QString> projects(ids.begin(), ids.end());
-    ProjectDeletionCounts counts;
-    counts.subprojects = subprojects;
-    for (const auto &task : loadedListOrEmpty<decltype(tasksProvider), Task>(container, tasksProvider)) {
-        if (task->projectId && projects.contains(*task->projectId))
-            ++counts.tasks;
-    }
-    for (const auto &note : loadedListOrEmpty<decltype(notesProvider), Note>(container, notesProvider)) {
-        if (note->projectId && projects.contains(*note->projectId))
-            ++counts.notes;
-    }
-    return counts;
-}
-
 QCoro::Task<> updateProject(ProjectMutations *mutations, QString id, UpdateProjectRequest request)
 {
     QCoro::Task<Project> updating = mutations->updateProject(std::move(id), std::move(request));
     co_await std::move(updating);
+}
+
+// Archiving from the menu or from the editor's "Archive": the drawer closes and the project's open
+// page is left before the change is sent.
+QCoro::Task<> runArchive(ProviderContainer *container, ProjectMenuSeams seams, QString projectId)
+{
+    ToastController *toasts = &container->notifier(toastControllerProvider);
+    ProjectMutations *mutations = &container->notifier(projectMutationsProvider);
+    const QString location = seams.currentLocation();
+    if (seams.closeDrawer)
+        seams.closeDrawer();
+    if (location == projectRoutePath(projectId))
+        seams.go(QStringLiteral("/tasks/today"));
+    UpdateProjectRequest update;
+    update.archived = true;
+    GuardedAction action = [mutations, projectId, update] { return updateProject(mutations, projectId, update); };
+    QCoro::Task<> guarded = ErrorSnackbar::guard(snackbarTargets(seams, toasts), std::move(action));
+    co_await std::move(guarded);
 }
 
 QCoro::Task<> runEdit(ProviderContainer *container, ProjectMenuSeams seams, TreeProject project)
@@ -107,51 +112,65 @@ QCoro::Task<> runEdit(ProviderContainer *container, ProjectMenuSeams seams, Tree
         co_return;
     if (seams.haptic)
         seams.haptic();
-    UpdateProjectRequest update;
     if (chosen->archive) {
         if (seams.haptic)
             seams.haptic();
-        // An archived project's page is not left open.
-        if (seams.currentLocation() == projectRoutePath(project.id))
-            seams.go(QStringLiteral("/tasks/today"));
-        update.archived = true;
-    } else {
-        update.name = chosen->name;
-        update.color = chosen->color;
+        QCoro::Task<> archiving = runArchive(container, std::move(seams), project.id);
+        co_await std::move(archiving);
+        co_return;
     }
+    UpdateProjectRequest update;
+    update.name = chosen->name;
+    update.color = chosen->color;
     const QString id = project.id;
     GuardedAction action = [mutations, id, update] { return updateProject(mutations, id, update); };
     QCoro::Task<> guarded = ErrorSnackbar::guard(snackbarTargets(seams, toasts), std::move(action));
     co_await std::move(guarded);
 }
 
+// The menu's "Delete": once confirmed, the drawer closes and the project's open page is left before
+// the deletion is sent, whatever its outcome.
 QCoro::Task<> runDelete(ProviderContainer *container, ProjectMenuSeams seams, TreeProject project)
 {
-    co_await confirmDeleteProject(*container, std::move(seams), project.id, project.subprojectIds);
+    const QString location = seams.currentLocation();
+    const QString page = projectRoutePath(project.id);
+    std::function<void()> closeDrawer = seams.closeDrawer;
+    OpenRoute go = seams.go;
+    std::function<void()> leave = [closeDrawer, go, location, page] {
+        if (closeDrawer)
+            closeDrawer();
+        if (location == page)
+            go(QStringLiteral("/tasks/today"));
+    };
+    QCoro::Task<bool> deleting =
+        confirmDeleteProject(*container, std::move(seams), project.id, project.subprojectIds, std::move(leave));
+    co_await std::move(deleting);
 }
 
-QCoro::Task<> runConfirmedDelete(ProviderContainer *container, ProjectMenuSeams seams, QString projectId,
-                                 QStringList subprojectIds)
+QCoro::Task<bool> runConfirmedDelete(ProviderContainer *container, ProjectMenuSeams seams, QString projectId,
+                                     QStringList subprojectIds, std::function<void()> beforeDelete)
 {
     ToastController *toasts = &container->notifier(toastControllerProvider);
-    QStringList ids{projectId};
-    ids += subprojectIds;
-    const DeleteConfirmCopy copy =
-        projectDeletionCopy(deletionCounts(*container, ids, static_cast<int>(subprojectIds.size())));
+    const DeleteConfirmCopy copy = deleteProjectDialogText(projectDeletionCounts(*container, projectId, subprojectIds));
     QCoro::Task<bool> confirming = seams.confirmDelete(DialogTexts{copy.title, copy.message});
     const bool confirmed = co_await std::move(confirming);
     if (!confirmed || !alive(seams))
-        co_return;
+        co_return false;
+    if (beforeDelete)
+        beforeDelete();
     try {
         QCoro::Task<> deleting = container->notifier(projectMutationsProvider).deleteProject(projectId);
         co_await std::move(deleting);
     } catch (...) {
         showFailureToast(*toasts, std::current_exception());
+        co_return false;
     }
+    co_return true;
 }
 
 QCoro::Task<std::optional<QString>> runMenu(ProviderContainer *container, ProjectMenuSeams seams,
-                                            QString projectId, std::optional<AnchorRect> anchor)
+                                            QString projectId, std::optional<AnchorRect> anchor,
+                                            QList<ChoiceMenuItem> (*entries)(bool favorite))
 {
     const std::optional<TreeProject> project = treeProject(*container, projectId);
     if (!project)
@@ -160,7 +179,7 @@ QCoro::Task<std::optional<QString>> runMenu(ProviderContainer *container, Projec
     key.entityId = projectId;
     key.type = FavoriteType::project;
     const bool favorite = container->read(isFavoritedProvider(key));
-    QCoro::Task<std::optional<QString>> choosing = seams.showChoiceMenu(anchor, projectMenuEntries(favorite));
+    QCoro::Task<std::optional<QString>> choosing = seams.showChoiceMenu(anchor, entries(favorite));
     const std::optional<QString> chosen = co_await std::move(choosing);
     if (!chosen || !alive(seams))
         co_return std::nullopt;
@@ -173,6 +192,9 @@ QCoro::Task<std::optional<QString>> runMenu(ProviderContainer *container, Projec
     } else if (*chosen == kEdit) {
         QCoro::Task<> editing = runEdit(container, seams, *project);
         co_await std::move(editing);
+    } else if (*chosen == kArchive) {
+        QCoro::Task<> archiving = runArchive(container, seams, projectId);
+        co_await std::move(archiving);
     } else if (*chosen == kDelete) {
         QCoro::Task<> deleting = runDelete(container, seams, *project);
         co_await std::move(deleting);
@@ -229,10 +251,35 @@ QCoro::Task<std::optional<Project>> runAddSubproject(ProviderContainer *containe
 
 } // namespace
 
-QCoro::Task<> confirmDeleteProject(ProviderContainer &container, ProjectMenuSeams seams, QString projectId,
-                                   QStringList subprojectIds)
+ProjectDeletionCounts projectDeletionCounts(ProviderContainer &container, const QString &projectId,
+                                            const QStringList &subprojectIds)
 {
-    return runConfirmedDelete(&container, std::move(seams), std::move(projectId), std::move(subprojectIds));
+    QSet<QString> projects(subprojectIds.begin(), subprojectIds.end());
+    projects.insert(projectId);
+    const auto inProjects = [&](const std::optional<QString> &id) { return id && projects.contains(*id); };
+    ProjectDeletionCounts counts;
+    counts.subprojects = int(subprojectIds.size());
+    // Only sections already known: reading an unwatched family would start a load just to drop it.
+    for (const QString &id : projects)
+        if (container.exists(projectSectionsProvider(id)))
+            counts.sections += int(container.read(projectSectionsOrEmptyProvider(id)).size());
+    for (const auto &task : loadedListOrEmpty<decltype(tasksProvider), Task>(container, tasksProvider))
+        counts.tasks += inProjects(task->projectId) ? 1 : 0;
+    if (container.exists(completedTasksProvider)) {
+        const CompletedState &completed = container.notifier(completedTasksProvider).state();
+        for (const auto &task : completed.hasValue() ? completed.value() : CompletedList{})
+            counts.tasks += inProjects(task->projectId) ? 1 : 0;
+    }
+    for (const auto &note : loadedListOrEmpty<decltype(notesProvider), Note>(container, notesProvider))
+        counts.notes += inProjects(note->projectId) ? 1 : 0;
+    return counts;
+}
+
+QCoro::Task<bool> confirmDeleteProject(ProviderContainer &container, ProjectMenuSeams seams, QString projectId,
+                                       QStringList subprojectIds, std::function<void()> beforeDelete)
+{
+    return runConfirmedDelete(&container, std::move(seams), std::move(projectId), std::move(subprojectIds),
+                              std::move(beforeDelete));
 }
 
 QList<ChoiceMenuItem> projectMenuEntries(bool favorite)
@@ -247,6 +294,15 @@ QList<ChoiceMenuItem> projectMenuEntries(bool favorite)
             {kDelete, QStringLiteral("Delete"), materialIconText(0xE1BB), true, std::nullopt}};
 }
 
+QList<ChoiceMenuItem> drawerProjectMenuEntries(bool favorite)
+{
+    QList<ChoiceMenuItem> entries = projectMenuEntries(favorite);
+    entries.removeIf([](const ChoiceMenuItem &item) { return item.divider; });
+    entries[1].label = QStringLiteral("Edit project");
+    entries.insert(2, {kArchive, QStringLiteral("Archive"), materialIconText(kArchiveIcon), false, std::nullopt});
+    return entries;
+}
+
 QString subprojectAddedMessage(const QString &name)
 {
     return QStringLiteral("Subproject \"") + name + QStringLiteral("\" added");
@@ -255,7 +311,13 @@ QString subprojectAddedMessage(const QString &name)
 QCoro::Task<std::optional<QString>> showProjectRowMenu(ProviderContainer &container, ProjectMenuSeams seams,
                                                        QString projectId, std::optional<AnchorRect> anchor)
 {
-    return runMenu(&container, std::move(seams), std::move(projectId), anchor);
+    return runMenu(&container, std::move(seams), std::move(projectId), anchor, projectMenuEntries);
+}
+
+QCoro::Task<std::optional<QString>> showDrawerProjectRowMenu(ProviderContainer &container, ProjectMenuSeams seams,
+                                                             QString projectId, std::optional<AnchorRect> anchor)
+{
+    return runMenu(&container, std::move(seams), std::move(projectId), anchor, drawerProjectMenuEntries);
 }
 
 QCoro::Task<std::optional<Project>> addSubprojectFromNode(ProviderContainer &container, ProjectMenuSeams seams,

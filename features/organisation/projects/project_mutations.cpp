@@ -1,4 +1,5 @@
 #include "features/organisation/projects/project_mutations.h"
+
 #include "features/organisation/areas/organisation_data.h"
 
 #include "core/api/api_request.h"
@@ -8,6 +9,7 @@
 #include "core/api/handlers/offline_queue_interceptor.h"
 #include "core/model/record_json.h"
 #include "core/store/collections/collection_providers.h"
+#include "core/types/count_format.h"
 #include "core/store/entity_cache.h"
 #include "core/sync/outbox/optimistic_runners.h"
 #include "features/organisation/areas/area_tree.h"
@@ -237,24 +239,7 @@ Project newProjectCopy(const QString &id, const CreateProjectRequest &request, c
     return project;
 }
 
-namespace {
-
-QString counted(int count, const char *noun)
-{
-    return QString::number(count) + u' ' + QString::fromLatin1(noun) + (count == 1 ? QString() : QStringLiteral("s"));
-}
-
-// "a", "a and b", "a, b and c".
-QString listed(const QStringList &items)
-{
-    if (items.size() < 2)
-        return items.join(QString());
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
-}
-
-} // namespace
-
-DeleteConfirmCopy projectDeletionCopy(const ProjectDeletionCounts &counts)
+DeleteConfirmCopy deleteProjectDialogText(const ProjectDeletionCounts &counts)
 {
     DeleteConfirmCopy copy{QStringLiteral("Delete project?"), {}};
     if (counts.subprojects == 0 && counts.sections == 0 && counts.tasks == 0 && counts.notes == 0) {
@@ -265,23 +250,23 @@ DeleteConfirmCopy projectDeletionCopy(const ProjectDeletionCounts &counts)
     QStringList sentences;
     QStringList removed;
     if (counts.subprojects)
-        removed << counted(counts.subprojects, "sub-project");
+        removed << pluralCount(counts.subprojects, QStringLiteral("sub-project"));
     if (counts.sections)
-        removed << counted(counts.sections, "section");
+        removed << pluralCount(counts.sections, QStringLiteral("section"));
     if (!removed.isEmpty()) {
         const bool single = removed.size() == 1 && counts.subprojects + counts.sections == 1;
-        sentences << QStringLiteral("Its ") + listed(removed) + (single ? QStringLiteral(" is") : QStringLiteral(" are")) +
+        sentences << QStringLiteral("Its ") + joinWithAnd(removed) + (single ? QStringLiteral(" is") : QStringLiteral(" are")) +
                          QStringLiteral(" deleted with it.");
     }
     QStringList kept;
     if (counts.tasks)
-        kept << counted(counts.tasks, "task") + (counts.tasks == 1 ? QStringLiteral(" moves") : QStringLiteral(" move")) +
+        kept << pluralCount(counts.tasks, QStringLiteral("task")) + (counts.tasks == 1 ? QStringLiteral(" moves") : QStringLiteral(" move")) +
                     QStringLiteral(" to Inbox");
     if (counts.notes)
-        kept << counted(counts.notes, "note") + (counts.notes == 1 ? QStringLiteral(" stays") : QStringLiteral(" stay")) +
+        kept << pluralCount(counts.notes, QStringLiteral("note")) + (counts.notes == 1 ? QStringLiteral(" stays") : QStringLiteral(" stay")) +
                     QStringLiteral(" in Notes");
     if (!kept.isEmpty())
-        sentences << QStringLiteral("Its ") + listed(kept) + u'.';
+        sentences << QStringLiteral("Its ") + joinWithAnd(kept) + u'.';
     sentences << QStringLiteral("This cannot be undone.");
     copy.message = sentences.join(u' ');
     return copy;

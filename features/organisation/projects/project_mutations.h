@@ -28,7 +28,7 @@ Project newProjectCopy(const QString &id, const CreateProjectRequest &request, c
 // "Project \"<name>\" added to <area name>".
 QString projectAddedMessage(const QString &name, const QString &areaName);
 
-// What goes with a deleted project, counted over it and its sub-projects.
+// What goes with a deleted project, counted over it and its direct sub-projects.
 struct ProjectDeletionCounts {
     int subprojects = 0;
     int sections = 0;
@@ -36,7 +36,7 @@ struct ProjectDeletionCounts {
     int notes = 0;
 };
 // The confirmation's title ("Delete project?") and message, naming what goes with the project.
-DeleteConfirmCopy projectDeletionCopy(const ProjectDeletionCounts &counts);
+DeleteConfirmCopy deleteProjectDialogText(const ProjectDeletionCounts &counts);
 
 // A request body as a local patch: without "expected_version"; a boolean "completed" or "archived"
 // becomes "completed_at" or "archived_at" (now in UTC when true, null when false).

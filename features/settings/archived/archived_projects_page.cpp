@@ -16,6 +16,11 @@ namespace {
 constexpr int kEmptyIcon = 0xE149;
 constexpr int kUnarchiveIcon = 0xE169;
 
+QCoro::Task<> deleteArchived(ProviderContainer *container, ProjectMenuSeams seams, QString id, QStringList subprojects)
+{
+    co_await confirmDeleteProject(*container, std::move(seams), std::move(id), std::move(subprojects));
+}
+
 QCoro::Task<> unarchive(ProviderContainer *container, QString id)
 {
     UpdateProjectRequest request;
@@ -75,7 +80,7 @@ void ArchivedProjectsPageModel::rebuild()
         const QString id = project->id;
         row.restore = [providers, id] { return unarchive(providers, id); };
         row.remove = [providers, id, subprojects, seams = m_deleteSeams] {
-            return confirmDeleteProject(*providers, *seams, id, subprojects);
+            return deleteArchived(providers, *seams, id, subprojects);
         };
         rows.push_back(std::move(row));
     }

@@ -1,6 +1,9 @@
 // A project's page in the main window over the stand-in service: opened from the sidebar, its tasks
-// grouped by section; a section folds, is renamed in place, added from the View options and deleted
-// with Undo; a task dragged onto another section's header moves there; the board layout is stored.
+// grouped by section; a section folds, is renamed in place, added from the View options panel and
+// deleted with Undo; a task dragged onto another section's header moves there; the board layout is
+// stored; the tags row opens the tag picker; a board column's "Add task" adds into its section and
+// find tints the board's cards; the sidebar row's menu renames the project and deletes it after a
+// counted confirmation; the drawer row's menu archives it.
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
@@ -8,6 +11,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "platform/async/detach.h"
 #include "platform/ui/overlay_stack.h"
+#include "features/tasks/quick_add/quick_add_composer_state.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QTest>
@@ -73,6 +77,31 @@ protected:
         return menu;
     }
 
+    // Opens the View options panel and clicks its row `name` ("layout_board", "projectOptionsAddSection").
+    bool chooseViewOption(const QString &name)
+    {
+        window.click(window.shownItem(QStringLiteral("projectViewOptions")));
+        QQuickItem *row = nullptr;
+        if (!waitUntil([&] { return (row = window.shownItem(name)) != nullptr; }))
+            return false;
+        window.click(row);
+        return true;
+    }
+
+    QString shownText(const char *name)
+    {
+        QQuickItem *item = window.shownItem(QString::fromLatin1(name));
+        return item ? item->property("text").toString() : QString();
+    }
+
+    QuickAddComposerState *shownComposer()
+    {
+        for (QQuickItem *item = window.shownItem(QStringLiteral("composerTitle")); item; item = item->parentItem())
+            if (auto *state = item->property("composerState").value<QuickAddComposerState *>())
+                return state;
+        return nullptr;
+    }
+
     StandInWindow window;
 };
 
@@ -96,6 +125,20 @@ TEST_F(ProjectPageWindowTest, SectionsFoldRenameAddAndDeleteWithUndo)
     EXPECT_TRUE(waitUntil([&] { return findBar->property("matchCount").toInt() == 1; }));
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectFindBar")); }));
+
+    // Under the title, the tags row reads "Add tags" and opens the tag picker.
+    QQuickItem *tags = window.shownItem(QStringLiteral("projectTags"));
+    ASSERT_TRUE(tags);
+    EXPECT_EQ(tags->property("placeholder").toString(), QStringLiteral("Add tags"));
+    EXPECT_TRUE(tags->property("tags").toStringList().isEmpty());
+    {
+        OverlayStack &overlays = window.overlays();
+        const int before = overlays.topId();
+        window.click(tags);
+        ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the tag picker";
+        window.press(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return overlays.topId() == before; }));
+    }
 
     // The star makes the project a favourite.
     window.click(window.shownItem(QStringLiteral("projectFavorite")));
@@ -132,10 +175,26 @@ TEST_F(ProjectPageWindowTest, SectionsFoldRenameAddAndDeleteWithUndo)
     window.press(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("sections"), QStringLiteral("harvest"), "name") == "Crops"; }));
 
-    // "Add section" from the View options.
-    ASSERT_NE(chooseFromMenu(window.shownItem(QStringLiteral("projectViewOptions")), Qt::LeftButton,
-                             QStringLiteral("addSection")),
-              0);
+    // The View options panel: Sorting starts folded every time the panel opens.
+    window.click(window.shownItem(QStringLiteral("projectViewOptions")));
+    QQuickItem *sorting = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sorting = window.shownItem(QStringLiteral("projectSortRow"))); }));
+    EXPECT_FALSE(sorting->property("expanded").toBool());
+    window.click(sorting);
+    EXPECT_TRUE(waitUntil([&] { return sorting->property("expanded").toBool(); }));
+    saveThemeShots(window, QStringLiteral("project_view_options"), 1280);
+    window.context->window()->resize(1280, 800);
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectOptionsPanel")); }));
+    window.click(window.shownItem(QStringLiteral("projectViewOptions")));
+    ASSERT_TRUE(waitUntil([&] { return (sorting = window.shownItem(QStringLiteral("projectSortRow"))); }));
+    EXPECT_FALSE(sorting->property("expanded").toBool());
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectOptionsPanel")); }));
+
+    // "Add section" from the View options closes the panel.
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("projectOptionsAddSection")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectOptionsPanel")); }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("addSectionName")) != nullptr; }));
     window.type(QStringLiteral("Later"));
     window.press(Qt::Key_Return);
@@ -196,9 +255,8 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
     QTest::mouseRelease(shown, Qt::LeftButton, {}, to);
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("tasks"), QStringLiteral("t1"), "section_id") == "harvest"; }));
 
-    ASSERT_NE(chooseFromMenu(window.shownItem(QStringLiteral("projectViewOptions")), Qt::LeftButton,
-                             QStringLiteral("board")),
-              0);
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("layout_board")));
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("projects"), QStringLiteral("garden"), "view_mode") == "board"; }));
 
     // The board: every task is in a section now, so no "No Section" column; a column per section.
@@ -271,6 +329,139 @@ TEST_F(ProjectPageWindowTest, DraggingNotesFirstMakesItTheDefaultTabAndKeepsTheT
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_n1")) != nullptr; }));
     EXPECT_TRUE(window.shownItem(QStringLiteral("projectNoteSort")));
     saveThemeShots(window, QStringLiteral("project_notes"), 1280);
+}
+
+TEST_F(ProjectPageWindowTest, ABoardColumnsAddTaskAddsIntoItsSectionAndFindTintsTheCards)
+{
+    ASSERT_TRUE(openGarden());
+    ASSERT_TRUE(chooseViewOption(QStringLiteral("layout_board")));
+    window.click(window.shownItem(QStringLiteral("projectOptionsScrim")));
+    QQuickItem *add = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (add = window.shownItem(QStringLiteral("columnAddTask_harvest"))); }));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("columnAddTask_none"))) << "\"No Section\" has one too";
+
+    window.click(add);
+    QuickAddComposerState *composer = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (composer = shownComposer()); }));
+    EXPECT_EQ(composer->sectionId(), std::optional<QString>(QStringLiteral("harvest")));
+    window.type(QStringLiteral("Water the beans"));
+    window.press(Qt::Key_Return, Qt::ControlModifier);
+    QString created;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("tasks"), window.adaId))
+            if (row.value("title", std::string()) == "Water the beans") {
+                created = QString::fromStdString(row.value("id", std::string()));
+                return row.value("section_id", std::string()) == "harvest" &&
+                       row.value("project_id", std::string()) == "garden";
+            }
+        return false;
+    })) << "the task is made in the column's section";
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *card = window.shownItem(QStringLiteral("boardCard_") + created);
+        QQuickItem *column = window.shownItem(QStringLiteral("boardColumn_harvest"));
+        return card && column && column->isAncestorOf(card);
+    })) << "its card shows in that column";
+
+    // Find on the board tints the matching cards; the current one is marked.
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectFindBar")) != nullptr; }));
+    window.type(QStringLiteral("bea"));
+    QQuickItem *findBar = window.shownItem(QStringLiteral("projectFindBar"));
+    EXPECT_TRUE(waitUntil([&] { return findBar->property("matchCount").toInt() == 2; }));
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *pick = window.shownItem(QStringLiteral("boardCard_t3"));
+        QQuickItem *water = window.shownItem(QStringLiteral("boardCard_") + created);
+        return pick && water && !pick->property("findKind").toString().isEmpty() &&
+               !water->property("findKind").toString().isEmpty() &&
+               pick->property("findKind") != water->property("findKind");
+    }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("boardCard_t2"))->property("findKind").toString(), QString());
+    QTest::mouseMove(window.context->window(), QPoint(1200, 780));
+    saveThemeShots(window, QStringLiteral("project_board_find"), 1280);
+    saveThemeShots(window, QStringLiteral("project_board_find"), 480);
+    window.context->window()->resize(1280, 800);
+}
+
+TEST_F(ProjectPageWindowTest, TheSidebarRowMenuRenamesTheProjectAndDeletesItAfterACountedConfirmation)
+{
+    ASSERT_TRUE(openGarden());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_t3")) != nullptr; }));
+    OverlayStack &overlays = window.overlays();
+
+    // "Edit" opens the editor titled "Edit project"; the new name is sent.
+    ASSERT_NE(chooseFromMenu(window.shownItem(QStringLiteral("projectRow_garden")), Qt::RightButton,
+                             QStringLiteral("edit")),
+              0);
+    QQuickItem *name = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (name = window.shownItem(QStringLiteral("nameField"))) && name->hasActiveFocus(); }));
+    QString title;
+    for (QQuickItem *item = name; item && title.isEmpty(); item = item->parentItem())
+        if (QObject *form = item->property("form").value<QObject *>())
+            title = form->property("title").toString();
+    EXPECT_EQ(title, QStringLiteral("Edit project"));
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type(QStringLiteral("Allotment"));
+    window.click(window.shownItem(QStringLiteral("primaryButton")));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("projects"), QStringLiteral("garden"), "name") == "Allotment"; }));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("nameField")); }));
+    window.settleRequests();
+
+    // "Delete" counts the sections and tasks that are known; declining keeps everything.
+    ASSERT_NE(chooseFromMenu(window.shownItem(QStringLiteral("projectRow_garden")), Qt::RightButton,
+                             QStringLiteral("delete")),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dialogMessage")) != nullptr; }));
+    EXPECT_EQ(shownText("dialogTitle"), QStringLiteral("Delete project?"));
+    EXPECT_EQ(shownText("dialogMessage"),
+              QStringLiteral("Its 2 sections are deleted with it. Its 3 tasks move to Inbox. This cannot be undone."));
+    saveThemeShots(window, QStringLiteral("project_delete_confirm"), 1280);
+    overlays.closeWithValue(overlays.topId(), false);
+    QTest::qWait(200);
+    EXPECT_EQ(window.location(), QStringLiteral("/projects/garden"));
+
+    // Confirmed while its page is open: Today opens and the project goes.
+    ASSERT_NE(chooseFromMenu(window.shownItem(QStringLiteral("projectRow_garden")), Qt::RightButton,
+                             QStringLiteral("delete")),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dialogMessage")) != nullptr; }));
+    overlays.closeWithValue(overlays.topId(), true);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.service.entities().current(QStringLiteral("projects"), window.adaId, QStringLiteral("garden"));
+    }));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("projectRow_garden")); }));
+}
+
+TEST_F(ProjectPageWindowTest, TheDrawersProjectRowMenuArchivesTheOpenProjectAndClosesTheDrawer)
+{
+    ASSERT_TRUE(openGarden());
+    QQuickWindow *shown = window.context->window();
+    shown->resize(480, 800);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerButton")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("drawerButton")));
+    auto *drawer = shown->findChild<QObject *>(QStringLiteral("drawer"));
+    ASSERT_TRUE(drawer);
+    ASSERT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() == 1.0; }));
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("drawerProjectRow_garden"))); }));
+
+    // A press and hold opens the row's menu.
+    OverlayStack &overlays = window.overlays();
+    const int before = overlays.topId();
+    QTest::mousePress(shown, Qt::LeftButton, {}, StandInWindow::centreOf(row));
+    QTest::qWait(1000);
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, StandInWindow::centreOf(row));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
+    QTest::qWait(200);
+    saveThemeShots(window, QStringLiteral("drawer_project_menu"), 480);
+    overlays.closeWithValue(overlays.topId(), QStringLiteral("archive"));
+    EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); })) << "the drawer closes";
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto project = window.service.entities().current(QStringLiteral("projects"), window.adaId, QStringLiteral("garden"));
+        return project && project->contains("archived_at") && !(*project)["archived_at"].is_null();
+    })) << "archived without a confirmation";
+    shown->resize(1280, 800);
 }
 
 TEST_F(ProjectPageWindowTest, AnUnknownProjectIsNotFoundAndGoesBackToToday)

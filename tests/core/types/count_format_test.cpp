@@ -40,3 +40,31 @@ TEST(FormatCountNoun, PicksTheNounFormForTheCount)
     EXPECT_EQ(pluralizeNoun(3, u"box", u"boxes"), "boxes");
     EXPECT_EQ(pluralizeNoun(3, u"box", u""), ""); // a given plural is used as it stands
 }
+
+TEST(JoinWithAnd, JoinsTheNonEmptyTextsWithCommasAndAFinalAnd)
+{
+    const struct {
+        QStringList texts;
+        const char *joined;
+    } cases[] = {
+        {{}, ""},
+        {{QString()}, ""},
+        {{"a"}, "a"},
+        {{"a", "b"}, "a and b"},
+        {{"a", "b", "c"}, "a, b and c"},
+        {{"a", "", "c"}, "a and c"},
+        {{"", "b", "", "d", "e"}, "b, d and e"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.joined);
+        EXPECT_EQ(joinWithAnd(c.texts), QLatin1String(c.joined));
+    }
+}
+
+TEST(PluralCount, WritesTheCountWithoutSeparatorsAndTheNoun)
+{
+    EXPECT_EQ(pluralCount(1, QStringLiteral("section")), QStringLiteral("1 section"));
+    EXPECT_EQ(pluralCount(0, QStringLiteral("section")), QStringLiteral("0 sections"));
+    EXPECT_EQ(pluralCount(1200, QStringLiteral("task")), QStringLiteral("1200 tasks"));
+    EXPECT_EQ(pluralCount(3, QStringLiteral("person"), QStringLiteral("people")), QStringLiteral("3 people"));
+}

@@ -407,7 +407,7 @@ TEST(ProjectDeletionCopyTest, TheConfirmationNamesWhatGoesWithTheProject)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const DeleteConfirmCopy copy = projectDeletionCopy(c.counts);
+        const DeleteConfirmCopy copy = deleteProjectDialogText(c.counts);
         EXPECT_EQ(copy.title, QStringLiteral("Delete project?"));
         EXPECT_EQ(copy.message, QString::fromUtf8(c.message));
     }

@@ -202,5 +202,31 @@ TEST(ProjectPageRulesTest, TheMetaLinesDurationText)
     }
 }
 
+TEST(ProjectPageRulesTest, TheViewOptionsPanelShowsItsGroupsByLayoutAndList)
+{
+    const QStringList both{"list", "board"};
+    const QStringList all{"list", "board", "calendar"};
+    const struct {
+        const char *name;
+        ViewOptionsPanelInputs inputs;
+        QStringList rows;
+    } cases[] = {
+        {"a project's list", {both, "list", false, false, false, QStringLiteral("p1")},
+         {"layout", "divider", "sorting", "priority", "divider", "showCompleted", "divider", "addSection"}},
+        {"a single layout: no layout group, no divider before sorting", {{"list"}, "list", false, false, false, {}},
+         {"sorting", "priority", "divider", "showCompleted"}},
+        {"no layouts given", {{}, "", false, false, false, {}}, {"sorting", "priority", "divider", "showCompleted"}},
+        {"the calendar keeps the layout and Add section", {all, "calendar", false, false, false, QStringLiteral("p1")},
+         {"layout", "divider", "addSection"}},
+        {"the calendar outside a project", {all, "calendar", false, false, false, {}}, {"layout"}},
+        {"hidden groups", {both, "board", true, false, true, {}}, {"layout", "divider", "priority"}},
+        {"everything hidden", {{"list"}, "list", true, true, true, {}}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(viewOptionsPanelRows(c.inputs), c.rows);
+    }
+}
+
 } // namespace
 } // namespace quellory

@@ -5,6 +5,9 @@
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/projects/project_menu.h"
 #include "features/organisation/projects/project_mutations.h"
+#include "core/store/collections/collection_providers.h"
+#include "features/organisation/areas/organisation_data.h"
+#include "features/tasks/completed/completed_tasks.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 #include "ui/toast/toast_controller.h"
 
@@ -38,19 +41,30 @@ protected:
                          {"area_id", "a1"},
                          {"parent_project_id", "p1"},
                          {"sort_order", 1}});
-        m_container = std::make_unique<ProviderContainer>(m_scheduler, [this] {
-            auto overrides = organisationOverrides();
-            overrides.push_back(apiClientProvider.overrideWithValue(m_client));
-            overrides.push_back(collectionReadContextProvider.overrideWithValue(readContext()));
-            return overrides;
-        }());
-        m_treeWatch.emplace(container().watch(areasWithProjectsProvider));
-        m_projectsWatch.emplace(container().watch(projectsProvider));
-        m_favoritesWatch.emplace(container().watch(favoritesProvider));
+        open();
         EXPECT_TRUE(settle([&] {
             return tree().size() == 2 && projects().size() == 5 && favoritesLoaded();
         }));
         m_service.clearRequestLog();
+    }
+
+    // A new container over the service, with `extra` overrides, watching the tree, the projects and
+    // the favourites.
+    void open(std::vector<Override> extra = {})
+    {
+        m_treeWatch.reset();
+        m_projectsWatch.reset();
+        m_favoritesWatch.reset();
+        m_container.reset();
+        auto overrides = organisationOverrides();
+        overrides.push_back(apiClientProvider.overrideWithValue(m_client));
+        overrides.push_back(collectionReadContextProvider.overrideWithValue(readContext()));
+        for (auto &override : extra)
+            overrides.push_back(std::move(override));
+        m_container = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
+        m_treeWatch.emplace(container().watch(areasWithProjectsProvider));
+        m_projectsWatch.emplace(container().watch(projectsProvider));
+        m_favoritesWatch.emplace(container().watch(favoritesProvider));
     }
 
     AreaWithProjectsList tree()
@@ -110,6 +124,14 @@ protected:
     {
         m_choice = std::move(choice);
         return runToEnd(showProjectRowMenu(container(), seams(), projectId, AnchorRect(10, 20, 1, 1)));
+    }
+    // The navigation drawer's menu of the row; closing the drawer is noted among the routes.
+    std::optional<QString> chooseInDrawer(const QString &projectId, std::optional<QString> choice)
+    {
+        m_choice = std::move(choice);
+        ProjectMenuSeams drawer = seams();
+        drawer.closeDrawer = [this] { m_routes << QStringLiteral("close drawer"); };
+        return runToEnd(showDrawerProjectRowMenu(container(), std::move(drawer), projectId, AnchorRect(10, 20, 1, 1)));
     }
 
     QStringList menuLabels() const
@@ -187,16 +209,123 @@ TEST_F(ProjectRowMenuTest, DeletingATopLevelProjectCountsItsSubprojectsAndAsksFi
     choose("p1", QStringLiteral("delete"));
     ASSERT_EQ(m_dialogs.size(), 1);
     EXPECT_TRUE(m_dialogs[0].startsWith(QStringLiteral("Delete project? | ")));
-    const DeleteConfirmCopy expected = projectDeletionCopy({.subprojects = 2});
+    const DeleteConfirmCopy expected = deleteProjectDialogText({.subprojects = 2});
     EXPECT_EQ(m_dialogs[0], expected.title + QStringLiteral(" | ") + expected.message);
     EXPECT_TRUE(writesSent().isEmpty()) << "not confirmed";
 
     m_confirm = true;
     choose("s2", QStringLiteral("delete"));
-    EXPECT_EQ(m_dialogs.value(1), projectDeletionCopy({}).title + QStringLiteral(" | ") + projectDeletionCopy({}).message);
+    EXPECT_EQ(m_dialogs.value(1), deleteProjectDialogText({}).title + QStringLiteral(" | ") + deleteProjectDialogText({}).message);
     EXPECT_TRUE(settle([&] { return writesSent().size() == 1; }));
     EXPECT_TRUE(writesSent().value(0).startsWith(QStringLiteral("DELETE /projects/s2")));
     EXPECT_TRUE(settle([&] { return treeOf(0) == QStringLiteral("Work: Launch (Beds), Hiring"); })) << treeOf(0).toStdString();
+}
+
+TEST_F(ProjectRowMenuTest, DeletionCountsTheProjectAndItsDirectSubprojectsButNothingDeeper)
+{
+    // Launch holds a section and a task; its sub-project Beds a section, an open and a completed task
+    // and a note; Beds' own sub-project Seeds (deeper) has a section, a task and a note.
+    add("projects", {{"id", "g1"}, {"name", "Seeds"}, {"area_id", "a1"}, {"parent_project_id", "s1"}, {"sort_order", 0}});
+    add("sections", {{"id", "x1"}, {"name", "Now"}, {"project_id", "p1"}, {"sort_order", 0}});
+    add("sections", {{"id", "x2"}, {"name", "Soon"}, {"project_id", "s1"}, {"sort_order", 0}});
+    add("sections", {{"id", "x3"}, {"name", "Deep"}, {"project_id", "g1"}, {"sort_order", 0}});
+    const auto task = [](const char *id, const char *project) {
+        Task made;
+        made.id = QString::fromLatin1(id);
+        made.title = made.id;
+        made.projectId = QString::fromLatin1(project);
+        return std::make_shared<const Task>(made);
+    };
+    const auto note = [](const char *id, const char *project) {
+        Note made;
+        made.id = QString::fromLatin1(id);
+        made.projectId = QString::fromLatin1(project);
+        return std::make_shared<const Note>(made);
+    };
+
+    // Lists still loading count as none.
+    EXPECT_EQ(deleteProjectDialogText(projectDeletionCounts(container(), "p1", {"s1", "s2"})).message,
+              QStringLiteral("Its 2 sub-projects are deleted with it. This cannot be undone."));
+
+    open({tasksProvider.overrideWithValue(
+              AsyncValue<DecodedList<Task>>::data({task("t1", "p1"), task("t2", "s1"), task("t4", "g1"), task("t5", "p2")})),
+          completedTasksProvider.overrideWithValue(CompletedState::data({task("t3", "s1")})),
+          notesProvider.overrideWithValue(AsyncValue<DecodedList<Note>>::data({note("n1", "s1"), note("n2", "g1")}))});
+    auto tasks = container().watch(tasksProvider);
+    auto completed = container().watch(completedTasksProvider);
+    auto notes = container().watch(notesProvider);
+    auto launch = container().watch(projectSectionsProvider(QStringLiteral("p1")));
+    auto beds = container().watch(projectSectionsProvider(QStringLiteral("s1")));
+    auto seeds = container().watch(projectSectionsProvider(QStringLiteral("g1")));
+    ASSERT_TRUE(settle([&] {
+        return tree().size() == 2 && favoritesLoaded() && launch.read().hasValue() && beds.read().hasValue() &&
+               seeds.read().hasValue();
+    }));
+    m_service.clearRequestLog();
+    const ProjectDeletionCounts counts = projectDeletionCounts(container(), "p1", {"s1", "s2"});
+    EXPECT_EQ(counts.subprojects, 2);
+    EXPECT_EQ(counts.sections, 2);
+    EXPECT_EQ(counts.tasks, 3) << "open and completed, not Seeds' task";
+    EXPECT_EQ(counts.notes, 1);
+
+    // The menu asks with that count; a confirmed deletion leaves the project's open page first.
+    m_location = QStringLiteral("/projects/p1");
+    m_confirm = true;
+    choose("p1", QStringLiteral("delete"));
+    ASSERT_EQ(m_dialogs.size(), 1);
+    EXPECT_EQ(m_dialogs[0], QStringLiteral("Delete project? | Its 2 sub-projects and 2 sections are deleted with it. "
+                                           "Its 3 tasks move to Inbox and 1 note stays in Notes. This cannot be undone."));
+    EXPECT_EQ(m_routes, QStringList{"go /tasks/today after 0 writes"});
+    EXPECT_TRUE(settle([&] { return writesSent().size() == 1; }));
+    EXPECT_TRUE(writesSent().value(0).startsWith(QStringLiteral("DELETE /projects/p1"))) << "only the project is sent";
+}
+
+TEST_F(ProjectRowMenuTest, TheDrawersMenuArchivesAndDeletesClosingTheDrawerFirst)
+{
+    EXPECT_EQ(chooseInDrawer("p2", std::nullopt), std::nullopt);
+    EXPECT_EQ(menuLabels(), (QStringList{"Add to favorites", "Edit project", "Archive", "Delete (destructive)"}));
+    EXPECT_TRUE(m_routes.isEmpty()) << "a dismissed menu changes nothing";
+
+    // "Archive" on another page closes the drawer and stays there; no confirmation.
+    m_location = QStringLiteral("/tasks/inbox");
+    chooseInDrawer("p2", QStringLiteral("archive"));
+    EXPECT_EQ(m_routes, QStringList{"close drawer"});
+    EXPECT_TRUE(m_dialogs.isEmpty());
+    EXPECT_TRUE(settle([&] { return writesSent().size() == 1; }));
+    EXPECT_TRUE(writesSent().value(0).startsWith(QStringLiteral("PUT /projects/p2")));
+    EXPECT_TRUE(writesSent().value(0).contains(QStringLiteral(R"("archived":true)")));
+
+    // The editor's "Archive" on the project's own page takes the same path.
+    m_service.clearRequestLog();
+    m_routes.clear();
+    m_location = QStringLiteral("/projects/p3");
+    m_edited = AreaProjectEditorResult{.name = "Garden", .archive = true};
+    chooseInDrawer("p3", QStringLiteral("edit"));
+    EXPECT_EQ(m_editorRequests.back().id, std::optional<QString>("p3"));
+    EXPECT_EQ(m_routes, (QStringList{"close drawer", "go /tasks/today after 0 writes"}));
+    EXPECT_TRUE(settle([&] { return writesSent().size() == 1; }));
+
+    // Declined: nothing. Confirmed on the project's page: the drawer closes and Today opens before
+    // the deletion goes, and a refused deletion does not bring the page back.
+    m_service.clearRequestLog();
+    m_routes.clear();
+    m_location = QStringLiteral("/projects/s1");
+    chooseInDrawer("s1", QStringLiteral("delete"));
+    EXPECT_TRUE(m_routes.isEmpty());
+    m_confirm = true;
+    failNext("DELETE", "/projects/s1");
+    chooseInDrawer("s1", QStringLiteral("delete"));
+    EXPECT_EQ(m_routes, (QStringList{"close drawer", "go /tasks/today after 0 writes"}));
+    EXPECT_TRUE(settle([&] { return toast().has_value(); })) << "the failure toast";
+    EXPECT_EQ(m_routes.size(), 2);
+    EXPECT_TRUE(settle([&] { return treeOf(0).contains(QStringLiteral("Beds")); }))
+        << "the project comes back: " << treeOf(0).toStdString();
+
+    // The shared deletion answers whether the project went.
+    m_service.clearRequestLog();
+    EXPECT_TRUE(runToEnd(confirmDeleteProject(container(), seams(), "s2", {})));
+    m_confirm = false;
+    EXPECT_FALSE(runToEnd(confirmDeleteProject(container(), seams(), "p2", {})));
 }
 
 TEST_F(ProjectRowMenuTest, AddSubprojectSuggestsTheLeastUsedColourAndOffersToViewIt)

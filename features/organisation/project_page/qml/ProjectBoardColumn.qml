@@ -10,7 +10,8 @@ import Quellory.Ui.Theme
 
 // One column of a project's board: the header (collapse, the name renamed in place by a double
 // click or the menu, the open count, the menu), the open cards with their drop slots, the completed
-// cards; or, collapsed, a narrow strip. The whole column takes a dragged task into its section, its
+// cards, "Add task" into the column's section; or, collapsed, a narrow strip. Find tints the
+// matching cards and scrolls the current match into view. The whole column takes a dragged task into its section, its
 // header drags the section, and a dragged section dropped on it lands at the column's insert index.
 Rectangle {
     id: root
@@ -324,7 +325,7 @@ Rectangle {
         x: 8
         y: header.y + header.height + 10
         width: root.width - 16
-        height: root.height - y - 8
+        height: root.height - y - 8 - (addTaskRow.visible ? addTaskRow.height + 4 : 0)
         clip: true
         contentHeight: cards.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
@@ -355,6 +356,8 @@ Rectangle {
                 }
             }
             Repeater {
+                id: openCards
+
                 model: root.column.rows
 
                 Rectangle {
@@ -364,13 +367,21 @@ Rectangle {
                     required property int index
                     readonly property TaskRowController controller: card.modelData as TaskRowController
                     readonly property string taskId: card.controller ? card.controller.taskId : ""
+                    readonly property string findKind: root.page.boardFindKinds[card.taskId] ?? ""
 
                     objectName: "boardCard_" + card.taskId
                     width: cards.width
                     height: cardRow.height + 8
                     radius: 10
                     color: root.theme.surfaceRaised
-                    border.color: root.theme.border
+                    border.color: card.findKind === "current" ? root.theme.accent : root.theme.border
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: parent.radius
+                        visible: card.findKind !== ""
+                        color: root.page.findTint(card.findKind)
+                    }
                     opacity: root.page.drag.draggedId === card.taskId && card.taskId !== "" ? 0.4 : 1
 
                     HoverHandler {
@@ -405,30 +416,110 @@ Rectangle {
                 }
             }
             Repeater {
+                id: doneCards
+
                 model: root.column.completedRows
 
                 Rectangle {
                     id: doneCard
 
                     required property QtObject modelData
+                    readonly property TaskRowController controller: doneCard.modelData as TaskRowController
+                    readonly property string findKind: doneCard.controller ? root.page.boardFindKinds[doneCard.controller.taskId] ?? "" : ""
 
                     width: cards.width
                     height: doneRow.height + 8
                     radius: 10
                     color: root.theme.surfaceRaised
-                    border.color: root.theme.border
+                    border.color: doneCard.findKind === "current" ? root.theme.accent : root.theme.border
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: parent.radius
+                        visible: doneCard.findKind !== ""
+                        color: root.page.findTint(doneCard.findKind)
+                    }
 
                     TaskRow {
                         id: doneRow
 
                         y: 4
                         width: doneCard.width
-                        row: doneCard.modelData as TaskRowController
+                        row: doneCard.controller
                         theme: root.theme
                         rowHeight: 32
                     }
                 }
             }
+        }
+    }
+
+    // The current find match, when it is one of this column's cards, is brought to 30 % from the top.
+    function scrollToMatch() {
+        const id = root.page.currentMatchId;
+        if (id === "" || root.column.collapsed)
+            return;
+        let card = null;
+        for (let i = 0; i < openCards.count && !card; ++i)
+            if (openCards.itemAt(i) && openCards.itemAt(i).taskId === id)
+                card = openCards.itemAt(i);
+        for (let i = 0; i < doneCards.count && !card; ++i)
+            if (doneCards.itemAt(i) && doneCards.itemAt(i).controller && doneCards.itemAt(i).controller.taskId === id)
+                card = doneCards.itemAt(i);
+        if (!card)
+            return;
+        const most = Math.max(0, cardsArea.contentHeight - cardsArea.height);
+        matchScroll.to = Math.min(most, Math.max(0, card.y - cardsArea.height * 0.3));
+        matchScroll.restart();
+    }
+
+    NumberAnimation {
+        id: matchScroll
+
+        target: cardsArea
+        property: "contentY"
+        duration: root.theme.reducedMotion ? 0 : 250
+        easing.type: Easing.OutCubic
+    }
+    Connections {
+        target: root.page
+
+        function onFindChanged() {
+            root.scrollToMatch();
+        }
+    }
+    Component.onCompleted: root.scrollToMatch()
+
+    // "Add task": the composer with the project and this column's section.
+    Rectangle {
+        id: addTaskRow
+
+        objectName: "columnAddTask_" + (root.isSection ? root.column.sectionId : "none")
+        visible: !root.column.collapsed && root.page.canAddTask
+        x: 8
+        y: root.height - height - 8
+        width: root.width - 16
+        height: 32
+        radius: 8
+        color: addTaskHover.hovered ? root.theme.surfaceRaised : "transparent"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Add task"
+
+        HoverHandler {
+            id: addTaskHover
+        }
+        Text {
+            x: 8
+            anchors.verticalCenter: parent.verticalCenter
+            text: "+  Add task"
+            textFormat: Text.PlainText
+            color: addTaskHover.hovered ? root.theme.ink : root.theme.inkMuted
+            font: root.theme.textFont("rowTitle", { weight: Font.Medium })
+        }
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.page.addTaskToSection(root.column.sectionId)
         }
     }
 

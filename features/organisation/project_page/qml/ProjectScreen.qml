@@ -28,6 +28,14 @@ PageScaffold {
         sectionName.forceActiveFocus();
     }
 
+    // The View options panel, its end aligned with the button's.
+    function toggleOptions(button: Item) {
+        const corner = button.mapToItem(root, button.width, button.height);
+        optionsPanel.x = Math.max(8, corner.x - optionsPanel.width);
+        optionsPanel.y = corner.y + 6;
+        optionsPanel.visible = !optionsPanel.visible;
+    }
+
     function submitSection() {
         if (root.page.addSection(sectionName.text))
             addSectionDialog.visible = false;
@@ -168,6 +176,14 @@ PageScaffold {
                 onBackRequested: root.page.goBack()
                 leading: root.page.colorBar.length > 0 ? colorBar : null
                 trailing: headerActions
+                bottomView: Component {
+                    EntityTagsRow {
+                        objectName: "projectTags"
+                        theme: root.theme
+                        tags: root.page.tagNames
+                        onOpenTagPicker: anchor => root.page.openTagPicker(anchor)
+                    }
+                }
             }
             CountSegmentedSwitch {
                 objectName: "projectContentSwitch"
@@ -257,10 +273,7 @@ PageScaffold {
                     theme: root.theme
                     glyph: "\u2630"
                     tooltip: "View options"
-                    onActivated: {
-                        const at = optionsButton.mapToItem(null, 0, 0);
-                        root.page.showViewOptions(Qt.rect(at.x, at.y, optionsButton.width, optionsButton.height));
-                    }
+                    onActivated: root.toggleOptions(optionsButton)
                 }
                 AddTaskButton {
                     objectName: "projectAddTask"
@@ -585,6 +598,31 @@ PageScaffold {
         MouseArea {
             anchors.fill: parent
             onClicked: button.clicked()
+        }
+    }
+
+    MouseArea {
+        objectName: "projectOptionsScrim"
+        parent: root
+        z: 1
+        anchors.fill: parent
+        visible: optionsPanel.visible
+        onClicked: optionsPanel.visible = false
+    }
+    ProjectOptionsPanel {
+        id: optionsPanel
+
+        objectName: "projectOptionsPanel"
+        parent: root
+        z: 2
+        visible: false
+        width: 280
+        maxHeight: root.height - y - 8
+        page: root.page
+        theme: root.theme
+        onAddSectionChosen: {
+            optionsPanel.visible = false;
+            root.page.requestAddSection();
         }
     }
 
