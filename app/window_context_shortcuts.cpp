@@ -142,8 +142,9 @@ void WindowContext::installAppShortcuts(QQuickWindow *root)
         PanelLayoutState *panels = self ? self->m_panels.get() : nullptr;
         if (!panels)
             return false;
+        // Escape hides the panel for now only: the next start shows it again.
         if (panels->detailPanelBuilt() && panels->detailVisible()) {
-            panels->closeDetailPanel(true);
+            panels->closeDetailPanel(false);
             return true;
         }
         if (panels->aiPanelBuilt() && panels->aiOpen()) {

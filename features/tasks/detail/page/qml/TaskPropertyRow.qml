@@ -134,6 +134,7 @@ Item {
         }
 
         Text {
+            objectName: "taskPropertyText_" + row.entry.key
             width: listLine.width - 124
             anchors.verticalCenter: parent.verticalCenter
             text: row.entry.text

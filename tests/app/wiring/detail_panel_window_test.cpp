@@ -1,0 +1,178 @@
+// The side detail panel over the stand-in service, in a window wide enough to dock it: a Today row
+// opens its task there, where the title is edited in place, subtasks are added, the priority is
+// picked and the task is deleted with Undo; Escape hides the panel and Ctrl+\ toggles it.
+// Screenshots of the panel at 1280 wide, light and dark, go to build/shots.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "app/shell/panel_layout_state.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DetailPanelWindowTest : public ::testing::Test {
+protected:
+    PanelLayoutState &panels() { return *window.context->panels(); }
+    QQuickItem *shown(const QString &name) const { return window.shownItem(name); }
+    QQuickItem *inPanel(const QString &name) const
+    {
+        QQuickItem *panel = shown(QStringLiteral("detailPanelFrame"));
+        return panel ? StandInWindow::shownItem(panel, name) : nullptr;
+    }
+    QString textOf(QQuickItem *item) const { return item ? item->property("text").toString() : QString(); }
+
+    // The requests of that method to that path so far.
+    std::vector<QByteArray> bodiesOf(const QString &method, const QString &path) const
+    {
+        std::vector<QByteArray> bodies;
+        for (const LoggedRequest &request : window.service.requestLog())
+            if (request.method == method && request.path == path)
+                bodies.push_back(request.body);
+        return bodies;
+    }
+    bool sent(const QString &method, const QString &path, const QByteArray &part) const
+    {
+        for (const QByteArray &body : bodiesOf(method, path))
+            if (body.contains(part))
+                return true;
+        return false;
+    }
+
+    // Signed in on Today at 1280 wide with the sidebar folded, so the panel docks beside the list.
+    void openToday()
+    {
+        ASSERT_TRUE(window.boot() && window.signIn());
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_water")) != nullptr; }));
+        window.context->window()->resize(1280, 800);
+        panels().toggleSidebarCollapsed();
+        ASSERT_TRUE(waitUntil([&] { return panels().windowWidth() == 1280 && panels().detailDocked(); }));
+    }
+
+    void clickRow(const QString &id)
+    {
+        QQuickItem *row = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (row = shown(QStringLiteral("taskRow_") + id)) != nullptr; }));
+        QTest::qWait(300); // past the list's entrance
+        window.click(row);
+        ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) != QString(); }));
+    }
+
+    void choose(const QString &key)
+    {
+        const QString entry = QStringLiteral("choiceMenuRow_") + key;
+        ASSERT_TRUE(waitUntil([&] { return shown(entry) != nullptr; })) << "no menu entry " << key.toStdString();
+        window.click(shown(entry));
+        ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(DetailPanelWindowTest, ARowOpensItsTaskInThePanelWhereItIsEditedAndDeletedWithUndo)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    clickRow(QStringLiteral("water"));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today")) << "the list stays; the panel shows the task";
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("taskTitleField"))), QStringLiteral("Water the plants"));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Task details"));
+    EXPECT_EQ(inPanel(QStringLiteral("detailPanelBack"))->property("label").toString(), QStringLiteral("Back to note"));
+    EXPECT_EQ(inPanel(QStringLiteral("detailPanelCollapse"))->property("label").toString(),
+              QStringLiteral("Collapse panel (Ctrl+\\)"));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("taskPropertyText_schedule"))), QStringLiteral("Today"));
+
+    // The title is edited in place and saved a moment later.
+    QQuickItem *title = inPanel(QStringLiteral("taskTitleField"));
+    window.click(title);
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" now"));
+    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "title") == u"Water the plants now"; }, 5s));
+
+    // Two subtasks, one after the other, from the panel's "Add subtask" row.
+    QQuickItem *add = inPanel(QStringLiteral("addSubtaskRow"));
+    ASSERT_TRUE(add);
+    window.click(StandInWindow::shownItem(add, QStringLiteral("inlineAddCollapsed")));
+    ASSERT_TRUE(waitUntil([&] { return StandInWindow::shownItem(add, QStringLiteral("inlineAddInput")) != nullptr; }));
+    QTest::qWait(50);
+    window.type(QStringLiteral("Fill the can"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sent(QStringLiteral("POST"), QStringLiteral("/tasks"), "\"title\":\"Fill the can\""); }));
+    window.type(QStringLiteral("Check the soil"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sent(QStringLiteral("POST"), QStringLiteral("/tasks"), "\"title\":\"Check the soil\""); }));
+    for (const QByteArray &body : bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks")))
+        EXPECT_TRUE(body.contains("\"parent_id\":\"water\"")) << body.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("panelSubtasksCount"))) == u"0/2"; }));
+
+    // The priority row opens the priority menu; the choice is written and shown.
+    window.click(inPanel(QStringLiteral("taskProperty_priority")));
+    choose(QStringLiteral("high"));
+    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "priority") == u"high"; }));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskPropertyText_priority"))) == u"High"; }));
+    saveThemeShots(window, QStringLiteral("detail-panel"), 1280);
+
+    // "Delete" empties the panel back to the daily note and offers Undo for 6 s.
+    window.settleRequests();
+    QTest::qWait(300);
+    window.click(inPanel(QStringLiteral("panelTaskMore")));
+    choose(QStringLiteral("delete"));
+    ASSERT_TRUE(waitUntil([&] { return !inPanel(QStringLiteral("detailPanelTask")); }));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Daily note"));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Task deleted"));
+    EXPECT_EQ(toasts.current()->duration, std::chrono::milliseconds(6000));
+    EXPECT_TRUE(waitUntil([&] { return !window.storedTask(QStringLiteral("water")).has_value(); }));
+    EXPECT_TRUE(toasts.runUndoShortcut());
+    EXPECT_TRUE(waitUntil([&] { return window.storedTask(QStringLiteral("water")).has_value(); })) << "Undo restores it";
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_water")) != nullptr; }));
+}
+
+TEST_F(DetailPanelWindowTest, EscapeHidesThePanelForNowAndCtrlBackslashTogglesIt)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    clickRow(QStringLiteral("water"));
+    // Away from the title field, where Escape is the field's.
+    shown(QStringLiteral("taskRow_water"))->forceActiveFocus();
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !panels().detailDocked(); }));
+    EXPECT_FALSE(shown(QStringLiteral("detailPanelFrame")));
+
+    window.press(Qt::Key_Backslash, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return panels().detailDocked(); }));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants"; }))
+        << "the panel shows the task it had";
+    window.press(Qt::Key_Backslash, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return !panels().detailDocked(); }));
+}
+
+// Moving to another page returns the panel to the daily note; "Open full view" pushes the task's
+// page and hides the panel.
+TEST_F(DetailPanelWindowTest, AnotherPageOrTheFullViewTakesTheTaskOutOfThePanel)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    clickRow(QStringLiteral("water"));
+    window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
+    EXPECT_EQ(panels().detailContent(), DetailPanelContent{});
+
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    clickRow(QStringLiteral("water"));
+    window.click(inPanel(QStringLiteral("detailPanelOpenFull")));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/water"); }));
+    EXPECT_FALSE(panels().detailDocked());
+    EXPECT_TRUE(window.context->router()->canPop()) << "Back returns to Today";
+}
+
+} // namespace
+} // namespace quellory::testing
