@@ -73,6 +73,7 @@ Rectangle {
                     editors: frame.editors
                     theme: frame.theme
                     windowHeight: panelTask.height
+                    titleFont: frame.theme.textFont("titleMedium", { weight: Font.Bold })
                 }
                 addSubtask: AddSubtaskRow {
                     theme: frame.theme

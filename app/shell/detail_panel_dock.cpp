@@ -85,7 +85,7 @@ QString DetailPanelDock::collapseLabel() const
 
 bool DetailPanelDock::toggleShown() const
 {
-    if (!m_panels || !m_panels->detailPanelBuilt() || m_panels->detailDocked())
+    if (!m_panels || m_panels->focusMode() || !m_panels->detailPanelBuilt() || m_panels->detailDocked())
         return false;
     return m_panels->canDockDetail() || closingAiWouldMakeRoom(m_panels->layout());
 }

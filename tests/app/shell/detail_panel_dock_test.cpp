@@ -116,3 +116,65 @@ TEST_F(DetailPanelDockTest, FullViewHidesWithoutStoringAndCollapseStores)
 
 } // namespace
 } // namespace quellory
+
+namespace quellory {
+namespace {
+
+// The strip shows while the panel is hidden but fits (or would, once a docked assistant closed),
+// never in focus mode or without a panel view; its tap brings the panel back, closing that assistant.
+TEST(DetailPanelToggle, ShowsWhileTheHiddenPanelFitsAndBringsItBack)
+{
+    struct Case {
+        const char *name;
+        double width;
+        bool visible;
+        bool assistantOpen;
+        bool focusMode;
+        bool built;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"docked", 1600, true, false, false, true, false},
+        {"hidden, room", 1600, false, false, false, true, true},
+        {"hidden, too narrow", 1200, false, false, false, true, false},
+        {"wanted, the assistant takes the room", 1600, true, true, false, true, true},
+        {"focus mode", 1600, false, false, true, true, false},
+        {"no panel view", 1600, false, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualScheduler scheduler;
+        PanelLayoutState panels(std::make_shared<InMemoryShellPreferences>(), scheduler, c.width, true);
+        panels.setDetailPanelBuilt(c.built);
+        panels.setDetailVisible(c.visible);
+        if (c.assistantOpen)
+            panels.openAiPanel();
+        panels.setFocusMode(c.focusMode);
+        DetailPanelDock dock(&panels, scheduler, {});
+        EXPECT_EQ(dock.toggleShown(), c.shown);
+        if (!c.shown)
+            continue;
+        dock.showPanel();
+        EXPECT_TRUE(panels.detailDocked());
+        EXPECT_FALSE(dock.toggleShown());
+        EXPECT_EQ(panels.aiEvicted(), c.assistantOpen);
+    }
+    VirtualScheduler scheduler;
+    EXPECT_EQ(DetailPanelDock(nullptr, scheduler, {}).toggleLabel(), QStringLiteral("Show panel (Ctrl+\\)"));
+}
+
+TEST(DetailPanelToggle, FocusModeTakesThePanelsColumnAwayAndItemsOpenAsPages)
+{
+    VirtualScheduler scheduler;
+    PanelLayoutState panels(std::make_shared<InMemoryShellPreferences>(), scheduler, 1600, false);
+    panels.setDetailPanelBuilt(true);
+    ASSERT_TRUE(panels.canShowDetailInPanel());
+    panels.setFocusMode(true);
+    EXPECT_FALSE(panels.canShowDetailInPanel());
+    EXPECT_DOUBLE_EQ(panels.detailSlotWidth(), 0);
+    panels.setFocusMode(false);
+    EXPECT_DOUBLE_EQ(panels.detailSlotWidth(), panels.detailWidth());
+}
+
+} // namespace
+} // namespace quellory

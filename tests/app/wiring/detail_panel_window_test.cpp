@@ -7,6 +7,7 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/panel_layout_state.h"
+#include "features/tasks/quick_add/floating_add_task.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QTest>
@@ -153,6 +154,40 @@ TEST_F(DetailPanelWindowTest, EscapeHidesThePanelForNowAndCtrlBackslashTogglesIt
         << "the panel shows the task it had";
     window.press(Qt::Key_Backslash, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return !panels().detailDocked(); }));
+
+    // While hidden, the strip at the page's edge brings it back.
+    QQuickItem *toggle = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
+    window.click(toggle);
+    EXPECT_TRUE(waitUntil([&] { return panels().detailDocked(); }));
+    EXPECT_TRUE(waitUntil([&] { return !shown(QStringLiteral("detailPanelToggle")); }));
+
+    // Focus mode leaves the page alone: no panel, no strip, and a row opens its page.
+    window.context->providers().notifier(focusModeProvider).set(true);
+    ASSERT_TRUE(waitUntil([&] { return !shown(QStringLiteral("detailPanelFrame")); }));
+    EXPECT_FALSE(shown(QStringLiteral("detailPanelToggle")));
+    window.click(shown(QStringLiteral("taskRow_water")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/water"); }));
+}
+
+// A subtask's row shows the subtask in the panel, and its parent link shows the parent again.
+TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.seedTask(QStringLiteral("soil"), QStringLiteral("Check the soil"), QStringLiteral("water"), false);
+    openToday();
+    clickRow(QStringLiteral("water"));
+    QQuickItem *subtask = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr; }));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("panelSubtasksCount"))), QStringLiteral("0/1"));
+    window.click(subtask);
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Check the soil"; }));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
+    QQuickItem *link = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (link = inPanel(QStringLiteral("panelTaskParentLink"))) != nullptr; }));
+    EXPECT_EQ(link->property("label").toString(), QStringLiteral("Open parent task, Water the plants"));
+    window.click(link);
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants"; }));
 }
 
 // Moving to another page returns the panel to the daily note; "Open full view" pushes the task's

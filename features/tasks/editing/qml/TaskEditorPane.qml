@@ -17,6 +17,8 @@ Item {
     readonly property TaskEditorModel model: pane.editors.create(pane)
     // The window's height, which bounds how tall the description may grow.
     property real windowHeight: 800
+    // The side panel's narrow column takes a smaller title.
+    property font titleFont: pane.theme.textFont("headlineSmall")
 
     objectName: "taskEditorPane"
     implicitHeight: content.implicitHeight
@@ -52,7 +54,7 @@ Item {
             text: pane.model.title
             readOnly: pane.model.readOnly
             placeholderText: "Task name"
-            font: pane.theme.textFont("headlineSmall")
+            font: pane.titleFont
             color: pane.theme.ink
             placeholderTextColor: pane.theme.inkTertiary
             background: null

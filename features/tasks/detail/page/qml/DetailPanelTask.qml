@@ -297,10 +297,10 @@ Item {
                     width: content.width
 
                     TaskPropertyRow {
-                        x: -32
-                        width: content.width + 32
+                        width: content.width
                         theme: root.theme
                         compact: true
+                        indent: 4
                         entry: rowEntry.modelData
                         onTapped: (key, anchor) => root.page.tapProperty(key, anchor)
                     }
