@@ -81,6 +81,7 @@ QObject *WindowContext::createPanelTaskModel(QObject *owner, const QString &task
             panels->showTaskInPanel(copyId);
     };
     seams.palette = paletteOf(m_theme.get());
+    seams.logSource = QStringLiteral("DetailPanelTask");
     return new TaskDetailPageModel(*m_providers, taskId, std::move(seams), owner);
 }
 

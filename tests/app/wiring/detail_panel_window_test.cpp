@@ -10,6 +10,7 @@
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,53 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
     EXPECT_EQ(link->property("label").toString(), QStringLiteral("Open parent task, Water the plants"));
     window.click(link);
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants"; }));
+}
+
+// Dragging the first of three open subtasks below the last saves the new order; dropping one where
+// it was saves nothing.
+TEST_F(DetailPanelWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    int order = 0;
+    for (const char *id : {"soil", "can", "sun"}) {
+        window.seedTask(QString::fromLatin1(id), QString::fromLatin1(id), QStringLiteral("water"), false);
+        window.service.entities().update(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id),
+                                         {{"sort_order", ++order}});
+    }
+    openToday();
+    clickRow(QStringLiteral("water"));
+    QQuickItem *first = nullptr;
+    QQuickItem *last = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        first = inPanel(QStringLiteral("panelSubtaskRow_soil"));
+        last = inPanel(QStringLiteral("panelSubtaskRow_sun"));
+        return first && last;
+    }));
+    QTest::qWait(300);
+    const auto drag = [&](QQuickItem *row, double byY) {
+        QQuickWindow *view = window.context->window();
+        const QPoint start = StandInWindow::centreOf(row) + QPoint(40, 0);
+        QTest::mousePress(view, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(view, start + QPoint(0, int(byY * step / 10)));
+            QTest::qWait(16);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, start + QPoint(0, int(byY)));
+    };
+    const auto reorders = [&] { return bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks/reorder")).size(); };
+
+    drag(first, first->height() / 3);
+    QTest::qWait(300);
+    EXPECT_EQ(reorders(), 0u) << "dropped where it was";
+    ASSERT_EQ(textOf(inPanel(QStringLiteral("taskTitleField"))), QStringLiteral("Water the plants"))
+        << "a drag is no tap";
+
+    const double below = last->mapToScene(QPointF(0, last->height())).y() - first->mapToScene(QPointF(0, 0)).y();
+    drag(first, below);
+    ASSERT_TRUE(waitUntil([&] { return reorders() == 1; }));
+    const QByteArray body = bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks/reorder")).front();
+    EXPECT_LT(body.indexOf("can"), body.indexOf("sun")) << body.toStdString();
+    EXPECT_LT(body.indexOf("sun"), body.indexOf("soil")) << body.toStdString();
 }
 
 // Moving to another page returns the panel to the daily note; "Open full view" pushes the task's

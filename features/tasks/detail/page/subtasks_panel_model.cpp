@@ -1,5 +1,6 @@
 #include "features/tasks/detail/page/subtasks_panel_model.h"
 
+#include "features/tasks/bulk/task_organizer.h"
 #include "features/tasks/detail/task_detail_providers.h"
 #include "features/tasks/today/task_row_actions.h"
 #include "features/tasks/today/task_row_host.h"
@@ -127,6 +128,23 @@ void SubtasksPanelModel::toggleCompleted()
 {
     m_showCompleted = !m_showCompleted;
     emit changed();
+}
+
+void SubtasksPanelModel::moveSubtask(int from, int to)
+{
+    std::vector<Task> open;
+    for (const TaskRef &task : m_container.read(subtasksForProvider(m_parentId)).tasks)
+        if (task)
+            open.push_back(*task);
+    if (from < 0 || from >= int(open.size()))
+        return;
+    m_container.read(taskFeedbackProvider)(HapticKind::soft, false);
+    ProviderContainer *container = &m_container;
+    const Task moving = open[std::size_t(from)];
+    const GuardedAction action = [container, moving, to, open] {
+        return container->notifier(taskOrganizationProvider).reorderToIndex(moving, to, open);
+    };
+    detach(ErrorSnackbar::guard(snackbarTargetsOf(&m_container), action), QStringLiteral("SubtasksPanel"));
 }
 
 QCoro::Task<> SubtasksPanelModel::create(QPointer<SubtasksPanelModel> self, ProviderContainer *container,

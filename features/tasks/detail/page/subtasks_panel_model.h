@@ -52,6 +52,9 @@ public:
     // A tap outside the field closes it only while it holds no text.
     Q_INVOKABLE void tapOutside(const QString &text);
     Q_INVOKABLE void toggleCompleted();
+    // A dragged open subtask dropped at insertion place `to` (counted with it still in place, as
+    // the list reports a drop): saved as the new manual order, nothing when it stays where it was.
+    Q_INVOKABLE void moveSubtask(int from, int to);
 
 signals:
     void changed();

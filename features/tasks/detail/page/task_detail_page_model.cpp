@@ -453,7 +453,8 @@ void TaskDetailPageModel::runMenuEntry(const QString &key, const QRectF &anchor)
         detach(deleteTaskFromDetail(context, task, [self] {
                    if (self)
                        self->back();
-               }),
+               },
+               m_seams.logSource),
                kLog);
     } else if (key == u"move") {
         detach(pickTaskLocation(context, task), kLog);

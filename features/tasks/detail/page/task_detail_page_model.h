@@ -35,6 +35,8 @@ struct TaskDetailPageSeams {
     std::function<void(QString taskId)> replace;
     // The palette of the window's current theme; the light one when it answers none.
     std::function<const AppPalette *()> palette;
+    // Names the view in the log line of a failed delete.
+    QString logSource = QStringLiteral("TaskDetailDialogs");
 };
 
 class TaskDetailPageModel : public QObject {
