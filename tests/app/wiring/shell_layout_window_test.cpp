@@ -94,8 +94,8 @@ TEST(ShellLayoutWindowTest, AWideWindowDocksTheDetailPanelBesideThePage)
     QQuickItem *content = window.shownItem(QStringLiteral("contentArea"));
     QQuickItem *page = window.shownItem(QStringLiteral("page"));
     ASSERT_TRUE(content && page);
-    EXPECT_DOUBLE_EQ(page->width(), content->width() - panelsOf(window).detailWidth())
-        << "the page leaves the panel its column";
+    EXPECT_TRUE(waitUntil([&] { return page->width() == content->width() - panelsOf(window).detailWidth(); }))
+        << "the page leaves the panel its column once it has slid open: " << page->width();
     EXPECT_DOUBLE_EQ(content->x() + content->width(), 1400);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("detailPanelHeader")) != nullptr; }));
     EXPECT_EQ(window.shownItem(QStringLiteral("detailPanelTitle"))->property("text").toString(),
