@@ -181,14 +181,19 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
     QQuickItem *subtask = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr; }));
     EXPECT_EQ(textOf(inPanel(QStringLiteral("panelSubtasksCount"))), QStringLiteral("0/1"));
+    // Typing, then at once another task: the first one's title still goes out.
+    window.click(inPanel(QStringLiteral("taskTitleField")));
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" first"));
     window.click(subtask);
     ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Check the soil"; }));
+    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "title") == u"Water the plants first"; }, 5s));
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
     QQuickItem *link = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (link = inPanel(QStringLiteral("panelTaskParentLink"))) != nullptr; }));
-    EXPECT_EQ(link->property("label").toString(), QStringLiteral("Open parent task, Water the plants"));
+    EXPECT_EQ(link->property("label").toString(), QStringLiteral("Open parent task, Water the plants first"));
     window.click(link);
-    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants"; }));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants first"; }));
 }
 
 // Dragging the first of three open subtasks below the last saves the new order; dropping one where

@@ -360,6 +360,23 @@ Item {
                     width: content.width
                     height: visible ? 19 : 0
 
+                    Connections {
+                        target: root.subtasks
+
+                        function onAllDone() {
+                            if (!root.theme.reducedMotion)
+                                pulse.restart()
+                        }
+                    }
+
+                    // The last open subtask done: the bar swells to 1.05 and settles back.
+                    SequentialAnimation {
+                        id: pulse
+
+                        NumberAnimation { target: track; property: "scale"; to: 1.05; duration: 180; easing.type: Easing.OutCubic }
+                        NumberAnimation { target: track; property: "scale"; to: 1; duration: 270; easing.type: Easing.OutCubic }
+                    }
+
                     Rectangle {
                         id: track
 
