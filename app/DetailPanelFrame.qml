@@ -73,7 +73,8 @@ Rectangle {
                     editors: frame.editors
                     theme: frame.theme
                     windowHeight: panelTask.height
-                    titleFont: frame.theme.textFont("titleMedium", { weight: Font.Bold })
+                    titleRole: "titleMedium"
+                    titleBold: true
                 }
                 addSubtask: AddSubtaskRow {
                     theme: frame.theme

@@ -243,12 +243,23 @@ TEST_F(DetailPanelWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
     EXPECT_LT(body.indexOf("sun"), body.indexOf("soil")) << body.toStdString();
 }
 
-// Moving to another page returns the panel to the daily note; "Open full view" pushes the task's
-// page and hides the panel.
+// "Duplicate" shows the copy in the panel and "Back to note" the daily note; moving to another page
+// returns the panel to the daily note; "Open full view" pushes the task's page and hides the panel.
 TEST_F(DetailPanelWindowTest, AnotherPageOrTheFullViewTakesTheTaskOutOfThePanel)
 {
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
     openToday();
+    clickRow(QStringLiteral("water"));
+    window.click(inPanel(QStringLiteral("panelTaskMore")));
+    choose(QStringLiteral("duplicate"));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants (copy)"; }));
+    const QString copyId = panels().detailContent().id;
+    EXPECT_NE(copyId, QStringLiteral("water"));
+    EXPECT_TRUE(waitUntil([&] { return window.storedTask(copyId).has_value(); })) << "the copy reaches the service";
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
+    window.click(inPanel(QStringLiteral("detailPanelBack")));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
+
     clickRow(QStringLiteral("water"));
     window.context->router()->go(QStringLiteral("/tasks/inbox"));
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
