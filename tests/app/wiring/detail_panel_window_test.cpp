@@ -196,6 +196,24 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants first"; }));
 }
 
+// A note goes into the panel with its own page; its back, and the header's, return the panel to the
+// daily note and leave the page beside it alone.
+TEST_F(DetailPanelWindowTest, ANoteShowsInThePanelAndItsBackReturnsToTheDailyNote)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Plant list"}, {"content", "Tomatoes"}});
+    openToday();
+    panels().showNoteInPanel(QStringLiteral("n1"));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteTitleField"))) == u"Plant list"; }));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Note"));
+    EXPECT_EQ(inPanel(QStringLiteral("detailPanelBack"))->property("label").toString(), QStringLiteral("Back to note"));
+    window.click(inPanel(QStringLiteral("notePageBack")));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
+    EXPECT_FALSE(window.context->router()->canPop());
+}
+
 // Dragging the first of three open subtasks below the last saves the new order; dropping one where
 // it was saves nothing.
 TEST_F(DetailPanelWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
