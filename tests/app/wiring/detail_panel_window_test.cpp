@@ -65,6 +65,7 @@ protected:
         QTest::qWait(300); // past the list's entrance
         window.click(row);
         ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) != QString(); }));
+        QTest::qWait(400); // the description area grows into place
     }
 
     void choose(const QString &key)
@@ -159,6 +160,8 @@ TEST_F(DetailPanelWindowTest, EscapeHidesThePanelForNowAndCtrlBackslashTogglesIt
     // While hidden, the strip at the page's edge brings it back.
     QQuickItem *toggle = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("detail-panel-hidden"), 1280);
+    ASSERT_TRUE(waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
     window.click(toggle);
     EXPECT_TRUE(waitUntil([&] { return panels().detailDocked(); }));
     EXPECT_TRUE(waitUntil([&] { return !shown(QStringLiteral("detailPanelToggle")); }));
@@ -185,13 +188,17 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
     window.click(inPanel(QStringLiteral("taskTitleField")));
     window.press(Qt::Key_End);
     window.type(QStringLiteral(" first"));
+    // Found again: the list redraws its rows when the parent changes.
+    ASSERT_TRUE((subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr);
     window.click(subtask);
-    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Check the soil"; }));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Check the soil"; }))
+        << panels().detailContent().id.toStdString() << " " << textOf(inPanel(QStringLiteral("taskTitleField"))).toStdString();
     EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "title") == u"Water the plants first"; }, 5s));
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
     QQuickItem *link = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (link = inPanel(QStringLiteral("panelTaskParentLink"))) != nullptr; }));
     EXPECT_EQ(link->property("label").toString(), QStringLiteral("Open parent task, Water the plants first"));
+    saveThemeShots(window, QStringLiteral("detail-panel-subtask"), 1280);
     window.click(link);
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants first"; }));
 }
@@ -208,7 +215,10 @@ TEST_F(DetailPanelWindowTest, ANoteShowsInThePanelAndItsBackReturnsToTheDailyNot
     ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteTitleField"))) == u"Plant list"; }));
     EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Note"));
     EXPECT_EQ(inPanel(QStringLiteral("detailPanelBack"))->property("label").toString(), QStringLiteral("Back to note"));
-    window.click(inPanel(QStringLiteral("notePageBack")));
+    QTest::qWait(300); // the note's editor settles into place
+    QQuickItem *back = inPanel(QStringLiteral("notePageBack"));
+    ASSERT_TRUE(back);
+    window.click(back);
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
     EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
     EXPECT_FALSE(window.context->router()->canPop());

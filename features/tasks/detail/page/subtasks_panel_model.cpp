@@ -53,20 +53,26 @@ SubtasksPanelModel::~SubtasksPanelModel() = default;
 void SubtasksPanelModel::rebuild()
 {
     const TaskCounts counts = m_container.read(subtaskProgressProvider(m_parentId));
-    m_done = counts.completed;
-    m_total = counts.total;
     TaskRowListContext context;
     context.parentId = m_parentId;
     m_rows.beginPass();
-    m_open.clear();
+    QVariantList open;
     for (const TaskRef &task : m_container.read(subtasksForProvider(m_parentId)).tasks)
         if (task)
-            m_open.append(QVariant::fromValue<QObject *>(m_rows.ensureRow(task, false, context)));
-    m_completed.clear();
+            open.append(QVariant::fromValue<QObject *>(m_rows.ensureRow(task, false, context)));
+    QVariantList completed;
     for (const TaskRef &task : m_container.read(completedSubtasksForProvider(m_parentId)).tasks)
         if (task)
-            m_completed.append(QVariant::fromValue<QObject *>(m_rows.ensureRow(task, true, context)));
+            completed.append(QVariant::fromValue<QObject *>(m_rows.ensureRow(task, true, context)));
     m_rows.endPass();
+    // The rows update themselves; the lists are handed out again only when they change, so the
+    // views keep their row items (a press on a row is not lost to a redraw).
+    if (open == m_open && completed == m_completed && counts.completed == m_done && counts.total == m_total)
+        return;
+    m_done = counts.completed;
+    m_total = counts.total;
+    m_open = std::move(open);
+    m_completed = std::move(completed);
     emit changed();
 }
 
