@@ -10,6 +10,8 @@
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QDateTime>
+#include <QFont>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -201,6 +203,34 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
     saveThemeShots(window, QStringLiteral("detail-panel-subtask"), 1280);
     window.click(link);
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants first"; }));
+}
+
+// A completed task shows every row read-only, its repeat in a row of its own, its title struck
+// through and when it was completed; an open one without a repeat has no such row.
+TEST_F(DetailPanelWindowTest, ACompletedRepeatingTaskShowsItsRowsReadOnly)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.seedTask(QStringLiteral("mow"), QStringLiteral("Mow the lawn"));
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("mow"),
+                                     {{"is_recurring", true},
+                                      {"recurrence_frequency", "weekly"},
+                                      {"recurrence_interval", 2},
+                                      {"recurrence_schedule_type", "relative"},
+                                      {"completed_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}});
+    openToday();
+    clickRow(QStringLiteral("water"));
+    EXPECT_FALSE(inPanel(QStringLiteral("taskProperty_repeats")));
+    EXPECT_TRUE(inPanel(QStringLiteral("taskProperty_priority"))->property("tappable").toBool());
+
+    panels().showTaskInPanel(QStringLiteral("mow"));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Mow the lawn"; }));
+    ASSERT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("taskProperty_repeats")) != nullptr; }));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("taskPropertyText_repeats"))), QStringLiteral("Every 2 weeks after completion"));
+    for (const char *key : {"location", "schedule", "deadline", "priority", "tags", "goal", "repeats"})
+        EXPECT_FALSE(inPanel(QStringLiteral("taskProperty_") + QLatin1String(key))->property("tappable").toBool()) << key;
+    EXPECT_TRUE(inPanel(QStringLiteral("taskTitleField"))->property("font").value<QFont>().strikeOut());
+    EXPECT_TRUE(textOf(inPanel(QStringLiteral("panelTaskCompleted"))).startsWith(u"Completed ")) << "the footer says when";
+    EXPECT_FALSE(inPanel(QStringLiteral("addSubtaskRow"))) << "no new subtasks under a completed task";
 }
 
 // A note goes into the panel with its own page; its back, and the header's, return the panel to the
