@@ -181,11 +181,23 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
 {
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
     window.seedTask(QStringLiteral("soil"), QStringLiteral("Check the soil"), QStringLiteral("water"), false);
+    window.seedTask(QStringLiteral("can"), QStringLiteral("Fill the can"), QStringLiteral("water"), false);
+    window.service.entities().update(
+        QStringLiteral("tasks"), window.adaId, QStringLiteral("can"),
+        {{"completed_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}});
     openToday();
     clickRow(QStringLiteral("water"));
     QQuickItem *subtask = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr; }));
-    EXPECT_EQ(textOf(inPanel(QStringLiteral("panelSubtasksCount"))), QStringLiteral("0/1"));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("panelSubtasksCount"))) == u"1/2"; }));
+    // The completed one waits behind its count.
+    EXPECT_FALSE(inPanel(QStringLiteral("panelCompletedSubtaskRow_can")));
+    QQuickItem *fold = inPanel(QStringLiteral("panelCompletedSubtasksToggle"));
+    ASSERT_TRUE(fold);
+    EXPECT_EQ(fold->property("label").toString(), QStringLiteral("1 completed"));
+    window.click(fold);
+    EXPECT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("panelCompletedSubtaskRow_can")) != nullptr; }));
+    ASSERT_TRUE((subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr);
     // Typing, then at once another task: the first one's title still goes out.
     window.click(inPanel(QStringLiteral("taskTitleField")));
     window.press(Qt::Key_End);

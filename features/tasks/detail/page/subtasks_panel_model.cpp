@@ -94,6 +94,11 @@ QString SubtasksPanelModel::completedToggleLabel() const
            QStringLiteral(" completed");
 }
 
+QString SubtasksPanelModel::completedCountLabel() const
+{
+    return m_completed.isEmpty() ? QString() : QString::number(m_completed.size()) + QStringLiteral(" completed");
+}
+
 QString SubtasksPanelModel::label(const QString &key) const
 {
     if (key == u"title")

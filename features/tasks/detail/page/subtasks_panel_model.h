@@ -28,6 +28,8 @@ class SubtasksPanelModel : public QObject {
     Q_PROPERTY(bool showCompleted READ showCompleted NOTIFY changed)
     // "Show 2 completed" / "Hide 2 completed"; empty without completed subtasks.
     Q_PROPERTY(QString completedToggleLabel READ completedToggleLabel NOTIFY changed)
+    // The side panel's folded list: "2 completed"; empty without completed subtasks.
+    Q_PROPERTY(QString completedCountLabel READ completedCountLabel NOTIFY changed)
     Q_PROPERTY(bool adding READ adding NOTIFY changed)
 
 public:
@@ -40,6 +42,7 @@ public:
     QVariantList completedRows() const { return m_showCompleted ? m_completed : QVariantList(); }
     bool showCompleted() const { return m_showCompleted; }
     QString completedToggleLabel() const;
+    QString completedCountLabel() const;
     bool adding() const { return m_adding; }
 
     // The fixed texts: "title" ("Subtasks") and "add" ("Add subtask").

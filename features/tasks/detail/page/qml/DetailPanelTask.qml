@@ -486,13 +486,13 @@ Item {
 
                 Pressable {
                     objectName: "panelCompletedSubtasksToggle"
-                    visible: root.subtasks !== null && root.subtasks.completedToggleLabel !== ""
+                    visible: root.subtasks !== null && root.subtasks.completedCountLabel !== ""
                     width: content.width
                     height: visible ? 32 : 0
                     theme: root.theme
                     borderRadius: 6
                     hoverColor: root.theme.surfaceSunken
-                    label: root.subtasks !== null ? root.subtasks.completedToggleLabel : ""
+                    label: root.subtasks !== null ? root.subtasks.completedCountLabel : ""
                     onActivated: root.subtasks.toggleCompleted()
 
                     Item {
@@ -511,7 +511,7 @@ Item {
                         Text {
                             x: 24
                             anchors.verticalCenter: parent.verticalCenter
-                            text: root.subtasks !== null ? root.subtasks.completedToggleLabel : ""
+                            text: root.subtasks !== null ? root.subtasks.completedCountLabel : ""
                             textFormat: Text.PlainText
                             font: root.theme.textFont("labelMedium")
                             color: root.theme.inkMuted
