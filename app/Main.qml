@@ -38,6 +38,8 @@ ApplicationWindow {
     required property WindowContext windowContext
     readonly property WindowTheme theme: root.windowContext.theme
     readonly property PageStack pageStack: root.windowContext.pageStack
+    // The side detail panel's header and its return to the daily note when the page changes.
+    readonly property DetailPanelDock detailDock: root.windowContext.createDetailPanelDock(root) as DetailPanelDock
 
     title: "Quellory"
     width: 1200
@@ -67,6 +69,13 @@ ApplicationWindow {
         sequence: "Ctrl+G"
         enabled: root.windowContext.shellShown
         onActivated: root.windowContext.showGoToViewPalette()
+    }
+
+    DetailPanelComponent {
+        id: detailPanelHolder
+
+        windowContext: root.windowContext
+        dock: root.detailDock
     }
 
     SyncBannerComponent {
@@ -126,6 +135,8 @@ ApplicationWindow {
         statusBanner: syncBanner.banner
         noticeModel: root.windowContext.noticeBanner as NoticeBannerViewModel
         syncButton: syncBanner.button
+        detailDock: root.detailDock
+        detailPanel: detailPanelHolder.panel
 
         Item {
             id: shellPages

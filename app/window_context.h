@@ -198,6 +198,12 @@ public:
     Q_INVOKABLE QObject *createNotesScreenModel(QObject *page);
     // One task's page ("/tasks/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createTaskDetailPageModel(QObject *page, const QString &location);
+    // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.
+    Q_INVOKABLE QObject *createDetailPanelDock(QObject *owner);
+    // A task shown in the side detail panel: the task page's model whose moves stay in the panel.
+    Q_INVOKABLE QObject *createPanelTaskModel(QObject *owner, const QString &taskId);
+    // A note shown in the side detail panel; its back returns the panel to the daily note.
+    Q_INVOKABLE QObject *createPanelNoteModel(QObject *owner, const QString &noteId);
     // The favourites page's model, owned by `page`.
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // One project's page ("/projects/<id>"), owned by `page`.
@@ -285,6 +291,7 @@ signals:
 
 private:
     QObject *createDayScreenModel(QObject *page, DayScreenKind kind);
+    QObject *makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back);
     struct RootWatches;
     void installRootContainer(std::vector<Override> overrides);
     void restartRootScope();

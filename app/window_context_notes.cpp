@@ -5,6 +5,8 @@
 #include "app/window_context.h"
 #include "app/window_filter_editor.h"
 
+#include "app/shell/panel_layout_state.h"
+
 #include "features/notes/note_export.h"
 #include "features/notes/note_page_model.h"
 #include "features/notes/note_row_menu.h"
@@ -68,18 +70,33 @@ QCoro::Task<ShareOutcome> copyForSharing(QString text, QRectF, QString)
 QObject *WindowContext::createNotePageModel(QObject *page, const QString &location)
 {
     const QPointer<WindowContext> self(this);
-    NotePageSeams seams;
-    seams.back = [self] {
+    const QString noteId = QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
+    return makeNotePageModel(page, noteId, [self] {
         if (!self)
             return;
         if (Router *current = self->router(); current && !current->pop())
             current->go(QStringLiteral("/tasks/today"));
-    };
+    });
+}
+
+QObject *WindowContext::createPanelNoteModel(QObject *owner, const QString &noteId)
+{
+    // Its back returns the panel to the daily note and leaves the page beside it alone.
+    return makeNotePageModel(owner, noteId, [panels = QPointer<PanelLayoutState>(m_panels.get())] {
+        if (panels)
+            panels->resetPanelToDailyNote();
+    });
+}
+
+QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back)
+{
+    const QPointer<WindowContext> self(this);
+    NotePageSeams seams;
+    seams.back = std::move(back);
     seams.showMenu = [self](QRectF anchor, QList<std::pair<QString, QString>> entries) {
         return chooseEntriesOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(entries));
     };
-    const QString noteId = QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
-    return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), page);
+    return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), owner);
 }
 
 QObject *WindowContext::createNotesScreenModel(QObject *page)

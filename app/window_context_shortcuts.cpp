@@ -122,7 +122,7 @@ void WindowContext::installAppShortcuts(QQuickWindow *root)
     };
     actions.toggleDetailPanel = [self]() -> bool {
         PanelLayoutState *panels = self ? self->m_panels.get() : nullptr;
-        if (!panels || !panels->detailPanelBuilt())
+        if (!panels || !panels->detailPanelBuilt() || panels->focusMode())
             return false;
         if (panels->detailVisible())
             panels->closeDetailPanel(true);
@@ -142,8 +142,9 @@ void WindowContext::installAppShortcuts(QQuickWindow *root)
         PanelLayoutState *panels = self ? self->m_panels.get() : nullptr;
         if (!panels)
             return false;
-        if (panels->detailPanelBuilt() && panels->detailVisible()) {
-            panels->closeDetailPanel(true);
+        // Escape hides the panel for now only: the next start shows it again.
+        if (panels->detailSlotWidth() > 0) {
+            panels->closeDetailPanel(false);
             return true;
         }
         if (panels->aiPanelBuilt() && panels->aiOpen()) {

@@ -160,9 +160,17 @@ void PanelLayoutState::setAiPanelBuilt(bool built)
     emit layoutChanged();
 }
 
+void PanelLayoutState::setFocusMode(bool on)
+{
+    if (on == m_focusMode)
+        return;
+    m_focusMode = on;
+    emit layoutChanged();
+}
+
 double PanelLayoutState::detailSlotWidth() const
 {
-    return m_detailPanelBuilt && m_layout.detailDocked ? m_layout.detailWidth : 0;
+    return m_detailPanelBuilt && !m_focusMode && m_layout.detailDocked ? m_layout.detailWidth : 0;
 }
 
 double PanelLayoutState::aiSlotWidth() const

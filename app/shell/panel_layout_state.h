@@ -52,6 +52,8 @@ class PanelLayoutState : public QObject {
     // The widths the frame reserves at the right of the page: 0 unless the panel is docked and built.
     Q_PROPERTY(double detailSlotWidth READ detailSlotWidth NOTIFY layoutChanged)
     Q_PROPERTY(double aiSlotWidth READ aiSlotWidth NOTIFY layoutChanged)
+    // Focus mode leaves the page alone: no detail panel and no toggle (items open as pages).
+    Q_PROPERTY(bool focusMode READ focusMode NOTIFY layoutChanged)
     Q_PROPERTY(int detailContentKind READ detailContentKind NOTIFY detailContentChanged)
     Q_PROPERTY(QString detailContentId READ detailContentId NOTIFY detailContentChanged)
 
@@ -93,7 +95,9 @@ public:
     double detailSlotWidth() const;
     double aiSlotWidth() const;
     // An item may go into the docked detail panel (else it opens as a page).
-    bool canShowDetailInPanel() const { return m_detailPanelBuilt && m_layout.canDockDetail; }
+    bool canShowDetailInPanel() const { return m_detailPanelBuilt && !m_focusMode && m_layout.canDockDetail; }
+    bool focusMode() const { return m_focusMode; }
+    void setFocusMode(bool on);
 
     // Reads the switches and widths again from `preferences` (the session's, once loaded) and keeps
     // them there from now on; the window width stays.
@@ -151,6 +155,7 @@ private:
     bool m_evictionMemory = false;
     bool m_detailPanelBuilt = false;
     bool m_aiPanelBuilt = false;
+    bool m_focusMode = false;
     double m_aiWidth = kDefaultAiWidth;
     double m_detailWidth = kDefaultDetailWidth;
     PanelLayout m_layout;

@@ -27,6 +27,8 @@ Rectangle {
     default property alias content: page.data
     // Built in the docked slots while the panel layout docks them.
     property Component detailPanel: null
+    // The detail panel's state beside the page: its toggle strip shows while the panel is hidden.
+    property DetailPanelDock detailDock: null
     property Component aiPanel: null
     // The connection status banner above the layout (zero height while it shows nothing).
     property Component statusBanner: null
@@ -333,8 +335,60 @@ Rectangle {
 
             objectName: "page"
             y: noticeSlot.height
-            width: root.frame.pageWidth - detailSlot.width
+            width: root.frame.pageWidth - detailSlot.width - detailToggle.width
             height: parent.height - y
+        }
+
+        // Shows the hidden detail panel again.
+        Item {
+            id: detailToggle
+
+            readonly property bool shown: root.detailDock !== null && root.detailDock.toggleShown
+
+            objectName: "detailPanelToggle"
+            visible: detailToggle.shown
+            anchors.right: detailSlot.left
+            y: noticeSlot.height
+            width: detailToggle.shown ? 28 : 0
+            height: parent.height - y
+
+            Rectangle {
+                width: ShellMetrics.dividerWidth
+                height: parent.height
+                color: root.theme.divider
+            }
+
+            Rectangle {
+                objectName: "detailPanelToggleButton"
+                x: 2
+                y: 8
+                width: 24
+                height: 24
+                radius: 6
+                color: toggleMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
+                Accessible.role: Accessible.Button
+                Accessible.name: root.detailDock ? root.detailDock.toggleSpokenLabel : ""
+
+                Text {
+                    anchors.centerIn: parent
+                    font.family: ShellMetrics.iconFontFamily
+                    font.pixelSize: 16
+                    text: "\ue5e0"
+                    textFormat: Text.PlainText
+                    color: root.theme.inkSecondary
+                }
+
+                MouseArea {
+                    id: toggleMouse
+
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: root.detailDock.showPanel()
+                }
+
+                ToolTip.visible: toggleMouse.containsMouse
+                ToolTip.text: root.detailDock ? root.detailDock.toggleLabel : ""
+            }
         }
 
         ResizablePanel {

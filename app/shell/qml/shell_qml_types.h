@@ -4,6 +4,7 @@
 // with checked names.
 
 #include "app/shell/bottom_bar_model.h"
+#include "app/shell/detail_panel_dock.h"
 #include "app/shell/panel_layout_state.h"
 #include "app/shell/shell_frame_model.h"
 
@@ -31,6 +32,13 @@ struct PanelLayoutStateForeign {
     QML_FOREIGN(quellory::PanelLayoutState)
     QML_NAMED_ELEMENT(PanelLayoutState)
     QML_UNCREATABLE("One per window, made with the window's preferences")
+};
+
+struct DetailPanelDockForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::DetailPanelDock)
+    QML_NAMED_ELEMENT(DetailPanelDock)
+    QML_UNCREATABLE("Made by the window over its panel layout state")
 };
 
 } // namespace quellory

@@ -80,23 +80,27 @@ void click(QQuickWindow *window, QQuickItem *item)
     QCoreApplication::sendEvent(window, &release);
 }
 
-TEST(ShellLayoutWindowTest, AWideWindowKeepsNoColumnForAPanelWithoutAView)
+TEST(ShellLayoutWindowTest, AWideWindowDocksTheDetailPanelBesideThePage)
 {
     StandInWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.context->window()->resize(1400, 800);
-    // Wide enough that the detail panel would dock beside the page.
     ASSERT_TRUE(waitUntil([&] { return panelsOf(window).windowWidth() == 1400; }));
-    EXPECT_TRUE(panelsOf(window).detailDocked());
-    EXPECT_FALSE(panelsOf(window).detailPanelBuilt());
-    EXPECT_DOUBLE_EQ(panelsOf(window).detailSlotWidth(), 0);
+    EXPECT_TRUE(panelsOf(window).detailPanelBuilt());
+    ASSERT_TRUE(panelsOf(window).detailDocked());
+    EXPECT_DOUBLE_EQ(panelsOf(window).detailSlotWidth(), panelsOf(window).detailWidth());
 
     QQuickItem *content = window.shownItem(QStringLiteral("contentArea"));
     QQuickItem *page = window.shownItem(QStringLiteral("page"));
     ASSERT_TRUE(content && page);
-    EXPECT_DOUBLE_EQ(page->width(), content->width()) << "the page fills the content area";
+    EXPECT_TRUE(waitUntil([&] { return page->width() == content->width() - panelsOf(window).detailWidth(); }))
+        << "the page leaves the panel its column once it has slid open: " << page->width();
     EXPECT_DOUBLE_EQ(content->x() + content->width(), 1400);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("detailPanelHeader")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("detailPanelTitle"))->property("text").toString(),
+              QStringLiteral("Daily note"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("detailPanelBack"))) << "the daily note has no back button";
 }
 
 TEST(ShellLayoutWindowTest, SidebarBadgesEqualTheListsAndHiddenViewsLeaveTheSidebar)

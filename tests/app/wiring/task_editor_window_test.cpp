@@ -6,6 +6,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "app/shell/panel_layout_state.h"
 #include "platform/router/router.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
@@ -55,6 +56,22 @@ struct TaskEditorWindow : StandInWindow {
     {
         context->router()->push(QStringLiteral("/tasks/t1"));
         const bool shown = waitUntil([&] { return shownItem(QStringLiteral("taskEditorPane")) != nullptr; })
+                           && waitUntil([&] { return blockText() == QStringLiteral("Pack bags"); });
+        QTest::qWait(400); // the description area grows into place
+        return shown;
+    }
+
+    // Shows t1 in the side panel of a window wide enough to dock it; true once its description shows.
+    bool openInPanel()
+    {
+        context->window()->resize(1280, 800);
+        PanelLayoutState &panels = *context->panels();
+        panels.toggleSidebarCollapsed();
+        if (!waitUntil([&] { return panels.canShowDetailInPanel(); }))
+            return false;
+        panels.prepareForDetail();
+        panels.showTaskInPanel(QStringLiteral("t1"));
+        const bool shown = waitUntil([&] { return shownItem(QStringLiteral("detailPanelTask")) != nullptr; })
                            && waitUntil([&] { return blockText() == QStringLiteral("Pack bags"); });
         QTest::qWait(400); // the description area grows into place
         return shown;
@@ -166,15 +183,14 @@ TEST(TaskEditorWindowTest, AFailedSaveIsExplainedAndItsDraftComesBackWhenTheTask
         << "the restored text is saved";
 }
 
-// "Add subtask" under the editor: a title of blanks adds nothing; a real one becomes a subtask in the
+// The side panel's "Add subtask": a title of blanks adds nothing; a real one becomes a subtask in the
 // task's place, and the field is ready for the next.
 TEST(TaskEditorWindowTest, AddSubtaskCreatesOneSubtaskPerTitle)
 {
-    GTEST_SKIP() << "The add-subtask row is the side panel's; the task page adds subtasks in its subtasks panel";
     TaskEditorWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
-    ASSERT_TRUE(window.openTask());
+    ASSERT_TRUE(window.openInPanel());
     QQuickItem *row = window.shownItem(QStringLiteral("addSubtaskRow"));
     ASSERT_TRUE(row);
     window.click(StandInWindow::shownItem(row, QStringLiteral("inlineAddCollapsed")));

@@ -1,5 +1,6 @@
 #include "features/tasks/detail/page/subtasks_panel_model.h"
 
+#include "features/tasks/bulk/task_organizer.h"
 #include "features/tasks/detail/task_detail_providers.h"
 #include "features/tasks/today/task_row_actions.h"
 #include "features/tasks/today/task_row_host.h"
@@ -52,20 +53,26 @@ SubtasksPanelModel::~SubtasksPanelModel() = default;
 void SubtasksPanelModel::rebuild()
 {
     const TaskCounts counts = m_container.read(subtaskProgressProvider(m_parentId));
-    m_done = counts.completed;
-    m_total = counts.total;
     TaskRowListContext context;
     context.parentId = m_parentId;
     m_rows.beginPass();
-    m_open.clear();
+    QVariantList open;
     for (const TaskRef &task : m_container.read(subtasksForProvider(m_parentId)).tasks)
         if (task)
-            m_open.append(QVariant::fromValue<QObject *>(m_rows.ensureRow(task, false, context)));
-    m_completed.clear();
+            open.append(QVariant::fromValue<QObject *>(m_rows.ensureRow(task, false, context)));
+    QVariantList completed;
     for (const TaskRef &task : m_container.read(completedSubtasksForProvider(m_parentId)).tasks)
         if (task)
-            m_completed.append(QVariant::fromValue<QObject *>(m_rows.ensureRow(task, true, context)));
+            completed.append(QVariant::fromValue<QObject *>(m_rows.ensureRow(task, true, context)));
     m_rows.endPass();
+    // The rows update themselves; the lists are handed out again only when they change, so the
+    // views keep their row items (a press on a row is not lost to a redraw).
+    if (open == m_open && completed == m_completed && counts.completed == m_done && counts.total == m_total)
+        return;
+    m_done = counts.completed;
+    m_total = counts.total;
+    m_open = std::move(open);
+    m_completed = std::move(completed);
     emit changed();
 }
 
@@ -85,6 +92,11 @@ QString SubtasksPanelModel::completedToggleLabel() const
         return QString();
     return (m_showCompleted ? QStringLiteral("Hide ") : QStringLiteral("Show ")) + QString::number(m_completed.size()) +
            QStringLiteral(" completed");
+}
+
+QString SubtasksPanelModel::completedCountLabel() const
+{
+    return m_completed.isEmpty() ? QString() : QString::number(m_completed.size()) + QStringLiteral(" completed");
 }
 
 QString SubtasksPanelModel::label(const QString &key) const
@@ -127,6 +139,23 @@ void SubtasksPanelModel::toggleCompleted()
 {
     m_showCompleted = !m_showCompleted;
     emit changed();
+}
+
+void SubtasksPanelModel::moveSubtask(int from, int to)
+{
+    std::vector<Task> open;
+    for (const TaskRef &task : m_container.read(subtasksForProvider(m_parentId)).tasks)
+        if (task)
+            open.push_back(*task);
+    if (from < 0 || from >= int(open.size()))
+        return;
+    m_container.read(taskFeedbackProvider)(HapticKind::soft, false);
+    ProviderContainer *container = &m_container;
+    const Task moving = open[std::size_t(from)];
+    const GuardedAction action = [container, moving, to, open] {
+        return container->notifier(taskOrganizationProvider).reorderToIndex(moving, to, open);
+    };
+    detach(ErrorSnackbar::guard(snackbarTargetsOf(&m_container), action), QStringLiteral("SubtasksPanel"));
 }
 
 QCoro::Task<> SubtasksPanelModel::create(QPointer<SubtasksPanelModel> self, ProviderContainer *container,

@@ -28,6 +28,8 @@ class SubtasksPanelModel : public QObject {
     Q_PROPERTY(bool showCompleted READ showCompleted NOTIFY changed)
     // "Show 2 completed" / "Hide 2 completed"; empty without completed subtasks.
     Q_PROPERTY(QString completedToggleLabel READ completedToggleLabel NOTIFY changed)
+    // The side panel's folded list: "2 completed"; empty without completed subtasks.
+    Q_PROPERTY(QString completedCountLabel READ completedCountLabel NOTIFY changed)
     Q_PROPERTY(bool adding READ adding NOTIFY changed)
 
 public:
@@ -40,6 +42,7 @@ public:
     QVariantList completedRows() const { return m_showCompleted ? m_completed : QVariantList(); }
     bool showCompleted() const { return m_showCompleted; }
     QString completedToggleLabel() const;
+    QString completedCountLabel() const;
     bool adding() const { return m_adding; }
 
     // The fixed texts: "title" ("Subtasks") and "add" ("Add subtask").
@@ -52,6 +55,9 @@ public:
     // A tap outside the field closes it only while it holds no text.
     Q_INVOKABLE void tapOutside(const QString &text);
     Q_INVOKABLE void toggleCompleted();
+    // A dragged open subtask dropped at insertion place `to` (counted with it still in place, as
+    // the list reports a drop): saved as the new manual order, nothing when it stays where it was.
+    Q_INVOKABLE void moveSubtask(int from, int to);
 
 signals:
     void changed();

@@ -126,12 +126,13 @@ std::optional<QString> subtaskConversionNotice(bool hasOwnSubtasks, const std::o
     return std::nullopt;
 }
 
-QCoro::Task<> deleteTaskFromDetail(TaskActionContext context, Task task, std::function<void()> leavePage)
+QCoro::Task<> deleteTaskFromDetail(TaskActionContext context, Task task, std::function<void()> leavePage,
+                                   QString logSource)
 {
     ProviderContainer *container = context.container;
     const QString id = task.id;
-    co_await runWhilePending(container, pendingDeleteIdsProvider, id, [context, task, leavePage] {
-        return deleteTaskOfferingUndo(context, task, QStringLiteral("TaskDetailDialogs"), leavePage);
+    co_await runWhilePending(container, pendingDeleteIdsProvider, id, [context, task, leavePage, logSource] {
+        return deleteTaskOfferingUndo(context, task, logSource, leavePage);
     });
 }
 

@@ -31,7 +31,9 @@ std::optional<QString> subtaskConversionNotice(bool hasOwnSubtasks, const std::o
 
 // "Delete task": while pending, the task goes; a failure is logged and told while the page is shown;
 // a success pops the page (`leavePage`) and offers "Task deleted" with Undo for 6 s.
-QCoro::Task<> deleteTaskFromDetail(TaskActionContext context, Task task, std::function<void()> leavePage);
+// A failure is logged as "[" + `logSource` + "] deleteTask failed: " and the error.
+QCoro::Task<> deleteTaskFromDetail(TaskActionContext context, Task task, std::function<void()> leavePage,
+                                   QString logSource);
 // "Make it a task": clears the parent and moves the task to its parent's location, then offers Undo.
 QCoro::Task<> makeSubtaskATask(TaskActionContext context, Task task);
 // The Undo: back under the former parent and at the earlier location, unless a notice forbids it;

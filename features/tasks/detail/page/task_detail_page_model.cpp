@@ -14,6 +14,7 @@
 #include "features/tasks/detail/task_detail_providers.h"
 #include "features/tasks/detail/task_menu.h"
 #include "features/tasks/domain/recurrence_texts.h"
+#include "features/tasks/lists/task_days.h"
 #include "features/tasks/row/task_row_view.h"
 #include "features/tasks/today/task_row_actions.h"
 #include "features/tasks/today/task_row_host.h"
@@ -39,6 +40,7 @@ const QString kLog = QStringLiteral("TaskDetailPage");
 // Colour names are the window theme's own properties.
 const QString kOverdue = QStringLiteral("priorityHigh");
 const QString kWarning = QStringLiteral("warning");
+const QString kDueToday = QStringLiteral("success");
 
 struct PropertyRow {
     QString key;
@@ -143,6 +145,7 @@ void TaskDetailPageModel::rebuildRows()
 {
     m_rows.clear();
     m_compactRows.clear();
+    m_panelRows.clear();
     if (!m_task)
         return;
     const Task &task = *m_task;
@@ -214,6 +217,26 @@ void TaskDetailPageModel::rebuildRows()
     add(priorityRow, true);
     add(tagsRow, true);
     add(goalRow, true);
+
+    // The side panel words the schedule as the due day and calls a passed day or deadline overdue.
+    PropertyRow panelSchedule = scheduleRow;
+    panelSchedule.value = panelScheduleLabel(task, today);
+    if (panelSchedule.tone.isEmpty() && taskDueDay(task) == today)
+        panelSchedule.tone = kDueToday;
+    if (!open)
+        panelSchedule.tone.clear();
+    PropertyRow panelDeadline = deadlineRow;
+    panelDeadline.value = panelDeadlineLabel(task, today);
+    m_panelRows = {locationRow.toMap(open && pickers.location), panelSchedule.toMap(open && pickers.schedule),
+                   panelDeadline.toMap(open),
+                   priorityRow.toMap(open),
+                   tagsRow.toMap(open),
+                   goalRow.toMap(open)};
+    if (task.isRecurring) {
+        const PropertyRow repeats{QStringLiteral("repeats"), QStringLiteral("repeat"), QStringLiteral("Repeats"),
+                                  recurrenceSummary(task), QString(), QString(), std::nullopt, QString()};
+        m_panelRows << repeats.toMap(false);
+    }
 }
 
 QObject *TaskDetailPageModel::subtasks() const
@@ -430,7 +453,8 @@ void TaskDetailPageModel::runMenuEntry(const QString &key, const QRectF &anchor)
         detach(deleteTaskFromDetail(context, task, [self] {
                    if (self)
                        self->back();
-               }),
+               },
+               m_seams.logSource),
                kLog);
     } else if (key == u"move") {
         detach(pickTaskLocation(context, task), kLog);

@@ -35,6 +35,8 @@ struct TaskDetailPageSeams {
     std::function<void(QString taskId)> replace;
     // The palette of the window's current theme; the light one when it answers none.
     std::function<const AppPalette *()> palette;
+    // Names the view in the log line of a failed delete.
+    QString logSource = QStringLiteral("TaskDetailDialogs");
 };
 
 class TaskDetailPageModel : public QObject {
@@ -61,6 +63,9 @@ class TaskDetailPageModel : public QObject {
     // The narrow page's property list: "Date" for the schedule, and the rows of unset values only
     // while the task is open.
     Q_PROPERTY(QVariantList compactRows READ compactRows NOTIFY changed)
+    // The side panel's rows: the six properties with the panel's schedule and deadline texts, then
+    // "Repeats" (never tappable) for a repeating task. Rows of a completed task are never tappable.
+    Q_PROPERTY(QVariantList panelRows READ panelRows NOTIFY changed)
     Q_PROPERTY(bool repeats READ repeats NOTIFY changed)
     // The repeat progress block: the summary, then the lines that apply ("Next: ...", the end, counts).
     Q_PROPERTY(QString recurrenceSummary READ recurrenceSummaryText NOTIFY changed)
@@ -94,6 +99,7 @@ public:
     bool isSubtask() const;
     QVariantList propertyRows() const { return m_rows; }
     QVariantList compactRows() const { return m_compactRows; }
+    QVariantList panelRows() const { return m_panelRows; }
     bool repeats() const;
     QString recurrenceSummaryText() const;
     QStringList recurrenceLines() const;
@@ -149,6 +155,7 @@ private:
     bool m_favorite = false;
     QVariantList m_rows;
     QVariantList m_compactRows;
+    QVariantList m_panelRows;
     std::vector<std::shared_ptr<void>> m_watches;
     std::vector<std::shared_ptr<void>> m_taskWatches;
 };

@@ -141,6 +141,26 @@ bool isScheduleOverdue(const Task &task, QDate today)
     return due && *due < today;
 }
 
+std::optional<QString> panelScheduleLabel(const Task &task, QDate today)
+{
+    if (!task.dueDate)
+        return std::nullopt;
+    QString label = relativeDayLabel(calendarDateOf(*task.dueDate, !task.hasDueTime));
+    if (task.hasDueTime)
+        label += QStringLiteral(", ") + formatUserLocalClockTime(*task.dueDate);
+    if (!task.completedAt && isScheduleOverdue(task, today))
+        label.prepend(QStringLiteral("Overdue, "));
+    return label;
+}
+
+std::optional<QString> panelDeadlineLabel(const Task &task, QDate today)
+{
+    if (!task.deadline)
+        return std::nullopt;
+    const QString label = deadlineLabel(*task.deadline);
+    return deadlineStateOf(task, today) == DeadlineState::past ? QStringLiteral("Overdue, ") + label : label;
+}
+
 std::optional<QString> goalTitleOf(const Task &task, const std::vector<Goal> &goals)
 {
     if (!task.goalId)

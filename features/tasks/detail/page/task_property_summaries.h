@@ -51,6 +51,11 @@ QString deadlineLabel(const DateTime &deadline);
 bool isScheduledAfterDeadline(const Task &task);
 // The due day lies before today (a date due today is not overdue here).
 bool isScheduleOverdue(const Task &task, QDate today);
+// The side panel's Schedule value: the due day's label, with ", " and the clock time when the task
+// has one, after "Overdue, " while the task is open and its day has passed. None without a date.
+std::optional<QString> panelScheduleLabel(const Task &task, QDate today);
+// The side panel's Deadline value: deadlineLabel, after "Overdue, " once the deadline has passed.
+std::optional<QString> panelDeadlineLabel(const Task &task, QDate today);
 
 // The goal's title; "Unknown goal" for a goal not in the list; none without a goal.
 std::optional<QString> goalTitleOf(const Task &task, const std::vector<Goal> &goals);

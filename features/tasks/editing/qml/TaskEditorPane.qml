@@ -17,6 +17,9 @@ Item {
     readonly property TaskEditorModel model: pane.editors.create(pane)
     // The window's height, which bounds how tall the description may grow.
     property real windowHeight: 800
+    // The side panel's narrow column takes a smaller, bold title.
+    property string titleRole: "headlineSmall"
+    property bool titleBold: false
 
     objectName: "taskEditorPane"
     implicitHeight: content.implicitHeight
@@ -52,8 +55,10 @@ Item {
             text: pane.model.title
             readOnly: pane.model.readOnly
             placeholderText: "Task name"
-            font: pane.theme.textFont("headlineSmall")
-            color: pane.theme.ink
+            // A completed task's title is struck through in the third ink.
+            font: pane.theme.textFont(pane.titleRole, pane.titleBold ? { weight: Font.Bold, strikeout: pane.model.readOnly }
+                                                                     : { strikeout: pane.model.readOnly })
+            color: pane.model.readOnly ? pane.theme.inkTertiary : pane.theme.ink
             placeholderTextColor: pane.theme.inkTertiary
             background: null
             leftPadding: 0

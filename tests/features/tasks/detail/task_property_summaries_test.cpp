@@ -179,6 +179,46 @@ TEST_F(ScheduleTexts, DeadlineStatesAndTheScheduleAfterIt)
     EXPECT_TRUE(isScheduleOverdue(late, today));
 }
 
+// The side panel names the due day (and its time), and calls an open task's passed day overdue.
+TEST_F(ScheduleTexts, PanelScheduleAndDeadlineLabels)
+{
+    const QDate today(2026, 3, 10);
+    const DateTime nine = DateTime::local(2026, 3, 11, 9, 0);
+    const DateTime shown = inUserZone(nine);
+    const DateTime finished = DateTime::utc(2026, 3, 10);
+    struct Case {
+        const char *name;
+        std::optional<DateTime> due;
+        bool hasTime;
+        std::optional<DateTime> completed;
+        std::optional<QString> label;
+    };
+    const Case cases[] = {
+        {"no date", std::nullopt, false, std::nullopt, std::nullopt},
+        {"today", DateTime::utc(2026, 3, 10), false, std::nullopt, QStringLiteral("Today")},
+        {"with a time", nine, true, std::nullopt,
+         relativeDayLabel(DateTime::local(shown.year(), shown.month(), shown.day())) + QStringLiteral(", ") +
+             formatClockTime(shown)},
+        {"overdue while open", DateTime::utc(2026, 3, 9), false, std::nullopt, QStringLiteral("Overdue, Yesterday")},
+        {"the same day once completed", DateTime::utc(2026, 3, 9), false, finished, QStringLiteral("Yesterday")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Task task;
+        task.dueDate = c.due;
+        task.hasDueTime = c.hasTime;
+        task.completedAt = c.completed;
+        EXPECT_EQ(panelScheduleLabel(task, today), c.label);
+    }
+
+    Task deadline;
+    EXPECT_EQ(panelDeadlineLabel(deadline, today), std::nullopt);
+    deadline.deadline = DateTime::utc(2026, 3, 9);
+    EXPECT_EQ(panelDeadlineLabel(deadline, today), QStringLiteral("Overdue, Yesterday"));
+    deadline.deadline = DateTime::utc(2026, 3, 12);
+    EXPECT_EQ(panelDeadlineLabel(deadline, today), deadlineLabel(*deadline.deadline)) << "approaching is not overdue";
+}
+
 TEST(TaskPropertySummaries, GoalAndPriorityWords)
 {
     Goal run;

@@ -11,6 +11,8 @@ Item {
     required property WindowTheme theme
     required property var entry
     property bool compact: false
+    // Where the list row's icon starts.
+    property real indent: 32
     readonly property bool tappable: row.entry.tappable
     readonly property color toneColor: row.entry.tone !== "" ? row.theme[row.entry.tone] : row.theme.ink
     readonly property color valueColor: !row.entry.set ? row.theme.inkMuted : row.toneColor
@@ -98,9 +100,9 @@ Item {
         id: listLine
 
         visible: row.compact
-        x: 32
+        x: row.indent
         anchors.verticalCenter: parent.verticalCenter
-        width: row.width - 32
+        width: row.width - row.indent
         spacing: 0
 
         Item {
@@ -134,6 +136,7 @@ Item {
         }
 
         Text {
+            objectName: "taskPropertyText_" + row.entry.key
             width: listLine.width - 124
             anchors.verticalCenter: parent.verticalCenter
             text: row.entry.text

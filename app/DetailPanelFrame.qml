@@ -1,0 +1,116 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.App
+import Quellory.App.Shell
+import Quellory.Notes
+import Quellory.Tasks.Detail
+import Quellory.Tasks.Editing
+import Quellory.Ui.Theme
+
+// The side detail panel: its header, a divider, then what it shows. A task gets the task page's
+// model with the window's title and description editor and "Add subtask" row; a note its note
+// page. Each is made anew for another identifier, so nothing of the previous one lingers.
+Rectangle {
+    id: frame
+
+    required property WindowContext windowContext
+    required property DetailPanelDock dock
+    readonly property WindowTheme theme: frame.windowContext.theme
+    readonly property TaskEditors editors: frame.windowContext.taskEditors as TaskEditors
+    // DetailPanelContent's kinds.
+    readonly property bool showsTask: frame.dock.contentKind === 1
+    readonly property bool showsNote: frame.dock.contentKind === 2
+
+    objectName: "detailPanelFrame"
+    color: frame.theme.background
+
+    DetailPanelHeader {
+        id: header
+
+        objectName: "detailPanelHeader"
+        width: frame.width
+        height: implicitHeight
+        dock: frame.dock
+        theme: frame.theme
+    }
+
+    Rectangle {
+        id: divider
+
+        y: header.height
+        width: frame.width
+        height: 1
+        color: frame.theme.divider
+    }
+
+    Repeater {
+        model: frame.showsTask ? [frame.dock.contentId] : []
+
+        delegate: Item {
+            id: panelTask
+
+            required property string modelData
+            readonly property TaskDetailPageModel pageModel: frame.windowContext.createPanelTaskModel(panelTask, panelTask.modelData) as TaskDetailPageModel
+
+            objectName: "detailPanelTask"
+            y: divider.y + divider.height
+            width: frame.width
+            height: frame.height - y
+
+            DetailPanelTask {
+                id: taskView
+
+                anchors.fill: parent
+                page: panelTask.pageModel
+                theme: frame.theme
+                editor: TaskEditorPane {
+                    id: pane
+
+                    objectName: "taskEditorPane"
+                    height: implicitHeight
+                    taskId: panelTask.modelData
+                    editors: frame.editors
+                    theme: frame.theme
+                    windowHeight: panelTask.height
+                    titleRole: "titleMedium"
+                    titleBold: true
+                }
+                addSubtask: AddSubtaskRow {
+                    theme: frame.theme
+                    editorModel: pane.model
+                }
+            }
+
+            Connections {
+                target: panelTask.pageModel
+
+                function onVersionHistoryRequested() {
+                    pane.model.openVersionHistory()
+                }
+            }
+        }
+    }
+
+    Repeater {
+        model: frame.showsNote ? [frame.dock.contentId] : []
+
+        delegate: Item {
+            id: panelNote
+
+            required property string modelData
+            readonly property NotePageModel pageModel: frame.windowContext.createPanelNoteModel(panelNote, panelNote.modelData) as NotePageModel
+
+            objectName: "detailPanelNote"
+            y: divider.y + divider.height
+            width: frame.width
+            height: frame.height - y
+
+            NotePage {
+                anchors.fill: parent
+                page: panelNote.pageModel
+                theme: frame.theme
+            }
+        }
+    }
+}

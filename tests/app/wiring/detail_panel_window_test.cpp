@@ -1,0 +1,347 @@
+// The side detail panel over the stand-in service, in a window wide enough to dock it: a Today row
+// opens its task there, where the title is edited in place, subtasks are added, the priority is
+// picked and the task is deleted with Undo; Escape hides the panel and Ctrl+\ toggles it.
+// Screenshots of the panel at 1280 wide, light and dark, go to build/shots.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "app/shell/panel_layout_state.h"
+#include "features/tasks/quick_add/floating_add_task.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class DetailPanelWindowTest : public ::testing::Test {
+protected:
+    PanelLayoutState &panels() { return *window.context->panels(); }
+    QQuickItem *shown(const QString &name) const { return window.shownItem(name); }
+    QQuickItem *inPanel(const QString &name) const
+    {
+        QQuickItem *panel = shown(QStringLiteral("detailPanelFrame"));
+        return panel ? StandInWindow::shownItem(panel, name) : nullptr;
+    }
+    QString textOf(QQuickItem *item) const { return item ? item->property("text").toString() : QString(); }
+
+    // The requests of that method to that path so far.
+    std::vector<QByteArray> bodiesOf(const QString &method, const QString &path) const
+    {
+        std::vector<QByteArray> bodies;
+        for (const LoggedRequest &request : window.service.requestLog())
+            if (request.method == method && request.path == path)
+                bodies.push_back(request.body);
+        return bodies;
+    }
+    bool sent(const QString &method, const QString &path, const QByteArray &part) const
+    {
+        for (const QByteArray &body : bodiesOf(method, path))
+            if (body.contains(part))
+                return true;
+        return false;
+    }
+
+    // Signed in on Today at 1280 wide with the sidebar folded, so the panel docks beside the list.
+    void openToday()
+    {
+        ASSERT_TRUE(window.boot() && window.signIn());
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_water")) != nullptr; }));
+        window.context->window()->resize(1280, 800);
+        panels().toggleSidebarCollapsed();
+        ASSERT_TRUE(waitUntil([&] { return panels().windowWidth() == 1280 && panels().detailDocked(); }));
+    }
+
+    void clickRow(const QString &id)
+    {
+        QQuickItem *row = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (row = shown(QStringLiteral("taskRow_") + id)) != nullptr; }));
+        QTest::qWait(300); // past the list's entrance
+        window.click(row);
+        ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) != QString(); }));
+        QTest::qWait(400); // the description area grows into place
+    }
+
+    void choose(const QString &key)
+    {
+        const QString entry = QStringLiteral("choiceMenuRow_") + key;
+        ASSERT_TRUE(waitUntil([&] { return shown(entry) != nullptr; })) << "no menu entry " << key.toStdString();
+        window.click(shown(entry));
+        ASSERT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(DetailPanelWindowTest, ARowOpensItsTaskInThePanelWhereItIsEditedAndDeletedWithUndo)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    clickRow(QStringLiteral("water"));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today")) << "the list stays; the panel shows the task";
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("taskTitleField"))), QStringLiteral("Water the plants"));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Task details"));
+    EXPECT_EQ(inPanel(QStringLiteral("detailPanelBack"))->property("label").toString(), QStringLiteral("Back to note"));
+    EXPECT_EQ(inPanel(QStringLiteral("detailPanelCollapse"))->property("label").toString(),
+              QStringLiteral("Collapse panel (Ctrl+\\)"));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("taskPropertyText_schedule"))), QStringLiteral("Today"));
+
+    // The title is edited in place and saved a moment later.
+    QQuickItem *title = inPanel(QStringLiteral("taskTitleField"));
+    window.click(title);
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" now"));
+    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "title") == u"Water the plants now"; }, 5s));
+
+    // Two subtasks, one after the other, from the panel's "Add subtask" row.
+    QQuickItem *add = inPanel(QStringLiteral("addSubtaskRow"));
+    ASSERT_TRUE(add);
+    window.click(StandInWindow::shownItem(add, QStringLiteral("inlineAddCollapsed")));
+    ASSERT_TRUE(waitUntil([&] { return StandInWindow::shownItem(add, QStringLiteral("inlineAddInput")) != nullptr; }));
+    QTest::qWait(50);
+    window.type(QStringLiteral("Fill the can"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sent(QStringLiteral("POST"), QStringLiteral("/tasks"), "\"title\":\"Fill the can\""); }));
+    window.type(QStringLiteral("Check the soil"));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sent(QStringLiteral("POST"), QStringLiteral("/tasks"), "\"title\":\"Check the soil\""); }));
+    for (const QByteArray &body : bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks")))
+        EXPECT_TRUE(body.contains("\"parent_id\":\"water\"")) << body.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("panelSubtasksCount"))) == u"0/2"; }));
+
+    // The priority row opens the priority menu; the choice is written and shown.
+    window.click(inPanel(QStringLiteral("taskProperty_priority")));
+    choose(QStringLiteral("high"));
+    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "priority") == u"high"; }));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskPropertyText_priority"))) == u"High"; }));
+    saveThemeShots(window, QStringLiteral("detail-panel"), 1280);
+
+    // "Delete" empties the panel back to the daily note and offers Undo for 6 s.
+    window.settleRequests();
+    QTest::qWait(300);
+    window.click(inPanel(QStringLiteral("panelTaskMore")));
+    choose(QStringLiteral("delete"));
+    ASSERT_TRUE(waitUntil([&] { return !inPanel(QStringLiteral("detailPanelTask")); }));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Daily note"));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Task deleted"));
+    EXPECT_EQ(toasts.current()->duration, std::chrono::milliseconds(6000));
+    EXPECT_TRUE(waitUntil([&] { return !window.storedTask(QStringLiteral("water")).has_value(); }));
+    EXPECT_TRUE(toasts.runUndoShortcut());
+    EXPECT_TRUE(waitUntil([&] { return window.storedTask(QStringLiteral("water")).has_value(); })) << "Undo restores it";
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("taskRow_water")) != nullptr; }));
+}
+
+TEST_F(DetailPanelWindowTest, EscapeHidesThePanelForNowAndCtrlBackslashTogglesIt)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    clickRow(QStringLiteral("water"));
+    // Away from the title field, where Escape is the field's.
+    shown(QStringLiteral("taskRow_water"))->forceActiveFocus();
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !panels().detailDocked(); }));
+    EXPECT_FALSE(shown(QStringLiteral("detailPanelFrame")));
+
+    window.press(Qt::Key_Backslash, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return panels().detailDocked(); }));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants"; }))
+        << "the panel shows the task it had";
+    window.press(Qt::Key_Backslash, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return !panels().detailDocked(); }));
+
+    // While hidden, the strip at the page's edge brings it back.
+    QQuickItem *toggle = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("detail-panel-hidden"), 1280);
+    ASSERT_TRUE(waitUntil([&] { return (toggle = shown(QStringLiteral("detailPanelToggleButton"))) != nullptr; }));
+    window.click(toggle);
+    EXPECT_TRUE(waitUntil([&] { return panels().detailDocked(); }));
+    EXPECT_TRUE(waitUntil([&] { return !shown(QStringLiteral("detailPanelToggle")); }));
+
+    // Focus mode leaves the page alone: no panel, no strip, and a row opens its page.
+    window.context->providers().notifier(focusModeProvider).set(true);
+    ASSERT_TRUE(waitUntil([&] { return !shown(QStringLiteral("detailPanelFrame")); }));
+    EXPECT_FALSE(shown(QStringLiteral("detailPanelToggle")));
+    window.click(shown(QStringLiteral("taskRow_water")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/water"); }));
+}
+
+// A subtask's row shows the subtask in the panel, and its parent link shows the parent again.
+TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.seedTask(QStringLiteral("soil"), QStringLiteral("Check the soil"), QStringLiteral("water"), false);
+    window.seedTask(QStringLiteral("can"), QStringLiteral("Fill the can"), QStringLiteral("water"), false);
+    window.service.entities().update(
+        QStringLiteral("tasks"), window.adaId, QStringLiteral("can"),
+        {{"completed_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}});
+    openToday();
+    clickRow(QStringLiteral("water"));
+    QQuickItem *subtask = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("panelSubtasksCount"))) == u"1/2"; }));
+    // The completed one waits behind its count.
+    EXPECT_FALSE(inPanel(QStringLiteral("panelCompletedSubtaskRow_can")));
+    QQuickItem *fold = inPanel(QStringLiteral("panelCompletedSubtasksToggle"));
+    ASSERT_TRUE(fold);
+    EXPECT_EQ(fold->property("label").toString(), QStringLiteral("1 completed"));
+    window.click(fold);
+    EXPECT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("panelCompletedSubtaskRow_can")) != nullptr; }));
+    ASSERT_TRUE((subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr);
+    // Typing, then at once another task: the first one's title still goes out.
+    window.click(inPanel(QStringLiteral("taskTitleField")));
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" first"));
+    // Found again: the list redraws its rows when the parent changes.
+    ASSERT_TRUE((subtask = inPanel(QStringLiteral("panelSubtaskRow_soil"))) != nullptr);
+    window.click(subtask);
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Check the soil"; }))
+        << panels().detailContent().id.toStdString() << " " << textOf(inPanel(QStringLiteral("taskTitleField"))).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "title") == u"Water the plants first"; }, 5s));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
+    QQuickItem *link = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (link = inPanel(QStringLiteral("panelTaskParentLink"))) != nullptr; }));
+    EXPECT_EQ(link->property("label").toString(), QStringLiteral("Open parent task, Water the plants first"));
+    saveThemeShots(window, QStringLiteral("detail-panel-subtask"), 1280);
+    window.click(link);
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants first"; }));
+}
+
+// A completed task shows every row read-only, its repeat in a row of its own, its title struck
+// through and when it was completed; an open one without a repeat has no such row.
+TEST_F(DetailPanelWindowTest, ACompletedRepeatingTaskShowsItsRowsReadOnly)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.seedTask(QStringLiteral("mow"), QStringLiteral("Mow the lawn"));
+    window.service.entities().update(QStringLiteral("tasks"), window.adaId, QStringLiteral("mow"),
+                                     {{"is_recurring", true},
+                                      {"recurrence_frequency", "weekly"},
+                                      {"recurrence_interval", 2},
+                                      {"recurrence_schedule_type", "relative"},
+                                      {"completed_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}});
+    openToday();
+    clickRow(QStringLiteral("water"));
+    EXPECT_FALSE(inPanel(QStringLiteral("taskProperty_repeats")));
+    EXPECT_TRUE(inPanel(QStringLiteral("taskProperty_priority"))->property("tappable").toBool());
+
+    panels().showTaskInPanel(QStringLiteral("mow"));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Mow the lawn"; }));
+    ASSERT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("taskProperty_repeats")) != nullptr; }));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("taskPropertyText_repeats"))), QStringLiteral("Every 2 weeks after completion"));
+    for (const char *key : {"location", "schedule", "deadline", "priority", "tags", "goal", "repeats"})
+        EXPECT_FALSE(inPanel(QStringLiteral("taskProperty_") + QLatin1String(key))->property("tappable").toBool()) << key;
+    EXPECT_TRUE(inPanel(QStringLiteral("taskTitleField"))->property("font").value<QFont>().strikeOut());
+    EXPECT_TRUE(textOf(inPanel(QStringLiteral("panelTaskCompleted"))).startsWith(u"Completed ")) << "the footer says when";
+    EXPECT_FALSE(inPanel(QStringLiteral("addSubtaskRow"))) << "no new subtasks under a completed task";
+}
+
+// A note goes into the panel with its own page; its back, and the header's, return the panel to the
+// daily note and leave the page beside it alone.
+TEST_F(DetailPanelWindowTest, ANoteShowsInThePanelAndItsBackReturnsToTheDailyNote)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Plant list"}, {"content", "Tomatoes"}});
+    openToday();
+    panels().showNoteInPanel(QStringLiteral("n1"));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteTitleField"))) == u"Plant list"; }));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Note"));
+    EXPECT_EQ(inPanel(QStringLiteral("detailPanelBack"))->property("label").toString(), QStringLiteral("Back to note"));
+    QTest::qWait(300); // the note's editor settles into place
+    QQuickItem *back = inPanel(QStringLiteral("notePageBack"));
+    ASSERT_TRUE(back);
+    window.click(back);
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
+    EXPECT_FALSE(window.context->router()->canPop());
+}
+
+// Dragging the first of three open subtasks below the last saves the new order; dropping one where
+// it was saves nothing.
+TEST_F(DetailPanelWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    int order = 0;
+    for (const char *id : {"soil", "can", "sun"}) {
+        window.seedTask(QString::fromLatin1(id), QString::fromLatin1(id), QStringLiteral("water"), false);
+        window.service.entities().update(QStringLiteral("tasks"), window.adaId, QString::fromLatin1(id),
+                                         {{"sort_order", ++order}});
+    }
+    openToday();
+    clickRow(QStringLiteral("water"));
+    QQuickItem *first = nullptr;
+    QQuickItem *last = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        first = inPanel(QStringLiteral("panelSubtaskRow_soil"));
+        last = inPanel(QStringLiteral("panelSubtaskRow_sun"));
+        return first && last;
+    }));
+    QTest::qWait(300);
+    const auto drag = [&](QQuickItem *row, double byY) {
+        QQuickWindow *view = window.context->window();
+        const QPoint start = StandInWindow::centreOf(row) + QPoint(40, 0);
+        QTest::mousePress(view, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(view, start + QPoint(0, int(byY * step / 10)));
+            QTest::qWait(16);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, {}, start + QPoint(0, int(byY)));
+    };
+    const auto reorders = [&] { return bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks/reorder")).size(); };
+
+    drag(first, first->height() / 3);
+    QTest::qWait(300);
+    EXPECT_EQ(reorders(), 0u) << "dropped where it was";
+    ASSERT_EQ(textOf(inPanel(QStringLiteral("taskTitleField"))), QStringLiteral("Water the plants"))
+        << "a drag is no tap";
+
+    const double below = last->mapToScene(QPointF(0, last->height())).y() - first->mapToScene(QPointF(0, 0)).y();
+    drag(first, below);
+    ASSERT_TRUE(waitUntil([&] { return reorders() == 1; }));
+    const QByteArray body = bodiesOf(QStringLiteral("POST"), QStringLiteral("/tasks/reorder")).front();
+    EXPECT_LT(body.indexOf("can"), body.indexOf("sun")) << body.toStdString();
+    EXPECT_LT(body.indexOf("sun"), body.indexOf("soil")) << body.toStdString();
+}
+
+// "Duplicate" shows the copy in the panel and "Back to note" the daily note; moving to another page
+// returns the panel to the daily note; "Open full view" pushes the task's page and hides the panel.
+TEST_F(DetailPanelWindowTest, AnotherPageOrTheFullViewTakesTheTaskOutOfThePanel)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    clickRow(QStringLiteral("water"));
+    window.click(inPanel(QStringLiteral("panelTaskMore")));
+    choose(QStringLiteral("duplicate"));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants (copy)"; }));
+    const QString copyId = panels().detailContent().id;
+    EXPECT_NE(copyId, QStringLiteral("water"));
+    EXPECT_TRUE(waitUntil([&] { return window.storedTask(copyId).has_value(); })) << "the copy reaches the service";
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
+    window.click(inPanel(QStringLiteral("detailPanelBack")));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
+
+    clickRow(QStringLiteral("water"));
+    window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("detailPanelTitle"))) == u"Daily note"; }));
+    EXPECT_EQ(panels().detailContent(), DetailPanelContent{});
+
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    clickRow(QStringLiteral("water"));
+    window.click(inPanel(QStringLiteral("detailPanelOpenFull")));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/water"); }));
+    EXPECT_FALSE(panels().detailDocked());
+    EXPECT_TRUE(window.context->router()->canPop()) << "Back returns to Today";
+}
+
+} // namespace
+} // namespace quellory::testing
