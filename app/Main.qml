@@ -126,6 +126,28 @@ ApplicationWindow {
         statusBanner: syncBanner.banner
         noticeModel: root.windowContext.noticeBanner as NoticeBannerViewModel
         syncButton: syncBanner.button
+        scratchPad: Component {
+            ScratchPadPanel {
+                id: scratchPanel
+
+                readonly property ScratchPadModel pad: root.windowContext.createScratchPadModel(scratchPanel, "floating") as ScratchPadModel
+
+                panel: root.windowContext.createScratchPadPanel(scratchPanel) as ScratchPadPanelModel
+                theme: root.theme
+                content: Component {
+                    ScratchPadView {
+                        id: floatingPad
+
+                        pad: scratchPanel.pad
+                        theme: root.theme
+                        draggable: true
+                        onDragMoved: (dx, dy) => scratchPanel.panel.dragBy(dx, dy)
+                        onDragEnded: scratchPanel.panel.dragEnd()
+                        Component.onCompleted: floatingPad.focusEditor()
+                    }
+                }
+            }
+        }
 
         Item {
             id: shellPages
@@ -356,6 +378,43 @@ ApplicationWindow {
                         anchors.fill: parent
                         page: notePage.pageModel
                         theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "scratchPad" ? 1 : 0
+
+                delegate: Item {
+                    id: scratchPage
+
+                    objectName: "scratchPadPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property ScratchPadModel pad: root.windowContext.createScratchPadModel(scratchPage, "page") as ScratchPadModel
+
+                    Rectangle {
+                        anchors.fill: parent
+                        color: root.theme.background
+                    }
+
+                    ScratchPadView {
+                        id: scratchPageView
+
+                        anchors.fill: parent
+                        pad: scratchPage.pad
+                        theme: root.theme
+                        Component.onCompleted: scratchPageView.focusEditor()
+                    }
+
+                    // A window that is wide now floats the pad instead, once this page has shown.
+                    Connections {
+                        target: scratchPage.Window.window
+
+                        function onFrameSwapped() {
+                            if (scratchPage.visible)
+                                root.windowContext.handScratchPageToPanel();
+                        }
                     }
                 }
             }

@@ -46,6 +46,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("ProjectScreen"), PageView::project},
         {QStringLiteral("AreaScreen"), PageView::area},
         {QStringLiteral("TaskDetailScreen"), PageView::taskDetail},
+        {QStringLiteral("ScratchPadPage"), PageView::scratchPad},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -149,6 +150,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("area");
     case PageView::taskDetail:
         return QStringLiteral("taskDetail");
+    case PageView::scratchPad:
+        return QStringLiteral("scratchPad");
     case PageView::placeholder:
         break;
     }

@@ -35,6 +35,7 @@ enum class PageView {
     project,      // "/projects/:id"
     area,         // "/areas/:id"
     taskDetail,   // "/tasks/:id"
+    scratchPad,   // "/scratch"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -57,7 +58,7 @@ bool routeHasScreen(const QString &location);
 // The view's name as Main.qml switches on it: "splash", "login", "register", "today", "tomorrow",
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
-// "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
+// "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area", "scratchPad",
 // "taskDetail", "placeholder".
 QString pageViewName(PageView view);
 

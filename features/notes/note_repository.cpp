@@ -42,6 +42,16 @@ QCoro::Task<std::optional<Note>> fetchNote(std::shared_ptr<HttpClient> client, Q
     co_return note;
 }
 
+QCoro::Task<Note> fetchScratchPad(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache)
+{
+    const Json answer =
+        co_await sendApiRequestForJson(client, apiRequest(HttpMethod::get, QStringLiteral("/notes/scratch-pad")));
+    Note pad = readNote(answer, QStringLiteral("NoteRepository.getScratchPad"));
+    if (cache)
+        cache->putOne(QStringLiteral("note_detail"), pad.id, answer);
+    co_return pad;
+}
+
 QCoro::Task<std::vector<EntityVersion>> fetchNoteVersions(std::shared_ptr<HttpClient> client, QString id)
 {
     const Json answer =
@@ -104,6 +114,11 @@ NoteRepository::NoteRepository(std::shared_ptr<HttpClient> client, QPointer<Enti
 QCoro::Task<std::optional<Note>> NoteRepository::getNote(QString id) const
 {
     return fetchNote(m_client, m_cache, std::move(id));
+}
+
+QCoro::Task<Note> NoteRepository::getScratchPad() const
+{
+    return fetchScratchPad(m_client, m_cache);
 }
 
 QCoro::Task<Note> NoteRepository::updateNote(QString id, UpdateNoteRequest request) const

@@ -31,6 +31,9 @@ public:
 
     // GET "/notes/<id>"; nothing when the service has no such note (404). Stored under "note_detail".
     QCoro::Task<std::optional<Note>> getNote(QString id) const;
+    // GET "/notes/scratch-pad": the user's scratch pad. Stored under "note_detail". Failures are
+    // ApiError.
+    QCoro::Task<Note> getScratchPad() const;
     // PUT "/notes/<id>". The answer is stored under "note" and "note_detail" (and "note_archived" when
     // the note is archived and kept there) and returned. Failures are ApiError.
     QCoro::Task<Note> updateNote(QString id, UpdateNoteRequest request) const;

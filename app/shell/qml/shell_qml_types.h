@@ -5,6 +5,7 @@
 
 #include "app/shell/bottom_bar_model.h"
 #include "app/shell/panel_layout_state.h"
+#include "app/shell/scratch_pad_panel.h"
 #include "app/shell/shell_frame_model.h"
 
 #include <QObject>
@@ -31,6 +32,13 @@ struct PanelLayoutStateForeign {
     QML_FOREIGN(quellory::PanelLayoutState)
     QML_NAMED_ELEMENT(PanelLayoutState)
     QML_UNCREATABLE("One per window, made with the window's preferences")
+};
+
+struct ScratchPadPanelModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ScratchPadPanelModel)
+    QML_NAMED_ELEMENT(ScratchPadPanelModel)
+    QML_UNCREATABLE("Made by the window with its saved scratch-pad position")
 };
 
 } // namespace quellory

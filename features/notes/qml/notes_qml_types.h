@@ -3,6 +3,7 @@
 // Makes the note page's model, built in the notes library, known to QML by type.
 
 #include "features/notes/note_page_model.h"
+#include "features/notes/scratch_pad_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -13,6 +14,13 @@ struct NotePageModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::NotePageModel)
     QML_NAMED_ELEMENT(NotePageModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct ScratchPadModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ScratchPadModel)
+    QML_NAMED_ELEMENT(ScratchPadModel)
     QML_UNCREATABLE("Made by the window with its container")
 };
 

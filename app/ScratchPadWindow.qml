@@ -1,0 +1,74 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Quellory.App
+import Quellory.Notes
+import Quellory.Ui.Controls
+import Quellory.Ui.Theme
+
+// The scratch pad in a window of its own: hidden until its boot shows it, its header moves the
+// window (a double click maximises it), a pin marks that it stays above other windows, and its
+// close button only hides it until the window is closed for good.
+Window {
+    id: root
+
+    required property ScratchPadWindow padWindow
+    readonly property WindowTheme theme: root.padWindow.theme as WindowTheme
+
+    title: "Scratch Pad - Quellory"
+    width: 560
+    height: 720
+    minimumWidth: 360
+    minimumHeight: 400
+    visible: false
+    color: root.theme.background
+
+    onClosing: close => {
+        if (root.padWindow.closed)
+            return;
+        close.accepted = false;
+        root.padWindow.hideOnClose();
+    }
+
+    ScratchPadView {
+        id: view
+
+        objectName: "scratchPadWindowView"
+        anchors.fill: parent
+        pad: root.padWindow.pad as ScratchPadModel
+        theme: root.theme
+        barExtra: root.padWindow.alwaysOnTop ? pin : null
+        onHeaderDoubleClicked: root.padWindow.toggleMaximize()
+        Component.onCompleted: view.focusEditor()
+    }
+
+    // The header moves the window as soon as it is pressed.
+    Connections {
+        target: view.headerArea
+
+        function onPressed() {
+            root.padWindow.startMove();
+        }
+    }
+
+    Component {
+        id: pin
+
+        Text {
+            objectName: "scratchPadAlwaysOnTop"
+            text: ControlIcons.icon(0xF10D)
+            textFormat: Text.PlainText
+            font.family: ControlIcons.family
+            font.pixelSize: 14
+            color: root.theme.inkMuted
+
+            HoverHandler {
+                id: pinHover
+            }
+
+            ToolTip.visible: pinHover.hovered
+            ToolTip.text: (root.padWindow.pad as ScratchPadModel).label("alwaysOnTop")
+        }
+    }
+}

@@ -1,0 +1,117 @@
+// The scratch pad of the window: the floating panel of a wide window with its saved place, the
+// scratch page of a narrow one, and the pad's view model in each.
+
+#include "app/window_context.h"
+
+#include "app/desktop/window/secondary_windows.h"
+#include "app/scratch_pad_window.h"
+#include "app/shell/scratch_pad_panel.h"
+#include "core/api/api_providers.h"
+#include "app/shell/shell_frame_model.h"
+#include "features/notes/scratch_pad_model.h"
+#include "features/tasks/daysections/calendar_day_providers.h"
+#include "platform/async/detach.h"
+#include "platform/router/router.h"
+
+namespace quellory {
+
+namespace {
+
+// The panel gives way to the window only once there is one.
+QCoro::Task<> popOutInto(SecondaryWindows windows, std::function<void()> hidePanel)
+{
+    if (co_await windows.openScratchPad())
+        hidePanel();
+}
+
+} // namespace
+
+std::optional<SecondaryWindows> WindowContext::secondaryWindows()
+{
+    if (!m_bus || !m_busEndpoint)
+        return std::nullopt;
+    if (!m_scratchPadWindows) {
+        SecondaryWindowStart start;
+        start.serviceUrl = m_serviceUrl;
+        start.mainWindowId = m_windowId;
+        start.mainDeviceId = m_providers->read(deviceIdProvider);
+        start.themeMode = [self = QPointer<WindowContext>(this)] {
+            return self ? self->themeMode() : ThemeMode::system;
+        };
+        m_scratchPadWindows = std::make_shared<ScratchPadWindows>(*m_bus, *m_busEndpoint, std::move(start));
+    }
+    return SecondaryWindows(m_scratchPadWindows);
+}
+
+void WindowContext::popOutScratchPad()
+{
+    std::optional<SecondaryWindows> windows = secondaryWindows();
+    if (!windows)
+        return;
+    const QPointer<WindowContext> self(this);
+    detach(popOutInto(*windows,
+                      [self] {
+                          if (self)
+                              self->m_shellFrame->setScratchPadRequested(false);
+                      }),
+           QStringLiteral("ScratchPadPanel.popOut"));
+}
+
+ScratchPadPosition &WindowContext::scratchPadPosition()
+{
+    if (!m_scratchPadPosition) {
+        m_scratchPadPosition =
+            std::make_unique<ScratchPadPosition>(m_providers->read(devicePreferencesProvider), m_scheduler);
+        detach(m_scratchPadPosition->load(), QStringLiteral("ScratchPadPosition.load"));
+    }
+    return *m_scratchPadPosition;
+}
+
+QObject *WindowContext::createScratchPadPanel(QObject *owner)
+{
+    const QPointer<WindowContext> self(this);
+    return new ScratchPadPanelModel(
+        scratchPadPosition(),
+        [self] {
+            if (self)
+                self->m_shellFrame->setScratchPadRequested(false);
+        },
+        owner);
+}
+
+QObject *WindowContext::createScratchPadModel(QObject *owner, const QString &mode)
+{
+    const QPointer<WindowContext> self(this);
+    ScratchPadSeams seams;
+    const bool page = mode == QLatin1String("page");
+    if (page) {
+        seams.close = [self] {
+            if (Router *current = self ? self->router() : nullptr; current && !current->pop())
+                current->go(QStringLiteral("/tasks/today"));
+        };
+    } else {
+        seams.close = [self] {
+            if (self)
+                self->m_shellFrame->setScratchPadRequested(false);
+        };
+        if (m_bus)
+            seams.popOut = [self] {
+                if (self)
+                    self->popOutScratchPad();
+            };
+    }
+    return new ScratchPadModel(*m_providers, page ? ScratchPadHost::page : ScratchPadHost::floating, std::move(seams),
+                               owner);
+}
+
+void WindowContext::handScratchPageToPanel()
+{
+    Router *current = router();
+    if (!m_shellFrame->wide() || !current || current->matchedLocation() != QLatin1String(kScratchPadRoute))
+        return;
+    if (!current->pop())
+        current->go(QStringLiteral("/tasks/today"));
+    m_shellFrame->setScratchPadRequested(true);
+}
+
+} // namespace quellory

@@ -1,0 +1,177 @@
+#include "features/notes/scratch_pad_model.h"
+
+#include "features/notes/editor_autosaver.h"
+#include "features/notes/scratch_pad_notifier.h"
+#include "platform/async/detach.h"
+#include "platform/providers/provider_container.h"
+
+namespace quellory {
+
+namespace {
+
+QString plainTextOfStored(const QString &storedText)
+{
+    Note body;
+    body.contentDelta = storedText;
+    return scratchPadPlainText(body);
+}
+
+QCoro::Task<bool> saveSnapshot(std::weak_ptr<ScratchPadNotifier> weak, QString snapshot)
+{
+    const auto pad = weak.lock();
+    if (!pad)
+        co_return false;
+    pad->applyLocalEdit(plainTextOfStored(snapshot), snapshot);
+    const bool saved = co_await pad->flush();
+    co_return saved;
+}
+
+QCoro::Task<> flushThen(std::shared_ptr<EditorAutosaver> autosaver, std::function<void()> then)
+{
+    if (autosaver)
+        co_await autosaver->flush();
+    if (then)
+        then();
+}
+
+} // namespace
+
+ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams,
+                                 QObject *parent)
+    : QObject(parent), m_pad(providers.read(scratchPadProvider)), m_host(host), m_seams(std::move(seams))
+{
+    EditorAutosaverSteps steps;
+    steps.snapshot = [this] { return scratchPadStoredText(m_text); };
+    steps.save = [weak = std::weak_ptr<ScratchPadNotifier>(m_pad)](QString snapshot) {
+        return saveSnapshot(weak, std::move(snapshot));
+    };
+    steps.stateChanged = [this] { emit stateChanged(); };
+    m_autosaver = EditorAutosaver::create(providers.scheduler(), std::move(steps), scratchPadStoredText(QString()));
+    connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::follow);
+    if (m_pad->hasPad())
+        fill();
+    else
+        detach(m_pad->fetch(), QStringLiteral("ScratchPad.fetch"));
+}
+
+ScratchPadModel::~ScratchPadModel()
+{
+    // What was typed last still reaches the pad; the notifier outlives the view.
+    const auto autosaver = m_autosaver;
+    detach(flushThen(autosaver, [autosaver] { autosaver->dispose(); }), QStringLiteral("ScratchPad.closeAndFlush"));
+}
+
+QString ScratchPadModel::mode() const
+{
+    switch (m_host) {
+    case ScratchPadHost::floating:
+        return QStringLiteral("floating");
+    case ScratchPadHost::page:
+        return QStringLiteral("page");
+    case ScratchPadHost::window:
+        return QStringLiteral("window");
+    }
+    return QString();
+}
+
+QString ScratchPadModel::state() const
+{
+    if (m_filled)
+        return QStringLiteral("loaded");
+    return m_pad->loadError() ? QStringLiteral("error") : QStringLiteral("loading");
+}
+
+QString ScratchPadModel::saveState() const
+{
+    switch (m_autosaver->state()) {
+    case SaveState::saved:
+        return QStringLiteral("saved");
+    case SaveState::dirty:
+        return QStringLiteral("unsaved");
+    case SaveState::saving:
+        return QStringLiteral("saving");
+    case SaveState::error:
+        return QStringLiteral("failed");
+    }
+    return QString();
+}
+
+void ScratchPadModel::fill()
+{
+    m_text = scratchPadPlainText(*m_pad->pad());
+    m_filled = true;
+    m_autosaver->rebaseline(scratchPadStoredText(m_text));
+    emit textReset();
+    emit stateChanged();
+}
+
+// The editor shows the pad again when the service's copy (a refresh, a merge after a refused
+// save) differs from it and nothing typed here waits for its save.
+void ScratchPadModel::follow()
+{
+    if (!m_pad->hasPad()) {
+        emit stateChanged();
+        return;
+    }
+    const bool quiet = !m_pad->isDirty() && !m_pad->isSaving() && m_autosaver->isClean();
+    if (!m_filled || (quiet && scratchPadPlainText(*m_pad->pad()) != m_text))
+        fill();
+    else
+        emit stateChanged();
+}
+
+void ScratchPadModel::edit(const QString &text)
+{
+    if (!m_filled || text == m_text)
+        return;
+    m_text = text;
+    m_autosaver->markDirty();
+}
+
+void ScratchPadModel::close()
+{
+    detach(flushThen(m_autosaver, m_seams.close), QStringLiteral("ScratchPad.close"));
+}
+
+void ScratchPadModel::popOut()
+{
+    if (!m_seams.popOut)
+        return;
+    detach(flushThen(m_autosaver, m_seams.popOut), QStringLiteral("ScratchPad.popOut"));
+}
+
+void ScratchPadModel::retry()
+{
+    detach(m_pad->fetch(), QStringLiteral("ScratchPad.fetch"));
+    emit stateChanged();
+}
+
+QCoro::Task<> ScratchPadModel::flushNow()
+{
+    return flushThen(m_autosaver, {});
+}
+
+void ScratchPadModel::refresh()
+{
+    detach(m_pad->refresh(), QStringLiteral("ScratchPad.refresh"));
+}
+
+QString ScratchPadModel::label(const QString &key) const
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("title"), QStringLiteral("Scratch Pad")},
+        {QStringLiteral("popOut"), QStringLiteral("Pop out into a separate window")},
+        {QStringLiteral("close"), QStringLiteral("Close")},
+        {QStringLiteral("placeholder"), QStringLiteral("Jot something down…")},
+        {QStringLiteral("loadFailed"), QStringLiteral("The scratch pad could not be loaded.")},
+        {QStringLiteral("retry"), QStringLiteral("Retry")},
+        {QStringLiteral("saved"), QStringLiteral("Saved")},
+        {QStringLiteral("unsaved"), QStringLiteral("Edited")},
+        {QStringLiteral("saving"), QStringLiteral("Saving…")},
+        {QStringLiteral("failed"), QStringLiteral("Not saved yet; trying again")},
+        {QStringLiteral("alwaysOnTop"), QStringLiteral("Always on top")},
+    };
+    return labels.value(key);
+}
+
+} // namespace quellory

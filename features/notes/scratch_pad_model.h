@@ -1,0 +1,80 @@
+#pragma once
+
+// The scratch pad's view model, the same in each presentation (a page, the floating panel, its own
+// window): the pad's text as a plain-text editor shows it, saved a moment after each edit and when
+// the pad closes, and the save state of its status line.
+
+#include "core/types/enums.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace quellory {
+
+class EditorAutosaver;
+class ProviderContainer;
+class ScratchPadNotifier;
+
+struct ScratchPadSeams {
+    std::function<void()> close;
+    // Into a window of its own; empty where the pad cannot pop out (its page, its own window).
+    std::function<void()> popOut;
+};
+
+class ScratchPadModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString mode READ mode CONSTANT)
+    // "loading", "loaded" or "error".
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    // The pad's text; set again when the service's copy replaced what the editor shows.
+    Q_PROPERTY(QString text READ text NOTIFY textReset)
+    // "saving", "saved", "unsaved" (an edit waits for its save) or "failed".
+    Q_PROPERTY(QString saveState READ saveState NOTIFY stateChanged)
+    Q_PROPERTY(bool canPopOut READ canPopOut CONSTANT)
+public:
+    ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams,
+                    QObject *parent = nullptr);
+    ~ScratchPadModel() override;
+
+    QString mode() const;
+    QString state() const;
+    QString text() const { return m_text; }
+    QString saveState() const;
+    bool canPopOut() const { return bool(m_seams.popOut); }
+
+    // The user changed the text.
+    Q_INVOKABLE void edit(const QString &text);
+    // Saves what is pending, then closes the pad.
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void popOut();
+    // Reads the pad again after a failed first read.
+    Q_INVOKABLE void retry();
+    // The window came back to the front: the pad is read again (another window may have changed it).
+    Q_INVOKABLE void refresh();
+    // Saves what is pending now.
+    QCoro::Task<> flushNow();
+    // The label of a control or message: "title", "popOut", "close", "placeholder", "loadFailed",
+    // "retry" and the status words of saveState.
+    Q_INVOKABLE QString label(const QString &key) const;
+
+signals:
+    void stateChanged();
+    void textReset();
+
+private:
+    void follow();
+    void fill();
+
+    std::shared_ptr<ScratchPadNotifier> m_pad;
+    ScratchPadHost m_host;
+    ScratchPadSeams m_seams;
+    std::shared_ptr<EditorAutosaver> m_autosaver;
+    QString m_text;
+    bool m_filled = false;
+};
+
+} // namespace quellory

@@ -1,0 +1,131 @@
+// The scratch pad of a real main window over the stand-in service: the sidebar opens it floating in
+// a wide window, typing is saved to the user's pad, a tap outside closes it and it opens where it
+// was dragged to; a narrow window shows it as its own page.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "app/shell/qml/sidebar_model.h"
+#include "app/shell/shell_frame_model.h"
+#include "features/notes/scratch_pad_notifier.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+SidebarModel &sidebarOf(StandInWindow &window)
+{
+    return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
+}
+
+// The plain text of Ada's pad as the service keeps it; empty before the pad exists.
+QString storedPadText(StandInWindow &window)
+{
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId)) {
+        if (!row.value("is_scratch_pad", false))
+            continue;
+        Note pad;
+        if (row.contains("content_delta") && row["content_delta"].is_string())
+            pad.contentDelta = QString::fromStdString(row["content_delta"].get<std::string>());
+        return scratchPadPlainText(pad);
+    }
+    return {};
+}
+
+void typeInto(StandInWindow &window, QQuickItem *field, const QString &text)
+{
+    window.click(field);
+    EXPECT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+    window.type(text);
+}
+
+TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) != nullptr; }));
+    QQuickItem *panel = window.shownItem(QStringLiteral("scratchPadPanel"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadBody")) != nullptr; }));
+    QQuickItem *body = window.shownItem(QStringLiteral("scratchPadBody"));
+    EXPECT_TRUE(waitUntil([&] { return body->isVisible(); })) << "the pad loaded";
+    EXPECT_LE(panel->width(), 900);
+
+    typeInto(window, body, QStringLiteral("milk and eggs"));
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("milk and eggs"); }))
+        << storedPadText(window).toStdString();
+    QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(waitUntil([&] { return status->property("text").toString() == QStringLiteral("Saved"); }));
+
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("scratch_pad_docked"));
+    // The photographs' narrow widths turned the request into the scratch page; back to the panel.
+    window.context->router()->go(QStringLiteral("/tasks/today"));
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) != nullptr; }));
+    panel = window.shownItem(QStringLiteral("scratchPadPanel"));
+#endif
+
+    // Dragging the header moves the panel; a tap on the scrim closes it; it opens where it was left.
+    QQuickItem *header = window.shownItem(QStringLiteral("scratchPadHeader"));
+    ASSERT_TRUE(header);
+    const QPointF before = panel->position();
+    const QPoint grab = header->mapToScene(QPointF(60, 20)).toPoint();
+    QTest::mousePress(window.context->window(), Qt::LeftButton, {}, grab);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window.context->window(), grab + QPoint(-10 * step, 5 * step));
+    QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, grab + QPoint(-40, 20));
+    EXPECT_TRUE(waitUntil([&] { return panel->position() == before + QPointF(-40, 20); }))
+        << panel->x() << "," << panel->y();
+    const QPointF dropped = panel->position();
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, QPoint(5, 790));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) == nullptr; }));
+    QTest::qWait(400); // past the position's write
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("scratchPadPanel"))->position(), dropped);
+    // The pad shows what was saved; its close button closes it.
+    body = window.shownItem(QStringLiteral("scratchPadBody"));
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(waitUntil([&] { return body->property("text").toString() == QStringLiteral("milk and eggs"); }));
+    window.click(window.shownItem(QStringLiteral("scratchPadClose")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) == nullptr; }));
+}
+
+TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(480, 800);
+    ASSERT_TRUE(waitUntil([&] { return !qobject_cast<ShellFrameModel *>(window.context->shellFrameObject())->wide(); }));
+
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/scratch"); }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPage")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("scratchPadPanel")));
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        body = window.shownItem(QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    }));
+    typeInto(window, body, QStringLiteral("call mum"));
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("call mum"); }));
+    // Escape closes the page and goes back to where the pad was opened from.
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+}
+
+} // namespace
+} // namespace quellory
