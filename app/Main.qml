@@ -114,6 +114,8 @@ ApplicationWindow {
     }
 
     ShellFrame {
+        id: shellFrame
+
         objectName: "shellFrame"
         anchors.fill: sizeKeeper
         clip: sizeKeeper.keeping
@@ -126,33 +128,38 @@ ApplicationWindow {
         statusBanner: syncBanner.banner
         noticeModel: root.windowContext.noticeBanner as NoticeBannerViewModel
         syncButton: syncBanner.button
-        scratchPad: Component {
-            ScratchPadPanel {
-                id: scratchPanel
-
-                readonly property ScratchPadModel pad: root.windowContext.createScratchPadModel(scratchPanel, "floating") as ScratchPadModel
-
-                panel: root.windowContext.createScratchPadPanel(scratchPanel) as ScratchPadPanelModel
-                theme: root.theme
-                content: Component {
-                    ScratchPadView {
-                        id: floatingPad
-
-                        pad: scratchPanel.pad
-                        theme: root.theme
-                        draggable: true
-                        onDragMoved: (dx, dy) => scratchPanel.panel.dragBy(dx, dy)
-                        onDragEnded: scratchPanel.panel.dragEnd()
-                        Component.onCompleted: floatingPad.focusEditor()
-                    }
-                }
-            }
-        }
-
         Item {
             id: shellPages
 
             anchors.fill: parent
+        }
+    }
+
+    // The floating scratch pad, in the frame's layer above every other one while it is asked for.
+    Repeater {
+        model: (root.windowContext.shellFrame as ShellFrameModel).scratchPadFloating ? 1 : 0
+
+        delegate: ScratchPadPanel {
+            id: scratchPanel
+
+            readonly property ScratchPadModel pad: root.windowContext.createScratchPadModel(scratchPanel, "floating") as ScratchPadModel
+
+            parent: shellFrame.scratchPadHost
+            anchors.fill: parent
+            panel: root.windowContext.createScratchPadPanel(scratchPanel) as ScratchPadPanelModel
+            theme: root.theme
+
+            ScratchPadView {
+                id: floatingPad
+
+                anchors.fill: parent
+                pad: scratchPanel.pad
+                theme: root.theme
+                draggable: true
+                onDragMoved: (dx, dy) => scratchPanel.panel.dragBy(dx, dy)
+                onDragEnded: scratchPanel.panel.dragEnd()
+                Component.onCompleted: floatingPad.focusEditor()
+            }
         }
     }
 

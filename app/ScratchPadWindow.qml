@@ -38,7 +38,24 @@ Window {
         anchors.fill: parent
         pad: root.padWindow.pad as ScratchPadModel
         theme: root.theme
-        barExtra: root.padWindow.alwaysOnTop ? pin : null
+        barExtra: [
+            Text {
+                objectName: "scratchPadAlwaysOnTop"
+                visible: root.padWindow.alwaysOnTop
+                text: ControlIcons.icon(0xF10D)
+                textFormat: Text.PlainText
+                font.family: ControlIcons.family
+                font.pixelSize: 14
+                color: root.theme.inkMuted
+
+                HoverHandler {
+                    id: pinHover
+                }
+
+                ToolTip.visible: pinHover.hovered
+                ToolTip.text: (root.padWindow.pad as ScratchPadModel).label("alwaysOnTop")
+            }
+        ]
         onHeaderDoubleClicked: root.padWindow.toggleMaximize()
         Component.onCompleted: view.focusEditor()
     }
@@ -49,26 +66,6 @@ Window {
 
         function onPressed() {
             root.padWindow.startMove();
-        }
-    }
-
-    Component {
-        id: pin
-
-        Text {
-            objectName: "scratchPadAlwaysOnTop"
-            text: ControlIcons.icon(0xF10D)
-            textFormat: Text.PlainText
-            font.family: ControlIcons.family
-            font.pixelSize: 14
-            color: root.theme.inkMuted
-
-            HoverHandler {
-                id: pinHover
-            }
-
-            ToolTip.visible: pinHover.hovered
-            ToolTip.text: (root.padWindow.pad as ScratchPadModel).label("alwaysOnTop")
         }
     }
 }

@@ -169,6 +169,7 @@ void ScratchPadWindow::showWindow()
         };
         m_pad = std::make_unique<ScratchPadModel>(*m_providers, ScratchPadHost::window, std::move(seams));
         m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->setInitialProperties({{QStringLiteral("padWindow"), QVariant::fromValue(this)}});
         m_engine->load(kWindowPageUrl);
         if (m_engine->rootObjects().isEmpty())

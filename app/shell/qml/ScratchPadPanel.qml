@@ -11,8 +11,8 @@ Item {
 
     required property ScratchPadPanelModel panel
     required property WindowTheme theme
-    // The pad itself, given the panel's drag callbacks through `dragTarget`.
-    property Component content: null
+    // The pad itself, laid out inside the panel.
+    default property alias content: slot.data
 
     onWidthChanged: root.panel.layout(root.width, root.height)
     onHeightChanged: root.panel.layout(root.width, root.height)
@@ -72,11 +72,12 @@ Item {
             anchors.fill: parent
         }
 
-        Loader {
+        Item {
+            id: slot
+
             objectName: "scratchPadContent"
             anchors.fill: parent
             anchors.margins: 1
-            sourceComponent: root.content
         }
     }
 }

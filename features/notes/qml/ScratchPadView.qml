@@ -14,8 +14,8 @@ Item {
 
     required property ScratchPadModel pad
     required property WindowTheme theme
-    // Laid out at the end of the header's title (the window's always-on-top mark).
-    property Component barExtra: null
+    // Laid out after the header's title (the window's always-on-top mark).
+    property alias barExtra: extraSlot.data
     // The floating panel moves by its header.
     property bool draggable: false
     signal dragMoved(real dx, real dy)
@@ -72,10 +72,10 @@ Item {
                 font: root.theme.textFont("titleSmall")
             }
 
-            Loader {
+            Row {
+                id: extraSlot
+
                 anchors.verticalCenter: parent.verticalCenter
-                active: root.barExtra !== null
-                sourceComponent: root.barExtra
             }
         }
 

@@ -8,6 +8,7 @@
 #include "features/notes/scratch_pad_notifier.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -70,9 +71,9 @@ TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     window.photograph(dir, QStringLiteral("scratch_pad_docked"));
-    // The photographs' narrow widths turned the request into the scratch page; back to the panel.
-    window.context->router()->go(QStringLiteral("/tasks/today"));
-    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    // The photographs' narrow widths turned the request into the scratch page, which gave way to the
+    // panel again once the window was wide.
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) != nullptr; }));
     panel = window.shownItem(QStringLiteral("scratchPadPanel"));
 #endif
@@ -101,6 +102,83 @@ TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
     EXPECT_TRUE(waitUntil([&] { return body->property("text").toString() == QStringLiteral("milk and eggs"); }));
     window.click(window.shownItem(QStringLiteral("scratchPadClose")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) == nullptr; }));
+}
+
+// The pad's own windows, shown or hidden.
+std::vector<QQuickWindow *> padWindows()
+{
+    std::vector<QQuickWindow *> found;
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && quick->title() == QStringLiteral("Scratch Pad - Quellory"))
+            found.push_back(quick);
+    return found;
+}
+
+QQuickItem *itemIn(QQuickWindow *window, const QString &name)
+{
+    return StandInWindow::shownItem(window->contentItem(), name);
+}
+
+void clickIn(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {}, StandInWindow::centreOf(item));
+}
+
+TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+
+    ASSERT_TRUE(waitUntil([&] { return padWindows().size() == 1 && padWindows().front()->isVisible(); }));
+    QQuickWindow *popped = padWindows().front();
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) == nullptr; }))
+        << "the panel gives way to the window";
+    EXPECT_EQ(popped->size(), QSize(560, 720));
+    EXPECT_TRUE(popped->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(itemIn(popped, QStringLiteral("scratchPadAlwaysOnTop")));
+    EXPECT_FALSE(itemIn(popped, QStringLiteral("scratchPadPopOut")));
+
+    // The window takes its session from the main window: its pad loads and what is typed is saved.
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        body = itemIn(popped, QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    }));
+    clickIn(popped, body);
+    ASSERT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
+    for (QChar c : QStringLiteral("from the window"))
+        QTest::keyClick(popped, c.toLatin1());
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("from the window"); }))
+        << storedPadText(window).toStdString();
+
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    for (const auto &[name, mode] : {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
+        window.context->setThemeMode(mode);
+        // The window picks up the main window's theme when it is focused again.
+        sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
+        window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+        QTest::qWait(300);
+        popped->grabWindow().save(dir + QStringLiteral("/scratch_pad_popped_out_560_%1.png").arg(QLatin1String(name)));
+    }
+    window.context->setThemeMode(ThemeMode::light);
+#endif
+
+    // Its close button only hides it; popping out again shows the same window.
+    clickIn(popped, itemIn(popped, QStringLiteral("scratchPadClose")));
+    ASSERT_TRUE(waitUntil([&] { return !popped->isVisible(); }));
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+    ASSERT_TRUE(waitUntil([&] { return popped->isVisible(); }));
+    EXPECT_EQ(padWindows().size(), 1u) << "opening twice makes one window";
 }
 
 TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)
