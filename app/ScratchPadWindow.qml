@@ -42,7 +42,7 @@ Window {
             Text {
                 objectName: "scratchPadAlwaysOnTop"
                 visible: root.padWindow.alwaysOnTop
-                text: ControlIcons.icon(0xF10D)
+                text: "\uf10d" // push_pin
                 textFormat: Text.PlainText
                 font.family: ControlIcons.family
                 font.pixelSize: 14

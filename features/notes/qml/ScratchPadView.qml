@@ -90,7 +90,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.pad.canPopOut
                 theme: root.theme
-                glyph: ControlIcons.icon(0xE89E)
+                glyph: "\ue89e" // open_in_new
                 tooltip: root.pad.label("popOut")
                 onActivated: root.pad.popOut()
             }
