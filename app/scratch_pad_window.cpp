@@ -33,7 +33,7 @@ namespace quellory {
 
 namespace {
 
-const QUrl kWindowPageUrl(QStringLiteral("qrc:/qt/qml/Quellory/App/ScratchPadWindow.qml"));
+const QUrl kWindowPageUrl(QStringLiteral("qrc:/qt/qml/Quellory/App/ScratchPadWindowPage.qml"));
 
 // This window keeps no outbox of its own: a write it cannot send fails, and the pad keeps its text
 // and tries again.
