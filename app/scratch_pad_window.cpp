@@ -167,7 +167,9 @@ void ScratchPadWindow::showWindow()
             if (self && self->m_window)
                 self->m_window->hide();
         };
-        m_pad = std::make_unique<ScratchPadModel>(*m_providers, ScratchPadHost::window, std::move(seams));
+        // This window has no store of its own to keep drafts in: its pad lives in memory until saved.
+        m_pad = std::make_unique<ScratchPadModel>(*m_providers, ScratchPadHost::window, std::move(seams),
+                                                  EditorDraftStore(entityCacheDraftRows(nullptr)));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->setInitialProperties({{QStringLiteral("padWindow"), QVariant::fromValue(this)}});

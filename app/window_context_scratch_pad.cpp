@@ -10,6 +10,7 @@
 #include "app/shell/shell_frame_model.h"
 #include "features/notes/scratch_pad_model.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
+#include "features/tasks/detail/task_edit_ports.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
 
@@ -101,7 +102,7 @@ QObject *WindowContext::createScratchPadModel(QObject *owner, const QString &mod
             };
     }
     return new ScratchPadModel(*m_providers, page ? ScratchPadHost::page : ScratchPadHost::floating, std::move(seams),
-                               owner);
+                               containerDraftStore(*m_providers), owner);
 }
 
 void WindowContext::handScratchPageToPanel()

@@ -1,8 +1,11 @@
 #include "features/notes/scratch_pad_model.h"
 
+#include "core/types/small_helpers.h"
 #include "features/notes/editor_autosaver.h"
+#include "features/notes/note_repository.h"
 #include "features/notes/scratch_pad_notifier.h"
 #include "platform/async/detach.h"
+#include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
 
 namespace quellory {
@@ -37,16 +40,10 @@ QCoro::Task<> flushThen(std::shared_ptr<EditorAutosaver> autosaver, std::functio
 } // namespace
 
 ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams,
-                                 QObject *parent)
-    : QObject(parent), m_pad(providers.read(scratchPadProvider)), m_host(host), m_seams(std::move(seams))
+                                 EditorDraftStore drafts, QObject *parent)
+    : QObject(parent), m_pad(providers.read(scratchPadProvider)), m_repository(providers.read(noteRepositoryProvider)),
+      m_drafts(std::move(drafts)), m_scheduler(providers.scheduler()), m_host(host), m_seams(std::move(seams))
 {
-    EditorAutosaverSteps steps;
-    steps.snapshot = [this] { return scratchPadStoredText(m_text); };
-    steps.save = [weak = std::weak_ptr<ScratchPadNotifier>(m_pad)](QString snapshot) {
-        return saveSnapshot(weak, std::move(snapshot));
-    };
-    steps.stateChanged = [this] { emit stateChanged(); };
-    m_autosaver = EditorAutosaver::create(providers.scheduler(), std::move(steps), scratchPadStoredText(QString()));
     connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::follow);
     if (m_pad->hasPad())
         fill();
@@ -57,8 +54,8 @@ ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost ho
 ScratchPadModel::~ScratchPadModel()
 {
     // What was typed last still reaches the pad; the notifier outlives the view.
-    const auto autosaver = m_autosaver;
-    detach(flushThen(autosaver, [autosaver] { autosaver->dispose(); }), QStringLiteral("ScratchPad.closeAndFlush"));
+    if (const auto autosaver = m_autosaver)
+        detach(flushThen(autosaver, [autosaver] { autosaver->dispose(); }), QStringLiteral("ScratchPad.closeAndFlush"));
 }
 
 QString ScratchPadModel::mode() const
@@ -83,6 +80,8 @@ QString ScratchPadModel::state() const
 
 QString ScratchPadModel::saveState() const
 {
+    if (!m_autosaver)
+        return QStringLiteral("saved");
     switch (m_autosaver->state()) {
     case SaveState::saved:
         return QStringLiteral("saved");
@@ -96,13 +95,91 @@ QString ScratchPadModel::saveState() const
     return QString();
 }
 
+// The autosaver starts from the pad as first shown, without touching a draft left from before;
+// later fills show the service's copy, which supersedes the draft.
 void ScratchPadModel::fill()
 {
     m_text = scratchPadPlainText(*m_pad->pad());
     m_filled = true;
-    m_autosaver->rebaseline(scratchPadStoredText(m_text));
+    if (m_autosaver) {
+        m_autosaver->rebaseline(scratchPadStoredText(m_text));
+        emit textReset();
+        emit stateChanged();
+        return;
+    }
+    m_autosaver = EditorAutosaver::create(m_scheduler, autosaverSteps(), scratchPadStoredText(m_text));
     emit textReset();
     emit stateChanged();
+    detach(restoreDraft(this, m_repository, m_drafts, *m_pad->pad()), QStringLiteral("ScratchPad.restoreDraft"));
+}
+
+EditorAutosaverSteps ScratchPadModel::autosaverSteps()
+{
+    EditorAutosaverSteps steps;
+    steps.snapshot = [this] { return scratchPadStoredText(m_text); };
+    steps.save = [weak = std::weak_ptr<ScratchPadNotifier>(m_pad)](QString snapshot) {
+        return saveSnapshot(weak, std::move(snapshot));
+    };
+    steps.stateChanged = [this] { emit stateChanged(); };
+    // The draft is written against the pad's version, so that one from before a change elsewhere
+    // is kept as a copy rather than put over the newer pad.
+    steps.writeDraft = [this](const QString &snapshot) {
+        if (const auto &pad = m_pad->pad())
+            m_drafts.save(QStringLiteral("note"), pad->id, {snapshot, std::nullopt, pad->version});
+    };
+    steps.clearDraft = [this] {
+        if (const auto &pad = m_pad->pad())
+            m_drafts.clear(QStringLiteral("note"), pad->id);
+    };
+    return steps;
+}
+
+// A pad opened again after its text did not reach the service: a draft set aside earlier becomes a
+// note of its own; the live draft is put back when it was written against this version of the pad,
+// and kept as a copy when the pad changed elsewhere since.
+QCoro::Task<> ScratchPadModel::restoreDraft(QPointer<ScratchPadModel> self, std::shared_ptr<NoteRepository> repository,
+                                            EditorDraftStore drafts, Note pad)
+{
+    const QString kind = QStringLiteral("note");
+    std::exception_ptr failure;
+    try {
+        co_await keepSetAsideDraftAsNote(repository, pad, drafts);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logLine(QStringLiteral("[ScratchPad] Could not keep a set-aside draft: ") + exceptionMessage(failure));
+    if (!self)
+        co_return;
+    DraftRestoreSteps steps;
+    steps.baseVersion = pad.version;
+    steps.stillCurrent = [self] { return !self.isNull(); };
+    steps.matchesStored = [pad](const EditorDraft &draft) {
+        return jsonTextsDeepEqual(draft.contentDelta, pad.contentDelta);
+    };
+    steps.apply = [self](const EditorDraft &draft) {
+        if (self)
+            self->applyDraft(draft);
+    };
+    const DraftRestoreOutcome outcome = co_await drafts.restore(kind, pad.id, std::move(steps));
+    if (outcome != DraftRestoreOutcome::diverged)
+        co_return;
+    failure = nullptr;
+    try {
+        co_await drafts.setAside(kind, pad.id);
+        co_await keepSetAsideDraftAsNote(repository, pad, drafts);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        logLine(QStringLiteral("[ScratchPad] Could not keep the draft as a copy: ") + exceptionMessage(failure));
+}
+
+void ScratchPadModel::applyDraft(const EditorDraft &draft)
+{
+    m_text = plainTextOfStored(draft.contentDelta);
+    emit textReset();
+    m_autosaver->markDirty();
 }
 
 // The editor shows the pad again when the service's copy (a refresh, a merge after a refused
@@ -113,7 +190,7 @@ void ScratchPadModel::follow()
         emit stateChanged();
         return;
     }
-    const bool quiet = !m_pad->isDirty() && !m_pad->isSaving() && m_autosaver->isClean();
+    const bool quiet = !m_pad->isDirty() && !m_pad->isSaving() && (!m_autosaver || m_autosaver->isClean());
     if (!m_filled || (quiet && scratchPadPlainText(*m_pad->pad()) != m_text))
         fill();
     else

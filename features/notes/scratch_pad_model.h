@@ -5,9 +5,11 @@
 // the pad closes, and the save state of its status line.
 
 #include "core/types/enums.h"
+#include "features/notes/editor_draft_store.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -16,6 +18,10 @@
 namespace quellory {
 
 class EditorAutosaver;
+struct EditorAutosaverSteps;
+class Scheduler;
+class NoteRepository;
+struct Note;
 class ProviderContainer;
 class ScratchPadNotifier;
 
@@ -36,7 +42,8 @@ class ScratchPadModel : public QObject {
     Q_PROPERTY(QString saveState READ saveState NOTIFY stateChanged)
     Q_PROPERTY(bool canPopOut READ canPopOut CONSTANT)
 public:
-    ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams,
+    // `drafts` keeps what is typed on this device until the service has it.
+    ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams, EditorDraftStore drafts,
                     QObject *parent = nullptr);
     ~ScratchPadModel() override;
 
@@ -68,10 +75,18 @@ signals:
 private:
     void follow();
     void fill();
+    static QCoro::Task<> restoreDraft(QPointer<ScratchPadModel> self, std::shared_ptr<NoteRepository> repository,
+                                      EditorDraftStore drafts, Note pad);
+    void applyDraft(const EditorDraft &draft);
+    EditorAutosaverSteps autosaverSteps();
 
     std::shared_ptr<ScratchPadNotifier> m_pad;
+    std::shared_ptr<NoteRepository> m_repository;
+    EditorDraftStore m_drafts;
+    Scheduler &m_scheduler;
     ScratchPadHost m_host;
     ScratchPadSeams m_seams;
+    // Made when the pad is first shown.
     std::shared_ptr<EditorAutosaver> m_autosaver;
     QString m_text;
     bool m_filled = false;

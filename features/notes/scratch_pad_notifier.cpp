@@ -5,6 +5,7 @@
 #include "features/editor/document/block_merge.h"
 #include "features/editor/document/plain_text.h"
 #include "features/editor/document/stored_document.h"
+#include "features/notes/editor_draft_store.h"
 #include "features/notes/note_repository.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -41,6 +42,19 @@ QString scratchPadPlainText(const Note &pad)
         }
     }
     return pad.content.value_or(QString());
+}
+
+QCoro::Task<> keepSetAsideDraftAsNote(std::shared_ptr<NoteRepository> repository, Note pad, EditorDraftStore drafts)
+{
+    const QString id = pad.id;
+    co_await drafts.takeSetAside(QStringLiteral("note"), id, [repository, pad](EditorDraft draft) -> QCoro::Task<> {
+        Note named = pad;
+        if (draft.title && !draft.title->trimmed().isEmpty())
+            named.title = *draft.title;
+        named.contentDelta = draft.contentDelta;
+        named.content = scratchPadPlainText(named);
+        co_await repository->createNoteBeside(pad, conflictCopyTitle(named), draft.contentDelta);
+    });
 }
 
 std::shared_ptr<ScratchPadNotifier> ScratchPadNotifier::create(std::shared_ptr<NoteRepository> repository,

@@ -19,6 +19,7 @@
 
 namespace quellory {
 
+class EditorDraftStore;
 class NoteRepository;
 
 // The stored body of a pad written as plain text: one paragraph per line.
@@ -88,6 +89,11 @@ private:
     SharedFuture<bool> m_saveInFlight;
     quint64 m_saveGeneration = 0;
 };
+
+// A draft of the pad set aside (written against another version of it) becomes a note of its own:
+// a conflict copy beside the pad with the draft's body, titled from the draft's title or else the
+// pad's; then the set-aside draft goes. Nothing happens without one; a failure reaches the caller.
+QCoro::Task<> keepSetAsideDraftAsNote(std::shared_ptr<NoteRepository> repository, Note pad, EditorDraftStore drafts);
 
 // The window's scratch pad over its note repository; empty until the pad is fetched.
 extern const Provider<std::shared_ptr<ScratchPadNotifier>> scratchPadProvider;
