@@ -7,9 +7,8 @@ import Quellory.Notes
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
-// The scratch pad in a window of its own: hidden until its boot shows it, its header moves the
-// window (a double click maximises it), a pin marks that it stays above other windows, and its
-// close button only hides it until the window is closed for good.
+// The scratch pad in a window of its own, hidden until its boot shows it: its header moves the
+// window (a double click maximises it) and a pin marks that it stays above other windows.
 Window {
     id: root
 
@@ -17,19 +16,8 @@ Window {
     readonly property WindowTheme theme: root.padWindow.theme as WindowTheme
 
     title: "Scratch Pad - Quellory"
-    width: 560
-    height: 720
-    minimumWidth: 360
-    minimumHeight: 400
     visible: false
     color: root.theme.background
-
-    onClosing: close => {
-        if (root.padWindow.closed)
-            return;
-        close.accepted = false;
-        root.padWindow.hideOnClose();
-    }
 
     ScratchPadView {
         id: view

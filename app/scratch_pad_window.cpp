@@ -1,6 +1,7 @@
 #include "app/scratch_pad_window.h"
 
 #include "app/desktop/bridge/window_bridge.h"
+#include "app/desktop/window/main_window_manager.h"
 #include "app/window_context.h"
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
@@ -58,6 +59,7 @@ ScratchPadWindow::ScratchPadWindow(WindowBus &bus, WindowDefinition definition, 
 ScratchPadWindow::~ScratchPadWindow()
 {
     // The view and its model go before the container they read.
+    m_manager.reset();
     m_engine.reset();
     m_pad.reset();
     m_providers.reset();
@@ -109,6 +111,7 @@ QCoro::Task<> ScratchPadWindow::boot()
                     QStringLiteral(": ") + exceptionMessage(std::current_exception()));
         }
     }
+    preventClose();
     co_await hydrateSession();
     if (!self)
         co_return;
@@ -179,6 +182,11 @@ void ScratchPadWindow::showWindow()
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
         if (!m_window)
             throw std::runtime_error("the scratch-pad window page is not a window");
+        m_manager = std::make_unique<QWindowMainWindowManager>(m_window);
+        m_manager->ensureInitialized();
+        m_manager->applyOptions({.minimumSize = QSizeF(360, 400)});
+        m_manager->setSize(QSizeF(560, 720));
+        m_manager->center();
         focusWindow();
         logStep(QStringLiteral("window shown"));
     } catch (...) {
@@ -250,8 +258,11 @@ QCoro::Task<> ScratchPadWindow::closeForGood()
     if (!self)
         co_return;
     m_closed = true;
-    emit closedChanged();
     m_endpoint->removeHandler(secondaryWindowControlChannel);
+    if (m_manager) {
+        m_manager->setListener({});
+        m_manager->setPreventClose(false);
+    }
     if (m_window)
         m_window->close();
 }
@@ -260,13 +271,8 @@ QCoro::Task<> ScratchPadWindow::closeForGood()
 void ScratchPadWindow::focusWindow()
 {
     applyTheme();
-    if (!m_window || m_closed)
-        return;
-    if (m_window->windowStates() & Qt::WindowMinimized)
-        m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
-    m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
+    if (m_manager && !m_closed)
+        m_manager->showAndFocus();
 }
 
 void ScratchPadWindow::applyTheme()
@@ -280,11 +286,22 @@ void ScratchPadWindow::applyTheme()
     }
 }
 
-void ScratchPadWindow::hideOnClose()
+// The close button only hides the window; "quellory_close" closes it for good.
+void ScratchPadWindow::preventClose()
 {
-    logStep(QStringLiteral("close requested -> hiding"));
-    if (m_window)
-        m_window->hide();
+    if (!m_manager)
+        return;
+    try {
+        m_manager->setPreventClose(true);
+        m_manager->setListener([this](MainWindowEvent event) {
+            if (event != MainWindowEvent::closeRequested)
+                return;
+            logStep(QStringLiteral("close requested -> hiding"));
+            m_manager->hide();
+        });
+    } catch (...) {
+        logFailure(QStringLiteral("preventClose install failed"), std::current_exception(), true);
+    }
 }
 
 void ScratchPadWindow::startMove()
@@ -295,12 +312,8 @@ void ScratchPadWindow::startMove()
 
 void ScratchPadWindow::toggleMaximize()
 {
-    if (!m_window)
-        return;
-    if (m_window->visibility() == QWindow::Maximized)
-        m_window->showNormal();
-    else
-        m_window->showMaximized();
+    if (m_manager)
+        quellory::toggleMaximize(*m_manager);
 }
 
 ScratchPadWindows::ScratchPadWindows(WindowBus &bus, WindowBusEndpoint &mainEndpoint, SecondaryWindowStart start)

@@ -30,6 +30,7 @@ class ApiConfig;
 class BridgedConnectivitySource;
 class ConnectivityService;
 class ProviderContainer;
+class QWindowMainWindowManager;
 class ScratchPadModel;
 class SecondarySyncBridge;
 class Theme;
@@ -57,8 +58,6 @@ class ScratchPadWindow : public QObject {
     Q_PROPERTY(QObject *pad READ padObject CONSTANT)
     Q_PROPERTY(QObject *theme READ themeObject CONSTANT)
     Q_PROPERTY(bool alwaysOnTop READ alwaysOnTop CONSTANT)
-    // Closed for good: its close button no longer only hides it.
-    Q_PROPERTY(bool closed READ isClosed NOTIFY closedChanged)
 public:
     ScratchPadWindow(WindowBus &bus, WindowDefinition definition, SecondaryWindowArgs args, SecondaryWindowStart start);
     ~ScratchPadWindow() override;
@@ -77,15 +76,11 @@ public:
     // The pad's header: moves the window, maximises or restores it.
     Q_INVOKABLE void startMove();
     Q_INVOKABLE void toggleMaximize();
-    // The window's close button: only hides the window while it is not closed for good.
-    Q_INVOKABLE void hideOnClose();
-
-signals:
-    void closedChanged();
 
 private:
     QCoro::Task<> startServices();
     void showWindow();
+    void preventClose();
     void buildContainer();
     QCoro::Task<> hydrateSession();
     void installMethodHandler();
@@ -111,6 +106,7 @@ private:
     std::unique_ptr<ScratchPadModel> m_pad;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
+    std::unique_ptr<QWindowMainWindowManager> m_manager;
     bool m_closed = false;
 };
 

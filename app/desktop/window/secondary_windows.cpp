@@ -10,15 +10,29 @@ namespace quellory {
 
 namespace {
 
-QString failureOf(const std::exception_ptr &error)
-{
-    return exceptionMessage(error);
-}
-
 bool isScratchPad(const ListedWindow &window)
 {
     const auto args = SecondaryWindowArgs::parse(window.windowArgument);
     return args && args->kind == QLatin1String(SecondaryWindowArgs::scratchPadKind);
+}
+
+// Every window the facility lists (none when it has no answer); a failure is logged after `prefix`
+// and answers nothing.
+QCoro::Task<std::optional<std::vector<ListedWindow>>> listWindows(std::shared_ptr<WindowFacility> facility,
+                                                                  QString prefix)
+{
+    std::optional<std::vector<ListedWindow>> windows;
+    std::exception_ptr failure;
+    try {
+        windows = co_await facility->windows();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        logLine(prefix + exceptionMessage(failure));
+        co_return std::nullopt;
+    }
+    co_return windows.value_or(std::vector<ListedWindow>{});
 }
 
 } // namespace
@@ -37,7 +51,7 @@ QCoro::Task<std::optional<QString>> SecondaryWindows::openScratchPad() const
         failure = std::current_exception();
     }
     if (failure)
-        logLine(QStringLiteral("[SEC] focus existing scratch pad failed: ") + failureOf(failure));
+        logLine(QStringLiteral("[SEC] focus existing scratch pad failed: ") + exceptionMessage(failure));
     co_return existing;
 }
 
@@ -54,7 +68,7 @@ QCoro::Task<std::optional<QString>> SecondaryWindows::createScratchPad() const
         failure = std::current_exception();
     }
     if (failure) {
-        logLine(QStringLiteral("[SEC] createWindow failed: ") + failureOf(failure) + u'\n' + currentStackTrace());
+        logLine(QStringLiteral("[SEC] createWindow failed: ") + exceptionMessage(failure) + u'\n' + currentStackTrace());
         co_return std::nullopt;
     }
     logLine(QStringLiteral("[SEC] createWindow ok id=") + *id + QStringLiteral(" kind=") +
@@ -64,17 +78,8 @@ QCoro::Task<std::optional<QString>> SecondaryWindows::createScratchPad() const
 
 QCoro::Task<std::optional<QString>> SecondaryWindows::findScratchPad() const
 {
-    std::optional<std::vector<ListedWindow>> windows;
-    std::exception_ptr failure;
-    try {
-        windows = co_await m_facility->windows();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        logLine(QStringLiteral("[SEC] getAll in _findExisting failed: ") + failureOf(failure));
-        co_return std::nullopt;
-    }
+    const std::optional<std::vector<ListedWindow>> windows =
+        co_await listWindows(m_facility, QStringLiteral("[SEC] getAll in _findExisting failed: "));
     for (const ListedWindow &window : windows.value_or(std::vector<ListedWindow>{}))
         if (isScratchPad(window))
             co_return window.windowId;
@@ -83,17 +88,8 @@ QCoro::Task<std::optional<QString>> SecondaryWindows::findScratchPad() const
 
 QCoro::Task<> SecondaryWindows::closeAll() const
 {
-    std::optional<std::vector<ListedWindow>> windows;
-    std::exception_ptr failure;
-    try {
-        windows = co_await m_facility->windows();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        logLine(QStringLiteral("[SEC] getAll failed: ") + failureOf(failure));
-        co_return;
-    }
+    const std::optional<std::vector<ListedWindow>> windows =
+        co_await listWindows(m_facility, QStringLiteral("[SEC] getAll failed: "));
     for (const ListedWindow &window : windows.value_or(std::vector<ListedWindow>{})) {
         if (!SecondaryWindowArgs::parse(window.windowArgument))
             continue;
@@ -105,7 +101,7 @@ QCoro::Task<> SecondaryWindows::closeAll() const
         }
         if (closeFailure)
             logLine(QStringLiteral("[SEC] close ") + window.windowId + QStringLiteral(" failed: ") +
-                    failureOf(closeFailure));
+                    exceptionMessage(closeFailure));
     }
 }
 

@@ -9,41 +9,14 @@
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"
+#include "tests/features/notes/note_test_rows.h"
 #include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 
 namespace quellory::testing {
 namespace {
-
-Json padRow(qint64 version, const QString &text)
-{
-    return Json{{"id", "pad"},
-                {"title", ""},
-                {"content", text.toStdString()},
-                {"content_delta", scratchPadStoredText(text).toStdString()},
-                {"is_scratch_pad", true},
-                {"created_at", "2026-01-02T03:04:05.000Z"},
-                {"updated_at", "2026-01-02T03:04:05.000Z"},
-                {"version", version}};
-}
-
-struct MemoryRows {
-    std::map<QString, Json> rows;
-
-    static QCoro::Task<std::optional<Json>> answer(std::optional<Json> row) { co_return row; }
-
-    EditorDraftRows ports()
-    {
-        EditorDraftRows ports;
-        ports.read = [this](QString id) { return answer(rows.contains(id) ? std::optional(rows.at(id)) : std::nullopt); };
-        ports.put = [this](const QString &id, const Json &row) { rows[id] = row; };
-        ports.remove = [this](const QString &id) { rows.erase(id); };
-        return ports;
-    }
-};
 
 Json draftRow(const QString &text, qint64 baseVersion)
 {

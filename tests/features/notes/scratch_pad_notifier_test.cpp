@@ -7,6 +7,7 @@
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/log/log.h"
+#include "tests/features/notes/note_test_rows.h"
 #include "tests/support/run_task.h"
 #include "tests/support/wait_until.h"
 
@@ -14,18 +15,6 @@
 
 namespace quellory::testing {
 namespace {
-
-Json padRow(qint64 version, const QString &text)
-{
-    return Json{{"id", "pad"},
-                {"title", ""},
-                {"content", text.toStdString()},
-                {"content_delta", scratchPadStoredText(text).toStdString()},
-                {"is_scratch_pad", true},
-                {"created_at", "2026-01-02T03:04:05.000Z"},
-                {"updated_at", "2026-01-02T03:04:05.000Z"},
-                {"version", version}};
-}
 
 class ScratchPadNotifierTest : public ::testing::Test {
 protected:
