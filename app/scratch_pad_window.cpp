@@ -155,8 +155,8 @@ void ScratchPadWindow::buildContainer()
     overrides.push_back(noteRepositoryProvider.overrideWith(
         [](Ref &ref) { return std::make_shared<NoteRepository>(ref.watch(apiClientProvider)); }));
     m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
-    if (!m_start.mainDeviceId.isEmpty())
-        m_providers->notifier(deviceIdProvider).set(m_start.mainDeviceId + QStringLiteral(".w") + m_definition.windowId);
+    if (const QString mainDeviceId = m_start.mainDeviceId ? m_start.mainDeviceId() : QString(); !mainDeviceId.isEmpty())
+        m_providers->notifier(deviceIdProvider).set(mainDeviceId + QStringLiteral(".w") + m_definition.windowId);
 }
 
 void ScratchPadWindow::showWindow()

@@ -45,8 +45,8 @@ inline const QString secondaryWindowControlChannel = QStringLiteral("quellory.wi
 struct SecondaryWindowStart {
     QUrl serviceUrl;
     QString mainWindowId;
-    // The main window's device identifier; this window's is it, ".w" and its own identifier.
-    QString mainDeviceId;
+    // The main window's device identifier now; this window's is it, ".w" and its own identifier.
+    std::function<QString()> mainDeviceId;
     // The theme mode chosen in the main window now (asked again on every "quellory_focus").
     std::function<ThemeMode()> themeMode;
 };

@@ -597,6 +597,8 @@ std::vector<Override> WindowContext::windowOverrides()
             if (const auto &handler = service->actionHandler())
                 handler(response);
         })));
+    for (auto &override : secondaryWindowOverrides())
+        overrides.push_back(std::move(override));
     if (m_badge) {
         overrides.push_back(signOutBadgeProvider.overrideWithValue(
             std::shared_ptr<SignOutBadge>(std::make_shared<DockBadgeStep>(m_badge))));

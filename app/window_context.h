@@ -332,6 +332,8 @@ private:
     // The main window's secondary windows; none for a window without a bus.
     std::optional<SecondaryWindows> secondaryWindows();
     void popOutScratchPad();
+    // Sign-out closes the pad's windows (window_context_scratch_pad.cpp).
+    std::vector<Override> secondaryWindowOverrides();
     // The window-wide keys (window_context_shortcuts.cpp).
     void installAppShortcuts(QQuickWindow *root);
     // The info toast while the assistant is switched off, else the assistant panel opens or closes

@@ -7,6 +7,8 @@
 #include "app/scratch_pad_window.h"
 #include "app/shell/scratch_pad_panel.h"
 #include "core/api/api_providers.h"
+#include "core/session/teardown/teardown_seams.h"
+#include "core/session/wiring/session_overrides.h"
 #include "app/shell/shell_frame_model.h"
 #include "features/notes/scratch_pad_model.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
@@ -17,6 +19,16 @@
 namespace quellory {
 
 namespace {
+
+// Sign-out closes the pad's windows with the session they took from this one.
+class ClosePopOutsAtSignOut final : public SignOutPopOuts {
+public:
+    explicit ClosePopOutsAtSignOut(SecondaryWindows windows) : m_windows(std::move(windows)) {}
+    QCoro::Task<> closeAll() override { return m_windows.closeAll(); }
+
+private:
+    SecondaryWindows m_windows;
+};
 
 // The panel gives way to the window only once there is one.
 QCoro::Task<> popOutInto(SecondaryWindows windows, std::function<void()> hidePanel)
@@ -35,13 +47,25 @@ std::optional<SecondaryWindows> WindowContext::secondaryWindows()
         SecondaryWindowStart start;
         start.serviceUrl = m_serviceUrl;
         start.mainWindowId = m_windowId;
-        start.mainDeviceId = m_providers->read(deviceIdProvider);
-        start.themeMode = [self = QPointer<WindowContext>(this)] {
-            return self ? self->themeMode() : ThemeMode::system;
+        const QPointer<WindowContext> self(this);
+        start.mainDeviceId = [self] {
+            return self && self->m_providers && !self->m_providers->isDisposed()
+                       ? self->m_providers->read(deviceIdProvider)
+                       : QString();
         };
+        start.themeMode = [self] { return self ? self->themeMode() : ThemeMode::system; };
         m_scratchPadWindows = std::make_shared<ScratchPadWindows>(*m_bus, *m_busEndpoint, std::move(start));
     }
     return SecondaryWindows(m_scratchPadWindows);
+}
+
+std::vector<Override> WindowContext::secondaryWindowOverrides()
+{
+    std::optional<SecondaryWindows> windows = secondaryWindows();
+    if (!windows)
+        return {};
+    return {signOutPopOutsProvider.overrideWithValue(
+        std::shared_ptr<SignOutPopOuts>(std::make_shared<ClosePopOutsAtSignOut>(std::move(*windows))))};
 }
 
 void WindowContext::popOutScratchPad()

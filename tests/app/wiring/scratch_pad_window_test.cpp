@@ -5,6 +5,7 @@
 
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
+#include "core/session/auth/auth_state_notifier.h"
 #include "features/notes/scratch_pad_notifier.h"
 
 #include <QDir>
@@ -119,6 +120,11 @@ QQuickItem *itemIn(QQuickWindow *window, const QString &name)
     return StandInWindow::shownItem(window->contentItem(), name);
 }
 
+QCoro::Task<> signOutOf(ProviderContainer *providers)
+{
+    co_await providers->notifier(authStateProvider).signOut();
+}
+
 void clickIn(QQuickWindow *window, QQuickItem *item)
 {
     QTest::mouseClick(window, Qt::LeftButton, {}, StandInWindow::centreOf(item));
@@ -179,6 +185,12 @@ TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
     window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
     ASSERT_TRUE(waitUntil([&] { return popped->isVisible(); }));
     EXPECT_EQ(padWindows().size(), 1u) << "opening twice makes one window";
+
+    // Signing out closes it for good: it took its session from this window.
+    QCoro::waitFor(signOutOf(&window.context->providers()));
+    EXPECT_TRUE(waitUntil([&] { return !popped->isVisible(); }));
+    QTest::qWait(200);
+    EXPECT_FALSE(popped->isVisible()) << "its close button no longer only hides it";
 }
 
 TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)
