@@ -3,6 +3,7 @@
 
 #include "app/window_context.h"
 
+#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/desktop/window/secondary_windows.h"
 #include "app/scratch_pad_window.h"
 #include "app/shell/scratch_pad_panel.h"
@@ -14,6 +15,7 @@
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "features/tasks/detail/task_edit_ports.h"
 #include "platform/async/detach.h"
+#include "platform/providers/held_subscription.h"
 #include "platform/router/router.h"
 
 namespace quellory {
@@ -125,8 +127,12 @@ QObject *WindowContext::createScratchPadModel(QObject *owner, const QString &mod
                     self->popOutScratchPad();
             };
     }
-    return new ScratchPadModel(*m_providers, page ? ScratchPadHost::page : ScratchPadHost::floating, std::move(seams),
-                               containerDraftStore(*m_providers), owner);
+    auto *pad = new ScratchPadModel(*m_providers, page ? ScratchPadHost::page : ScratchPadHost::floating,
+                                    std::move(seams), containerDraftStore(*m_providers), owner);
+    // The hotkey and the tray bring the pad up and ask for its focus.
+    pad->hold(holdSubscription(m_providers->listen(
+        scratchPadFocusRequestProvider, [pad](const auto &, const int &) { pad->requestFocus(); })));
+    return pad;
 }
 
 void WindowContext::handScratchPageToPanel()

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace quellory {
 
@@ -62,6 +63,10 @@ public:
     Q_INVOKABLE void retry();
     // The window came back to the front: the pad is read again (another window may have changed it).
     Q_INVOKABLE void refresh();
+    // Keeps `held` (a subscription that feeds the model) for the model's life.
+    void hold(std::shared_ptr<void> held) { m_held.push_back(std::move(held)); }
+    // Another part of the application asks for the pad's keyboard focus.
+    void requestFocus() { emit focusRequested(); }
     // Saves what is pending now.
     QCoro::Task<> flushNow();
     // The label of a control or message: "title", "popOut", "close", "placeholder", "loadFailed",
@@ -71,6 +76,7 @@ public:
 signals:
     void stateChanged();
     void textReset();
+    void focusRequested();
 
 private:
     void follow();
@@ -90,6 +96,7 @@ private:
     std::shared_ptr<EditorAutosaver> m_autosaver;
     QString m_text;
     bool m_filled = false;
+    std::vector<std::shared_ptr<void>> m_held;
 };
 
 } // namespace quellory

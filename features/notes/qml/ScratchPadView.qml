@@ -32,6 +32,14 @@ Item {
 
     Keys.onEscapePressed: root.pad.close()
 
+    Connections {
+        target: root.pad
+
+        function onFocusRequested() {
+            root.focusEditor();
+        }
+    }
+
     Item {
         id: header
 

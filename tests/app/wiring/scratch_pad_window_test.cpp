@@ -5,6 +5,7 @@
 
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
+#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "features/notes/scratch_pad_notifier.h"
 
@@ -64,6 +65,11 @@ TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
     typeInto(window, body, QStringLiteral("milk and eggs"));
     ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("milk and eggs"); }))
         << storedPadText(window).toStdString();
+    // A focus request (the hotkey, the tray) gives the pad the keyboard again.
+    window.shownItem(QStringLiteral("scratchPadHeader"))->forceActiveFocus();
+    ASSERT_FALSE(body->hasActiveFocus());
+    bumpTrigger(window.context->providers().notifier(scratchPadFocusRequestProvider));
+    EXPECT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
     QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
     ASSERT_TRUE(status);
     EXPECT_TRUE(waitUntil([&] { return status->property("text").toString() == QStringLiteral("Saved"); }));
