@@ -180,6 +180,19 @@ void ScratchPadModel::applyDraft(const EditorDraft &draft)
     m_text = plainTextOfStored(draft.contentDelta);
     emit textReset();
     m_autosaver->markDirty();
+    showMessage(QStringLiteral("Restored unsaved changes"));
+}
+
+void ScratchPadModel::showMessage(const QString &text)
+{
+    m_message = text;
+    emit messageChanged();
+    m_messageTimer = m_scheduler.singleShot(std::chrono::seconds(3), [this, text] {
+        if (m_message != text)
+            return;
+        m_message.clear();
+        emit messageChanged();
+    });
 }
 
 // The editor shows the pad again when the service's copy (a refresh, a merge after a refused

@@ -6,6 +6,7 @@
 
 #include "core/types/enums.h"
 #include "features/notes/editor_draft_store.h"
+#include "platform/async/scheduler.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -20,7 +21,6 @@ namespace quellory {
 
 class EditorAutosaver;
 struct EditorAutosaverSteps;
-class Scheduler;
 class NoteRepository;
 struct Note;
 class ProviderContainer;
@@ -42,6 +42,8 @@ class ScratchPadModel : public QObject {
     // "saving", "saved", "unsaved" (an edit waits for its save) or "failed".
     Q_PROPERTY(QString saveState READ saveState NOTIFY stateChanged)
     Q_PROPERTY(bool canPopOut READ canPopOut CONSTANT)
+    // A short line shown with the pad for 3 s ("Restored unsaved changes"); empty when none.
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
 public:
     // `drafts` keeps what is typed on this device until the service has it.
     ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams, EditorDraftStore drafts,
@@ -53,6 +55,9 @@ public:
     QString text() const { return m_text; }
     QString saveState() const;
     bool canPopOut() const { return bool(m_seams.popOut); }
+    QString message() const { return m_message; }
+    // Shows `text` until 3 s later, unless another line replaced it meanwhile.
+    void showMessage(const QString &text);
 
     // The user changed the text.
     Q_INVOKABLE void edit(const QString &text);
@@ -77,6 +82,7 @@ signals:
     void stateChanged();
     void textReset();
     void focusRequested();
+    void messageChanged();
 
 private:
     void follow();
@@ -97,6 +103,8 @@ private:
     QString m_text;
     bool m_filled = false;
     std::vector<std::shared_ptr<void>> m_held;
+    QString m_message;
+    Timer m_messageTimer;
 };
 
 } // namespace quellory

@@ -189,7 +189,8 @@ Item {
         width: root.width - 32
         height: 28
         verticalAlignment: Text.AlignVCenter
-        text: root.pad.state === "loaded" ? root.pad.label(root.pad.saveState) : ""
+        text: root.pad.state !== "loaded" ? "" : root.pad.message !== "" ? root.pad.message
+                                                                       : root.pad.label(root.pad.saveState)
         textFormat: Text.PlainText
         color: root.pad.saveState === "failed" ? root.theme.warning : root.theme.inkMuted
         font: root.theme.textFont("labelSmall")

@@ -118,8 +118,15 @@ TEST_F(ScratchPadModelTest, OpeningPutsBackDropsOrKeepsTheDraftByWhatTheServiceH
             EXPECT_EQ(body["content_delta"], scratchPadStoredText(QStringLiteral("older edit")).toStdString());
             EXPECT_TRUE(m_rows.rows.empty()) << "neither the draft nor its set-aside copy stays";
         }
-        EXPECT_EQ(model->saveState(), c.shown == QStringLiteral("typed offline") ? QStringLiteral("unsaved")
-                                                                                   : QStringLiteral("saved"));
+        const bool restored = c.shown == QStringLiteral("typed offline");
+        EXPECT_EQ(model->saveState(), restored ? QStringLiteral("unsaved") : QStringLiteral("saved"));
+        EXPECT_EQ(model->message(), restored ? QStringLiteral("Restored unsaved changes") : QString());
+        if (restored) {
+            m_scheduler.advance(std::chrono::milliseconds(2999));
+            EXPECT_FALSE(model->message().isEmpty());
+            m_scheduler.advance(std::chrono::milliseconds(1));
+            EXPECT_TRUE(model->message().isEmpty()) << "the line goes after 3 s";
+        }
     }
 }
 
