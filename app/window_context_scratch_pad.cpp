@@ -7,10 +7,10 @@
 #include "app/desktop/window/secondary_windows.h"
 #include "app/scratch_pad_window.h"
 #include "app/shell/scratch_pad_panel.h"
+#include "app/shell/shell_frame_model.h"
 #include "core/api/api_providers.h"
 #include "core/session/teardown/teardown_seams.h"
 #include "core/session/wiring/session_overrides.h"
-#include "app/shell/shell_frame_model.h"
 #include "features/notes/scratch_pad_model.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "features/tasks/detail/task_edit_ports.h"
@@ -31,6 +31,15 @@ public:
 private:
     SecondaryWindows m_windows;
 };
+
+// Hides the floating panel of the window, while there is one.
+std::function<void()> hidePanelOf(QPointer<WindowContext> window)
+{
+    return [window] {
+        if (window)
+            window->shellFrame()->setScratchPadRequested(false);
+    };
+}
 
 // The panel gives way to the window only once there is one.
 QCoro::Task<> popOutInto(SecondaryWindows windows, std::function<void()> hidePanel)
@@ -75,13 +84,7 @@ void WindowContext::popOutScratchPad()
     std::optional<SecondaryWindows> windows = secondaryWindows();
     if (!windows)
         return;
-    const QPointer<WindowContext> self(this);
-    detach(popOutInto(*windows,
-                      [self] {
-                          if (self)
-                              self->m_shellFrame->setScratchPadRequested(false);
-                      }),
-           QStringLiteral("ScratchPadPanel.popOut"));
+    detach(popOutInto(*windows, hidePanelOf(this)), QStringLiteral("ScratchPadPanel.popOut"));
 }
 
 ScratchPadPosition &WindowContext::scratchPadPosition()
@@ -96,14 +99,7 @@ ScratchPadPosition &WindowContext::scratchPadPosition()
 
 QObject *WindowContext::createScratchPadPanel(QObject *owner)
 {
-    const QPointer<WindowContext> self(this);
-    return new ScratchPadPanelModel(
-        scratchPadPosition(),
-        [self] {
-            if (self)
-                self->m_shellFrame->setScratchPadRequested(false);
-        },
-        owner);
+    return new ScratchPadPanelModel(scratchPadPosition(), hidePanelOf(this), owner);
 }
 
 QObject *WindowContext::createScratchPadModel(QObject *owner, const QString &mode)
@@ -117,10 +113,7 @@ QObject *WindowContext::createScratchPadModel(QObject *owner, const QString &mod
                 current->go(QStringLiteral("/tasks/today"));
         };
     } else {
-        seams.close = [self] {
-            if (self)
-                self->m_shellFrame->setScratchPadRequested(false);
-        };
+        seams.close = hidePanelOf(this);
         if (m_bus)
             seams.popOut = [self] {
                 if (self)
