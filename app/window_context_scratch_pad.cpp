@@ -12,11 +12,13 @@
 #include "core/session/teardown/teardown_seams.h"
 #include "core/session/wiring/session_overrides.h"
 #include "features/notes/scratch_pad_model.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
 #include "features/tasks/detail/task_edit_ports.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/router/router.h"
+#include "ui/surfaces/surfaces.h"
 
 namespace quellory {
 
@@ -39,6 +41,51 @@ std::function<void()> hidePanelOf(QPointer<WindowContext> window)
         if (window)
             window->shellFrame()->setScratchPadRequested(false);
     };
+}
+
+void addProjectRows(QList<ChoiceMenuItem> &items, const QString &id, const QString &name, int level)
+{
+    items.push_back({QStringLiteral("project:") + id, QString(level * 4, u' ') + name, QString()});
+}
+
+// The places a note can go: the Inbox, then each area with its projects and their sub-projects.
+QList<ChoiceMenuItem> noteDestinationItems(ProviderContainer &providers)
+{
+    QList<ChoiceMenuItem> items{{QStringLiteral("inbox"), QStringLiteral("Inbox"), QString()}};
+    const auto &areas = providers.read(destinationAreasProvider);
+    if (!areas.hasValue())
+        return items;
+    for (const auto &area : areas.value()) {
+        items.push_back({QStringLiteral("area:") + area->id, area->name, QString()});
+        for (const auto &project : area->projects) {
+            addProjectRows(items, project->id, project->name, 1);
+            for (const auto &sub : project->subprojects)
+                addProjectRows(items, sub->id, sub->name, 2);
+        }
+    }
+    return items;
+}
+
+// The save-as-note sheet: the proposed title goes to the place chosen from the list.
+QCoro::Task<std::optional<SaveAsNoteRequest>> chooseNoteDestination(QPointer<WindowContext> self,
+                                                                    SaveAsNotePrefill prefill)
+{
+    if (!self || !self->surfaces())
+        co_return std::nullopt;
+    const QList<ChoiceMenuItem> items = noteDestinationItems(self->providers());
+    const std::optional<QString> chosen = co_await self->surfaces()->showChoiceMenu(
+        std::nullopt, items, std::nullopt, QStringLiteral("Save \u201C") + prefill.title + QStringLiteral("\u201D to"));
+    if (!chosen)
+        co_return std::nullopt;
+    SaveAsNoteRequest request{prefill.title};
+    for (const ChoiceMenuItem &item : items)
+        if (item.value == *chosen && *chosen != QLatin1String("inbox"))
+            request.destinationLabel = item.label.trimmed();
+    if (chosen->startsWith(QLatin1String("area:")))
+        request.areaId = chosen->mid(5);
+    else if (chosen->startsWith(QLatin1String("project:")))
+        request.projectId = chosen->mid(8);
+    co_return request;
 }
 
 // The panel gives way to the window only once there is one.
@@ -114,6 +161,9 @@ QObject *WindowContext::createScratchPadModel(QObject *owner, const QString &mod
         };
     } else {
         seams.close = hidePanelOf(this);
+        seams.chooseDestination = [self](SaveAsNotePrefill prefill) {
+            return chooseNoteDestination(self, std::move(prefill));
+        };
         if (m_bus)
             seams.popOut = [self] {
                 if (self)

@@ -156,20 +156,32 @@ QCoro::Task<> NoteRepository::restoreNote(QString id) const
     co_await sendApiRequest(m_client, apiRequest(HttpMethod::post, notePath(id) + QStringLiteral("/restore")));
 }
 
-QCoro::Task<Note> NoteRepository::createNoteBeside(Note note, QString title, QString storedText) const
+QCoro::Task<Note> NoteRepository::createNote(CreateNoteRequest request) const
 {
     Json body = Json::object();
-    body["id"] = toJson(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    body["title"] = toJson(title);
-    try {
-        body["content"] = toJson(plainTextOfDocumentJson(parseJson(storedText)));
-    } catch (const std::exception &) {
-        body["content"] = toJson(storedText);
-    }
-    body["content_delta"] = toJson(storedText);
-    body["area_id"] = note.areaId ? toJson(*note.areaId) : Json(nullptr);
-    body["project_id"] = note.projectId ? toJson(*note.projectId) : Json(nullptr);
+    body["id"] = toJson(request.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    body["title"] = toJson(request.title);
+    body["content"] = toJson(request.content.value_or(QString()));
+    if (request.contentDelta)
+        body["content_delta"] = toJson(*request.contentDelta);
+    body["area_id"] = request.areaId ? toJson(*request.areaId) : Json(nullptr);
+    body["project_id"] = request.projectId ? toJson(*request.projectId) : Json(nullptr);
     return postNote(m_client, m_cache, std::move(body));
+}
+
+QCoro::Task<Note> NoteRepository::createNoteBeside(Note note, QString title, QString storedText) const
+{
+    CreateNoteRequest request;
+    request.title = std::move(title);
+    try {
+        request.content = plainTextOfDocumentJson(parseJson(storedText));
+    } catch (const std::exception &) {
+        request.content = storedText;
+    }
+    request.contentDelta = std::move(storedText);
+    request.areaId = note.areaId;
+    request.projectId = note.projectId;
+    return createNote(std::move(request));
 }
 
 const StateProvider<std::optional<NoteConflictNotice>> noteConflictNoticesProvider(

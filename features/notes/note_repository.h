@@ -48,6 +48,9 @@ public:
     // POST "/notes/<id>/pin", "/archive" and "/unarchive"; the answer is stored as updateNote's.
     QCoro::Task<Note> setPinned(QString id, bool pinned) const;
     QCoro::Task<Note> setArchived(QString id, bool archived) const;
+    // POST "/notes", never kept in the outbox: a new note as the request has it. Stored under
+    // "note". Failures are ApiError.
+    QCoro::Task<Note> createNote(CreateNoteRequest request) const;
     // POST "/notes", never kept in the outbox: a new note beside `note` (its area and project) with
     // the title and stored body given. Stored under "note". Failures are ApiError.
     QCoro::Task<Note> createNoteBeside(Note note, QString title, QString storedText) const;

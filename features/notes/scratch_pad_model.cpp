@@ -1,7 +1,10 @@
 #include "features/notes/scratch_pad_model.h"
 
 #include "core/types/small_helpers.h"
+#include "platform/json/json.h"
 #include "features/notes/editor_autosaver.h"
+
+#include <QDate>
 #include "features/notes/note_repository.h"
 #include "features/notes/scratch_pad_notifier.h"
 #include "platform/async/detach.h"
@@ -42,8 +45,11 @@ QCoro::Task<> flushThen(std::shared_ptr<EditorAutosaver> autosaver, std::functio
 ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams,
                                  EditorDraftStore drafts, QObject *parent)
     : QObject(parent), m_pad(providers.read(scratchPadProvider)), m_repository(providers.read(noteRepositoryProvider)),
-      m_drafts(std::move(drafts)), m_scheduler(providers.scheduler()), m_host(host), m_seams(std::move(seams))
+      m_drafts(std::move(drafts)), m_scheduler(providers.scheduler()), m_host(host), m_seams(std::move(seams)),
+      m_saveAsNote(providers.read(scratchPadSaveAsNoteProvider))
 {
+    m_notesSaved = m_saveAsNote->status().savedCount;
+    connect(m_saveAsNote.get(), &ScratchPadSaveAsNote::changed, this, &ScratchPadModel::followSaveAsNote);
     connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::follow);
     if (m_pad->hasPad())
         fill();
@@ -180,19 +186,64 @@ void ScratchPadModel::applyDraft(const EditorDraft &draft)
     m_text = plainTextOfStored(draft.contentDelta);
     emit textReset();
     m_autosaver->markDirty();
-    showMessage(QStringLiteral("Restored unsaved changes"));
+    m_saveAsNote->announceRestored();
 }
 
-void ScratchPadModel::showMessage(const QString &text)
+// Each note made from the pad empties the editor, so that nothing typed before it is saved back.
+void ScratchPadModel::followSaveAsNote()
 {
-    m_message = text;
+    const int saved = m_saveAsNote->status().savedCount;
+    if (saved > m_notesSaved && m_autosaver) {
+        m_text.clear();
+        m_autosaver->rebaseline(scratchPadStoredText(m_text));
+        emit textReset();
+    }
+    m_notesSaved = saved;
     emit messageChanged();
-    m_messageTimer = m_scheduler.singleShot(std::chrono::seconds(3), [this, text] {
-        if (m_message != text)
-            return;
-        m_message.clear();
-        emit messageChanged();
-    });
+}
+
+QString ScratchPadModel::message() const
+{
+    return m_saveAsNote->status().message.value_or(QString());
+}
+
+bool ScratchPadModel::canSaveAsNote() const
+{
+    return m_seams.chooseDestination && !m_saveAsNote->status().busy;
+}
+
+bool ScratchPadModel::saveAsNoteFailed() const
+{
+    return m_saveAsNote->status().failedRequest.has_value();
+}
+
+std::optional<Json> ScratchPadModel::document() const
+{
+    try {
+        return parseJson(scratchPadStoredText(m_text));
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void ScratchPadModel::saveAsNote()
+{
+    const QString text = m_text.trimmed();
+    if (text.isEmpty() || !canSaveAsNote())
+        return;
+    detach(askAndSave(this, saveAsNotePrefill(text, QDate::currentDate())), QStringLiteral("ScratchPad.saveAsNote"));
+}
+
+QCoro::Task<> ScratchPadModel::askAndSave(QPointer<ScratchPadModel> self, SaveAsNotePrefill prefill)
+{
+    const std::optional<SaveAsNoteRequest> request = co_await self->m_seams.chooseDestination(std::move(prefill));
+    if (request && self)
+        self->m_saveAsNote->start(*request, self->document());
+}
+
+void ScratchPadModel::retrySaveAsNote()
+{
+    m_saveAsNote->retry(document());
 }
 
 // The editor shows the pad again when the service's copy (a refresh, a merge after a refused
@@ -260,6 +311,7 @@ QString ScratchPadModel::label(const QString &key) const
         {QStringLiteral("saving"), QStringLiteral("Saving…")},
         {QStringLiteral("failed"), QStringLiteral("Not saved yet; trying again")},
         {QStringLiteral("alwaysOnTop"), QStringLiteral("Always on top")},
+        {QStringLiteral("saveAsNote"), QStringLiteral("Save as note")},
     };
     return labels.value(key);
 }

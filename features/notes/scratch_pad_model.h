@@ -6,6 +6,7 @@
 
 #include "core/types/enums.h"
 #include "features/notes/editor_draft_store.h"
+#include "features/notes/scratch_pad_save_as_note.h"
 #include "platform/async/scheduler.h"
 
 #include <QCoro/QCoroTask>
@@ -25,9 +26,13 @@ class NoteRepository;
 struct Note;
 class ProviderContainer;
 class ScratchPadNotifier;
+class ScratchPadSaveAsNote;
 
 struct ScratchPadSeams {
     std::function<void()> close;
+    // The save-as-note sheet: the title it proposes in, the request out (none when dismissed).
+    // Empty where the pad cannot be saved as a note.
+    std::function<QCoro::Task<std::optional<SaveAsNoteRequest>>(SaveAsNotePrefill)> chooseDestination;
     // Into a window of its own; empty where the pad cannot pop out (its page, its own window).
     std::function<void()> popOut;
 };
@@ -42,8 +47,13 @@ class ScratchPadModel : public QObject {
     // "saving", "saved", "unsaved" (an edit waits for its save) or "failed".
     Q_PROPERTY(QString saveState READ saveState NOTIFY stateChanged)
     Q_PROPERTY(bool canPopOut READ canPopOut CONSTANT)
-    // A short line shown with the pad for 3 s ("Restored unsaved changes"); empty when none.
+    // The line shown with the pad ("Saved to …", "Restored unsaved changes", a failed save as a
+    // note); empty when none.
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    // The pad has text to save as a note and no save as a note is running.
+    Q_PROPERTY(bool canSaveAsNote READ canSaveAsNote NOTIFY messageChanged)
+    // The last save as a note failed: the pad offers to try it again.
+    Q_PROPERTY(bool saveAsNoteFailed READ saveAsNoteFailed NOTIFY messageChanged)
 public:
     // `drafts` keeps what is typed on this device until the service has it.
     ScratchPadModel(ProviderContainer &providers, ScratchPadHost host, ScratchPadSeams seams, EditorDraftStore drafts,
@@ -55,15 +65,18 @@ public:
     QString text() const { return m_text; }
     QString saveState() const;
     bool canPopOut() const { return bool(m_seams.popOut); }
-    QString message() const { return m_message; }
-    // Shows `text` until 3 s later, unless another line replaced it meanwhile.
-    void showMessage(const QString &text);
+    QString message() const;
+    bool canSaveAsNote() const;
+    bool saveAsNoteFailed() const;
 
     // The user changed the text.
     Q_INVOKABLE void edit(const QString &text);
     // Saves what is pending, then closes the pad.
     Q_INVOKABLE void close();
     Q_INVOKABLE void popOut();
+    // Asks where to save the pad's text as a note (the sheet), then saves it there.
+    Q_INVOKABLE void saveAsNote();
+    Q_INVOKABLE void retrySaveAsNote();
     // Reads the pad again after a failed first read.
     Q_INVOKABLE void retry();
     // The window came back to the front: the pad is read again (another window may have changed it).
@@ -75,7 +88,7 @@ public:
     // Saves what is pending now.
     QCoro::Task<> flushNow();
     // The label of a control or message: "title", "popOut", "close", "placeholder", "loadFailed",
-    // "retry" and the status words of saveState.
+    // "retry", "saveAsNote", "alwaysOnTop" and the status words of saveState.
     Q_INVOKABLE QString label(const QString &key) const;
 
 signals:
@@ -86,7 +99,10 @@ signals:
 
 private:
     void follow();
+    void followSaveAsNote();
     void fill();
+    std::optional<Json> document() const;
+    static QCoro::Task<> askAndSave(QPointer<ScratchPadModel> self, SaveAsNotePrefill prefill);
     static QCoro::Task<> restoreDraft(QPointer<ScratchPadModel> self, std::shared_ptr<NoteRepository> repository,
                                       EditorDraftStore drafts, Note pad);
     void applyDraft(const EditorDraft &draft);
@@ -103,8 +119,8 @@ private:
     QString m_text;
     bool m_filled = false;
     std::vector<std::shared_ptr<void>> m_held;
-    QString m_message;
-    Timer m_messageTimer;
+    std::shared_ptr<ScratchPadSaveAsNote> m_saveAsNote;
+    int m_notesSaved = 0;
 };
 
 } // namespace quellory

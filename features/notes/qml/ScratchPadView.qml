@@ -94,6 +94,17 @@ Item {
             spacing: 2
 
             HeaderIconButton {
+                objectName: "scratchPadSaveAsNote"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.pad.canSaveAsNote
+                enabled: body.text.trim() !== ""
+                theme: root.theme
+                glyph: "\ue89c" // note_add
+                tooltip: root.pad.label("saveAsNote")
+                onActivated: root.pad.saveAsNote()
+            }
+
+            HeaderIconButton {
                 objectName: "scratchPadPopOut"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.pad.canPopOut
@@ -180,13 +191,25 @@ Item {
         }
     }
 
+    Button {
+        objectName: "scratchPadRetrySaveAsNote"
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        height: 28
+        visible: root.pad.saveAsNoteFailed
+        flat: true
+        text: root.pad.label("retry")
+        onClicked: root.pad.retrySaveAsNote()
+    }
+
     Text {
         id: status
 
         objectName: "scratchPadStatus"
         anchors.bottom: parent.bottom
         x: 16
-        width: root.width - 32
+        width: root.width - 32 - 80
         height: 28
         verticalAlignment: Text.AlignVCenter
         text: root.pad.state !== "loaded" ? "" : root.pad.message !== "" ? root.pad.message

@@ -199,6 +199,46 @@ TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
     EXPECT_FALSE(popped->isVisible()) << "its close button no longer only hides it";
 }
 
+// The stored note of Ada's with that title; none when there is no such note.
+std::optional<nlohmann::ordered_json> storedNoteTitled(StandInWindow &window, const std::string &title)
+{
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+        if (row.value("title", std::string()) == title)
+            return row;
+    return std::nullopt;
+}
+
+TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpties)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        body = window.shownItem(QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    }));
+    typeInto(window, body, QStringLiteral("Shopping"));
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("milk"));
+    window.click(window.shownItem(QStringLiteral("scratchPadSaveAsNote")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_inbox")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_inbox")));
+
+    ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Shopping").has_value(); }));
+    const auto note = *storedNoteTitled(window, "Shopping");
+    EXPECT_EQ(note.value("content", std::string()), "milk");
+    EXPECT_TRUE(note["area_id"].is_null());
+    QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
+    EXPECT_TRUE(waitUntil([&] {
+        return status->property("text").toString() == QStringLiteral("Saved to Inbox: \"Shopping\"");
+    })) << status->property("text").toString().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return body->property("text").toString().isEmpty(); })) << "the pad empties";
+    EXPECT_TRUE(waitUntil([&] { return storedPadText(window).isEmpty(); }));
+}
+
 TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)
 {
     StandInWindow window;
