@@ -225,6 +225,16 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     window.type(QStringLiteral("milk"));
     window.click(window.shownItem(QStringLiteral("scratchPadSaveAsNote")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_inbox")) != nullptr; }));
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    for (const auto &[name, mode] : {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
+        window.context->setThemeMode(mode);
+        QTest::qWait(300);
+        window.context->window()->grabWindow().save(dir + QStringLiteral("/scratch_pad_save_as_note_1280_%1.png").arg(QLatin1String(name)));
+    }
+    window.context->setThemeMode(ThemeMode::light);
+#endif
     window.click(window.shownItem(QStringLiteral("choiceMenuRow_inbox")));
 
     ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Shopping").has_value(); }));
