@@ -19,7 +19,8 @@ namespace {
 
 TEST(SaveAsNotePrefillTest, TheFirstLineIsTheTitleOnlyWhenItFits)
 {
-    const QDate today(2026, 5, 1);
+    // A day of this year: the short date leaves the year out.
+    const QDate today(QDate::currentDate().year(), 5, 1);
     struct Case {
         const char *what;
         QString text;
