@@ -51,10 +51,13 @@ ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost ho
     m_notesSaved = m_saveAsNote->status().savedCount;
     connect(m_saveAsNote.get(), &ScratchPadSaveAsNote::changed, this, &ScratchPadModel::followSaveAsNote);
     connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::follow);
-    if (m_pad->hasPad())
+    if (m_pad->hasPad()) {
+        // Shown again: the pad may have changed meanwhile (its own window, another device).
         fill();
-    else
+        refresh();
+    } else {
         detach(m_pad->fetch(), QStringLiteral("ScratchPad.fetch"));
+    }
 }
 
 ScratchPadModel::~ScratchPadModel()

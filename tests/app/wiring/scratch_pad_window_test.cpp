@@ -192,6 +192,17 @@ TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
     ASSERT_TRUE(waitUntil([&] { return popped->isVisible(); }));
     EXPECT_EQ(padWindows().size(), 1u) << "opening twice makes one window";
 
+    // The main window's pad shows what was typed in the window when it opens again.
+    clickIn(popped, itemIn(popped, QStringLiteral("scratchPadClose")));
+    ASSERT_TRUE(waitUntil([&] { return !popped->isVisible(); }));
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *mainBody = window.shownItem(QStringLiteral("scratchPadBody"));
+        return mainBody && mainBody->property("text").toString() == QStringLiteral("from the window");
+    }));
+    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+    ASSERT_TRUE(waitUntil([&] { return popped->isVisible(); }));
+
     // Signing out closes it for good: it took its session from this window.
     QCoro::waitFor(signOutOf(&window.context->providers()));
     EXPECT_TRUE(waitUntil([&] { return !popped->isVisible(); }));
