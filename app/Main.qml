@@ -123,6 +123,8 @@ ApplicationWindow {
     }
 
     ShellFrame {
+        id: shellFrame
+
         objectName: "shellFrame"
         anchors.fill: sizeKeeper
         clip: sizeKeeper.keeping
@@ -142,6 +144,34 @@ ApplicationWindow {
             id: shellPages
 
             anchors.fill: parent
+        }
+    }
+
+    // The floating scratch pad, in the frame's layer above every other one while it is asked for.
+    Repeater {
+        model: (root.windowContext.shellFrame as ShellFrameModel).scratchPadFloating ? 1 : 0
+
+        delegate: ScratchPadPanel {
+            id: scratchPanel
+
+            readonly property ScratchPadModel pad: root.windowContext.createScratchPadModel(scratchPanel, "floating") as ScratchPadModel
+
+            parent: shellFrame.scratchPadHost
+            anchors.fill: parent
+            panel: root.windowContext.createScratchPadPanel(scratchPanel) as ScratchPadPanelModel
+            theme: root.theme
+
+            ScratchPadView {
+                id: floatingPad
+
+                anchors.fill: parent
+                pad: scratchPanel.pad
+                theme: root.theme
+                draggable: true
+                onDragMoved: (dx, dy) => scratchPanel.panel.dragBy(dx, dy)
+                onDragEnded: scratchPanel.panel.dragEnd()
+                Component.onCompleted: floatingPad.focusEditor()
+            }
         }
     }
 
@@ -386,6 +416,43 @@ ApplicationWindow {
                         anchors.fill: parent
                         page: notePage.pageModel
                         theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "scratchPad" ? 1 : 0
+
+                delegate: Item {
+                    id: scratchPage
+
+                    objectName: "scratchPadPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property ScratchPadModel pad: root.windowContext.createScratchPadModel(scratchPage, "page") as ScratchPadModel
+
+                    Rectangle {
+                        anchors.fill: parent
+                        color: root.theme.background
+                    }
+
+                    ScratchPadView {
+                        id: scratchPageView
+
+                        anchors.fill: parent
+                        pad: scratchPage.pad
+                        theme: root.theme
+                        Component.onCompleted: scratchPageView.focusEditor()
+                    }
+
+                    // A window that is wide now floats the pad instead, once this page has shown.
+                    Connections {
+                        target: scratchPage.Window.window
+
+                        function onFrameSwapped() {
+                            if (scratchPage.visible)
+                                root.windowContext.handScratchPageToPanel();
+                        }
                     }
                 }
             }

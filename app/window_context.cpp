@@ -40,6 +40,9 @@
 #include "app/search/recent_searches.h"
 #include "app/shell/bottom_bar_model.h"
 #include "app/shell/panel_layout_state.h"
+#include "app/shell/scratch_pad_panel.h"
+#include "app/desktop/window/secondary_windows.h"
+#include "app/scratch_pad_window.h"
 #include "app/shell/shell_frame_model.h"
 #include "app/shell/shell_preferences.h"
 #include "app/window_preferences.h"
@@ -613,6 +616,8 @@ std::vector<Override> WindowContext::windowOverrides()
             if (const auto &handler = service->actionHandler())
                 handler(response);
         })));
+    for (auto &override : secondaryWindowOverrides())
+        overrides.push_back(std::move(override));
     if (m_badge) {
         overrides.push_back(signOutBadgeProvider.overrideWithValue(
             std::shared_ptr<SignOutBadge>(std::make_shared<DockBadgeStep>(m_badge))));
@@ -635,6 +640,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
     m_signInProviders.reset();
     for (auto &override : windowOverrides())
         overrides.push_back(std::move(override));
+    m_scratchPadPosition.reset();
     m_providers = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
     // Failing service reads are tried again on the service's own terms (Retry-After, back-off).
     m_providers->setRetryPolicy(&providerRetryPolicy);
@@ -787,8 +793,11 @@ void WindowContext::startRootApp()
     };
     services.deepLinks = m_deepLinks;
     services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
-    // No scratch pad in this window yet: showScratchPad stays empty, so the tray greys out its item
-    // and its shortcut stays off.
+    services.seams.showScratchPad = [this] { m_shellFrame->setScratchPadRequested(true); };
+    services.seams.closeSecondaryWindows = [this] {
+        if (std::optional<SecondaryWindows> windows = secondaryWindows())
+            detach(windows->closeAll(), QStringLiteral("SecondaryWindows.closeAll"));
+    };
     services.seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) { openQuickAddComposer(defaults); };
     services.seams.hideScratchPad = [this] { m_shellFrame->setScratchPadRequested(false); };
     services.seams.stopReminders = [service = m_notifications] {

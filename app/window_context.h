@@ -49,6 +49,9 @@ class QuitCoordinator;
 class RootApp;
 class Router;
 class SessionScopeHost;
+class ScratchPadPosition;
+class ScratchPadWindows;
+class SecondaryWindows;
 class ShellFrameModel;
 class SidebarModel;
 struct SidebarSeams;
@@ -204,6 +207,12 @@ public:
     Q_INVOKABLE QObject *createPanelTaskModel(QObject *owner, const QString &taskId);
     // A note shown in the side detail panel; its back returns the panel to the daily note.
     Q_INVOKABLE QObject *createPanelNoteModel(QObject *owner, const QString &noteId);
+    // The floating scratch pad's panel and the pad's view model ("floating" or "page"), owned by
+    // `owner` (window_context_scratch_pad.cpp).
+    Q_INVOKABLE QObject *createScratchPadPanel(QObject *owner);
+    Q_INVOKABLE QObject *createScratchPadModel(QObject *owner, const QString &mode);
+    // The scratch page of a window that has become wide gives way to the floating panel.
+    Q_INVOKABLE void handScratchPageToPanel();
     // The favourites page's model, owned by `page`.
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // One project's page ("/projects/<id>"), owned by `page`.
@@ -328,6 +337,12 @@ private:
     std::vector<Override> syncViewOverrides();
     void followLocation(const QString &matchedLocation);
     void toggleScratchPad();
+    ScratchPadPosition &scratchPadPosition();
+    // The main window's secondary windows; none for a window without a bus.
+    std::optional<SecondaryWindows> secondaryWindows();
+    void popOutScratchPad();
+    // Sign-out closes the pad's windows (window_context_scratch_pad.cpp).
+    std::vector<Override> secondaryWindowOverrides();
     // The window-wide keys (window_context_shortcuts.cpp).
     void installAppShortcuts(QQuickWindow *root);
     // The info toast while the assistant is switched off, else the assistant panel opens or closes
@@ -377,6 +392,8 @@ private:
     std::unique_ptr<PanelLayoutState> m_panels;
     TaskEditors *m_taskEditors = nullptr;
     std::unique_ptr<ShellFrameModel> m_shellFrame;
+    // The floating scratch pad's saved place, for one root container.
+    std::unique_ptr<ScratchPadPosition> m_scratchPadPosition;
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<BottomBarModel> m_bottomBar;
     std::unique_ptr<NoticeBannerModel> m_noticeBanner;
@@ -412,6 +429,8 @@ private:
     // The root page compiling on the engine's loader thread while the boot reads the store, until
     // the page is loaded.
     std::unique_ptr<QQmlComponent> m_rootPagePreload;
+    // The scratch pad's own windows on this window's bus, made on the first pop-out; they go first.
+    std::shared_ptr<ScratchPadWindows> m_scratchPadWindows;
 };
 
 } // namespace quellory

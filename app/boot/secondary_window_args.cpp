@@ -2,6 +2,7 @@
 
 #include "platform/log/log.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -35,6 +36,17 @@ QJsonObject SecondaryWindowArgs::toJson() const
     return {{QStringLiteral("kind"), kind},
             {QStringLiteral("alwaysOnTop"), alwaysOnTop},
             {QStringLiteral("payload"), QJsonObject::fromVariantMap(payload)}};
+}
+
+QString SecondaryWindowArgs::toText() const
+{
+    // QJsonObject sorts its keys; the window argument keeps "kind", "alwaysOnTop", "payload".
+    const auto compact = [](const QJsonValue &value) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    };
+    return QStringLiteral("{\"kind\":") + compact(kind) + QStringLiteral(",\"alwaysOnTop\":") +
+           (alwaysOnTop ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(",\"payload\":") +
+           compact(QJsonObject::fromVariantMap(payload)) + u'}';
 }
 
 namespace {

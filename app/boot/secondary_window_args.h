@@ -27,6 +27,8 @@ struct SecondaryWindowArgs {
     // None for an empty text, text that is not JSON, or an object whose "kind" is not "scratch_pad".
     static std::optional<SecondaryWindowArgs> parse(const QString &text);
     QJsonObject toJson() const;
+    // The argument text: {"kind", "alwaysOnTop", "payload"} in that order.
+    QString toText() const;
 };
 
 struct WindowProbe {

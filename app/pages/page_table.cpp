@@ -47,6 +47,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("AreaScreen"), PageView::area},
         {QStringLiteral("TaskDetailScreen"), PageView::taskDetail},
         {QStringLiteral("NotesListScreen"), PageView::notes},
+        {QStringLiteral("ScratchPadPage"), PageView::scratchPad},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -152,6 +153,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("taskDetail");
     case PageView::notes:
         return QStringLiteral("notes");
+    case PageView::scratchPad:
+        return QStringLiteral("scratchPad");
     case PageView::placeholder:
         break;
     }

@@ -36,6 +36,7 @@ enum class PageView {
     area,         // "/areas/:id"
     taskDetail,   // "/tasks/:id"
     notes,        // "/notes"
+    scratchPad,   // "/scratch"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -59,7 +60,7 @@ bool routeHasScreen(const QString &location);
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
-// "taskDetail", "notes", "placeholder".
+// "taskDetail", "notes", "scratchPad", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

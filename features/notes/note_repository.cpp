@@ -42,6 +42,16 @@ QCoro::Task<std::optional<Note>> fetchNote(std::shared_ptr<HttpClient> client, Q
     co_return note;
 }
 
+QCoro::Task<Note> fetchScratchPad(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache)
+{
+    const Json answer =
+        co_await sendApiRequestForJson(client, apiRequest(HttpMethod::get, QStringLiteral("/notes/scratch-pad")));
+    Note pad = readNote(answer, QStringLiteral("NoteRepository.getScratchPad"));
+    if (cache)
+        cache->putOne(QStringLiteral("note_detail"), pad.id, answer);
+    co_return pad;
+}
+
 QCoro::Task<std::vector<EntityVersion>> fetchNoteVersions(std::shared_ptr<HttpClient> client, QString id)
 {
     const Json answer =
@@ -106,6 +116,11 @@ QCoro::Task<std::optional<Note>> NoteRepository::getNote(QString id) const
     return fetchNote(m_client, m_cache, std::move(id));
 }
 
+QCoro::Task<Note> NoteRepository::getScratchPad() const
+{
+    return fetchScratchPad(m_client, m_cache);
+}
+
 QCoro::Task<Note> NoteRepository::updateNote(QString id, UpdateNoteRequest request) const
 {
     return putNote(m_client, m_cache, std::move(id), noteUpdateBody(request));
@@ -141,20 +156,32 @@ QCoro::Task<> NoteRepository::restoreNote(QString id) const
     co_await sendApiRequest(m_client, apiRequest(HttpMethod::post, notePath(id) + QStringLiteral("/restore")));
 }
 
-QCoro::Task<Note> NoteRepository::createNoteBeside(Note note, QString title, QString storedText) const
+QCoro::Task<Note> NoteRepository::createNote(CreateNoteRequest request) const
 {
     Json body = Json::object();
-    body["id"] = toJson(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    body["title"] = toJson(title);
-    try {
-        body["content"] = toJson(plainTextOfDocumentJson(parseJson(storedText)));
-    } catch (const std::exception &) {
-        body["content"] = toJson(storedText);
-    }
-    body["content_delta"] = toJson(storedText);
-    body["area_id"] = note.areaId ? toJson(*note.areaId) : Json(nullptr);
-    body["project_id"] = note.projectId ? toJson(*note.projectId) : Json(nullptr);
+    body["id"] = toJson(request.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    body["title"] = toJson(request.title);
+    body["content"] = toJson(request.content.value_or(QString()));
+    if (request.contentDelta)
+        body["content_delta"] = toJson(*request.contentDelta);
+    body["area_id"] = request.areaId ? toJson(*request.areaId) : Json(nullptr);
+    body["project_id"] = request.projectId ? toJson(*request.projectId) : Json(nullptr);
     return postNote(m_client, m_cache, std::move(body));
+}
+
+QCoro::Task<Note> NoteRepository::createNoteBeside(Note note, QString title, QString storedText) const
+{
+    CreateNoteRequest request;
+    request.title = std::move(title);
+    try {
+        request.content = plainTextOfDocumentJson(parseJson(storedText));
+    } catch (const std::exception &) {
+        request.content = storedText;
+    }
+    request.contentDelta = std::move(storedText);
+    request.areaId = note.areaId;
+    request.projectId = note.projectId;
+    return createNote(std::move(request));
 }
 
 const StateProvider<std::optional<NoteConflictNotice>> noteConflictNoticesProvider(

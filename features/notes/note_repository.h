@@ -31,6 +31,9 @@ public:
 
     // GET "/notes/<id>"; nothing when the service has no such note (404). Stored under "note_detail".
     QCoro::Task<std::optional<Note>> getNote(QString id) const;
+    // GET "/notes/scratch-pad": the user's scratch pad. Stored under "note_detail". Failures are
+    // ApiError.
+    QCoro::Task<Note> getScratchPad() const;
     // PUT "/notes/<id>". The answer is stored under "note" and "note_detail" (and "note_archived" when
     // the note is archived and kept there) and returned. Failures are ApiError.
     QCoro::Task<Note> updateNote(QString id, UpdateNoteRequest request) const;
@@ -45,6 +48,9 @@ public:
     // POST "/notes/<id>/pin", "/archive" and "/unarchive"; the answer is stored as updateNote's.
     QCoro::Task<Note> setPinned(QString id, bool pinned) const;
     QCoro::Task<Note> setArchived(QString id, bool archived) const;
+    // POST "/notes", never kept in the outbox: a new note as the request has it. Stored under
+    // "note". Failures are ApiError.
+    QCoro::Task<Note> createNote(CreateNoteRequest request) const;
     // POST "/notes", never kept in the outbox: a new note beside `note` (its area and project) with
     // the title and stored body given. Stored under "note". Failures are ApiError.
     QCoro::Task<Note> createNoteBeside(Note note, QString title, QString storedText) const;

@@ -32,6 +32,15 @@ void NoteRoutes::addChange(ServiceRouter &router, const char *pattern,
 void NoteRoutes::registerRoutes(ServiceRouter &router)
 {
     EntityRoutes::registerRoutes(router);
+    // Every user has one scratch pad; the first read makes it.
+    router.add(QStringLiteral("GET"), QStringLiteral("/notes/scratch-pad"), [this](const ServiceRequest &request) {
+        const QString userId = accounts().requireUser(request);
+        for (const ordered_json &row : entities().all(kind(), userId))
+            if (row.value("is_scratch_pad", false))
+                return ServiceResponse::json(row);
+        return ServiceResponse::json(entities().create(
+            kind(), userId, {{"title", ""}, {"content", ""}, {"content_delta", nullptr}, {"is_scratch_pad", true}}));
+    });
     addChange(router, "/notes/:id/pin", [](const ServiceRequest &request) {
         const ordered_json body = request.json();
         if (!body.is_object() || !body.contains("is_pinned") || !body["is_pinned"].is_boolean())

@@ -36,6 +36,8 @@ Rectangle {
     property Component syncButton: null
     // The floating scratch pad of a wide window, built over every other layer while it is asked for.
     property Component scratchPad: null
+    // Where a floating scratch pad made outside the frame goes (a bound component cannot be loaded).
+    readonly property alias scratchPadHost: scratchPadLayer
     // The service's notice, shown above the content while it has a message.
     property NoticeBannerViewModel noticeModel: null
     readonly property bool noticeShown: !!root.noticeModel && root.noticeModel.message.length > 0

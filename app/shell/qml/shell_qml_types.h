@@ -6,6 +6,7 @@
 #include "app/shell/bottom_bar_model.h"
 #include "app/shell/detail_panel_dock.h"
 #include "app/shell/panel_layout_state.h"
+#include "app/shell/scratch_pad_panel.h"
 #include "app/shell/shell_frame_model.h"
 
 #include <QObject>
@@ -39,6 +40,13 @@ struct DetailPanelDockForeign {
     QML_FOREIGN(quellory::DetailPanelDock)
     QML_NAMED_ELEMENT(DetailPanelDock)
     QML_UNCREATABLE("Made by the window over its panel layout state")
+};
+
+struct ScratchPadPanelModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ScratchPadPanelModel)
+    QML_NAMED_ELEMENT(ScratchPadPanelModel)
+    QML_UNCREATABLE("Made by the window with its saved scratch-pad position")
 };
 
 } // namespace quellory

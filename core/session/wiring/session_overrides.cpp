@@ -82,6 +82,8 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
         services.entityStore = std::make_shared<EntityStoreClear>(std::move(scope));
     if (auto badge = ref.read(signOutBadgeProvider))
         services.badge = std::move(badge);
+    if (auto popOuts = ref.read(signOutPopOutsProvider))
+        services.popOuts = std::move(popOuts);
     if (auto preferences = ref.read(sessionPreferencesProvider)) {
         services.recentSearches = std::make_shared<PreferenceRecentSearches>(preferences);
         services.overdueAlerts = std::make_shared<PreferenceOverdueAlerts>(std::move(preferences));
@@ -105,6 +107,10 @@ std::shared_ptr<SignOutRunner> buildSignOutRunner(Ref &ref, SessionTeardown::Err
 
 const Provider<std::shared_ptr<SignOutBadge>> signOutBadgeProvider(
     QStringLiteral("signOutBadgeProvider"), [](Ref &) { return std::shared_ptr<SignOutBadge>(); }, KeepAlive::yes);
+
+const Provider<std::shared_ptr<SignOutPopOuts>> signOutPopOutsProvider(
+    QStringLiteral("signOutPopOutsProvider"), [](Ref &) { return std::shared_ptr<SignOutPopOuts>(); },
+    KeepAlive::yes);
 
 const Provider<std::shared_ptr<PushTeardownHook>> pushTeardownHookProvider(
     QStringLiteral("pushTeardownHookProvider"), [](Ref &) { return std::make_shared<PushTeardownHook>(); },
@@ -171,5 +177,6 @@ std::vector<Override> sessionOverrides(SessionWiring wiring)
 // Seams the running window is to bind; until then their defaults do nothing.
 const SeamRegistration windowShellMirrorSeam(windowShellMirrorProvider, "s2");
 const SeamRegistration signOutBadgeSeam(signOutBadgeProvider, "s21");
+const SeamRegistration signOutPopOutsSeam(signOutPopOutsProvider, "s21");
 
 } // namespace quellory

@@ -50,6 +50,8 @@ extern const Provider<std::shared_ptr<ShellSessionMirror>> windowShellMirrorProv
 
 // The dock badge that sign-out sets to 0; none leaves the badge alone (a window without a shell).
 extern const Provider<std::shared_ptr<SignOutBadge>> signOutBadgeProvider;
+// What closes the pop-out windows at sign-out; none leaves them (a window that makes none).
+extern const Provider<std::shared_ptr<SignOutPopOuts>> signOutPopOutsProvider;
 // The window's push teardown slot, which sign-out runs first; the push registration fills it.
 extern const Provider<std::shared_ptr<PushTeardownHook>> pushTeardownHookProvider;
 

@@ -4,6 +4,7 @@
 
 #include "features/notes/note_page_model.h"
 #include "features/notes/notes_screen_model.h"
+#include "features/notes/scratch_pad_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -21,6 +22,13 @@ struct NotesScreenModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::NotesScreenModel)
     QML_NAMED_ELEMENT(NotesScreenModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct ScratchPadModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ScratchPadModel)
+    QML_NAMED_ELEMENT(ScratchPadModel)
     QML_UNCREATABLE("Made by the window with its container")
 };
 

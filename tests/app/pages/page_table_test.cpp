@@ -76,6 +76,8 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::completed, "completed"},
         {PageView::note, "note"},               {PageView::area, "area"},
         {PageView::taskDetail, "taskDetail"},   {PageView::notes, "notes"},
+        {PageView::taskDetail, "taskDetail"},
+        {PageView::scratchPad, "scratchPad"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -96,14 +96,14 @@ TEST_F(DesktopWiringWindowTest, TheTrayOffersWhatTheWindowCanDoAndShowBringsItBa
 {
     ASSERT_TRUE(host->iconShown);
     EXPECT_TRUE(tray->hasTray());
-    // The quick-add composer is there; the scratch pad is not yet: its item is greyed out and its
-    // system-wide shortcut is not held.
+    // The quick-add composer and the scratch pad are there: both items and both system-wide
+    // shortcuts.
     EXPECT_TRUE(host->isEnabled(QStringLiteral("quick_add_task")));
-    EXPECT_FALSE(host->isEnabled(QStringLiteral("scratch_pad")));
+    EXPECT_TRUE(host->isEnabled(QStringLiteral("scratch_pad")));
     EXPECT_TRUE(host->isEnabled(QStringLiteral("show_app")));
     EXPECT_TRUE(host->isEnabled(QStringLiteral("quit")));
-    EXPECT_EQ(quickCapture.hotkeys().status(), (HotkeyRegistrationStatus{false, true}));
-    EXPECT_EQ(grabber->held.size(), 1u);
+    EXPECT_EQ(quickCapture.hotkeys().status(), (HotkeyRegistrationStatus{true, true}));
+    EXPECT_EQ(grabber->held.size(), 2u);
 
     host->listener.onMenuItemClicked(host->idOf(QStringLiteral("scratch_pad")));
     app.context->window()->hide();

@@ -4,30 +4,17 @@
 #include "features/notes/editor_draft_store.h"
 
 #include "platform/log/log.h"
+#include "tests/features/notes/note_test_rows.h"
 #include "tests/support/run_task.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <stdexcept>
 
 namespace quellory {
 namespace {
 
-struct MemoryRows {
-    std::map<QString, Json> rows;
-
-    static QCoro::Task<std::optional<Json>> answer(std::optional<Json> row) { co_return row; }
-
-    EditorDraftRows ports()
-    {
-        EditorDraftRows ports;
-        ports.read = [this](QString id) { return answer(rows.contains(id) ? std::optional(rows.at(id)) : std::nullopt); };
-        ports.put = [this](const QString &id, const Json &row) { rows[id] = row; };
-        ports.remove = [this](const QString &id) { rows.erase(id); };
-        return ports;
-    }
-};
+using testing::MemoryRows;
 
 QCoro::Task<> failingKeep(EditorDraft)
 {

@@ -1,0 +1,221 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Quellory.Notes
+import Quellory.Ui.Controls
+import Quellory.Ui.Theme
+
+// The scratch pad in any presentation: the header (title, pop-out, close; the floating panel drags
+// by it and the pad's window puts its own marks in `barExtra`), the pad's text, and its save state.
+// Escape closes the pad.
+Item {
+    id: root
+
+    required property ScratchPadModel pad
+    required property WindowTheme theme
+    // Laid out after the header's title (the window's always-on-top mark).
+    property alias barExtra: extraSlot.data
+    // The floating panel moves by its header.
+    property bool draggable: false
+    signal dragMoved(real dx, real dy)
+    signal dragEnded()
+    // A double click on the header (the pad's window maximises).
+    signal headerDoubleClicked()
+    // The header's pointer area, for a window that moves itself from it.
+    readonly property alias headerArea: headerDrag
+
+    function focusEditor() {
+        body.forceActiveFocus();
+        body.cursorPosition = body.length;
+    }
+
+    Keys.onEscapePressed: root.pad.close()
+
+    Connections {
+        target: root.pad
+
+        function onFocusRequested() {
+            root.focusEditor();
+        }
+    }
+
+    Item {
+        id: header
+
+        objectName: "scratchPadHeader"
+        visible: root.pad.mode !== "page"
+        width: root.width
+        height: visible ? 48 : 0
+
+        MouseArea {
+            id: headerDrag
+
+            property point last
+
+            anchors.fill: parent
+            cursorShape: root.draggable || root.pad.mode === "window" ? Qt.SizeAllCursor : Qt.ArrowCursor
+            onPressed: mouse => headerDrag.last = headerDrag.mapToItem(null, mouse.x, mouse.y)
+            onPositionChanged: mouse => {
+                if (!root.draggable)
+                    return;
+                const now = headerDrag.mapToItem(null, mouse.x, mouse.y);
+                root.dragMoved(now.x - headerDrag.last.x, now.y - headerDrag.last.y);
+                headerDrag.last = now;
+            }
+            onReleased: if (root.draggable) root.dragEnded()
+            onDoubleClicked: root.headerDoubleClicked()
+        }
+
+        Row {
+            x: 16
+            height: header.height
+            spacing: 6
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.pad.label("title")
+                textFormat: Text.PlainText
+                color: root.theme.ink
+                font: root.theme.textFont("titleSmall")
+            }
+
+            Row {
+                id: extraSlot
+
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            height: header.height
+            spacing: 2
+
+            HeaderIconButton {
+                objectName: "scratchPadSaveAsNote"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.pad.canSaveAsNote
+                enabled: body.text.trim() !== ""
+                theme: root.theme
+                glyph: "\ue89c" // note_add
+                tooltip: root.pad.label("saveAsNote")
+                onActivated: root.pad.saveAsNote()
+            }
+
+            HeaderIconButton {
+                objectName: "scratchPadPopOut"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.pad.canPopOut
+                theme: root.theme
+                glyph: "\ue89e" // open_in_new
+                tooltip: root.pad.label("popOut")
+                onActivated: root.pad.popOut()
+            }
+
+            HeaderIconButton {
+                objectName: "scratchPadClose"
+                anchors.verticalCenter: parent.verticalCenter
+                theme: root.theme
+                glyph: ControlIcons.close
+                tooltip: root.pad.label("close")
+                onActivated: root.pad.close()
+            }
+        }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: root.theme.divider
+        }
+    }
+
+    ScrollView {
+        id: scroller
+
+        y: header.height
+        width: root.width
+        height: root.height - header.height - status.height
+        visible: root.pad.state === "loaded"
+
+        TextArea {
+            id: body
+
+            objectName: "scratchPadBody"
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 12
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            placeholderText: root.pad.label("placeholder")
+            placeholderTextColor: root.theme.inkMuted
+            color: root.theme.ink
+            font: root.theme.textFont("bodyLarge")
+            background: null
+            Keys.onEscapePressed: root.pad.close()
+            onTextChanged: root.pad.edit(body.text)
+
+            Component.onCompleted: body.text = root.pad.text
+
+            Connections {
+                target: root.pad
+
+                function onTextReset() {
+                    if (body.text !== root.pad.text)
+                        body.text = root.pad.text;
+                }
+            }
+        }
+    }
+
+    Column {
+        anchors.centerIn: scroller
+        spacing: 8
+        visible: root.pad.state === "error"
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.pad.label("loadFailed")
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("bodyMedium")
+        }
+
+        Button {
+            objectName: "scratchPadRetry"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.pad.label("retry")
+            onClicked: root.pad.retry()
+        }
+    }
+
+    Button {
+        objectName: "scratchPadRetrySaveAsNote"
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        height: 28
+        visible: root.pad.saveAsNoteFailed
+        flat: true
+        text: root.pad.label("retry")
+        onClicked: root.pad.retrySaveAsNote()
+    }
+
+    Text {
+        id: status
+
+        objectName: "scratchPadStatus"
+        anchors.bottom: parent.bottom
+        x: 16
+        width: root.width - 32 - 80
+        height: 28
+        verticalAlignment: Text.AlignVCenter
+        text: root.pad.state !== "loaded" ? "" : root.pad.message !== "" ? root.pad.message
+                                                                       : root.pad.label(root.pad.saveState)
+        textFormat: Text.PlainText
+        color: root.pad.saveState === "failed" ? root.theme.warning : root.theme.inkMuted
+        font: root.theme.textFont("labelSmall")
+    }
+}

@@ -1,0 +1,288 @@
+// The scratch pad of a real main window over the stand-in service: the sidebar opens it floating in
+// a wide window, typing is saved to the user's pad, a tap outside closes it and it opens where it
+// was dragged to; a narrow window shows it as its own page.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "app/shell/qml/sidebar_model.h"
+#include "app/shell/shell_frame_model.h"
+#include "app/desktop/hotkeys/quick_add_trigger.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "features/notes/scratch_pad_notifier.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+SidebarModel &sidebarOf(StandInWindow &window)
+{
+    return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
+}
+
+// The plain text of Ada's pad as the service keeps it; empty before the pad exists.
+QString storedPadText(StandInWindow &window)
+{
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId)) {
+        if (!row.value("is_scratch_pad", false))
+            continue;
+        Note pad;
+        if (row.contains("content_delta") && row["content_delta"].is_string())
+            pad.contentDelta = QString::fromStdString(row["content_delta"].get<std::string>());
+        return scratchPadPlainText(pad);
+    }
+    return {};
+}
+
+void typeInto(StandInWindow &window, QQuickItem *field, const QString &text)
+{
+    window.click(field);
+    EXPECT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+    window.type(text);
+}
+
+TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) != nullptr; }));
+    QQuickItem *panel = window.shownItem(QStringLiteral("scratchPadPanel"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadBody")) != nullptr; }));
+    QQuickItem *body = window.shownItem(QStringLiteral("scratchPadBody"));
+    EXPECT_TRUE(waitUntil([&] { return body->isVisible(); })) << "the pad loaded";
+    EXPECT_LE(panel->width(), 900);
+
+    typeInto(window, body, QStringLiteral("milk and eggs"));
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("milk and eggs"); }))
+        << storedPadText(window).toStdString();
+    // A focus request (the hotkey, the tray) gives the pad the keyboard again.
+    window.shownItem(QStringLiteral("scratchPadHeader"))->forceActiveFocus();
+    ASSERT_FALSE(body->hasActiveFocus());
+    bumpTrigger(window.context->providers().notifier(scratchPadFocusRequestProvider));
+    EXPECT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
+    QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(waitUntil([&] { return status->property("text").toString() == QStringLiteral("Saved"); }));
+
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("scratch_pad_docked"));
+    // The photographs' narrow widths turned the request into the scratch page, which gave way to the
+    // panel again once the window was wide.
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) != nullptr; }));
+    panel = window.shownItem(QStringLiteral("scratchPadPanel"));
+#endif
+
+    // Dragging the header moves the panel; a tap on the scrim closes it; it opens where it was left.
+    QQuickItem *header = window.shownItem(QStringLiteral("scratchPadHeader"));
+    ASSERT_TRUE(header);
+    const QPointF before = panel->position();
+    const QPoint grab = header->mapToScene(QPointF(60, 20)).toPoint();
+    QTest::mousePress(window.context->window(), Qt::LeftButton, {}, grab);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window.context->window(), grab + QPoint(-10 * step, 5 * step));
+    QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, grab + QPoint(-40, 20));
+    EXPECT_TRUE(waitUntil([&] { return panel->position() == before + QPointF(-40, 20); }))
+        << panel->x() << "," << panel->y();
+    const QPointF dropped = panel->position();
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, QPoint(5, 790));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) == nullptr; }));
+    QTest::qWait(400); // past the position's write
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("scratchPadPanel"))->position(), dropped);
+    // The pad shows what was saved; its close button closes it.
+    body = window.shownItem(QStringLiteral("scratchPadBody"));
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(waitUntil([&] { return body->property("text").toString() == QStringLiteral("milk and eggs"); }));
+    window.click(window.shownItem(QStringLiteral("scratchPadClose")));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) == nullptr; }));
+}
+
+// The pad's own windows, shown or hidden.
+std::vector<QQuickWindow *> padWindows()
+{
+    std::vector<QQuickWindow *> found;
+    for (QWindow *window : QGuiApplication::topLevelWindows())
+        if (auto *quick = qobject_cast<QQuickWindow *>(window); quick && quick->title() == QStringLiteral("Scratch Pad - Quellory"))
+            found.push_back(quick);
+    return found;
+}
+
+QQuickItem *itemIn(QQuickWindow *window, const QString &name)
+{
+    return StandInWindow::shownItem(window->contentItem(), name);
+}
+
+QCoro::Task<> signOutOf(ProviderContainer *providers)
+{
+    co_await providers->notifier(authStateProvider).signOut();
+}
+
+void clickIn(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseClick(window, Qt::LeftButton, {}, StandInWindow::centreOf(item));
+}
+
+TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+
+    ASSERT_TRUE(waitUntil([&] { return padWindows().size() == 1 && padWindows().front()->isVisible(); }));
+    QQuickWindow *popped = padWindows().front();
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) == nullptr; }))
+        << "the panel gives way to the window";
+    EXPECT_EQ(popped->size(), QSize(560, 720));
+    EXPECT_TRUE(popped->flags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(itemIn(popped, QStringLiteral("scratchPadAlwaysOnTop")));
+    EXPECT_FALSE(itemIn(popped, QStringLiteral("scratchPadPopOut")));
+
+    // The window takes its session from the main window: its pad loads and what is typed is saved.
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        body = itemIn(popped, QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    }));
+    clickIn(popped, body);
+    ASSERT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
+    for (QChar c : QStringLiteral("from the window"))
+        QTest::keyClick(popped, c.toLatin1());
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("from the window"); }))
+        << storedPadText(window).toStdString();
+
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    for (const auto &[name, mode] : {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
+        window.context->setThemeMode(mode);
+        // The window picks up the main window's theme when it is focused again.
+        sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
+        window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+        QTest::qWait(300);
+        popped->grabWindow().save(dir + QStringLiteral("/scratch_pad_popped_out_560_%1.png").arg(QLatin1String(name)));
+    }
+    window.context->setThemeMode(ThemeMode::light);
+#endif
+
+    // Its close button only hides it; popping out again shows the same window.
+    clickIn(popped, itemIn(popped, QStringLiteral("scratchPadClose")));
+    ASSERT_TRUE(waitUntil([&] { return !popped->isVisible(); }));
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+    ASSERT_TRUE(waitUntil([&] { return popped->isVisible(); }));
+    EXPECT_EQ(padWindows().size(), 1u) << "opening twice makes one window";
+
+    // The main window's pad shows what was typed in the window when it opens again.
+    clickIn(popped, itemIn(popped, QStringLiteral("scratchPadClose")));
+    ASSERT_TRUE(waitUntil([&] { return !popped->isVisible(); }));
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *mainBody = window.shownItem(QStringLiteral("scratchPadBody"));
+        return mainBody && mainBody->property("text").toString() == QStringLiteral("from the window");
+    }));
+    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+    ASSERT_TRUE(waitUntil([&] { return popped->isVisible(); }));
+
+    // Signing out closes it for good: it took its session from this window.
+    QCoro::waitFor(signOutOf(&window.context->providers()));
+    EXPECT_TRUE(waitUntil([&] { return !popped->isVisible(); }));
+    QTest::qWait(200);
+    EXPECT_FALSE(popped->isVisible()) << "its close button no longer only hides it";
+}
+
+// The stored note of Ada's with that title; none when there is no such note.
+std::optional<nlohmann::ordered_json> storedNoteTitled(StandInWindow &window, const std::string &title)
+{
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+        if (row.value("title", std::string()) == title)
+            return row;
+    return std::nullopt;
+}
+
+TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpties)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        body = window.shownItem(QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    }));
+    typeInto(window, body, QStringLiteral("Shopping"));
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("milk"));
+    window.click(window.shownItem(QStringLiteral("scratchPadSaveAsNote")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_inbox")) != nullptr; }));
+#ifdef QUELLORY_BINARY_DIR
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    for (const auto &[name, mode] : {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
+        window.context->setThemeMode(mode);
+        QTest::qWait(300);
+        window.context->window()->grabWindow().save(dir + QStringLiteral("/scratch_pad_save_as_note_1280_%1.png").arg(QLatin1String(name)));
+    }
+    window.context->setThemeMode(ThemeMode::light);
+#endif
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_inbox")));
+
+    ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Shopping").has_value(); }));
+    const auto note = *storedNoteTitled(window, "Shopping");
+    EXPECT_EQ(note.value("content", std::string()), "milk");
+    EXPECT_TRUE(note["area_id"].is_null());
+    QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
+    EXPECT_TRUE(waitUntil([&] {
+        return status->property("text").toString() == QStringLiteral("Saved to Inbox: \"Shopping\"");
+    })) << status->property("text").toString().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return body->property("text").toString().isEmpty(); })) << "the pad empties";
+    EXPECT_TRUE(waitUntil([&] { return storedPadText(window).isEmpty(); }));
+}
+
+TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(480, 800);
+    ASSERT_TRUE(waitUntil([&] { return !qobject_cast<ShellFrameModel *>(window.context->shellFrameObject())->wide(); }));
+
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/scratch"); }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPage")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("scratchPadPanel")));
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        body = window.shownItem(QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    }));
+    typeInto(window, body, QStringLiteral("call mum"));
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("call mum"); }));
+    // Escape closes the page and goes back to where the pad was opened from.
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+}
+
+} // namespace
+} // namespace quellory

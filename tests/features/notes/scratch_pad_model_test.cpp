@@ -1,0 +1,155 @@
+// The scratch pad's view model and its drafts: typing keeps a draft against the pad's version until
+// the save went through, and opening the pad again puts a draft back, drops one the service already
+// has, and keeps one written against another version (or set aside earlier) as a note of its own.
+
+#include "core/store/entity_cache.h"
+#include "features/notes/note_repository.h"
+#include "features/notes/scratch_pad_model.h"
+#include "features/notes/scratch_pad_notifier.h"
+#include "platform/http/fake_transport.h"
+#include "platform/http/http_client.h"
+#include "platform/providers/provider_container.h"
+#include "tests/features/notes/note_test_rows.h"
+#include "tests/support/wait_until.h"
+
+#include <gtest/gtest.h>
+
+
+namespace quellory::testing {
+namespace {
+
+Json draftRow(const QString &text, qint64 baseVersion)
+{
+    return Json{{"content_delta", scratchPadStoredText(text).toStdString()}, {"base_version", baseVersion}};
+}
+
+class ScratchPadModelTest : public ::testing::Test {
+protected:
+    ScratchPadModelTest()
+    {
+        m_client = std::make_shared<HttpClient>(m_transport, BaseOptions{.baseUrl = "https://service.test"});
+        m_transport->on(HttpMethod::get, "/notes/scratch-pad", FakeTransport::Answer::json(padRow(4, QStringLiteral("kept"))));
+        Json copy = padRow(1, QStringLiteral("copy"));
+        copy["id"] = "copy";
+        copy["is_scratch_pad"] = false;
+        m_transport->on(HttpMethod::post, "/notes", FakeTransport::Answer::json(copy));
+        m_container = std::make_unique<ProviderContainer>(
+            m_scheduler, std::vector<Override>{noteRepositoryProvider.overrideWithValue(
+                             std::make_shared<NoteRepository>(m_client))});
+    }
+
+    std::unique_ptr<ScratchPadModel> open()
+    {
+        auto model = std::make_unique<ScratchPadModel>(*m_container, ScratchPadHost::floating, ScratchPadSeams{},
+                                                       EditorDraftStore(m_rows.ports()));
+        EXPECT_TRUE(waitUntil([&] { return model->state() == QStringLiteral("loaded"); }));
+        return model;
+    }
+
+    std::vector<RequestOptions> sent(HttpMethod method) const
+    {
+        std::vector<RequestOptions> found;
+        for (const RequestOptions &request : m_transport->requests())
+            if (request.method == method)
+                found.push_back(request);
+        return found;
+    }
+
+    // Lets the model's detached steps run their course.
+    static void settle() { pumpEventsFor(std::chrono::milliseconds(50)); }
+
+    VirtualScheduler m_scheduler;
+    std::shared_ptr<FakeTransport> m_transport = std::make_shared<FakeTransport>();
+    std::shared_ptr<HttpClient> m_client;
+    std::unique_ptr<ProviderContainer> m_container;
+    MemoryRows m_rows;
+};
+
+TEST_F(ScratchPadModelTest, TypingKeepsADraftUntilTheSaveWentThrough)
+{
+    auto model = open();
+    EXPECT_EQ(model->text(), QStringLiteral("kept"));
+    m_transport->on(HttpMethod::put, "/notes/pad", FakeTransport::Answer::fail(HttpErrorKind::connectionError, "offline"));
+    model->edit(QStringLiteral("kept\nmore"));
+    m_scheduler.advance(std::chrono::milliseconds(200));
+    ASSERT_TRUE(m_rows.rows.contains(QStringLiteral("note:pad")));
+    EXPECT_EQ(m_rows.rows.at(QStringLiteral("note:pad")), draftRow(QStringLiteral("kept\nmore"), 4));
+    m_scheduler.advance(std::chrono::milliseconds(1300));
+    ASSERT_TRUE(waitUntil([&] { return model->saveState() == QStringLiteral("failed"); }));
+    EXPECT_TRUE(m_rows.rows.contains(QStringLiteral("note:pad"))) << "an unsaved edit keeps its draft";
+
+    m_transport->on(HttpMethod::put, "/notes/pad", FakeTransport::Answer::json(padRow(5, QStringLiteral("kept\nmore"))));
+    m_scheduler.advance(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(waitUntil([&] { return model->saveState() == QStringLiteral("saved"); }));
+    EXPECT_FALSE(m_rows.rows.contains(QStringLiteral("note:pad")));
+}
+
+TEST_F(ScratchPadModelTest, OpeningPutsBackDropsOrKeepsTheDraftByWhatTheServiceHas)
+{
+    struct Case {
+        const char *what;
+        Json draft;
+        QString shown;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"written against this version: put back", draftRow(QStringLiteral("typed offline"), 4),
+         QStringLiteral("typed offline"), false},
+        {"the same as the service's body: dropped", draftRow(QStringLiteral("kept"), 3), QStringLiteral("kept"), false},
+        {"written against another version: kept as a copy", draftRow(QStringLiteral("older edit"), 2),
+         QStringLiteral("kept"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_rows.rows = {{QStringLiteral("note:pad"), c.draft}};
+        m_transport->clearRequests();
+        // A fresh container: the pad is read anew.
+        m_container = std::make_unique<ProviderContainer>(
+            m_scheduler, std::vector<Override>{noteRepositoryProvider.overrideWithValue(
+                             std::make_shared<NoteRepository>(m_client))});
+        auto model = open();
+        settle();
+        EXPECT_EQ(model->text(), c.shown);
+        EXPECT_EQ(sent(HttpMethod::post).size(), c.copied ? 1u : 0u);
+        if (c.copied) {
+            ASSERT_EQ(sent(HttpMethod::post).size(), 1u);
+            const Json body = std::get<JsonBody>(sent(HttpMethod::post).front().body).value;
+            EXPECT_EQ(body["title"], "older edit (conflict)");
+            EXPECT_EQ(body["content_delta"], scratchPadStoredText(QStringLiteral("older edit")).toStdString());
+            EXPECT_TRUE(m_rows.rows.empty()) << "neither the draft nor its set-aside copy stays";
+        }
+        const bool restored = c.shown == QStringLiteral("typed offline");
+        EXPECT_EQ(model->saveState(), restored ? QStringLiteral("unsaved") : QStringLiteral("saved"));
+        EXPECT_EQ(model->message(), restored ? QStringLiteral("Restored unsaved changes") : QString());
+        if (restored) {
+            m_scheduler.advance(std::chrono::milliseconds(2999));
+            EXPECT_FALSE(model->message().isEmpty());
+            m_scheduler.advance(std::chrono::milliseconds(1));
+            EXPECT_TRUE(model->message().isEmpty()) << "the line goes after 3 s";
+        }
+    }
+}
+
+TEST_F(ScratchPadModelTest, ASetAsideDraftBecomesOneNoteOnce)
+{
+    m_rows.rows = {{QStringLiteral("note_set_aside:pad"),
+                    Json{{"content_delta", scratchPadStoredText(QStringLiteral("lost line")).toStdString()},
+                         {"title", "Ideas"}}}};
+    {
+        auto model = open();
+        settle();
+    }
+    ASSERT_EQ(sent(HttpMethod::post).size(), 1u);
+    EXPECT_EQ(std::get<JsonBody>(sent(HttpMethod::post).front().body).value["title"], "Ideas (conflict)");
+    EXPECT_TRUE(m_rows.rows.empty());
+
+    m_container = std::make_unique<ProviderContainer>(
+        m_scheduler,
+        std::vector<Override>{noteRepositoryProvider.overrideWithValue(std::make_shared<NoteRepository>(m_client))});
+    auto again = open();
+    settle();
+    EXPECT_EQ(sent(HttpMethod::post).size(), 1u) << "opening again makes no second copy";
+}
+
+} // namespace
+} // namespace quellory::testing
