@@ -7,7 +7,9 @@
 #include "features/preferences/privacy_toggle.h"
 #include "features/settings/home/assistant_consent.h"
 #include "features/settings/home/settings_links.h"
+#include "features/updates/update_controller.h"
 #include "platform/async/detach.h"
+#include "ui/toast/toast_controller.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/theme/layout_tokens.h"
@@ -279,6 +281,38 @@ void SettingsHomeModel::refreshShortcuts()
         return;
     m_scratchPadShortcut->setRow(m_seams.shortcut(false));
     m_createTaskShortcut->setRow(m_seams.shortcut(true));
+}
+
+bool SettingsHomeModel::updatesShown() const
+{
+    return updatesGroupShown(m_providers.read(updateMechanismProvider));
+}
+
+QString SettingsHomeModel::checkForUpdatesLabel() const
+{
+    return QString::fromUtf8(m_checkingForUpdates ? kCheckingForUpdatesLabel : kCheckForUpdatesLabel);
+}
+
+void SettingsHomeModel::checkForUpdates()
+{
+    if (m_checkingForUpdates)
+        return;
+    m_checkingForUpdates = true;
+    Q_EMIT updateCheckChanged();
+    detach(runUpdateCheck(), QStringLiteral("SettingsHome.checkForUpdates"));
+}
+
+QCoro::Task<> SettingsHomeModel::runUpdateCheck()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    ProviderContainer *providers = &m_providers;
+    const std::optional<UpdateCheckStatus> status =
+        co_await providers->notifier(updateControllerProvider).checkNow(true, true);
+    if (!*alive)
+        co_return;
+    m_checkingForUpdates = false;
+    Q_EMIT updateCheckChanged();
+    showUpdateCheckOutcome(providers->notifier(toastControllerProvider), status);
 }
 
 QCoro::Task<> SettingsHomeModel::setAssistantEnabled(bool enabled)
