@@ -7,6 +7,7 @@
 #include "features/preferences/privacy_toggle.h"
 #include "features/settings/home/assistant_consent.h"
 #include "features/settings/home/settings_links.h"
+#include "features/organisation/areas/area_tree.h"
 #include "features/updates/update_controller.h"
 #include "platform/async/detach.h"
 #include "ui/toast/toast_controller.h"
@@ -24,6 +25,18 @@ namespace {
 template <class P> QCoro::Task<> setSwitch(ProviderContainer *providers, const P *provider, bool value)
 {
     co_await providers->notifier(*provider).set(value);
+}
+
+// The daily-note switch: turned on, and still on once saved (a refused save turns it back), it makes
+// sure the journal area exists. Turning it off provisions nothing.
+QCoro::Task<> setDailyNoteEnabled(ProviderContainer *providers, bool value)
+{
+    auto &notifier = providers->notifier(dailyNoteEnabledProvider);
+    const auto alive = notifier.aliveToken();
+    co_await notifier.set(value);
+    if (!value || !alive.isAlive() || providers->isDisposed() || !providers->read(dailyNoteEnabledProvider))
+        co_return;
+    detach(provisionJournalArea(providers), QStringLiteral("DailyNoteEnabled.provisionJournal"));
 }
 
 // The privacy switches' rows, in the order of allPrivacyToggles().
@@ -108,7 +121,11 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
     m_habitTracking->setOnChanged(writer(&habitTrackingSwitchProvider));
     m_lookingBack->setOnChanged(writer(&memorySwitchProvider));
     m_trayIcon->setOnChanged(writer(&systemTraySwitchProvider));
-    m_dailyNote->setOnChanged(writer(&dailyNoteEnabledProvider));
+    m_dailyNote->setOnChanged([this](bool value) {
+        if (m_seams.hapticFeedback)
+            m_seams.hapticFeedback();
+        detach(setDailyNoteEnabled(&m_providers, value), QStringLiteral("DailyNoteEnabled.set"));
+    });
     m_assistant->setOnChanged([this](bool value) {
         if (m_seams.hapticFeedback)
             m_seams.hapticFeedback();

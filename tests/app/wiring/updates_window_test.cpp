@@ -1,14 +1,20 @@
 // The main window over the stand-in service's release manifest: an optional update shows the banner
 // for a signed-in user and "Update now" hands its download to the browser; a version below the
 // minimum shows "Update required" over everything, signed in or not; the settings' "Check for
-// updates" says when the window is up to date.
+// updates" says when the window is up to date. With a shell, the dock badge gets the count of today's
+// tasks and the Today widget reloads after the tasks changed.
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "app/root/badge_service.h"
+#include "app/root/home_widgets.h"
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
+#include "tests/support/recording_url_launcher.h"
 #include "tools/stand-in-service/app_version_routes.h"
-#include "ui/links/external_link.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QCborMap>
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -17,16 +23,6 @@ namespace quellory {
 namespace {
 
 using namespace testing;
-
-class RecordingOpener final : public UrlLauncher {
-public:
-    bool launch(const QUrl &url) override
-    {
-        opened << url.toString();
-        return true;
-    }
-    QStringList opened;
-};
 
 const QString kDownload = QStringLiteral("https://quellory.example/downloads/Quellory-1.5.0.tar.gz");
 
@@ -71,7 +67,7 @@ protected:
         return count;
     }
 
-    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    std::shared_ptr<RecordingUrlLauncher> opener = std::make_shared<RecordingUrlLauncher>();
     StandInWindow window;
 };
 
@@ -147,6 +143,51 @@ TEST_F(UpdatesWindowTest, CheckForUpdatesSaysWhenTheWindowIsUpToDate)
     }));
     EXPECT_EQ(versionChecks(), before + 1);
     EXPECT_FALSE(shown("updateNoticeCard"));
+}
+
+// The shell's end of the badge and widgets channels: each call's arguments in order.
+struct DockAndWidgets {
+    MethodChannelRegistry registry;
+    std::vector<QCborValue> badges;
+    QStringList widgetKinds;
+
+    DockAndWidgets()
+    {
+        registry.setSyncHandler(badgeChannelName, [this](const QString &method, const QCborValue &arguments) {
+            EXPECT_EQ(method, QStringLiteral("setBadge"));
+            badges.push_back(arguments);
+            return QCborValue();
+        });
+        registry.setSyncHandler(widgetsChannelName, [this](const QString &, const QCborValue &arguments) {
+            widgetKinds << arguments.toMap().value(QStringLiteral("kind")).toString();
+            return QCborValue();
+        });
+    }
+};
+
+TEST_F(UpdatesWindowTest, TheDockBadgeCountsTodaysTasksAndTheTodayWidgetReloadsAfterAChange)
+{
+    DockAndWidgets shell;
+    window.shellChannels = &shell.registry;
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    EXPECT_TRUE(waitUntil([&] {
+        return !shell.badges.empty() &&
+               shell.badges.back().toMap().value(QStringLiteral("count")) == QCborValue(1);
+    })) << shell.badges.size();
+
+    const qsizetype before = shell.widgetKinds.count(QString::fromLatin1(kTodayWidgetKind));
+    window.seedTask(QStringLiteral("milk"), QStringLiteral("Buy milk"));
+    (void)window.context->providers().read(syncServiceProvider)->requestSync();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !shell.badges.empty() &&
+                   shell.badges.back().toMap().value(QStringLiteral("count")) == QCborValue(2);
+        },
+        10s));
+    EXPECT_TRUE(waitUntil(
+        [&] { return shell.widgetKinds.count(QString::fromLatin1(kTodayWidgetKind)) > before; }, 10s));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
 #include "tests/features/updates/update_fakes.h"
+#include "tests/support/recording_url_launcher.h"
 #include "ui/links/external_link.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using testing::offered;
 using testing::ScriptedUpdateRepository;
-
-class RecordingLauncher final : public UrlLauncher {
-public:
-    bool launch(const QUrl &url) override
-    {
-        opened.push_back(url);
-        return answer;
-    }
-    std::vector<QUrl> opened;
-    bool answer = true;
-};
 
 class AnnouncingUpdater final : public Updater {
 public:
@@ -55,7 +45,8 @@ protected:
     std::shared_ptr<ScriptedUpdateRepository> repository = std::make_shared<ScriptedUpdateRepository>();
     std::shared_ptr<PreferenceStore> preferences =
         std::make_shared<PreferenceStore>(PreferenceStore::Values{}, PreferenceStore::Persister{}, scheduler);
-    std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
+    std::shared_ptr<testing::RecordingUrlLauncher> launcher =
+        std::make_shared<testing::RecordingUrlLauncher>();
     std::shared_ptr<AnnouncingUpdater> updater = std::make_shared<AnnouncingUpdater>(launcher);
     ProviderContainer container{
         scheduler,
@@ -93,12 +84,12 @@ TEST_F(UpdateControllerTest, AnOptionalUpdateShowsUntilUpdateNowOpensItsDownload
     ASSERT_TRUE(state().manifest);
 
     controller().performUpdate();
-    ASSERT_EQ(launcher->opened.size(), 1u);
-    EXPECT_EQ(launcher->opened[0], QUrl(QStringLiteral("https://quellory.example/download")));
+    ASSERT_EQ(launcher->opened.size(), 1);
+    EXPECT_EQ(launcher->opened[0], QStringLiteral("https://quellory.example/download"));
     EXPECT_EQ(state(), UpdateState{});
     // A second press finds no offered update.
     controller().performUpdate();
-    EXPECT_EQ(launcher->opened.size(), 1u);
+    EXPECT_EQ(launcher->opened.size(), 1);
 }
 
 TEST_F(UpdateControllerTest, ARequiredUpdateCannotBeDismissed)
@@ -111,7 +102,7 @@ TEST_F(UpdateControllerTest, ARequiredUpdateCannotBeDismissed)
     EXPECT_TRUE(state().isRequired);
     // Updating keeps the gate: only a newer check or the installation lifts it.
     controller().performUpdate();
-    EXPECT_EQ(launcher->opened.size(), 1u);
+    EXPECT_EQ(launcher->opened.size(), 1);
     EXPECT_TRUE(state().isRequired);
     offer(QStringLiteral("1.4.0"), QStringLiteral("1.0.0"));
     EXPECT_EQ(check(), UpdateCheckStatus::upToDate);
@@ -144,10 +135,10 @@ TEST_F(UpdateControllerTest, AFailedHandOffShowsItsMessageUntilLater)
     };
     for (const Case c : {Case{"http://quellory.example/download", true}, Case{"file:///tmp/installer", true},
                          Case{"https://quellory.example/download", false}}) {
-        launcher->answer = c.opens;
+        launcher->opens = c.opens;
         offer(QStringLiteral("1.5.0"), QStringLiteral("1.0.0"), QString::fromLatin1(c.download));
         check();
-        const std::size_t before = launcher->opened.size();
+        const qsizetype before = launcher->opened.size();
         controller().performUpdate();
         EXPECT_EQ(launcher->opened.size(), before + (c.opens ? 0 : 1)) << c.download; // only https reaches it
         EXPECT_EQ(state().stage, UpdateStage::available) << c.download;
