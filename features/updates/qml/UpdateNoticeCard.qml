@@ -84,7 +84,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     color: root.theme.ink
-                    font: root.theme.textFont("titleSmall", { pixelSize: 15, weight: Font.Bold, letterSpacing: -0.1 })
+                    font: root.theme.textFont("titleSmall", { weight: Font.Bold, letterSpacing: -0.1 })
                 }
                 Text {
                     objectName: "updateNoticeSubtitle"
