@@ -1,6 +1,7 @@
 #include "features/tasks/today/today_screen_model.h"
 
 #include "core/store/collections/collection_providers.h"
+#include "core/sync/refresh/pending_entity_ids.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/bulk/multi_select.h"
@@ -44,6 +45,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::NoteIdRole, "noteId"},
     {TodayScreenModel::ListKeyRole, "listKey"},     {TodayScreenModel::ListIndexRole, "listIndex"},
     {TodayScreenModel::EntryDelayRole, "entryDelay"},
+    {TodayScreenModel::PendingSyncRole, "pendingSync"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -66,6 +68,7 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::ListKeyRole, QString()},
         {TodayScreenModel::ListIndexRole, 0},
         {TodayScreenModel::EntryDelayRole, 0},
+        {TodayScreenModel::PendingSyncRole, false},
     };
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!item.values.contains(it.key()))
@@ -471,11 +474,15 @@ void TodayScreenModel::publishItems()
                 continue;
             int index = group.firstIndex;
             int stagger = group.firstStagger.value_or(group.firstIndex);
+            const std::set<QString> pendingNotes =
+                group.notes.empty() ? std::set<QString>{}
+                                    : m_container.read(pendingEntityIdsProvider(QStringLiteral("notes")));
             for (const auto &note : group.notes)
                 items.push_back({QStringLiteral("note:") + note->id,
                                  {{KindRole, QStringLiteral("noteRow")},
                                   {TitleRole, note->title},
                                   {NoteIdRole, note->id},
+                                  {PendingSyncRole, pendingNotes.contains(note->id)},
                                   {IndexRole, index++},
                                   {EntryDelayRole, entryDelayMs(stagger)},
                                   {StaggerRole, stagger++}}});

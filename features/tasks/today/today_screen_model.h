@@ -174,6 +174,7 @@ public:
         StaggerRole, // the row's entrance stagger index
         NoteIdRole,  // a note row's note
         EntryDelayRole, // milliseconds before a row enters
+        PendingSyncRole, // a note row's note has writes waiting in the outbox ("Not synced yet")
     };
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,

@@ -369,6 +369,7 @@ PageScaffold {
                 required property int stagger
                 required property int entryDelay
                 required property string noteId
+                required property bool pendingSync
 
                 width: ListView.view.width
                 height: entry.kind === "header" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
@@ -473,6 +474,7 @@ PageScaffold {
                                 width: noteEntrance.width
                                 theme: root.theme
                                 title: entry.title
+                                pendingSync: entry.pendingSync
                                 rowHeight: root.screen.rowHeight
                                 hasMenu: root.screen.hasNoteMenu()
                                 onOpened: root.screen.openNote(entry.noteId)
