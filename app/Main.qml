@@ -27,6 +27,7 @@ import Quellory.Ui.Surfaces
 import Quellory.Ui.Toast
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme
+import Quellory.Updates
 
 // The root page of the main window: the router's pages, inside the signed-in shell's frame or
 // bare (splash, sign-in, onboarding), with the overlays (quick find, the "Go to…" palette, dialogs)
@@ -795,6 +796,16 @@ ApplicationWindow {
             LocationPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml",
             QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml"
         })
+    }
+
+    // The update banner or the "Update required" screen, over every page and overlay.
+    UpdateOverlay {
+        objectName: "updateOverlay"
+        width: root.contentItem.width
+        height: root.contentItem.height
+        theme: root.theme
+        model: root.windowContext.updateOverlay as UpdateOverlayModel
+        bottomInset: root.windowContext.shellShown ? ((root.windowContext.shellFrame as ShellFrameModel)?.bottomInset ?? 0) : 0
     }
 
     Repeater {

@@ -28,6 +28,8 @@
 #include "app/palette/nav_destinations.h"
 #include "features/tasks/today/today_screen_model.h"
 #include "app/root/badge_service.h"
+#include "app/root/home_widgets.h"
+#include "features/tasks/repository/task_repository.h"
 #include "app/root/notification_handler.h"
 #include "app/root/root_app.h"
 #include "core/sync/connectivity/connectivity_providers.h"
@@ -51,7 +53,8 @@
 #include "ui/widgets/notice_banner.h"
 #include "app/pages/welcome_model.h"
 #include "app/navigation/route_helpers.h"
-#include "core/services/updates/update_controller.h"
+#include "features/updates/update_banner.h"
+#include "features/updates/update_controller.h"
 #include "features/preferences/onboarding_controller.h"
 #include "features/preferences/starter_checklist.h"
 #include "app/shell/session_shell_preferences.h"
@@ -328,6 +331,7 @@ WindowContext::WindowContext(QUrl serviceUrl, QString windowId, WindowBus *bus, 
     });
     m_bottomBar = std::make_unique<BottomBarModel>();
     m_noticeBanner = std::make_unique<NoticeBannerModel>();
+    m_updateOverlay = std::make_unique<UpdateOverlayModel>();
     // The sidebar's taps go through the router; the assistant is not here yet.
     m_sidebar->setTapSeams(NavTapSeams{
         [this] {
@@ -428,6 +432,7 @@ void WindowContext::setShellServices(WindowShellServices services)
     if (m_shell.deepLinks)
         m_deepLinks = m_shell.deepLinks;
     m_badge = m_shell.channels ? std::make_shared<BadgeService>(*m_shell.channels) : nullptr;
+    m_widgets = m_shell.channels ? std::make_shared<HomeWidgets>(*m_shell.channels, m_scheduler) : nullptr;
 }
 
 Router *WindowContext::router() const
@@ -622,6 +627,11 @@ std::vector<Override> WindowContext::windowOverrides()
         overrides.push_back(signOutBadgeProvider.overrideWithValue(
             std::shared_ptr<SignOutBadge>(std::make_shared<DockBadgeStep>(m_badge))));
     }
+    if (const std::shared_ptr<HomeWidgets> widgets = m_widgets) {
+        overrides.push_back(desktopWidgetsProvider.overrideWithValue(std::shared_ptr<DesktopWidgets>(widgets)));
+        overrides.push_back(reloadTodayWidgetProvider.overrideWithValue(
+            std::function<void()>([widgets] { widgets->reload(QString::fromLatin1(kTodayWidgetKind)); })));
+    }
     return overrides;
 }
 
@@ -652,6 +662,7 @@ void WindowContext::installRootContainer(std::vector<Override> overrides)
 void WindowContext::restartRootScope()
 {
     closePalettes();
+    m_updateOverlay->follow(nullptr);
     m_rootApp.reset();
     m_notificationResponses.reset();
     m_push.reset();
@@ -671,8 +682,9 @@ void WindowContext::watchRoot()
     m_rootWatches->analytics.emplace(m_providers->listen(analyticsLoggerProvider, [](const auto &, const auto &) {}));
     m_rootWatches->interactions.emplace(
         m_providers->listen(interactionsLoggerProvider, [](const auto &, const auto &) {}));
-    // Idle on builds that never update themselves; elsewhere it checks daily from now on.
+    // Checks daily from now on; the overlay shows the banner or the "Update required" screen.
     m_providers->read(updateControllerProvider);
+    m_updateOverlay->follow(m_providers.get());
     m_rootWatches->completionSounds.emplace(followCompletionSounds(*m_providers, m_providers->read(audioServiceProvider)));
     m_rootWatches->weatherCacheAtSignOut = clearWeatherCacheAtSignOut(*m_providers);
     rebuildPages();
@@ -787,6 +799,9 @@ void WindowContext::startRootApp()
     services.seams.showMainWindow = m_shell.showMainWindow;
     if (const auto badge = m_badge)
         services.seams.setBadge = [badge](int count) { badge->postBadge(count); };
+    services.seams.checkForUpdates = [providers = m_providers.get()] {
+        detach(providers->notifier(updateControllerProvider).checkNow(), QStringLiteral("UpdateController.check"));
+    };
     services.seams.currentLocation = [this] {
         Router *current = router();
         return current ? current->location() : QString();
@@ -1198,6 +1213,11 @@ QObject *WindowContext::sidebarObject() const
 NoticeBannerModel *WindowContext::noticeBanner() const
 {
     return m_noticeBanner.get();
+}
+
+UpdateOverlayModel *WindowContext::updateOverlay() const
+{
+    return m_updateOverlay.get();
 }
 
 QObject *WindowContext::bottomBarObject() const

@@ -37,8 +37,10 @@ class NotificationResponseHandler;
 class BottomInsetReporter;
 class CoveringPageCounter;
 class BadgeService;
+class HomeWidgets;
 class BottomBarModel;
 class NoticeBannerModel;
+class UpdateOverlayModel;
 class MethodChannelRegistry;
 class NamedPortRegistry;
 class OverlayStack;
@@ -122,6 +124,8 @@ class WindowContext : public QObject {
     Q_PROPERTY(quellory::BottomBarModel *bottomBar READ bottomBar CONSTANT)
     // The service's notice above the shell's content (no message: nothing shown).
     Q_PROPERTY(quellory::NoticeBannerModel *noticeBanner READ noticeBanner CONSTANT)
+    // The update banner and the "Update required" screen over every page.
+    Q_PROPERTY(quellory::UpdateOverlayModel *updateOverlay READ updateOverlay CONSTANT)
     // The sync status banner above the shell's pages.
     Q_PROPERTY(quellory::SyncStatusBannerViewModel *syncBanner READ syncBanner CONSTANT)
     // The sidebar footer's sync button: the queued count, a turning icon while a cycle runs.
@@ -145,6 +149,7 @@ class WindowContext : public QObject {
     Q_MOC_INCLUDE("ui/surfaces/surfaces.h")
     Q_MOC_INCLUDE("ui/theme/theme.h")
     Q_MOC_INCLUDE("ui/widgets/notice_banner.h")
+    Q_MOC_INCLUDE("features/updates/update_banner.h")
     Q_MOC_INCLUDE("ui/toast/toast_presenter.h")
 
 public:
@@ -288,6 +293,7 @@ public:
     SidebarModel *sidebar() const;
     BottomBarModel *bottomBar() const;
     NoticeBannerModel *noticeBanner() const;
+    UpdateOverlayModel *updateOverlay() const;
     SyncStatusBannerViewModel *syncBanner() const;
     SyncButtonViewModel *syncButton() const;
     OverlayStack *overlays() const;
@@ -376,6 +382,8 @@ private:
     WindowShellServices m_shell;
     // The dock badge, one for the window's whole run; none without a shell.
     std::shared_ptr<BadgeService> m_badge;
+    // The desktop widgets' reloads; none without a shell.
+    std::shared_ptr<HomeWidgets> m_widgets;
     std::optional<DesktopStart> m_desktopStart;
     // Who used the device last, as read at boot before the cache scope rewrote it.
     std::function<QCoro::Task<std::optional<QString>>()> m_lastActiveUserReader;
@@ -397,6 +405,7 @@ private:
     std::unique_ptr<SidebarModel> m_sidebar;
     std::unique_ptr<BottomBarModel> m_bottomBar;
     std::unique_ptr<NoticeBannerModel> m_noticeBanner;
+    std::unique_ptr<UpdateOverlayModel> m_updateOverlay;
     std::unique_ptr<SyncStatusState> m_syncStatus;
     std::unique_ptr<SyncStatusBannerViewModel> m_syncBanner;
     std::unique_ptr<SyncButtonViewModel> m_syncButton;

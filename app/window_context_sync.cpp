@@ -5,6 +5,7 @@
 #include "app/router/entity_routes.h"
 #include "app/window_realtime_effects.h"
 #include "core/store/entity_cache.h"
+#include "core/sync/refresh/pending_entity_ids.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/notes/note_repository.h"
 #include "features/tasks/detail/detail_seams.h"
@@ -31,6 +32,9 @@ struct SyncViews {
     std::optional<ProviderSubscription<std::optional<NoteConflictNotice>>> noteNotices;
     // Receives the store's set-aside news while the views live.
     std::unique_ptr<QObject> storeNotices;
+    // Copies the outbox's queue into pendingOperationsProvider, which the rows' "Not synced yet"
+    // marks follow.
+    StreamSubscription pendingOperations;
 };
 
 constexpr auto kStoreSetAsideNotice =
@@ -87,6 +91,13 @@ std::shared_ptr<void> WindowContext::watchSyncViews()
 
     const QPointer<WindowContext> self(this);
     ProviderContainer *container = &providers;
+    if (const auto outbox = providers.read(outboxQueueSourceProvider)) {
+        providers.notifier(pendingOperationsProvider).set(outbox->current());
+        views->pendingOperations = outbox->changes().listen([container](const QueuedOperations &queue) {
+            if (!container->isDisposed())
+                container->notifier(pendingOperationsProvider).set(queue);
+        });
+    }
     ConflictNoticeOutlets outlets;
     outlets.showToast = [container](ActionToast toast) {
         if (!container->isDisposed())

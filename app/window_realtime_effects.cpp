@@ -5,6 +5,7 @@
 #include "features/preferences/service_notice.h"
 #include "features/reminders/remote_reminders.h"
 #include "features/reminders/reminders_wiring.h"
+#include "features/updates/update_controller.h"
 #include "platform/async/detach.h"
 #include "platform/providers/provider_container.h"
 
@@ -18,8 +19,12 @@ void WindowRealtimeEffects::onReminder(const RealtimeReminder &reminder)
                QStringLiteral("RemoteReminder"));
 }
 
-// No update controller on this desktop yet.
-void WindowRealtimeEffects::onUpdateAvailable() {}
+// The service published a release: a check that sets the daily throttle aside.
+void WindowRealtimeEffects::onUpdateAvailable()
+{
+    if (!m_container.isDisposed())
+        detach(m_container.notifier(updateControllerProvider).checkNow(true), QStringLiteral("UpdateController.check"));
+}
 
 // The service published, changed or withdrew its notice.
 void WindowRealtimeEffects::onNoticeChanged()

@@ -186,6 +186,8 @@ void OrganisationRoutes::registerRoutes(ServiceRouter &router)
                [this](const ServiceRequest &request) { return reorderAreas(request); });
     router.add(QStringLiteral("POST"), QStringLiteral("/areas"),
                [this](const ServiceRequest &request) { return createArea(request); });
+    router.add(QStringLiteral("POST"), QStringLiteral("/areas/journal"),
+               [this](const ServiceRequest &request) { return ensureJournalArea(request); });
     router.add(QStringLiteral("GET"), QStringLiteral("/areas/:id"),
                [this](const ServiceRequest &request) { return getArea(request); });
     router.add(QStringLiteral("GET"), QStringLiteral("/areas"),
@@ -338,6 +340,22 @@ ServiceResponse OrganisationRoutes::createArea(const ServiceRequest &request) co
                 {"is_system", false}};
     if (body.contains("id") && body.at("id").is_string())
         fields["id"] = body.at("id");
+    return ServiceResponse::json(m_entities.create(kAreas, userId, fields), 201);
+}
+
+ServiceResponse OrganisationRoutes::ensureJournalArea(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    qint64 last = -1;
+    for (const Json &area : m_entities.all(kAreas, userId)) {
+        if (!isLive(area))
+            continue;
+        if (valueOr(area, "is_system", false))
+            return ServiceResponse::json(area);
+        last = std::max(last, sortOrderOf(area));
+    }
+    const Json fields{{"name", "Journal"}, {"color", nullptr},         {"icon", nullptr},  {"sort_order", last + 1},
+                      {"default_tab", "notes"}, {"archived_at", nullptr}, {"is_system", true}};
     return ServiceResponse::json(m_entities.create(kAreas, userId, fields), 201);
 }
 

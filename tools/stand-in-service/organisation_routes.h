@@ -62,6 +62,8 @@ private:
     ServiceResponse areasWithProjects(const ServiceRequest &request) const;
     ServiceResponse reorderAreas(const ServiceRequest &request) const;
     ServiceResponse createArea(const ServiceRequest &request) const;
+    // POST "/areas/journal": the account's system area, made ("Journal") when it has none.
+    ServiceResponse ensureJournalArea(const ServiceRequest &request) const;
     ServiceResponse getArea(const ServiceRequest &request) const;
     ServiceResponse updateArea(const ServiceRequest &request) const;
     ServiceResponse deleteArea(const ServiceRequest &request) const;

@@ -26,6 +26,7 @@
 #include "tools/stand-in-service/date_routes.h"
 #include "tools/stand-in-service/weather_routes.h"
 #include "tools/stand-in-service/attachment_routes.h"
+#include "tools/stand-in-service/app_version_routes.h"
 #include "tools/stand-in-service/preference_routes.h"
 #include "tools/stand-in-service/user_routes.h"
 
@@ -350,6 +351,9 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
     addFamily(std::make_unique<FaultInjectionRoutes>(*m_faults));
     addFamily(std::make_unique<PushDeviceRoutes>(m_accounts, m_realtime));
+    auto appVersion = std::make_unique<AppVersionRoutes>();
+    m_appVersion = appVersion.get();
+    addFamily(std::move(appVersion));
 }
 
 void StandInService::addFamily(std::unique_ptr<EndpointFamily> family)

@@ -26,6 +26,7 @@ namespace quellory {
 
 class FaultInjection;
 class PreferenceRoutes;
+class AppVersionRoutes;
 class LoopbackHttpServer;
 class ProviderSignIns;
 class AppleLinkRoutes;
@@ -89,6 +90,7 @@ public:
     ChangeLog &changeLog() { return m_changeLog; }
     RealtimeEvents &realtime() { return m_realtime; }
     PreferenceRoutes &preferences() { return *m_preferences; }
+    AppVersionRoutes &appVersion() { return *m_appVersion; }
     RateLimitControl &rateLimits() { return m_rateLimits; }
     FaultInjection &faults() { return *m_faults; }
     SignUpSteps &signUpSteps() { return m_signUpSteps; }
@@ -149,6 +151,7 @@ private:
     RealtimeEvents m_realtime;
     UsageRecord m_usage;
     PreferenceRoutes *m_preferences = nullptr; // owned by m_families
+    AppVersionRoutes *m_appVersion = nullptr;  // owned by m_families
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;
     ProviderSignIns *m_providerSignIns = nullptr; // owned by m_families

@@ -40,4 +40,9 @@ QString headerProgressText(int done, int total)
     return QString::number(done) + QStringLiteral(" of ") + QString::number(total);
 }
 
+bool isLargeText(double probeHeight)
+{
+    return probeHeight > 23.5;
+}
+
 } // namespace quellory

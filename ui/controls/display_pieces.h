@@ -31,4 +31,8 @@ EdgeFades scrollEdgeFades(double pixels, double minExtent, double maxExtent);
 double headerProgressFraction(int done, int total);
 QString headerProgressText(int done, int total);
 
+// Text is scaled large when 17-point text renders taller than 23.5 points; rows of controls then
+// give their buttons a line of their own.
+bool isLargeText(double probeHeight);
+
 } // namespace quellory

@@ -40,10 +40,15 @@ public:
     virtual void clearForSignOut() {}
 };
 
-// The desktop widgets: drop the pending reloads and reload them all now.
+inline constexpr auto kTodayWidgetKind = "QuelloryTodayWidget";
+inline constexpr auto kTodayNoteWidgetKind = "QuelloryTodayNoteWidget";
+
+// The desktop widgets: a reload of one kind after its data changed (debounced), or, at sign-out,
+// drop the pending reloads and reload them all now.
 class DesktopWidgets {
 public:
     virtual ~DesktopWidgets() = default;
+    virtual void reload(const QString &kind) { (void)kind; }
     virtual void reloadAllNow() {}
 };
 

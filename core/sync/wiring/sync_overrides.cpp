@@ -3,6 +3,7 @@
 
 #include "core/api/api_providers.h"
 #include "core/model/statistics_account.h"
+#include "core/session/auth/auth_seams.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/sync/bridge/main_window_sync_bridge.h"
 #include "core/sync/connectivity/connectivity_providers.h"
@@ -198,6 +199,10 @@ SyncContext makeSyncContext(Ref &ref)
     refresh.container = container;
     refresh.reminders = context.reminders;
     refresh.runWithoutRetries = retrylessRunIn(ref.read(noRetryZonesProvider));
+    if (const auto widgets = ref.read(desktopWidgetsProvider)) {
+        refresh.reloadTodayWidget = [widgets] { widgets->reload(QString::fromLatin1(kTodayWidgetKind)); };
+        refresh.reloadTodayNoteWidget = [widgets] { widgets->reload(QString::fromLatin1(kTodayNoteWidgetKind)); };
+    }
     context.refresher = std::make_shared<ChangedTypesRefresh>(std::move(refresh));
     return context;
 }

@@ -14,6 +14,8 @@
 #include "platform/http/http_error.h"
 #include "platform/async/detach.h"
 #include "platform/json/json_read.h"
+#include "platform/log/log.h"
+#include "platform/providers/provider_container.h"
 #include "features/organisation/areas/area_reconcile.h"
 #include "features/organisation/organisation_requests.h"
 #include "features/organisation/sections/sections.h"
@@ -169,6 +171,20 @@ QCoro::Task<Area> postArea(std::shared_ptr<HttpClient> client, QPointer<EntityCa
     co_return created;
 }
 
+QCoro::Task<Area> postJournalArea(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache)
+{
+    RequestOptions options = offlineQueueRequestOptions(true);
+    options.method = HttpMethod::post;
+    options.path = kAreasPath + QStringLiteral("/journal");
+    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
+    const Json answer = response.json();
+    Area journal = decodeApiObject(
+        answer, [](const Json &row) { return fromJson<Area>(row); }, QStringLiteral("AreaRepository.ensureJournalArea"));
+    if (cache)
+        cache->putOne(kAreaKind, journal.id, answer);
+    co_return journal;
+}
+
 } // namespace
 
 AreaWithProjects areaWithProjectsFromJsonLenient(const Json &row)
@@ -234,6 +250,24 @@ QCoro::Task<> AreaRepository::reorderAreas(QStringList areaIds) const
 QCoro::Task<Area> AreaRepository::createArea(CreateAreaRequest request, Area queuedRow) const
 {
     return postArea(m_client, m_cache, std::move(request), std::move(queuedRow));
+}
+
+QCoro::Task<Area> AreaRepository::ensureJournalArea() const
+{
+    return postJournalArea(m_client, m_cache);
+}
+
+QCoro::Task<> provisionJournalArea(ProviderContainer *container)
+{
+    try {
+        const std::shared_ptr<AreaRepository> repository = container->read(areaRepositoryProvider);
+        co_await repository->ensureJournalArea();
+        if (!container->isDisposed())
+            container->invalidate(areasWithProjectsProvider);
+    } catch (...) {
+        logLine(QStringLiteral("[DailyNoteEnabled] Journal provisioning failed: ") +
+                exceptionMessage(std::current_exception()));
+    }
 }
 
 const Provider<std::shared_ptr<AreaRepository>>

@@ -66,6 +66,10 @@ public:
     // there. The answer is stored under the kind "area". An answer that does not read fails with the
     // unreadable ApiError labelled "AreaRepository.createArea".
     QCoro::Task<Area> createArea(CreateAreaRequest request, Area queuedRow) const;
+    // POST "/areas/journal": the journal's system area, made by the service when missing; never kept
+    // in the outbox. Stored under "area"; an answer that does not read fails with the unreadable
+    // ApiError labelled "AreaRepository.ensureJournalArea".
+    QCoro::Task<Area> ensureJournalArea() const;
 
 private:
     std::shared_ptr<HttpClient> m_client;
@@ -74,6 +78,11 @@ private:
 
 // Over apiClientProvider and the store of collectionReadContextProvider.
 extern const Provider<std::shared_ptr<AreaRepository>> areaRepositoryProvider;
+
+// Once daily notes are switched on: makes sure the journal area exists, then lists the areas again so
+// that it shows. Never fails: a failure is logged as "[DailyNoteEnabled] Journal provisioning failed: "
+// and the error.
+QCoro::Task<> provisionJournalArea(ProviderContainer *container);
 
 // "AreaRepository.areasWithProjects": kind "area_with_projects", fetched from "/areas/with-projects",
 // rows read leniently.

@@ -5,6 +5,7 @@
 
 #include "core/model/statistics_account.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <vector>
@@ -26,6 +27,8 @@ QString loadChangelogText();
 struct UpdateReleaseNotes {
     std::vector<ReleaseNotes> entries;
     bool olderNotes = false;
+
+    bool operator==(const UpdateReleaseNotes &) const = default;
 };
 inline constexpr auto kOlderNotesLine = "_Notes for older releases are in the changelog in Settings once you update._";
 // One "## <version>" part per entry with its trimmed notes, then the older-notes line when flagged.

@@ -9,7 +9,10 @@
 #include "features/settings/home/assistant_consent.h"
 #include "features/settings/home/meeting_note_location.h"
 #include "features/settings/home/settings_links.h"
+#include "features/organisation/areas/area_tree.h"
+#include "features/updates/update_controller.h"
 #include "platform/async/detach.h"
+#include "ui/toast/toast_controller.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
 #include "ui/theme/layout_tokens.h"
@@ -24,6 +27,18 @@ namespace {
 template <class P> QCoro::Task<> setSwitch(ProviderContainer *providers, const P *provider, bool value)
 {
     co_await providers->notifier(*provider).set(value);
+}
+
+// The daily-note switch: turned on, and still on once saved (a refused save turns it back), it makes
+// sure the journal area exists. Turning it off provisions nothing.
+QCoro::Task<> setDailyNoteEnabled(ProviderContainer *providers, bool value)
+{
+    auto &notifier = providers->notifier(dailyNoteEnabledProvider);
+    const auto alive = notifier.aliveToken();
+    co_await notifier.set(value);
+    if (!value || !alive.isAlive() || providers->isDisposed() || !providers->read(dailyNoteEnabledProvider))
+        co_return;
+    detach(provisionJournalArea(providers), QStringLiteral("DailyNoteEnabled.provisionJournal"));
 }
 
 // The privacy switches' rows, in the order of allPrivacyToggles().
@@ -109,7 +124,11 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
     m_habitTracking->setOnChanged(writer(&habitTrackingSwitchProvider));
     m_lookingBack->setOnChanged(writer(&memorySwitchProvider));
     m_trayIcon->setOnChanged(writer(&systemTraySwitchProvider));
-    m_dailyNote->setOnChanged(writer(&dailyNoteEnabledProvider));
+    m_dailyNote->setOnChanged([this](bool value) {
+        if (m_seams.hapticFeedback)
+            m_seams.hapticFeedback();
+        detach(setDailyNoteEnabled(&m_providers, value), QStringLiteral("DailyNoteEnabled.set"));
+    });
     m_launchAtStartup->setOnChanged([this](bool value) {
         if (m_seams.hapticFeedback)
             m_seams.hapticFeedback();
@@ -294,6 +313,38 @@ void SettingsHomeModel::refreshShortcuts()
         return;
     m_scratchPadShortcut->setRow(m_seams.shortcut(false));
     m_createTaskShortcut->setRow(m_seams.shortcut(true));
+}
+
+bool SettingsHomeModel::updatesShown() const
+{
+    return updatesGroupShown(m_providers.read(updateMechanismProvider));
+}
+
+QString SettingsHomeModel::checkForUpdatesLabel() const
+{
+    return QString::fromUtf8(m_checkingForUpdates ? kCheckingForUpdatesLabel : kCheckForUpdatesLabel);
+}
+
+void SettingsHomeModel::checkForUpdates()
+{
+    if (m_checkingForUpdates)
+        return;
+    m_checkingForUpdates = true;
+    Q_EMIT updateCheckChanged();
+    detach(runUpdateCheck(), QStringLiteral("SettingsHome.checkForUpdates"));
+}
+
+QCoro::Task<> SettingsHomeModel::runUpdateCheck()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    ProviderContainer *providers = &m_providers;
+    const std::optional<UpdateCheckStatus> status =
+        co_await providers->notifier(updateControllerProvider).checkNow(true, true);
+    if (!*alive)
+        co_return;
+    m_checkingForUpdates = false;
+    Q_EMIT updateCheckChanged();
+    showUpdateCheckOutcome(providers->notifier(toastControllerProvider), status);
 }
 
 QCoro::Task<> SettingsHomeModel::setAssistantEnabled(bool enabled)

@@ -127,6 +127,9 @@ class SettingsHomeModel : public QObject {
     Q_PROPERTY(quellory::SettingsShortcutModel *createTaskShortcut READ createTaskShortcut CONSTANT)
     // The "AI privacy" switches, in display order: {title, description, sensitive, model}.
     Q_PROPERTY(QVariantList privacyRows READ privacyRows CONSTANT)
+    // The "Updates" section where the application updates itself, and its button's label.
+    Q_PROPERTY(bool updatesShown READ updatesShown CONSTANT)
+    Q_PROPERTY(QString checkForUpdatesLabel READ checkForUpdatesLabel NOTIFY updateCheckChanged)
     Q_MOC_INCLUDE("ui/widgets/small_widgets.h")
     Q_MOC_INCLUDE("features/settings/home/meeting_note_location.h")
 
@@ -176,6 +179,10 @@ public:
     Q_INVOKABLE void openLegalPage(const QString &page);
     Q_INVOKABLE void contactSupport();
     Q_INVOKABLE void chooseShortcut(bool createTask, int index);
+    bool updatesShown() const;
+    QString checkForUpdatesLabel() const;
+    // A forced check asked by the user; presses while it runs are ignored.
+    Q_INVOKABLE void checkForUpdates();
 
     // Turning the assistant on asks first; "Not now" leaves it off and writes nothing.
     QCoro::Task<> setAssistantEnabled(bool enabled);
@@ -186,15 +193,18 @@ signals:
     void featuresChanged();
     void themeModeChanged();
     void timeZoneChanged();
+    void updateCheckChanged();
 
 private:
     void syncSwitches();
+    QCoro::Task<> runUpdateCheck();
 
     ProviderContainer &m_providers;
     SettingsHomeSeams m_seams;
     QString m_version;
     QString m_changelog;
     double m_windowWidth = 0;
+    bool m_checkingForUpdates = false;
     SwitchRowModel *m_rise;
     SwitchRowModel *m_habitTracking;
     SwitchRowModel *m_assistant;

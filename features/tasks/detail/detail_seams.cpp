@@ -3,7 +3,10 @@
 
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/outbox/offline_queue_service.h"
+#include "core/time/calendar_dates.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <iterator>
@@ -34,8 +37,29 @@ const Provider<DecodedList<Note>> inboxNotesProvider(QStringLiteral("inboxNotesP
 const Provider<ShowNoteRowMenu> showNoteRowMenuProvider(QStringLiteral("showNoteRowMenuProvider"),
                                                         [](Ref &) { return ShowNoteRowMenu(); });
 
-const Provider<std::vector<JournalDay>> journalDaysProvider(QStringLiteral("journalDaysProvider"),
-                                                            [](Ref &) { return std::vector<JournalDay>(); });
+const Provider<DecodedList<Note>> journalNotesProvider(QStringLiteral("journalNotesProvider"),
+                                                      [](Ref &) { return DecodedList<Note>(); });
+
+std::vector<JournalDay> groupJournalDays(const DecodedList<Note> &notes)
+{
+    std::vector<JournalDay> days;
+    QHash<QDate, std::size_t> indexOfDay;
+    for (const auto &note : notes) {
+        // A daily note's date is a calendar day already: its fields, never shifted by a zone.
+        const DateTime day = note->dailyNoteDate ? *note->dailyNoteDate : userLocalDate(note->createdAt);
+        const QDate date(day.year(), day.month(), day.day());
+        auto found = indexOfDay.constFind(date);
+        if (found == indexOfDay.constEnd()) {
+            found = indexOfDay.insert(date, days.size());
+            days.push_back(JournalDay{date, {}});
+        }
+        days[*found].notes.push_back(note);
+    }
+    return days;
+}
+
+const Provider<std::vector<JournalDay>> journalDaysProvider(
+    QStringLiteral("journalDaysProvider"), [](Ref &ref) { return groupJournalDays(ref.watch(journalNotesProvider)); });
 
 const Provider<DecodedList<Habit>> activeHabitsProvider(QStringLiteral("activeHabitsProvider"), [](Ref &ref) {
     DecodedList<Habit> active;
@@ -91,7 +115,7 @@ std::shared_ptr<OutboxQueueSource> outboxQueueSourceOf(std::shared_ptr<OfflineQu
 }
 
 // Seams the running window is to bind; until then their defaults do nothing.
-const SeamRegistration journalDaysSeam(journalDaysProvider, "s19");
+const SeamRegistration journalNotesSeam(journalNotesProvider, "s19");
 const SeamRegistration showNoteRowMenuSeam(showNoteRowMenuProvider, "s19");
 const SeamRegistration activePeopleSeam(activePeopleProvider, "s29");
 const SeamRegistration outboxQueueSourceSeam(outboxQueueSourceProvider, "s4");

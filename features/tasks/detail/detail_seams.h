@@ -42,7 +42,12 @@ struct JournalDay {
 
     friend bool operator==(const JournalDay &, const JournalDay &) = default;
 };
-// The journal days, any order; empty until the notes subsystem provides them.
+// The journal's notes in the journal's own order; empty until the notes subsystem provides them.
+extern const Provider<DecodedList<Note>> journalNotesProvider;
+// The notes grouped by day, in the order the days first occur; each day's notes keep their order.
+// A note's day is its daily-note date as stored, else its creation's day in the user's zone.
+std::vector<JournalDay> groupJournalDays(const DecodedList<Note> &notes);
+// The journal's notes by day (groupJournalDays of journalNotesProvider).
 extern const Provider<std::vector<JournalDay>> journalDaysProvider;
 
 // Habits that are not archived, from habitsProvider's latest list.

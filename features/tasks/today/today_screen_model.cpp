@@ -3,6 +3,7 @@
 #include "features/tasks/today/calendar_range.h"
 
 #include "core/store/collections/collection_providers.h"
+#include "core/sync/refresh/pending_entity_ids.h"
 #include "features/tasks/actions/attribute_actions.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/bulk/multi_select.h"
@@ -47,6 +48,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::ListKeyRole, "listKey"},     {TodayScreenModel::ListIndexRole, "listIndex"},
     {TodayScreenModel::EntryDelayRole, "entryDelay"},
     {TodayScreenModel::DayEventsRole, "dayEvents"},
+    {TodayScreenModel::PendingSyncRole, "pendingSync"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -70,6 +72,7 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::ListIndexRole, 0},
         {TodayScreenModel::EntryDelayRole, 0},
         {TodayScreenModel::DayEventsRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
+        {TodayScreenModel::PendingSyncRole, false},
     };
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!item.values.contains(it.key()))
@@ -577,11 +580,15 @@ void TodayScreenModel::publishItems()
                 continue;
             int index = group.firstIndex;
             int stagger = group.firstStagger.value_or(group.firstIndex);
+            const std::set<QString> pendingNotes =
+                group.notes.empty() ? std::set<QString>{}
+                                    : m_container.read(pendingEntityIdsProvider(QStringLiteral("notes")));
             for (const auto &note : group.notes)
                 items.push_back({QStringLiteral("note:") + note->id,
                                  {{KindRole, QStringLiteral("noteRow")},
                                   {TitleRole, note->title},
                                   {NoteIdRole, note->id},
+                                  {PendingSyncRole, pendingNotes.contains(note->id)},
                                   {IndexRole, index++},
                                   {EntryDelayRole, entryDelayMs(stagger)},
                                   {StaggerRole, stagger++}}});

@@ -178,6 +178,7 @@ public:
         NoteIdRole,  // a note row's note
         EntryDelayRole, // milliseconds before a row enters
         DayEventsRole,  // a Next 7 Days day's DayEventsSection
+        PendingSyncRole, // a note row's note has writes waiting in the outbox ("Not synced yet")
     };
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,

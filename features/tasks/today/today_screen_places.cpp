@@ -3,6 +3,7 @@
 #include "features/tasks/today/today_screen_model.h"
 
 #include "core/store/collections/collection_providers.h"
+#include "core/sync/refresh/pending_entity_ids.h"
 #include "core/time/date_labels.h"
 #include "features/filters/filter_evaluation.h"
 #include "features/tasks/completed/completed_tasks.h"
@@ -58,6 +59,9 @@ void TodayScreenModel::watchPlaceInputs()
     case DayScreenKind::inbox:
         m_watches.push_back(holdSubscription(m_container.listen(inboxTasksProvider, changedAny)));
         m_watches.push_back(holdSubscription(m_container.listen(inboxNotesProvider, changedAny)));
+        // The notes' "Not synced yet" markers follow the outbox.
+        m_watches.push_back(
+            holdSubscription(m_container.listen(pendingEntityIdsProvider(QStringLiteral("notes")), changedAny)));
         m_watches.push_back(holdSubscription(m_container.listen(completedInboxTasksProvider, changedAny)));
         m_watches.push_back(holdSubscription(
             m_container.listen(scopedCompletedHasOlderProvider(CompletedScope::inbox()), changedAny)));

@@ -397,3 +397,31 @@ TEST(NotePageActionsWindowTest, NotNowStoresTheAnswerAndLeavesTheReminderOff)
 
 } // namespace
 } // namespace quellory::testing
+
+namespace quellory::testing {
+namespace {
+
+// A note whose change waits in the outbox shows "Not synced yet" on its Inbox row until the change
+// reaches the service.
+TEST(NotePageActionsWindowTest, AQueuedNoteChangeShowsNotSyncedYetOnItsInboxRowUntilReplayed)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_n1")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("notePendingMarker")));
+
+    window.network->setOnline(false);
+    window.click(window.shownItem(QStringLiteral("noteRow_n1")), Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_pin")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_pin")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notePendingMarker")) != nullptr; }));
+    EXPECT_FALSE(stored(window, "notes", QStringLiteral("n1"))->value("is_pinned", false));
+
+    window.network->setOnline(true);
+    EXPECT_TRUE(waitUntil([&] { return stored(window, "notes", QStringLiteral("n1"))->value("is_pinned", false); }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("notePendingMarker")); }, 10s));
+}
+
+} // namespace
+} // namespace quellory::testing

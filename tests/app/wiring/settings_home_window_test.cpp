@@ -9,6 +9,7 @@
 #include "features/preferences/privacy_toggle.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
+#include "tests/support/recording_url_launcher.h"
 #include "ui/links/external_link.h"
 #include "ui/theme/theme.h"
 #include "ui/toast/toast_controller.h"
@@ -23,17 +24,6 @@ namespace quellory {
 namespace {
 
 using namespace testing;
-
-class RecordingOpener final : public UrlLauncher {
-public:
-    bool launch(const QUrl &url) override
-    {
-        opened << url.toString();
-        return opens;
-    }
-    bool opens = true;
-    QStringList opened;
-};
 
 class SettingsHomeWindowTest : public ::testing::Test {
 protected:
@@ -76,7 +66,7 @@ protected:
             << window.location().toStdString();
     }
 
-    std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+    std::shared_ptr<RecordingUrlLauncher> opener = std::make_shared<RecordingUrlLauncher>();
     StandInWindow window;
 };
 
@@ -118,6 +108,34 @@ TEST_F(SettingsHomeWindowTest, TheAccountMenuOpensTheHomeWhoseRowsFollowTheWindo
         list->setProperty("contentY", 0);
     }
     window.context->setThemeMode(ThemeMode::light);
+}
+
+// Turning daily notes back on makes sure the journal's area exists on the service; turning them off
+// asks for nothing.
+TEST_F(SettingsHomeWindowTest, TurningTheDailyNoteOnProvisionsTheJournalArea)
+{
+    const auto journalRequests = [&] {
+        qsizetype count = 0;
+        for (const LoggedRequest &request : window.service.requestLog())
+            count += request.method == QLatin1String("POST") && request.path == QLatin1String("/areas/journal");
+        return count;
+    };
+    const auto journalAreas = [&] {
+        qsizetype count = 0;
+        for (const Json &area : window.service.entities().all(QStringLiteral("areas"), window.adaId))
+            count += area.value("is_system", false);
+        return count;
+    };
+    openSettingsFromAccountMenu();
+    clickRow("dailyNoteSwitch");
+    ASSERT_TRUE(waitUntil([&] { return window.service.preferences().document(window.adaId).value("daily_note_enabled", true) == false; }));
+    window.settleRequests();
+    EXPECT_EQ(journalRequests(), 0);
+
+    clickRow("dailyNoteSwitch");
+    EXPECT_TRUE(waitUntil([&] { return journalAreas() == 1; }));
+    EXPECT_EQ(journalRequests(), 1);
+    EXPECT_TRUE(window.service.preferences().document(window.adaId).value("daily_note_enabled", false));
 }
 
 TEST_F(SettingsHomeWindowTest, ASwitchIsSavedToTheAccountAndTheAssistantAsksFirst)

@@ -531,3 +531,34 @@ TEST(StandInServiceProgramTest, AccessTokenLifetimeOption)
 
 } // namespace
 } // namespace quellory
+
+namespace quellory {
+namespace {
+
+// Every build is up to date until a test offers a release; the journal's system area is made once.
+TEST_F(ServiceApiTest, TheReleaseManifestIsSetByTestControlAndTheJournalAreaIsMadeOnce)
+{
+    const QString versionPath = QStringLiteral("/api/v1/app/version?platform=linux&channel=stable&cohort=3");
+    HttpResult answer = call("GET", versionPath);
+    ASSERT_EQ(answer.status, 200);
+    EXPECT_EQ(json::parse(answer.body.toStdString())["latest_version"], "0.0.0");
+
+    const json offered = {{"latest_version", "1.5.0"},
+                          {"min_supported_version", "1.0.0"},
+                          {"download_url", "https://quellory.example/download"}};
+    ASSERT_EQ(call("POST", QStringLiteral("/test-control/app-version"), offered).status, 200);
+    answer = call("GET", versionPath);
+    EXPECT_EQ(json::parse(answer.body.toStdString()), offered);
+
+    const Session session = signUp("ada@example.org");
+    const HttpResult made = callAs("POST", QStringLiteral("/areas/journal"), session);
+    ASSERT_EQ(made.status, 201) << made.body.toStdString();
+    const json journal = json::parse(made.body.toStdString());
+    EXPECT_EQ(journal["is_system"], true);
+    const HttpResult again = callAs("POST", QStringLiteral("/areas/journal"), session);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(json::parse(again.body.toStdString())["id"], journal["id"]);
+}
+
+} // namespace
+} // namespace quellory

@@ -242,5 +242,12 @@ TEST(HeaderProgressRules, FractionClampsAndTextKeepsTheCounts)
     EXPECT_EQ(headerProgressText(0, 0), "0 of 0");
 }
 
+// 17-point text taller than 23.5 is large text: Inter at 17 px (about 20.6) is not.
+TEST(LargeText, IsSeventeenPointTextTallerThanTwentyThreeAndAHalf)
+{
+    for (const auto &[height, large] : {std::pair{20.6, false}, std::pair{23.5, false}, std::pair{23.6, true}})
+        EXPECT_EQ(isLargeText(height), large) << height;
+}
+
 } // namespace
 } // namespace quellory::testing

@@ -140,6 +140,11 @@ double ControlsStyle::headerProgressFraction(int done, int total) const
     return quellory::headerProgressFraction(done, total);
 }
 
+bool ControlsStyle::isLargeText(double probeHeight) const
+{
+    return quellory::isLargeText(probeHeight);
+}
+
 QString ControlsStyle::headerProgressText(int done, int total) const
 {
     return quellory::headerProgressText(done, total);

@@ -68,6 +68,8 @@ public:
     Q_INVOKABLE QVariantList scrollEdgeFades(double pixels, double minExtent, double maxExtent) const;
     Q_INVOKABLE double headerProgressFraction(int done, int total) const;
     Q_INVOKABLE QString headerProgressText(int done, int total) const;
+    // Whether text is scaled large, from the height 17-point text renders at.
+    Q_INVOKABLE bool isLargeText(double probeHeight) const;
 
     // Markdown box: `markdown` as escaped styled text, strong parts in the theme's ink, and the
     // address a link may open (empty: not followed).

@@ -573,6 +573,21 @@ Rectangle {
                     SettingsLinkRow { objectName: "contactSupportRow"; theme: root.theme; icon: "mail_outline"; label: "Contact support"; onTapped: root.model.contactSupport() }
                 }
                 SettingsSection {
+                    objectName: "updatesSection"
+                    visible: root.model.updatesShown
+                    width: parent.width
+                    theme: root.theme
+                    title: "Updates"
+
+                    SettingsLinkRow {
+                        objectName: "checkForUpdatesRow"
+                        theme: root.theme
+                        icon: "update"
+                        label: root.model.checkForUpdatesLabel
+                        onTapped: root.model.checkForUpdates()
+                    }
+                }
+                SettingsSection {
                     width: parent.width
                     theme: root.theme
                     title: "Legal"

@@ -21,6 +21,14 @@ FocusScope {
     readonly property alias titleField: title
     // The height the composer may take; the fields scroll beyond it less 48.
     property real availableHeight: 600
+    // Large text gives the attribute buttons a row of their own, "Cancel" and submit below them.
+    readonly property bool footerStacked: ControlsStyle.isLargeText(largeTextProbe.height)
+
+    FontMetrics {
+        id: largeTextProbe
+
+        font: composer.theme.textFont("dialogTitle") // the 17-point style
+    }
 
     implicitWidth: 520
     implicitHeight: column.implicitHeight
@@ -278,14 +286,15 @@ FocusScope {
         Item {
             id: actionBar
 
+            objectName: "composerFooter"
             width: composer.width
-            height: 54
+            height: composer.footerStacked ? 54 + 46 : 54
 
             Row {
                 id: actionChips
 
                 x: 12
-                anchors.verticalCenter: parent.verticalCenter
+                y: (54 - height) / 2
                 spacing: 4
 
                 Repeater {
@@ -298,7 +307,8 @@ FocusScope {
 
                         entry: modelData
                         theme: composer.theme
-                        preferredWidth: (cancel.x - 16 - 12) / Math.max(1, composer.composerState.actionChips.length)
+                        preferredWidth: ((composer.footerStacked ? actionBar.width - 12 : cancel.x - 16) - 12)
+                                        / Math.max(1, composer.composerState.actionChips.length)
                         onActivated: composer.composerState.openAttribute(actionChip.entry.attribute,
                                                                           composer.anchorOf(actionChip))
                     }
@@ -311,7 +321,7 @@ FocusScope {
                 objectName: "composerCancel"
                 anchors.right: submit.left
                 anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
+                y: submit.y + (submit.height - height) / 2
                 theme: composer.theme
                 label: "Cancel"
                 borderRadius: 6
@@ -335,7 +345,7 @@ FocusScope {
 
                 anchors.right: parent.right
                 anchors.rightMargin: 12
-                anchors.verticalCenter: parent.verticalCenter
+                y: composer.footerStacked ? 54 + (46 - height) / 2 : (54 - height) / 2
                 theme: composer.theme
                 text: composer.composerState.submitLabel
                 canSubmit: composer.composerState.submitEnabled

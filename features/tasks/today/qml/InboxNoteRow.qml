@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quellory.Ui.Controls
 
 // A note filed nowhere yet, in the Inbox's Notes group: a note glyph and its title; a tap opens it.
@@ -10,6 +11,8 @@ Pressable {
     property string title
     property int rowHeight: 28
     property bool hasMenu: false
+    // The note has writes waiting in the outbox.
+    property bool pendingSync: false
 
     signal opened
     signal menuRequested(rect anchor)
@@ -38,12 +41,32 @@ Pressable {
             id: titleText
 
             anchors.verticalCenter: parent.verticalCenter
-            width: parent.width - 26 - (menuButton.visible ? menuButton.width : 0)
+            width: parent.width - 26 - (pendingMarker.visible ? pendingMarker.width + 10 : 0)
+                   - (menuButton.visible ? menuButton.width : 0)
             text: root.title.length > 0 ? root.title : "Untitled"
             textFormat: Text.PlainText
             elide: Text.ElideRight
             color: root.title.length > 0 ? root.theme.ink : root.theme.inkMuted
             font: root.theme.textFont("rowTitle")
+        }
+        Text {
+            id: pendingMarker
+
+            objectName: "notePendingMarker"
+            visible: root.pendingSync
+            anchors.verticalCenter: parent.verticalCenter
+            text: ControlIcons.icon(0xEF64)
+            textFormat: Text.PlainText
+            font.family: ControlIcons.family
+            font.pixelSize: 11
+            color: root.theme.inkTertiary
+            Accessible.name: "Not synced yet"
+            ToolTip.visible: pendingHover.hovered
+            ToolTip.text: "Not synced yet"
+
+            HoverHandler {
+                id: pendingHover
+            }
         }
     }
 

@@ -371,6 +371,7 @@ PageScaffold {
                 required property string noteId
                 // A Next 7 Days day's events; the screen's own section otherwise.
                 required property QtObject dayEvents
+                required property bool pendingSync
 
                 width: ListView.view.width
                 height: entry.kind === "header" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
@@ -475,6 +476,7 @@ PageScaffold {
                                 width: noteEntrance.width
                                 theme: root.theme
                                 title: entry.title
+                                pendingSync: entry.pendingSync
                                 rowHeight: root.screen.rowHeight
                                 hasMenu: root.screen.hasNoteMenu()
                                 onOpened: root.screen.openNote(entry.noteId)

@@ -257,3 +257,45 @@ TEST_F(TaskCountProvidersTest, PendingOperationsFollowTheQueue)
 
 } // namespace
 } // namespace quellory::testing
+
+namespace quellory {
+namespace {
+
+std::shared_ptr<const Note> journalNote(const char *id, DateTime createdAt, std::optional<DateTime> dailyDate = {})
+{
+    auto note = std::make_shared<Note>();
+    note->id = QString::fromLatin1(id);
+    note->createdAt = createdAt;
+    note->dailyNoteDate = dailyDate;
+    return note;
+}
+
+QStringList idsOf(const JournalDay &day)
+{
+    QStringList ids;
+    for (const auto &note : day.notes)
+        ids << note->id;
+    return ids;
+}
+
+// Days in the order they first occur; a daily note under its own date whatever its creation day; a
+// plain note under the local day it was created on.
+TEST(JournalDays, GroupTheNotesByTheirDayInListOrder)
+{
+    const auto days = groupJournalDays({
+        journalNote("may1-daily", DateTime::local(2026, 4, 30, 23, 50), DateTime::local(2026, 5, 1)),
+        journalNote("apr30", DateTime::local(2026, 4, 30, 9, 0)),
+        journalNote("may1-late", DateTime::local(2026, 5, 1, 23, 59)),
+        journalNote("apr29-daily", DateTime::local(2026, 5, 2, 8, 0), DateTime::local(2026, 4, 29)),
+    });
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0].day, QDate(2026, 5, 1));
+    EXPECT_EQ(idsOf(days[0]), (QStringList{"may1-daily", "may1-late"}));
+    EXPECT_EQ(days[1].day, QDate(2026, 4, 30));
+    EXPECT_EQ(idsOf(days[1]), QStringList{"apr30"});
+    EXPECT_EQ(days[2].day, QDate(2026, 4, 29));
+    EXPECT_TRUE(groupJournalDays({}).empty());
+}
+
+} // namespace
+} // namespace quellory

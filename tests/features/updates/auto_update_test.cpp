@@ -29,8 +29,8 @@ protected:
     std::vector<bool> follow(ProviderContainer &container)
     {
         std::vector<bool> seen{container.read(autoUpdateEnabledProvider)};
-        m_listening.emplace(container.listen(autoUpdateEnabledProvider,
-                                             [&seen](const auto &, const bool &next) { seen.push_back(next); }));
+        m_listening.emplace(container.listen(
+            autoUpdateEnabledProvider, [&seen](const auto &, const bool &next) { seen.push_back(next); }));
         scheduler.runUntilIdle();
         m_listening.reset();
         return seen;

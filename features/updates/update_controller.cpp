@@ -1,0 +1,200 @@
+#include "features/updates/update_controller.h"
+
+#include "platform/async/detach.h"
+#include "platform/log/log.h"
+#include "platform/providers/provider_container.h"
+#include "ui/links/external_link.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace quellory {
+
+UpdateState UpdateState::copyWith(UpdateStage newStage, std::optional<QString> newMessage) const
+{
+    UpdateState copy = *this;
+    copy.stage = newStage;
+    copy.message = std::move(newMessage);
+    return copy;
+}
+
+void BrowserUpdater::start(const ReleaseManifest &manifest, bool background)
+{
+    if (background)
+        return;
+    const QUrl url(manifest.downloadUrl, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        throw std::invalid_argument("the download address is not an https address");
+    if (!m_launcher || !ExternalLink::launch(*m_launcher, url))
+        throw std::runtime_error("the browser did not open the download address");
+}
+
+const Provider<UpdateMechanism> updateMechanismProvider(QStringLiteral("updateMechanismProvider"),
+                                                        [](Ref &) { return UpdateMechanism::sparkle; });
+
+const Provider<std::shared_ptr<Updater>> updaterProvider(QStringLiteral("updaterProvider"), [](Ref &ref) {
+    return std::shared_ptr<Updater>(std::make_shared<BrowserUpdater>(ref.watch(urlLauncherProvider)));
+});
+
+UpdateState UpdateController::build(Ref &ref)
+{
+    m_dailyCheck.cancel();
+    m_dailyCheck = ref.scheduler().periodic(kDailyUpdateCheckInterval, [this, alive = ref.aliveToken()] {
+        if (alive.isAlive())
+            detach(checkNow(true), QStringLiteral("UpdateController.dailyCheck"));
+    });
+    m_quitForUpdate = ref.read(updaterProvider)
+                          ->quitForUpdateEvents()
+                          .listen([this, alive = ref.aliveToken()](const std::monostate &) {
+                              if (alive.isAlive())
+                                  markQuitForUpdate();
+                          });
+    return {};
+}
+
+bool UpdateController::busyForCheck() const
+{
+    return m_actionRunning || state().stage == UpdateStage::readyToInstall;
+}
+
+QCoro::Task<std::optional<UpdateCheckStatus>> UpdateController::checkNow(bool force, bool userInitiated)
+{
+    const auto alive = aliveToken();
+    const std::shared_ptr<UpdateService> service = ref().read(updateServiceProvider);
+    const UpdateCheckResult result = co_await service->checkForUpdate(force);
+    if (!alive.isAlive())
+        co_return std::nullopt;
+    const UpdateCheckStatus status = result.status;
+    if (busyForCheck() && !(status == UpdateCheckStatus::forced && state().stage == UpdateStage::idle)) {
+        // A waiting restart or a running action keeps its state; a forced answer still makes it required.
+        if (status == UpdateCheckStatus::forced) {
+            UpdateState required = state();
+            required.isRequired = true;
+            setState(std::move(required));
+        }
+        if (status == UpdateCheckStatus::forced || status == UpdateCheckStatus::checkFailed)
+            co_return status;
+        co_return std::nullopt;
+    }
+    switch (status) {
+    case UpdateCheckStatus::upToDate:
+        setState({});
+        break;
+    case UpdateCheckStatus::optional:
+        offerOptional(UpdateState{UpdateStage::available, false, result.manifest, result.notes, std::nullopt},
+                      userInitiated);
+        if (!alive.isAlive())
+            co_return std::nullopt;
+        break;
+    case UpdateCheckStatus::forced:
+        setState(UpdateState{UpdateStage::available, true, result.manifest, result.notes, std::nullopt});
+        break;
+    case UpdateCheckStatus::checkFailed:
+        break;
+    }
+    co_return status;
+}
+
+void UpdateController::offerOptional(UpdateState base, bool userInitiated)
+{
+    if (m_installsOnQuit && !userInitiated) {
+        markReadyToInstall();
+        return;
+    }
+    if (!m_installsOnQuit)
+        m_pendingAvailable = base;
+    // Automatic updates count as off here (nothing installs in the background): the banner offers it.
+    setState(std::move(base));
+}
+
+void UpdateController::markReadyToInstall()
+{
+    setState(m_pendingAvailable.value_or(UpdateState{}).copyWith(UpdateStage::readyToInstall));
+}
+
+void UpdateController::markQuitForUpdate()
+{
+    m_installsOnQuit = true;
+    if (!state().isRequired)
+        markReadyToInstall();
+}
+
+void UpdateController::performUpdate()
+{
+    if (!state().manifest)
+        return;
+    runExclusive(&UpdateController::updateViaUpdater, state());
+}
+
+void UpdateController::restartToInstall()
+{
+    runExclusive(&UpdateController::updateViaUpdater, state());
+}
+
+void UpdateController::dismiss()
+{
+    if (!state().isRequired)
+        setState({});
+}
+
+void UpdateController::runExclusive(void (UpdateController::*action)(UpdateState), UpdateState current)
+{
+    if (m_actionRunning)
+        return;
+    m_actionRunning = true;
+    struct Clear {
+        bool &flag;
+        ~Clear() { flag = false; }
+    } clear{m_actionRunning};
+    (this->*action)(std::move(current));
+}
+
+void UpdateController::updateViaUpdater(UpdateState earlier)
+{
+    if (!state().isRequired)
+        setState({});
+    handOff(earlier, false);
+}
+
+void UpdateController::handOff(const UpdateState &base, bool background)
+{
+    if (!background)
+        m_installsOnQuit = false;
+    try {
+        if (!base.manifest)
+            throw std::invalid_argument("no update is offered");
+        ref().read(updaterProvider)->start(*base.manifest, background);
+    } catch (...) {
+        logLine(QStringLiteral("[UpdateController] Sparkle hand-off failed: ") +
+                exceptionMessage(std::current_exception()));
+        if (mounted())
+            showFailure(base, QString::fromLatin1(kUpdaterFailedMessage));
+    }
+}
+
+void UpdateController::showFailure(UpdateState base, const QString &message)
+{
+    if (state().isRequired && !base.isRequired)
+        base = state();
+    setState(base.copyWith(UpdateStage::available, message));
+}
+
+const NotifierProvider<UpdateController> updateControllerProvider(QStringLiteral("updateControllerProvider"),
+                                                                  KeepAlive::yes);
+
+bool updatesGroupShown(UpdateMechanism mechanism)
+{
+    return mechanism != UpdateMechanism::none && mechanism != UpdateMechanism::storeRedirect;
+}
+
+void showUpdateCheckOutcome(ToastController &toasts, std::optional<UpdateCheckStatus> status)
+{
+    if (status == UpdateCheckStatus::checkFailed)
+        showErrorToast(toasts, QString::fromUtf8(kUpdateCheckFailedToast));
+    else if (status == UpdateCheckStatus::upToDate)
+        showToast(toasts, QString::fromUtf8(kUpToDateToast));
+}
+
+} // namespace quellory
