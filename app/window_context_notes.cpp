@@ -10,6 +10,7 @@
 #include "features/notes/note_export.h"
 #include "features/notes/note_page_model.h"
 #include "features/notes/note_row_menu.h"
+#include "features/notes/notes_filter.h"
 #include "features/notes/notes_screen_model.h"
 #include "features/filters/filter_editor_surface.h"
 #include "core/store/collections/collection_providers.h"
@@ -121,6 +122,8 @@ QObject *WindowContext::createNotesScreenModel(QObject *page)
 std::vector<Override> WindowContext::noteExportOverrides()
 {
     std::vector<Override> overrides{fileShareSheetProvider.overrideWithValue(ShareExportText(copyForSharing))};
+    // The journal's days, for the task detail's note settings, come from the notes screen's journal.
+    overrides.push_back(journalNotesProvider.overrideWith([](Ref &ref) { return ref.watch(journalEntriesProvider); }));
     overrides.push_back(showNoteRowMenuProvider.overrideWithValue(
         ShowNoteRowMenu([self = QPointer<WindowContext>(this)](QString noteId, QRectF anchor) {
             ProviderContainer *container = self && self->m_providers ? self->m_providers.get() : nullptr;

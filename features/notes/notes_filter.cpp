@@ -218,7 +218,7 @@ DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QStr
     return kept;
 }
 
-const Provider<DecodedList<Note>> journalNotesProvider(QStringLiteral("journalNotesProvider"), [](Ref &ref) {
+const Provider<DecodedList<Note>> journalEntriesProvider(QStringLiteral("journalEntriesProvider"), [](Ref &ref) {
     return journalNotesOf(ref.watch(activeNotesProvider), ref.watch(journalAreaIdProvider));
 });
 

@@ -87,7 +87,7 @@ DecodedList<Note> journalNotesOf(const DecodedList<Note> &notes, const std::opti
 DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText);
 
 // journalNotesOf over the active notes.
-extern const Provider<DecodedList<Note>> journalNotesProvider;
+extern const Provider<DecodedList<Note>> journalEntriesProvider;
 // What the notes screen lists for noteFilterProvider's filter.
 extern const Provider<DecodedList<Note>> filteredNotesForScreenProvider;
 

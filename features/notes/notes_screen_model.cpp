@@ -63,7 +63,7 @@ NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeam
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(noteFilterProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(filteredNotesForScreenProvider, changedAny)));
-    m_watches.push_back(holdSubscription(m_container.listen(journalNotesProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(journalEntriesProvider, changedAny)));
     rebuild();
 }
 
@@ -76,7 +76,7 @@ void NotesScreenModel::rebuild()
     for (const auto &note : m_container.read(filteredNotesForScreenProvider))
         m_rows.push_back(rowOf(*note, formatShortDate(note->updatedAt.toLocal())));
     m_journalRows.clear();
-    for (const auto &note : m_container.read(journalNotesProvider))
+    for (const auto &note : m_container.read(journalEntriesProvider))
         m_journalRows.push_back(rowOf(*note, journalDayText(*note)));
     emit changed();
 }

@@ -42,7 +42,7 @@ struct JournalDay {
 
     friend bool operator==(const JournalDay &, const JournalDay &) = default;
 };
-// The journal's notes in the journal's own order; empty until the notes subsystem provides them.
+// The journal's notes in the journal's own order; the window binds it to the notes screen's journal.
 extern const Provider<DecodedList<Note>> journalNotesProvider;
 // The notes grouped by day, in the order the days first occur; each day's notes keep their order.
 // A note's day is its daily-note date as stored, else its creation's day in the user's zone.
