@@ -46,6 +46,8 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("ProjectScreen"), PageView::project},
         {QStringLiteral("AreaScreen"), PageView::area},
         {QStringLiteral("TaskDetailScreen"), PageView::taskDetail},
+        {QStringLiteral("ProfileScreen"), PageView::profile},
+        {QStringLiteral("SessionsScreen"), PageView::profileSessions},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -149,6 +151,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("area");
     case PageView::taskDetail:
         return QStringLiteral("taskDetail");
+    case PageView::profile:
+        return QStringLiteral("profile");
+    case PageView::profileSessions:
+        return QStringLiteral("profileSessions");
     case PageView::placeholder:
         break;
     }

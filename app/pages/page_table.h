@@ -35,6 +35,8 @@ enum class PageView {
     project,      // "/projects/:id"
     area,         // "/areas/:id"
     taskDetail,   // "/tasks/:id"
+    profile,      // "/profile"
+    profileSessions, // "/profile/sessions"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -58,7 +60,7 @@ bool routeHasScreen(const QString &location);
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
-// "taskDetail", "placeholder".
+// "taskDetail", "profile", "profileSessions", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -109,6 +109,30 @@ void AccountRoutes::registerRoutes(ServiceRouter &router)
                    const bool password = user.value("has_password", true);
                    return ServiceResponse::json(ordered_json{{"password", password}, {"providers", ordered_json::array()}});
                });
+    router.add(QStringLiteral("GET"), QStringLiteral("/users/me/sessions"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        m_accounts.noteSessionUse(request);
+        return ServiceResponse::json(
+            m_accounts.sessions(userId, QString::fromUtf8(request.header("X-Refresh-Token"))));
+    });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/users/me/sessions/:id"),
+               [this](const ServiceRequest &request) {
+                   m_accounts.revokeSession(m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
+                   return ServiceResponse::json(ordered_json{{"status", "revoked"}});
+               });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/users/me/sessions"), [this](const ServiceRequest &request) {
+        m_accounts.revokeAllSessions(m_accounts.requireUser(request));
+        return ServiceResponse::json(ordered_json{{"status", "revoked"}});
+    });
+    router.add(QStringLiteral("POST"), QStringLiteral("/users/me/password"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const ordered_json body = request.json();
+        const IssuedTokens tokens = m_accounts.changePassword(userId, text(body, "old_password"), text(body, "new_password"));
+        if (!body.value("issue_session", false))
+            return ServiceResponse::json(ordered_json{{"status", "changed"}});
+        return ServiceResponse::json(ordered_json{{"access_token", tokens.accessToken.toStdString()},
+                                                  {"refresh_token", tokens.refreshToken.toStdString()}});
+    });
     router.add(QStringLiteral("POST"), QStringLiteral("/auth/:provider/signup/code"),
                [this](const ServiceRequest &request) {
                    const QString provider = request.params.value(QStringLiteral("provider"));

@@ -86,7 +86,9 @@ AccountStore::AccountStore(ServiceStore &store) : m_store(store)
         "CREATE TABLE IF NOT EXISTS auth_sessions (id TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
         " revoked INTEGER NOT NULL DEFAULT 0);"
         "CREATE TABLE IF NOT EXISTS refresh_tokens (digest TEXT PRIMARY KEY, session_id TEXT NOT NULL,"
-        " used INTEGER NOT NULL DEFAULT 0)"));
+        " used INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE IF NOT EXISTS session_details (session_id TEXT PRIMARY KEY, created_at TEXT NOT NULL,"
+        " last_used_at TEXT, user_agent TEXT)"));
 }
 
 QString AccountStore::timestamp() const
@@ -180,6 +182,10 @@ IssuedTokens AccountStore::startSession(const QString &userId)
         .bind(1, sessionId)
         .bind(2, userId)
         .run();
+    RawStatement(m_store.handle(), "INSERT INTO session_details (session_id, created_at) VALUES (?1, ?2)")
+        .bind(1, sessionId)
+        .bind(2, timestamp())
+        .run();
     return IssuedTokens{m_tokens.issue(userId, sessionId), storeRefreshToken(sessionId), user(userId)};
 }
 
@@ -252,6 +258,91 @@ QString AccountStore::requireUser(const ServiceRequest &request) const
     if (!userId)
         throw ServiceError(401, QStringLiteral("authentication required"));
     return *userId;
+}
+
+ordered_json AccountStore::sessions(const QString &userId, const QString &currentRefreshToken) const
+{
+    QString current;
+    if (!currentRefreshToken.isEmpty()) {
+        RawStatement lookup(m_store.handle(), "SELECT session_id FROM refresh_tokens WHERE digest = ?1");
+        if (lookup.bind(1, digestOf(currentRefreshToken)).next())
+            current = lookup.text(0);
+    }
+    RawStatement rows(m_store.handle(),
+                      "SELECT s.id, d.created_at, d.last_used_at, d.user_agent FROM auth_sessions s"
+                      " JOIN session_details d ON d.session_id = s.id WHERE s.user_id = ?1 AND s.revoked = 0"
+                      " ORDER BY d.created_at, s.id");
+    rows.bind(1, userId);
+    ordered_json list = ordered_json::array();
+    while (rows.next()) {
+        const QString created = rows.text(1);
+        const QDateTime expires = QDateTime::fromString(created, Qt::ISODateWithMs).addDays(30);
+        ordered_json session = {{"id", utf8(rows.text(0))},
+                                {"user_agent", rows.text(3).isEmpty() ? ordered_json() : ordered_json(utf8(rows.text(3)))},
+                                {"ip_address", "127.0.0.1"},
+                                {"created_at", utf8(created)},
+                                {"last_used_at", rows.text(2).isEmpty() ? ordered_json() : ordered_json(utf8(rows.text(2)))},
+                                {"expires_at", utf8(expires.toUTC().toString(Qt::ISODateWithMs))}};
+        if (rows.text(0) == current)
+            session["is_current"] = true;
+        list.push_back(std::move(session));
+    }
+    return list;
+}
+
+void AccountStore::noteSessionUse(const ServiceRequest &request)
+{
+    const QByteArray authorization = request.header("Authorization");
+    const QByteArray scheme = "Bearer ";
+    if (!authorization.startsWith(scheme))
+        return;
+    const auto claims = m_tokens.verify(QString::fromLatin1(authorization.mid(scheme.size()).trimmed()));
+    if (!claims)
+        return;
+    RawStatement(m_store.handle(), "UPDATE session_details SET user_agent = ?2, last_used_at = ?3 WHERE session_id = ?1")
+        .bind(1, claims->sessionId)
+        .bind(2, QString::fromUtf8(request.header("User-Agent")))
+        .bind(3, timestamp())
+        .run();
+}
+
+void AccountStore::revokeSession(const QString &userId, const QString &sessionId)
+{
+    RawStatement owner(m_store.handle(), "SELECT 1 FROM auth_sessions WHERE id = ?1 AND user_id = ?2 AND revoked = 0");
+    if (!owner.bind(1, sessionId).bind(2, userId).next())
+        throw ServiceError(404, QStringLiteral("session not found"));
+    endSession(sessionId);
+}
+
+void AccountStore::revokeAllSessions(const QString &userId)
+{
+    RawStatement(m_store.handle(), "UPDATE auth_sessions SET revoked = 1 WHERE user_id = ?1").bind(1, userId).run();
+}
+
+bool AccountStore::passwordMatches(const QString &userId, const QString &password) const
+{
+    RawStatement account(m_store.handle(), "SELECT salt, password_digest FROM users WHERE id = ?1");
+    if (!account.bind(1, userId).next())
+        return false;
+    return passwordDigest(password, account.text(0).toLatin1()) == account.text(1).toLatin1();
+}
+
+IssuedTokens AccountStore::changePassword(const QString &userId, const QString &currentPassword,
+                                          const QString &newPassword)
+{
+    if (!passwordMatches(userId, currentPassword))
+        throw ServiceError(400, QStringLiteral("Current password is incorrect"));
+    if (newPassword.size() < minimumPasswordLength)
+        throw ServiceError(
+            422, QStringLiteral("the password needs at least %1 characters").arg(minimumPasswordLength));
+    const QByteArray salt = randomToken(16).toLatin1();
+    RawStatement(m_store.handle(), "UPDATE users SET salt = ?2, password_digest = ?3 WHERE id = ?1")
+        .bind(1, userId)
+        .bind(2, QString::fromLatin1(salt))
+        .bind(3, QString::fromLatin1(passwordDigest(newPassword, salt)))
+        .run();
+    revokeAllSessions(userId);
+    return startSession(userId);
 }
 
 ordered_json AccountStore::user(const QString &userId) const

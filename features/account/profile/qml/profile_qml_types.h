@@ -1,0 +1,27 @@
+#pragma once
+
+// Makes the account pages' view models known to QML by type.
+
+#include "features/account/profile/profile_screen_model.h"
+#include "features/account/profile/sessions_screen_model.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+struct ProfileScreenModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ProfileScreenModel)
+    QML_NAMED_ELEMENT(ProfileScreenModel)
+    QML_UNCREATABLE("Made by the window for the profile page")
+};
+
+struct SessionsScreenModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SessionsScreenModel)
+    QML_NAMED_ELEMENT(SessionsScreenModel)
+    QML_UNCREATABLE("Made by the window for the sessions page")
+};
+
+} // namespace quellory

@@ -1,0 +1,222 @@
+// The account pages in a real main window over the stand-in: the profile from the account menu with
+// its display-name editor, the active sessions with a revoke, and the sign-out that warns about
+// changes the service has not received yet.
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "core/session/auth/auth_state.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/sync/connectivity/connectivity_providers.h"
+#include "core/sync/connectivity/connectivity_service.h"
+#include "features/tasks/auxiliary/pinned_filters_notifier.h"
+#include "features/tasks/mutations/task_mutations.h"
+#include "platform/ui/overlay_stack.h"
+
+#include <QDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+
+const QString kShots = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+
+class AccountWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.boot());
+        window.context->window()->resize(1280, 800);
+        ASSERT_TRUE(window.signIn());
+    }
+
+    ProviderContainer &providers() { return window.context->providers(); }
+    QQuickItem *item(const char *name) { return window.shownItem(QString::fromLatin1(name)); }
+    void click(const char *name)
+    {
+        QQuickItem *found = item(name);
+        ASSERT_TRUE(found) << name;
+        window.click(found);
+    }
+    QString textOf(const char *name)
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+
+    void openAccountMenuItem(const char *key)
+    {
+        ASSERT_TRUE(waitUntil([&] { return item("footerButton_account") != nullptr; }));
+        click("footerButton_account");
+        const QByteArray name = QByteArray("accountMenuItem_") + key;
+        ASSERT_TRUE(waitUntil([&] { return item(name.constData()) != nullptr; }));
+        click(name.constData());
+    }
+
+    void openProfile()
+    {
+        openAccountMenuItem("profile");
+        ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/profile") && item("profilePage"); }))
+            << window.location().toStdString();
+    }
+
+    // Replaces the editor's text as typing would, then presses Enter.
+    void submitName(const QString &name)
+    {
+        QQuickItem *field = item("profileNameField");
+        ASSERT_TRUE(field);
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+        QTest::keyClick(window.context->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.context->window(), Qt::Key_Backspace);
+        window.type(name);
+        window.press(Qt::Key_Return);
+    }
+
+    QString serviceDisplayName()
+    {
+        return QString::fromStdString(window.service.accounts().user(window.adaId).value("display_name", std::string()));
+    }
+
+    bool dialogShows(const QString &title)
+    {
+        return waitUntil([&] { return textOf("dialogTitle") == title; });
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(AccountWindowTest, TheProfileEditsTheDisplayNameWithItsLimit)
+{
+    openProfile();
+    EXPECT_EQ(textOf("profileName"), QStringLiteral("Ada"));
+    EXPECT_EQ(textOf("profileEmail"), kAdaEmail);
+    EXPECT_EQ(textOf("profileInitials"), QStringLiteral("A"));
+    EXPECT_TRUE(textOf("profileMemberSince").startsWith(QStringLiteral("Member since ")));
+    // A new account has not confirmed its address yet.
+    EXPECT_TRUE(item("verifyEmailBanner"));
+    EXPECT_FALSE(item("pendingEmailBanner"));
+
+    QDir().mkpath(kShots);
+    window.photograph(kShots, QStringLiteral("profile"));
+
+    click("profileNameButton");
+    ASSERT_TRUE(waitUntil([&] { return item("profileNameField") != nullptr; }));
+    // 81 code points after trimming are refused, nothing is sent; typing clears the message.
+    submitName(QString(81, QLatin1Char('n')));
+    ASSERT_TRUE(waitUntil([&] { return textOf("profileNameError") == QStringLiteral("Use 80 characters or fewer"); }));
+    EXPECT_EQ(serviceDisplayName(), QStringLiteral("Ada"));
+    window.type(QStringLiteral("x"));
+    EXPECT_TRUE(waitUntil([&] { return item("profileNameError") == nullptr; }));
+
+    submitName(QStringLiteral("Ada Byron"));
+    EXPECT_TRUE(waitUntil([&] { return serviceDisplayName() == QStringLiteral("Ada Byron"); }));
+    EXPECT_TRUE(waitUntil([&] { return textOf("profileName") == QStringLiteral("Ada Byron"); }));
+    EXPECT_EQ(textOf("profileInitials"), QStringLiteral("AB"));
+    EXPECT_FALSE(item("profileNameField"));
+    const AuthState state = providers().read(authStateProvider);
+    ASSERT_TRUE(state.user);
+}
+
+TEST_F(AccountWindowTest, TheSessionsPageRevokesAnotherDevicesSession)
+{
+    // Ada is signed in somewhere else too.
+    window.service.accounts().signIn(kAdaEmail, kAdaPassword);
+    openProfile();
+    click("activeSessionsRow");
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/profile/sessions") && item("sessionCard_2"); }))
+        << window.location().toStdString();
+    // This window's own agent names its card, which alone carries the chip; the sessions started
+    // elsewhere (the registration, the sign-in above) sent no agent here.
+    const auto card = [&](int index) { return item(QStringLiteral("sessionCard_%1").arg(index).toLatin1().constData()); };
+    const auto within = [&](QQuickItem *parent, const char *name) {
+        return window.shownItem(parent, QString::fromLatin1(name));
+    };
+    int count = 0;
+    int current = -1;
+    for (; card(count); ++count) {
+        const QString device = within(card(count), "sessionDevice")->property("text").toString();
+        if (within(card(count), "thisDeviceChip")) {
+            EXPECT_EQ(current, -1) << "one card is this device's";
+            current = count;
+            EXPECT_EQ(device, QStringLiteral("Quellory on Linux"));
+        } else {
+            EXPECT_EQ(device, QStringLiteral("Unknown device"));
+        }
+    }
+    ASSERT_EQ(count, 3);
+    ASSERT_NE(current, -1);
+    QDir().mkpath(kShots);
+    window.context->window()->grabWindow().save(kShots + QStringLiteral("/sessions_1280_light.png"));
+
+    const int other = current == 0 ? 1 : 0;
+    window.click(within(card(other), "sessionRevoke"));
+    ASSERT_TRUE(dialogShows(QStringLiteral("Revoke session?")));
+    EXPECT_EQ(textOf("dialogMessage"), QStringLiteral("This will sign out whichever device is using this session."));
+    click("dialogButton_confirm");
+    EXPECT_TRUE(waitUntil([&] { return card(1) && !card(2); }));
+    EXPECT_TRUE(providers().read(authStateProvider).isSignedIn());
+}
+
+TEST_F(AccountWindowTest, SigningOutWithAQueuedWriteWarnsAndDiscardKeepsItFromTheService)
+{
+    ASSERT_TRUE(waitUntil([&] {
+        const auto &filters = providers().read(pinnedFiltersProvider);
+        return filters.hasValue() && !filters.value().empty();
+    }));
+    window.settleRequests();
+    window.network->setOnline(false);
+    const auto connectivity = providers().read(connectivityServiceProvider);
+    ASSERT_TRUE(waitUntil([&] { return !connectivity->isOnline(); }));
+    CreateTaskRequest request;
+    request.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    request.title = QStringLiteral("Written offline");
+    QCoro::waitFor(providers().notifier(taskMutationsProvider).createTaskOptimistically(request));
+
+    // The account menu asks nothing of its own, but the waiting change is worth a question.
+    openAccountMenuItem("signout");
+    ASSERT_TRUE(dialogShows(QStringLiteral("Sign out with changes waiting?")));
+    EXPECT_EQ(textOf("dialogMessage"),
+              QStringLiteral("One change made here has not reached the server yet. Keep them and they are sent "
+                             "when this account signs in here again."));
+    QDir().mkpath(kShots);
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        window.context->setThemeMode(mode);
+        QTest::qWait(300);
+        window.context->window()->grabWindow().save(
+            kShots + QStringLiteral("/sign_out_warning_1280_%1.png")
+                         .arg(mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    }
+    window.context->setThemeMode(ThemeMode::light);
+
+    // Cancel keeps the session and the change.
+    click("dialogButton_cancel");
+    EXPECT_TRUE(waitUntil([&] { return textOf("dialogTitle").isEmpty(); }));
+    EXPECT_TRUE(providers().read(authStateProvider).isSignedIn());
+
+    openAccountMenuItem("signout");
+    ASSERT_TRUE(dialogShows(QStringLiteral("Sign out with changes waiting?")));
+    click("dialogButton_discard");
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
+
+    // Back online and signed in again, nothing of the discarded write reaches the service.
+    window.network->setOnline(true);
+    ASSERT_TRUE(window.signIn());
+    window.settleRequests();
+    EXPECT_FALSE(window.service.entities().current(QStringLiteral("tasks"), window.adaId, *request.id).has_value());
+}
+
+TEST_F(AccountWindowTest, WithNothingWaitingTheProfileAsksThePlainQuestion)
+{
+    window.settleRequests();
+    openProfile();
+    click("profileSignOut");
+    ASSERT_TRUE(dialogShows(QStringLiteral("Sign out")));
+    EXPECT_EQ(textOf("dialogMessage"), QStringLiteral("Are you sure you want to sign out?"));
+    click("dialogButton_confirm");
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
+}
+
+} // namespace
+} // namespace quellory
