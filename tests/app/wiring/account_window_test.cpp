@@ -202,6 +202,9 @@ TEST_F(AccountWindowTest, SigningOutWithAQueuedWriteWarnsAndDiscardKeepsItFromTh
 
     // Back online and signed in again, nothing of the discarded write reaches the service.
     window.network->setOnline(true);
+    ASSERT_TRUE(waitUntil([&] { return providers().read(connectivityServiceProvider)->isOnline(); }));
+    // The sign-out's fresh root scope builds its login page anew: type into that one.
+    window.settleRequests();
     ASSERT_TRUE(window.signIn());
     window.settleRequests();
     EXPECT_FALSE(window.service.entities().current(QStringLiteral("tasks"), window.adaId, *request.id).has_value());

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Account.Profile
 import Quellory.Settings.Kit
-import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -154,20 +153,22 @@ Rectangle {
                         border.width: 1
                         border.color: root.model.nameError.length > 0 ? root.theme.error : root.theme.border
 
-                        InlineRenameField {
+                        // Enter saves and Escape cancels; losing the focus does nothing.
+                        TextInput {
                             id: nameField
                             objectName: "profileNameField"
                             anchors.fill: parent
                             anchors.margins: 8
                             clip: true
+                            selectByMouse: true
                             horizontalAlignment: TextInput.AlignHCenter
-                            initialText: root.model.displayName
-                            outside: "ignore"
                             color: root.theme.ink
                             font: root.theme.textFont("bodyMedium")
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: "Display name"
                             onTextEdited: root.model.nameText = nameField.text
-                            onSubmitted: root.model.saveName()
-                            onCancelled: root.model.escapeEditing()
+                            onAccepted: root.model.saveName()
+                            Keys.onEscapePressed: root.model.escapeEditing()
                         }
                     }
                     CompactButton {
