@@ -736,7 +736,8 @@ ApplicationWindow {
             TagPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/TagPickerSurface.qml",
             LocationPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml",
             QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml",
-            ProfilePhotoDialog: "qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml"
+            ProfilePhotoDialog: "qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml",
+            PasswordDialog: "qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml"
         })
     }
 

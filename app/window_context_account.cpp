@@ -6,10 +6,12 @@
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/account/profile/account_texts.h"
+#include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
 #include "features/account/profile/sessions_screen_model.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
+#include "platform/ui/overlay_stack.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/toast/failure_toast.h"
@@ -96,6 +98,35 @@ QCoro::Task<std::optional<QString>> askAvatarAddress(QPointer<Surfaces> surfaces
     co_return result->toString();
 }
 
+// Shows `form` in the overlay content `component` until its finished() closes it (or the barrier or
+// Escape does), then lets it go once the dialog has left.
+template <typename Form>
+QCoro::Task<> runFormDialog(QPointer<Surfaces> surfaces, QString component, QPointer<Form> form, bool barrierDismissible)
+{
+    if (!surfaces || !surfaces->stack() || !form)
+        co_return;
+    const QPointer<OverlayStack> stack = surfaces->stack();
+    SharedFuture<OverlayResult> closing = surfaces->showAppDialog(
+        {component, QVariantMap{{QStringLiteral("form"), QVariant::fromValue<QObject *>(form.data())}}},
+        barrierDismissible);
+    const int id = stack->topId();
+    QObject::connect(form, &Form::finished, form, [stack, id] {
+        if (stack)
+            stack->close(id);
+    });
+    co_await closing.task();
+    if (form)
+        deleteAfterExit(stack, id, form.data());
+}
+
+std::function<void(QString)> successToasts(QPointer<WindowContext> self)
+{
+    return [self](QString message) {
+        if (ProviderContainer *container = liveContainer(self))
+            showToast(container->notifier(toastControllerProvider), message, ToastTone::success);
+    };
+}
+
 std::function<void(std::exception_ptr)> errorToasts(QPointer<WindowContext> self)
 {
     return [self](std::exception_ptr failure) {
@@ -111,6 +142,20 @@ void WindowContext::confirmSignOut(bool confirm)
 {
     detach(runConfirmSignOut(QPointer<WindowContext>(this), qobject_cast<Surfaces *>(m_surfaces.get()), confirm),
            QStringLiteral("WindowContext.confirmSignOut"));
+}
+
+void WindowContext::showPasswordDialog()
+{
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    if (!surfaces)
+        return;
+    PasswordDialogForm::Seams seams;
+    seams.showToast = successToasts(QPointer<WindowContext>(this));
+    // The desktop offers Apple sign-in through the browser.
+    seams.appleSignInAvailable = [] { return true; };
+    QPointer<PasswordDialogForm> form = new PasswordDialogForm(providers(), std::move(seams), surfaces);
+    detach(runFormDialog<PasswordDialogForm>(surfaces, QStringLiteral("PasswordDialog"), form, true),
+           QStringLiteral("PasswordDialog"));
 }
 
 QObject *WindowContext::createProfileModel(QObject *page)
@@ -131,10 +176,7 @@ QObject *WindowContext::createProfileModel(QObject *page)
             self->confirmSignOut();
     };
     seams.showErrorToastFor = errorToasts(self);
-    seams.showToast = [self](QString message) {
-        if (ProviderContainer *container = liveContainer(self))
-            showToast(container->notifier(toastControllerProvider), message, ToastTone::success);
-    };
+    seams.showToast = successToasts(self);
     seams.askAvatarAddress = [surfaces](QString current) { return askAvatarAddress(surfaces, std::move(current)); };
     return new ProfileScreenModel(providers(), std::move(seams), page);
 }

@@ -147,6 +147,10 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
     };
     seams.hapticFeedback = settingsHaptic(self);
     addShortcutSeams(seams);
+    seams.openPasswordDialog = [self] {
+        if (self)
+            self->showPasswordDialog();
+    };
     seams.loadChangelog = [] { return loadChangelogText(); };
     seams.showChangelog = [surfaces](const QString &text) {
         detach(showChangelog(surfaces, text), QStringLiteral("SettingsVersionFooter"));

@@ -237,6 +237,18 @@ void SettingsHomeModel::signOut()
         m_seams.confirmSignOut();
 }
 
+void SettingsHomeModel::openPasswordDialog()
+{
+    if (m_seams.openPasswordDialog)
+        m_seams.openPasswordDialog();
+}
+
+void SettingsHomeModel::openDeleteAccount()
+{
+    if (m_seams.openDeleteAccount)
+        m_seams.openDeleteAccount();
+}
+
 void SettingsHomeModel::chooseThemeMode(const QString &mode)
 {
     if (!m_seams.setThemeMode)

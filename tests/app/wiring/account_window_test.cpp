@@ -210,6 +210,50 @@ TEST_F(AccountWindowTest, SigningOutWithAQueuedWriteWarnsAndDiscardKeepsItFromTh
     EXPECT_FALSE(window.service.entities().current(QStringLiteral("tasks"), window.adaId, *request.id).has_value());
 }
 
+TEST_F(AccountWindowTest, APasswordChangeOverHttpAdoptsTheNewPair)
+{
+    openAccountMenuItem("settings");
+    ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
+    click("passwordRow");
+    ASSERT_TRUE(waitUntil([&] { return item("passwordDialog") != nullptr; }));
+    EXPECT_EQ(textOf("passwordDialogTitle"), QStringLiteral("Change Password"));
+
+    // An empty form shows "Required" under every field and sends nothing.
+    click("dialogPrimary");
+    for (const char *field : {"currentPasswordField", "newPasswordField", "confirmPasswordField"}) {
+        SCOPED_TRACE(field);
+        EXPECT_TRUE(waitUntil([&] {
+            QQuickItem *error = window.shownItem(item(field), QStringLiteral("fieldError"));
+            return error && error->property("text").toString() == QStringLiteral("Required");
+        }));
+    }
+    EXPECT_TRUE(window.service.requestLog().empty() ||
+                window.service.requestLog().back().path != QStringLiteral("/users/me/password"));
+
+    const QString before = providers().read(authStateProvider).refreshToken.value_or(QString());
+    // Return moves on from one field to the next.
+    window.click(window.shownItem(item("currentPasswordField"), QStringLiteral("passwordInput")));
+    window.type(kAdaPassword);
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("new password 1"));
+    window.press(Qt::Key_Return);
+    window.type(QStringLiteral("new password 1"));
+    QDir().mkpath(kShots);
+    window.context->window()->grabWindow().save(kShots + QStringLiteral("/password_dialog_1280_light.png"));
+    window.press(Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return item("passwordDialog") == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const AuthState state = providers().read(authStateProvider);
+        return state.isSignedIn() && state.refreshToken && *state.refreshToken != before;
+    }));
+    // The new pair works: the window keeps talking to the service as Ada.
+    window.settleRequests();
+    EXPECT_TRUE(providers().read(authStateProvider).isSignedIn());
+    EXPECT_EQ(window.location(), QStringLiteral("/settings"));
+    EXPECT_NO_THROW(window.service.accounts().signIn(kAdaEmail, QStringLiteral("new password 1")));
+}
+
 TEST_F(AccountWindowTest, WithNothingWaitingTheProfileAsksThePlainQuestion)
 {
     window.settleRequests();

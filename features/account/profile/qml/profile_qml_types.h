@@ -2,6 +2,7 @@
 
 // Makes the account pages' view models known to QML by type.
 
+#include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
 #include "features/account/profile/sessions_screen_model.h"
 
@@ -22,6 +23,13 @@ struct SessionsScreenModelForeign {
     QML_FOREIGN(quellory::SessionsScreenModel)
     QML_NAMED_ELEMENT(SessionsScreenModel)
     QML_UNCREATABLE("Made by the window for the sessions page")
+};
+
+struct PasswordDialogFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::PasswordDialogForm)
+    QML_NAMED_ELEMENT(PasswordDialogForm)
+    QML_UNCREATABLE("Opened by the window's password dialog")
 };
 
 } // namespace quellory

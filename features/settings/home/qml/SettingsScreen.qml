@@ -74,7 +74,8 @@ Rectangle {
                         theme: root.theme
                         icon: "vpn_key"
                         label: root.model.passwordLabel
-                        enabled: false
+                        enabled: root.model.passwordDialogAvailable
+                        onTapped: root.model.openPasswordDialog()
                     }
                     SettingsActionRow {
                         objectName: "signOutRow"
@@ -443,9 +444,11 @@ Rectangle {
                     SettingsActionRow {
                         theme: root.theme
                         icon: "delete_outline"
+                        objectName: "deleteAccountRow"
                         label: "Delete account"
                         destructive: true
-                        enabled: false
+                        enabled: root.model.deleteAccountAvailable
+                        onTapped: root.model.openDeleteAccount()
                     }
                 }
                 SettingsSection {

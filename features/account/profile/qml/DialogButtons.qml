@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
+
+// The account dialogs' actions: an optional text button ("Cancel") and the filled primary button,
+// which shows a small white spinner in place of its label while `busy`.
+Row {
+    id: root
+
+    required property WindowTheme theme
+    property string cancelLabel: "Cancel"
+    property string primaryLabel: ""
+    property string primaryName: "dialogPrimary"
+    property bool busy: false
+    property bool destructive: false
+
+    signal cancel()
+    signal primary()
+
+    spacing: 8
+
+    Button {
+        objectName: "dialogCancel"
+        visible: root.cancelLabel.length > 0
+        text: root.cancelLabel
+        flat: true
+        enabled: !root.busy
+        palette.buttonText: root.theme.inkSecondary
+        onClicked: root.cancel()
+    }
+    Button {
+        id: primaryButton
+        objectName: root.primaryName
+        enabled: !root.busy
+        implicitWidth: Math.max(label.implicitWidth + 32, 96)
+        Accessible.name: root.primaryLabel
+        onClicked: root.primary()
+        background: Rectangle {
+            radius: 8
+            color: root.destructive ? root.theme.error : root.theme.primary
+            opacity: primaryButton.enabled || root.busy ? 1 : 0.5
+        }
+        contentItem: Item {
+            implicitWidth: label.implicitWidth
+            implicitHeight: Math.max(label.implicitHeight, 20)
+            Text {
+                id: label
+                anchors.centerIn: parent
+                visible: !root.busy
+                text: root.primaryLabel
+                textFormat: Text.PlainText
+                font: root.theme.textFont("bodyMedium", { weight: Font.DemiBold })
+                color: root.theme.onFill
+            }
+            AppSpinner {
+                anchors.centerIn: parent
+                visible: root.busy
+                theme: root.theme
+                size: 20
+                color: "white"
+            }
+        }
+    }
+}
