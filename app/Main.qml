@@ -737,7 +737,8 @@ ApplicationWindow {
             LocationPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml",
             QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml",
             ProfilePhotoDialog: "qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml",
-            PasswordDialog: "qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml"
+            PasswordDialog: "qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml",
+            DeleteAccountDialog: "qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml"
         })
     }
 

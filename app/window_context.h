@@ -337,8 +337,9 @@ private:
     // Every sign-out control's: the unsynced-work warning when changes wait, else the plain question
     // (skipped with `confirm` false), then the session's sign-out (window_context_account.cpp).
     void confirmSignOut(bool confirm = true);
-    // The account's password dialog (window_context_account.cpp).
+    // The account's password and deletion dialogs (window_context_account.cpp).
     void showPasswordDialog();
+    void showDeleteAccountDialog();
     static std::function<void()> settingsHaptic(QPointer<WindowContext> self);
     void addShortcutSeams(SettingsHomeSeams &seams);
     void saveBottomBarOrder(const QStringList &order);

@@ -6,12 +6,14 @@
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/account/profile/account_texts.h"
+#include "features/account/profile/delete_account_form.h"
 #include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
 #include "features/account/profile/sessions_screen_model.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"
+#include "ui/links/external_link.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/toast/failure_toast.h"
@@ -23,6 +25,9 @@ namespace quellory {
 namespace {
 
 enum class SignOutChoice { keep, discard };
+
+// Where the user removes an application's access to a Google account.
+constexpr auto kGooglePermissionsAddress = "https://myaccount.google.com/permissions";
 
 ProviderContainer *liveContainer(const QPointer<WindowContext> &self)
 {
@@ -119,6 +124,14 @@ QCoro::Task<> runFormDialog(QPointer<Surfaces> surfaces, QString component, QPoi
         deleteAfterExit(stack, id, form.data());
 }
 
+QCoro::Task<> forgetAccountStore(QPointer<WindowContext> self, QString userId)
+{
+    ProviderContainer *container = liveContainer(self);
+    EntityCache *cache = container ? container->read(syncEntityCacheProvider) : nullptr;
+    if (cache)
+        co_await cache->forgetAccount(std::move(userId));
+}
+
 std::function<void(QString)> successToasts(QPointer<WindowContext> self)
 {
     return [self](QString message) {
@@ -156,6 +169,25 @@ void WindowContext::showPasswordDialog()
     QPointer<PasswordDialogForm> form = new PasswordDialogForm(providers(), std::move(seams), surfaces);
     detach(runFormDialog<PasswordDialogForm>(surfaces, QStringLiteral("PasswordDialog"), form, true),
            QStringLiteral("PasswordDialog"));
+}
+
+void WindowContext::showDeleteAccountDialog()
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    if (!surfaces)
+        return;
+    DeleteAccountForm::Seams seams;
+    seams.openGooglePermissions = [self] {
+        if (ProviderContainer *container = liveContainer(self))
+            openExternalLink(*container, QString::fromLatin1(kGooglePermissionsAddress));
+    };
+    seams.forgetSignIns = [flag = m_deviceHasSignedIn] { *flag = false; };
+    seams.forgetAccountStore = [self](QString userId) { return forgetAccountStore(self, std::move(userId)); };
+    QPointer<DeleteAccountForm> form = new DeleteAccountForm(providers(), std::move(seams), surfaces);
+    // Only its own buttons close it.
+    detach(runFormDialog<DeleteAccountForm>(surfaces, QStringLiteral("DeleteAccountDialog"), form, false),
+           QStringLiteral("DeleteAccountDialog"));
 }
 
 QObject *WindowContext::createProfileModel(QObject *page)

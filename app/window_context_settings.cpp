@@ -151,6 +151,10 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
         if (self)
             self->showPasswordDialog();
     };
+    seams.openDeleteAccount = [self] {
+        if (self)
+            self->showDeleteAccountDialog();
+    };
     seams.loadChangelog = [] { return loadChangelogText(); };
     seams.showChangelog = [surfaces](const QString &text) {
         detach(showChangelog(surfaces, text), QStringLiteral("SettingsVersionFooter"));

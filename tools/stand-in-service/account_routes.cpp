@@ -133,6 +133,20 @@ void AccountRoutes::registerRoutes(ServiceRouter &router)
         return ServiceResponse::json(ordered_json{{"access_token", tokens.accessToken.toStdString()},
                                                   {"refresh_token", tokens.refreshToken.toStdString()}});
     });
+    router.add(QStringLiteral("POST"), QStringLiteral("/users/me/delete/code"), [this](const ServiceRequest &request) {
+        return ServiceResponse::json(ordered_json{{"sent", m_accounts.sendDeletionCode(m_accounts.requireUser(request))}});
+    });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/users/me"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const ordered_json body = request.json();
+        const auto optionalText = [&](const char *name) -> std::optional<QString> {
+            if (body.is_object() && body.contains(name) && body[name].is_string())
+                return QString::fromStdString(body[name].get<std::string>());
+            return std::nullopt;
+        };
+        m_accounts.deleteAccount(userId, optionalText("password"), optionalText("code"));
+        return ServiceResponse::json(ordered_json{{"status", "deleted"}});
+    });
     router.add(QStringLiteral("POST"), QStringLiteral("/auth/:provider/signup/code"),
                [this](const ServiceRequest &request) {
                    const QString provider = request.params.value(QStringLiteral("provider"));

@@ -15,7 +15,8 @@ class AccountStore;
 // POST "/auth/<provider>/signup/confirm" {"pending_token", "code"} → the session with "outcome";
 // GET "/users/me/sessions" (this device's marked by "X-Refresh-Token"), DELETE "/users/me/sessions/<id>",
 // DELETE "/users/me/sessions"; POST "/users/me/password" {"old_password", "new_password",
-// "issue_session"} → a new pair, every other session ended.
+// "issue_session"} → a new pair, every other session ended; POST "/users/me/delete/code" → {"sent"};
+// DELETE "/users/me" {"password"} or {"code"} → the account is gone.
 // Sessions carry whatever "X-Sign-In-Device" the request had; the request log keeps it.
 class AccountRoutes final : public EndpointFamily {
 public:

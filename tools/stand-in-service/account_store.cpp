@@ -4,6 +4,8 @@
 #include "tools/stand-in-service/raw_statement.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
+#include <QRandomGenerator>
 #include <QPasswordDigestor>
 #include <QTimeZone>
 #include <QUuid>
@@ -343,6 +345,30 @@ IssuedTokens AccountStore::changePassword(const QString &userId, const QString &
         .run();
     revokeAllSessions(userId);
     return startSession(userId);
+}
+
+bool AccountStore::sendDeletionCode(const QString &userId)
+{
+    if (user(userId).value("has_password", true))
+        return false;
+    const QString code = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000000), 6, 10, QLatin1Char('0'));
+    m_deletionCodes[userId] = code;
+    qInfo().noquote() << QStringLiteral("[StandIn] deletion code: %1").arg(code);
+    return true;
+}
+
+void AccountStore::deleteAccount(const QString &userId, const std::optional<QString> &password,
+                                 const std::optional<QString> &code)
+{
+    const auto sent = m_deletionCodes.find(userId);
+    const bool proven = (password && passwordMatches(userId, *password)) ||
+                        (code && sent != m_deletionCodes.end() && sent->second == *code);
+    if (!proven)
+        throw ServiceError(400, password ? QStringLiteral("Current password is incorrect")
+                                         : QStringLiteral("That code is not right."));
+    m_deletionCodes.erase(userId);
+    revokeAllSessions(userId);
+    RawStatement(m_store.handle(), "DELETE FROM users WHERE id = ?1").bind(1, userId).run();
 }
 
 ordered_json AccountStore::user(const QString &userId) const

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
 
 namespace quellory {
@@ -62,6 +63,14 @@ public:
     // the user and starts a new one, whose pair is answered.
     IssuedTokens changePassword(const QString &userId, const QString &currentPassword, const QString &newPassword);
 
+    // A deletion code by e-mail for an account without a usable password: false (nothing sent) for
+    // one with a password.
+    bool sendDeletionCode(const QString &userId);
+    // Deletes the account and ends its sessions, given its password or the code last sent; 400 for
+    // a wrong one.
+    void deleteAccount(const QString &userId, const std::optional<QString> &password,
+                       const std::optional<QString> &code);
+
     nlohmann::ordered_json user(const QString &userId) const;
     // Applies the editable fields of `changes`; 422 for a field that is read-only, unknown or of the
     // wrong type. Returns the updated user.
@@ -78,6 +87,7 @@ private:
 
     ServiceStore &m_store;
     AccessTokens m_tokens;
+    std::map<QString, QString> m_deletionCodes;
 };
 
 } // namespace quellory

@@ -254,6 +254,52 @@ TEST_F(AccountWindowTest, APasswordChangeOverHttpAdoptsTheNewPair)
     EXPECT_NO_THROW(window.service.accounts().signIn(kAdaEmail, QStringLiteral("new password 1")));
 }
 
+TEST_F(AccountWindowTest, DeletingTheAccountChecksThePasswordThenTheWordDelete)
+{
+    openAccountMenuItem("settings");
+    ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
+    // The row is far down the list: scroll it into the window first.
+    QQuickItem *row = item("deleteAccountRow");
+    QQuickItem *list = item("settingsHomeList");
+    ASSERT_TRUE(row && list);
+    list->setProperty("contentY", row->mapToItem(list, QPointF(0, 0)).y() + list->property("contentY").toDouble() - 200);
+    QTest::qWait(50);
+    window.click(row);
+    ASSERT_TRUE(waitUntil([&] { return item("deleteAccountDialog") != nullptr; }));
+
+    // Clicks into the field and replaces its text as typing would.
+    const auto typeInto = [&](const char *field, const QString &text) {
+        QQuickItem *input = item(field);
+        ASSERT_TRUE(input) << field;
+        window.click(input);
+        QTest::keyClick(window.context->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.context->window(), Qt::Key_Backspace);
+        window.type(text);
+    };
+    const auto errorShown = [&](const QString &text) {
+        return waitUntil([&] { return textOf("inlineErrorText") == text; });
+    };
+    // The identity comes first: an empty password with a wrong word names only the password.
+    typeInto("deleteWordField", QStringLiteral("Delete"));
+    click("deleteAccountConfirm");
+    EXPECT_TRUE(errorShown(QStringLiteral("Enter your password to confirm")));
+
+    window.click(window.shownItem(item("deletePasswordField"), QStringLiteral("passwordInput")));
+    window.type(kAdaPassword);
+    click("deleteAccountConfirm");
+    EXPECT_TRUE(errorShown(QStringLiteral("Type DELETE exactly to confirm")));
+    QDir().mkpath(kShots);
+    window.context->window()->grabWindow().save(kShots + QStringLiteral("/delete_account_1280_light.png"));
+
+    typeInto("deleteWordField", QStringLiteral(" DELETE "));
+    click("deleteAccountConfirm");
+    // Signed out with the history gone: the window offers registration, and the account is gone.
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/register"); }))
+        << window.location().toStdString();
+    EXPECT_FALSE(providers().read(authStateProvider).isSignedIn());
+    EXPECT_THROW(window.service.accounts().user(window.adaId), std::exception);
+}
+
 TEST_F(AccountWindowTest, WithNothingWaitingTheProfileAsksThePlainQuestion)
 {
     window.settleRequests();

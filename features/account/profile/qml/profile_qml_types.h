@@ -2,6 +2,7 @@
 
 // Makes the account pages' view models known to QML by type.
 
+#include "features/account/profile/delete_account_form.h"
 #include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
 #include "features/account/profile/sessions_screen_model.h"
@@ -30,6 +31,13 @@ struct PasswordDialogFormForeign {
     QML_FOREIGN(quellory::PasswordDialogForm)
     QML_NAMED_ELEMENT(PasswordDialogForm)
     QML_UNCREATABLE("Opened by the window's password dialog")
+};
+
+struct DeleteAccountFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::DeleteAccountForm)
+    QML_NAMED_ELEMENT(DeleteAccountForm)
+    QML_UNCREATABLE("Opened by the window's account deletion dialog")
 };
 
 } // namespace quellory
