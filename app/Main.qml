@@ -738,7 +738,8 @@ ApplicationWindow {
             QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml",
             ProfilePhotoDialog: "qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml",
             PasswordDialog: "qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml",
-            DeleteAccountDialog: "qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml"
+            DeleteAccountDialog: "qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml",
+            ChangeEmailDialog: "qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml"
         })
     }
 

@@ -6,6 +6,7 @@
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/account/profile/account_texts.h"
+#include "features/account/profile/change_email_form.h"
 #include "features/account/profile/delete_account_form.h"
 #include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
@@ -209,6 +210,14 @@ QObject *WindowContext::createProfileModel(QObject *page)
     };
     seams.showErrorToastFor = errorToasts(self);
     seams.showToast = successToasts(self);
+    seams.changeEmail = [self, surfaces] {
+        ProviderContainer *container = liveContainer(self);
+        if (!container || !surfaces)
+            return;
+        QPointer<ChangeEmailForm> form = new ChangeEmailForm(*container, successToasts(self), surfaces);
+        detach(runFormDialog<ChangeEmailForm>(surfaces, QStringLiteral("ChangeEmailDialog"), form, true),
+               QStringLiteral("ChangeEmailDialog"));
+    };
     seams.askAvatarAddress = [surfaces](QString current) { return askAvatarAddress(surfaces, std::move(current)); };
     return new ProfileScreenModel(providers(), std::move(seams), page);
 }

@@ -133,6 +133,11 @@ void AccountRoutes::registerRoutes(ServiceRouter &router)
         return ServiceResponse::json(ordered_json{{"access_token", tokens.accessToken.toStdString()},
                                                   {"refresh_token", tokens.refreshToken.toStdString()}});
     });
+    router.add(QStringLiteral("POST"), QStringLiteral("/users/me/email"), [this](const ServiceRequest &request) {
+        const ordered_json body = request.json();
+        m_accounts.requestEmailChange(m_accounts.requireUser(request), text(body, "password"), text(body, "new_email"));
+        return accepted();
+    });
     router.add(QStringLiteral("POST"), QStringLiteral("/users/me/delete/code"), [this](const ServiceRequest &request) {
         return ServiceResponse::json(ordered_json{{"sent", m_accounts.sendDeletionCode(m_accounts.requireUser(request))}});
     });

@@ -16,7 +16,8 @@ class AccountStore;
 // GET "/users/me/sessions" (this device's marked by "X-Refresh-Token"), DELETE "/users/me/sessions/<id>",
 // DELETE "/users/me/sessions"; POST "/users/me/password" {"old_password", "new_password",
 // "issue_session"} → a new pair, every other session ended; POST "/users/me/delete/code" → {"sent"};
-// DELETE "/users/me" {"password"} or {"code"} → the account is gone.
+// DELETE "/users/me" {"password"} or {"code"} → the account is gone; POST "/users/me/email"
+// {"password", "new_email"} → 202, the address waits in "pending_email" (the current one cancels).
 // Sessions carry whatever "X-Sign-In-Device" the request had; the request log keeps it.
 class AccountRoutes final : public EndpointFamily {
 public:

@@ -347,6 +347,24 @@ IssuedTokens AccountStore::changePassword(const QString &userId, const QString &
     return startSession(userId);
 }
 
+ordered_json AccountStore::requestEmailChange(const QString &userId, const QString &password, const QString &newEmail)
+{
+    if (!passwordMatches(userId, password))
+        throw ServiceError(400, QStringLiteral("Current password is incorrect"));
+    ordered_json updated = user(userId);
+    const QString address = normalizedEmail(newEmail);
+    if (address == QString::fromStdString(updated.value("email", std::string()))) {
+        updated["pending_email"] = nullptr;
+    } else {
+        if (hasAccount(address))
+            throw ServiceError(409, QStringLiteral("an account with this email already exists"));
+        updated["pending_email"] = utf8(address);
+    }
+    updated["updated_at"] = utf8(timestamp());
+    saveUser(userId, updated);
+    return updated;
+}
+
 bool AccountStore::sendDeletionCode(const QString &userId)
 {
     if (user(userId).value("has_password", true))

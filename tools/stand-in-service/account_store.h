@@ -63,6 +63,9 @@ public:
     // the user and starts a new one, whose pair is answered.
     IssuedTokens changePassword(const QString &userId, const QString &currentPassword, const QString &newPassword);
 
+    // A change of address waiting for its link: 400 for a wrong password, 409 for an address another
+    // account has; the current address cancels a waiting change. Returns the updated user.
+    nlohmann::ordered_json requestEmailChange(const QString &userId, const QString &password, const QString &newEmail);
     // A deletion code by e-mail for an account without a usable password: false (nothing sent) for
     // one with a password.
     bool sendDeletionCode(const QString &userId);

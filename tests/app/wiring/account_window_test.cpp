@@ -10,6 +10,7 @@
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "platform/ui/overlay_stack.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QDir>
 #include <QUuid>
@@ -117,6 +118,48 @@ TEST_F(AccountWindowTest, TheProfileEditsTheDisplayNameWithItsLimit)
     EXPECT_FALSE(item("profileNameField"));
     const AuthState state = providers().read(authStateProvider);
     ASSERT_TRUE(state.user);
+}
+
+TEST_F(AccountWindowTest, AnEmailChangeWaitsForItsLinkAndTheCurrentAddressCancelsIt)
+{
+    openProfile();
+    const auto changeTo = [&](const QString &address) {
+        click("profileEmailRow");
+        ASSERT_TRUE(waitUntil([&] { return item("changeEmailDialog") != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return item("newEmailInput") && item("newEmailInput")->hasActiveFocus(); }));
+        window.type(address);
+        window.press(Qt::Key_Return);
+        window.type(kAdaPassword);
+        window.press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return item("changeEmailDialog") == nullptr; }));
+    };
+    // A malformed address is refused in the dialog, nothing is sent.
+    click("profileEmailRow");
+    ASSERT_TRUE(waitUntil([&] { return item("newEmailInput") && item("newEmailInput")->hasActiveFocus(); }));
+    window.type(QStringLiteral("ada@example."));
+    window.press(Qt::Key_Return);
+    window.type(kAdaPassword);
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return textOf("newEmailError") == QStringLiteral("Enter a valid email address"); }));
+    click("dialogCancel");
+    ASSERT_TRUE(waitUntil([&] { return item("changeEmailDialog") == nullptr; }));
+
+    changeTo(QStringLiteral("ada@new.example.com"));
+    const auto pending = [&] {
+        return window.service.accounts().user(window.adaId).value("pending_email", nlohmann::ordered_json());
+    };
+    EXPECT_EQ(pending(), "ada@new.example.com");
+    const auto toastText = [&] {
+        const auto toast = providers().notifier(toastControllerProvider).current();
+        return toast ? toast->message : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Check ada@new.example.com for a confirmation link."); }));
+    // The page follows the refreshed user: the account is still unverified, so that banner stays first.
+    EXPECT_EQ(textOf("profileEmail"), kAdaEmail);
+
+    changeTo(kAdaEmail);
+    EXPECT_TRUE(pending().is_null());
+    EXPECT_TRUE(waitUntil([&] { return toastText() == QStringLiteral("Email change cancelled."); }));
 }
 
 TEST_F(AccountWindowTest, TheSessionsPageRevokesAnotherDevicesSession)

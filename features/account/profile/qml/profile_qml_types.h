@@ -2,6 +2,7 @@
 
 // Makes the account pages' view models known to QML by type.
 
+#include "features/account/profile/change_email_form.h"
 #include "features/account/profile/delete_account_form.h"
 #include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
@@ -38,6 +39,13 @@ struct DeleteAccountFormForeign {
     QML_FOREIGN(quellory::DeleteAccountForm)
     QML_NAMED_ELEMENT(DeleteAccountForm)
     QML_UNCREATABLE("Opened by the window's account deletion dialog")
+};
+
+struct ChangeEmailFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ChangeEmailForm)
+    QML_NAMED_ELEMENT(ChangeEmailForm)
+    QML_UNCREATABLE("Opened by the profile page's e-mail row")
 };
 
 } // namespace quellory
