@@ -1,5 +1,6 @@
 #include "features/account/profile/account_texts.h"
 
+#include "core/api/api_error.h"
 #include "core/time/date_time.h"
 
 #include <QRegularExpression>
@@ -108,6 +109,17 @@ QString unsyncedSignOutMessage(int count)
                                       : QString::number(count) + QStringLiteral(" changes made here have");
     return lead + QStringLiteral(" not reached the server yet. Keep them and they are sent when this account "
                                  "signs in here again.");
+}
+
+QString apiFailureText(const std::exception_ptr &failure, const QString &fallback)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &error) {
+        return error.message;
+    } catch (...) {
+    }
+    return fallback;
 }
 
 QString loadableAvatarAddress(const std::optional<QString> &address)

@@ -4,6 +4,7 @@
 // a session's device name, the unsynced-work warning, and which picture addresses are loaded.
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace quellory {
@@ -21,6 +22,8 @@ QString memberSinceText(const DateTime &createdAt);
 QString sessionDeviceName(const std::optional<QString> &userAgent);
 // The warning's message before signing out with `count` changes waiting (0: only drafts).
 QString unsyncedSignOutMessage(int count);
+// What a dialog shows for a failed request: the ApiError's message, else `fallback`.
+QString apiFailureText(const std::exception_ptr &failure, const QString &fallback);
 // The picture the avatar loads: only an https address is fetched; anything else (file:, data:, a
 // plain path) shows the initials instead. Empty when nothing is to be loaded.
 QString loadableAvatarAddress(const std::optional<QString> &address);

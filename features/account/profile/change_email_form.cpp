@@ -6,6 +6,7 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/user_repository.h"
 #include "features/account/auth/auth_validation.h"
+#include "features/account/profile/account_texts.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
@@ -68,21 +69,21 @@ void ChangeEmailForm::submit()
 QCoro::Task<> ChangeEmailForm::runChange(QString email, QString password)
 {
     const QPointer<ChangeEmailForm> self(this);
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     bool pending = false;
     try {
         pending = co_await changeEmail(m_providers, email, std::move(password));
-    } catch (const ApiError &error) {
-        failure = error.message;
+    } catch (const ApiError &) {
+        failure = std::current_exception();
     } catch (...) {
-        logLine(QStringLiteral("ProfileDialogs: email change failed: ") + exceptionMessage(std::current_exception()));
-        failure = QStringLiteral("An unexpected error occurred");
+        failure = std::current_exception();
+        logLine(QStringLiteral("ProfileDialogs: email change failed: ") + exceptionMessage(failure));
     }
     if (!self)
         co_return;
     m_submitting = false;
     if (failure) {
-        m_error = *failure;
+        m_error = apiFailureText(failure, QStringLiteral("An unexpected error occurred"));
         emit changed();
         co_return;
     }

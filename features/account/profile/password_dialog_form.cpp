@@ -1,6 +1,5 @@
 #include "features/account/profile/password_dialog_form.h"
 
-#include "core/api/api_error.h"
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -8,6 +7,7 @@
 #include "features/account/auth/account_actions.h"
 #include "features/account/auth/auth_providers.h"
 #include "features/account/auth/auth_validation.h"
+#include "features/account/profile/account_texts.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 
@@ -94,24 +94,21 @@ QCoro::Task<> PasswordDialogForm::runChange(QString newPassword, QString current
     const std::shared_ptr<AccountActions> actions = m_providers.read(accountActionsProvider);
     std::shared_ptr<AuthStateCore> core = m_providers.notifier(authStateProvider).coreHandle();
     std::shared_ptr<SessionRevocations> revocations = m_providers.read(sessionRevocationsProvider);
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         co_await actions->changePassword(std::move(newPassword), std::move(currentPassword), std::move(core),
                                          std::move(revocations));
-    } catch (const ApiError &error) {
-        failure = error.message;
     } catch (...) {
-        failure = QStringLiteral("An unexpected error occurred");
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_submitting = false;
     if (failure) {
-        m_error = *failure;
+        m_error = apiFailureText(failure, QStringLiteral("An unexpected error occurred"));
         emit changed();
         co_return;
     }
-    m_succeeded = true;
     emit changed();
     emit finished();
     if (m_seams.showToast)
@@ -138,19 +135,17 @@ QCoro::Task<> PasswordDialogForm::runSendLink(QString email)
 {
     const QPointer<PasswordDialogForm> self(this);
     const std::shared_ptr<AccountActions> actions = m_providers.read(accountActionsProvider);
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         co_await actions->sendPasswordReset(std::move(email));
-    } catch (const ApiError &error) {
-        failure = error.message;
     } catch (...) {
-        failure = QStringLiteral("Could not send the link. Check your connection and retry.");
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
     m_submitting = false;
     if (failure)
-        m_error = *failure;
+        m_error = apiFailureText(failure, QStringLiteral("Could not send the link. Check your connection and retry."));
     else
         m_linkSent = true;
     emit changed();

@@ -48,7 +48,6 @@ public:
     bool submitting() const { return m_submitting; }
     bool linkSent() const { return m_linkSent; }
     const QString &error() const { return m_error; }
-    bool succeeded() const { return m_succeeded; }
 
     // "Change Password" or Return in the confirmation: checks the three fields, then sends.
     Q_INVOKABLE void submit();
@@ -79,7 +78,6 @@ private:
     QString m_error;
     bool m_submitting = false;
     bool m_linkSent = false;
-    bool m_succeeded = false;
 };
 
 } // namespace quellory

@@ -1,6 +1,5 @@
 #include "features/account/profile/sessions_screen_model.h"
 
-#include "core/api/api_error.h"
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state.h"
 #include "core/session/auth/auth_state_notifier.h"
@@ -48,20 +47,19 @@ QCoro::Task<> SessionsScreenModel::runLoad(int generation)
     const std::shared_ptr<AccountActions> actions = m_providers.read(accountActionsProvider);
     const std::optional<QString> refreshToken = m_providers.read(authStateProvider).refreshToken;
     std::vector<SessionSummary> sessions;
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         sessions = co_await actions->listSessions(refreshToken);
-    } catch (const ApiError &error) {
-        failure = error.message;
     } catch (...) {
-        failure = QStringLiteral("Failed to load sessions. Check your connection and try again.");
+        failure = std::current_exception();
     }
     if (!self || generation != m_generation)
         co_return;
     m_sessions.clear();
     if (failure) {
         m_state = QStringLiteral("failed");
-        m_errorText = *failure;
+        m_errorText =
+            apiFailureText(failure, QStringLiteral("Failed to load sessions. Check your connection and try again."));
     } else {
         for (const SessionSummary &session : sessions)
             m_sessions.append(sessionCardOf(session));

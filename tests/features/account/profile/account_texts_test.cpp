@@ -1,5 +1,7 @@
 #include "features/account/profile/account_texts.h"
+#include "features/account/profile/delete_account_form.h"
 
+#include "core/api/api_error.h"
 #include "core/time/date_time.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,40 @@ TEST(AvatarAddress, OnlyHttpsIsLoaded)
         SCOPED_TRACE(c.address.value_or(QStringLiteral("<none>")).toStdString());
         EXPECT_EQ(loadableAvatarAddress(c.address), QString::fromLatin1(c.loaded));
     }
+}
+
+} // namespace
+
+namespace {
+
+ApiError apiError(const char *message, bool network = false)
+{
+    ApiError error{QString::fromLatin1(message)};
+    error.isNetworkFailure = network;
+    return error;
+}
+
+TEST(AccountFailureTexts, DialogsShowTheServicesSentenceOrTheirOwn)
+{
+    const QString fallback = QStringLiteral("Could not send the code. Try again.");
+    const QString offline =
+        QStringLiteral("You appear to be offline, and this can't be done offline. Try again once you reconnect.");
+    const struct {
+        const char *name;
+        ApiError error;
+        QString shown;
+    } cases[] = {
+        {"refused", apiError("Current password is incorrect"), QStringLiteral("Current password is incorrect")},
+        {"empty message", apiError(""), fallback},
+        {"kept in the outbox", apiError(ApiError::offlineQueuedCode), offline},
+        {"no connection", apiError("Check your connection.", true), offline},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(deletionFailureText(c.error, fallback), c.shown);
+    }
+    EXPECT_EQ(apiFailureText(std::make_exception_ptr(apiError("Nope")), fallback), QStringLiteral("Nope"));
+    EXPECT_EQ(apiFailureText(std::make_exception_ptr(std::runtime_error("boom")), fallback), fallback);
 }
 
 } // namespace
