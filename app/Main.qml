@@ -739,7 +739,8 @@ ApplicationWindow {
             ProfilePhotoDialog: "qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml",
             PasswordDialog: "qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml",
             DeleteAccountDialog: "qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml",
-            ChangeEmailDialog: "qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml"
+            ChangeEmailDialog: "qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml",
+            DataTransferDialog: "qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml"
         })
     }
 

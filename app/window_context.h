@@ -340,6 +340,7 @@ private:
     // The account's password and deletion dialogs (window_context_account.cpp).
     void showPasswordDialog();
     void showDeleteAccountDialog();
+    void showDataTransferDialog(bool import);
     static std::function<void()> settingsHaptic(QPointer<WindowContext> self);
     void addShortcutSeams(SettingsHomeSeams &seams);
     void saveBottomBarOrder(const QStringList &order);

@@ -7,7 +7,10 @@
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/account/profile/account_texts.h"
 #include "features/account/profile/change_email_form.h"
+#include "features/account/profile/data_transfer_form.h"
 #include "features/account/profile/delete_account_form.h"
+#include "features/notes/note_export.h"
+#include "features/tasks/quick_add/file_pick_dialog.h"
 #include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
 #include "features/account/profile/sessions_screen_model.h"
@@ -184,11 +187,38 @@ void WindowContext::showDeleteAccountDialog()
             openExternalLink(*container, QString::fromLatin1(kGooglePermissionsAddress));
     };
     seams.forgetSignIns = [flag = m_deviceHasSignedIn] { *flag = false; };
+    seams.openExport = [self] {
+        if (self)
+            self->showDataTransferDialog(false);
+    };
     seams.forgetAccountStore = [self](QString userId) { return forgetAccountStore(self, std::move(userId)); };
     QPointer<DeleteAccountForm> form = new DeleteAccountForm(providers(), std::move(seams), surfaces);
     // Only its own buttons close it.
     detach(runFormDialog<DeleteAccountForm>(surfaces, QStringLiteral("DeleteAccountDialog"), form, false),
            QStringLiteral("DeleteAccountDialog"));
+}
+
+void WindowContext::showDataTransferDialog(bool import)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    if (!surfaces)
+        return;
+    DataTransferForm::Seams seams;
+    seams.askSavePath = providers().read(fileSaveDialogProvider);
+    seams.pickFile = m_shell.pickFile;
+    if (!seams.pickFile)
+        seams.pickFile = [self] {
+            return self ? pickFileWithDialog(QPointer<QQmlEngine>(self->m_engine.get()),
+                                             QPointer<QQuickWindow>(self->window()))
+                        : pickFileWithDialog({}, {});
+        };
+    seams.showToast = successToasts(self);
+    const auto kind = import ? DataTransferForm::Kind::importData : DataTransferForm::Kind::exportData;
+    QPointer<DataTransferForm> form = new DataTransferForm(providers(), kind, std::move(seams), surfaces);
+    // Only its own buttons close it: Cancel also stops the transfer.
+    detach(runFormDialog<DataTransferForm>(surfaces, QStringLiteral("DataTransferDialog"), form, false),
+           QStringLiteral("DataTransferDialog"));
 }
 
 QObject *WindowContext::createProfileModel(QObject *page)

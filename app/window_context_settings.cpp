@@ -155,6 +155,10 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
         if (self)
             self->showDeleteAccountDialog();
     };
+    seams.openDataTransfer = [self](bool import) {
+        if (self)
+            self->showDataTransferDialog(import);
+    };
     seams.loadChangelog = [] { return loadChangelogText(); };
     seams.showChangelog = [surfaces](const QString &text) {
         detach(showChangelog(surfaces, text), QStringLiteral("SettingsVersionFooter"));

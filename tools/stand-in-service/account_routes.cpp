@@ -133,6 +133,27 @@ void AccountRoutes::registerRoutes(ServiceRouter &router)
         return ServiceResponse::json(ordered_json{{"access_token", tokens.accessToken.toStdString()},
                                                   {"refresh_token", tokens.refreshToken.toStdString()}});
     });
+    // The archive: the ZIP signature and the account's profile, padded so that it arrives in pieces.
+    router.add(QStringLiteral("GET"), QStringLiteral("/users/me/export"), [this](const ServiceRequest &request) {
+        const ordered_json user = m_accounts.user(m_accounts.requireUser(request));
+        ServiceResponse response;
+        response.contentType = m_accounts.exportContentType();
+        response.body = QByteArray("PK\x03\x04", 4) + QByteArray::fromStdString(user.dump()) + QByteArray(256 * 1024, '\0');
+        return response;
+    });
+    // Counts what a JSON export holds; a zip archive is taken as one task.
+    router.add(QStringLiteral("POST"), QStringLiteral("/users/me/import"), [this](const ServiceRequest &request) {
+        m_accounts.requireUser(request);
+        ordered_json counts = ordered_json::object();
+        if (request.header("Content-Type").startsWith("application/zip")) {
+            counts["tasks"] = 1;
+        } else {
+            const ordered_json body = request.json();
+            for (const char *kind : {"tasks", "notes", "projects"})
+                counts[kind] = body.contains(kind) && body[kind].is_array() ? body[kind].size() : 0;
+        }
+        return ServiceResponse::json(ordered_json{{"imported_counts", counts}, {"warnings", ordered_json::array()}});
+    });
     router.add(QStringLiteral("POST"), QStringLiteral("/users/me/email"), [this](const ServiceRequest &request) {
         const ordered_json body = request.json();
         m_accounts.requestEmailChange(m_accounts.requireUser(request), text(body, "password"), text(body, "new_email"));

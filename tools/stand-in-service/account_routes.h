@@ -17,7 +17,9 @@ class AccountStore;
 // DELETE "/users/me/sessions"; POST "/users/me/password" {"old_password", "new_password",
 // "issue_session"} → a new pair, every other session ended; POST "/users/me/delete/code" → {"sent"};
 // DELETE "/users/me" {"password"} or {"code"} → the account is gone; POST "/users/me/email"
-// {"password", "new_email"} → 202, the address waits in "pending_email" (the current one cancels).
+// {"password", "new_email"} → 202, the address waits in "pending_email" (the current one cancels);
+// GET "/users/me/export" → the archive (AccountStore::setExportContentType changes its type);
+// POST "/users/me/import" → {"imported_counts", "warnings"}.
 // Sessions carry whatever "X-Sign-In-Device" the request had; the request log keeps it.
 class AccountRoutes final : public EndpointFamily {
 public:

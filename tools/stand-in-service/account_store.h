@@ -74,6 +74,10 @@ public:
     void deleteAccount(const QString &userId, const std::optional<QString> &password,
                        const std::optional<QString> &code);
 
+    // The export archive's answer type; tests set another to see it refused.
+    void setExportContentType(QByteArray type) { m_exportContentType = std::move(type); }
+    const QByteArray &exportContentType() const { return m_exportContentType; }
+
     nlohmann::ordered_json user(const QString &userId) const;
     // Applies the editable fields of `changes`; 422 for a field that is read-only, unknown or of the
     // wrong type. Returns the updated user.
@@ -91,6 +95,7 @@ private:
     ServiceStore &m_store;
     AccessTokens m_tokens;
     std::map<QString, QString> m_deletionCodes;
+    QByteArray m_exportContentType = "application/zip";
 };
 
 } // namespace quellory

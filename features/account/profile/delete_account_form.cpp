@@ -213,6 +213,12 @@ void DeleteAccountForm::openGooglePermissions()
         m_seams.openGooglePermissions();
 }
 
+void DeleteAccountForm::openExport()
+{
+    if (!m_deleting && !m_sendingCode && m_seams.openExport)
+        m_seams.openExport();
+}
+
 void DeleteAccountForm::close()
 {
     if (!m_deleting)

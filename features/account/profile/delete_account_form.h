@@ -44,6 +44,8 @@ public:
     struct Seams {
         // Opens Google's page of the applications that may use the account.
         std::function<void()> openGooglePermissions;
+        // The export dialog, over this one.
+        std::function<void()> openExport;
         // The window forgets that this device saw a sign-in, so the signed-out window offers registration.
         std::function<void()> forgetSignIns;
         // The account's local store (after the sign-out).
@@ -67,6 +69,7 @@ public:
     Q_INVOKABLE void requestCode();
     Q_INVOKABLE void submit();
     Q_INVOKABLE void openGooglePermissions();
+    Q_INVOKABLE void openExport();
     Q_INVOKABLE void close();
 
 signals:

@@ -249,6 +249,12 @@ void SettingsHomeModel::openDeleteAccount()
         m_seams.openDeleteAccount();
 }
 
+void SettingsHomeModel::openDataTransfer(bool import)
+{
+    if (m_seams.openDataTransfer)
+        m_seams.openDataTransfer(import);
+}
+
 void SettingsHomeModel::chooseThemeMode(const QString &mode)
 {
     if (!m_seams.setThemeMode)

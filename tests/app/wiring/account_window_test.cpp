@@ -9,10 +9,14 @@
 #include "core/sync/connectivity/connectivity_service.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "features/tasks/mutations/task_mutations.h"
+#include "features/account/profile/data_portability.h"
 #include "platform/ui/overlay_stack.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -28,6 +32,12 @@ class AccountWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The system's file dialogs answer with what the test puts here.
+        window.shellServices.saveFile = [this](QString, QString name, QString) {
+            suggestedName = name;
+            return answerPath(savePath);
+        };
+        window.shellServices.pickFile = [this] { return answerPath(pickedPath); };
         ASSERT_TRUE(window.boot());
         window.context->window()->resize(1280, 800);
         ASSERT_TRUE(window.signIn());
@@ -85,8 +95,142 @@ protected:
         return waitUntil([&] { return textOf("dialogTitle") == title; });
     }
 
+    // None (the dialog was cancelled) for an empty path.
+    static QCoro::Task<std::optional<QString>> answerPath(QString path)
+    {
+        co_return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    }
+
+    void openSettingsRow(const char *name)
+    {
+        openAccountMenuItem("settings");
+        ASSERT_TRUE(waitUntil([&] { return item("settingsHomePage") != nullptr; }));
+        // The data rows are far down the list: scroll the row into the window first.
+        QQuickItem *row = item(name);
+        QQuickItem *list = item("settingsHomeList");
+        ASSERT_TRUE(row && list);
+        list->setProperty("contentY",
+                          row->mapToItem(list, QPointF(0, 0)).y() + list->property("contentY").toDouble() - 200);
+        QTest::qWait(50);
+        window.click(row);
+    }
+
+    QString savePath;
+    QString suggestedName;
+    QString pickedPath;
+    QTemporaryDir files;
     StandInWindow window;
 };
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(AccountWindowTest, AnExportThatIsNoArchiveKeepsTheOldFileAndAnArchiveReplacesIt)
+{
+    savePath = files.filePath(QStringLiteral("chosen.zip"));
+    {
+        QFile old(savePath);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the export of last year");
+    }
+    window.service.accounts().setExportContentType("application/octet-stream");
+    openSettingsRow("exportDataRow");
+    ASSERT_TRUE(waitUntil([&] { return item("dataTransferDialog") != nullptr; }));
+    EXPECT_EQ(textOf("dataTransferTitle"), QStringLiteral("Export Data"));
+    click("dataTransferStart");
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf("inlineErrorText") == QStringLiteral("This server can't export a zip file yet. Try again later.");
+    }));
+    EXPECT_TRUE(suggestedName.startsWith(QStringLiteral("quellory-export-"))) << suggestedName.toStdString();
+    EXPECT_EQ(contentsOf(savePath), QByteArray("the export of last year"));
+
+    // A failed request keeps it too, and is not tried again on its own.
+    window.service.accounts().setExportContentType("application/zip");
+    FaultRule unavailable;
+    unavailable.kind = FaultKind::Unavailable;
+    unavailable.path = QStringLiteral("/users/me/export");
+    window.service.faults().arm(unavailable);
+    click("dataTransferStart");
+    EXPECT_TRUE(waitUntil([&] {
+        const QString error = textOf("inlineErrorText");
+        return !error.isEmpty() && !error.startsWith(QStringLiteral("This server"));
+    }));
+    EXPECT_TRUE(waitUntil([&] { return item("dataTransferStart") && item("dataTransferStart")->isEnabled(); }));
+    EXPECT_EQ(contentsOf(savePath), QByteArray("the export of last year"));
+
+    click("dataTransferStart");
+    ASSERT_TRUE(waitUntil([&] { return item("dataTransferDialog") == nullptr; }));
+    const QByteArray written = contentsOf(savePath);
+    EXPECT_TRUE(written.startsWith(QByteArray("PK\x03\x04", 4)));
+    EXPECT_GT(written.size(), 256 * 1024);
+    EXPECT_TRUE(written.contains(kAdaEmail.toUtf8()));
+}
+
+TEST_F(AccountWindowTest, AnImportSendsTheFileAndSumsUpWhatCameIn)
+{
+    pickedPath = files.filePath(QStringLiteral("old-export.json"));
+    {
+        QFile file(pickedPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"tasks": [{"title": "a"}, {"title": "b"}, {"title": "c"}], "notes": [{"title": "n"}]})");
+    }
+    openSettingsRow("importDataRow");
+    ASSERT_TRUE(waitUntil([&] { return item("dataTransferDialog") != nullptr; }));
+    EXPECT_FALSE(item("dataTransferStart")->isEnabled()) << "no file chosen yet";
+    click("chooseImportFile");
+    ASSERT_TRUE(waitUntil([&] { return textOf("chooseImportFile") == QStringLiteral("old-export.json"); }));
+    click("dataTransferStart");
+    ASSERT_TRUE(waitUntil([&] { return item("dataTransferDialog") == nullptr; }));
+    const auto toast = providers().notifier(toastControllerProvider).current();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->message, QStringLiteral("Imported 3 tasks, 1 note"));
+    const auto log = window.service.requestLog();
+    const auto sent = std::find_if(log.rbegin(), log.rend(),
+                                   [](const LoggedRequest &r) { return r.path == QStringLiteral("/users/me/import"); });
+    ASSERT_NE(sent, log.rend());
+    EXPECT_EQ(sent->header("Content-Type"), QByteArray("application/json"));
+}
+
+TEST_F(AccountWindowTest, AJsonExportOverTheLimitIsRefusedBeforeAnyRequest)
+{
+    const struct {
+        const char *name;
+        qint64 size;
+        bool sent;
+    } cases[] = {{"at the limit", kMaxJsonImportBytes, true}, {"one byte over", kMaxJsonImportBytes + 1, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pickedPath = files.filePath(QString::fromLatin1(c.name) + QStringLiteral(".json"));
+        {
+            QFile file(pickedPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(c.size));
+        }
+        if (!item("dataTransferDialog"))
+            openSettingsRow("importDataRow");
+        ASSERT_TRUE(waitUntil([&] { return item("dataTransferDialog") != nullptr; }));
+        click("chooseImportFile");
+        ASSERT_TRUE(waitUntil([&] { return textOf("chooseImportFile").startsWith(QString::fromLatin1(c.name)); }));
+        const auto imports = [&] {
+            const auto log = window.service.requestLog();
+            return std::count_if(log.begin(), log.end(),
+                                 [](const LoggedRequest &r) { return r.path == QStringLiteral("/users/me/import"); });
+        };
+        const auto before = imports();
+        click("dataTransferStart");
+        if (c.sent) {
+            // The service reads it (and refuses the zero bytes as JSON): the request went out.
+            EXPECT_TRUE(waitUntil([&] { return imports() == before + 1; }));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return textOf("inlineErrorText").startsWith(QStringLiteral("This file is over 24 MB")); }));
+            EXPECT_EQ(imports(), before);
+        }
+        EXPECT_TRUE(waitUntil([&] { return item("dataTransferStart") && item("dataTransferStart")->isEnabled(); }));
+    }
+}
 
 TEST_F(AccountWindowTest, TheProfileEditsTheDisplayNameWithItsLimit)
 {

@@ -68,6 +68,13 @@ Rectangle {
             font: box.theme.textFont("caption")
             color: box.theme.inkSecondary
         }
+        Button {
+            objectName: "deleteExportFirst"
+            flat: true
+            enabled: box.idle
+            text: "Export your data first"
+            onClicked: box.form.openExport()
+        }
 
         // The identity check: the password, or a code by e-mail.
         PasswordField {

@@ -3,6 +3,7 @@
 // Makes the account pages' view models known to QML by type.
 
 #include "features/account/profile/change_email_form.h"
+#include "features/account/profile/data_transfer_form.h"
 #include "features/account/profile/delete_account_form.h"
 #include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
@@ -46,6 +47,13 @@ struct ChangeEmailFormForeign {
     QML_FOREIGN(quellory::ChangeEmailForm)
     QML_NAMED_ELEMENT(ChangeEmailForm)
     QML_UNCREATABLE("Opened by the profile page's e-mail row")
+};
+
+struct DataTransferFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::DataTransferForm)
+    QML_NAMED_ELEMENT(DataTransferForm)
+    QML_UNCREATABLE("Opened by the settings' data rows")
 };
 
 } // namespace quellory

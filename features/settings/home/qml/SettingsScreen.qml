@@ -439,8 +439,22 @@ Rectangle {
                     theme: root.theme
                     title: "Your data"
 
-                    SettingsLinkRow { theme: root.theme; icon: "file_download"; label: "Export data"; enabled: false }
-                    SettingsLinkRow { theme: root.theme; icon: "file_upload"; label: "Import data"; enabled: false }
+                    SettingsLinkRow {
+                        objectName: "exportDataRow"
+                        theme: root.theme
+                        icon: "file_download"
+                        label: "Export data"
+                        enabled: root.model.dataTransferAvailable
+                        onTapped: root.model.openDataTransfer(false)
+                    }
+                    SettingsLinkRow {
+                        objectName: "importDataRow"
+                        theme: root.theme
+                        icon: "file_upload"
+                        label: "Import data"
+                        enabled: root.model.dataTransferAvailable
+                        onTapped: root.model.openDataTransfer(true)
+                    }
                     SettingsActionRow {
                         theme: root.theme
                         icon: "delete_outline"
