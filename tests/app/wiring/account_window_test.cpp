@@ -264,6 +264,46 @@ TEST_F(AccountWindowTest, TheProfileEditsTheDisplayNameWithItsLimit)
     ASSERT_TRUE(state.user);
 }
 
+TEST_F(AccountWindowTest, ThePictureIsLoadedOnlyFromAnHttpsAddress)
+{
+    openProfile();
+    const auto avatarUrl = [&] {
+        return window.service.accounts().user(window.adaId).value("avatar_url", nlohmann::ordered_json());
+    };
+    const auto setAddress = [&](const QString &address) {
+        click("profileAvatarButton");
+        ASSERT_TRUE(waitUntil([&] { return item("profilePhotoField") && item("profilePhotoField")->hasActiveFocus(); }));
+        QTest::keyClick(window.context->window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window.context->window(), Qt::Key_Backspace);
+        window.type(address);
+        click("profilePhotoSave");
+        ASSERT_TRUE(waitUntil([&] { return item("profilePhotoDialog") == nullptr; }));
+    };
+    // The picture stays hidden until it has loaded: look it up among the avatar's children.
+    const auto pictureSource = [&] {
+        QQuickItem *avatar = item("profileAvatar");
+        QObject *picture = avatar ? avatar->findChild<QObject *>(QStringLiteral("profilePicture")) : nullptr;
+        return picture ? picture->property("source").toUrl().toString() : QString();
+    };
+    // Whatever is typed is sent; only an https address is fetched, a local file never is.
+    setAddress(QStringLiteral("file:///etc/passwd"));
+    EXPECT_TRUE(waitUntil([&] { return avatarUrl() == "file:///etc/passwd"; }));
+    EXPECT_TRUE(pictureSource().isEmpty());
+    EXPECT_EQ(textOf("profileInitials"), QStringLiteral("A"));
+
+    setAddress(QStringLiteral("https://127.0.0.1:1/ada.png"));
+    EXPECT_TRUE(waitUntil([&] { return pictureSource() == QStringLiteral("https://127.0.0.1:1/ada.png"); }));
+    // Unreachable: the initials stay.
+    EXPECT_TRUE(item("profileInitials"));
+
+    // "Clear" removes the picture.
+    click("profileAvatarButton");
+    ASSERT_TRUE(waitUntil([&] { return item("profilePhotoClear") != nullptr; }));
+    click("profilePhotoClear");
+    EXPECT_TRUE(waitUntil([&] { return avatarUrl() == ""; }));
+    EXPECT_TRUE(waitUntil([&] { return pictureSource().isEmpty(); }));
+}
+
 TEST_F(AccountWindowTest, AnEmailChangeWaitsForItsLinkAndTheCurrentAddressCancelsIt)
 {
     openProfile();
