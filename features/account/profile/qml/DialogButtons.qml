@@ -29,37 +29,39 @@ Row {
         palette.buttonText: root.theme.inkSecondary
         onClicked: root.cancel()
     }
-    Button {
+    Rectangle {
         id: primaryButton
         objectName: root.primaryName
         enabled: !root.busy
-        implicitWidth: Math.max(label.implicitWidth + 32, 96)
+        width: Math.max(label.implicitWidth + 32, 96)
+        height: 36
+        radius: 8
+        color: root.destructive ? root.theme.error : root.theme.primary
+        opacity: primaryButton.enabled || root.busy ? (pressArea.pressed ? 0.85 : 1) : 0.5
+        Accessible.role: Accessible.Button
         Accessible.name: root.primaryLabel
-        onClicked: root.primary()
-        background: Rectangle {
-            radius: 8
-            color: root.destructive ? root.theme.error : root.theme.primary
-            opacity: primaryButton.enabled || root.busy ? 1 : 0.5
+
+        Text {
+            id: label
+            anchors.centerIn: parent
+            visible: !root.busy
+            text: root.primaryLabel
+            textFormat: Text.PlainText
+            font: root.theme.textFont("bodyMedium", { weight: Font.DemiBold })
+            color: root.theme.onFill
         }
-        contentItem: Item {
-            implicitWidth: label.implicitWidth
-            implicitHeight: Math.max(label.implicitHeight, 20)
-            Text {
-                id: label
-                anchors.centerIn: parent
-                visible: !root.busy
-                text: root.primaryLabel
-                textFormat: Text.PlainText
-                font: root.theme.textFont("bodyMedium", { weight: Font.DemiBold })
-                color: root.theme.onFill
-            }
-            AppSpinner {
-                anchors.centerIn: parent
-                visible: root.busy
-                theme: root.theme
-                size: 20
-                color: "white"
-            }
+        AppSpinner {
+            anchors.centerIn: parent
+            visible: root.busy
+            theme: root.theme
+            size: 20
+            color: "white"
+        }
+        MouseArea {
+            id: pressArea
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.primary()
         }
     }
 }
