@@ -1,6 +1,7 @@
 #include "features/account/profile/data_portability.h"
 
 #include "core/api/api_error.h"
+#include "core/api/api_request.h"
 #include "platform/http/body_stream.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
@@ -35,18 +36,6 @@ RequestOptions exportOptions(CancelToken cancel)
     options.responseKind = ResponseKind::dataExport;
     options.cancelToken = std::move(cancel);
     return options;
-}
-
-QCoro::Task<Response> sendForApi(std::shared_ptr<HttpClient> client, RequestOptions options)
-{
-    std::optional<HttpError> failure;
-    try {
-        Response response = co_await client->request(std::move(options));
-        co_return response;
-    } catch (const HttpError &error) {
-        failure = error;
-    }
-    throw ApiError::fromHttpFailure(*failure);
 }
 
 // Streams the body into the open file; a failure of the stream becomes its ApiError.
@@ -139,7 +128,7 @@ DataPortabilityRepository::DataPortabilityRepository(std::shared_ptr<HttpClient>
 QCoro::Task<> DataPortabilityRepository::exportUserData(QString path, CancelToken cancel, Progress progress)
 {
     const auto client = m_client;
-    const Response response = co_await sendForApi(client, exportOptions(std::move(cancel)));
+    const Response response = co_await sendApiRequest(client, exportOptions(std::move(cancel)));
     // The type is known from the headers: nothing is written for an answer that is not an archive.
     if (!response.headers.value(QStringLiteral("Content-Type")).value_or(QString()).startsWith(QLatin1String("application/zip"))) {
         if (response.stream)

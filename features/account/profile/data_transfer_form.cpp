@@ -46,11 +46,19 @@ void DataTransferForm::begin()
     emit changed();
 }
 
-// A cancelled transfer ends without a word: Cancel has closed the dialog already.
-void DataTransferForm::fail(std::exception_ptr failure)
+// A cancelled transfer ends without a word: Cancel has closed the dialog already. A finished one
+// closes the dialog with its toast; a failed one shows why.
+void DataTransferForm::end(std::exception_ptr failure, const QString &toast)
 {
     if (m_cancel && m_cancel->isCancelled())
         return;
+    if (!failure) {
+        m_busy = false;
+        emit finished();
+        if (m_seams.showToast)
+            m_seams.showToast(toast);
+        return;
+    }
     try {
         std::rethrow_exception(failure);
     } catch (const DataFileError &) {
@@ -93,16 +101,8 @@ QCoro::Task<> DataTransferForm::runExport()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    if (failure) {
-        fail(failure);
-        co_return;
-    }
-    m_busy = false;
-    emit finished();
-    if (m_seams.showToast)
-        m_seams.showToast(QStringLiteral("Data exported"));
+    if (self)
+        end(failure, QStringLiteral("Data exported"));
 }
 
 void DataTransferForm::chooseFile()
@@ -134,16 +134,8 @@ QCoro::Task<> DataTransferForm::runImport()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return;
-    if (failure) {
-        fail(failure);
-        co_return;
-    }
-    m_busy = false;
-    emit finished();
-    if (m_seams.showToast)
-        m_seams.showToast(importSummaryText(answer));
+    if (self)
+        end(failure, importSummaryText(answer));
 }
 
 void DataTransferForm::cancel()

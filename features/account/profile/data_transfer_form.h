@@ -61,7 +61,7 @@ private:
     QCoro::Task<> runImport();
     QCoro::Task<> runChoose();
     void begin();
-    void fail(std::exception_ptr failure);
+    void end(std::exception_ptr failure, const QString &toast);
 
     ProviderContainer &m_providers;
     Kind m_kind;
