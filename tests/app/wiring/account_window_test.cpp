@@ -95,6 +95,19 @@ protected:
         return waitUntil([&] { return textOf("dialogTitle") == title; });
     }
 
+    // The window as it is now, light and dark: <name>_light.png and <name>_dark.png.
+    void shootBothThemes(const QString &name)
+    {
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            window.context->setThemeMode(mode);
+            QTest::qWait(300);
+            window.context->window()->grabWindow().save(
+                kShots + u'/' + name +
+                (mode == ThemeMode::dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png")));
+        }
+        window.context->setThemeMode(ThemeMode::light);
+    }
+
     // None (the dialog was cancelled) for an empty path.
     static QCoro::Task<std::optional<QString>> answerPath(QString path)
     {
@@ -140,6 +153,8 @@ TEST_F(AccountWindowTest, AnExportThatIsNoArchiveKeepsTheOldFileAndAnArchiveRepl
     openSettingsRow("exportDataRow");
     ASSERT_TRUE(waitUntil([&] { return item("dataTransferDialog") != nullptr; }));
     EXPECT_EQ(textOf("dataTransferTitle"), QStringLiteral("Export Data"));
+    QDir().mkpath(kShots);
+    shootBothThemes(QStringLiteral("export_dialog_1280"));
     click("dataTransferStart");
     EXPECT_TRUE(waitUntil([&] {
         return textOf("inlineErrorText") == QStringLiteral("This server can't export a zip file yet. Try again later.");
@@ -375,7 +390,7 @@ TEST_F(AccountWindowTest, TheSessionsPageRevokesAnotherDevicesSession)
     ASSERT_EQ(count, 3);
     ASSERT_NE(current, -1);
     QDir().mkpath(kShots);
-    window.context->window()->grabWindow().save(kShots + QStringLiteral("/sessions_1280_light.png"));
+    shootBothThemes(QStringLiteral("sessions_1280"));
 
     const int other = current == 0 ? 1 : 0;
     window.click(within(card(other), "sessionRevoke"));
@@ -408,14 +423,7 @@ TEST_F(AccountWindowTest, SigningOutWithAQueuedWriteWarnsAndDiscardKeepsItFromTh
               QStringLiteral("One change made here has not reached the server yet. Keep them and they are sent "
                              "when this account signs in here again."));
     QDir().mkpath(kShots);
-    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-        window.context->setThemeMode(mode);
-        QTest::qWait(300);
-        window.context->window()->grabWindow().save(
-            kShots + QStringLiteral("/sign_out_warning_1280_%1.png")
-                         .arg(mode == ThemeMode::dark ? QStringLiteral("dark") : QStringLiteral("light")));
-    }
-    window.context->setThemeMode(ThemeMode::light);
+    shootBothThemes(QStringLiteral("sign_out_warning_1280"));
 
     // Cancel keeps the session and the change.
     click("dialogButton_cancel");
@@ -466,7 +474,7 @@ TEST_F(AccountWindowTest, APasswordChangeOverHttpAdoptsTheNewPair)
     window.press(Qt::Key_Return);
     window.type(QStringLiteral("new password 1"));
     QDir().mkpath(kShots);
-    window.context->window()->grabWindow().save(kShots + QStringLiteral("/password_dialog_1280_light.png"));
+    shootBothThemes(QStringLiteral("password_dialog_1280"));
     window.press(Qt::Key_Return);
 
     ASSERT_TRUE(waitUntil([&] { return item("passwordDialog") == nullptr; }));
@@ -516,7 +524,7 @@ TEST_F(AccountWindowTest, DeletingTheAccountChecksThePasswordThenTheWordDelete)
     click("deleteAccountConfirm");
     EXPECT_TRUE(errorShown(QStringLiteral("Type DELETE exactly to confirm")));
     QDir().mkpath(kShots);
-    window.context->window()->grabWindow().save(kShots + QStringLiteral("/delete_account_1280_light.png"));
+    shootBothThemes(QStringLiteral("delete_account_1280"));
 
     typeInto("deleteWordField", QStringLiteral(" DELETE "));
     click("deleteAccountConfirm");

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Quellory.Account.Profile
 import Quellory.Settings.Kit
 import Quellory.Ui.Theme
@@ -61,12 +60,13 @@ Rectangle {
             font: box.theme.textFont("bodyMedium")
             color: box.theme.inkSecondary
         }
-        Button {
+        DialogTextButton {
             objectName: "chooseImportFile"
             visible: box.importing
             enabled: box.form !== null && !box.form.busy
             width: Math.min(implicitWidth, column.width - 2 * column.padding)
-            flat: true
+            theme: box.theme
+            tint: box.theme.accent
             text: box.form ? box.form.fileLabel : ""
             onClicked: box.form.chooseFile()
         }
@@ -82,11 +82,11 @@ Rectangle {
             spacing: 8
 
             // Cancel stays enabled: it stops a running transfer.
-            Button {
+            DialogTextButton {
                 objectName: "dataTransferCancel"
+                anchors.verticalCenter: parent.verticalCenter
+                theme: box.theme
                 text: "Cancel"
-                flat: true
-                palette.buttonText: box.theme.inkSecondary
                 onClicked: box.form.cancel()
             }
             DialogButtons {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Quellory.Account.Profile
 import Quellory.Settings.Kit
 import Quellory.Ui.Theme
@@ -68,9 +67,10 @@ Rectangle {
             font: box.theme.textFont("caption")
             color: box.theme.inkSecondary
         }
-        Button {
+        DialogTextButton {
             objectName: "deleteExportFirst"
-            flat: true
+            theme: box.theme
+            tint: box.theme.accent
             enabled: box.idle
             text: "Export your data first"
             onClicked: box.form.openExport()
@@ -97,14 +97,24 @@ Rectangle {
             font: box.theme.textFont("bodyMedium")
             color: box.theme.inkSecondary
         }
-        Button {
-            objectName: "deleteRequestCode"
+        Row {
             visible: box.form !== null && !box.form.usesPassword
-            enabled: box.idle
-            flat: true
-            text: box.form && box.form.codeSent ? "Send a new code" : "Email me a code"
-            palette.buttonText: box.theme.error
-            onClicked: box.form.requestCode()
+            spacing: 4
+            DialogTextButton {
+                objectName: "deleteRequestCode"
+                theme: box.theme
+                tint: box.theme.error
+                enabled: box.idle
+                text: box.form && box.form.codeSent ? "Send a new code" : "Email me a code"
+                onClicked: box.form.requestCode()
+            }
+            AppSpinner {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: box.form !== null && box.form.sendingCode
+                theme: box.theme
+                size: 20
+                color: box.theme.error
+            }
         }
         Rectangle {
             visible: box.form !== null && !box.form.usesPassword && box.form.codeSent
@@ -143,8 +153,9 @@ Rectangle {
                 font: box.theme.textFont("caption")
                 color: box.theme.inkSecondary
             }
-            Button {
-                flat: true
+            DialogTextButton {
+                theme: box.theme
+                tint: box.theme.accent
                 enabled: box.form !== null && !box.form.deleting
                 text: "Open Google permissions"
                 onClicked: box.form.openGooglePermissions()

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quellory.Ui.Theme
 import Quellory.Ui.Widgets
 
@@ -20,13 +19,13 @@ Row {
 
     spacing: 8
 
-    Button {
+    DialogTextButton {
         objectName: "dialogCancel"
+        anchors.verticalCenter: parent.verticalCenter
         visible: root.cancelLabel.length > 0
+        theme: root.theme
         text: root.cancelLabel
-        flat: true
         enabled: !root.busy
-        palette.buttonText: root.theme.inkSecondary
         onClicked: root.cancel()
     }
     Rectangle {

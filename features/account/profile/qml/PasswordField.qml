@@ -1,7 +1,7 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quellory.Settings.Kit
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // A labelled password field: bullets until "Show or hide password" flips them, a leading icon, an
 // optional helper line and the field's message under it.
@@ -62,21 +62,18 @@ Column {
             onTextEdited: root.edited(input.text)
             onAccepted: root.accepted()
         }
-        ToolButton {
+        CompactButton {
             id: toggle
             anchors.right: parent.right
             anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
-            width: 32
-            height: 32
-            focusPolicy: Qt.NoFocus
-            ToolTip.visible: hovered
-            ToolTip.text: "Show or hide password"
-            Accessible.name: "Show or hide password"
+            theme: root.theme
+            padding: 7
+            tooltip: "Show or hide password"
+            accessibilityLabel: "Show or hide password"
             onClicked: root.hidden = !root.hidden
 
             SettingsIcon {
-                anchors.centerIn: parent
                 theme: root.theme
                 icon: "visibility_off"
                 opacity: root.hidden ? 1 : 0.5

@@ -72,27 +72,21 @@ Rectangle {
             anchors.rightMargin: column.padding
             spacing: 8
 
-            Button {
+            DialogTextButton {
                 objectName: "profilePhotoClear"
+                anchors.verticalCenter: parent.verticalCenter
                 visible: box.hadAddress
+                theme: box.theme
+                tint: box.theme.error
                 text: "Clear"
-                flat: true
-                palette.buttonText: box.theme ? box.theme.error : "red"
                 onClicked: if (box.stack) box.stack.closeWithValue(box.overlayId, "")
             }
-            Button {
-                objectName: "profilePhotoCancel"
-                text: "Cancel"
-                flat: true
-                palette.buttonText: box.theme ? box.theme.inkSecondary : "grey"
-                onClicked: if (box.stack) box.stack.dismiss(box.overlayId)
-            }
-            Button {
-                objectName: "profilePhotoSave"
-                text: "Save"
-                palette.button: box.theme ? box.theme.primary : "blue"
-                palette.buttonText: box.theme ? box.theme.onFill : "white"
-                onClicked: box.save()
+            DialogButtons {
+                theme: box.theme
+                primaryName: "profilePhotoSave"
+                primaryLabel: "Save"
+                onCancel: if (box.stack) box.stack.dismiss(box.overlayId)
+                onPrimary: box.save()
             }
         }
     }
