@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Quellory.Account.Login
+import Quellory.Account.Profile
 import Quellory.App
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
@@ -727,6 +728,44 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "profile" ? 1 : 0
+
+                delegate: Item {
+                    id: profilePage
+
+                    objectName: "profilePage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property ProfileScreenModel screenModel: root.windowContext.createProfileModel(profilePage) as ProfileScreenModel
+
+                    ProfileScreen {
+                        anchors.fill: parent
+                        model: profilePage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "profileSessions" ? 1 : 0
+
+                delegate: Item {
+                    id: sessionsPage
+
+                    objectName: "sessionsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property SessionsScreenModel screenModel: root.windowContext.createSessionsModel(sessionsPage) as SessionsScreenModel
+
+                    SessionsScreen {
+                        anchors.fill: parent
+                        model: sessionsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "notFound" ? 1 : 0
 
                 delegate: NotFoundPage {
@@ -794,7 +833,12 @@ ApplicationWindow {
             MoveToPicker: "qrc:/qt/qml/Quellory/Tasks/Today/MoveToPicker.qml",
             TagPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/TagPickerSurface.qml",
             LocationPicker: "qrc:/qt/qml/Quellory/Tasks/Pickers/LocationPickerSurface.qml",
-            QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml"
+            QuickAddComposer: "qrc:/qt/qml/Quellory/Tasks/QuickAdd/QuickAddComposerSurface.qml",
+            ProfilePhotoDialog: "qrc:/qt/qml/Quellory/Account/Profile/ProfilePhotoDialog.qml",
+            PasswordDialog: "qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml",
+            DeleteAccountDialog: "qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml",
+            ChangeEmailDialog: "qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml",
+            DataTransferDialog: "qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml"
         })
     }
 

@@ -194,14 +194,6 @@ QCoro::Task<bool> readThenRestore(QPointer<WindowContext> self, std::shared_ptr<
     co_return co_await restore(std::move(preferences));
 }
 
-QCoro::Task<> confirmThenSignOut(QCoro::Task<bool> confirmed, std::function<AuthStateNotifier *()> auth)
-{
-    if (!co_await confirmed)
-        co_return;
-    if (AuthStateNotifier *notifier = auth())
-        co_await notifier->requestSignOut();
-}
-
 QCoro::Task<> recordDesktopStart(QPointer<WindowContext> self, std::function<void(DesktopStart)> record,
                                  DesktopStart start)
 {
@@ -985,21 +977,6 @@ void WindowContext::rebuildSignInProviders()
     if (m_rootWatches)
         m_rootWatches->signInProviders.emplace(providers->listen(
             authStateProvider, [follow](const std::optional<AuthState> &, const AuthState &next) { follow(next); }));
-}
-
-// The sidebar's sign-out: the plain confirmation, then the session's sign-out.
-void WindowContext::confirmSignOut()
-{
-    QPointer<WindowContext> self(this);
-    detach(confirmThenSignOut(showConfirmDialog(qobject_cast<Surfaces *>(m_surfaces.get()), QStringLiteral("Sign out"),
-                                                QStringLiteral("Are you sure you want to sign out?"),
-                                                QStringLiteral("Sign out"), true),
-                              [self]() -> AuthStateNotifier * {
-                                  return self && self->m_providers && !self->m_providers->isDisposed()
-                                             ? &self->m_providers->notifier(authStateProvider)
-                                             : nullptr;
-                              }),
-           QStringLiteral("WindowContext.confirmSignOut"));
 }
 
 QObject *WindowContext::createTodayModel(QObject *page)

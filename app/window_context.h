@@ -237,6 +237,9 @@ public:
     Q_INVOKABLE QObject *createSidebarSettingsModel(QObject *page);
     // The title-parsing block of the quick-add settings over this window, owned by `page`.
     Q_INVOKABLE QObject *createTitleParsingSettingsModel(QObject *page);
+    // The account pages' models ("/profile", "/profile/sessions"), owned by `page`.
+    Q_INVOKABLE QObject *createProfileModel(QObject *page);
+    Q_INVOKABLE QObject *createSessionsModel(QObject *page);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
     Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
     Q_INVOKABLE void leaveNotFoundPage();
@@ -361,7 +364,13 @@ private:
     // After the frame of a change: the count of covering pages to the shell and the container.
     void publishCoveringPages();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
-    void confirmSignOut();
+    // Every sign-out control's: the unsynced-work warning when changes wait, else the plain question
+    // (skipped with `confirm` false), then the session's sign-out (window_context_account.cpp).
+    void confirmSignOut(bool confirm = true);
+    // The account's password and deletion dialogs (window_context_account.cpp).
+    void showPasswordDialog();
+    void showDeleteAccountDialog();
+    void showDataTransferDialog(bool import);
     static std::function<void()> settingsHaptic(QPointer<WindowContext> self);
     void addShortcutSeams(SettingsHomeSeams &seams);
     void saveBottomBarOrder(const QStringList &order);

@@ -147,6 +147,18 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
     };
     seams.hapticFeedback = settingsHaptic(self);
     addShortcutSeams(seams);
+    seams.openPasswordDialog = [self] {
+        if (self)
+            self->showPasswordDialog();
+    };
+    seams.openDeleteAccount = [self] {
+        if (self)
+            self->showDeleteAccountDialog();
+    };
+    seams.openDataTransfer = [self](bool import) {
+        if (self)
+            self->showDataTransferDialog(import);
+    };
     seams.loadChangelog = [] { return loadChangelogText(); };
     seams.showChangelog = [surfaces](const QString &text) {
         detach(showChangelog(surfaces, text), QStringLiteral("SettingsVersionFooter"));

@@ -534,7 +534,7 @@ void WindowContext::wireShellModels()
                QStringLiteral("Sidebar.createArea"));
     };
     seams.openPalette = [this](const QString &) { showGoToViewPalette(); };
-    seams.confirmSignOut = [this] { confirmSignOut(); };
+    seams.confirmSignOut = [this] { confirmSignOut(false); };
     seams.hapticFeedback = [] {};
     seams.setSectionCollapsed = [liveProviders](const QString &name, bool collapsed) {
         ProviderContainer *providers = liveProviders();

@@ -48,6 +48,8 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("TaskDetailScreen"), PageView::taskDetail},
         {QStringLiteral("NotesListScreen"), PageView::notes},
         {QStringLiteral("ScratchPadPage"), PageView::scratchPad},
+        {QStringLiteral("ProfileScreen"), PageView::profile},
+        {QStringLiteral("SessionsScreen"), PageView::profileSessions},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -155,6 +157,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("notes");
     case PageView::scratchPad:
         return QStringLiteral("scratchPad");
+    case PageView::profile:
+        return QStringLiteral("profile");
+    case PageView::profileSessions:
+        return QStringLiteral("profileSessions");
     case PageView::placeholder:
         break;
     }

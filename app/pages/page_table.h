@@ -37,6 +37,8 @@ enum class PageView {
     taskDetail,   // "/tasks/:id"
     notes,        // "/notes"
     scratchPad,   // "/scratch"
+    profile,      // "/profile"
+    profileSessions, // "/profile/sessions"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -60,7 +62,7 @@ bool routeHasScreen(const QString &location);
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
-// "taskDetail", "notes", "scratchPad", "placeholder".
+// "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -22,6 +22,12 @@ ResponseLimits responseLimitsFor(ResponseKind kind)
         return {64 * kMiB, 0, minutes(3)};
     case ResponseKind::attachment:
         return {100 * kMiB, 0, minutes(15)};
+    case ResponseKind::dataExport:
+        // Written to disk as it arrives, so no cap; an account with many attachments is large.
+        return {0, 0, std::chrono::hours(3)};
+    case ResponseKind::dataImport:
+        // The service answers with counts and warnings only once the upload is in.
+        return {8 * kMiB, 0, std::chrono::hours(3)};
     case ResponseKind::eventStream:
         // Open for hours; each event is a small JSON object. The event cutter drops an event past
         // the same size.

@@ -12,6 +12,8 @@ enum class ResponseKind {
     feedPage,    // one page of the change feed or of a collection, rows included
     attachment,  // a file or an image
     eventStream, // a long-lived stream of server-sent events
+    dataExport,  // the whole account as one archive, streamed into a file
+    dataImport,  // the answer to an uploaded export file, after the service has read it all
 };
 
 // Zero means no limit.

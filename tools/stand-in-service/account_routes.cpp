@@ -109,6 +109,70 @@ void AccountRoutes::registerRoutes(ServiceRouter &router)
                    const bool password = user.value("has_password", true);
                    return ServiceResponse::json(ordered_json{{"password", password}, {"providers", ordered_json::array()}});
                });
+    router.add(QStringLiteral("GET"), QStringLiteral("/users/me/sessions"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        m_accounts.noteSessionUse(request);
+        return ServiceResponse::json(
+            m_accounts.sessions(userId, QString::fromUtf8(request.header("X-Refresh-Token"))));
+    });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/users/me/sessions/:id"),
+               [this](const ServiceRequest &request) {
+                   m_accounts.revokeSession(m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
+                   return ServiceResponse::json(ordered_json{{"status", "revoked"}});
+               });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/users/me/sessions"), [this](const ServiceRequest &request) {
+        m_accounts.revokeAllSessions(m_accounts.requireUser(request));
+        return ServiceResponse::json(ordered_json{{"status", "revoked"}});
+    });
+    router.add(QStringLiteral("POST"), QStringLiteral("/users/me/password"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const ordered_json body = request.json();
+        const IssuedTokens tokens = m_accounts.changePassword(userId, text(body, "old_password"), text(body, "new_password"));
+        if (!body.value("issue_session", false))
+            return ServiceResponse::json(ordered_json{{"status", "changed"}});
+        return ServiceResponse::json(ordered_json{{"access_token", tokens.accessToken.toStdString()},
+                                                  {"refresh_token", tokens.refreshToken.toStdString()}});
+    });
+    // The archive: the ZIP signature and the account's profile, padded so that it arrives in pieces.
+    router.add(QStringLiteral("GET"), QStringLiteral("/users/me/export"), [this](const ServiceRequest &request) {
+        const ordered_json user = m_accounts.user(m_accounts.requireUser(request));
+        ServiceResponse response;
+        response.contentType = m_accounts.exportContentType();
+        response.body = QByteArray("PK\x03\x04", 4) + QByteArray::fromStdString(user.dump()) + QByteArray(256 * 1024, '\0');
+        return response;
+    });
+    // Counts what a JSON export holds; a zip archive is taken as one task.
+    router.add(QStringLiteral("POST"), QStringLiteral("/users/me/import"), [this](const ServiceRequest &request) {
+        m_accounts.requireUser(request);
+        ordered_json counts = ordered_json::object();
+        if (request.header("Content-Type").startsWith("application/zip")) {
+            counts["tasks"] = 1;
+        } else {
+            const ordered_json body = request.json();
+            for (const char *kind : {"tasks", "notes", "projects"})
+                counts[kind] = body.contains(kind) && body[kind].is_array() ? body[kind].size() : 0;
+        }
+        return ServiceResponse::json(ordered_json{{"imported_counts", counts}, {"warnings", ordered_json::array()}});
+    });
+    router.add(QStringLiteral("POST"), QStringLiteral("/users/me/email"), [this](const ServiceRequest &request) {
+        const ordered_json body = request.json();
+        m_accounts.requestEmailChange(m_accounts.requireUser(request), text(body, "password"), text(body, "new_email"));
+        return accepted();
+    });
+    router.add(QStringLiteral("POST"), QStringLiteral("/users/me/delete/code"), [this](const ServiceRequest &request) {
+        return ServiceResponse::json(ordered_json{{"sent", m_accounts.sendDeletionCode(m_accounts.requireUser(request))}});
+    });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/users/me"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const ordered_json body = request.json();
+        const auto optionalText = [&](const char *name) -> std::optional<QString> {
+            if (body.is_object() && body.contains(name) && body[name].is_string())
+                return QString::fromStdString(body[name].get<std::string>());
+            return std::nullopt;
+        };
+        m_accounts.deleteAccount(userId, optionalText("password"), optionalText("code"));
+        return ServiceResponse::json(ordered_json{{"status", "deleted"}});
+    });
     router.add(QStringLiteral("POST"), QStringLiteral("/auth/:provider/signup/code"),
                [this](const ServiceRequest &request) {
                    const QString provider = request.params.value(QStringLiteral("provider"));

@@ -4,6 +4,8 @@
 #include "tools/stand-in-service/raw_statement.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
+#include <QRandomGenerator>
 #include <QPasswordDigestor>
 #include <QTimeZone>
 #include <QUuid>
@@ -86,7 +88,9 @@ AccountStore::AccountStore(ServiceStore &store) : m_store(store)
         "CREATE TABLE IF NOT EXISTS auth_sessions (id TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
         " revoked INTEGER NOT NULL DEFAULT 0);"
         "CREATE TABLE IF NOT EXISTS refresh_tokens (digest TEXT PRIMARY KEY, session_id TEXT NOT NULL,"
-        " used INTEGER NOT NULL DEFAULT 0)"));
+        " used INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE IF NOT EXISTS session_details (session_id TEXT PRIMARY KEY, created_at TEXT NOT NULL,"
+        " last_used_at TEXT, user_agent TEXT)"));
 }
 
 QString AccountStore::timestamp() const
@@ -180,6 +184,10 @@ IssuedTokens AccountStore::startSession(const QString &userId)
         .bind(1, sessionId)
         .bind(2, userId)
         .run();
+    RawStatement(m_store.handle(), "INSERT INTO session_details (session_id, created_at) VALUES (?1, ?2)")
+        .bind(1, sessionId)
+        .bind(2, timestamp())
+        .run();
     return IssuedTokens{m_tokens.issue(userId, sessionId), storeRefreshToken(sessionId), user(userId)};
 }
 
@@ -252,6 +260,133 @@ QString AccountStore::requireUser(const ServiceRequest &request) const
     if (!userId)
         throw ServiceError(401, QStringLiteral("authentication required"));
     return *userId;
+}
+
+ordered_json AccountStore::sessions(const QString &userId, const QString &currentRefreshToken) const
+{
+    QString current;
+    if (!currentRefreshToken.isEmpty()) {
+        RawStatement lookup(m_store.handle(), "SELECT session_id FROM refresh_tokens WHERE digest = ?1");
+        if (lookup.bind(1, digestOf(currentRefreshToken)).next())
+            current = lookup.text(0);
+    }
+    RawStatement rows(m_store.handle(),
+                      "SELECT s.id, d.created_at, d.last_used_at, d.user_agent FROM auth_sessions s"
+                      " JOIN session_details d ON d.session_id = s.id WHERE s.user_id = ?1 AND s.revoked = 0"
+                      " ORDER BY d.created_at, s.id");
+    rows.bind(1, userId);
+    ordered_json list = ordered_json::array();
+    while (rows.next()) {
+        const QString created = rows.text(1);
+        const QDateTime expires = QDateTime::fromString(created, Qt::ISODateWithMs).addDays(30);
+        ordered_json session = {{"id", utf8(rows.text(0))},
+                                {"user_agent", rows.text(3).isEmpty() ? ordered_json() : ordered_json(utf8(rows.text(3)))},
+                                {"ip_address", "127.0.0.1"},
+                                {"created_at", utf8(created)},
+                                {"last_used_at", rows.text(2).isEmpty() ? ordered_json() : ordered_json(utf8(rows.text(2)))},
+                                {"expires_at", utf8(expires.toUTC().toString(Qt::ISODateWithMs))}};
+        if (rows.text(0) == current)
+            session["is_current"] = true;
+        list.push_back(std::move(session));
+    }
+    return list;
+}
+
+void AccountStore::noteSessionUse(const ServiceRequest &request)
+{
+    const QByteArray authorization = request.header("Authorization");
+    const QByteArray scheme = "Bearer ";
+    if (!authorization.startsWith(scheme))
+        return;
+    const auto claims = m_tokens.verify(QString::fromLatin1(authorization.mid(scheme.size()).trimmed()));
+    if (!claims)
+        return;
+    RawStatement(m_store.handle(), "UPDATE session_details SET user_agent = ?2, last_used_at = ?3 WHERE session_id = ?1")
+        .bind(1, claims->sessionId)
+        .bind(2, QString::fromUtf8(request.header("User-Agent")))
+        .bind(3, timestamp())
+        .run();
+}
+
+void AccountStore::revokeSession(const QString &userId, const QString &sessionId)
+{
+    RawStatement owner(m_store.handle(), "SELECT 1 FROM auth_sessions WHERE id = ?1 AND user_id = ?2 AND revoked = 0");
+    if (!owner.bind(1, sessionId).bind(2, userId).next())
+        throw ServiceError(404, QStringLiteral("session not found"));
+    endSession(sessionId);
+}
+
+void AccountStore::revokeAllSessions(const QString &userId)
+{
+    RawStatement(m_store.handle(), "UPDATE auth_sessions SET revoked = 1 WHERE user_id = ?1").bind(1, userId).run();
+}
+
+bool AccountStore::passwordMatches(const QString &userId, const QString &password) const
+{
+    RawStatement account(m_store.handle(), "SELECT salt, password_digest FROM users WHERE id = ?1");
+    if (!account.bind(1, userId).next())
+        return false;
+    return passwordDigest(password, account.text(0).toLatin1()) == account.text(1).toLatin1();
+}
+
+IssuedTokens AccountStore::changePassword(const QString &userId, const QString &currentPassword,
+                                          const QString &newPassword)
+{
+    if (!passwordMatches(userId, currentPassword))
+        throw ServiceError(400, QStringLiteral("Current password is incorrect"));
+    if (newPassword.size() < minimumPasswordLength)
+        throw ServiceError(
+            422, QStringLiteral("the password needs at least %1 characters").arg(minimumPasswordLength));
+    const QByteArray salt = randomToken(16).toLatin1();
+    RawStatement(m_store.handle(), "UPDATE users SET salt = ?2, password_digest = ?3 WHERE id = ?1")
+        .bind(1, userId)
+        .bind(2, QString::fromLatin1(salt))
+        .bind(3, QString::fromLatin1(passwordDigest(newPassword, salt)))
+        .run();
+    revokeAllSessions(userId);
+    return startSession(userId);
+}
+
+ordered_json AccountStore::requestEmailChange(const QString &userId, const QString &password, const QString &newEmail)
+{
+    if (!passwordMatches(userId, password))
+        throw ServiceError(400, QStringLiteral("Current password is incorrect"));
+    ordered_json updated = user(userId);
+    const QString address = normalizedEmail(newEmail);
+    if (address == QString::fromStdString(updated.value("email", std::string()))) {
+        updated["pending_email"] = nullptr;
+    } else {
+        if (hasAccount(address))
+            throw ServiceError(409, QStringLiteral("an account with this email already exists"));
+        updated["pending_email"] = utf8(address);
+    }
+    updated["updated_at"] = utf8(timestamp());
+    saveUser(userId, updated);
+    return updated;
+}
+
+bool AccountStore::sendDeletionCode(const QString &userId)
+{
+    if (user(userId).value("has_password", true))
+        return false;
+    const QString code = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000000), 6, 10, QLatin1Char('0'));
+    m_deletionCodes[userId] = code;
+    qInfo().noquote() << QStringLiteral("[StandIn] deletion code: %1").arg(code);
+    return true;
+}
+
+void AccountStore::deleteAccount(const QString &userId, const std::optional<QString> &password,
+                                 const std::optional<QString> &code)
+{
+    const auto sent = m_deletionCodes.find(userId);
+    const bool proven = (password && passwordMatches(userId, *password)) ||
+                        (code && sent != m_deletionCodes.end() && sent->second == *code);
+    if (!proven)
+        throw ServiceError(400, password ? QStringLiteral("Current password is incorrect")
+                                         : QStringLiteral("That code is not right."));
+    m_deletionCodes.erase(userId);
+    revokeAllSessions(userId);
+    RawStatement(m_store.handle(), "DELETE FROM users WHERE id = ?1").bind(1, userId).run();
 }
 
 ordered_json AccountStore::user(const QString &userId) const

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
 
 namespace quellory {
@@ -49,6 +50,34 @@ public:
     // The same without throwing.
     std::optional<QString> userOf(const ServiceRequest &request) const;
 
+    // The user's live sessions, oldest first: "id", "user_agent", "ip_address", "created_at",
+    // "last_used_at", "expires_at" (30 days after the start) and "is_current" for the session of
+    // `currentRefreshToken`.
+    nlohmann::ordered_json sessions(const QString &userId, const QString &currentRefreshToken) const;
+    // Records the agent and the time of a request made with the session's access token.
+    void noteSessionUse(const ServiceRequest &request);
+    // 404 unless `sessionId` is a live session of the user.
+    void revokeSession(const QString &userId, const QString &sessionId);
+    void revokeAllSessions(const QString &userId);
+    // 400 for a wrong current password, 422 for a new one under 8 characters. Ends every session of
+    // the user and starts a new one, whose pair is answered.
+    IssuedTokens changePassword(const QString &userId, const QString &currentPassword, const QString &newPassword);
+
+    // A change of address waiting for its link: 400 for a wrong password, 409 for an address another
+    // account has; the current address cancels a waiting change. Returns the updated user.
+    nlohmann::ordered_json requestEmailChange(const QString &userId, const QString &password, const QString &newEmail);
+    // A deletion code by e-mail for an account without a usable password: false (nothing sent) for
+    // one with a password.
+    bool sendDeletionCode(const QString &userId);
+    // Deletes the account and ends its sessions, given its password or the code last sent; 400 for
+    // a wrong one.
+    void deleteAccount(const QString &userId, const std::optional<QString> &password,
+                       const std::optional<QString> &code);
+
+    // The export archive's answer type; tests set another to see it refused.
+    void setExportContentType(QByteArray type) { m_exportContentType = std::move(type); }
+    const QByteArray &exportContentType() const { return m_exportContentType; }
+
     nlohmann::ordered_json user(const QString &userId) const;
     // Applies the editable fields of `changes`; 422 for a field that is read-only, unknown or of the
     // wrong type. Returns the updated user.
@@ -59,11 +88,14 @@ private:
     QString storeRefreshToken(const QString &sessionId);
     void endSession(const QString &sessionId);
     bool sessionIsLive(const QString &sessionId) const;
+    bool passwordMatches(const QString &userId, const QString &password) const;
     void saveUser(const QString &userId, const nlohmann::ordered_json &user);
     QString timestamp() const;
 
     ServiceStore &m_store;
     AccessTokens m_tokens;
+    std::map<QString, QString> m_deletionCodes;
+    QByteArray m_exportContentType = "application/zip";
 };
 
 } // namespace quellory

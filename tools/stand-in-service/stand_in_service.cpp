@@ -80,7 +80,7 @@ QByteArray rawResponse(const ServiceResponse &answer)
 bool isCredentialHeader(const QByteArray &name)
 {
     for (const char *credential :
-         {"authorization", "proxy-authorization", "cookie", StandInService::kControlSecretHeader}) {
+         {"authorization", "proxy-authorization", "cookie", "x-refresh-token", StandInService::kControlSecretHeader}) {
         if (name.compare(credential, Qt::CaseInsensitive) == 0)
             return true;
     }

@@ -106,7 +106,7 @@ struct SidebarSeams {
     std::function<void()> createArea;
     // The "Go to…" palette, given the current location.
     std::function<void(const QString &location)> openPalette;
-    // Asks for confirmation, then signs out.
+    // The account menu's sign-out: no question of its own, only the unsynced-work warning.
     std::function<void()> confirmSignOut;
     std::function<void()> hapticFeedback;
     // Stores a section's collapsed flag (section names as the sidebar's QML uses them).

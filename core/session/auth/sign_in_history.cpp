@@ -27,6 +27,12 @@ QCoro::Task<> SignInHistory::markSignedIn()
     co_await preferences->set(QString::fromLatin1(key), true);
 }
 
+QCoro::Task<> SignInHistory::clear()
+{
+    auto preferences = m_preferences;
+    co_await preferences->remove(QString::fromLatin1(key));
+}
+
 QString leftoverSessionKey(const AuthBlob &session)
 {
     if (const auto sid = sessionIdClaim(session.accessToken); sid && !sid->isEmpty())

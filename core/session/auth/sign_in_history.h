@@ -22,6 +22,8 @@ public:
     QCoro::Task<bool> hasSignedIn();
     // Writes true only when not yet recorded. Failures pass through.
     QCoro::Task<> markSignedIn();
+    // Removes the key (a deleted account). Failures pass through.
+    QCoro::Task<> clear();
 
 private:
     std::shared_ptr<LocalPreferences> m_preferences;

@@ -27,6 +27,17 @@ QCoro::Task<Json> postJson(std::shared_ptr<HttpClient> client, QString path, Jso
     co_return answer;
 }
 
+QCoro::Task<Json> sendJson(std::shared_ptr<HttpClient> client, HttpMethod method, QString path, Json body,
+                           RequestOptions options)
+{
+    options.method = method;
+    options.path = std::move(path);
+    options.body = JsonBody{std::move(body)};
+    auto response = co_await client->request(std::move(options));
+    Json answer = response.json();
+    co_return answer;
+}
+
 } // namespace
 
 UserRepository::UserRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}
@@ -38,6 +49,34 @@ QCoro::Task<User> UserRepository::fetchMe()
         body, [](const Json &json) { return fromJson<User>(json); },
         QStringLiteral("UserRepository.fetchMe"));
     co_return user;
+}
+
+QCoro::Task<User> UserRepository::patchMe(Json body, QString label)
+{
+    const Json answer = co_await withApiErrors(
+        sendJson(m_client, HttpMethod::patch, QString::fromLatin1(mePath), std::move(body), RequestOptions()));
+    User user = decodeApiObject(
+        answer, [](const Json &json) { return fromJson<User>(json); }, label);
+    co_return user;
+}
+
+QCoro::Task<User> UserRepository::updateDisplayName(QString name)
+{
+    return patchMe(Json{{"display_name", name.toStdString()}}, QStringLiteral("UserRepository.updateDisplayName"));
+}
+
+QCoro::Task<User> UserRepository::updateAvatarUrl(QString address)
+{
+    return patchMe(Json{{"avatar_url", address.toStdString()}}, QStringLiteral("UserRepository.updateAvatarUrl"));
+}
+
+QCoro::Task<> UserRepository::requestEmailChange(QString newEmail, QString password)
+{
+    RequestOptions options;
+    options.extras.set(QStringLiteral("neverOfflineQueue"), true);
+    Json body = {{"password", password.toStdString()}, {"new_email", newEmail.toStdString()}};
+    co_await withApiErrors(sendJson(m_client, HttpMethod::post, QStringLiteral("/users/me/email"), std::move(body),
+                                    std::move(options)));
 }
 
 AuthRepository::AuthRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client)) {}

@@ -22,8 +22,16 @@ public:
 
     // GET "/users/me". A failure of the HTTP client becomes an ApiError; other errors pass through.
     virtual QCoro::Task<User> fetchMe();
+    // PATCH "/users/me" with {"display_name"} / {"avatar_url"} (empty removes the picture); the
+    // answer is the updated user. Failures as fetchMe.
+    QCoro::Task<User> updateDisplayName(QString name);
+    QCoro::Task<User> updateAvatarUrl(QString address);
+    // POST "/users/me/email" {"password", "new_email"}, never kept in the outbox; the answer is not read.
+    QCoro::Task<> requestEmailChange(QString newEmail, QString password);
 
 private:
+    QCoro::Task<User> patchMe(Json body, QString label);
+
     std::shared_ptr<HttpClient> m_client;
 };
 

@@ -2,10 +2,13 @@
 
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
+#include "core/model/record_json.h"
 #include "core/session/secure_storage.h"
 #include "features/account/auth/sign_in_device_key.h"
 #include "platform/http/http_client.h"
 #include "platform/http/http_error.h"
+
+#include <QUrl>
 
 namespace quellory {
 
@@ -172,6 +175,76 @@ QCoro::Task<SignInMethods> AccountAuthRepository::sendForSignInMethods(HttpMetho
 QCoro::Task<SignInMethods> AccountAuthRepository::signInMethods()
 {
     return sendForSignInMethods(HttpMethod::get, QString::fromLatin1(signInMethodsPath), Json(), RequestOptions());
+}
+
+QCoro::Task<std::vector<SessionSummary>> AccountAuthRepository::listSessions(std::optional<QString> refreshToken)
+{
+    RequestOptions options;
+    if (refreshToken)
+        options.headers.set(QString::fromLatin1(refreshTokenHeader), *refreshToken);
+    const Json body;
+    const Response response =
+        co_await send(m_client, HttpMethod::get, QString::fromLatin1(sessionsPath), body, std::move(options));
+    const Json answer = response.json();
+    if (!answer.is_array())
+        throw ApiError::unreadableResponse(QStringLiteral("AuthRepository.listSessions: expected a list, got ") +
+                                           jsonKindPhrase(answer));
+    std::vector<SessionSummary> sessions;
+    for (const Json &element : answer)
+        sessions.push_back(decodeAnswer(element, &fromJson<SessionSummary>, "AuthRepository.listSessions"));
+    co_return sessions;
+}
+
+QCoro::Task<> AccountAuthRepository::revokeSession(QString sessionId)
+{
+    const QString path = QString::fromLatin1(sessionsPath) + QLatin1Char('/') +
+                         QString::fromLatin1(QUrl::toPercentEncoding(sessionId));
+    const Json body;
+    co_await send(m_client, HttpMethod::del, path, body, RequestOptions());
+}
+
+QCoro::Task<> AccountAuthRepository::revokeAllSessions()
+{
+    const Json body;
+    co_await send(m_client, HttpMethod::del, QString::fromLatin1(sessionsPath), body, RequestOptions());
+}
+
+QCoro::Task<std::optional<TokenPair>> AccountAuthRepository::changePassword(QString newPassword,
+                                                                            QString currentPassword)
+{
+    const auto client = m_client;
+    RequestOptions options = co_await sessionOptions();
+    Json body = {{"old_password", currentPassword.toStdString()},
+                 {"new_password", newPassword.toStdString()},
+                 {"issue_session", true}};
+    const Response response =
+        co_await send(client, HttpMethod::post, QString::fromLatin1(passwordPath), std::move(body), std::move(options));
+    const Json answer = response.json();
+    std::optional<TokenPair> pair;
+    if (answer.is_object() && answer.contains("access_token") && answer["access_token"].is_string() &&
+        answer.contains("refresh_token") && answer["refresh_token"].is_string())
+        pair = TokenPair{QString::fromStdString(answer["access_token"].get<std::string>()),
+                         QString::fromStdString(answer["refresh_token"].get<std::string>())};
+    co_return pair;
+}
+
+QCoro::Task<bool> AccountAuthRepository::requestDeletionCode()
+{
+    const Json body;
+    const Response response =
+        co_await send(m_client, HttpMethod::post, QString::fromLatin1(deletionCodePath), body, neverQueueOptions());
+    const Json answer = response.json();
+    co_return answer.is_object() && answer.contains("sent") && answer["sent"] == true;
+}
+
+QCoro::Task<> AccountAuthRepository::deleteAccount(std::optional<QString> code, std::optional<QString> password)
+{
+    Json body = Json::object();
+    if (password)
+        body["password"] = password->toStdString();
+    if (code)
+        body["code"] = code->toStdString();
+    co_await send(m_client, HttpMethod::del, QStringLiteral("/users/me"), std::move(body), neverQueueOptions());
 }
 
 QCoro::Task<ProviderHealth> AccountAuthRepository::appleHealth(CancelToken cancel)

@@ -4,11 +4,14 @@
 // auth state's own sign-in uses): it adds the session options to "/auth/login" and the rest.
 #include "core/session/auth/user_repository.h"
 #include "features/account/auth/auth_records.h"
+#include "core/session/refresh/jwt_claims.h"
 #include "platform/http/request_options.h"
 
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace quellory {
 
@@ -23,6 +26,10 @@ public:
     static constexpr auto signInMethodsPath = "/users/me/sign-in-methods";
     static constexpr auto appleHealthPath = "/auth/apple/health";
     static constexpr auto googleHealthPath = "/auth/google/health";
+    static constexpr auto sessionsPath = "/users/me/sessions";
+    static constexpr auto passwordPath = "/users/me/password";
+    static constexpr auto deletionCodePath = "/users/me/delete/code";
+    static constexpr auto refreshTokenHeader = "X-Refresh-Token";
 
     // `deviceKey` none: session requests go without the header.
     AccountAuthRepository(std::shared_ptr<HttpClient> client, std::shared_ptr<SignInDeviceKey> deviceKey);
@@ -44,6 +51,20 @@ public:
     // is still running (or waiting to be sent again) when its asker goes away.
     QCoro::Task<ProviderHealth> appleHealth(CancelToken cancel = {});
     QCoro::Task<bool> googleHealth(CancelToken cancel = {});
+
+    // GET "/users/me/sessions", marking this device's session with "X-Refresh-Token" when a token is
+    // given; the array's objects in the service's order. Any other answer fails.
+    QCoro::Task<std::vector<SessionSummary>> listSessions(std::optional<QString> refreshToken);
+    // DELETE "/users/me/sessions/<id>" and DELETE "/users/me/sessions"; the answers are not read.
+    QCoro::Task<> revokeSession(QString sessionId);
+    QCoro::Task<> revokeAllSessions();
+    // POST "/users/me/password" with "issue_session" and the session options: the pair the service
+    // issues for this device, none when its answer carries no pair (the change still happened).
+    QCoro::Task<std::optional<TokenPair>> changePassword(QString newPassword, QString currentPassword);
+    // POST "/users/me/delete/code", never queued: true only for {"sent": true}.
+    QCoro::Task<bool> requestDeletionCode();
+    // DELETE "/users/me" with {"password"} or {"code"}, never queued; the answer is not read.
+    QCoro::Task<> deleteAccount(std::optional<QString> code, std::optional<QString> password);
 
     // For the provider flows: "issuesSession" and the device header (empty when no key could be had;
     // absent without a SignInDeviceKey). Reads or creates the key each time.

@@ -271,6 +271,24 @@ void SettingsHomeModel::signOut()
         m_seams.confirmSignOut();
 }
 
+void SettingsHomeModel::openPasswordDialog()
+{
+    if (m_seams.openPasswordDialog)
+        m_seams.openPasswordDialog();
+}
+
+void SettingsHomeModel::openDeleteAccount()
+{
+    if (m_seams.openDeleteAccount)
+        m_seams.openDeleteAccount();
+}
+
+void SettingsHomeModel::openDataTransfer(bool import)
+{
+    if (m_seams.openDataTransfer)
+        m_seams.openDataTransfer(import);
+}
+
 void SettingsHomeModel::chooseThemeMode(const QString &mode)
 {
     if (!m_seams.setThemeMode)

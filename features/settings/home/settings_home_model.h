@@ -80,6 +80,11 @@ struct SettingsHomeSeams {
     std::function<void(const QString &changelogText)> showChangelog;
     // The keyboard shortcuts sheet.
     std::function<void()> showKeyboardShortcuts;
+    // The account's password dialog and its deletion dialog; a row stays disabled without one.
+    std::function<void()> openPasswordDialog;
+    std::function<void()> openDeleteAccount;
+    // The data export and import dialogs (true: import).
+    std::function<void(bool import)> openDataTransfer;
 };
 
 // The version footer's changelog: the loaded text, or empty without one. A failure is logged as
@@ -105,6 +110,9 @@ class SettingsHomeModel : public QObject {
     Q_PROPERTY(bool compact READ compact NOTIFY layoutChanged)
     Q_PROPERTY(QString signedInAs READ signedInAs NOTIFY accountChanged)
     Q_PROPERTY(QString passwordLabel READ passwordLabel NOTIFY accountChanged)
+    Q_PROPERTY(bool passwordDialogAvailable READ passwordDialogAvailable CONSTANT)
+    Q_PROPERTY(bool deleteAccountAvailable READ deleteAccountAvailable CONSTANT)
+    Q_PROPERTY(bool dataTransferAvailable READ dataTransferAvailable CONSTANT)
     Q_PROPERTY(bool assistantAvailable READ assistantAvailable NOTIFY featuresChanged)
     Q_PROPERTY(QString themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(QString timeZoneName READ timeZoneName NOTIFY timeZoneChanged)
@@ -143,6 +151,12 @@ public:
     bool compact() const;
     QString signedInAs() const;
     QString passwordLabel() const;
+    bool passwordDialogAvailable() const { return bool(m_seams.openPasswordDialog); }
+    bool deleteAccountAvailable() const { return bool(m_seams.openDeleteAccount); }
+    Q_INVOKABLE void openPasswordDialog();
+    Q_INVOKABLE void openDeleteAccount();
+    bool dataTransferAvailable() const { return bool(m_seams.openDataTransfer); }
+    Q_INVOKABLE void openDataTransfer(bool import);
     bool assistantAvailable() const;
     QString themeMode() const;
     QString timeZoneName() const;

@@ -43,7 +43,8 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/settings/archived-people", PageView::placeholder, true, "Archived Items"},
         {"/settings/help", PageView::helpCenter, true, "Help Center"},
         {"/settings/help/mcp-server", PageView::helpGuide, true, "Help Guide"},
-        {"/profile/sessions", PageView::placeholder, true, "Sessions"},
+        {"/profile", PageView::profile, true, "Profile"},
+        {"/profile/sessions", PageView::profileSessions, true, "Sessions"},
         {"/favorites", PageView::favorites, true, "Favorites"},
         {"/areas/a1", PageView::area, true, "Area"},
         // The error page is outside both shells.
@@ -76,8 +77,8 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::completed, "completed"},
         {PageView::note, "note"},               {PageView::area, "area"},
         {PageView::taskDetail, "taskDetail"},   {PageView::notes, "notes"},
-        {PageView::taskDetail, "taskDetail"},
-        {PageView::scratchPad, "scratchPad"},
+        {PageView::scratchPad, "scratchPad"},   {PageView::profile, "profile"},
+        {PageView::profileSessions, "profileSessions"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -265,34 +265,20 @@ TEST(ShellWiringWindowTest, TheSyncBannerOverTheShellNamesTheCustomServer)
     EXPECT_GT(window.shownItem(QStringLiteral("syncStatusBanner"))->height(), 0);
 }
 
-TEST(ShellWiringWindowTest, SigningOutFromTheAccountMenuAsksFirst)
+// The account menu's item is itself the choice: with nothing waiting for the service it signs out
+// without a question (the unsynced-work warning is the account window tests').
+TEST(ShellWiringWindowTest, SigningOutFromTheAccountMenuAsksNothingWhenNothingWaits)
 {
     StandInWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
     window.settleRequests();
     auto &overlays = *window.context->overlays();
-    const struct {
-        const char *answer;
-        std::optional<QVariant> value;
-        AuthStatus status;
-    } cases[] = {
-        {"dismissed", std::nullopt, AuthStatus::authenticated},
-        {"confirmed", QVariant(true), AuthStatus::unauthenticated},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.answer);
-        const int before = overlays.topId();
-        sidebarOf(window).chooseAccountItem(QStringLiteral("signout"));
-        ASSERT_NE(overlays.topId(), before) << "the confirmation shows first";
-        EXPECT_EQ(window.context->providers().read(authStateProvider).status, AuthStatus::authenticated);
-        if (c.value)
-            overlays.closeWithValue(overlays.topId(), *c.value);
-        else
-            overlays.dismiss(overlays.topId());
-        EXPECT_TRUE(waitUntil(
-            [&] { return window.context->providers().read(authStateProvider).status == c.status; }));
-    }
+    const int before = overlays.topId();
+    sidebarOf(window).chooseAccountItem(QStringLiteral("signout"));
+    EXPECT_TRUE(waitUntil(
+        [&] { return window.context->providers().read(authStateProvider).status == AuthStatus::unauthenticated; }));
+    EXPECT_EQ(overlays.topId(), before) << "no question was shown";
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/login"); }));
 }
 

@@ -74,7 +74,8 @@ Rectangle {
                         theme: root.theme
                         icon: "vpn_key"
                         label: root.model.passwordLabel
-                        enabled: false
+                        enabled: root.model.passwordDialogAvailable
+                        onTapped: root.model.openPasswordDialog()
                     }
                     SettingsActionRow {
                         objectName: "signOutRow"
@@ -515,14 +516,30 @@ Rectangle {
                     theme: root.theme
                     title: "Your data"
 
-                    SettingsLinkRow { theme: root.theme; icon: "file_download"; label: "Export data"; enabled: false }
-                    SettingsLinkRow { theme: root.theme; icon: "file_upload"; label: "Import data"; enabled: false }
+                    SettingsLinkRow {
+                        objectName: "exportDataRow"
+                        theme: root.theme
+                        icon: "file_download"
+                        label: "Export data"
+                        enabled: root.model.dataTransferAvailable
+                        onTapped: root.model.openDataTransfer(false)
+                    }
+                    SettingsLinkRow {
+                        objectName: "importDataRow"
+                        theme: root.theme
+                        icon: "file_upload"
+                        label: "Import data"
+                        enabled: root.model.dataTransferAvailable
+                        onTapped: root.model.openDataTransfer(true)
+                    }
                     SettingsActionRow {
                         theme: root.theme
                         icon: "delete_outline"
+                        objectName: "deleteAccountRow"
                         label: "Delete account"
                         destructive: true
-                        enabled: false
+                        enabled: root.model.deleteAccountAvailable
+                        onTapped: root.model.openDeleteAccount()
                     }
                 }
                 SettingsSection {

@@ -323,3 +323,53 @@ TEST_F(AuthServiceTest, anAddressToConfirmWinsAndAnExpiredOrInvalidRecordIsDelet
 }
 
 } // namespace
+
+TEST_F(AuthServiceTest, sessionsAreListedWithThisDeviceMarkedAndRevokedOneOrAll)
+{
+    const LoginResponse first = registerAndSignIn(QStringLiteral("ada@example.com"));
+    const LoginResponse second = runToEnd(repository->signIn(QStringLiteral("ada@example.com"), kPassword));
+    AccountActions actions(std::make_shared<AccountAuthRepository>(makeClient(first.accessToken), deviceKey));
+
+    // The registration started a session too. Without a refresh token no header goes and nothing
+    // is marked current.
+    const std::vector<SessionSummary> unmarked = runToEnd(actions.listSessions(std::nullopt));
+    ASSERT_EQ(unmarked.size(), 3u);
+    for (const SessionSummary &session : unmarked)
+        EXPECT_FALSE(session.isCurrent);
+    EXPECT_TRUE(logged(QStringLiteral("/users/me/sessions")).back().header("X-Refresh-Token").isEmpty());
+
+    const std::vector<SessionSummary> marked = runToEnd(actions.listSessions(first.refreshToken));
+    ASSERT_EQ(marked.size(), 3u);
+    EXPECT_EQ(std::count_if(marked.begin(), marked.end(), [](const SessionSummary &s) { return s.isCurrent; }), 1);
+    EXPECT_TRUE(marked[1].isCurrent) << "oldest first: registration, this sign-in, the second";
+    EXPECT_FALSE(logged(QStringLiteral("/users/me/sessions")).back().header("X-Refresh-Token").isEmpty());
+
+    runToEnd(actions.revokeSession(marked[2].id));
+    EXPECT_EQ(runToEnd(actions.listSessions(first.refreshToken)).size(), 2u);
+    // The revoked session's token no longer works; another account's session cannot be revoked.
+    AccountActions revoked(std::make_shared<AccountAuthRepository>(makeClient(second.accessToken), deviceKey));
+    EXPECT_THROW(runToEnd(revoked.listSessions(std::nullopt)), ApiError);
+    EXPECT_THROW(runToEnd(actions.revokeSession(QStringLiteral("not-a-session"))), ApiError);
+
+    runToEnd(actions.signOutEverywhere());
+    EXPECT_THROW(runToEnd(actions.listSessions(std::nullopt)), ApiError);
+}
+
+TEST_F(AuthServiceTest, aPasswordChangeAnswersANewPairAndARefusalIsAnApiError)
+{
+    const LoginResponse session = registerAndSignIn(QStringLiteral("ada@example.com"));
+    auto signedIn = std::make_shared<AccountAuthRepository>(makeClient(session.accessToken), deviceKey);
+
+    EXPECT_THROW(runToEnd(signedIn->changePassword(QStringLiteral("new password 1"), QStringLiteral("wrong"))),
+                 ApiError);
+    const std::optional<TokenPair> pair =
+        runToEnd(signedIn->changePassword(QStringLiteral("new password 1"), kPassword));
+    ASSERT_TRUE(pair);
+    EXPECT_NE(pair->refreshToken, session.refreshToken);
+    const LoggedRequest sent = logged(QStringLiteral("/users/me/password")).back();
+    EXPECT_FALSE(sent.header("X-Sign-In-Device").isEmpty());
+    EXPECT_EQ(Json::parse(sent.body.toStdString())["issue_session"], true);
+    // The new password signs in; the old one no longer does.
+    EXPECT_NO_THROW(runToEnd(repository->signIn(QStringLiteral("ada@example.com"), QStringLiteral("new password 1"))));
+    EXPECT_THROW(runToEnd(repository->signIn(QStringLiteral("ada@example.com"), kPassword)), ApiError);
+}

@@ -1,5 +1,8 @@
 #include "features/account/auth/complete_sign_in.h"
 
+#include "features/account/auth/account_actions.h"
+#include "features/account/auth/account_auth_repository.h"
+
 #include "core/session/auth/auth_state_core.h"
 #include "core/session/auth/sign_in_history.h"
 #include "core/session/local_preferences.h"
@@ -96,6 +99,35 @@ TEST_F(SessionHandOffTest, adoptsWhenSignedOutAndRevokesASecondSession)
     };
     EXPECT_FALSE(runToEnd(completeSignIn(handOff, again, [] { return true; })).has_value());
     EXPECT_EQ(sent, 0);
+}
+
+// A password change answers a new pair for this device: adopted while the same user is signed in,
+// revoked when the user signed out while the change ran.
+TEST_F(SessionHandOffTest, aPasswordChangesPairIsAdoptedOrRevokedAfterASignOut)
+{
+    const QString access = makeToken(QStringLiteral("u1"), scheduler.now() + 1h);
+    ASSERT_TRUE(runToEnd(handOff->establishSession(access, QStringLiteral("r1"), testUser(QStringLiteral("u1")))));
+    const QString newAccess = makeToken(QStringLiteral("u1"), scheduler.now() + 2h);
+    transport->on(HttpMethod::post, QStringLiteral("/users/me/password"),
+                  FakeTransport::Answer::json(Json{{"access_token", newAccess.toStdString()}, {"refresh_token", "r2"}}));
+    AccountActions actions(std::make_shared<AccountAuthRepository>(client, nullptr));
+
+    runToEnd(actions.changePassword(QStringLiteral("new password"), QStringLiteral("old password"), core, revocations));
+    EXPECT_EQ(core->state().refreshToken, QStringLiteral("r2"));
+    EXPECT_EQ(core->state().accessToken, newAccess);
+    scheduler.advance(1s);
+    EXPECT_FALSE(revocationRecorded(QStringLiteral("r2")));
+
+    // Signed out meanwhile: the user read before the request no longer matches, the pair is revoked.
+    transport->on(HttpMethod::post, QStringLiteral("/users/me/password"),
+                  FakeTransport::Answer::json(Json{{"access_token", newAccess.toStdString()}, {"refresh_token", "r3"}}));
+    QCoro::Task<> change =
+        actions.changePassword(QStringLiteral("newer password"), QStringLiteral("new password"), core, revocations);
+    runToEnd(core->signOut());
+    runToEnd(std::move(change));
+    scheduler.advance(1s);
+    EXPECT_FALSE(core->state().isSignedIn());
+    EXPECT_TRUE(revocationRecorded(QStringLiteral("r3")));
 }
 
 } // namespace

@@ -1,0 +1,271 @@
+// The account pages over this window, and the sign-out every sign-out control goes through.
+#include "app/window_context.h"
+
+#include "core/session/auth/auth_state_notifier.h"
+#include "core/store/entity_cache.h"
+#include "core/sync/outbox/offline_queue_service.h"
+#include "core/sync/wiring/sync_overrides.h"
+#include "features/account/profile/account_texts.h"
+#include "features/account/profile/change_email_form.h"
+#include "features/account/profile/data_transfer_form.h"
+#include "features/account/profile/delete_account_form.h"
+#include "features/notes/note_export.h"
+#include "features/tasks/quick_add/file_pick_dialog.h"
+#include "features/account/profile/password_dialog_form.h"
+#include "features/account/profile/profile_screen_model.h"
+#include "features/account/profile/sessions_screen_model.h"
+#include "platform/async/detach.h"
+#include "platform/router/router.h"
+#include "platform/ui/overlay_stack.h"
+#include "ui/links/external_link.h"
+#include "ui/surfaces/confirm_dialogs.h"
+#include "ui/surfaces/surfaces.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast.h"
+#include "ui/toast/toast_controller.h"
+
+namespace quellory {
+
+namespace {
+
+enum class SignOutChoice { keep, discard };
+
+// Where the user removes an application's access to a Google account.
+constexpr auto kGooglePermissionsAddress = "https://myaccount.google.com/permissions";
+
+ProviderContainer *liveContainer(const QPointer<WindowContext> &self)
+{
+    if (!self)
+        return nullptr;
+    ProviderContainer &container = self->providers();
+    return container.isDisposed() ? nullptr : &container;
+}
+
+// Cancel (focused), "Discard and sign out", "Keep and sign out"; any other close is no choice.
+QCoro::Task<std::optional<SignOutChoice>> askAboutUnsyncedWork(QPointer<Surfaces> surfaces, int count)
+{
+    AlertDialogContent content;
+    content.title = QStringLiteral("Sign out with changes waiting?");
+    content.message = unsyncedSignOutMessage(count);
+    const QString discard = QStringLiteral("discard");
+    const QString keep = QStringLiteral("keep");
+    content.buttons = {DialogButton{QStringLiteral("Cancel"), QStringLiteral("cancel"), false, false, true},
+                       DialogButton{QStringLiteral("Discard and sign out"), discard, discard, true, false},
+                       DialogButton{QStringLiteral("Keep and sign out"), keep, keep, false, false}};
+    content.focusedButton = 0;
+    if (!surfaces)
+        co_return std::nullopt;
+    const OverlayResult result = co_await surfaces->showAppDialog(content.toSurfaceContent());
+    if (!result || result->typeId() != QMetaType::QString)
+        co_return std::nullopt;
+    if (result->toString() == discard)
+        co_return SignOutChoice::discard;
+    if (result->toString() == keep)
+        co_return SignOutChoice::keep;
+    co_return std::nullopt;
+}
+
+QCoro::Task<> runConfirmSignOut(QPointer<WindowContext> self, QPointer<Surfaces> surfaces, bool confirm)
+{
+    ProviderContainer *container = liveContainer(self);
+    if (!container)
+        co_return;
+    const std::shared_ptr<OfflineQueueService> queue =
+        container->exists(offlineQueueServiceProvider) ? container->read(offlineQueueServiceProvider) : nullptr;
+    EntityCache *cache = container->read(syncEntityCacheProvider);
+    const bool unsynced = cache ? co_await cache->hasUnsyncedWork() : false;
+    int count = 0;
+    if (queue) {
+        count = int(queue->queue().size());
+        count += int((co_await queue->conflicts()).size());
+    }
+    if (!liveContainer(self))
+        co_return;
+    std::optional<SignOutChoice> choice = SignOutChoice::keep;
+    if (unsynced)
+        choice = co_await askAboutUnsyncedWork(surfaces, count);
+    else if (confirm && !co_await showConfirmDialog(surfaces, QStringLiteral("Sign out"),
+                                                    QStringLiteral("Are you sure you want to sign out?"),
+                                                    QStringLiteral("Sign out"), true))
+        choice = std::nullopt;
+    if (!choice || !liveContainer(self))
+        co_return;
+    if (*choice == SignOutChoice::discard && queue)
+        co_await queue->discardUnsynced();
+    if (ProviderContainer *live = liveContainer(self))
+        co_await live->notifier(authStateProvider).requestSignOut();
+}
+
+QCoro::Task<std::optional<QString>> askAvatarAddress(QPointer<Surfaces> surfaces, QString current)
+{
+    if (!surfaces)
+        co_return std::nullopt;
+    SurfaceContent content{QStringLiteral("ProfilePhotoDialog"), {{QStringLiteral("current"), current}}};
+    const OverlayResult result = co_await surfaces->showAppDialog(std::move(content));
+    if (!result || result->typeId() != QMetaType::QString)
+        co_return std::nullopt;
+    co_return result->toString();
+}
+
+// Shows `form` in the overlay content `component` until its finished() closes it (or the barrier or
+// Escape does), then lets it go once the dialog has left.
+template <typename Form>
+QCoro::Task<> runFormDialog(QPointer<Surfaces> surfaces, QString component, QPointer<Form> form, bool barrierDismissible)
+{
+    if (!surfaces || !surfaces->stack() || !form)
+        co_return;
+    const QPointer<OverlayStack> stack = surfaces->stack();
+    SharedFuture<OverlayResult> closing = surfaces->showAppDialog(
+        {component, QVariantMap{{QStringLiteral("form"), QVariant::fromValue<QObject *>(form.data())}}},
+        barrierDismissible);
+    const int id = stack->topId();
+    QObject::connect(form, &Form::finished, form, [stack, id] {
+        if (stack)
+            stack->close(id);
+    });
+    co_await closing.task();
+    if (form)
+        deleteAfterExit(stack, id, form.data());
+}
+
+QCoro::Task<> forgetAccountStore(QPointer<WindowContext> self, QString userId)
+{
+    ProviderContainer *container = liveContainer(self);
+    EntityCache *cache = container ? container->read(syncEntityCacheProvider) : nullptr;
+    if (cache)
+        co_await cache->forgetAccount(std::move(userId));
+}
+
+std::function<void(QString)> successToasts(QPointer<WindowContext> self)
+{
+    return [self](QString message) {
+        if (ProviderContainer *container = liveContainer(self))
+            showToast(container->notifier(toastControllerProvider), message, ToastTone::success);
+    };
+}
+
+std::function<void(std::exception_ptr)> errorToasts(QPointer<WindowContext> self)
+{
+    return [self](std::exception_ptr failure) {
+        if (ProviderContainer *container = liveContainer(self))
+            showFailureToast(container->notifier(toastControllerProvider), failure, std::nullopt,
+                             kDefaultToastDuration);
+    };
+}
+
+} // namespace
+
+void WindowContext::confirmSignOut(bool confirm)
+{
+    detach(runConfirmSignOut(QPointer<WindowContext>(this), qobject_cast<Surfaces *>(m_surfaces.get()), confirm),
+           QStringLiteral("WindowContext.confirmSignOut"));
+}
+
+void WindowContext::showPasswordDialog()
+{
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    if (!surfaces)
+        return;
+    PasswordDialogForm::Seams seams;
+    seams.showToast = successToasts(QPointer<WindowContext>(this));
+    // The desktop offers Apple sign-in through the browser.
+    seams.appleSignInAvailable = [] { return true; };
+    QPointer<PasswordDialogForm> form = new PasswordDialogForm(providers(), std::move(seams), surfaces);
+    detach(runFormDialog<PasswordDialogForm>(surfaces, QStringLiteral("PasswordDialog"), form, true),
+           QStringLiteral("PasswordDialog"));
+}
+
+void WindowContext::showDeleteAccountDialog()
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    if (!surfaces)
+        return;
+    DeleteAccountForm::Seams seams;
+    seams.openGooglePermissions = [self] {
+        if (ProviderContainer *container = liveContainer(self))
+            openExternalLink(*container, QString::fromLatin1(kGooglePermissionsAddress));
+    };
+    seams.forgetSignIns = [flag = m_deviceHasSignedIn] { *flag = false; };
+    seams.openExport = [self] {
+        if (self)
+            self->showDataTransferDialog(false);
+    };
+    seams.forgetAccountStore = [self](QString userId) { return forgetAccountStore(self, std::move(userId)); };
+    QPointer<DeleteAccountForm> form = new DeleteAccountForm(providers(), std::move(seams), surfaces);
+    // Only its own buttons close it.
+    detach(runFormDialog<DeleteAccountForm>(surfaces, QStringLiteral("DeleteAccountDialog"), form, false),
+           QStringLiteral("DeleteAccountDialog"));
+}
+
+void WindowContext::showDataTransferDialog(bool import)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    if (!surfaces)
+        return;
+    DataTransferForm::Seams seams;
+    seams.askSavePath = providers().read(fileSaveDialogProvider);
+    seams.pickFile = m_shell.pickFile;
+    if (!seams.pickFile)
+        seams.pickFile = [self] {
+            return self ? pickFileWithDialog(QPointer<QQmlEngine>(self->m_engine.get()),
+                                             QPointer<QQuickWindow>(self->window()))
+                        : pickFileWithDialog({}, {});
+        };
+    seams.showToast = successToasts(self);
+    const auto kind = import ? DataTransferForm::Kind::importData : DataTransferForm::Kind::exportData;
+    QPointer<DataTransferForm> form = new DataTransferForm(providers(), kind, std::move(seams), surfaces);
+    // Only its own buttons close it: Cancel also stops the transfer.
+    detach(runFormDialog<DataTransferForm>(surfaces, QStringLiteral("DataTransferDialog"), form, false),
+           QStringLiteral("DataTransferDialog"));
+}
+
+QObject *WindowContext::createProfileModel(QObject *page)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    ProfileScreenSeams seams;
+    seams.push = [self](const QString &route) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->push(route);
+    };
+    seams.go = [self](const QString &route) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->go(route);
+    };
+    seams.confirmSignOut = [self] {
+        if (self)
+            self->confirmSignOut();
+    };
+    seams.showErrorToastFor = errorToasts(self);
+    seams.showToast = successToasts(self);
+    seams.changeEmail = [self, surfaces] {
+        ProviderContainer *container = liveContainer(self);
+        if (!container || !surfaces)
+            return;
+        QPointer<ChangeEmailForm> form = new ChangeEmailForm(*container, successToasts(self), surfaces);
+        detach(runFormDialog<ChangeEmailForm>(surfaces, QStringLiteral("ChangeEmailDialog"), form, true),
+               QStringLiteral("ChangeEmailDialog"));
+    };
+    seams.askAvatarAddress = [surfaces](QString current) { return askAvatarAddress(surfaces, std::move(current)); };
+    return new ProfileScreenModel(providers(), std::move(seams), page);
+}
+
+QObject *WindowContext::createSessionsModel(QObject *page)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    SessionsScreenSeams seams;
+    seams.go = [self](const QString &route) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->go(route);
+    };
+    seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
+        return showConfirmDialog(surfaces, std::move(confirmLabel), std::move(message), std::move(title), true);
+    };
+    seams.showErrorToastFor = errorToasts(self);
+    return new SessionsScreenModel(providers(), std::move(seams), page);
+}
+
+} // namespace quellory
