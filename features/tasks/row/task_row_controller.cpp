@@ -8,6 +8,7 @@
 #include "features/tasks/row/title_highlight.h"
 #include "core/types/highlight_span.h"
 #include "features/tasks/tokens/title_tokens.h"
+#include "ui/theme/material_icons.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -496,10 +497,9 @@ QVariantMap TaskRowController::titleMention(int index) const
     if (index < 0 || std::size_t(index) >= mentions.size())
         return {};
     const TitleTokenSpan &mention = mentions[std::size_t(index)];
-    const char32_t glyph = entityKindIcon(mention.entityKind).codePoint;
     return {{QStringLiteral("name"), mention.label},
             {QStringLiteral("kindLabel"), resultKindLabel(mention.entityKind)},
-            {QStringLiteral("kindGlyph"), QString::fromUcs4(&glyph, 1)},
+            {QStringLiteral("kindGlyph"), materialIconText(int(entityKindIcon(mention.entityKind).codePoint))},
             {QStringLiteral("kindColor"), QColor::fromRgba(entityKindColor(mention.entityKind).argb)}};
 }
 

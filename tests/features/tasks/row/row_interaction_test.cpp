@@ -285,6 +285,8 @@ TEST_F(RowInteractionTest, AMentionInTheTitleOpensItsPageAndDescribesItsCard)
     const QVariantMap card = row->titleMention(0);
     EXPECT_EQ(card.value(QStringLiteral("name")).toString(), QStringLiteral("Ann Lee"));
     EXPECT_EQ(card.value(QStringLiteral("kindLabel")).toString(), QStringLiteral("Person"));
+    EXPECT_EQ(card.value(QStringLiteral("kindGlyph")).toString(), QString(QChar(0xE7FD)))
+        << "the kind's glyph as the installed icon font draws it";
     EXPECT_TRUE(row->titleMention(2).isEmpty());
 
     row->openTitleMention(0);
