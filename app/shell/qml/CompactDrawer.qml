@@ -38,13 +38,6 @@ Drawer {
         drawer.model.openRoute(route);
     }
 
-    // The window's menus and dialogs are drawn under the drawer, so a row's menu first closes it; the
-    // menu still opens where the row was.
-    function openMenu(show: var) {
-        drawer.close();
-        show();
-    }
-
     // An area or filter deleted from its menu here closes the drawer.
     Connections {
         target: drawer.model
@@ -149,10 +142,8 @@ Drawer {
                         selected: modelData.active
                         offersLongPress: true
                         onTapped: drawer.openRoute(modelData.route)
-                        onLongPressed: {
-                            const anchor = mapToItem(null, 0, 0, width, height);
-                            drawer.openMenu(() => drawer.model.openFavoriteMenu(modelData.type, modelData.entityId, anchor));
-                        }
+                        onLongPressed: drawer.model.openFavoriteMenu(modelData.type, modelData.entityId,
+                                                                     mapToItem(null, 0, 0, width, height))
                     }
                 }
             }
@@ -179,10 +170,7 @@ Drawer {
                         leadingColor: modelData.color !== "" ? modelData.color : drawer.theme.inkTertiary
                         onTapped: drawer.openRoute(modelData.route)
                         // The filter menu, anchored to the row.
-                        onLongPressed: {
-                            const anchor = mapToItem(null, 0, 0, width, height);
-                            drawer.openMenu(() => drawer.model.openFilterMenu(modelData.id, anchor, true));
-                        }
+                        onLongPressed: drawer.model.openFilterMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
                     }
                 }
 
@@ -224,8 +212,8 @@ Drawer {
                                 area: modelData
                                 theme: drawer.theme
                                 onOpened: route => drawer.openRoute(route)
-                                onMenuRequested: (areaId, anchor) => drawer.openMenu(() => drawer.model.openAreaMenu(areaId, anchor, true))
-                                onProjectMenuRequested: (projectId, anchor) => drawer.openMenu(() => drawer.model.openDrawerProjectMenu(projectId, anchor))
+                                onMenuRequested: (areaId, anchor) => drawer.model.openAreaMenu(areaId, anchor, true)
+                                onProjectMenuRequested: (projectId, anchor) => drawer.model.openDrawerProjectMenu(projectId, anchor)
                             }
                         }
 
