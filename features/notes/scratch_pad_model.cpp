@@ -212,7 +212,12 @@ QString ScratchPadModel::message() const
 
 bool ScratchPadModel::canSaveAsNote() const
 {
-    return m_seams.chooseDestination && !m_saveAsNote->status().busy;
+    return saveAsNoteOffered() && !saveAsNoteBusy();
+}
+
+bool ScratchPadModel::saveAsNoteBusy() const
+{
+    return m_saveAsNote->status().busy;
 }
 
 bool ScratchPadModel::saveAsNoteFailed() const

@@ -52,6 +52,9 @@ class ScratchPadModel : public QObject {
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     // The pad has text to save as a note and no save as a note is running.
     Q_PROPERTY(bool canSaveAsNote READ canSaveAsNote NOTIFY messageChanged)
+    // This presentation offers saving as a note (its button shows), and one is running now.
+    Q_PROPERTY(bool saveAsNoteOffered READ saveAsNoteOffered CONSTANT)
+    Q_PROPERTY(bool saveAsNoteBusy READ saveAsNoteBusy NOTIFY messageChanged)
     // The last save as a note failed: the pad offers to try it again.
     Q_PROPERTY(bool saveAsNoteFailed READ saveAsNoteFailed NOTIFY messageChanged)
 public:
@@ -67,6 +70,8 @@ public:
     bool canPopOut() const { return bool(m_seams.popOut); }
     QString message() const;
     bool canSaveAsNote() const;
+    bool saveAsNoteOffered() const { return bool(m_seams.chooseDestination); }
+    bool saveAsNoteBusy() const;
     bool saveAsNoteFailed() const;
 
     // The user changed the text.

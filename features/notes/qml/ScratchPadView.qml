@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Quellory.Notes
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The scratch pad in any presentation: the header (title, pop-out, close; the floating panel drags
 // by it and the pad's window puts its own marks in `barExtra`), the pad's text, and its save state.
@@ -93,15 +94,27 @@ Item {
             height: header.height
             spacing: 2
 
+            // While a save as a note runs the button waits, with a spinner in place of its glyph.
             HeaderIconButton {
+                id: saveAsNoteButton
+
                 objectName: "scratchPadSaveAsNote"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.pad.canSaveAsNote
-                enabled: body.text.trim() !== ""
+                visible: root.pad.saveAsNoteOffered
+                enabled: root.pad.canSaveAsNote && body.text.trim() !== ""
                 theme: root.theme
-                glyph: "\ue89c" // note_add
+                glyph: root.pad.saveAsNoteBusy ? "" : "\ue89c" // note_add
                 tooltip: root.pad.label("saveAsNote")
                 onActivated: root.pad.saveAsNote()
+
+                AppSpinner {
+                    objectName: "scratchPadSaveAsNoteSpinner"
+                    anchors.centerIn: parent
+                    visible: root.pad.saveAsNoteBusy
+                    theme: root.theme
+                    size: 14
+                    color: root.theme.inkMuted
+                }
             }
 
             HeaderIconButton {

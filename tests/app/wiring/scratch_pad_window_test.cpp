@@ -2,6 +2,7 @@
 // a wide window, typing is saved to the user's pad, a tap outside closes it and it opens where it
 // was dragged to; a narrow window shows it as its own page.
 #include "tests/app/wiring/stand_in_window.h"
+#include "tools/stand-in-service/fault_injection.h"
 
 #include "app/shell/qml/sidebar_model.h"
 #include "app/shell/shell_frame_model.h"
@@ -246,9 +247,19 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     }
     window.context->setThemeMode(ThemeMode::light);
 #endif
+    // While the note is being made the button waits with its spinner.
+    window.service.faults().arm({.kind = FaultKind::Delay,
+                                 .method = QStringLiteral("POST"),
+                                 .path = QStringLiteral("/notes"),
+                                 .delay = std::chrono::milliseconds(1500)});
     window.click(window.shownItem(QStringLiteral("choiceMenuRow_inbox")));
+    QQuickItem *saveAsNote = window.shownItem(QStringLiteral("scratchPadSaveAsNote"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")) != nullptr; }));
+    EXPECT_TRUE(saveAsNote->isVisible());
+    EXPECT_FALSE(saveAsNote->isEnabled());
 
     ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Shopping").has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")); }));
     const auto note = *storedNoteTitled(window, "Shopping");
     EXPECT_EQ(note.value("content", std::string()), "milk");
     EXPECT_TRUE(note["area_id"].is_null());
