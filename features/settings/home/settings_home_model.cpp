@@ -111,35 +111,34 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
       m_scratchPadShortcut(new SettingsShortcutModel(this)),
       m_createTaskShortcut(new SettingsShortcutModel(this))
 {
-    // Each switch asks for haptic feedback, then writes without waiting; a refused save puts the
+    // Each switch asks for haptic feedback, then acts without waiting; a refused save puts the
     // provider (and so the row) back on its own.
-    const auto writer = [this](const auto *provider) {
-        return [this, provider](bool value) {
+    const auto afterHaptic = [this](auto act) {
+        return [this, act](bool value) {
             if (m_seams.hapticFeedback)
                 m_seams.hapticFeedback();
-            detach(setSwitch(&m_providers, provider, value), QStringLiteral("SettingsHome.setSwitch"));
+            act(value);
         };
+    };
+    const auto writer = [this, afterHaptic](const auto *provider) {
+        return afterHaptic([this, provider](bool value) {
+            detach(setSwitch(&m_providers, provider, value), QStringLiteral("SettingsHome.setSwitch"));
+        });
     };
     m_rise->setOnChanged(writer(&riseEnabledProvider));
     m_habitTracking->setOnChanged(writer(&habitTrackingSwitchProvider));
     m_lookingBack->setOnChanged(writer(&memorySwitchProvider));
     m_trayIcon->setOnChanged(writer(&systemTraySwitchProvider));
-    m_dailyNote->setOnChanged([this](bool value) {
-        if (m_seams.hapticFeedback)
-            m_seams.hapticFeedback();
+    m_dailyNote->setOnChanged(afterHaptic([this](bool value) {
         detach(setDailyNoteEnabled(&m_providers, value), QStringLiteral("DailyNoteEnabled.set"));
-    });
-    m_launchAtStartup->setOnChanged([this](bool value) {
-        if (m_seams.hapticFeedback)
-            m_seams.hapticFeedback();
+    }));
+    m_launchAtStartup->setOnChanged(afterHaptic([this](bool value) {
         if (const auto set = m_providers.read(setLaunchAtStartupProvider))
             set(value);
-    });
-    m_assistant->setOnChanged([this](bool value) {
-        if (m_seams.hapticFeedback)
-            m_seams.hapticFeedback();
+    }));
+    m_assistant->setOnChanged(afterHaptic([this](bool value) {
         detach(setAssistantEnabled(value), QStringLiteral("SettingsHome.setAssistantEnabled"));
-    });
+    }));
 
     const auto &toggles = allPrivacyToggles();
     for (std::size_t i = 0; i < toggles.size() && i < std::size(kPrivacyRows); ++i) {
