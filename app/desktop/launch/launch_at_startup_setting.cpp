@@ -62,7 +62,6 @@ bool LaunchAtStartupSetting::build(Ref &ref)
     m_setting.reset();
     m_document.reset();
     auto plugin = ref.watch(launchAtStartupPluginProvider);
-    m_available = plugin != nullptr;
     if (!plugin)
         return false;
     followServerDocument(ref, [this](Ref, const Json &document) { onDocument(toJsonObject(document)); });

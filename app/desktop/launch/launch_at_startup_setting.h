@@ -25,7 +25,6 @@ public:
 
     // False from each build until the system's login-item state has been read.
     bool osStateKnown() const { return m_setting && m_setting->osStateRead(); }
-    bool available() const { return m_available; }
     QCoro::Task<> setEnabled(bool wanted);
     // Saves top-level keys of the account's preferences document.
     QCoro::Task<bool> saveToAccount(QJsonObject change);
@@ -35,7 +34,6 @@ private:
                                std::optional<QJsonObject> document);
     void onDocument(const QJsonObject &document);
 
-    bool m_available = false;
     std::optional<QJsonObject> m_document;
     std::shared_ptr<LaunchAtStartup> m_setting;
 };
