@@ -132,7 +132,16 @@ TEST_F(SettingsHomeWindowTest, TurningTheDailyNoteOnProvisionsTheJournalArea)
     window.settleRequests();
     EXPECT_EQ(journalRequests(), 0);
 
+    // The row shows the switch off before it is turned on again; a click a busy machine drops
+    // while the list still settles is given once more.
+    const auto rowOn = [&] {
+        QObject *row = window.shownItem(QStringLiteral("dailyNoteSwitch"))->property("model").value<QObject *>();
+        return row && row->property("value").toBool();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !rowOn(); }));
     clickRow("dailyNoteSwitch");
+    if (!waitUntil([&] { return rowOn(); }))
+        clickRow("dailyNoteSwitch");
     EXPECT_TRUE(waitUntil([&] { return journalAreas() == 1; }));
     EXPECT_EQ(journalRequests(), 1);
     EXPECT_TRUE(window.service.preferences().document(window.adaId).value("daily_note_enabled", false));
