@@ -54,6 +54,19 @@ function(quellory_test name)
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "quellory_test(${name}) needs a LABEL")
   endif()
+  set(gui_flag)
+  if(ARG_GUI)
+    set(gui_flag GUI)
+  endif()
+  quellory_test_program(${name} ${gui_flag} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  quellory_register_tests(${name} LABEL ${ARG_LABEL})
+endfunction()
+
+# quellory_test_program(<name> SOURCES ... [DEPS ...] [GUI])
+# Builds a GoogleTest program without registering its cases: programs that carry the cases of
+# several labels (see quellory_register_tests) start from this.
+function(quellory_test_program name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${QUELLORY_WARNINGS})
   if(ARG_GUI)
@@ -68,9 +81,28 @@ function(quellory_test name)
   else()
     quellory_use_pch(${name} TEST)
   endif()
-  gtest_discover_tests(${name}
+endfunction()
+
+# quellory_register_tests(<program> LABEL <label> [AS <name>] [FILTER <gtest filter>])
+# Registers the cases of a test program (those FILTER selects, all by default) with CTest, one entry
+# per case. The whole-program runs in each zone are named "<name>.<suffix>" (<name> defaults to the
+# program's).
+function(quellory_register_tests program)
+  cmake_parse_arguments(ARG "" "LABEL;AS;FILTER" "" ${ARGN})
+  set(name ${program})
+  if(ARG_AS)
+    set(name ${ARG_AS})
+  endif()
+  set(filter_option)
+  set(filter_argument)
+  if(ARG_FILTER)
+    set(filter_option TEST_FILTER ${ARG_FILTER})
+    set(filter_argument --gtest_filter=${ARG_FILTER})
+  endif()
+  gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    ${filter_option}
     PROPERTIES LABELS ${ARG_LABEL}
                ENVIRONMENT "${QUELLORY_TEST_ENVIRONMENT}"
                TIMEOUT 120)
@@ -81,7 +113,7 @@ function(quellory_test name)
       string(REPLACE "=" ";" zone_parts "${zone}")
       list(GET zone_parts 0 suffix)
       list(GET zone_parts 1 tz)
-      add_test(NAME ${name}.${suffix} COMMAND ${name})
+      add_test(NAME ${name}.${suffix} COMMAND ${program} ${filter_argument})
       set_tests_properties(${name}.${suffix} PROPERTIES
         LABELS ${ARG_LABEL}
         ENVIRONMENT "TZ=${tz};${QUELLORY_TEST_ENVIRONMENT}"
@@ -90,12 +122,24 @@ function(quellory_test name)
   endif()
 endfunction()
 
-# Runs a test program once more, whole, on a private session bus (dbus-run-session); its cases that
-# need a session bus skip in the plain run.
+# quellory_session_bus_test(<name> <label> [PROGRAM <program>] [FILTER <gtest filter>])
+# Runs a test program (<name> unless PROGRAM names another) once more, whole or the cases FILTER
+# selects, on a private session bus (dbus-run-session); its cases that need a session bus skip in
+# the plain run.
 function(quellory_session_bus_test name label)
+  cmake_parse_arguments(ARG "" "PROGRAM;FILTER" "" ${ARGN})
+  set(program ${name})
+  if(ARG_PROGRAM)
+    set(program ${ARG_PROGRAM})
+  endif()
+  set(filter_argument)
+  if(ARG_FILTER)
+    set(filter_argument --gtest_filter=${ARG_FILTER})
+  endif()
   find_program(QUELLORY_DBUS_RUN_SESSION dbus-run-session)
   if(QUELLORY_DBUS_RUN_SESSION)
-    add_test(NAME ${name}.underPrivateSessionBus COMMAND ${QUELLORY_DBUS_RUN_SESSION} -- $<TARGET_FILE:${name}>)
+    add_test(NAME ${name}.underPrivateSessionBus
+             COMMAND ${QUELLORY_DBUS_RUN_SESSION} -- $<TARGET_FILE:${program}> ${filter_argument})
     set_tests_properties(${name}.underPrivateSessionBus PROPERTIES
       LABELS ${label}
       ENVIRONMENT "${QUELLORY_TEST_ENVIRONMENT}"
