@@ -588,6 +588,14 @@ std::vector<Override> WindowContext::windowOverrides()
         ProviderContainer *container = &ref.container();
         return OpenLink([container](const QString &address) { openExternalLink(*container, address); });
     }));
+    // An event's "Open in calendar" goes to the calendar as the sidebar does.
+    overrides.push_back(navigateProvider.overrideWith([](Ref &ref) {
+        const std::weak_ptr<Router> router = ref.read(appRouterProvider);
+        return Navigate([router](const QString &route) {
+            if (const auto shown = router.lock())
+                shown->go(route);
+        });
+    }));
     // A note opened by identifier (a calendar event's note) goes where note links go.
     overrides.push_back(openNoteByIdProvider.overrideWith([](Ref &ref) {
         ProviderContainer *container = &ref.container();
