@@ -138,6 +138,7 @@ ApplicationWindow {
         theme: root.windowContext.theme
         statusBanner: syncBanner.banner
         noticeModel: root.windowContext.noticeBanner as NoticeBannerViewModel
+        overlaysOpen: root.windowContext.overlays.count > 0
         syncButton: syncBanner.button
         detailDock: root.detailDock
         detailPanel: detailPanelHolder.panel
@@ -789,8 +790,9 @@ ApplicationWindow {
         }
     }
 
-    // The floating "Add task" of narrow windows, over the pages and under the surfaces.
-    // Made with the shell, for the signed-in user's container.
+    // The floating "Add task" of narrow windows, over the pages and under the surfaces; it steps
+    // aside while the navigation drawer is out. Made with the shell, for the signed-in user's
+    // container.
     Repeater {
         model: root.windowContext.shellShown ? 1 : 0
 
@@ -799,6 +801,7 @@ ApplicationWindow {
 
             width: root.contentItem.width
             height: root.contentItem.height
+            visible: !shellFrame.drawer.visible
 
             FloatingAddTaskButton {
                 model: root.windowContext.createFloatingAddTaskModel(floatingLayer) as FloatingAddTaskModel

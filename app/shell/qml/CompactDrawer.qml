@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import Quellory.App.Shell
 import Quellory.Ui.Theme
 
@@ -9,7 +8,11 @@ import Quellory.Ui.Theme
 // "Views", the favourites, the saved filters with "New filter", the areas with their projects and
 // "New area", Tags, then Scratch Pad, AI Chat (while available) and Settings. A navigation row closes
 // the drawer, then hands its destination or route to the model.
-Drawer {
+//
+// It slides in over the content from the left edge above a scrim that closes it when pressed. It is
+// drawn in the window's content, under the window's overlays, so the menus and dialogs its rows open
+// show above it.
+Item {
     id: drawer
 
     required property SidebarModel model
@@ -18,14 +21,54 @@ Drawer {
     readonly property var fonts: theme.fonts
     readonly property var tagsEntry: model.tagsRow
     readonly property var searchEntry: model.drawerSearchRow
+    readonly property real panelWidth: ShellMetrics.sidebarWidth
+    // Whether Escape may close the drawer: false while an overlay above it takes the key.
+    property bool escapeCloses: true
+    // Whether the drawer is wanted out; `position` follows it, 0 closed to 1 fully out.
+    property bool interactive: true
+    property bool shown: false
+    property real position: shown ? 1 : 0
+    readonly property bool opened: position === 1
 
-    width: ShellMetrics.sidebarWidth
-    edge: Qt.LeftEdge
-    padding: 0
+    visible: position > 0
 
-    background: Rectangle {
-        objectName: "drawerBackground"
-        color: drawer.theme.surfaceSunken
+    Behavior on position {
+        enabled: !drawer.theme.reducedMotion
+
+        NumberAnimation {
+            duration: 220
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    function open() {
+        drawer.shown = true;
+    }
+
+    function close() {
+        drawer.shown = false;
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: drawer.shown && drawer.escapeCloses
+        onActivated: drawer.close()
+    }
+
+    // Presses, wheel turns and hovers beside the drawer stay off the content below it.
+    Rectangle {
+        objectName: "drawerScrim"
+        anchors.fill: parent
+        color: drawer.theme.scrim
+        opacity: drawer.position
+
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onPressed: drawer.close()
+            onWheel: wheel => wheel.accepted = true
+        }
     }
 
     function openDestination(destination: string) {
@@ -53,7 +96,7 @@ Drawer {
                 required property var modelData
 
                 objectName: "navRow_" + modelData.destination
-                width: drawer.width
+                width: drawer.panelWidth
                 theme: drawer.theme
                 label: modelData.label
                 iconText: modelData.iconText
@@ -68,190 +111,207 @@ Drawer {
         }
     }
 
-    contentItem: Flickable {
-        objectName: "drawerContent"
-        clip: true
-        contentHeight: contentItem.childrenRect.height
-        boundsBehavior: Flickable.StopAtBounds
+    Rectangle {
+        id: panel
 
-        Column {
-            width: drawer.width
+        objectName: "drawerBackground"
+        x: (drawer.position - 1) * drawer.panelWidth
+        width: drawer.panelWidth
+        height: drawer.height
+        color: drawer.theme.surfaceSunken
 
-            AccountHeader {
-                width: drawer.width
-                model: drawer.model
-                theme: drawer.theme
-                onNavigating: drawer.close()
-            }
+        // Presses on the panel between its rows never reach the scrim.
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+        }
 
-            Rectangle {
-                width: drawer.width
-                height: 1
-                color: drawer.theme.divider
-            }
+        Flickable {
+            objectName: "drawerContent"
+            anchors.fill: parent
+            clip: true
+            contentHeight: contentItem.childrenRect.height
+            boundsBehavior: Flickable.StopAtBounds
 
-            Item {
-                width: 1
-                height: 4
-            }
+            Column {
+                width: drawer.panelWidth
 
-            // Quick find opens over the window once the drawer has closed.
-            DrawerActionRow {
-                objectName: "drawerSearch"
-                width: drawer.width
-                theme: drawer.theme
-                label: drawer.searchEntry.label
-                iconText: drawer.searchEntry.iconText
-                onTapped: {
-                    drawer.close();
-                    drawer.model.openSearch();
-                }
-            }
-
-            DrawerSection {
-                width: drawer.width
-                title: drawer.model.viewsTitle
-                theme: drawer.theme
-
-                Rows {
-                    model: drawer.model.drawerRows
-                }
-            }
-
-            DrawerSection {
-                objectName: "drawerFavoritesSection"
-                visible: drawer.model.drawerFavoriteRows.length > 0
-                width: drawer.width
-                title: "Favorites"
-                theme: drawer.theme
-
-                Repeater {
-                    model: drawer.model.drawerFavoriteRows
-
-                    delegate: DrawerNavRow {
-                        required property var modelData
-
-                        objectName: "drawerFavoriteRow_" + modelData.entityId
-                        width: drawer.width
-                        theme: drawer.theme
-                        label: modelData.label
-                        iconText: modelData.markText
-                        iconFont: modelData.markFont
-                        iconColor: modelData.markColor !== "" ? modelData.markColor : "transparent"
-                        mirrored: modelData.markMirrored && Qt.application.layoutDirection === Qt.RightToLeft
-                        selected: modelData.active
-                        offersLongPress: true
-                        onTapped: drawer.openRoute(modelData.route)
-                        onLongPressed: drawer.model.openFavoriteMenu(modelData.type, modelData.entityId,
-                                                                     mapToItem(null, 0, 0, width, height))
-                    }
-                }
-            }
-
-            DrawerSection {
-                objectName: "drawerFiltersSection"
-                width: drawer.width
-                title: "Saved Filters"
-                theme: drawer.theme
-
-                Repeater {
-                    model: drawer.model.savedFilterRows
-
-                    delegate: DrawerNavRow {
-                        required property var modelData
-
-                        objectName: "savedFilterRow_" + modelData.id
-                        width: drawer.width
-                        theme: drawer.theme
-                        label: modelData.name
-                        selected: modelData.active
-                        offersLongPress: true
-                        leading: "dot"
-                        leadingColor: modelData.color !== "" ? modelData.color : drawer.theme.inkTertiary
-                        onTapped: drawer.openRoute(modelData.route)
-                        // The filter menu, anchored to the row.
-                        onLongPressed: drawer.model.openFilterMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
-                    }
-                }
-
-                // The editor takes over from the drawer, which closes.
-                DrawerActionRow {
-                    objectName: "drawerNewFilter"
-                    visible: drawer.model.collections.offersCreateFilter
-                    width: drawer.width
-                    theme: drawer.theme
-                    label: "New filter"
-                    iconText: ShellMetrics.iconText(0xF537)
-                    onTapped: {
-                        drawer.close();
-                        drawer.model.collections.createFilter();
-                    }
-                }
-            }
-
-            DrawerSection {
-                objectName: "drawerAreasSection"
-                width: drawer.width
-                title: "Areas"
-                theme: drawer.theme
-
-                SidebarAreasBody {
-                    width: drawer.width
+                AccountHeader {
+                    width: drawer.panelWidth
                     model: drawer.model
                     theme: drawer.theme
-                    placeholderWidths: [120, 96, 140]
+                    onNavigating: drawer.close()
+                }
 
-                    Column {
-                        Repeater {
-                            model: drawer.model.areaRows
+                Rectangle {
+                    width: drawer.panelWidth
+                    height: 1
+                    color: drawer.theme.divider
+                }
 
-                            delegate: DrawerAreaGroup {
-                                required property var modelData
+                Item {
+                    width: 1
+                    height: 4
+                }
 
-                                width: drawer.width
-                                area: modelData
-                                theme: drawer.theme
-                                onOpened: route => drawer.openRoute(route)
-                                onMenuRequested: (areaId, anchor) => drawer.model.openAreaMenu(areaId, anchor, true)
-                                onProjectMenuRequested: (projectId, anchor) => drawer.model.openDrawerProjectMenu(projectId, anchor)
-                            }
-                        }
+                // Quick find opens over the window once the drawer has closed.
+                DrawerActionRow {
+                    objectName: "drawerSearch"
+                    width: drawer.panelWidth
+                    theme: drawer.theme
+                    label: drawer.searchEntry.label
+                    iconText: drawer.searchEntry.iconText
+                    onTapped: {
+                        drawer.close();
+                        drawer.model.openSearch();
+                    }
+                }
 
-                        DrawerActionRow {
-                            objectName: "drawerNewArea"
-                            width: drawer.width
+                DrawerSection {
+                    width: drawer.panelWidth
+                    title: drawer.model.viewsTitle
+                    theme: drawer.theme
+
+                    Rows {
+                        model: drawer.model.drawerRows
+                    }
+                }
+
+                DrawerSection {
+                    objectName: "drawerFavoritesSection"
+                    visible: drawer.model.drawerFavoriteRows.length > 0
+                    width: drawer.panelWidth
+                    title: "Favorites"
+                    theme: drawer.theme
+
+                    Repeater {
+                        model: drawer.model.drawerFavoriteRows
+
+                        delegate: DrawerNavRow {
+                            required property var modelData
+
+                            objectName: "drawerFavoriteRow_" + modelData.entityId
+                            width: drawer.panelWidth
                             theme: drawer.theme
-                            label: "New area"
-                            iconText: ShellMetrics.iconText(0xF537)
-                            onTapped: drawer.model.createArea()
+                            label: modelData.label
+                            iconText: modelData.markText
+                            iconFont: modelData.markFont
+                            iconColor: modelData.markColor !== "" ? modelData.markColor : "transparent"
+                            mirrored: modelData.markMirrored && Qt.application.layoutDirection === Qt.RightToLeft
+                            selected: modelData.active
+                            offersLongPress: true
+                            onTapped: drawer.openRoute(modelData.route)
+                            onLongPressed: drawer.model.openFavoriteMenu(modelData.type, modelData.entityId,
+                                                                         mapToItem(null, 0, 0, width, height))
                         }
                     }
                 }
-            }
 
-            Item {
-                width: 1
-                height: 8
-            }
+                DrawerSection {
+                    objectName: "drawerFiltersSection"
+                    width: drawer.panelWidth
+                    title: "Saved Filters"
+                    theme: drawer.theme
 
-            DrawerNavRow {
-                objectName: "drawerTagsRow"
-                width: drawer.width
-                theme: drawer.theme
-                label: drawer.tagsEntry.label
-                iconText: drawer.tagsEntry.iconText
-                selectedIconText: drawer.tagsEntry.selectedIconText
-                selected: drawer.tagsEntry.active
-                onTapped: drawer.openRoute(drawer.tagsEntry.route)
-            }
+                    Repeater {
+                        model: drawer.model.savedFilterRows
 
-            Rows {
-                model: drawer.model.drawerActionRows
-            }
+                        delegate: DrawerNavRow {
+                            required property var modelData
 
-            Item {
-                width: 1
-                height: 8
+                            objectName: "savedFilterRow_" + modelData.id
+                            width: drawer.panelWidth
+                            theme: drawer.theme
+                            label: modelData.name
+                            selected: modelData.active
+                            offersLongPress: true
+                            leading: "dot"
+                            leadingColor: modelData.color !== "" ? modelData.color : drawer.theme.inkTertiary
+                            onTapped: drawer.openRoute(modelData.route)
+                            // The filter menu, anchored to the row.
+                            onLongPressed: drawer.model.openFilterMenu(modelData.id, mapToItem(null, 0, 0, width, height), true)
+                        }
+                    }
+
+                    // The editor takes over from the drawer, which closes.
+                    DrawerActionRow {
+                        objectName: "drawerNewFilter"
+                        visible: drawer.model.collections.offersCreateFilter
+                        width: drawer.panelWidth
+                        theme: drawer.theme
+                        label: "New filter"
+                        iconText: ShellMetrics.iconText(0xF537)
+                        onTapped: {
+                            drawer.close();
+                            drawer.model.collections.createFilter();
+                        }
+                    }
+                }
+
+                DrawerSection {
+                    objectName: "drawerAreasSection"
+                    width: drawer.panelWidth
+                    title: "Areas"
+                    theme: drawer.theme
+
+                    SidebarAreasBody {
+                        width: drawer.panelWidth
+                        model: drawer.model
+                        theme: drawer.theme
+                        placeholderWidths: [120, 96, 140]
+
+                        Column {
+                            Repeater {
+                                model: drawer.model.areaRows
+
+                                delegate: DrawerAreaGroup {
+                                    required property var modelData
+
+                                    width: drawer.panelWidth
+                                    area: modelData
+                                    theme: drawer.theme
+                                    onOpened: route => drawer.openRoute(route)
+                                    onMenuRequested: (areaId, anchor) => drawer.model.openAreaMenu(areaId, anchor, true)
+                                    onProjectMenuRequested: (projectId, anchor) => drawer.model.openDrawerProjectMenu(projectId, anchor)
+                                }
+                            }
+
+                            DrawerActionRow {
+                                objectName: "drawerNewArea"
+                                width: drawer.panelWidth
+                                theme: drawer.theme
+                                label: "New area"
+                                iconText: ShellMetrics.iconText(0xF537)
+                                onTapped: drawer.model.createArea()
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    width: 1
+                    height: 8
+                }
+
+                DrawerNavRow {
+                    objectName: "drawerTagsRow"
+                    width: drawer.panelWidth
+                    theme: drawer.theme
+                    label: drawer.tagsEntry.label
+                    iconText: drawer.tagsEntry.iconText
+                    selectedIconText: drawer.tagsEntry.selectedIconText
+                    selected: drawer.tagsEntry.active
+                    onTapped: drawer.openRoute(drawer.tagsEntry.route)
+                }
+
+                Rows {
+                    model: drawer.model.drawerActionRows
+                }
+
+                Item {
+                    width: 1
+                    height: 8
+                }
             }
         }
     }

@@ -42,6 +42,8 @@ Rectangle {
     property NoticeBannerViewModel noticeModel: null
     readonly property bool noticeShown: !!root.noticeModel && root.noticeModel.message.length > 0
     readonly property alias drawer: drawer
+    // Whether an overlay (menu, dialog, sheet) is open over the window: Escape is then its.
+    property bool overlaysOpen: false
 
     // A theme switch applies at once: no view ever shows a blend of the two palettes.
     color: theme.background
@@ -550,8 +552,9 @@ Rectangle {
         id: drawer
 
         objectName: "drawer"
-        height: root.height
+        anchors.fill: parent
         interactive: !root.frame.wide
+        escapeCloses: !root.overlaysOpen
         model: root.sidebarModel
         theme: root.theme
     }

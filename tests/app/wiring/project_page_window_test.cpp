@@ -454,7 +454,19 @@ TEST_F(ProjectPageWindowTest, TheDrawersProjectRowMenuArchivesTheOpenProjectAndC
     ASSERT_TRUE(waitUntil([&] { return overlays.topId() != before; })) << "the menu shows";
     QTest::qWait(200);
     saveThemeShots(window, QStringLiteral("drawer_project_menu"), 480);
-    overlays.closeWithValue(overlays.topId(), QStringLiteral("archive"));
+    // The menu lies above the drawer: Escape closes the menu and leaves the drawer out, and a click
+    // on a row reaches the menu rather than the drawer below it.
+    window.press(Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() == before; })) << "Escape closes the menu";
+    QTest::qWait(300);
+    EXPECT_TRUE(drawer->property("opened").toBool()) << "the drawer stays out";
+    QTest::mousePress(shown, Qt::LeftButton, {}, StandInWindow::centreOf(row));
+    QTest::qWait(1000);
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, StandInWindow::centreOf(row));
+    QQuickItem *archive = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (archive = window.shownItem(QStringLiteral("choiceMenuRow_archive"))); }));
+    QTest::qWait(200);
+    window.click(archive);
     EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); })) << "the drawer closes";
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
     EXPECT_TRUE(waitUntil([&] {

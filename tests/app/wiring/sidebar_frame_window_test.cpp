@@ -128,5 +128,36 @@ TEST(SidebarFrameWindowTest, TheNarrowWindowsDrawerListsFiltersAndProjectsAndClo
     EXPECT_TRUE(selectedProjects().isEmpty());
 }
 
+TEST(SidebarFrameWindowTest, TheDrawerClosesOnEscapeAndOnAPressBesideItWithoutReachingThePageBelow)
+{
+    StandInWindow window;
+    seedOrganisation(window);
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickWindow *shown = window.context->window();
+    shown->resize(480, 800);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("drawerButton")) != nullptr; }));
+    auto *drawer = shown->findChild<QObject *>(QStringLiteral("drawer"));
+    ASSERT_TRUE(drawer);
+    const auto openDrawer = [&] {
+        window.click(window.shownItem(QStringLiteral("drawerButton")));
+        return waitUntil([&] { return drawer->property("opened").toBool(); });
+    };
+
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("floatingAddTask")) != nullptr; }));
+    ASSERT_TRUE(openDrawer());
+    EXPECT_FALSE(window.shownItem(QStringLiteral("floatingAddTask"))) << "the floating Add task steps aside";
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); })) << "Escape closes it";
+
+    // The bottom bar's Settings slot lies beside the open drawer: the press closes the drawer only.
+    ASSERT_TRUE(openDrawer());
+    QQuickItem *settingsSlot = window.shownItem(QStringLiteral("bottomSlot_settings"));
+    ASSERT_TRUE(settingsSlot);
+    window.click(settingsSlot);
+    EXPECT_TRUE(waitUntil([&] { return !drawer->property("visible").toBool(); })) << "a press beside it closes it";
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today")) << "the press does not reach the page";
+}
+
 } // namespace
 } // namespace quellory

@@ -264,10 +264,10 @@ Window {
 
     CompactDrawer {
         objectName: "drawer"
+        // Both columns side by side, both usable: the drawer's box is no wider than its panel.
+        x: window.width - width
+        width: panelWidth
         height: window.height
-        // Both columns side by side, both usable.
-        edge: Qt.RightEdge
-        modal: false
         model: window.sidebarModel
         theme: window.shellTheme
     }
