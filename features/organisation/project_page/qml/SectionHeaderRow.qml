@@ -102,8 +102,9 @@ Item {
     Timer {
         id: foldLater
 
-        interval: root.page.doubleClickInterval
-        onTriggered: root.page.toggleSection(root.sectionId)
+        // The page goes before its rows when it closes.
+        interval: root.page?.doubleClickInterval ?? Qt.styleHints.mouseDoubleClickInterval
+        onTriggered: root.page?.toggleSection(root.sectionId)
     }
 
     Row {
