@@ -89,7 +89,7 @@ FocusScope {
                     anchors.verticalCenter: parent.verticalCenter
                     text: root.ready ? root.model.title : ""
                     textFormat: Text.PlainText
-                    font: root.ready ? root.theme.textFont("titleMedium") : Qt.font({})
+                    font: root.ready ? root.theme.textFont("titleMedium") : Qt.font({ weight: Font.Normal })
                     color: root.ready ? root.theme.ink : "transparent"
                 }
                 Text {

@@ -93,9 +93,10 @@ FocusScope {
                         variant: "inline"
                         inputName: "quickFindField"
                         focus: true
-                        leadingGlyph: root.model.leadingIcon
-                        leadingColor: root.model.mode === "command" ? root.theme.ink : root.theme.inkSecondary
-                        hint: root.model.hint
+                        // The model goes before this field when the palette closes.
+                        leadingGlyph: root.model?.leadingIcon ?? ""
+                        leadingColor: root.model?.mode === "command" ? root.theme.ink : root.theme.inkSecondary
+                        hint: root.model?.hint ?? ""
                         escapeOverridesShortcuts: true
                         keyFilter: (key, modifiers) => root.model.pressKey(key, true)
                         onEdited: text => root.model.setText(text)
@@ -172,7 +173,7 @@ FocusScope {
                     height: visible ? 24 : 0
                     verticalAlignment: Text.AlignVCenter
                     text: "Some results may be missing right now"
-                    font: root.ready ? root.theme.textFont("micro") : Qt.font({})
+                    font: root.ready ? root.theme.textFont("micro") : Qt.font({ weight: Font.Normal })
                     color: root.ready ? root.theme.inkSecondary : "transparent"
                 }
 
@@ -213,7 +214,7 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: root.ready ? root.model.message : ""
                         textFormat: Text.PlainText
-                        font: root.ready ? root.theme.textFont("caption") : Qt.font({})
+                        font: root.ready ? root.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
                         color: root.ready ? root.theme.inkSecondary : "transparent"
                     }
                     Text {
@@ -221,7 +222,7 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: root.ready && root.model.resultsPhase === "failed" && root.model.mode === "results"
                         text: "Retry"
-                        font: root.ready ? root.theme.textFont("labelLarge") : Qt.font({})
+                        font: root.ready ? root.theme.textFont("labelLarge") : Qt.font({ weight: Font.Normal })
                         color: root.ready ? root.theme.accent : "transparent"
                         MouseArea {
                             anchors.fill: parent
@@ -299,7 +300,7 @@ FocusScope {
                         text: "<b>" + modelData[0] + "</b> " + modelData[1]
                         // escaped markup: the hints are this file's own literals
                         textFormat: Text.StyledText
-                        font: root.ready ? root.theme.textFont("micro") : Qt.font({})
+                        font: root.ready ? root.theme.textFont("micro") : Qt.font({ weight: Font.Normal })
                         color: root.ready ? root.theme.inkTertiary : "transparent"
                     }
                 }
@@ -315,7 +316,7 @@ FocusScope {
             text: "<b>esc</b> close"
             // escaped markup: the hints are this file's own literals
             textFormat: Text.StyledText
-            font: root.ready ? root.theme.textFont("micro") : Qt.font({})
+            font: root.ready ? root.theme.textFont("micro") : Qt.font({ weight: Font.Normal })
             color: root.ready ? root.theme.inkTertiary : "transparent"
         }
     }

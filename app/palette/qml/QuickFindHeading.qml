@@ -17,7 +17,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: root.entry.label ?? ""
         textFormat: Text.PlainText
-        font: root.theme ? root.theme.textFont("micro", { weight: Font.DemiBold }) : Qt.font({})
+        font: root.theme ? root.theme.textFont("micro", { weight: Font.DemiBold }) : Qt.font({ weight: Font.Normal })
         color: root.theme ? root.theme.inkTertiary : "transparent"
     }
     Text {
@@ -28,7 +28,7 @@ Item {
         visible: (root.entry.action ?? "").length > 0
         text: root.entry.action ?? ""
         textFormat: Text.PlainText
-        font: root.theme ? root.theme.textFont("micro") : Qt.font({})
+        font: root.theme ? root.theme.textFont("micro") : Qt.font({ weight: Font.Normal })
         color: root.theme ? root.theme.inkSecondary : "transparent"
         Accessible.role: Accessible.Button
         Accessible.name: text

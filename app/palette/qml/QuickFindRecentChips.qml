@@ -41,7 +41,7 @@ Flow {
                 Text {
                     text: chip.modelData
                     textFormat: Text.PlainText
-                    font: root.theme ? root.theme.textFont("caption") : Qt.font({})
+                    font: root.theme ? root.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
                     color: root.theme ? root.theme.ink : "transparent"
                 }
             }

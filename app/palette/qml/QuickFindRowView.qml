@@ -64,7 +64,7 @@ Rectangle {
             // escaped markup: markup() escapes every run
             textFormat: Text.StyledText
             elide: Text.ElideRight
-            font: row.theme ? row.theme.textFont("rowTitle", { weight: row.selected ? Font.Medium : Font.Normal, strikeout: row.entry.struck ?? false }) : Qt.font({})
+            font: row.theme ? row.theme.textFont("rowTitle", { weight: row.selected ? Font.Medium : Font.Normal, strikeout: row.entry.struck ?? false }) : Qt.font({ weight: Font.Normal })
             color: !row.theme ? "transparent" : row.entry.struck ? row.theme.inkTertiary : row.theme.ink
         }
         Text {
@@ -74,7 +74,7 @@ Rectangle {
             text: (row.entry.meta ?? []).length > 0 ? "" : row.entry.secondLine ?? ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font: row.theme ? row.theme.textFont("caption") : Qt.font({})
+            font: row.theme ? row.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
             color: row.theme ? row.theme.inkTertiary : "transparent"
         }
         Row {
@@ -100,7 +100,7 @@ Rectangle {
                         rightPadding: 4
                         text: "·"
                         textFormat: Text.PlainText
-                        font: row.theme ? row.theme.textFont("micro") : Qt.font({})
+                        font: row.theme ? row.theme.textFont("micro") : Qt.font({ weight: Font.Normal })
                         color: row.theme ? row.theme.inkMuted : "transparent"
                     }
                     Rectangle {
@@ -119,7 +119,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         text: piece.modelData.text
                         textFormat: Text.PlainText
-                        font: row.theme ? row.theme.textFont("micro") : Qt.font({})
+                        font: row.theme ? row.theme.textFont("micro") : Qt.font({ weight: Font.Normal })
                         color: row.theme ? row.toneColour(piece.modelData.tone) : "transparent"
                     }
                 }
@@ -146,7 +146,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: row.entry.kindLabel ?? ""
         textFormat: Text.PlainText
-        font: row.theme ? row.theme.textFont("micro") : Qt.font({})
+        font: row.theme ? row.theme.textFont("micro") : Qt.font({ weight: Font.Normal })
         color: row.theme ? row.theme.inkTertiary : "transparent"
     }
 

@@ -52,7 +52,7 @@ Flow {
                 Text {
                     text: chip.modelData.label
                     textFormat: Text.PlainText
-                    font: row.theme ? row.theme.textFont("bodyMedium") : Qt.font({})
+                    font: row.theme ? row.theme.textFont("bodyMedium") : Qt.font({ weight: Font.Normal })
                     color: chip.modelData.selected ? row.accentColor : row.inkColor
                     anchors.verticalCenter: parent.verticalCenter
                 }

@@ -6,7 +6,7 @@ Text {
     property WindowTheme theme: null
     property color ink: "transparent"
 
-    font: theme ? theme.textFont("sectionCaps", { capitalization: Font.AllUppercase }) : Qt.font({})
+    font: theme ? theme.textFont("sectionCaps", { capitalization: Font.AllUppercase }) : Qt.font({ weight: Font.Normal })
     color: ink
     bottomPadding: 8
 }

@@ -48,7 +48,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             text: failure.message
             textFormat: Text.PlainText
-            font: editor.theme ? editor.theme.textFont("caption") : Qt.font({})
+            font: editor.theme ? editor.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
             color: editor.softInk
         }
         Button {
@@ -99,7 +99,7 @@ Rectangle {
             verticalAlignment: Text.AlignVCenter
             text: group.placeholder
             textFormat: Text.PlainText
-            font: editor.theme ? editor.theme.textFont("caption") : Qt.font({})
+            font: editor.theme ? editor.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
             color: editor.softInk
         }
         Repeater {
@@ -120,7 +120,7 @@ Rectangle {
                     Text {
                         text: removable.modelData.label
                         textFormat: Text.PlainText
-                        font: editor.theme ? editor.theme.textFont("caption") : Qt.font({})
+                        font: editor.theme ? editor.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
                         color: editor.inkColor
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -161,7 +161,7 @@ Rectangle {
             text: editor.form.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font: editor.theme ? editor.theme.textFont("dialogTitle") : Qt.font({})
+            font: editor.theme ? editor.theme.textFont("dialogTitle") : Qt.font({ weight: Font.Normal })
             color: editor.inkColor
         }
 
@@ -330,7 +330,7 @@ Rectangle {
                     text: editor.form.previewName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font: editor.theme ? editor.theme.textFont("rowTitle", { weight: Font.DemiBold }) : Qt.font({})
+                    font: editor.theme ? editor.theme.textFont("rowTitle", { weight: Font.DemiBold }) : Qt.font({ weight: Font.Normal })
                     color: editor.form.previewNamed ? editor.inkColor : editor.mutedInk
                 }
                 Text {
@@ -339,7 +339,7 @@ Rectangle {
                     text: editor.form.previewDescription
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font: editor.theme ? editor.theme.textFont("caption") : Qt.font({})
+                    font: editor.theme ? editor.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
                     color: editor.softInk
                 }
             }
@@ -385,7 +385,7 @@ Rectangle {
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            font: editor.theme ? editor.theme.textFont("labelLarge") : Qt.font({})
+                            font: editor.theme ? editor.theme.textFont("labelLarge") : Qt.font({ weight: Font.Normal })
                             color: editor.theme ? editor.theme.onFill : "transparent"
                         }
                         AppSpinner {
@@ -413,7 +413,7 @@ Rectangle {
                 visible: text.length > 0
                 text: editor.form.validationMessage
                 textFormat: Text.PlainText
-                font: editor.theme ? editor.theme.textFont("micro") : Qt.font({})
+                font: editor.theme ? editor.theme.textFont("micro") : Qt.font({ weight: Font.Normal })
                 color: editor.softInk
             }
         }

@@ -40,7 +40,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
-            font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({})
+            font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({ weight: Font.Normal })
             color: dialog.theme ? dialog.theme.inkSecondary : "black"
         }
 

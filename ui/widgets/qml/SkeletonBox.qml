@@ -15,7 +15,8 @@ Rectangle {
 
     // A loader being torn down (its delegate leaving a Repeater) has no model any more.
     readonly property bool sweeping: loader !== null && loader.model !== null && loader.sweeping
-    readonly property var stops: sweeping
+    // The model is tested here again: when it goes, this binding may run before `sweeping`'s.
+    readonly property var stops: sweeping && loader.model
                                  ? loader.model.boxGradient(loader.baseColor, loader.highlightColor,
                                                             loader.shimmerValue,
                                                             box.mapToItem(loader, 0, 0).x, box.width,

@@ -38,7 +38,7 @@ Rectangle {
             width: column.width - 2 * column.padding
             text: box.form ? box.form.title : ""
             textFormat: Text.PlainText
-            font: box.theme ? box.theme.textFont("dialogTitle") : Qt.font({})
+            font: box.theme ? box.theme.textFont("dialogTitle") : Qt.font({ weight: Font.Normal })
             color: box.theme ? box.theme.ink : "black"
         }
 
@@ -49,7 +49,7 @@ Rectangle {
             text: box.form ? box.form.setPasswordText : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: box.theme ? box.theme.textFont("bodyMedium") : Qt.font({})
+            font: box.theme ? box.theme.textFont("bodyMedium") : Qt.font({ weight: Font.Normal })
             color: box.theme ? box.theme.inkSecondary : "grey"
         }
 

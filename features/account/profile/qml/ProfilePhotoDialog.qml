@@ -41,7 +41,7 @@ Rectangle {
             width: column.width - 2 * column.padding
             text: "Profile photo"
             textFormat: Text.PlainText
-            font: box.theme ? box.theme.textFont("dialogTitle") : Qt.font({})
+            font: box.theme ? box.theme.textFont("dialogTitle") : Qt.font({ weight: Font.Normal })
             color: box.theme ? box.theme.ink : "black"
         }
         Text {
@@ -49,7 +49,7 @@ Rectangle {
             text: "Paste an image URL (https://…) to use as your avatar, or clear the field to remove the current one."
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: box.theme ? box.theme.textFont("bodyMedium") : Qt.font({})
+            font: box.theme ? box.theme.textFont("bodyMedium") : Qt.font({ weight: Font.Normal })
             color: box.theme ? box.theme.inkSecondary : "grey"
         }
         TextField {

@@ -43,7 +43,7 @@ Rectangle {
             visible: dialog.framed
             text: dialog.form.title
             textFormat: Text.PlainText
-            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({})
+            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({ weight: Font.Normal })
             color: dialog.inkColor
         }
 

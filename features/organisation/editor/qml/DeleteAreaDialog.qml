@@ -62,7 +62,7 @@ FocusScope {
             text: dialog.content.title ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({})
+            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({ weight: Font.Normal })
             color: dialog.inkColor
         }
 
@@ -73,7 +73,7 @@ FocusScope {
             text: dialog.content.message ?? ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({})
+            font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({ weight: Font.Normal })
             color: dialog.softInk
         }
 
@@ -85,7 +85,7 @@ FocusScope {
                 objectName: "deleteAreaPickLabel"
                 text: dialog.content.pickLabel ?? ""
                 textFormat: Text.PlainText
-                font: dialog.theme ? dialog.theme.textFont("panelTitle") : Qt.font({})
+                font: dialog.theme ? dialog.theme.textFont("panelTitle") : Qt.font({ weight: Font.Normal })
                 color: dialog.softInk
             }
 
@@ -145,7 +145,7 @@ FocusScope {
                         text: row.modelData.name
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font: dialog.theme ? dialog.theme.textFont("bodyMedium", { weight: row.selected ? Font.DemiBold : Font.Normal }) : Qt.font({})
+                        font: dialog.theme ? dialog.theme.textFont("bodyMedium", { weight: row.selected ? Font.DemiBold : Font.Normal }) : Qt.font({ weight: Font.Normal })
                         color: dialog.inkColor
                     }
 

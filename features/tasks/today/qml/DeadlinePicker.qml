@@ -37,7 +37,7 @@ Rectangle {
                 text: "Deadline"
                 textFormat: Text.PlainText
                 color: picker.theme ? picker.theme.ink : "black"
-                font: picker.theme ? picker.theme.textFont("titleSmall", { weight: Font.Bold }) : Qt.font({})
+                font: picker.theme ? picker.theme.textFont("titleSmall", { weight: Font.Bold }) : Qt.font({ weight: Font.Normal })
             }
             PickerTextButton {
                 objectName: "deadlineClear"
@@ -62,7 +62,7 @@ Rectangle {
             text: "The day it has to be done by. Schedule is the day you plan to do it."
             textFormat: Text.PlainText
             color: picker.theme ? picker.theme.inkSecondary : "gray"
-            font: picker.theme ? picker.theme.textFont("caption") : Qt.font({})
+            font: picker.theme ? picker.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
         }
         Loader {
             width: body.width

@@ -41,7 +41,7 @@ Rectangle {
             text: dialog.form ? dialog.form.title : ""
             textFormat: Text.PlainText
             color: dialog.theme ? dialog.theme.ink : "black"
-            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({})
+            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({ weight: Font.Normal })
         }
 
         Text {
@@ -51,7 +51,7 @@ Rectangle {
             text: dialog.form ? dialog.form.explanation : ""
             textFormat: Text.PlainText
             color: dialog.theme ? dialog.theme.inkSecondary : "grey"
-            font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({})
+            font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({ weight: Font.Normal })
         }
 
         TextField {
@@ -74,7 +74,7 @@ Rectangle {
             text: dialog.form ? dialog.form.noCandidatesText : ""
             textFormat: Text.PlainText
             color: dialog.theme ? dialog.theme.inkSecondary : "grey"
-            font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({})
+            font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({ weight: Font.Normal })
         }
 
         ListView {
@@ -122,7 +122,7 @@ Rectangle {
                     text: candidate.modelData.name
                     textFormat: Text.PlainText
                     color: dialog.theme ? dialog.theme.ink : "black"
-                    font: dialog.theme ? dialog.theme.textFont("rowTitle") : Qt.font({})
+                    font: dialog.theme ? dialog.theme.textFont("rowTitle") : Qt.font({ weight: Font.Normal })
                 }
                 Text {
                     anchors.right: check.left
@@ -132,7 +132,7 @@ Rectangle {
                     text: candidate.modelData.count
                     textFormat: Text.PlainText
                     color: dialog.theme ? dialog.theme.inkSecondary : "grey"
-                    font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({})
+                    font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
                 }
                 Text {
                     id: check

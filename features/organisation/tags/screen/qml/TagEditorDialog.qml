@@ -46,7 +46,7 @@ Rectangle {
             text: dialog.form ? dialog.form.title : ""
             textFormat: Text.PlainText
             color: dialog.theme ? dialog.theme.ink : "black"
-            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({})
+            font: dialog.theme ? dialog.theme.textFont("dialogTitle") : Qt.font({ weight: Font.Normal })
         }
 
         TextField {
@@ -70,7 +70,7 @@ Rectangle {
             text: dialog.form ? dialog.form.label("colour") : ""
             textFormat: Text.PlainText
             color: dialog.theme ? dialog.theme.inkSecondary : "grey"
-            font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({})
+            font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
         }
 
         Flow {
@@ -123,7 +123,7 @@ Rectangle {
             text: dialog.form ? dialog.form.errorText : ""
             textFormat: Text.PlainText
             color: dialog.theme ? dialog.theme.error : "red"
-            font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({})
+            font: dialog.theme ? dialog.theme.textFont("caption") : Qt.font({ weight: Font.Normal })
         }
 
         Row {
