@@ -1047,6 +1047,10 @@ QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
         if (self)
             showFailureToast(self->providers().notifier(toastControllerProvider), failure);
     };
+    seams.startNote = [self] {
+        if (self)
+            self->openTodaysDailyNote();
+    };
     if (const auto openComposer = providers().read(openQuickAddComposerProvider))
         seams.startTask = [openComposer] { openComposer(std::nullopt); };
     seams.startOrganize = [self]() -> QCoro::Task<std::optional<QString>> {

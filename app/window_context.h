@@ -310,6 +310,8 @@ signals:
 private:
     QObject *createDayScreenModel(QObject *page, DayScreenKind kind);
     QObject *makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back);
+    // Today's daily note as a page (the journal while daily notes are off); failures as a toast.
+    void openTodaysDailyNote();
     struct RootWatches;
     void installRootContainer(std::vector<Override> overrides);
     void restartRootScope();

@@ -12,6 +12,10 @@
 #include "features/notes/note_row_menu.h"
 #include "features/notes/notes_filter.h"
 #include "features/notes/notes_screen_model.h"
+#include "features/notes/todays_daily_note.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_controller.h"
+#include "core/time/date_time.h"
 #include "features/filters/filter_editor_surface.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/detail/detail_seams.h"
@@ -98,6 +102,27 @@ QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId,
         return chooseEntriesOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(entries));
     };
     return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), owner);
+}
+
+void WindowContext::openTodaysDailyNote()
+{
+    const QPointer<WindowContext> self(this);
+    DailyNoteOpening opening;
+    opening.go = [self](const QString &location) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->go(location);
+    };
+    opening.push = [self](const QString &location) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->push(location);
+    };
+    opening.showFailure = [self](std::exception_ptr failure) {
+        if (self)
+            showFailureToast(self->providers().notifier(toastControllerProvider), failure);
+    };
+    const QDate today = DateTime::now(m_scheduler.clock()).toLocal().toQDateTime().date();
+    detach(quellory::openTodaysDailyNote(*m_providers, today, std::move(opening)),
+           QStringLiteral("openTodaysDailyNote"));
 }
 
 QObject *WindowContext::createNotesScreenModel(QObject *page)
