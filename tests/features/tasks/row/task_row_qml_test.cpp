@@ -84,6 +84,7 @@ protected:
         TaskRowExtras extras;
         extras.pendingSync = true;
         extras.tagNames = {"work", "phone", "venue", "q2"};
+        extras.tagColors = {"#995C74", "", "#497490", ""};
         extras.location = TaskRowLocation{TaskRowLocation::Kind::project, "p1", "Launch", QColor("#3366CC")};
         addRow(urgent, ports, extras);
 
@@ -370,6 +371,16 @@ TEST_F(TaskRowQmlTest, GlyphsAndHighlightReachTheView)
     auto *row2 = item(QStringLiteral("taskRow_t2"));
     EXPECT_TRUE(findItem(row2, QStringLiteral("pendingSyncBadge"))->isVisible());
     EXPECT_TRUE(findItem(row2, QStringLiteral("bell"))->isVisible());
+    // The first three tags with their colours (none for the second), then how many more.
+    const QStringList colors{"#995C74", "", "#497490"};
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *tag = findItem(row2, QStringLiteral("rowTag_%1").arg(i));
+        ASSERT_TRUE(tag) << i;
+        EXPECT_EQ(tag->property("tagColor").toString(), colors[i]) << i;
+    }
+    EXPECT_EQ(findItem(row2, QStringLiteral("rowTag_0"))->property("name").toString(), "work");
+    EXPECT_FALSE(findItem(row2, QStringLiteral("rowTag_3")));
+    EXPECT_EQ(findItem(row2, QStringLiteral("rowMoreTags"))->property("text").toString(), "+1");
 }
 
 // The due text's weight must not depend on which bindings ran last: a row's later change (the
