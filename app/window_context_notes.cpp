@@ -104,7 +104,12 @@ QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId,
     return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), owner);
 }
 
-void WindowContext::openTodaysDailyNote()
+QDate WindowContext::today() const
+{
+    return DateTime::now(m_scheduler.clock()).toLocal().toQDateTime().date();
+}
+
+QCoro::Task<> WindowContext::openDailyNote(QDate day)
 {
     const QPointer<WindowContext> self(this);
     DailyNoteOpening opening;
@@ -120,9 +125,7 @@ void WindowContext::openTodaysDailyNote()
         if (self)
             showFailureToast(self->providers().notifier(toastControllerProvider), failure);
     };
-    const QDate today = DateTime::now(m_scheduler.clock()).toLocal().toQDateTime().date();
-    detach(quellory::openTodaysDailyNote(*m_providers, today, std::move(opening)),
-           QStringLiteral("openTodaysDailyNote"));
+    return quellory::openDailyNote(*m_providers, day, today(), std::move(opening));
 }
 
 QObject *WindowContext::createNotesScreenModel(QObject *page)

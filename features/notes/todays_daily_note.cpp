@@ -12,8 +12,8 @@ namespace quellory {
 
 namespace {
 
-QCoro::Task<> openDailyNote(bool enabled, std::shared_ptr<NoteRepository> repository, QDate today,
-                            DailyNoteOpening opening)
+QCoro::Task<> fetchAndOpen(bool enabled, std::shared_ptr<NoteRepository> repository, QDate day,
+                           DailyNoteOpening opening)
 {
     if (!enabled) {
         opening.go(QStringLiteral("/journal"));
@@ -22,9 +22,9 @@ QCoro::Task<> openDailyNote(bool enabled, std::shared_ptr<NoteRepository> reposi
     std::optional<Note> note;
     std::exception_ptr failure;
     try {
-        note = co_await repository->getDailyNote(today, true);
+        note = co_await repository->getDailyNote(day, true);
         if (!note)
-            throw std::runtime_error("The service made no daily note for today.");
+            throw std::runtime_error("The service made no daily note for that day.");
     } catch (...) {
         failure = std::current_exception();
     }
@@ -38,10 +38,10 @@ QCoro::Task<> openDailyNote(bool enabled, std::shared_ptr<NoteRepository> reposi
 
 } // namespace
 
-QCoro::Task<> openTodaysDailyNote(ProviderContainer &container, QDate today, DailyNoteOpening opening)
+QCoro::Task<> openDailyNote(ProviderContainer &container, QDate day, QDate today, DailyNoteOpening opening)
 {
-    return openDailyNote(container.read(dailyNoteEnabledProvider), container.read(noteRepositoryProvider), today,
-                         std::move(opening));
+    return fetchAndOpen(container.read(dailyNoteEnabledProvider), container.read(noteRepositoryProvider),
+                        day < today ? day : today, std::move(opening));
 }
 
 } // namespace quellory

@@ -1,8 +1,8 @@
 #pragma once
 
-// Opening today's daily note from the window (the welcome's note card and the like): with daily notes
-// switched off the journal instead, otherwise the day's note as a page, made by the service when the
-// day has none yet.
+// Opening a daily note from the window (the welcome's note card, a "notes/today" link, a daily-note
+// reminder): with daily notes switched off the journal instead, otherwise the day's note as a page,
+// made by the service when the day has none yet.
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -23,8 +23,9 @@ struct DailyNoteOpening {
     std::function<void(std::exception_ptr failure)> showFailure;
 };
 
-// Reads the daily-note switch and the note repository at once; the note's fetch then runs on. A failure
-// reaches `showFailure` and nothing opens.
-QCoro::Task<> openTodaysDailyNote(ProviderContainer &container, QDate today, DailyNoteOpening opening);
+// Opens the daily note of `day`, or today's when `day` is not before `today` (a reminder for a
+// coming day opens today's). Reads the daily-note switch and the note repository at once; the
+// note's fetch then runs on. A failure reaches `showFailure` and nothing opens.
+QCoro::Task<> openDailyNote(ProviderContainer &container, QDate day, QDate today, DailyNoteOpening opening);
 
 } // namespace quellory
