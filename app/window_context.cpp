@@ -1030,6 +1030,30 @@ QObject *WindowContext::createDayScreenModel(QObject *page, DayScreenKind kind)
     return model;
 }
 
+std::function<void(const QString &)> WindowContext::routerGo()
+{
+    return [self = QPointer<WindowContext>(this)](const QString &location) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->go(location);
+    };
+}
+
+std::function<void(const QString &)> WindowContext::routerPush()
+{
+    return [self = QPointer<WindowContext>(this)](const QString &location) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->push(location);
+    };
+}
+
+std::function<void(std::exception_ptr)> WindowContext::failureToaster()
+{
+    return [self = QPointer<WindowContext>(this)](std::exception_ptr failure) {
+        if (self)
+            showFailureToast(self->providers().notifier(toastControllerProvider), failure);
+    };
+}
+
 QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
 {
     QPointer<WindowContext> self(this);
@@ -1047,18 +1071,9 @@ QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
             throw std::runtime_error("the window is gone");
         return self->providers().notifier(onboardingControllerProvider).complete();
     };
-    seams.go = [self](const QString &location) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->go(location);
-    };
-    seams.push = [self](const QString &location) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->push(location);
-    };
-    seams.showFailure = [self](std::exception_ptr failure) {
-        if (self)
-            showFailureToast(self->providers().notifier(toastControllerProvider), failure);
-    };
+    seams.go = routerGo();
+    seams.push = routerPush();
+    seams.showFailure = failureToaster();
     seams.startNote = [self] {
         if (self)
             detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));

@@ -17,6 +17,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -315,6 +316,11 @@ signals:
 private:
     QObject *createDayScreenModel(QObject *page, DayScreenKind kind);
     QObject *makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back);
+    // The router's go and push, and the failure toast, as seams that do nothing once the window or
+    // its router is gone.
+    std::function<void(const QString &location)> routerGo();
+    std::function<void(const QString &location)> routerPush();
+    std::function<void(std::exception_ptr failure)> failureToaster();
     struct RootWatches;
     void installRootContainer(std::vector<Override> overrides);
     void restartRootScope();

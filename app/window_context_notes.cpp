@@ -13,8 +13,6 @@
 #include "features/notes/notes_filter.h"
 #include "features/notes/notes_screen_model.h"
 #include "features/notes/todays_daily_note.h"
-#include "ui/toast/failure_toast.h"
-#include "ui/toast/toast_controller.h"
 #include "core/time/date_time.h"
 #include "features/filters/filter_editor_surface.h"
 #include "core/store/collections/collection_providers.h"
@@ -111,20 +109,10 @@ QDate WindowContext::today() const
 
 QCoro::Task<> WindowContext::openDailyNote(QDate day)
 {
-    const QPointer<WindowContext> self(this);
     DailyNoteOpening opening;
-    opening.go = [self](const QString &location) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->go(location);
-    };
-    opening.push = [self](const QString &location) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->push(location);
-    };
-    opening.showFailure = [self](std::exception_ptr failure) {
-        if (self)
-            showFailureToast(self->providers().notifier(toastControllerProvider), failure);
-    };
+    opening.go = routerGo();
+    opening.push = routerPush();
+    opening.showFailure = failureToaster();
     return quellory::openDailyNote(*m_providers, day, today(), std::move(opening));
 }
 

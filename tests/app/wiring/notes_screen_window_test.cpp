@@ -143,19 +143,6 @@ TEST(NotesScreenWindowTest, FiltersByPlaceAndSearchOpensANoteAndSavesTheFilter)
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notePage")) != nullptr; }));
 }
 
-// Where the title shows its first mention link, in the title's coordinates.
-std::optional<QPointF> mentionLinkPoint(QQuickItem *title)
-{
-    const double y = title->height() / 4;
-    for (double x = 1; x < title->width(); x += 2) {
-        QString link;
-        QMetaObject::invokeMethod(title, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
-        if (!link.isEmpty())
-            return QPointF(x + 4, y);
-    }
-    return std::nullopt;
-}
-
 // A title's mention reads as its name, the search text is marked in the title, and a click on the
 // mention opens the mentioned item rather than the note.
 TEST(NotesScreenWindowTest, ATitlesMentionOpensItsItemAndTheSearchIsMarked)
@@ -185,7 +172,7 @@ TEST(NotesScreenWindowTest, ATitlesMentionOpensItsItemAndTheSearchIsMarked)
     QTest::qWait(300);
     QQuickItem *shownTitle = title();
     ASSERT_TRUE(shownTitle);
-    const auto at = mentionLinkPoint(shownTitle);
+    const auto at = firstLinkPoint(shownTitle);
     ASSERT_TRUE(at) << "the mention is a link";
     QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, shownTitle->mapToScene(*at).toPoint());
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/p1"); }))

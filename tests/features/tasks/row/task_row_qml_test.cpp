@@ -235,19 +235,6 @@ bool findText(QQuickItem *root, const QString &text)
     return false;
 }
 
-// Where the title's first line shows its mention link, in the title's coordinates.
-std::optional<QPointF> mentionLinkPoint(QQuickItem *title)
-{
-    const double y = title->property("height").toDouble() / 4;
-    for (double x = 1; x < title->width(); x += 2) {
-        QString link;
-        QMetaObject::invokeMethod(title, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
-        if (!link.isEmpty())
-            return QPointF(x + 4, y);
-    }
-    return std::nullopt;
-}
-
 // The mention in a title reads as its name in its kind's colour; resting on it opens its preview
 // card in the window, leaving closes it, and a click opens the mentioned item's page, not the task.
 TEST_F(TaskRowQmlTest, AMentionInTheTitlePreviewsAndOpensItsItem)
@@ -255,7 +242,7 @@ TEST_F(TaskRowQmlTest, AMentionInTheTitlePreviewsAndOpensItsItem)
     ASSERT_TRUE(window);
     auto *title = findItem(item(QStringLiteral("taskRow_t2")), QStringLiteral("rowTitle"));
     ASSERT_TRUE(title);
-    const auto at = mentionLinkPoint(title);
+    const auto at = firstLinkPoint(title);
     ASSERT_TRUE(at) << "the mention is a link";
     const QPoint inWindow = title->mapToScene(*at).toPoint();
     EXPECT_FALSE(item(QStringLiteral("rowMentionCard"))) << "rows carry no card until one opens";
