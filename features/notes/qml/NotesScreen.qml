@@ -115,7 +115,8 @@ Item {
 
                     objectName: "noteRowTitle"
                     width: rowColumn.width - dateText.implicitWidth - 8 - (row.modelData.pinned ? 22 : 0)
-                    // Escaped styled text: a mention in its kind's colour, a link to its item.
+                    // escaped markup: mentionTitleMarkup escapes every run of the title (a mention in its
+                    // kind's colour, a link to its item)
                     text: row.modelData.titleMarkup
                     textFormat: Text.StyledText
                     wrapMode: Text.Wrap
