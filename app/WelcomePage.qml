@@ -278,8 +278,19 @@ Rectangle {
                                 width: 1
                                 height: 12
                             }
-                            // The note card waits for this window's daily note; the task card for its
-                            // quick-add composer.
+                            // Each card shows once the window can do what it offers.
+                            StartCard {
+                                visible: page.model.offersNote
+                                choice: "note"
+                                glyph: 0xF030F
+                                title: "Write today's note"
+                                description: "A page for today, as short or as long as you like."
+                            }
+                            Item {
+                                visible: page.model.offersNote
+                                width: 1
+                                height: 8
+                            }
                             StartCard {
                                 visible: page.model.offersTask
                                 choice: "task"

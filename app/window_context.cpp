@@ -460,6 +460,12 @@ QCoro::Task<> routerPastSplash(std::shared_ptr<Router> router, Scheduler *schedu
         co_await waitUntilPastSplash(*router, *scheduler);
 }
 
+QCoro::Task<> openDailyNoteIn(QPointer<WindowContext> window, std::optional<QDate> day)
+{
+    if (window)
+        co_await window->openDailyNote(day.value_or(window->today()));
+}
+
 } // namespace
 
 // What a link reaches in this window; every check reads the window as it is when the link runs.
@@ -499,6 +505,7 @@ AppLinkWindow WindowContext::appLinkWindow()
             showToast(providers->notifier(toastControllerProvider), message, ToastTone::info);
     };
     window.calendar.isSignedIn = window.session.isSignedIn;
+    window.openTodaysDailyNote = [self] { return openDailyNoteIn(self, std::nullopt); };
     return window;
 }
 
@@ -766,9 +773,14 @@ bool WindowContext::shellShown() const
 void WindowContext::startRootApp()
 {
     const std::weak_ptr<Router> tapRouter = windowRouter(*m_providers);
-    const auto tapContext = [tapRouter, scheduler = &m_scheduler, service = m_notifications] {
+    const auto tapContext = [tapRouter, scheduler = &m_scheduler, service = m_notifications,
+                             self = QPointer<WindowContext>(this), session = appLinkWindow().session] {
         NotificationTapContext context;
         context.router = tapRouter;
+        // A reminder's daily note waits, as links do, for a signed-in window past the start routes.
+        context.openDailyNote = [self, session](QDate day) {
+            return runWhenSessionReady(session, [self, day] { return openDailyNoteIn(self, day); });
+        };
         context.today = [scheduler] { return DateTime::now(scheduler->clock()).toLocal().toQDateTime().date(); };
         context.storedAccountId = [service]() -> std::optional<QString> {
             const auto account = service && service->isReady() ? service->currentAccount() : std::nullopt;
@@ -1026,6 +1038,30 @@ QObject *WindowContext::createDayScreenModel(QObject *page, DayScreenKind kind)
     return model;
 }
 
+std::function<void(const QString &)> WindowContext::routerGo()
+{
+    return [self = QPointer<WindowContext>(this)](const QString &location) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->go(location);
+    };
+}
+
+std::function<void(const QString &)> WindowContext::routerPush()
+{
+    return [self = QPointer<WindowContext>(this)](const QString &location) {
+        if (Router *current = self ? self->router() : nullptr)
+            current->push(location);
+    };
+}
+
+std::function<void(std::exception_ptr)> WindowContext::failureToaster()
+{
+    return [self = QPointer<WindowContext>(this)](std::exception_ptr failure) {
+        if (self)
+            showFailureToast(self->providers().notifier(toastControllerProvider), failure);
+    };
+}
+
 QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
 {
     QPointer<WindowContext> self(this);
@@ -1043,17 +1079,12 @@ QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
             throw std::runtime_error("the window is gone");
         return self->providers().notifier(onboardingControllerProvider).complete();
     };
-    seams.go = [self](const QString &location) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->go(location);
-    };
-    seams.push = [self](const QString &location) {
-        if (Router *current = self ? self->router() : nullptr)
-            current->push(location);
-    };
-    seams.showFailure = [self](std::exception_ptr failure) {
+    seams.go = routerGo();
+    seams.push = routerPush();
+    seams.showFailure = failureToaster();
+    seams.startNote = [self] {
         if (self)
-            showFailureToast(self->providers().notifier(toastControllerProvider), failure);
+            detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));
     };
     if (const auto openComposer = providers().read(openQuickAddComposerProvider))
         seams.startTask = [openComposer] { openComposer(std::nullopt); };

@@ -7,6 +7,7 @@
 #include "platform/providers/provider_container.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -16,6 +17,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -204,6 +206,10 @@ public:
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The notes screen ("/notes"), owned by `page`.
     Q_INVOKABLE QObject *createNotesScreenModel(QObject *page);
+    // The daily note of `day` (today's for today or a later day) as a page, the journal while daily
+    // notes are off; failures as a toast.
+    QCoro::Task<> openDailyNote(QDate day);
+    QDate today() const;
     // One task's page ("/tasks/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createTaskDetailPageModel(QObject *page, const QString &location);
     // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.
@@ -310,6 +316,11 @@ signals:
 private:
     QObject *createDayScreenModel(QObject *page, DayScreenKind kind);
     QObject *makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back);
+    // The router's go and push, and the failure toast, as seams that do nothing once the window or
+    // its router is gone.
+    std::function<void(const QString &location)> routerGo();
+    std::function<void(const QString &location)> routerPush();
+    std::function<void(std::exception_ptr failure)> failureToaster();
     struct RootWatches;
     void installRootContainer(std::vector<Override> overrides);
     void restartRootScope();

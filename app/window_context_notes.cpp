@@ -12,6 +12,8 @@
 #include "features/notes/note_row_menu.h"
 #include "features/notes/notes_filter.h"
 #include "features/notes/notes_screen_model.h"
+#include "features/notes/todays_daily_note.h"
+#include "core/time/date_time.h"
 #include "features/filters/filter_editor_surface.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/detail/detail_seams.h"
@@ -98,6 +100,20 @@ QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId,
         return chooseEntriesOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(entries));
     };
     return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), owner);
+}
+
+QDate WindowContext::today() const
+{
+    return DateTime::now(m_scheduler.clock()).toLocal().toQDateTime().date();
+}
+
+QCoro::Task<> WindowContext::openDailyNote(QDate day)
+{
+    DailyNoteOpening opening;
+    opening.go = routerGo();
+    opening.push = routerPush();
+    opening.showFailure = failureToaster();
+    return quellory::openDailyNote(*m_providers, day, today(), std::move(opening));
 }
 
 QObject *WindowContext::createNotesScreenModel(QObject *page)

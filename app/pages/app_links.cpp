@@ -62,6 +62,7 @@ AppLinkTargets targetsOf(const std::shared_ptr<AppLinkRouter::State> &state)
     targets.runWhenSessionReady = sessionReadyRunner(state->window.session);
     targets.isRootMounted = state->window.session.isRootMounted;
     targets.showErrorToast = state->window.showErrorToast;
+    targets.openTodayNote = state->window.openTodaysDailyNote;
     targets.todoistImportCallback = [weak](AppLink link) {
         const auto router = weak.lock();
         if (!router)

@@ -40,6 +40,8 @@ struct AppLinkWindow {
     std::function<void(QString message)> showInfoToast;
     CalendarConnectPorts calendar;
     TodoistCallbackPort todoistCallback;
+    // "notes/today": today's daily note.
+    std::function<QCoro::Task<>()> openTodaysDailyNote;
 };
 
 class AppLinkRouter {

@@ -95,6 +95,8 @@ QCoro::Task<> WelcomeModel::leave(QPointer<WelcomeModel> self, WelcomeSeams seam
     seams.go(QStringLiteral("/tasks/today"));
     if (choice == QLatin1String("help"))
         seams.push(QStringLiteral("/settings/help"));
+    if (choice == QLatin1String("note") && seams.startNote)
+        seams.startNote();
     if (choice == QLatin1String("task") && seams.startTask)
         seams.startTask();
     if (choice == QLatin1String("organize") && seams.startOrganize)

@@ -49,6 +49,9 @@ struct WelcomeSeams {
     std::function<void(const QString &location)> go;
     std::function<void(const QString &location)> push;
     std::function<void(std::exception_ptr failure)> showFailure;
+    // Opens today's daily note ("note"). Empty while the window cannot: the note card is then not
+    // offered.
+    std::function<void()> startNote;
     // Opens the quick-add task composer over Today ("task"). Empty while the window has no composer:
     // the task card is then not offered.
     std::function<void()> startTask;
@@ -63,6 +66,7 @@ struct WelcomeSeams {
 class WelcomeModel final : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool replay READ replay CONSTANT)
+    Q_PROPERTY(bool offersNote READ offersNote CONSTANT)
     Q_PROPERTY(bool offersTask READ offersTask CONSTANT)
     Q_PROPERTY(bool leaving READ leaving NOTIFY leavingChanged)
     Q_PROPERTY(QString verifyLine READ verifyLine NOTIFY verifyLineChanged)
@@ -71,6 +75,7 @@ public:
     ~WelcomeModel() override;
 
     bool replay() const { return m_replay; }
+    bool offersNote() const { return bool(m_seams.startNote); }
     bool offersTask() const { return bool(m_seams.startTask); }
     bool leaving() const { return m_leaving; }
     QString verifyLine() const;

@@ -20,6 +20,7 @@
 #include "features/notes/todos_into_tasks.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/tag_names.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -512,12 +513,9 @@ bool NotePageModel::focusMode() const
     return m_container.read(focusModeProvider);
 }
 
-QStringList NotePageModel::tags() const
+QVariantList NotePageModel::tags() const
 {
-    QStringList names;
-    for (const auto &tag : m_container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId})))
-        names.push_back(tag->name);
-    return names;
+    return tagChipEntries(m_container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId})));
 }
 
 QString NotePageModel::title() const

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -58,8 +59,9 @@ class NotePageModel : public QObject {
     Q_PROPERTY(bool focusMode READ focusMode NOTIFY changed)
     // The time the daily note's reminder offer names; empty while no offer is shown.
     Q_PROPERTY(QString reminderOfferTime READ reminderOfferTime NOTIFY changed)
-    // The names of the note's tags, for its tags row ("Add tags" while there are none).
-    Q_PROPERTY(QStringList tags READ tags NOTIFY changed)
+    // The note's tags as their chips draw them ({name, color}), for its tags row ("Add tags" while
+    // there are none).
+    Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
     // label() answers the fixed texts "back", "retry", "missing", "menu".
 
 public:
@@ -76,7 +78,7 @@ public:
     QString details() const;
     QObject *editorObject() const;
     bool focusMode() const;
-    QStringList tags() const;
+    QVariantList tags() const;
     QString reminderOfferTime() const { return m_reminderOfferTime; }
     const std::optional<Note> &note() const { return m_note; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }

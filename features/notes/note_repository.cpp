@@ -52,6 +52,28 @@ QCoro::Task<Note> fetchScratchPad(std::shared_ptr<HttpClient> client, QPointer<E
     co_return pad;
 }
 
+QCoro::Task<std::optional<Note>> fetchDailyNote(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                                                QDate day, bool createIfMissing)
+{
+    RequestOptions options = apiRequest(HttpMethod::get, QStringLiteral("/notes/daily/") + formatDateKey(day));
+    options.query.set(QStringLiteral("create_if_missing"),
+                         createIfMissing ? QStringLiteral("true") : QStringLiteral("false"));
+    Json answer;
+    try {
+        answer = co_await sendApiRequestForJson(client, std::move(options));
+    } catch (const ApiError &error) {
+        if (error.statusCode == 404)
+            co_return std::nullopt;
+        throw;
+    }
+    Note note = readNote(answer, QStringLiteral("NoteRepository.getDailyNote"));
+    if (cache) {
+        cache->putOne(QStringLiteral("note_detail"), note.id, answer);
+        co_await cache->rememberJournalDay(day, note.id);
+    }
+    co_return note;
+}
+
 QCoro::Task<std::vector<EntityVersion>> fetchNoteVersions(std::shared_ptr<HttpClient> client, QString id)
 {
     const Json answer =
@@ -119,6 +141,11 @@ QCoro::Task<std::optional<Note>> NoteRepository::getNote(QString id) const
 QCoro::Task<Note> NoteRepository::getScratchPad() const
 {
     return fetchScratchPad(m_client, m_cache);
+}
+
+QCoro::Task<std::optional<Note>> NoteRepository::getDailyNote(QDate day, bool createIfMissing) const
+{
+    return fetchDailyNote(m_client, m_cache, day, createIfMissing);
 }
 
 QCoro::Task<Note> NoteRepository::updateNote(QString id, UpdateNoteRequest request) const

@@ -8,6 +8,7 @@
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QPointer>
 
 #include <memory>
@@ -34,6 +35,10 @@ public:
     // GET "/notes/scratch-pad": the user's scratch pad. Stored under "note_detail". Failures are
     // ApiError.
     QCoro::Task<Note> getScratchPad() const;
+    // GET "/notes/daily/<yyyy-MM-dd>" with "create_if_missing": the day's daily note, made by the
+    // service when asked; nothing when there is none (404). Stored under "note_detail" and remembered as
+    // the journal of the day. Failures are ApiError.
+    QCoro::Task<std::optional<Note>> getDailyNote(QDate day, bool createIfMissing) const;
     // PUT "/notes/<id>". The answer is stored under "note" and "note_detail" (and "note_archived" when
     // the note is archived and kept there) and returned. Failures are ApiError.
     QCoro::Task<Note> updateNote(QString id, UpdateNoteRequest request) const;

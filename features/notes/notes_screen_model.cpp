@@ -1,10 +1,12 @@
 #include "features/notes/notes_screen_model.h"
 
+#include "app/router/entity_routes.h"
 #include "core/time/date_labels.h"
 #include "features/editor/document/plain_text.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/row/title_highlight.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
@@ -25,10 +27,20 @@ QString visibleTitle(const Note &note)
     return title.trimmed().isEmpty() ? QStringLiteral("Untitled") : title;
 }
 
-QVariantMap rowOf(const Note &note, const QString &dateText)
+// The title as styled text: its mentions in their kinds' colours (links by their index among the
+// title's mentions), the matches of `query` marked.
+QString titleMarkup(const Note &note, const QString &query)
+{
+    if (mentionTokensToPlainText(note.title).trimmed().isEmpty())
+        return visibleTitle(note);
+    return mentionTitleMarkup(note.title, query);
+}
+
+QVariantMap rowOf(const Note &note, const QString &dateText, const QString &query = QString())
 {
     return QVariantMap{{QStringLiteral("id"), note.id},
                        {QStringLiteral("title"), visibleTitle(note)},
+                       {QStringLiteral("titleMarkup"), titleMarkup(note, query)},
                        {QStringLiteral("preview"), notePreviewText(note)},
                        {QStringLiteral("dateText"), dateText},
                        {QStringLiteral("pinned"), note.isPinned}};
@@ -74,7 +86,7 @@ void NotesScreenModel::rebuild()
     m_filter = m_container.read(noteFilterProvider);
     m_rows.clear();
     for (const auto &note : m_container.read(filteredNotesForScreenProvider))
-        m_rows.push_back(rowOf(*note, formatShortDate(note->updatedAt.toLocal())));
+        m_rows.push_back(rowOf(*note, formatShortDate(note->updatedAt.toLocal()), m_filter.searchText));
     m_journalRows.clear();
     for (const auto &note : m_container.read(journalEntriesProvider))
         m_journalRows.push_back(rowOf(*note, journalDayText(*note)));
@@ -173,6 +185,22 @@ void NotesScreenModel::openNote(const QString &noteId)
 {
     if (m_seams.push)
         m_seams.push(QStringLiteral("/notes/") + QString::fromUtf8(QUrl::toPercentEncoding(noteId)));
+}
+
+void NotesScreenModel::openTitleMention(const QString &noteId, int index)
+{
+    std::optional<QString> title;
+    for (const DecodedList<Note> &list : {m_container.read(filteredNotesForScreenProvider), m_container.read(journalEntriesProvider)})
+        for (const auto &note : list)
+            if (note && note->id == noteId)
+                title = note->title;
+    if (!title || !m_seams.push)
+        return;
+    const std::vector<TitleTokenSpan> mentions = titleMentions(*title);
+    if (index < 0 || std::size_t(index) >= mentions.size())
+        return;
+    if (const auto route = entityRoutePath(mentions[std::size_t(index)].entityKind, mentions[std::size_t(index)].entityId))
+        m_seams.push(*route);
 }
 
 bool NotesScreenModel::hasNoteMenu() const

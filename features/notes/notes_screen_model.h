@@ -33,9 +33,10 @@ class NotesScreenModel : public QObject {
     Q_OBJECT
     // "notes" or "journal".
     Q_PROPERTY(QString tab READ tab WRITE setTab NOTIFY changed)
-    // Each row: "id", "title" (or "Untitled"), "preview", "dateText", "pinned".
+    // Each row: "id", "title" (or "Untitled"), "titleMarkup" (styled text: mentions as links, the
+    // search text marked), "preview", "dateText", "pinned".
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    // Each row: "id", "title", "preview", "dateText" (the journal day).
+    // Each row: "id", "title", "titleMarkup", "preview", "dateText" (the journal day).
     Q_PROPERTY(QVariantList journalRows READ journalRows NOTIFY changed)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY changed)
     // "all", "inbox", "area", "project" or "custom".
@@ -66,6 +67,8 @@ public:
     Q_INVOKABLE void chooseCustom();
     Q_INVOKABLE void saveAsFilter();
     Q_INVOKABLE void openNote(const QString &noteId);
+    // The `index`th mention of the note's title (a link of its "titleMarkup"): that item's page.
+    Q_INVOKABLE void openTitleMention(const QString &noteId, int index);
     // The note row's menu (pin, move, tags, delete...) at a rectangle in window coordinates, where the
     // window offers one.
     Q_INVOKABLE bool hasNoteMenu() const;

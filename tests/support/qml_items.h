@@ -2,8 +2,11 @@
 
 // Finding the items of a QML scene in tests.
 
+#include <QPointF>
 #include <QQuickItem>
 #include <QString>
+
+#include <optional>
 
 namespace quellory::testing {
 
@@ -31,6 +34,19 @@ inline QQuickItem *findShownItem(QQuickItem *root, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// Where a Text item's first line shows a link, in the item's coordinates; none without one.
+inline std::optional<QPointF> firstLinkPoint(QQuickItem *text)
+{
+    const double y = text->height() / 4;
+    for (double x = 1; x < text->width(); x += 2) {
+        QString link;
+        QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
+        if (!link.isEmpty())
+            return QPointF(x + 4, y);
+    }
+    return std::nullopt;
 }
 
 } // namespace quellory::testing

@@ -1,6 +1,8 @@
 #include "tools/stand-in-service/note_routes.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QLocale>
 
 namespace quellory {
 
@@ -15,6 +17,16 @@ ordered_json archivedFields(bool archived)
         archived ? ordered_json(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString())
                  : ordered_json(nullptr);
     return {{"is_archived", archived}, {"archived_at", at}};
+}
+
+// The day of "/notes/daily/:day": "yyyy-MM-dd", or a 400.
+QDate dailyNoteDay(const ServiceRequest &request)
+{
+    const QString text = request.params.value(QStringLiteral("day"));
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!day.isValid())
+        throw ServiceError(400, QStringLiteral("day must be a date written yyyy-MM-dd"));
+    return day;
 }
 
 } // namespace
@@ -40,6 +52,27 @@ void NoteRoutes::registerRoutes(ServiceRouter &router)
                 return ServiceResponse::json(row);
         return ServiceResponse::json(entities().create(
             kind(), userId, {{"title", ""}, {"content", ""}, {"content_delta", nullptr}, {"is_scratch_pad", true}}));
+    });
+    // One daily note a day: the day's note, made titled "March 5, 2026" when the request asks for it
+    // with "create_if_missing" = true, a 404 otherwise.
+    router.add(QStringLiteral("GET"), QStringLiteral("/notes/daily/:day"), [this](const ServiceRequest &request) {
+        const QString userId = accounts().requireUser(request);
+        const QDate day = dailyNoteDay(request);
+        const std::string key = day.toString(Qt::ISODate).toStdString();
+        for (const ordered_json &row : entities().all(kind(), userId)) {
+            const ordered_json date = row.value("daily_note_date", ordered_json());
+            if (date.is_string() && date.get<std::string>().substr(0, 10) == key)
+                return ServiceResponse::json(row);
+        }
+        if (request.query.queryItemValue(QStringLiteral("create_if_missing")) != u"true")
+            throw ServiceError(404, QStringLiteral("no daily note for that day"));
+        const QString title = QLocale(QLocale::English).toString(day, QStringLiteral("MMMM d, yyyy"));
+        return ServiceResponse::json(entities().create(kind(), userId,
+                                                       {{"title", title.toStdString()},
+                                                        {"content", ""},
+                                                        {"content_delta", nullptr},
+                                                        {"is_daily_note", true},
+                                                        {"daily_note_date", key}}));
     });
     addChange(router, "/notes/:id/pin", [](const ServiceRequest &request) {
         const ordered_json body = request.json();

@@ -1,6 +1,7 @@
 #pragma once
 
-// /notes: the entity routes plus the note actions: pinning, archiving and unarchiving one note.
+// /notes: the entity routes plus the note actions: pinning, archiving and unarchiving one note, the
+// scratch pad and the daily note of a day.
 
 #include "tools/stand-in-service/entity_routes.h"
 

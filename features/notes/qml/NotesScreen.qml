@@ -63,6 +63,21 @@ Item {
         hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
         onActivated: root.screen.openNote(row.modelData.id)
 
+        // Above the row's own press area: a press on a mention of the title opens the mentioned item;
+        // any other press goes on to the row.
+        MouseArea {
+            property string pressedLink
+
+            parent: row
+            anchors.fill: parent
+            onPressed: mouse => {
+                const at = mapToItem(rowTitle, mouse.x, mouse.y)
+                pressedLink = rowTitle.linkAt(at.x, at.y)
+                mouse.accepted = pressedLink !== ""
+            }
+            onClicked: root.screen.openTitleMention(row.modelData.id, Number(pressedLink))
+        }
+
         TapHandler {
             enabled: root.screen.hasNoteMenu()
             acceptedButtons: Qt.RightButton
@@ -96,11 +111,19 @@ Item {
                     color: root.theme.accent
                 }
                 Text {
+                    id: rowTitle
+
+                    objectName: "noteRowTitle"
                     width: rowColumn.width - dateText.implicitWidth - 8 - (row.modelData.pinned ? 22 : 0)
-                    text: row.modelData.title
-                    textFormat: Text.PlainText
+                    // escaped markup: mentionTitleMarkup escapes every run of the title (a mention in its
+                    // kind's colour, a link to its item)
+                    text: row.modelData.titleMarkup
+                    textFormat: Text.StyledText
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     color: root.theme.ink
+                    linkColor: rowTitle.color
                     font: root.theme.textFont("rowTitle")
                 }
                 Text {

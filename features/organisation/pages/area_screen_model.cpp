@@ -8,6 +8,7 @@
 #include "features/organisation/pages/page_scopes.h"
 #include "features/organisation/projects/project_lists.h"
 #include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/tag_names.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/bulk/multi_select.h"
 #include "features/tasks/completed/completed_tasks.h"
@@ -180,9 +181,7 @@ void AreaScreenModel::rebuild()
         m_iconFont = glyph.fontFamily;
         m_color = colorText(m_inputs.area->color);
     }
-    m_tagNames.clear();
-    for (const auto &tag : m_container.read(entityTagsFromCacheProvider({TaggableEntityType::area, m_areaId})))
-        m_tagNames << tag->name;
+    m_tagChips = tagChipEntries(m_container.read(entityTagsFromCacheProvider({TaggableEntityType::area, m_areaId})));
     m_switch->setTaskCount(m_view.taskCount);
     m_switch->setNoteCount(m_view.noteCount);
     m_switch->setFirstSegment(m_view.notesFirst ? QStringLiteral("notes") : QStringLiteral("tasks"));

@@ -54,7 +54,7 @@ class AreaScreenModel : public QObject {
     Q_PROPERTY(QString iconFont READ iconFont NOTIFY changed)
     Q_PROPERTY(QString color READ color NOTIFY changed)
     // The area's tags under the title; the row reads "Add tags" while there are none.
-    Q_PROPERTY(QStringList tagNames READ tagNames NOTIFY changed)
+    Q_PROPERTY(QVariantList tagChips READ tagChips NOTIFY changed)
     // "tasks" or "notes".
     Q_PROPERTY(QString tab READ tab NOTIFY changed)
     Q_PROPERTY(QObject *contentSwitch READ contentSwitchObject CONSTANT)
@@ -112,7 +112,7 @@ public:
     QString iconText() const { return m_iconText; }
     QString iconFont() const { return m_iconFont; }
     QString color() const { return m_color; }
-    QStringList tagNames() const { return m_tagNames; }
+    QVariantList tagChips() const { return m_tagChips; }
     QString tab() const { return enumName(m_inputs.tab); }
     CountSegmentedSwitchModel *contentSwitch() const { return m_switch; }
     QObject *contentSwitchObject() const;
@@ -205,7 +205,7 @@ private:
     QString m_iconText;
     QString m_iconFont;
     QString m_color;
-    QStringList m_tagNames;
+    QVariantList m_tagChips;
     QString m_currentMatch;
     FindTextCache m_findTexts;
     bool m_narrow = false;

@@ -8,6 +8,7 @@
 #include "features/organisation/project_page/project_page_rules.h"
 #include "features/organisation/projects/project_lists.h"
 #include "features/organisation/tags/entity_tags_cache.h"
+#include "features/organisation/tags/tag_names.h"
 #include "features/tasks/actions/task_action_seams.h"
 #include "features/organisation/projects/project_mutations.h"
 #include "features/organisation/sections/sections.h"
@@ -204,9 +205,8 @@ void ProjectPageModel::rebuild()
 
     m_board = m_container.read(projectViewModeProvider(m_projectId)) == u"board";
     m_favorite = m_container.notifier(favoritesProvider).isFavorited(m_projectId, FavoriteType::project);
-    m_tagNames.clear();
-    for (const auto &tag : m_container.read(entityTagsFromCacheProvider({TaggableEntityType::project, m_projectId})))
-        m_tagNames << tag->name;
+    m_tagChips =
+        tagChipEntries(m_container.read(entityTagsFromCacheProvider({TaggableEntityType::project, m_projectId})));
     m_colorBar = m_project ? projectColorBar(*m_project).value_or(QString()) : QString();
     m_tab = contentTabFor(m_container.read(contentTabChoicesProvider),
                           ContentTabKey{m_project ? std::optional(m_project->defaultTab) : std::nullopt, m_scopeKey});

@@ -68,7 +68,7 @@ class ProjectPageModel : public QObject {
     // The favourite star of the header.
     Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
     // The names of the project's tags, for the tags row under the title.
-    Q_PROPERTY(QStringList tagNames READ tagNames NOTIFY changed)
+    Q_PROPERTY(QVariantList tagChips READ tagChips NOTIFY changed)
     // 720 in list mode, -1 (no limit) on the board.
     Q_PROPERTY(int contentMaxWidth READ contentMaxWidth NOTIFY changed)
     // "tasks" or "notes": the tab shown, and the one that comes first (the project's default).
@@ -163,7 +163,7 @@ public:
     QString colorBar() const { return m_colorBar; }
     bool board() const { return m_board; }
     bool favorite() const { return m_favorite; }
-    QStringList tagNames() const { return m_tagNames; }
+    QVariantList tagChips() const { return m_tagChips; }
     int contentMaxWidth() const { return m_board ? -1 : 720; }
     QString tab() const { return enumName(m_tab); }
     QString firstTab() const;
@@ -302,7 +302,7 @@ private:
     QString m_colorBar;
     bool m_board = false;
     bool m_favorite = false;
-    QStringList m_tagNames;
+    QVariantList m_tagChips;
     ContentTab m_tab = ContentTab::tasks;
     int m_taskCount = 0;
     int m_noteCount = 0;

@@ -2,10 +2,22 @@
 
 #include "ui/pickers/picker_keys.h"
 
+#include <QVariantMap>
+
 #include <algorithm>
 #include <numeric>
 
 namespace quellory {
+
+QVariantList tagChipEntries(const TagList &tags)
+{
+    QVariantList entries;
+    for (const auto &tag : tags)
+        if (tag)
+            entries.push_back(QVariantMap{{QStringLiteral("name"), tag->name},
+                                          {QStringLiteral("color"), tag->color.value_or(QString())}});
+    return entries;
+}
 
 QString normalizeTagName(const QString &text)
 {

@@ -6,6 +6,7 @@
 #include "core/model/organisation.h"
 
 #include <QString>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
@@ -18,6 +19,10 @@ inline constexpr qsizetype kMaxTagNameLength = 100;
 inline constexpr std::size_t kTopTagMatches = 8;
 
 using TagList = std::vector<std::shared_ptr<const Tag>>;
+
+// The tags as their chips draw them, in order: {"name", "color"}, the colour "#RRGGBB" as stored or
+// empty for none.
+QVariantList tagChipEntries(const TagList &tags);
 
 // Surrounding blanks trimmed; then, while it starts with "#", that character dropped and the rest
 // trimmed again ("  # #Work " → "Work").

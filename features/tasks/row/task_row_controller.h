@@ -126,7 +126,10 @@ class TaskRowController : public QObject {
     Q_PROPERTY(QString durationText READ durationText NOTIFY changed)
     Q_PROPERTY(bool subtasksAllDone READ subtasksAllDone NOTIFY changed)
     Q_PROPERTY(QStringList visibleTags READ visibleTags NOTIFY changed)
+    Q_PROPERTY(QStringList visibleTagColors READ visibleTagColors NOTIFY changed)
     Q_PROPERTY(QString moreTagsText READ moreTagsText NOTIFY changed)
+    // The "+N" read aloud: "N more tags", "1 more tag".
+    Q_PROPERTY(QString moreTagsLabel READ moreTagsLabel NOTIFY changed)
     Q_PROPERTY(QString descriptionPreview READ descriptionPreview NOTIFY changed)
     // Location chip
     Q_PROPERTY(bool hasLocationChip READ hasLocationChip NOTIFY changed)
@@ -237,7 +240,9 @@ public:
     QString durationText() const { return m_view.durationText; }
     bool subtasksAllDone() const { return m_view.subtasksAllDone; }
     QStringList visibleTags() const { return m_view.visibleTags; }
+    QStringList visibleTagColors() const { return m_view.visibleTagColors; }
     QString moreTagsText() const { return m_view.moreTagsText; }
+    QString moreTagsLabel() const { return m_view.moreTagsLabel; }
     QString descriptionPreview() const { return m_view.descriptionPreview; }
 
     bool hasLocationChip() const { return m_view.locationChip.has_value(); }

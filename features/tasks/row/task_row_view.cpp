@@ -208,6 +208,7 @@ TaskRowView buildTaskRowView(const Task &task, const TaskRowOptions &options, co
     }
     constexpr int tagLimit = 3;
     view.visibleTags = extras.tagNames.mid(0, tagLimit);
+    view.visibleTagColors = extras.tagColors.mid(0, tagLimit);
     if (const auto others = extras.tagNames.size() - tagLimit; others > 0) {
         view.moreTagsText = QStringLiteral("+%1").arg(others);
         view.moreTagsLabel = QStringLiteral("%1 more tag%2").arg(others).arg(others == 1 ? "" : "s");

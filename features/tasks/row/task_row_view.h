@@ -81,6 +81,8 @@ struct TaskRowExtras {
     std::optional<QString> parentTitle;
     bool parentIsNote = false;
     QStringList tagNames;
+    // One per name: the tag's colour "#RRGGBB", or empty for none.
+    QStringList tagColors;
     int subtasksDone = 0;
     int subtasksTotal = 0;
     QString recurrenceSummary;
@@ -132,6 +134,7 @@ struct TaskRowView {
     QString durationText; // "45m", "2h", "1h 30m"; empty without a duration
     bool subtasksAllDone = false;
     QStringList visibleTags;
+    QStringList visibleTagColors; // one per visible tag, empty for none
     QString moreTagsText;
     QString moreTagsLabel;
     QString descriptionPreview;

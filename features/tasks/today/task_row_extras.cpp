@@ -54,8 +54,10 @@ TaskRowExtras gatherTaskRowExtras(ProviderContainer &container, const Task &task
             extras.parentIsNote = parent->kind == TaskParentRef::Kind::note;
         }
     }
-    for (const auto &tag : container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::task, task.id})))
+    for (const auto &tag : container.read(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::task, task.id}))) {
         extras.tagNames << tag->name;
+        extras.tagColors << tag->color.value_or(QString());
+    }
     if (container.read(hasSubtasksProvider(task.id))) {
         const TaskCounts counts = container.read(subtaskProgressProvider(task.id));
         extras.subtasksDone = int(counts.completed);

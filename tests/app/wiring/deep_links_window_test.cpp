@@ -7,6 +7,8 @@
 #include "platform/log/log.h"
 #include "ui/toast/toast_presenter.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -57,6 +59,32 @@ TEST(DeepLinksWindowTest, LinksOpenTheirTaskOnlyOnceSignedInAndTheLogKeepsNoLink
               QStringList(2, QStringLiteral("DeepLinkService: ignoring unhandled link")));
     for (const QString &line : log.lines()) {
         EXPECT_FALSE(line.contains(QStringLiteral("s3cr3t"))) << line.toStdString();
+    }
+}
+
+// "notes/today" opens today's daily note, made by the service on the first visit and the same note
+// on the next.
+TEST(DeepLinksWindowTest, TheTodayNoteLinkOpensTodaysDailyNote)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    const auto dailyNoteIds = [&] {
+        QStringList ids;
+        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+            if (row.value("is_daily_note", false) && row.value("daily_note_date", "") == today)
+                ids << QString::fromStdString(row.at("id").get<std::string>());
+        return ids;
+    };
+    for (int visit = 0; visit < 2; ++visit) {
+        window.context->openLink(QUrl(QStringLiteral("quellory://notes/today")));
+        ASSERT_TRUE(waitUntil([&] {
+            const QStringList ids = dailyNoteIds();
+            return ids.size() == 1 && window.location() == QStringLiteral("/notes/") + ids.front();
+        })) << visit << " " << window.location().toStdString();
+        window.context->openLink(QUrl(QStringLiteral("quellory://tasks/7c9e6679-7425-40de-944b-e07fc1f90ae7")));
+        ASSERT_TRUE(waitUntil([&] { return window.location().startsWith(QStringLiteral("/tasks/7c9e")); }));
     }
 }
 

@@ -57,7 +57,7 @@ struct NoteActionsWindow : StandInWindow {
         rows.create(QStringLiteral("areas"), adaId, {{"id", "a-home"}, {"name", "Home"}, {"sort_order", 0}});
         rows.create(QStringLiteral("projects"), adaId,
                     {{"id", "p-garden"}, {"name", "Garden"}, {"area_id", "a-home"}, {"sort_order", 0}});
-        const auto tag = rows.create(QStringLiteral("tags"), adaId, {{"name", "Travel"}, {"sort_order", 0}});
+        const auto tag = rows.create(QStringLiteral("tags"), adaId, {{"name", "Travel"}, {"color", "#497490"}, {"sort_order", 0}});
         rows.create(QStringLiteral("entity_tag_associations"), adaId,
                     {{"entity_type", "note"}, {"entity_id", "n1"}, {"tag_id", tag.at("id")}});
     }
@@ -170,7 +170,7 @@ TEST(NotePageActionsWindowTest, TheMenuMovesTheNoteAndMakesItAFavorite)
     EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_graph"))) << "no map to open yet";
 }
 
-// The tags row shows the note's tags and opens its tag picker; focus mode leaves out the details line
+// The tags row shows the note's tags as chips in their colours and opens its tag picker; focus mode leaves out the details line
 // and the tags row until it is left again.
 TEST(NotePageActionsWindowTest, TheTagsRowAndFocusMode)
 {
@@ -179,8 +179,12 @@ TEST(NotePageActionsWindowTest, TheTagsRowAndFocusMode)
     QQuickItem *tags = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         tags = window.shownItem(QStringLiteral("noteTagsRow"));
-        return tags && tags->property("tags").toStringList() == QStringList{QStringLiteral("Travel")};
+        return tags && tags->property("tagNames").toStringList() == QStringList{QStringLiteral("Travel")};
     }));
+    const QQuickItem *chip = window.shownItem(QStringLiteral("tagChip_0"));
+    ASSERT_TRUE(chip);
+    EXPECT_EQ(chip->property("name").toString(), "Travel");
+    EXPECT_EQ(chip->property("tagColor").toString(), "#497490");
     saveThemeShots(window, QStringLiteral("note-page-tags"), 1280);
     window.click(tags);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("tagPickerSearch")) != nullptr; }));

@@ -5,6 +5,7 @@
 
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
+#include "tests/support/qml_items.h"
 
 #include "features/notes/notes_screen_model.h"
 #include "platform/router/router.h"
@@ -140,6 +141,42 @@ TEST(NotesScreenWindowTest, FiltersByPlaceAndSearchOpensANoteAndSavesTheFilter)
     window.click(window.shownItem(QStringLiteral("noteRow_n3")));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/n3"); }));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("notePage")) != nullptr; }));
+}
+
+// A title's mention reads as its name, the search text is marked in the title, and a click on the
+// mention opens the mentioned item rather than the note.
+TEST(NotesScreenWindowTest, ATitlesMentionOpensItsItemAndTheSearchIsMarked)
+{
+    NotesScreenWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n4"}, {"title", "Call [@Ana](person:p1) about the venue"}, {"content", ""}});
+    ASSERT_TRUE(window.openFromSidebar()) << window.location().toStdString();
+    // The rows are made again whenever the list changes: look the title up each time.
+    const auto title = [&]() -> QQuickItem * {
+        QQuickItem *row = window.shownItem(QStringLiteral("noteRow_n4"));
+        return row ? findItem(row, QStringLiteral("noteRowTitle")) : nullptr;
+    };
+    const auto titleText = [&] { return title() ? title()->property("text").toString() : QString(); };
+    ASSERT_TRUE(waitUntil([&] { return title() != nullptr; }));
+    EXPECT_TRUE(titleText().contains(QStringLiteral(">@Ana<"))) << titleText().toStdString();
+    EXPECT_FALSE(titleText().contains(QStringLiteral("person:p1"))) << "the stored markup stays hidden";
+
+    window.click(window.shownItem(QStringLiteral("notesSearchInput")));
+    window.type(QStringLiteral("venue"));
+    EXPECT_TRUE(waitUntil([&] {
+        return titleText().contains(QStringLiteral("<b><font color=\"#E2725B\">venue</font></b>"));
+    })) << titleText().toStdString();
+
+    saveThemeShots(window, QStringLiteral("notes-screen-mention"), 1280);
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+    QQuickItem *shownTitle = title();
+    ASSERT_TRUE(shownTitle);
+    const auto at = firstLinkPoint(shownTitle);
+    ASSERT_TRUE(at) << "the mention is a link";
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, shownTitle->mapToScene(*at).toPoint());
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/p1"); }))
+        << window.location().toStdString();
 }
 
 TEST(NotesScreenWindowTest, TheJournalTabListsTheJournalAreasEntries)

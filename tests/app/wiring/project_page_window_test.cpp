@@ -130,7 +130,7 @@ TEST_F(ProjectPageWindowTest, SectionsFoldRenameAddAndDeleteWithUndo)
     QQuickItem *tags = window.shownItem(QStringLiteral("projectTags"));
     ASSERT_TRUE(tags);
     EXPECT_EQ(tags->property("placeholder").toString(), QStringLiteral("Add tags"));
-    EXPECT_TRUE(tags->property("tags").toStringList().isEmpty());
+    EXPECT_TRUE(tags->property("tagNames").toStringList().isEmpty());
     {
         OverlayStack &overlays = window.overlays();
         const int before = overlays.topId();

@@ -7,7 +7,9 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
 
+#include <QDate>
 #include <QDir>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -64,11 +66,11 @@ TEST(WelcomeWindowTest, ANewUserMeetsTheWelcomeAndLookingAroundCompletesTheOnboa
     }));
 }
 
-// A user never onboarded anywhere signs in at 1280 by 800 and, once the welcome's sections have
-// risen, clicks the start card of `choice`.
-void chooseOnTheWelcome(StandInWindow &window, const QString &choice)
+// A user never onboarded anywhere (with the preferences of `document`) signs in at 1280 by 800 and,
+// once the welcome's sections have risen, clicks the start card of `choice`.
+void chooseOnTheWelcome(StandInWindow &window, const QString &choice, Json document = Json::object())
 {
-    window.service.preferences().setDocument(window.adaId, Json::object());
+    window.service.preferences().setDocument(window.adaId, std::move(document));
     ASSERT_TRUE(window.boot());
     window.context->window()->resize(1280, 800);
     ASSERT_TRUE(window.submitSignIn(kAdaEmail, kAdaPassword));
@@ -126,6 +128,46 @@ TEST(WelcomeWindowTest, AddingATaskOpensTheComposerOverToday)
         return false;
     }));
     EXPECT_TRUE(waitUntil([&] { return !shown(window, "composerTitle"); }));
+}
+
+// Writing today's note opens the day's daily note as a page, made by the service and titled with the
+// day; Back leads to Today beneath it.
+TEST(WelcomeWindowTest, WritingTodaysNoteOpensTheDaysDailyNote)
+{
+    StandInWindow window;
+    ASSERT_NO_FATAL_FAILURE(chooseOnTheWelcome(window, QStringLiteral("note")));
+    QString noteId;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+            if (row.value("is_daily_note", false) && row.value("daily_note_date", "") == today.toStdString())
+                noteId = QString::fromStdString(row.at("id").get<std::string>());
+        return !noteId.isEmpty();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/") + noteId; }))
+        << window.location().toStdString();
+    const QString title = QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("MMMM d, yyyy"));
+    EXPECT_TRUE(waitUntil([&] {
+        const QQuickItem *field = window.shownItem(QStringLiteral("noteTitleField"));
+        return field && field->property("text").toString() == title;
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        const Json document = window.service.preferences().document(window.adaId);
+        return document.contains("sidebar_config") && document["sidebar_config"].value("onboarding_completed", false);
+    }));
+    window.click(window.shownItem(QStringLiteral("notePageBack")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }))
+        << window.location().toStdString();
+}
+
+// With daily notes switched off the same card leads to the journal and makes no note.
+TEST(WelcomeWindowTest, WritingTodaysNoteWithDailyNotesOffGoesToTheJournal)
+{
+    StandInWindow window;
+    ASSERT_NO_FATAL_FAILURE(chooseOnTheWelcome(window, QStringLiteral("note"), Json{{"daily_note_enabled", false}}));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/journal"); }))
+        << window.location().toStdString();
+    EXPECT_TRUE(window.service.entities().all(QStringLiteral("notes"), window.adaId).empty());
 }
 
 } // namespace

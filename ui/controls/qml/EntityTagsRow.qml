@@ -5,13 +5,15 @@ import QtQuick.Controls
 import Quellory.Ui.Theme
 import Quellory.Ui.Controls
 
-// The tags row of an item: the tag glyph, then its tag chips (at most `maxChips`) or the placeholder;
-// a tap asks for the item's tag picker at the row.
+// The tags row of an item: the tag glyph, then its tag chips (at most `maxChips`, then "+N") or the
+// placeholder; a tap asks for the item's tag picker at the row.
 Item {
     id: root
 
     required property WindowTheme theme
+    // [{name, color}], color "#RRGGBB" or empty.
     property var tags: []
+    readonly property list<string> tagNames: root.tags.map(tag => tag.name)
     property int maxChips: 6
     property string placeholder: "Add tags"
     property real padding: 8
@@ -26,7 +28,7 @@ Item {
     Accessible.name: tooltipText()
 
     function tooltipText(): string {
-        return tags.length === 0 ? "Add tags" : "Tags: " + tags.join(", ")
+        return root.tags.length === 0 ? "Add tags" : "Tags: " + root.tagNames.join(", ")
     }
 
     Rectangle {
@@ -60,35 +62,12 @@ Item {
             color: root.theme.inkMuted
         }
 
-        Flow {
-            visible: root.tags.length > 0
+        TagChipRow {
             width: line.width - 30
-            spacing: 4
-
-            Repeater {
-                model: root.tags.slice(0, root.maxChips)
-
-                Rectangle {
-                    id: chip
-
-                    required property string modelData
-
-                    width: chipText.implicitWidth + 12
-                    height: chipText.implicitHeight + 4
-                    radius: 4
-                    color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.06)
-
-                    Text {
-                        id: chipText
-
-                        anchors.centerIn: parent
-                        text: "#" + chip.modelData
-                        textFormat: Text.PlainText
-                        font: root.theme.textFont("caption", { weight: Font.Medium })
-                        color: root.theme.inkSecondary
-                    }
-                }
-            }
+            anchors.verticalCenter: parent.verticalCenter
+            theme: root.theme
+            tags: root.tags
+            maxCount: root.maxChips
         }
     }
 

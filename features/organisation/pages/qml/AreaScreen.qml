@@ -98,7 +98,7 @@ PageScaffold {
                 EntityTagsRow {
                     objectName: "areaTags"
                     theme: root.theme
-                    tags: root.screen.tagNames
+                    tags: root.screen.tagChips
                     onOpenTagPicker: anchor => root.screen.openTagPicker(anchor)
                 }
             }

@@ -180,7 +180,7 @@ PageScaffold {
                     EntityTagsRow {
                         objectName: "projectTags"
                         theme: root.theme
-                        tags: root.page.tagNames
+                        tags: root.page.tagChips
                         onOpenTagPicker: anchor => root.page.openTagPicker(anchor)
                     }
                 }

@@ -545,16 +545,24 @@ FocusScope {
             Repeater {
                 model: (root.row?.visibleTags ?? [])
 
-                Meta {
+                TagMini {
                     required property string modelData
+                    required property int index
 
+                    objectName: "rowTag_" + index
                     rightPadding: 6
-                    text: "#" + modelData
+                    theme: root.theme
+                    name: modelData
+                    tagColor: (root.row?.visibleTagColors ?? [])[index] ?? ""
+                    ink: root.theme.inkSecondary
+                    textFont: root.theme.textFont("micro")
                 }
             }
             Meta {
+                objectName: "rowMoreTags"
                 visible: (root.row?.moreTagsText ?? "") !== ""
                 text: (root.row?.moreTagsText ?? "")
+                Accessible.name: (root.row?.moreTagsLabel ?? "")
             }
         }
 

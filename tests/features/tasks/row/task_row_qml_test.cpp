@@ -84,6 +84,7 @@ protected:
         TaskRowExtras extras;
         extras.pendingSync = true;
         extras.tagNames = {"work", "phone", "venue", "q2"};
+        extras.tagColors = {"#995C74", "", "#497490", ""};
         extras.location = TaskRowLocation{TaskRowLocation::Kind::project, "p1", "Launch", QColor("#3366CC")};
         addRow(urgent, ports, extras);
 
@@ -234,19 +235,6 @@ bool findText(QQuickItem *root, const QString &text)
     return false;
 }
 
-// Where the title's first line shows its mention link, in the title's coordinates.
-std::optional<QPointF> mentionLinkPoint(QQuickItem *title)
-{
-    const double y = title->property("height").toDouble() / 4;
-    for (double x = 1; x < title->width(); x += 2) {
-        QString link;
-        QMetaObject::invokeMethod(title, "linkAt", Q_RETURN_ARG(QString, link), Q_ARG(qreal, x), Q_ARG(qreal, y));
-        if (!link.isEmpty())
-            return QPointF(x + 4, y);
-    }
-    return std::nullopt;
-}
-
 // The mention in a title reads as its name in its kind's colour; resting on it opens its preview
 // card in the window, leaving closes it, and a click opens the mentioned item's page, not the task.
 TEST_F(TaskRowQmlTest, AMentionInTheTitlePreviewsAndOpensItsItem)
@@ -254,7 +242,7 @@ TEST_F(TaskRowQmlTest, AMentionInTheTitlePreviewsAndOpensItsItem)
     ASSERT_TRUE(window);
     auto *title = findItem(item(QStringLiteral("taskRow_t2")), QStringLiteral("rowTitle"));
     ASSERT_TRUE(title);
-    const auto at = mentionLinkPoint(title);
+    const auto at = firstLinkPoint(title);
     ASSERT_TRUE(at) << "the mention is a link";
     const QPoint inWindow = title->mapToScene(*at).toPoint();
     EXPECT_FALSE(item(QStringLiteral("rowMentionCard"))) << "rows carry no card until one opens";
@@ -370,6 +358,16 @@ TEST_F(TaskRowQmlTest, GlyphsAndHighlightReachTheView)
     auto *row2 = item(QStringLiteral("taskRow_t2"));
     EXPECT_TRUE(findItem(row2, QStringLiteral("pendingSyncBadge"))->isVisible());
     EXPECT_TRUE(findItem(row2, QStringLiteral("bell"))->isVisible());
+    // The first three tags with their colours (none for the second), then how many more.
+    const QStringList colors{"#995C74", "", "#497490"};
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem *tag = findItem(row2, QStringLiteral("rowTag_%1").arg(i));
+        ASSERT_TRUE(tag) << i;
+        EXPECT_EQ(tag->property("tagColor").toString(), colors[i]) << i;
+    }
+    EXPECT_EQ(findItem(row2, QStringLiteral("rowTag_0"))->property("name").toString(), "work");
+    EXPECT_FALSE(findItem(row2, QStringLiteral("rowTag_3")));
+    EXPECT_EQ(findItem(row2, QStringLiteral("rowMoreTags"))->property("text").toString(), "+1");
 }
 
 // The due text's weight must not depend on which bindings ran last: a row's later change (the

@@ -66,11 +66,13 @@ TEST(TaskRowView, SecondaryLineAppearsOnlyWithSomethingToShow)
 
     TaskRowExtras tags;
     tags.tagNames = {"a", "b", "c", "d", "e"};
+    tags.tagColors = {"#995C74", "", "#497490", "#587C5F", ""};
     tags.subtasksDone = 3;
     tags.subtasksTotal = 5;
     tags.pendingSync = true;
     const TaskRowView tagged = build(rowTask(), tags);
     EXPECT_EQ(tagged.visibleTags, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(tagged.visibleTagColors, (QStringList{"#995C74", "", "#497490"}));
     EXPECT_EQ(tagged.moreTagsText, "+2");
     EXPECT_EQ(tagged.moreTagsLabel, "2 more tags");
     EXPECT_EQ(tagged.subtaskText, "3/5");

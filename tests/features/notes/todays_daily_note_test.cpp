@@ -1,0 +1,78 @@
+// Opening a daily note: which day's note is asked for, the page it opens, and a refused fetch
+// shown as a failure with nothing opened.
+
+#include "core/store/entity_cache.h"
+#include "features/notes/note_repository.h"
+#include "features/notes/todays_daily_note.h"
+#include "platform/http/fake_transport.h"
+#include "platform/http/http_client.h"
+#include "platform/providers/provider_container.h"
+#include "tests/support/run_task.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+class OpenDailyNoteTest : public ::testing::Test {
+protected:
+    Json dailyRow(const char *id, const char *day)
+    {
+        return Json{{"id", id},
+                    {"title", "Daily"},
+                    {"content", ""},
+                    {"is_daily_note", true},
+                    {"daily_note_date", day},
+                    {"created_at", "2026-03-05T08:00:00.000Z"},
+                    {"updated_at", "2026-03-05T08:00:00.000Z"},
+                    {"version", 1}};
+    }
+
+    // Opens the note of `day` on 5 March 2026 and answers what was pushed.
+    QStringList open(QDate day)
+    {
+        QStringList pushed;
+        DailyNoteOpening opening;
+        opening.go = [&pushed](const QString &location) { pushed << QStringLiteral("go ") + location; };
+        opening.push = [&pushed](const QString &location) { pushed << location; };
+        opening.showFailure = [this](std::exception_ptr) { ++failures; };
+        runToEnd(openDailyNote(container, day, QDate(2026, 3, 5), std::move(opening)));
+        return pushed;
+    }
+
+    VirtualScheduler scheduler;
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
+    std::shared_ptr<HttpClient> client =
+        std::make_shared<HttpClient>(transport, BaseOptions{.baseUrl = "https://service.test"});
+    ProviderContainer container{
+        scheduler,
+        std::vector<Override>{noteRepositoryProvider.overrideWithValue(std::make_shared<NoteRepository>(client))}};
+    int failures = 0;
+};
+
+TEST_F(OpenDailyNoteTest, APastDayOpensItsOwnNoteAndTodayOrLaterOpensTodays)
+{
+    transport->on(HttpMethod::get, "/notes/daily/2026-03-04", FakeTransport::Answer::json(dailyRow("d4", "2026-03-04")));
+    transport->on(HttpMethod::get, "/notes/daily/2026-03-05", FakeTransport::Answer::json(dailyRow("d5", "2026-03-05")));
+    struct Case {
+        QDate day;
+        const char *opened;
+    };
+    for (const Case &c : {Case{QDate(2026, 3, 4), "/notes/d4"}, Case{QDate(2026, 3, 5), "/notes/d5"},
+                          Case{QDate(2026, 3, 9), "/notes/d5"}}) {
+        EXPECT_EQ(open(c.day), QStringList{QString::fromLatin1(c.opened)}) << c.day.toString(Qt::ISODate).toStdString();
+    }
+    for (const RequestOptions &request : transport->requests())
+        EXPECT_EQ(request.query.value(QStringLiteral("create_if_missing")), QStringLiteral("true"));
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(OpenDailyNoteTest, ARefusedFetchIsShownAndOpensNothing)
+{
+    transport->on(HttpMethod::get, "/notes/daily/2026-03-05", FakeTransport::Answer::json({{"error", "down"}}, 503));
+    EXPECT_TRUE(open(QDate(2026, 3, 5)).isEmpty());
+    EXPECT_EQ(failures, 1);
+}
+
+} // namespace
+} // namespace quellory::testing
