@@ -97,6 +97,15 @@ QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId,
     seams.showMenu = [self](QRectF anchor, QList<std::pair<QString, QString>> entries) {
         return chooseEntriesOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(entries));
     };
+    seams.showBlockMenu = [self](QRectF anchor, std::vector<BlockMenuItem> entries) {
+        // The entry of the block's own kind carries a check mark.
+        static constexpr char32_t kCheckGlyph = 0xF012C;
+        QList<ChoiceMenuItem> items;
+        for (const BlockMenuItem &entry : entries)
+            items.push_back({entry.key, entry.label, entry.selected ? QString::fromUcs4(&kCheckGlyph, 1) : QString(),
+                             entry.destructive, std::nullopt, false});
+        return chooseOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(items));
+    };
     return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), owner);
 }
 

@@ -150,8 +150,13 @@ Item {
         objectName: "noteBody"
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
-        x: pane.padding
-        width: pane.width - 2 * pane.padding
+        // The block handles sit in the padding left of the blocks.
+        x: pane.padding - gutter
+        width: pane.width - 2 * pane.padding + gutter
+        gutter: Math.min(24, pane.padding)
+        showsHandles: true
+        handleColor: pane.theme.inkSecondary
+        onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         editor: pane.page.editor as BlockEditorView
         bottomMargin: 80
         // A to-do made into a task shows the task with a task's open circle.
@@ -163,6 +168,7 @@ Item {
         Text {
             objectName: "noteBodyPlaceholder"
             visible: pane.page.bodyEmpty
+            x: body.gutter
             y: 3
             text: pane.page.placeholder
             textFormat: Text.PlainText
