@@ -15,6 +15,7 @@
 #include "features/notes/block_menu.h"
 #include "features/notes/daily_note_reminder_offer.h"
 #include "features/notes/editor_autosaver.h"
+#include "features/notes/link_edit.h"
 #include "features/notes/note_actions.h"
 #include "features/notes/note_export.h"
 #include "features/notes/note_repository.h"
@@ -191,6 +192,8 @@ void NotePageModel::open(const Note &note)
     std::vector<EditorKeyCommand> commands = editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider));
     commands.insert(commands.begin(), todoTaskCommand());
     commands.insert(commands.begin() + 1, hashtagCommand());
+    if (m_seams.askLinkAddress)
+        commands.insert(commands.begin() + 2, linkCommand());
     m_view->setCommands(std::move(commands));
     EditorAutosaverSteps steps;
     steps.snapshot = [this] { return snapshot(); };
@@ -295,6 +298,23 @@ void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &c
         return makeTasks(state, std::move(todos));
     }
     runBlockMenuAction(state, *block, choice);
+}
+
+EditorKeyCommand NotePageModel::linkCommand()
+{
+    const auto overSelection = [](const BlockEditorView &view, const EditorKeyEvent &event) {
+        const auto &selection = view.state().selection();
+        return event.key == Qt::Key_K && event.control() && !event.shift() && !view.readOnly() && selection
+               && !selection->isCollapsed();
+    };
+    return {QStringLiteral("link menu"), QStringLiteral("ctrl+k"),
+            [ask = m_seams.askLinkAddress, overSelection](BlockEditorView &view, const EditorKeyEvent &event) {
+                if (!overSelection(view, event))
+                    return false;
+                detach(editSelectionLink(&view.state(), ask), QStringLiteral("NotePage.link"));
+                return true;
+            },
+            overSelection};
 }
 
 EditorKeyCommand NotePageModel::hashtagCommand()

@@ -44,6 +44,8 @@ struct NotePageSeams {
         showMenu;
     // The block action menu at the block handle's rectangle: the chosen key, none when dismissed.
     std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<BlockMenuItem> items)> showBlockMenu;
+    // The link dialog with the current address: the address, "" to remove the link, none when dismissed.
+    std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)> askLinkAddress;
 };
 
 class NotePageModel : public QObject {
@@ -139,6 +141,8 @@ private:
     EditorKeyCommand todoTaskCommand();
     // A blank or Enter after "#name": the note gets the tag, and the text becomes the tag's chip.
     EditorKeyCommand hashtagCommand();
+    // Ctrl+K over selected text: the link dialog for it.
+    EditorKeyCommand linkCommand();
     static QCoro::Task<> commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive, QPointer<BlockEditorView> view,
                                        QString rowKey, TypedHashtag typed);
     void applyNoteMove(const QRectF &anchor);

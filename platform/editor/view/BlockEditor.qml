@@ -174,6 +174,9 @@ ListView {
             onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
             onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
 
+            Keys.onShortcutOverride: event => {
+                event.accepted = root.editor.claimsShortcut(row.key, event.key, event.modifiers, edit.selectedText.length > 0);
+            }
             Keys.onPressed: event => {
                 event.accepted = root.editor.handleKey(row.key, event.key, event.modifiers, event.text, event.isAutoRepeat,
                                                        edit.cursorPosition, edit.selectedText.length > 0,

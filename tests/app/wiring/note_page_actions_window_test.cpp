@@ -306,6 +306,51 @@ TEST(NotePageActionsWindowTest, TheBlockMenuMakesTasksAndTurnsAndMovesBlocks)
     EXPECT_EQ(titles, (QStringList{"Book the ferry", "Feed cat", "Water plants"}));
 }
 
+// Ctrl+K over selected text opens "Add Link": a refused address is explained and kept, an address
+// without a scheme is saved as https; on the linked text the dialog reads "Edit Link" with the
+// address and its Remove takes the link off.
+TEST(NotePageActionsWindowTest, CtrlKLinksTheSelectedText)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    const auto body = [&] { return field(stored(window, "notes", QStringLiteral("n1")), "content_delta"); };
+    const auto openLinkDialog = [&] {
+        window.click(window.blockWithText(QStringLiteral("Pack bags")));
+        window.press(Qt::Key_End);
+        for (int i = 0; i < 4; ++i)
+            window.press(Qt::Key_Left, Qt::ShiftModifier);
+        window.press(Qt::Key_K, Qt::ControlModifier);
+        return waitUntil([&] { return window.shownItem(QStringLiteral("linkDialogAddress")) != nullptr; });
+    };
+    const auto dialogText = [&](const char *name) {
+        return window.shownItem(QString::fromLatin1(name))->property("text").toString();
+    };
+    ASSERT_TRUE(openLinkDialog());
+    EXPECT_EQ(dialogText("linkDialogTitle"), QStringLiteral("Add Link"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("linkDialogRemove")));
+    window.type(QStringLiteral("file:x"));
+    window.click(window.shownItem(QStringLiteral("linkDialogApply")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("linkDialogError")) != nullptr; }));
+    EXPECT_EQ(dialogText("linkDialogError"), QStringLiteral("That link type can't be saved."));
+    saveThemeShots(window, QStringLiteral("note-page-link-dialog"), 1280);
+    window.shownItem(QStringLiteral("linkDialogAddress"))->setProperty("text", QString());
+    window.click(window.shownItem(QStringLiteral("linkDialogAddress")));
+    window.type(QStringLiteral("example.com"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("linkDialogError"))) << "typing clears the error";
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("linkDialogAddress")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return body().find(R"({"insert":"bags","attributes":{"href":"https://example.com"}})") != std::string::npos;
+    }, 6s)) << body();
+
+    ASSERT_TRUE(openLinkDialog());
+    EXPECT_EQ(dialogText("linkDialogTitle"), QStringLiteral("Edit Link"));
+    EXPECT_EQ(dialogText("linkDialogAddress"), QStringLiteral("https://example.com"));
+    window.click(window.shownItem(QStringLiteral("linkDialogRemove")));
+    ASSERT_TRUE(waitUntil([&] { return body().find("href") == std::string::npos; }, 6s)) << body();
+    EXPECT_NE(body().find("Pack bags"), std::string::npos);
+}
+
 // Ctrl+Shift+Enter in a to-do makes it a task of the note on the service and shows the task in its
 // place; a second press while that runs makes no second task; the toast's Undo brings the to-do back
 // and deletes the task.
