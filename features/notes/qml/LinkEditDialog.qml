@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Notes
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The overlay content "LinkEditDialog": "Add Link" or "Edit Link", the address field with its error,
@@ -79,27 +80,57 @@ Rectangle {
             anchors.right: parent.right
             spacing: 8
 
-            Button {
+            component DialogButton: Pressable {
+                id: button
+
+                property string text
+                property color textColor: "black"
+                property color fill: "transparent"
+
+                width: buttonText.implicitWidth + 28
+                height: 34
+                borderRadius: 8
+                hoverColor: button.theme ? button.theme.hoverOverlay : "transparent"
+                label: button.text
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: button.fill
+                }
+                Text {
+                    id: buttonText
+
+                    anchors.centerIn: parent
+                    text: button.text
+                    textFormat: Text.PlainText
+                    color: button.textColor
+                    font: button.theme ? button.theme.textFont("labelLarge") : Qt.font({})
+                }
+            }
+
+            DialogButton {
                 objectName: "linkDialogRemove"
+                theme: dialog.theme
                 visible: dialog.form !== null && dialog.form.canRemove
                 text: "Remove"
-                flat: true
-                palette.buttonText: dialog.theme ? dialog.theme.accent : "black"
-                onClicked: if (dialog.form) dialog.form.remove()
+                textColor: dialog.theme ? dialog.theme.accent : "black"
+                onActivated: if (dialog.form) dialog.form.remove()
             }
-            Button {
+            DialogButton {
                 objectName: "linkDialogCancel"
+                theme: dialog.theme
                 text: "Cancel"
-                flat: true
-                palette.buttonText: dialog.theme ? dialog.theme.inkTertiary : "black"
-                onClicked: if (dialog.form) dialog.form.cancel()
+                textColor: dialog.theme ? dialog.theme.inkTertiary : "grey"
+                onActivated: if (dialog.form) dialog.form.cancel()
             }
-            Button {
+            DialogButton {
                 objectName: "linkDialogApply"
+                theme: dialog.theme
                 text: "Apply"
-                highlighted: true
-                palette.highlight: "#E2725B"
-                onClicked: if (dialog.form) dialog.form.apply(address.text)
+                fill: "#E2725B"
+                textColor: "white"
+                onActivated: if (dialog.form) dialog.form.apply(address.text)
             }
         }
     }
