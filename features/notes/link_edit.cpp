@@ -1,5 +1,6 @@
 #include "features/notes/link_edit.h"
 
+#include "features/notes/selected_text.h"
 #include "platform/http/url_safety.h"
 
 #include <QRegularExpression>
@@ -11,11 +12,8 @@ namespace {
 // The first "href" text among the selected runs.
 std::optional<QString> firstLinkIn(const editor::EditorState &state, const editor::Selection &range)
 {
-    for (const editor::Node *node : state.nodesIn(range)) {
-        const editor::NodePath path = node->path();
-        const qsizetype from = path == range.start.path ? range.start.offset : 0;
-        const qsizetype to = path == range.end.path ? range.end.offset : node->textLength();
-        const editor::Delta selected = node->delta().slice(from, to);
+    for (const SelectedText &part : selectedTextIn(state, range)) {
+        const editor::Delta selected = part.block->delta().slice(part.from, part.to);
         for (const editor::DeltaOp &op : selected.ops())
             if (op.attributes.is_object() && op.attributes.contains("href") && op.attributes["href"].is_string())
                 return QString::fromStdString(op.attributes["href"].get<std::string>());
@@ -27,15 +25,9 @@ void setLink(editor::EditorState &state, const editor::Selection &range, const Q
 {
     const Json href = address.isEmpty() ? Json() : Json(address.toStdString());
     editor::Transaction transaction = state.transaction();
-    for (const editor::Node *node : state.nodesIn(range)) {
-        if (!node->hasDelta())
-            continue;
-        const editor::NodePath path = node->path();
-        const qsizetype from = path == range.start.path ? range.start.offset : 0;
-        const qsizetype to = path == range.end.path ? range.end.offset : node->textLength();
-        if (to > from)
-            transaction.formatText(path, from, to - from, Json{{"href", href}});
-    }
+    for (const SelectedText &part : selectedTextIn(state, range))
+        if (part.block->hasDelta() && part.to > part.from)
+            transaction.formatText(part.block->path(), part.from, part.to - part.from, Json{{"href", href}});
     if (transaction.isEmpty())
         return;
     transaction.selectionAfter = state.selection();

@@ -15,6 +15,7 @@
 #include "features/notes/block_menu.h"
 #include "features/notes/daily_note_reminder_offer.h"
 #include "features/notes/editor_autosaver.h"
+#include "features/notes/editor_toolbar.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_actions.h"
 #include "features/notes/note_export.h"
@@ -192,8 +193,9 @@ void NotePageModel::open(const Note &note)
     std::vector<EditorKeyCommand> commands = editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider));
     commands.insert(commands.begin(), todoTaskCommand());
     commands.insert(commands.begin() + 1, hashtagCommand());
+    commands.insert(commands.begin() + 2, inlineStyleCommand());
     if (m_seams.askLinkAddress)
-        commands.insert(commands.begin() + 2, linkCommand());
+        commands.insert(commands.begin() + 3, linkCommand());
     m_view->setCommands(std::move(commands));
     EditorAutosaverSteps steps;
     steps.snapshot = [this] { return snapshot(); };
@@ -206,7 +208,9 @@ void NotePageModel::open(const Note &note)
     m_controller->addListener([this] {
         m_autosaver->markDirty();
         emit bodyChanged();
+        emit toolbarChanged();
     });
+    connect(m_view, &BlockEditorView::selectionChanged, this, &NotePageModel::toolbarChanged);
     m_state = QStringLiteral("loaded");
     emit changed();
     emit bodyChanged();
@@ -298,6 +302,71 @@ void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &c
         return makeTasks(state, std::move(todos));
     }
     runBlockMenuAction(state, *block, choice);
+}
+
+EditorKeyCommand NotePageModel::inlineStyleCommand()
+{
+    const auto styleFor = [](const BlockEditorView &view, const EditorKeyEvent &event) -> const char * {
+        const auto &selection = view.state().selection();
+        if (!event.control() || event.shift() || view.readOnly() || !selection || selection->isCollapsed())
+            return nullptr;
+        switch (event.key) {
+        case Qt::Key_B:
+            return "bold";
+        case Qt::Key_I:
+            return "italic";
+        case Qt::Key_U:
+            return "underline";
+        default:
+            return nullptr;
+        }
+    };
+    return {QStringLiteral("toggle an inline style"), QStringLiteral("ctrl+b"),
+            [styleFor](BlockEditorView &view, const EditorKeyEvent &event) {
+                const char *style = styleFor(view, event);
+                if (style)
+                    toggleAttribute(view.state(), style);
+                return style != nullptr;
+            },
+            [styleFor](const BlockEditorView &view, const EditorKeyEvent &event) { return styleFor(view, event) != nullptr; }};
+}
+
+bool NotePageModel::toolbarShown() const
+{
+    if (!m_view || m_view->readOnly())
+        return false;
+    const auto &selection = m_view->state().selection();
+    return selection && !selection->isCollapsed();
+}
+
+QVariantList NotePageModel::toolbarButtons() const
+{
+    QVariantList buttons;
+    if (!toolbarShown())
+        return buttons;
+    for (const ToolbarButton &button : quellory::toolbarButtons(m_view->state(), true))
+        buttons.push_back(QVariantMap{{QStringLiteral("name"), button.name},
+                                      {QStringLiteral("label"), button.label},
+                                      {QStringLiteral("active"), button.active}});
+    return buttons;
+}
+
+void NotePageModel::runToolbarAction(const QString &name)
+{
+    if (!toolbarShown() || !m_note)
+        return;
+    editor::EditorState &state = m_view->state();
+    if (name == u"makeTask") {
+        if (std::vector<quint64> todos = taskCandidatesIn(state); !todos.empty())
+            makeTasks(state, std::move(todos));
+        return;
+    }
+    if (name == u"link") {
+        if (m_seams.askLinkAddress)
+            detach(editSelectionLink(&state, m_seams.askLinkAddress), QStringLiteral("NotePage.link"));
+        return;
+    }
+    runToolbarButton(state, name);
 }
 
 EditorKeyCommand NotePageModel::linkCommand()

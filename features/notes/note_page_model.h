@@ -15,6 +15,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,10 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QString reminderOfferTime READ reminderOfferTime NOTIFY changed)
     // The names of the note's tags, for its tags row ("Add tags" while there are none).
     Q_PROPERTY(QStringList tags READ tags NOTIFY changed)
+    // The formatting bar shows over selected text of the body.
+    Q_PROPERTY(bool toolbarShown READ toolbarShown NOTIFY toolbarChanged)
+    // Each a map of "name", "label" (its tooltip) and "active".
+    Q_PROPERTY(QVariantList toolbarButtons READ toolbarButtons NOTIFY toolbarChanged)
     // label() answers the fixed texts "back", "retry", "missing", "menu".
 
 public:
@@ -87,6 +92,8 @@ public:
     bool focusMode() const;
     QStringList tags() const;
     QString reminderOfferTime() const { return m_reminderOfferTime; }
+    bool toolbarShown() const;
+    QVariantList toolbarButtons() const;
     const std::optional<Note> &note() const { return m_note; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
@@ -106,6 +113,8 @@ public:
     Q_INVOKABLE void dismissReminderOffer();
     // The block handle of the row `key`: the block action menu at `anchor` (window coordinates).
     Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
+    // A button of the formatting bar, by name.
+    Q_INVOKABLE void runToolbarAction(const QString &name);
     // The tags row: the note's tag picker at `anchor`.
     Q_INVOKABLE void openTagPicker(const QRectF &anchor);
     // "Back": flushes the save, tells of a save that failed, then leaves.
@@ -114,6 +123,7 @@ public:
 signals:
     void changed();
     void bodyChanged();
+    void toolbarChanged();
 
 private:
     void rebuild();
@@ -143,6 +153,8 @@ private:
     EditorKeyCommand hashtagCommand();
     // Ctrl+K over selected text: the link dialog for it.
     EditorKeyCommand linkCommand();
+    // Ctrl+B, Ctrl+I and Ctrl+U over selected text: bold, italic, underline on or off.
+    EditorKeyCommand inlineStyleCommand();
     static QCoro::Task<> commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive, QPointer<BlockEditorView> view,
                                        QString rowKey, TypedHashtag typed);
     void applyNoteMove(const QRectF &anchor);

@@ -93,15 +93,18 @@ Rectangle {
                 hoverColor: button.theme ? button.theme.hoverOverlay : "transparent"
                 label: button.text
 
+                // Sized by hand: the content box takes the size of what it holds.
                 Rectangle {
-                    anchors.fill: parent
+                    width: button.width
+                    height: button.height
                     radius: 8
                     color: button.fill
                 }
                 Text {
                     id: buttonText
 
-                    anchors.centerIn: parent
+                    x: (button.width - implicitWidth) / 2
+                    y: (button.height - implicitHeight) / 2
                     text: button.text
                     textFormat: Text.PlainText
                     color: button.textColor

@@ -346,9 +346,49 @@ TEST(NotePageActionsWindowTest, CtrlKLinksTheSelectedText)
     ASSERT_TRUE(openLinkDialog());
     EXPECT_EQ(dialogText("linkDialogTitle"), QStringLiteral("Edit Link"));
     EXPECT_EQ(dialogText("linkDialogAddress"), QStringLiteral("https://example.com"));
-    window.click(window.shownItem(QStringLiteral("linkDialogRemove")));
-    ASSERT_TRUE(waitUntil([&] { return body().find("href") == std::string::npos; }, 6s)) << body();
+    // Clicked again while the dialog is still coming in.
+    ASSERT_TRUE(waitUntil([&] {
+        if (QQuickItem *remove = window.shownItem(QStringLiteral("linkDialogRemove")))
+            window.click(remove);
+        return body().find("href") == std::string::npos;
+    }, 6s)) << body();
     EXPECT_NE(body().find("Pack bags"), std::string::npos);
+}
+
+// Selected text shows the formatting bar: Bold makes the words bold in the saved body and shows
+// active, and a caret hides the bar; over a to-do the bar offers "Make it a task", which makes the task.
+TEST(NotePageActionsWindowTest, TheToolbarOverSelectedTextFormatsAndMakesTasks)
+{
+    NoteActionsWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n2"}, {"title", "Ferry"}, {"content_delta", kTodos}});
+    ASSERT_TRUE(window.openNote(QStringLiteral("n2")));
+    const auto body = [&] { return field(stored(window, "notes", QStringLiteral("n2")), "content_delta"); };
+    const auto selectEnd = [&](const QString &text, int count) {
+        window.click(window.blockWithText(text));
+        window.press(Qt::Key_End);
+        for (int i = 0; i < count; ++i)
+            window.press(Qt::Key_Left, Qt::ShiftModifier);
+    };
+    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Notes")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("editorToolbar")));
+    selectEnd(QStringLiteral("Notes"), 5);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("toolbar_bold")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("toolbar_makeTask"))) << "no to-do selected";
+    window.click(window.shownItem(QStringLiteral("toolbar_bold")));
+    ASSERT_TRUE(waitUntil([&] { return body().find(R"({"insert":"Notes","attributes":{"bold":true}})") != std::string::npos; }, 6s))
+        << body();
+    EXPECT_TRUE(window.shownItem(QStringLiteral("toolbar_bold"))->property("modelData").toMap().value(QStringLiteral("active")).toBool());
+    window.press(Qt::Key_End);
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("editorToolbar")); })) << "a caret has no bar";
+
+    selectEnd(QStringLiteral("Book the ferry"), 5);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("toolbar_makeTask")) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("note-page-toolbar"), 1280);
+    window.click(window.shownItem(QStringLiteral("toolbar_makeTask")));
+    ASSERT_TRUE(window.toastSays(QStringLiteral("Task added to Inbox")));
+    ASSERT_EQ(rows(window, "tasks").size(), 1u);
+    EXPECT_EQ(field(rows(window, "tasks")[0], "title"), "Book the ferry");
 }
 
 // Ctrl+Shift+Enter in a to-do makes it a task of the note on the service and shows the task in its
