@@ -51,18 +51,6 @@ const BlockKind *currentKind(const Node &block)
     return nullptr;
 }
 
-Json freshData(const BlockKind &kind)
-{
-    const QLatin1String type(kind.type);
-    if (type == u"heading")
-        return Json{{"delta", Json::array()}, {"level", kind.level}};
-    if (type == u"todo_list")
-        return Json{{"delta", Json::array()}, {"checked", false}};
-    if (type == u"toggle_list")
-        return Json{{"delta", Json::array()}, {"collapsed", false}};
-    return Json{{"delta", Json::array()}};
-}
-
 void applyRecorded(editor::EditorState &state, editor::Transaction &transaction)
 {
     transaction.options.recordUndo = true;
@@ -70,6 +58,34 @@ void applyRecorded(editor::EditorState &state, editor::Transaction &transaction)
 }
 
 } // namespace
+
+Json freshBlockData(const QString &type, int level)
+{
+    if (type == u"heading")
+        return Json{{"delta", Json::array()}, {"level", level}};
+    if (type == u"todo_list")
+        return Json{{"delta", Json::array()}, {"checked", false}};
+    if (type == u"toggle_list")
+        return Json{{"delta", Json::array()}, {"collapsed", false}};
+    return Json{{"delta", Json::array()}};
+}
+
+Json convertedBlock(const Node &block, const QString &type, Json fresh)
+{
+    if (block.hasDelta())
+        fresh["delta"] = block.data().at("delta");
+    for (const char *kept : {"bgColor", "textDirection"})
+        if (block.data().contains(kept))
+            fresh[kept] = block.data().at(kept);
+    Json converted{{"type", type.toStdString()}, {"data", std::move(fresh)}};
+    if (block.childCount() > 0) {
+        Json children = Json::array();
+        for (const auto &child : block.children())
+            children.push_back(nodeToJson(*child));
+        converted["children"] = std::move(children);
+    }
+    return converted;
+}
 
 bool isTaskableTodo(const Node &block)
 {
@@ -121,20 +137,8 @@ std::optional<Json> convertBlockToKind(const QString &key, const Node &block)
     const auto kind = std::ranges::find_if(kBlockKinds, [&](const BlockKind &k) { return key == QLatin1String(k.key); });
     if (kind == kBlockKinds.end())
         return std::nullopt;
-    Json data = freshData(*kind);
-    if (block.hasDelta())
-        data["delta"] = block.data().at("delta");
-    for (const char *kept : {"bgColor", "textDirection"})
-        if (block.data().contains(kept))
-            data[kept] = block.data().at(kept);
-    Json converted{{"type", kind->type}, {"data", std::move(data)}};
-    if (block.childCount() > 0) {
-        Json children = Json::array();
-        for (const auto &child : block.children())
-            children.push_back(nodeToJson(*child));
-        converted["children"] = std::move(children);
-    }
-    return converted;
+    const QString type = QLatin1String(kind->type);
+    return convertedBlock(block, type, freshBlockData(type, kind->level));
 }
 
 bool runBlockMenuAction(editor::EditorState &state, const Node &block, const QString &key)

@@ -31,6 +31,13 @@ std::vector<const editor::Node *> taskableTodosOf(const editor::Node &root);
 // block of a basic kind; then "moveUp", "moveDown", "duplicate" and the destructive "delete".
 std::vector<BlockMenuItem> blockMenuItems(const editor::Node &block, bool canMakeTasks);
 
+// The data a fresh block of the type starts with: an empty text, "level" for a heading, "checked"
+// false for a to-do, "collapsed" false for a toggle.
+Json freshBlockData(const QString &type, int level = 0);
+// `block` as a block of `type`: `fresh` with the old text, "bgColor" and "textDirection", and
+// copies of the old children.
+Json convertedBlock(const editor::Node &block, const QString &type, Json fresh);
+
 // The block that replaces `block` turned into the kind of a turn-into key ("turnIntoHeading2"): a
 // fresh block of the kind with the old text, "bgColor" and "textDirection", and copies of its
 // children. None for another key.

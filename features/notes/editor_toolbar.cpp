@@ -23,26 +23,6 @@ std::optional<editor::Selection> rangeOf(const editor::EditorState &state)
     return selection->normalized();
 }
 
-// The block of `type` that replaces `block`: fresh data of the type with the old text, colour and
-// direction, and the old children.
-Json convertedBlock(const Node &block, const QString &type)
-{
-    Json data{{"delta", block.hasDelta() ? block.data().at("delta") : Json::array()}};
-    if (type == u"todo_list")
-        data["checked"] = false;
-    for (const char *kept : {"bgColor", "textDirection"})
-        if (block.data().contains(kept))
-            data[kept] = block.data().at(kept);
-    Json converted{{"type", type.toStdString()}, {"data", std::move(data)}};
-    if (block.childCount() > 0) {
-        Json children = Json::array();
-        for (const auto &child : block.children())
-            children.push_back(nodeToJson(*child));
-        converted["children"] = std::move(children);
-    }
-    return converted;
-}
-
 // The selected blocks, or the caret's block for a caret.
 std::vector<Node *> blocksOf(const editor::EditorState &state)
 {
@@ -55,7 +35,7 @@ void replaceBlocks(editor::EditorState &state, const std::vector<Node *> &blocks
     // From the last, so the paths of the earlier ones stay put.
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
         const editor::NodePath at = (*it)->path();
-        transaction.insertNodeJson(at, {convertedBlock(**it, type)});
+        transaction.insertNodeJson(at, {convertedBlock(**it, type, freshBlockData(type))});
         transaction.deleteNodes(editor::nextSiblingPath(at));
     }
     transaction.selectionAfter = state.selection();
