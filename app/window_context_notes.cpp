@@ -7,6 +7,7 @@
 
 #include "app/shell/panel_layout_state.h"
 
+#include "features/notes/link_edit.h"
 #include "features/notes/note_export.h"
 #include "features/notes/note_page_model.h"
 #include "features/notes/note_row_menu.h"
@@ -31,6 +32,30 @@
 namespace quellory {
 
 namespace {
+
+// The link dialog over the window; its form goes with it.
+QCoro::Task<std::optional<QString>> askLinkAddressOn(QPointer<Surfaces> surfaces, std::optional<QString> current)
+{
+    if (!surfaces || !surfaces->stack())
+        co_return std::nullopt;
+    QPointer<OverlayStack> stack = surfaces->stack();
+    QPointer<LinkEditForm> form = new LinkEditForm(std::move(current), surfaces);
+    SharedFuture<OverlayResult> closing = surfaces->showAppDialog(
+        {QStringLiteral("LinkEditDialog"), QVariantMap{{QStringLiteral("form"), QVariant::fromValue<QObject *>(form.data())}}});
+    // The push is synchronous: the new overlay is the topmost one now.
+    const int overlayId = stack->topId();
+    QObject::connect(form, &LinkEditForm::finished, form, [stack, overlayId] {
+        if (stack)
+            stack->close(overlayId);
+    });
+    co_await closing.task();
+    std::optional<QString> answer;
+    if (form) {
+        answer = form->result();
+        deleteAfterExit(stack, overlayId, form.data());
+    }
+    co_return answer;
+}
 
 QCoro::Task<std::optional<QString>> chooseOn(QPointer<Surfaces> surfaces, QRectF anchor, QList<ChoiceMenuItem> items)
 {
@@ -98,6 +123,23 @@ QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId,
     seams.back = std::move(back);
     seams.showMenu = [self](QRectF anchor, QList<std::pair<QString, QString>> entries) {
         return chooseEntriesOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), anchor, std::move(entries));
+    };
+    seams.showBlockMenu = [self](QRectF anchor, std::vector<BlockMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
+        QList<ChoiceMenuItem> items;
+        // The entry of the block's own kind is shown checked.
+        std::optional<QString> selected;
+        for (const BlockMenuItem &entry : entries) {
+            items.push_back({entry.key, entry.label, QString(), entry.destructive, std::nullopt, false});
+            if (entry.selected)
+                selected = entry.key;
+        }
+        const QPointer<Surfaces> surfaces(self ? self->surfaces() : nullptr);
+        if (!surfaces)
+            co_return std::nullopt;
+        co_return co_await surfaces->showChoiceMenu(anchor, std::move(items), selected);
+    };
+    seams.askLinkAddress = [self](std::optional<QString> current) {
+        return askLinkAddressOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), std::move(current));
     };
     return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), owner);
 }

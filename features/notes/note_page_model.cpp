@@ -12,15 +12,20 @@
 #include "features/editor/clipboard/editor_clipboard_commands.h"
 #include "features/editor/document/document_loading.h"
 #include "features/editor/document/plain_text.h"
+#include "features/notes/block_menu.h"
 #include "features/notes/daily_note_reminder_offer.h"
 #include "features/notes/editor_autosaver.h"
+#include "features/notes/editor_toolbar.h"
+#include "features/notes/link_edit.h"
 #include "features/notes/note_actions.h"
 #include "features/notes/note_export.h"
 #include "features/notes/note_repository.h"
+#include "features/notes/note_tagging.h"
 #include "features/notes/todos_into_tasks.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/organisation/tags/tag_names.h"
+#include "features/tasks/composer/composer_tags.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -79,6 +84,24 @@ void focusFirstBlock(BlockEditorView &view, bool atEnd)
     view.moveCaretTo(BlockEditorView::keyOf(first), atEnd ? int(first.textLength()) : 0);
 }
 
+// Shown while the page's alive flag holds.
+class PageScreen final : public ScreenContext {
+public:
+    PageScreen(ProviderContainer &container, std::shared_ptr<bool> alive)
+        : m_container(container), m_alive(std::move(alive))
+    {
+    }
+    bool isShown() const override { return *m_alive && !m_container.isDisposed(); }
+    void showErrorToast(const QString &message) override
+    {
+        quellory::showErrorToast(m_container.notifier(toastControllerProvider), message);
+    }
+
+private:
+    ProviderContainer &m_container;
+    std::shared_ptr<bool> m_alive;
+};
+
 } // namespace
 
 void focusEndOfFirstBlock(BlockEditorView &view)
@@ -108,7 +131,7 @@ QString wordCountText(int count)
 NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler, QString noteId,
                              NotePageSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_scheduler(scheduler), m_noteId(std::move(noteId)),
-      m_seams(std::move(seams))
+      m_seams(std::move(seams)), m_screen(std::make_shared<PageScreen>(container, m_alive))
 {
     m_watches.push_back(hold(m_container.listen(noteDetailFullProvider(m_noteId),
                                                 [this](const auto &, const auto &) { rebuild(); })));
@@ -170,6 +193,10 @@ void NotePageModel::open(const Note &note)
         }));
     std::vector<EditorKeyCommand> commands = editorCommandList(m_clipboard, &m_container.notifier(toastControllerProvider));
     commands.insert(commands.begin(), todoTaskCommand());
+    commands.insert(commands.begin() + 1, hashtagCommand());
+    commands.insert(commands.begin() + 2, inlineStyleCommand());
+    if (m_seams.askLinkAddress)
+        commands.insert(commands.begin() + 3, linkCommand());
     m_view->setCommands(std::move(commands));
     EditorAutosaverSteps steps;
     steps.snapshot = [this] { return snapshot(); };
@@ -182,7 +209,9 @@ void NotePageModel::open(const Note &note)
     m_controller->addListener([this] {
         m_autosaver->markDirty();
         emit bodyChanged();
+        emit toolbarChanged();
     });
+    connect(m_view, &BlockEditorView::selectionChanged, this, &NotePageModel::toolbarChanged);
     m_state = QStringLiteral("loaded");
     emit changed();
     emit bodyChanged();
@@ -230,11 +259,180 @@ EditorKeyCommand NotePageModel::todoTaskCommand()
                                                  : todoIdsOf(view.nodeForKey(event.rowKey));
                 if (todos.empty())
                     return false;
-                detach(makeTodosIntoTasks(&m_container, [alive = m_alive] { return *alive; }, *m_note,
-                                          QPointer<editor::EditorState>(&view.state()), std::move(todos)),
-                       QStringLiteral("NotePage.todosIntoTasks"));
+                makeTasks(view.state(), std::move(todos));
                 return true;
             }};
+}
+
+void NotePageModel::makeTasks(editor::EditorState &state, std::vector<quint64> todoIds)
+{
+    detach(makeTodosIntoTasks(&m_container, [alive = m_alive] { return *alive; }, *m_note,
+                              QPointer<editor::EditorState>(&state), std::move(todoIds)),
+           QStringLiteral("NotePage.todosIntoTasks"));
+}
+
+void NotePageModel::openBlockMenu(const QString &key, const QRectF &anchor)
+{
+    const editor::Node *block = m_view ? m_view->nodeForKey(key) : nullptr;
+    if (!block || !m_seams.showBlockMenu || m_view->readOnly())
+        return;
+    detach(
+        [](NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<std::optional<QString>> choosing,
+           QString key) -> QCoro::Task<> {
+            const std::optional<QString> chosen = co_await std::move(choosing);
+            if (chosen && *alive)
+                page->runBlockMenuChoice(key, *chosen);
+        }(this, m_alive, m_seams.showBlockMenu(anchor, blockMenuItems(*block, true)), key),
+        QStringLiteral("NotePage.blockMenu"));
+}
+
+void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &choice)
+{
+    // The document is read again: the block may have changed or gone while the menu was open.
+    const editor::Node *block = m_view ? m_view->nodeForKey(blockKey) : nullptr;
+    if (!block || !m_note)
+        return;
+    editor::EditorState &state = m_view->state();
+    if (choice == u"makeTask" || choice == u"makeAllTasks") {
+        std::vector<quint64> todos;
+        if (choice == u"makeTask")
+            todos.push_back(block->id());
+        else
+            for (const editor::Node *todo : taskableTodosOf(state.document().root()))
+                todos.push_back(todo->id());
+        return makeTasks(state, std::move(todos));
+    }
+    runBlockMenuAction(state, *block, choice);
+}
+
+EditorKeyCommand NotePageModel::inlineStyleCommand()
+{
+    const auto styleFor = [](const BlockEditorView &view, const EditorKeyEvent &event) -> const char * {
+        const auto &selection = view.state().selection();
+        if (!event.control() || event.shift() || view.readOnly() || !selection || selection->isCollapsed())
+            return nullptr;
+        switch (event.key) {
+        case Qt::Key_B:
+            return "bold";
+        case Qt::Key_I:
+            return "italic";
+        case Qt::Key_U:
+            return "underline";
+        default:
+            return nullptr;
+        }
+    };
+    return {QStringLiteral("toggle an inline style"), QStringLiteral("ctrl+b"),
+            [styleFor](BlockEditorView &view, const EditorKeyEvent &event) {
+                const char *style = styleFor(view, event);
+                if (style)
+                    toggleAttribute(view.state(), style);
+                return style != nullptr;
+            },
+            [styleFor](const BlockEditorView &view, const EditorKeyEvent &event) { return styleFor(view, event) != nullptr; }};
+}
+
+bool NotePageModel::toolbarShown() const
+{
+    if (!m_view || m_view->readOnly())
+        return false;
+    const auto &selection = m_view->state().selection();
+    return selection && !selection->isCollapsed();
+}
+
+QVariantList NotePageModel::toolbarButtons() const
+{
+    QVariantList buttons;
+    if (!toolbarShown())
+        return buttons;
+    for (const ToolbarButton &button : quellory::toolbarButtons(m_view->state(), true))
+        buttons.push_back(QVariantMap{{QStringLiteral("name"), button.name},
+                                      {QStringLiteral("label"), button.label},
+                                      {QStringLiteral("active"), button.active}});
+    return buttons;
+}
+
+void NotePageModel::runToolbarAction(const QString &name)
+{
+    if (!toolbarShown() || !m_note)
+        return;
+    editor::EditorState &state = m_view->state();
+    if (name == u"makeTask") {
+        if (std::vector<quint64> todos = taskCandidatesIn(state); !todos.empty())
+            makeTasks(state, std::move(todos));
+        return;
+    }
+    if (name == u"link") {
+        if (m_seams.askLinkAddress)
+            detach(editSelectionLink(&state, m_seams.askLinkAddress), QStringLiteral("NotePage.link"));
+        return;
+    }
+    runToolbarButton(state, name);
+}
+
+EditorKeyCommand NotePageModel::linkCommand()
+{
+    const auto overSelection = [](const BlockEditorView &view, const EditorKeyEvent &event) {
+        const auto &selection = view.state().selection();
+        return event.key == Qt::Key_K && event.control() && !event.shift() && !view.readOnly() && selection
+               && !selection->isCollapsed();
+    };
+    return {QStringLiteral("link menu"), QStringLiteral("ctrl+k"),
+            [ask = m_seams.askLinkAddress, overSelection](BlockEditorView &view, const EditorKeyEvent &event) {
+                if (!overSelection(view, event))
+                    return false;
+                detach(editSelectionLink(&view.state(), ask), QStringLiteral("NotePage.link"));
+                return true;
+            },
+            overSelection};
+}
+
+EditorKeyCommand NotePageModel::hashtagCommand()
+{
+    return {QStringLiteral("tag the note with the typed hashtag"), QStringLiteral("space"),
+            [this, alive = m_alive](BlockEditorView &view, const EditorKeyEvent &event) {
+                const bool commits = event.key == Qt::Key_Space || event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
+                if (!commits || event.control() || event.rowHasSelection || !*alive || !m_note)
+                    return false;
+                const editor::Node *block = view.nodeForKey(event.rowKey);
+                if (!block || !block->hasDelta() || block->type() == u"code")
+                    return false;
+                if (std::optional<TypedHashtag> typed = hashtagBefore(block->delta().plainText(), event.cursor))
+                    detach(commitHashtag(this, alive, &view, event.rowKey, std::move(*typed)),
+                           QStringLiteral("NotePage.hashtag"));
+                // The blank or the new line goes in as usual.
+                return false;
+            }};
+}
+
+QCoro::Task<> NotePageModel::commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive,
+                                           QPointer<BlockEditorView> view, QString rowKey, TypedHashtag typed)
+{
+    const std::optional<NoteTag> tag =
+        co_await tagNoteByName(&page->m_container, page->m_screen, page->m_noteId, typed.text);
+    if (!tag || !*alive || !view)
+        co_return;
+    // The chip takes the place of the typed text only while that text is still where it was typed.
+    const editor::Node *block = view->nodeForKey(rowKey);
+    if (!block || !block->hasDelta() || block->delta().plainText().mid(typed.start, typed.text.size()) != typed.text)
+        co_return;
+    editor::EditorState &state = view->state();
+    Json chip = Json::object();
+    chip["id"] = toJson(tag->id);
+    chip["name"] = toJson(tag->name);
+    chip["color"] = tag->color ? toJson(*tag->color) : Json();
+    Json attributes = Json::object();
+    attributes["tag"] = std::move(chip);
+    const editor::NodePath path = block->path();
+    const std::optional<editor::Selection> before = state.selection();
+    editor::Transaction transaction = state.transaction();
+    transaction.replaceText(path, typed.start, typed.text.size(), QString(QChar(0xFFFC)), attributes);
+    const qsizetype shrink = typed.text.size() - 1;
+    if (before && before->isCollapsed() && before->end.path == path && before->end.offset >= typed.start + typed.text.size())
+        transaction.selectionAfter = editor::Selection::collapsed(path, before->end.offset - shrink);
+    state.apply(transaction);
+    if (transaction.selectionAfter)
+        view->moveCaretTo(rowKey, int(transaction.selectionAfter->end.offset));
 }
 
 QString NotePageModel::currentTitle() const

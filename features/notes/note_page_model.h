@@ -4,12 +4,14 @@
 // saved as the user types (EditorAutosaver) and flushed when the page is left.
 
 #include "core/model/tasks_notes.h"
+#include "features/notes/block_menu.h"
 #include "platform/providers/providers.h"
 #include "ui/toast/failure_toast.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -23,12 +25,15 @@
 namespace quellory {
 
 class BlockEditorView;
+
 struct EditorKeyCommand;
 class EditorAutosaver;
 class NoteRepository;
 struct NoteConflictNotice;
 class Scheduler;
+class ScreenContext;
 class SystemEditorClipboard;
+struct TypedHashtag;
 class UnifiedEditorController;
 
 struct NotePageSeams {
@@ -38,6 +43,10 @@ struct NotePageSeams {
     // entries: the chosen identifier, none when dismissed.
     std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, QList<std::pair<QString, QString>> entries)>
         showMenu;
+    // The block action menu at the block handle's rectangle: the chosen key, none when dismissed.
+    std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<BlockMenuItem> items)> showBlockMenu;
+    // The link dialog with the current address: the address, "" to remove the link, none when dismissed.
+    std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)> askLinkAddress;
 };
 
 class NotePageModel : public QObject {
@@ -62,6 +71,10 @@ class NotePageModel : public QObject {
     // The note's tags as their chips draw them ({name, color}), for its tags row ("Add tags" while
     // there are none).
     Q_PROPERTY(QVariantList tags READ tags NOTIFY changed)
+    // The formatting bar shows over selected text of the body.
+    Q_PROPERTY(bool toolbarShown READ toolbarShown NOTIFY toolbarChanged)
+    // Each a map of "name", "label" (its tooltip) and "active".
+    Q_PROPERTY(QVariantList toolbarButtons READ toolbarButtons NOTIFY toolbarChanged)
     // label() answers the fixed texts "back", "retry", "missing", "menu".
 
 public:
@@ -80,6 +93,8 @@ public:
     bool focusMode() const;
     QVariantList tags() const;
     QString reminderOfferTime() const { return m_reminderOfferTime; }
+    bool toolbarShown() const;
+    QVariantList toolbarButtons() const;
     const std::optional<Note> &note() const { return m_note; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
@@ -97,6 +112,10 @@ public:
     // The reminder offer's "Remind me" and "Not now"; the card goes at once.
     Q_INVOKABLE void acceptReminderOffer();
     Q_INVOKABLE void dismissReminderOffer();
+    // The block handle of the row `key`: the block action menu at `anchor` (window coordinates).
+    Q_INVOKABLE void openBlockMenu(const QString &key, const QRectF &anchor);
+    // A button of the formatting bar, by name.
+    Q_INVOKABLE void runToolbarAction(const QString &name);
     // The tags row: the note's tag picker at `anchor`.
     Q_INVOKABLE void openTagPicker(const QRectF &anchor);
     // "Back": flushes the save, tells of a save that failed, then leaves.
@@ -105,6 +124,7 @@ public:
 signals:
     void changed();
     void bodyChanged();
+    void toolbarChanged();
 
 private:
     void rebuild();
@@ -130,8 +150,19 @@ private:
     void clearDraft();
     // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
     EditorKeyCommand todoTaskCommand();
+    // A blank or Enter after "#name": the note gets the tag, and the text becomes the tag's chip.
+    EditorKeyCommand hashtagCommand();
+    // Ctrl+K over selected text: the link dialog for it.
+    EditorKeyCommand linkCommand();
+    // Ctrl+B, Ctrl+I and Ctrl+U over selected text: bold, italic, underline on or off.
+    EditorKeyCommand inlineStyleCommand();
+    static QCoro::Task<> commitHashtag(NotePageModel *page, std::shared_ptr<bool> alive, QPointer<BlockEditorView> view,
+                                       QString rowKey, TypedHashtag typed);
     void applyNoteMove(const QRectF &anchor);
     void toggleNoteFavorite();
+    // The to-do blocks become tasks of the note.
+    void makeTasks(editor::EditorState &state, std::vector<quint64> todoIds);
+    void runBlockMenuChoice(const QString &blockKey, const QString &choice);
     static QCoro::Task<> applyMoveAnswer(NotePageModel *page, std::shared_ptr<bool> alive, QCoro::Task<Note> moving);
     static QCoro::Task<> toggleFavorite(ProviderContainer *container, std::shared_ptr<bool> alive, QString id);
     // Failures of the menu's actions, as a toast while the page is shown.
@@ -156,6 +187,8 @@ private:
     bool m_lastSaveQueued = false;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Shown while the page lives, for the actions that ask after each wait.
+    std::shared_ptr<ScreenContext> m_screen;
 };
 
 // Moves the caret to the end of the first block's text and gives the editor the focus; nothing

@@ -204,7 +204,7 @@ QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool arch
 QCoro::Task<> showNoteRowMenu(ProviderContainer *container, NoteRowMenuSeams seams, Note note, QRectF anchor)
 {
     const std::optional<QString> chosen =
-        co_await seams.choose(anchor, noteRowMenuEntries(note, {.select = false, .archive = true}));
+        co_await seams.choose(anchor, noteRowMenuEntries(note, {.select = bool(seams.startSelection), .archive = true}));
     if (!chosen || !seams.rowShown() || container->isDisposed())
         co_return;
     if (*chosen == u"pin")
@@ -217,6 +217,8 @@ QCoro::Task<> showNoteRowMenu(ProviderContainer *container, NoteRowMenuSeams sea
         co_await container->read(showTagPickerProvider)(MenuAnchor(anchor), note.id, TaggableEntityType::note);
     else if (*chosen == u"archive" || *chosen == u"unarchive")
         co_await setNoteArchived(container, note, *chosen == u"archive");
+    else if (*chosen == u"select" && seams.startSelection)
+        seams.startSelection();
     else if (*chosen == u"delete")
         co_await deleteNoteFromRow(container, seams, note);
 }

@@ -39,6 +39,9 @@ struct NoteRowMenuSeams {
     std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<NoteRowMenuEntry> entries)> choose;
     // Whether the row is still shown.
     std::function<bool()> rowShown;
+    // Multi-select of the list around the row, starting with this note selected; empty where the
+    // list offers none (the menu then has no "Select").
+    std::function<void()> startSelection;
 };
 
 // Shows the row's menu at the anchor and runs the chosen entry.

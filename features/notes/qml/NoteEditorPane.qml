@@ -144,14 +144,94 @@ Item {
         }
     }
 
+    // The formatting bar over selected text, floating just above the blocks.
+    Rectangle {
+        id: toolbar
+
+        objectName: "editorToolbar"
+        visible: pane.page.toolbarShown
+        z: 2
+        x: pane.padding
+        y: Math.max(0, body.y - height - 6)
+        width: Math.min(toolbarRow.implicitWidth + 12, pane.width - 2 * pane.padding)
+        height: 38
+        radius: 10
+        color: pane.theme.surfaceRaised
+        border.width: 1
+        border.color: pane.theme.border
+        clip: true
+
+        // The buttons' faces; the tooltips are the model's labels.
+        readonly property var faces: ({
+            bold: "B", italic: "I", underline: "U", strikethrough: "S", code: "</>", quote: "“ ”",
+            bulleted_list: "•", numbered_list: "1.", todo_list: "☐", makeTask: "Make it a task",
+            link: "Link", divider: "—", clear: "Tx"
+        })
+
+        Row {
+            id: toolbarRow
+
+            x: 6
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Repeater {
+                model: pane.page.toolbarButtons
+
+                delegate: Pressable {
+                    id: toolbarButton
+
+                    required property var modelData
+
+                    objectName: "toolbar_" + modelData.name
+                    theme: pane.theme
+                    width: Math.max(30, face.implicitWidth + 16)
+                    height: 30
+                    borderRadius: 6
+                    hoverColor: pane.theme.hoverOverlay
+                    label: modelData.label
+                    tooltip: modelData.label
+                    onActivated: pane.page.runToolbarAction(modelData.name)
+
+                    Rectangle {
+                        width: toolbarButton.width
+                        height: toolbarButton.height
+                        radius: 6
+                        color: toolbarButton.modelData.active ? pane.theme.surfaceSunken : "transparent"
+                    }
+                    Text {
+                        id: face
+
+                        x: (toolbarButton.width - implicitWidth) / 2
+                        y: (toolbarButton.height - implicitHeight) / 2
+                        text: toolbar.faces[toolbarButton.modelData.name] ?? toolbarButton.modelData.label
+                        textFormat: Text.PlainText
+                        color: toolbarButton.modelData.active ? pane.theme.ink : pane.theme.inkSecondary
+                        font.family: pane.theme.textFont("labelLarge").family
+                        font.pixelSize: 14
+                        font.bold: toolbarButton.modelData.name === "bold"
+                        font.italic: toolbarButton.modelData.name === "italic"
+                        font.underline: toolbarButton.modelData.name === "underline"
+                        font.strikeout: toolbarButton.modelData.name === "strikethrough"
+                    }
+                }
+            }
+        }
+    }
+
     BlockEditor {
         id: body
 
         objectName: "noteBody"
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
-        x: pane.padding
-        width: pane.width - 2 * pane.padding
+        // The block handles sit in the padding left of the blocks.
+        x: pane.padding - gutter
+        width: pane.width - 2 * pane.padding + gutter
+        gutter: Math.min(24, pane.padding)
+        showsHandles: true
+        handleColor: pane.theme.inkSecondary
+        onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         editor: pane.page.editor as BlockEditorView
         bottomMargin: 80
         // A to-do made into a task shows the task with a task's open circle.
@@ -163,6 +243,7 @@ Item {
         Text {
             objectName: "noteBodyPlaceholder"
             visible: pane.page.bodyEmpty
+            x: body.gutter
             y: 3
             text: pane.page.placeholder
             textFormat: Text.PlainText

@@ -2,6 +2,7 @@
 
 // Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
+#include "features/notes/link_edit.h"
 #include "features/notes/note_page_model.h"
 #include "features/notes/notes_screen_model.h"
 #include "features/notes/scratch_pad_model.h"
@@ -16,6 +17,13 @@ struct NotePageModelForeign {
     QML_FOREIGN(quellory::NotePageModel)
     QML_NAMED_ELEMENT(NotePageModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct LinkEditFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::LinkEditForm)
+    QML_NAMED_ELEMENT(LinkEditForm)
+    QML_UNCREATABLE("Made by the link dialog's host")
 };
 
 struct NotesScreenModelForeign {

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 // The blocks of one document, created as they scroll into view: a TextEdit per text block, kept
 // equal to the block by its bridge, indented by depth; other blocks through `otherBlock`.
 import QtQuick
+import QtQuick.Controls
 import Quellory.Platform.Editor
 
 ListView {
@@ -13,6 +14,12 @@ ListView {
     required property color textColor
     required property color selectionColor
     property real indent: 24
+    // Room left of the blocks for each block's handle; with `showsHandles` the handle shows while
+    // the pointer is over its block or its text has the focus, and a click on it gives
+    // blockHandleClicked with the handle's rectangle in window coordinates.
+    property real gutter: 0
+    property bool showsHandles: false
+    property color handleColor: root.textColor
     // Put before the label of a block without text (a task block's task).
     property string labelMark: ""
     // Shown for a block without text or label; it gets the row's `blockType`.
@@ -26,6 +33,8 @@ ListView {
     // The row whose TextEdit takes the focus once it is created (after a split the new row comes later).
     property string pendingFocusKey: ""
     property int pendingFocusPosition: 0
+
+    signal blockHandleClicked(string key, rect anchor)
 
     model: editor.blocks
     clip: true
@@ -78,6 +87,52 @@ ListView {
 
         Component.onCompleted: takePendingFocus()
 
+        HoverHandler {
+            id: hover
+        }
+
+        MouseArea {
+            id: handle
+
+            objectName: "blockHandle"
+            readonly property string blockKey: row.key
+            visible: root.showsHandles && !root.editor.readOnly && (hover.hovered || edit.activeFocus)
+            x: row.depth * root.indent + (root.gutter - width) / 2
+            y: Math.max(0, (Math.min(row.height, 30) - height) / 2)
+            width: 24
+            height: 24
+            cursorShape: Qt.OpenHandCursor
+            hoverEnabled: true
+            Accessible.role: Accessible.Button
+            Accessible.name: "Block actions"
+            ToolTip.visible: containsMouse
+            ToolTip.delay: 600
+            ToolTip.text: "Click for actions, drag to move"
+            onClicked: {
+                const corner = handle.mapToItem(null, 0, 0);
+                root.blockHandleClicked(row.key, Qt.rect(corner.x, corner.y, handle.width, handle.height));
+            }
+
+            // A grip of two columns of three dots.
+            Grid {
+                anchors.centerIn: parent
+                columns: 2
+                spacing: 3
+                opacity: handle.containsMouse ? 0.9 : 0.5
+
+                Repeater {
+                    model: 6
+
+                    Rectangle {
+                        width: 3
+                        height: 3
+                        radius: 1.5
+                        color: root.handleColor
+                    }
+                }
+            }
+        }
+
         Connections {
             target: root
             function onPendingFocusKeyChanged() {
@@ -96,7 +151,7 @@ ListView {
 
             objectName: "blockText"
             visible: row.isText
-            x: row.depth * root.indent
+            x: root.gutter + row.depth * root.indent
             y: 3
             width: parent.width - x
             textFormat: TextEdit.PlainText
@@ -119,6 +174,9 @@ ListView {
             onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
             onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
 
+            Keys.onShortcutOverride: event => {
+                event.accepted = root.editor.claimsShortcut(row.key, event.key, event.modifiers, edit.selectedText.length > 0);
+            }
             Keys.onPressed: event => {
                 event.accepted = root.editor.handleKey(row.key, event.key, event.modifiers, event.text, event.isAutoRepeat,
                                                        edit.cursorPosition, edit.selectedText.length > 0,
@@ -132,7 +190,7 @@ ListView {
 
             objectName: "blockLabel"
             visible: !row.isText && row.label.length > 0
-            x: row.depth * root.indent
+            x: root.gutter + row.depth * root.indent
             y: 3
             width: parent.width - x
             text: root.labelMark + row.label
@@ -144,7 +202,7 @@ ListView {
 
         Loader {
             active: !row.isText && !labelText.visible
-            x: row.depth * root.indent
+            x: root.gutter + row.depth * root.indent
             y: 6
             width: parent.width - x
             sourceComponent: root.otherBlock

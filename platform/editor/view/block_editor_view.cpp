@@ -311,6 +311,18 @@ bool BlockEditorView::handleKey(const QString &rowKey, int key, int modifiers, c
     return false;
 }
 
+bool BlockEditorView::claimsShortcut(const QString &rowKey, int key, int modifiers, bool rowHasSelection) const
+{
+    EditorKeyEvent event;
+    event.rowKey = rowKey;
+    event.key = key;
+    event.modifiers = Qt::KeyboardModifiers(modifiers);
+    event.rowHasSelection = rowHasSelection;
+    return std::ranges::any_of(m_commands, [&](const EditorKeyCommand &command) {
+        return command.claims && command.claims(*this, event);
+    });
+}
+
 std::vector<EditorKeyCommand> standardEditorKeyCommands()
 {
     using Event = EditorKeyEvent;

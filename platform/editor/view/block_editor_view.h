@@ -46,6 +46,9 @@ struct EditorKeyCommand {
     QString id;
     QString keys; // for menus and the shortcuts sheet: "ctrl+z"
     std::function<bool(BlockEditorView &view, const EditorKeyEvent &event)> handle;
+    // Whether the command takes the key ahead of the window's shortcuts (Ctrl+K over selected text);
+    // none: the window's shortcuts come first.
+    std::function<bool(const BlockEditorView &view, const EditorKeyEvent &event)> claims;
 };
 
 // Undo, redo, select all, typing over and deleting a selection that spans blocks, Enter, Backspace
@@ -69,6 +72,7 @@ public:
     ~BlockEditorView() override;
 
     editor::EditorState &state() { return *m_state; }
+    const editor::EditorState &state() const { return *m_state; }
     QAbstractItemModel *blocks() const;
     QObject *blocksObject() const;
     bool readOnly() const { return m_readOnly; }
@@ -114,6 +118,8 @@ public:
     Q_INVOKABLE bool handleKey(const QString &rowKey, int key, int modifiers, const QString &text, bool autoRepeat,
                                int cursor, bool rowHasSelection, bool onFirstLine, bool onLastLine);
     const std::vector<EditorKeyCommand> &commands() const { return m_commands; }
+    // Asked before a shortcut of the window acts on a key typed in a row: whether a command claims it.
+    Q_INVOKABLE bool claimsShortcut(const QString &rowKey, int key, int modifiers, bool rowHasSelection) const;
     void setCommands(std::vector<EditorKeyCommand> commands) { m_commands = std::move(commands); }
 
 signals:

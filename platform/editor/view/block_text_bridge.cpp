@@ -188,8 +188,15 @@ void BlockTextBridge::reload(bool force)
     if (!document || !node)
         return;
     const editor::Delta delta = node->delta();
-    if (!force && toEditorText(document->toRawText()) == delta.plainText())
+    if (!force && toEditorText(document->toRawText()) == delta.plainText()) {
+        // Typed text is shown already; a change of attributes alone is drawn in place, so the
+        // TextEdit keeps its caret and selection.
+        if (delta != m_shown)
+            restyle(*document, delta);
+        m_shown = delta;
         return;
+    }
+    m_shown = delta;
     m_writing = true;
     QTextCursor cursor(document);
     cursor.select(QTextCursor::Document);
@@ -197,6 +204,22 @@ void BlockTextBridge::reload(bool force)
     for (const auto &op : delta.ops()) {
         if (op.isInsert())
             cursor.insertText(op.text, formatFor(op.attributes));
+    }
+    m_writing = false;
+}
+
+void BlockTextBridge::restyle(QTextDocument &document, const editor::Delta &delta)
+{
+    m_writing = true;
+    QTextCursor cursor(&document);
+    int at = 0;
+    for (const auto &op : delta.ops()) {
+        if (!op.isInsert())
+            continue;
+        cursor.setPosition(at);
+        cursor.setPosition(at + int(op.text.size()), QTextCursor::KeepAnchor);
+        cursor.setCharFormat(formatFor(op.attributes));
+        at += int(op.text.size());
     }
     m_writing = false;
 }

@@ -4,6 +4,7 @@
 // document with their styles (embeds as one U+FFFC each, drawn as a chip), and what the user types
 // into the TextEdit goes back to the editor state as one transaction per change.
 
+#include "platform/editor/delta.h"
 #include "platform/json/json.h"
 
 #include <QObject>
@@ -57,6 +58,8 @@ private:
     void attach();
     // Writes the block's runs into the document when its text differs from the block's.
     void reload(bool force = false);
+    // The shown text takes the delta's attributes, its characters untouched.
+    void restyle(QTextDocument &document, const editor::Delta &delta);
     void onContentsChanged();
 
     QPointer<BlockEditorView> m_view;
@@ -65,6 +68,8 @@ private:
     QMetaObject::Connection m_contents;
     QMetaObject::Connection m_transactions;
     bool m_writing = false;
+    // The text and attributes the document shows.
+    editor::Delta m_shown;
 };
 
 } // namespace quellory

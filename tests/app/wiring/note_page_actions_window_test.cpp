@@ -202,6 +202,199 @@ TEST(NotePageActionsWindowTest, TheTagsRowAndFocusMode)
     EXPECT_TRUE(window.shownItem(QStringLiteral("noteDetails")));
 }
 
+// A hashtag typed in the body and closed by a blank tags the note: a name the note already carries
+// (in another letter case) adds no second link, a new name makes the tag on the service first; each
+// becomes the tag's chip in the saved body. Inside a word or without a name nothing happens.
+TEST(NotePageActionsWindowTest, ATypedHashtagTagsTheNote)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    const auto links = [&] {
+        std::vector<std::string> tags;
+        for (const auto &row : rows(window, "entity_tag_associations"))
+            if (field(row, "entity_id") == "n1" && !row.value("is_deleted", false))
+                tags.push_back(field(row, "tag_id"));
+        return tags;
+    };
+    const auto tagNamed = [&](const char *name) {
+        for (const auto &row : rows(window, "tags"))
+            if (field(row, "name") == name)
+                return field(row, "id");
+        return std::string();
+    };
+    const std::string travel = tagNamed("Travel");
+    ASSERT_EQ(links(), std::vector<std::string>{travel});
+    window.click(window.shownItem(QStringLiteral("blockText")));
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" page#2 # #travel "));
+    const auto body = [&] { return field(stored(window, "notes", QStringLiteral("n1")), "content_delta"); };
+    ASSERT_TRUE(waitUntil([&] { return body().find("\"tag\":{\"id\":\"" + travel) != std::string::npos; }, 6s)) << body();
+    EXPECT_EQ(links(), std::vector<std::string>{travel}) << "the note carried the tag already";
+    EXPECT_NE(body().find("page#2 # "), std::string::npos) << body();
+
+    window.type(QStringLiteral("#Ideas "));
+    ASSERT_TRUE(waitUntil([&] { return !tagNamed("Ideas").empty(); }, 6s));
+    const std::string ideas = tagNamed("Ideas");
+    EXPECT_TRUE(waitUntil([&] { return links() == std::vector<std::string>{travel, ideas}; }, 6s));
+    ASSERT_TRUE(waitUntil([&] { return body().find("\"tag\":{\"id\":\"" + ideas) != std::string::npos; }, 6s)) << body();
+    EXPECT_EQ(body().find("#Ideas"), std::string::npos) << "the typed text became the chip";
+    // The caret stays after the chip and its blank.
+    window.type(QStringLiteral("done"));
+    EXPECT_TRUE(waitUntil([&] { return body().find(" done") != std::string::npos; }, 6s)) << body();
+    EXPECT_TRUE(waitUntil([&] {
+        const QStringList tags = window.shownItem(QStringLiteral("noteTagsRow"))->property("tags").toStringList();
+        return tags == QStringList{QStringLiteral("Travel"), QStringLiteral("Ideas")};
+    }));
+    saveThemeShots(window, QStringLiteral("note-page-hashtag"), 1280);
+}
+
+// The handle of the block with the caret opens its action menu: the lone to-do offers "Make it a
+// task" (which makes the task), a paragraph turns into a heading and moves up, each saved with the
+// note; two to-dos are offered and made together.
+TEST(NotePageActionsWindowTest, TheBlockMenuMakesTasksAndTurnsAndMovesBlocks)
+{
+    NoteActionsWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n2"}, {"title", "Ferry"}, {"content_delta", kTodos}});
+    ASSERT_TRUE(window.openNote(QStringLiteral("n2")));
+    const auto openBlockMenu = [&](const QString &text, const QString &entry) {
+        QQuickItem *block = nullptr;
+        if (!waitUntil([&] { return (block = window.blockWithText(text)) != nullptr; }))
+            return false;
+        window.click(block);
+        QQuickItem *handle = nullptr;
+        if (!waitUntil([&] { return (handle = window.shownItem(QStringLiteral("blockHandle"))) != nullptr; }))
+            return false;
+        window.click(handle);
+        return waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_") + entry) != nullptr; });
+    };
+    const auto body = [&] { return field(stored(window, "notes", QStringLiteral("n2")), "content_delta"); };
+
+    ASSERT_TRUE(openBlockMenu(QStringLiteral("Book the ferry"), QStringLiteral("makeTask")));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_makeAllTasks"))) << "one to-do with text";
+    for (const char *entry : {"turnIntoHeading1", "turnIntoQuote", "moveUp", "moveDown", "duplicate", "delete"})
+        EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_") + QLatin1String(entry))) << entry;
+    saveThemeShots(window, QStringLiteral("note-page-block-menu"), 1280);
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_makeTask")));
+    ASSERT_TRUE(window.toastSays(QStringLiteral("Task added to Inbox")));
+    ASSERT_EQ(rows(window, "tasks").size(), 1u);
+    EXPECT_EQ(field(rows(window, "tasks")[0], "title"), "Book the ferry");
+
+    ASSERT_TRUE(openBlockMenu(QStringLiteral("Notes"), QStringLiteral("turnIntoHeading1")));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_turnIntoHeading1")));
+    ASSERT_TRUE(waitUntil([&] {
+        const std::string saved = body();
+        const auto heading = saved.find(R"("type":"heading")");
+        return heading != std::string::npos && saved.find(R"("insert":"Notes")", heading) != std::string::npos;
+    }, 6s)) << body();
+    ASSERT_TRUE(openBlockMenu(QStringLiteral("Notes"), QStringLiteral("moveUp")));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_moveUp")));
+    EXPECT_TRUE(waitUntil([&] { return body().find("Notes") < body().find(R"("type":"todo_list")"); }, 6s)) << body();
+
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+        {{"id", "n3"}, {"title", "Two"}, {"content_delta",
+          R"({"document":{"type":"page","children":[)"
+          R"({"type":"todo_list","data":{"checked":false,"delta":[{"insert":"Water plants"}]}},)"
+          R"({"type":"todo_list","data":{"checked":true,"delta":[{"insert":"Done already"}]}},)"
+          R"({"type":"todo_list","data":{"checked":false,"delta":[{"insert":"Feed cat"}]}}]}})"}});
+    window.context->router()->push(QStringLiteral("/notes/n3"));
+    ASSERT_TRUE(openBlockMenu(QStringLiteral("Feed cat"), QStringLiteral("makeAllTasks")));
+    EXPECT_EQ(window.shownItem(QStringLiteral("choiceMenuRow_makeAllTasks"))->property("modelData").toMap().value(QStringLiteral("label")),
+              QStringLiteral("Make all 2 to-dos tasks"));
+    window.click(window.shownItem(QStringLiteral("choiceMenuRow_makeAllTasks")));
+    ASSERT_TRUE(window.toastSays(QStringLiteral("2 tasks added to Inbox")));
+    QStringList titles;
+    for (const auto &task : rows(window, "tasks"))
+        titles << QString::fromStdString(field(task, "title"));
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{"Book the ferry", "Feed cat", "Water plants"}));
+}
+
+// Ctrl+K over selected text opens "Add Link": a refused address is explained and kept, an address
+// without a scheme is saved as https; on the linked text the dialog reads "Edit Link" with the
+// address and its Remove takes the link off.
+TEST(NotePageActionsWindowTest, CtrlKLinksTheSelectedText)
+{
+    NoteActionsWindow window;
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    const auto body = [&] { return field(stored(window, "notes", QStringLiteral("n1")), "content_delta"); };
+    const auto openLinkDialog = [&] {
+        window.click(window.blockWithText(QStringLiteral("Pack bags")));
+        window.press(Qt::Key_End);
+        for (int i = 0; i < 4; ++i)
+            window.press(Qt::Key_Left, Qt::ShiftModifier);
+        window.press(Qt::Key_K, Qt::ControlModifier);
+        return waitUntil([&] { return window.shownItem(QStringLiteral("linkDialogAddress")) != nullptr; });
+    };
+    const auto dialogText = [&](const char *name) {
+        return window.shownItem(QString::fromLatin1(name))->property("text").toString();
+    };
+    ASSERT_TRUE(openLinkDialog());
+    EXPECT_EQ(dialogText("linkDialogTitle"), QStringLiteral("Add Link"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("linkDialogRemove")));
+    window.type(QStringLiteral("file:x"));
+    window.click(window.shownItem(QStringLiteral("linkDialogApply")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("linkDialogError")) != nullptr; }));
+    EXPECT_EQ(dialogText("linkDialogError"), QStringLiteral("That link type can't be saved."));
+    saveThemeShots(window, QStringLiteral("note-page-link-dialog"), 1280);
+    window.shownItem(QStringLiteral("linkDialogAddress"))->setProperty("text", QString());
+    window.click(window.shownItem(QStringLiteral("linkDialogAddress")));
+    window.type(QStringLiteral("example.com"));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("linkDialogError"))) << "typing clears the error";
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("linkDialogAddress")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return body().find(R"({"insert":"bags","attributes":{"href":"https://example.com"}})") != std::string::npos;
+    }, 6s)) << body();
+
+    ASSERT_TRUE(openLinkDialog());
+    EXPECT_EQ(dialogText("linkDialogTitle"), QStringLiteral("Edit Link"));
+    EXPECT_EQ(dialogText("linkDialogAddress"), QStringLiteral("https://example.com"));
+    // Clicked again while the dialog is still coming in.
+    ASSERT_TRUE(waitUntil([&] {
+        if (QQuickItem *remove = window.shownItem(QStringLiteral("linkDialogRemove")))
+            window.click(remove);
+        return body().find("href") == std::string::npos;
+    }, 6s)) << body();
+    EXPECT_NE(body().find("Pack bags"), std::string::npos);
+}
+
+// Selected text shows the formatting bar: Bold makes the words bold in the saved body and shows
+// active, and a caret hides the bar; over a to-do the bar offers "Make it a task", which makes the task.
+TEST(NotePageActionsWindowTest, TheToolbarOverSelectedTextFormatsAndMakesTasks)
+{
+    NoteActionsWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n2"}, {"title", "Ferry"}, {"content_delta", kTodos}});
+    ASSERT_TRUE(window.openNote(QStringLiteral("n2")));
+    const auto body = [&] { return field(stored(window, "notes", QStringLiteral("n2")), "content_delta"); };
+    const auto selectEnd = [&](const QString &text, int count) {
+        window.click(window.blockWithText(text));
+        window.press(Qt::Key_End);
+        for (int i = 0; i < count; ++i)
+            window.press(Qt::Key_Left, Qt::ShiftModifier);
+    };
+    ASSERT_TRUE(waitUntil([&] { return window.blockWithText(QStringLiteral("Notes")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("editorToolbar")));
+    selectEnd(QStringLiteral("Notes"), 5);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("toolbar_bold")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("toolbar_makeTask"))) << "no to-do selected";
+    window.click(window.shownItem(QStringLiteral("toolbar_bold")));
+    ASSERT_TRUE(waitUntil([&] { return body().find(R"({"insert":"Notes","attributes":{"bold":true}})") != std::string::npos; }, 6s))
+        << body();
+    EXPECT_TRUE(window.shownItem(QStringLiteral("toolbar_bold"))->property("modelData").toMap().value(QStringLiteral("active")).toBool());
+    window.press(Qt::Key_End);
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("editorToolbar")); })) << "a caret has no bar";
+
+    selectEnd(QStringLiteral("Book the ferry"), 5);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("toolbar_makeTask")) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("note-page-toolbar"), 1280);
+    window.click(window.shownItem(QStringLiteral("toolbar_makeTask")));
+    ASSERT_TRUE(window.toastSays(QStringLiteral("Task added to Inbox")));
+    ASSERT_EQ(rows(window, "tasks").size(), 1u);
+    EXPECT_EQ(field(rows(window, "tasks")[0], "title"), "Book the ferry");
+}
+
 // Ctrl+Shift+Enter in a to-do makes it a task of the note on the service and shows the task in its
 // place; a second press while that runs makes no second task; the toast's Undo brings the to-do back
 // and deletes the task.

@@ -11,7 +11,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -280,6 +283,36 @@ TEST(BlockEditorView, KeyCommandsRunInOrder)
     view.setReadOnly(true);
     EXPECT_FALSE(view.handleKey(key, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), false, 1, false, true, true));
     EXPECT_EQ(blockTexts(state), QStringList{"abc"});
+}
+
+} // namespace
+} // namespace quellory
+
+namespace quellory {
+namespace {
+
+// A change of attributes alone (bold on selected text) is drawn in the TextEdit, which keeps its
+// selection.
+TEST(BlockEditorView, AnAttributeChangeRedrawsTheTextAndKeepsItsSelection)
+{
+    EditorWindow window(paragraphs({"one two"}));
+    QQuickItem *edit = window.edits()[0];
+    edit->forceActiveFocus();
+    QMetaObject::invokeMethod(edit, "select", Q_ARG(int, 0), Q_ARG(int, 3));
+    editor::Transaction transaction = window.state.transaction();
+    transaction.formatText({0}, 0, 3, Json{{"bold", true}});
+    window.state.apply(transaction);
+    const auto *document = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+    const auto weightAt = [&](int position) {
+        QTextCursor cursor(const_cast<QTextDocument *>(document));
+        cursor.setPosition(position);
+        return cursor.charFormat().fontWeight();
+    };
+    EXPECT_EQ(weightAt(2), int(QFont::Bold));
+    EXPECT_NE(weightAt(6), int(QFont::Bold));
+    EXPECT_EQ(edit->property("selectionStart").toInt(), 0);
+    EXPECT_EQ(edit->property("selectionEnd").toInt(), 3);
+    EXPECT_EQ(edit->property("text").toString(), QStringLiteral("one two"));
 }
 
 } // namespace
