@@ -110,6 +110,38 @@ TEST_F(SettingsHomeWindowTest, TheAccountMenuOpensTheHomeWhoseRowsFollowTheWindo
     window.context->setThemeMode(ThemeMode::light);
 }
 
+// A new account has not confirmed its address: the home asks for it and resends the link; once the
+// address is confirmed the card goes.
+TEST_F(SettingsHomeWindowTest, TheVerifyCardResendsTheLinkUntilTheAddressIsConfirmed)
+{
+    openSettingsFromAccountMenu();
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("settingsVerifyEmailCard"))); }));
+    EXPECT_EQ(card->property("title").toString(), QStringLiteral("Verify your email"));
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("settings_verify_email_card"));
+
+    const auto resends = [&] {
+        const auto log = window.service.requestLog();
+        return std::count_if(log.begin(), log.end(), [](const LoggedRequest &r) {
+            return r.path == QStringLiteral("/users/me/resend-verification");
+        });
+    };
+    QQuickItem *resend = card->findChild<QQuickItem *>(QStringLiteral("bannerAction"));
+    ASSERT_TRUE(resend);
+    window.click(resend);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto toast = window.context->providers().notifier(toastControllerProvider).current();
+        return toast && toast->message == QStringLiteral("Verification email sent");
+    }));
+    EXPECT_EQ(resends(), 1);
+
+    window.service.accounts().confirmEmail(window.adaId);
+    EXPECT_TRUE(QCoro::waitFor(window.context->providers().notifier(authStateProvider).refreshCurrentUser()));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("settingsVerifyEmailCard")); }));
+}
+
 // Turning daily notes back on makes sure the journal's area exists on the service; turning them off
 // asks for nothing.
 TEST_F(SettingsHomeWindowTest, TurningTheDailyNoteOnProvisionsTheJournalArea)
