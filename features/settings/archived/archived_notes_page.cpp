@@ -1,6 +1,7 @@
 #include "features/settings/archived/archived_notes_page.h"
 
 #include "core/store/collections/collection_providers.h"
+#include "core/types/entity_kind.h"
 #include "features/notes/note_repository.h"
 #include "features/tasks/tokens/title_tokens.h"
 #include "ui/theme/material_icons.h"
@@ -15,8 +16,7 @@ namespace quellory {
 
 namespace {
 
-constexpr int kEmptyIcon = 0xE149;    // archive
-constexpr int kNoteIcon = 0xE873;     // description
+constexpr int kEmptyIcon = 0xE149; // archive
 constexpr int kUnarchiveIcon = 0xE169;
 
 // The list again from the service. A reload that fails does not fail the action (it went through):
@@ -88,7 +88,7 @@ void ArchivedNotesPageModel::rebuild()
         row.texts.deleteConfirmTitle = QStringLiteral("Delete note?");
         row.texts.deleteConfirmMessage =
             QStringLiteral("The note moves to the trash. You can restore it from there for 30 days.");
-        row.icon = materialIconText(kNoteIcon);
+        row.icon = materialIconText(int(entityKindIcon(EntityKinds::note).codePoint));
         const QString id = note->id;
         const qint64 version = note->version;
         row.restore = [providers, id, reloadFailed] { return unarchive(providers, id, reloadFailed); };

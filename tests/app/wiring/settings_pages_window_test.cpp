@@ -216,6 +216,15 @@ TEST(SettingsPagesWindowTest, ArchivedNotesShowTheirVisibleTitlesAndUnarchiveOrD
     EXPECT_EQ(page->page()->subtitle(), QStringLiteral("2 items"));
     EXPECT_EQ(rowTitle(window, 0), QStringLiteral("Call @Ann Lee")) << "newest archive first, without the markup";
     EXPECT_EQ(rowTitle(window, 1), QStringLiteral("Seed list"));
+    EXPECT_FALSE(page->rowAt(0).value(QStringLiteral("icon")).toString().isEmpty()) << "a note tile leads the row";
+    {
+        QQuickItem *row = window.shownItem(QStringLiteral("archivedRow0"));
+        QQuickItem *tile = StandInWindow::shownItem(row, QStringLiteral("archivedRowTile"));
+        QQuickItem *title = StandInWindow::shownItem(row, QStringLiteral("archiveRowTitle"));
+        ASSERT_TRUE(tile && title);
+        EXPECT_LE(tile->mapToScene(QPointF(tile->width(), 0)).x(), title->mapToScene(QPointF(0, 0)).x())
+            << "the tile stands before the title, not over it";
+    }
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     window.photograph(dir, QStringLiteral("archived_notes"));
