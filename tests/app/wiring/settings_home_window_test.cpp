@@ -6,6 +6,7 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
+#include "features/preferences/bool_preference.h"
 #include "features/preferences/privacy_toggle.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
@@ -140,6 +141,37 @@ TEST_F(SettingsHomeWindowTest, TheVerifyCardResendsTheLinkUntilTheAddressIsConfi
     window.service.accounts().confirmEmail(window.adaId);
     EXPECT_TRUE(QCoro::waitFor(window.context->providers().notifier(authStateProvider).refreshCurrentUser()));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("settingsVerifyEmailCard")); }));
+}
+
+// The assistant's pages and the habits lead back to the settings while their switches are off.
+TEST_F(SettingsHomeWindowTest, AssistantAndHabitPagesFollowTheirSwitches)
+{
+    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }));
+    ProviderContainer &providers = window.context->providers();
+    const auto landsOn = [&](const char *route) {
+        window.context->router()->go(QString::fromLatin1(route));
+        QTest::qWait(50);
+        return window.location();
+    };
+    const struct {
+        const char *route;
+        bool assistant;
+        bool habits;
+        const char *shown;
+    } cases[] = {
+        {"/settings/knowledge", false, true, "/settings"},
+        {"/settings/action-permissions", false, true, "/settings"},
+        {"/habits", false, true, "/habits"},
+        {"/settings/knowledge", true, true, "/settings/knowledge"},
+        {"/habits", true, false, "/settings"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.route);
+        QCoro::waitFor(providers.notifier(aiEnabledProvider).set(c.assistant));
+        QCoro::waitFor(providers.notifier(habitTrackingSwitchProvider).set(c.habits));
+        landsOn("/tasks/today");
+        EXPECT_EQ(landsOn(c.route), QString::fromLatin1(c.shown));
+    }
 }
 
 // Turning daily notes back on makes sure the journal's area exists on the service; turning them off
