@@ -235,6 +235,10 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     typeInto(window, body, QStringLiteral("Shopping"));
     window.press(Qt::Key_Return);
     window.type(QStringLiteral("milk"));
+    // The floating pad's header names the action beside its icon.
+    QQuickItem *label = window.shownItem(QStringLiteral("saveAsNoteLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("Save as note"));
     window.click(window.shownItem(QStringLiteral("scratchPadSaveAsNote")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_inbox")) != nullptr; }));
 #ifdef QUELLORY_BINARY_DIR
@@ -257,6 +261,9 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")) != nullptr; }));
     EXPECT_TRUE(saveAsNote->isVisible());
     EXPECT_FALSE(saveAsNote->isEnabled());
+    window.click(saveAsNote);
+    QTest::qWait(100);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_inbox"))) << "a press while saving opens nothing";
 
     ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Shopping").has_value(); }));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")); }));
