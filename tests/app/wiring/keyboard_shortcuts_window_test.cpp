@@ -203,6 +203,10 @@ TEST(KeyboardShortcutsWindowTest, CtrlShiftNOpensANewNoteOfThePageWithTheCaretIn
     EXPECT_TRUE(waitUntil([&] { return title->hasActiveFocus(); })) << "a fresh note takes its title first";
     window.type(QStringLiteral("Seeds"));
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Seeds"));
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("new_note_from_shortcut"));
+    window.context->window()->resize(700, 800);
 
     // The palette's "Create note" goes the same way; from the inbox the note is unfiled.
     window.context->router()->go(QStringLiteral("/tasks/inbox"));
