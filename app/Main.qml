@@ -569,7 +569,7 @@ ApplicationWindow {
 
             Repeater {
                 // One row named after the view, so that moving between these pages makes the page anew.
-                model: routed.pageEntry.view === "trash" || routed.pageEntry.view === "archivedProjects" ? [routed.pageEntry.view] : []
+                model: ["trash", "archivedProjects", "archivedNotes"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
 
                 delegate: Item {
                     id: trashPage

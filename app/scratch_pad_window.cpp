@@ -19,6 +19,7 @@
 #include "features/notes/scratch_pad_model.h"
 #include "platform/async/detach.h"
 #include "platform/channels/window_bus.h"
+#include "platform/http/network_transport.h"
 #include "platform/log/log.h"
 #include "platform/log/stack_trace.h"
 #include "platform/providers/provider_container.h"
@@ -63,6 +64,9 @@ ScratchPadWindow::~ScratchPadWindow()
     m_engine.reset();
     m_pad.reset();
     m_providers.reset();
+    // A request still running (a save the service refused, tried again) ends now, while the
+    // window's scheduler it times itself on still lives.
+    NetworkTransport::closeAllOn(m_scheduler);
 }
 
 QObject *ScratchPadWindow::padObject() const
@@ -170,9 +174,9 @@ void ScratchPadWindow::showWindow()
             if (self && self->m_window)
                 self->m_window->hide();
         };
-        // This window has no store of its own to keep drafts in: its pad lives in memory until saved.
-        m_pad = std::make_unique<ScratchPadModel>(*m_providers, ScratchPadHost::window, std::move(seams),
-                                                  EditorDraftStore(entityCacheDraftRows(nullptr)));
+        m_pad = std::make_unique<ScratchPadModel>(
+            *m_providers, ScratchPadHost::window, std::move(seams),
+            m_start.drafts ? m_start.drafts() : EditorDraftStore(entityCacheDraftRows(nullptr)));
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->setInitialProperties({{QStringLiteral("padWindow"), QVariant::fromValue(this)}});

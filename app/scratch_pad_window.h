@@ -29,6 +29,7 @@ namespace quellory {
 class ApiConfig;
 class BridgedConnectivitySource;
 class ConnectivityService;
+class EditorDraftStore;
 class ProviderContainer;
 class QWindowMainWindowManager;
 class ScratchPadModel;
@@ -49,6 +50,9 @@ struct SecondaryWindowStart {
     std::function<QString()> mainDeviceId;
     // The theme mode chosen in the main window now (asked again on every "quellory_focus").
     std::function<ThemeMode()> themeMode;
+    // Where the pad keeps what the service has not taken yet: the signed-in user's store of the
+    // main window (this process has one per user). Unset: nothing is kept.
+    std::function<EditorDraftStore()> drafts;
 };
 
 class ScratchPadWindow : public QObject {

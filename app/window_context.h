@@ -45,6 +45,7 @@ class NoticeBannerModel;
 class UpdateOverlayModel;
 class MethodChannelRegistry;
 class NamedPortRegistry;
+class NewNoteOpener;
 class OverlayStack;
 class PageStack;
 class PanelLayoutState;
@@ -231,7 +232,7 @@ public:
     // The area page of "/areas/<id>" (window_context_area.cpp).
     Q_INVOKABLE QObject *createAreaModel(QObject *page, const QString &location);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
-    // "trash", "archivedProjects", "helpCenter", "helpGuide"), owned
+    // "trash", "archivedProjects", "archivedNotes", "helpCenter", "helpGuide"), owned
     // by `page`; null for another view.
     Q_INVOKABLE QObject *createSettingsPageModel(QObject *page, const QString &view, const QString &location);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.
@@ -375,6 +376,9 @@ private:
     // After the frame of a change: the count of covering pages to the shell and the container.
     void publishCoveringPages();
     void openQuickAddComposer(const QuickAddDefaults &defaults);
+    // An empty note in the project, else the area, else unfiled, opened where notes open; one at a
+    // time (window_context_notes.cpp).
+    void openNewNote(std::optional<QString> areaId, std::optional<QString> projectId);
     // Every sign-out control's: the unsynced-work warning when changes wait, else the plain question
     // (skipped with `confirm` false), then the session's sign-out (window_context_account.cpp).
     void confirmSignOut(bool confirm = true);
@@ -382,6 +386,8 @@ private:
     void showPasswordDialog();
     void showDeleteAccountDialog();
     void showDataTransferDialog(bool import);
+    // The verify-your-e-mail card's "Resend" over this window's toasts, owned by `owner`.
+    QObject *makeVerificationResender(QObject *owner);
     static std::function<void()> settingsHaptic(QPointer<WindowContext> self);
     void addShortcutSeams(SettingsHomeSeams &seams);
     void saveBottomBarOrder(const QStringList &order);
@@ -460,6 +466,8 @@ private:
     std::unique_ptr<QQmlComponent> m_rootPagePreload;
     // The scratch pad's own windows on this window's bus, made on the first pop-out; they go first.
     std::shared_ptr<ScratchPadWindows> m_scratchPadWindows;
+    // Made on the first new note; it lives while a creation runs.
+    std::shared_ptr<NewNoteOpener> m_newNoteOpener;
 };
 
 } // namespace quellory

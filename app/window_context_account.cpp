@@ -14,6 +14,7 @@
 #include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
 #include "features/account/profile/sessions_screen_model.h"
+#include "features/account/profile/verification_resender.h"
 #include "platform/async/detach.h"
 #include "platform/router/router.h"
 #include "platform/ui/overlay_stack.h"
@@ -219,6 +220,12 @@ void WindowContext::showDataTransferDialog(bool import)
     // Only its own buttons close it: Cancel also stops the transfer.
     detach(runFormDialog<DataTransferForm>(surfaces, QStringLiteral("DataTransferDialog"), form, false),
            QStringLiteral("DataTransferDialog"));
+}
+
+QObject *WindowContext::makeVerificationResender(QObject *owner)
+{
+    const QPointer<WindowContext> self(this);
+    return new VerificationResender(providers(), {successToasts(self), errorToasts(self)}, owner);
 }
 
 QObject *WindowContext::createProfileModel(QObject *page)

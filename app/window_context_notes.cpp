@@ -5,11 +5,15 @@
 #include "app/window_context.h"
 #include "app/window_filter_editor.h"
 
+#include "app/navigation/item_opener.h"
+#include "app/palette/quick_find_actions.h"
 #include "app/shell/panel_layout_state.h"
 
 #include "features/notes/link_edit.h"
 #include "features/notes/note_export.h"
 #include "features/notes/note_page_model.h"
+#include "features/notes/note_repository.h"
+#include "features/organisation/areas/destination_lookups.h"
 #include "features/notes/note_row_menu.h"
 #include "features/notes/notes_filter.h"
 #include "features/notes/notes_screen_model.h"
@@ -22,6 +26,8 @@
 #include "features/tasks/quick_add/file_pick_dialog.h"
 #include "platform/router/router.h"
 #include "ui/surfaces/surfaces.h"
+#include "ui/toast/failure_toast.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -93,7 +99,65 @@ QCoro::Task<ShareOutcome> copyForSharing(QString text, QRectF, QString)
     co_return ShareOutcome::unknown;
 }
 
+// The new note's identifier; none when the service gave none back.
+QCoro::Task<std::optional<QString>> createEmptyNote(std::shared_ptr<NoteRepository> repository, QString title,
+                                                    std::optional<QString> areaId, std::optional<QString> projectId)
+{
+    CreateNoteRequest request;
+    request.title = std::move(title);
+    request.areaId = std::move(areaId);
+    request.projectId = std::move(projectId);
+    const Note created = co_await repository->createNote(std::move(request));
+    co_return created.id.isEmpty() ? std::nullopt : std::optional<QString>(created.id);
+}
+
 } // namespace
+
+void WindowContext::openNewNote(std::optional<QString> areaId, std::optional<QString> projectId)
+{
+    if (!m_providers || m_providers->isDisposed())
+        return;
+    if (!m_newNoteOpener) {
+        // Each step reads the window's container when it runs: a sign-out may replace it meanwhile.
+        const QPointer<WindowContext> self(this);
+        const auto providers = [self]() -> ProviderContainer * {
+            return self && self->m_providers && !self->m_providers->isDisposed() ? self->m_providers.get() : nullptr;
+        };
+        NewNoteSeams seams;
+        seams.validProjectIdOrNull = [providers](const std::optional<QString> &projectId) {
+            ProviderContainer *container = providers();
+            return container ? validProjectIdOrNull(*container, projectId) : std::nullopt;
+        };
+        seams.validAreaIdOrNull = [providers](const std::optional<QString> &areaId) {
+            ProviderContainer *container = providers();
+            return container ? validAreaIdOrNull(*container, areaId) : std::nullopt;
+        };
+        seams.createNote = [providers](QString title, std::optional<QString> areaId, std::optional<QString> projectId) {
+            ProviderContainer *container = providers();
+            if (!container)
+                throw std::runtime_error("the window's session has ended");
+            return createEmptyNote(container->read(noteRepositoryProvider), std::move(title), std::move(areaId),
+                                   std::move(projectId));
+        };
+        seams.showFailureToast = [providers](std::exception_ptr error, std::function<void()> retry) {
+            if (ProviderContainer *container = providers())
+                showFailureToast(container->notifier(toastControllerProvider), error, ToastCallback(std::move(retry)));
+        };
+        seams.registerOpenNote = [providers](const QString &noteId) {
+            if (ProviderContainer *container = providers())
+                container->notifier(freshNoteIdsProvider).update([&noteId](QSet<QString> ids) {
+                    ids.insert(noteId);
+                    return ids;
+                });
+        };
+        seams.openNoteFromLink = [providers](const QString &noteId) {
+            if (ProviderContainer *container = providers())
+                openNoteFromLink(*container, noteId);
+        };
+        m_newNoteOpener = std::make_shared<NewNoteOpener>(std::move(seams));
+    }
+    detach(m_newNoteOpener->open(std::move(areaId), std::move(projectId)), QStringLiteral("WindowContext.openNewNote"));
+}
 
 QObject *WindowContext::createNotePageModel(QObject *page, const QString &location)
 {

@@ -102,7 +102,9 @@ bool WindowContext::showQuickFind()
     };
     seams.quickAddDefaultsForRoute = [](const QString &location) { return quickAddDefaultsForRoute(location); };
     seams.openQuickAddComposer = [this](const QuickAddDefaults &defaults) { openQuickAddComposer(defaults); };
-    // No note editor in this window yet: the palette offers no "Create note" until it comes.
+    seams.openNewNote = [this](std::optional<QString> areaId, std::optional<QString> projectId) {
+        openNewNote(std::move(areaId), std::move(projectId));
+    };
     seams.themeModeIsDark = [this] { return m_themeMode == ThemeMode::dark; };
     seams.setThemeModeDark = [this](bool dark) { storeThemeMode(dark ? ThemeMode::dark : ThemeMode::light); };
     seams.toggleAiPanelIfEnabled = [this] { toggleAiPanelIfEnabled(); };
@@ -143,8 +145,6 @@ bool WindowContext::showGoToViewPalette()
 }
 
 // The window's own ports that only log until their screens exist (see the seams above).
-const SeamRegistration windowNoteEditorSeam(QStringLiteral("window.openNewNote"), QStringLiteral("s19"),
-                                            [](const ProviderContainer &) { return false; });
 const SeamRegistration windowAssistantPanelSeam(QStringLiteral("window.toggleAiPanel"), QStringLiteral("s33"),
                                                 [](const ProviderContainer &) { return false; });
 

@@ -57,6 +57,10 @@ QObject *WindowContext::createProjectPageModel(QObject *page, const QString &loc
         defaults.sectionId = sectionId;
         self->openQuickAddComposer(defaults);
     };
+    seams.addNote = [self](const QString &projectId) {
+        if (self)
+            self->openNewNote(std::nullopt, projectId);
+    };
     const QString projectId = QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).toUtf8());
     auto *model = new ProjectPageModel(providers(), projectId, std::move(seams), page);
     model->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {

@@ -112,6 +112,11 @@ std::optional<SecondaryWindows> WindowContext::secondaryWindows()
                        : QString();
         };
         start.themeMode = [self] { return self ? self->themeMode() : ThemeMode::system; };
+        start.drafts = [self] {
+            return self && self->m_providers && !self->m_providers->isDisposed()
+                       ? containerDraftStore(*self->m_providers)
+                       : EditorDraftStore(entityCacheDraftRows(nullptr));
+        };
         m_scratchPadWindows = std::make_shared<ScratchPadWindows>(*m_bus, *m_busEndpoint, std::move(start));
     }
     return SecondaryWindows(m_scratchPadWindows);

@@ -159,6 +159,9 @@ QObject *WindowContext::createSettingsHomeModel(QObject *page)
         if (self)
             self->showDataTransferDialog(import);
     };
+    seams.makeVerificationResender = [self](QObject *owner) -> QObject * {
+        return self ? self->makeVerificationResender(owner) : nullptr;
+    };
     seams.loadChangelog = [] { return loadChangelogText(); };
     seams.showChangelog = [surfaces](const QString &text) {
         detach(showChangelog(surfaces, text), QStringLiteral("SettingsVersionFooter"));

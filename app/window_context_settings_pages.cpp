@@ -5,6 +5,7 @@
 
 #include "features/organisation/areas/area_menu.h"
 #include "features/organisation/projects/project_menu.h"
+#include "features/settings/archived/archived_notes_page.h"
 #include "features/settings/archived/archived_projects_page.h"
 #include "features/settings/customize/customize_pages.h"
 #include "features/settings/help/help_pages.h"
@@ -56,6 +57,8 @@ QObject *WindowContext::createSettingsPageModel(QObject *page, const QString &vi
             return new BottomBarSettingsModel(providers(), std::move(customize), page);
         return new QuickAddSettingsModel(providers(), std::move(customize), page);
     }
+    if (view == u"archivedNotes")
+        return new ArchivedNotesPageModel(providers(), std::move(seams), page);
     if (view == u"archivedProjects") {
         auto deleting = std::make_shared<ProjectMenuSeams>();
         deleting->confirmDelete = [surfaces](DialogTexts texts) {

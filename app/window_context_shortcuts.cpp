@@ -107,7 +107,13 @@ void WindowContext::installAppShortcuts(QQuickWindow *root)
         Router *current = self->router();
         self->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
     };
-    // No note editor in this window yet: Ctrl+Shift+N stays unbound until it comes.
+    actions.createNote = [self, live] {
+        if (!live())
+            return;
+        Router *current = self->router();
+        const QuickAddDefaults defaults = quickAddDefaultsForRoute(current ? current->location() : QString());
+        self->openNewNote(defaults.areaId, defaults.projectId);
+    };
     actions.goTo = [self](const QString &route) {
         if (Router *current = self ? self->router() : nullptr)
             current->go(route);

@@ -16,8 +16,11 @@ constexpr int signedInShellIndex = 1;
 // The archived-items pages share one screen; only the kinds whose data this window holds are drawn.
 PageView viewOfScreen(const QString &screen, const QString &location)
 {
-    if (screen == u"ArchivedItemsPage")
-        return location == u"/settings/archived-projects" ? PageView::archivedProjects : PageView::placeholder;
+    if (screen == u"ArchivedItemsPage") {
+        if (location == u"/settings/archived-projects")
+            return PageView::archivedProjects;
+        return location == u"/settings/archived-notes" ? PageView::archivedNotes : PageView::placeholder;
+    }
     static const QHash<QString, PageView> views{
         {QStringLiteral("SplashScreen"), PageView::splash},
         {QStringLiteral("SignInScreen"), PageView::login},
@@ -131,6 +134,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("trash");
     case PageView::archivedProjects:
         return QStringLiteral("archivedProjects");
+    case PageView::archivedNotes:
+        return QStringLiteral("archivedNotes");
     case PageView::helpCenter:
         return QStringLiteral("helpCenter");
     case PageView::helpGuide:

@@ -39,6 +39,7 @@ enum class PageView {
     scratchPad,   // "/scratch"
     profile,      // "/profile"
     profileSessions, // "/profile/sessions"
+    archivedNotes, // "/settings/archived-notes"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -62,7 +63,7 @@ bool routeHasScreen(const QString &location);
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
-// "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "placeholder".
+// "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

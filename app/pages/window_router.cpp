@@ -2,7 +2,9 @@
 
 #include "app/router/app_router_provider.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "features/preferences/bool_preference.h"
 #include "features/preferences/onboarding_controller.h"
+#include "features/tasks/daysections/habits_today.h"
 
 namespace quellory {
 
@@ -22,6 +24,11 @@ std::vector<Override> windowRouterOverrides(std::shared_ptr<bool> deviceHasSigne
             *flag = true;
         return *flag;
     }));
+    // The habit and assistant pages lead back to the settings while their switches are off.
+    overrides.push_back(routerHabitsAvailableProvider.overrideWith(
+        [](Ref &ref) { return ref.watch(habitsAvailableProvider); }));
+    overrides.push_back(routerAssistantAvailableProvider.overrideWith(
+        [](Ref &ref) { return ref.watch(aiAssistantAvailableProvider); }));
     return overrides;
 }
 

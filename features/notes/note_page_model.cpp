@@ -104,6 +104,9 @@ private:
 
 } // namespace
 
+const StateProvider<QSet<QString>> freshNoteIdsProvider(
+    QStringLiteral("freshNoteIdsProvider"), [](Ref &) { return QSet<QString>(); }, KeepAlive::yes);
+
 void focusEndOfFirstBlock(BlockEditorView &view)
 {
     focusFirstBlock(view, true);
@@ -213,6 +216,11 @@ void NotePageModel::open(const Note &note)
     });
     connect(m_view, &BlockEditorView::selectionChanged, this, &NotePageModel::toolbarChanged);
     m_state = QStringLiteral("loaded");
+    auto &fresh = m_container.notifier(freshNoteIdsProvider);
+    if (QSet<QString> ids = fresh.get(); ids.remove(note.id)) {
+        fresh.set(std::move(ids));
+        m_titleFocusWanted = true;
+    }
     emit changed();
     emit bodyChanged();
     if (note.isDailyNote)
@@ -779,6 +787,14 @@ void NotePageModel::focusBodyFromTitle()
         focusEndOfFirstBlock(*m_view);
     else
         focusBodyStart(*m_view);
+}
+
+void NotePageModel::titleFocused()
+{
+    if (!m_titleFocusWanted)
+        return;
+    m_titleFocusWanted = false;
+    emit changed();
 }
 
 void NotePageModel::retry()

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -35,6 +36,10 @@ class ScreenContext;
 class SystemEditorClipboard;
 struct TypedHashtag;
 class UnifiedEditorController;
+
+// The notes the user has just created and no page has shown yet: the first page to show one puts
+// the caret in its title.
+extern const StateProvider<QSet<QString>> freshNoteIdsProvider;
 
 struct NotePageSeams {
     // Pops the page, or goes to "/tasks/today" when nothing can be popped.
@@ -75,6 +80,9 @@ class NotePageModel : public QObject {
     Q_PROPERTY(bool toolbarShown READ toolbarShown NOTIFY toolbarChanged)
     // Each a map of "name", "label" (its tooltip) and "active".
     Q_PROPERTY(QVariantList toolbarButtons READ toolbarButtons NOTIFY toolbarChanged)
+    // True once a just-created note has opened: the view gives its title field the focus, then
+    // calls titleFocused().
+    Q_PROPERTY(bool titleFocusWanted READ titleFocusWanted NOTIFY changed)
     // label() answers the fixed texts "back", "retry", "missing", "menu".
 
 public:
@@ -95,6 +103,7 @@ public:
     QString reminderOfferTime() const { return m_reminderOfferTime; }
     bool toolbarShown() const;
     QVariantList toolbarButtons() const;
+    bool titleFocusWanted() const { return m_titleFocusWanted; }
     const std::optional<Note> &note() const { return m_note; }
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
 
@@ -103,6 +112,7 @@ public:
     Q_INVOKABLE void titleEdited(const QString &text);
     // Enter in the title: the caret goes into the body (the end of the first block for a daily note).
     Q_INVOKABLE void focusBodyFromTitle();
+    Q_INVOKABLE void titleFocused();
     Q_INVOKABLE void retry();
     // The note menu from the control at `anchor` (window coordinates): the chosen entry runs.
     Q_INVOKABLE void openMenu(const QRectF &anchor);
@@ -183,6 +193,7 @@ private:
     // The last failed save's message, for the toast when the page is left.
     std::optional<QString> m_saveFailure;
     QString m_reminderOfferTime;
+    bool m_titleFocusWanted = false;
     // The last save went only to the outbox.
     bool m_lastSaveQueued = false;
     std::vector<std::shared_ptr<void>> m_watches;

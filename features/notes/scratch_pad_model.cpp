@@ -63,6 +63,7 @@ ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost ho
 ScratchPadModel::~ScratchPadModel()
 {
     // What was typed last still reaches the pad; the notifier outlives the view.
+    *m_lastStoredText = scratchPadStoredText(m_text);
     if (const auto autosaver = m_autosaver)
         detach(flushThen(autosaver, [autosaver] { autosaver->dispose(); }), QStringLiteral("ScratchPad.closeAndFlush"));
 }
@@ -124,21 +125,26 @@ void ScratchPadModel::fill()
 
 EditorAutosaverSteps ScratchPadModel::autosaverSteps()
 {
+    // The last save may end after the model: the steps reach it only while it lives, and keep the
+    // draft bookkeeping through the notifier and the store, which outlive it.
     EditorAutosaverSteps steps;
-    steps.snapshot = [this] { return scratchPadStoredText(m_text); };
-    steps.save = [weak = std::weak_ptr<ScratchPadNotifier>(m_pad)](QString snapshot) {
-        return saveSnapshot(weak, std::move(snapshot));
+    const QPointer<ScratchPadModel> self(this);
+    const std::weak_ptr<ScratchPadNotifier> weak = m_pad;
+    steps.snapshot = [self, last = m_lastStoredText] { return self ? scratchPadStoredText(self->m_text) : *last; };
+    steps.save = [weak](QString snapshot) { return saveSnapshot(weak, std::move(snapshot)); };
+    steps.stateChanged = [self] {
+        if (self)
+            emit self->stateChanged();
     };
-    steps.stateChanged = [this] { emit stateChanged(); };
     // The draft is written against the pad's version, so that one from before a change elsewhere
     // is kept as a copy rather than put over the newer pad.
-    steps.writeDraft = [this](const QString &snapshot) {
-        if (const auto &pad = m_pad->pad())
-            m_drafts.save(QStringLiteral("note"), pad->id, {snapshot, std::nullopt, pad->version});
+    steps.writeDraft = [weak, drafts = m_drafts](const QString &snapshot) mutable {
+        if (const auto notifier = weak.lock(); notifier && notifier->pad())
+            drafts.save(QStringLiteral("note"), notifier->pad()->id, {snapshot, std::nullopt, notifier->pad()->version});
     };
-    steps.clearDraft = [this] {
-        if (const auto &pad = m_pad->pad())
-            m_drafts.clear(QStringLiteral("note"), pad->id);
+    steps.clearDraft = [weak, drafts = m_drafts]() mutable {
+        if (const auto notifier = weak.lock(); notifier && notifier->pad())
+            drafts.clear(QStringLiteral("note"), notifier->pad()->id);
     };
     return steps;
 }

@@ -122,6 +122,8 @@ private:
     // Made when the pad is first shown.
     std::shared_ptr<EditorAutosaver> m_autosaver;
     QString m_text;
+    // The text as stored when the model went: the last save may finish after it.
+    std::shared_ptr<QString> m_lastStoredText = std::make_shared<QString>();
     bool m_filled = false;
     std::vector<std::shared_ptr<void>> m_held;
     std::shared_ptr<ScratchPadSaveAsNote> m_saveAsNote;

@@ -30,6 +30,8 @@ BoolPreferenceProvider switchProvider(const char *name, const char *serverKey, c
 } // namespace
 
 const BoolPreferenceProvider aiEnabledProvider = switchProvider("aiEnabledProvider", "ai_enabled", "ai_enabled", false);
+const Provider<bool> aiAssistantAvailableProvider(QStringLiteral("aiAssistantAvailableProvider"),
+                                                  [](Ref &ref) { return ref.watch(aiEnabledProvider); });
 const BoolPreferenceProvider habitTrackingSwitchProvider =
     switchProvider("habitTrackingSwitchProvider", "habit_tracking_enabled", "habit_tracking_enabled_v2", true);
 const BoolPreferenceProvider riseEnabledProvider =

@@ -54,6 +54,9 @@ extern const BoolPreferenceProvider overdueTaskAlertsProvider;
 extern const BoolPreferenceProvider badgeIncludesHabitsProvider;
 extern const BoolPreferenceProvider completionSoundsProvider;
 
+// Whether the assistant can be offered: exactly while its switch is on.
+extern const Provider<bool> aiAssistantAvailableProvider;
+
 // Every switch, in the order of the settings pages.
 const std::vector<const BoolPreferenceProvider *> &allBoolPreferences();
 

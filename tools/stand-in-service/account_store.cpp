@@ -428,4 +428,11 @@ ordered_json AccountStore::updateUser(const QString &userId, const ordered_json 
     return updated;
 }
 
+void AccountStore::confirmEmail(const QString &userId)
+{
+    ordered_json confirmed = user(userId);
+    confirmed["email_verified"] = true;
+    saveUser(userId, confirmed);
+}
+
 } // namespace quellory

@@ -82,6 +82,8 @@ public:
     // Applies the editable fields of `changes`; 422 for a field that is read-only, unknown or of the
     // wrong type. Returns the updated user.
     nlohmann::ordered_json updateUser(const QString &userId, const nlohmann::ordered_json &changes);
+    // Test control: the user opened the link of the verification e-mail.
+    void confirmEmail(const QString &userId);
 
 private:
     IssuedTokens startSession(const QString &userId);

@@ -59,22 +59,56 @@ QCoro::Task<> writeBody(std::shared_ptr<BodyStream> stream, QSaveFile &file, qin
         throw ApiError::fromHttpFailure(*failure);
 }
 
-std::shared_ptr<QFile> openForReading(const QString &path)
+// The upload's body: the file read through, telling how far the network stack has read it (it
+// reads the body as it sends it). Unbuffered, so what it tells is what left the file.
+class ProgressReader final : public QIODevice {
+public:
+    ProgressReader(const QString &path, DataPortabilityRepository::Progress progress)
+        : m_file(path), m_progress(std::move(progress))
+    {
+    }
+
+    void openOrThrow()
+    {
+        if (!m_file.open(QIODevice::ReadOnly) || !open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw DataFileError(m_file.errorString().toStdString());
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_file.size(); }
+    bool seek(qint64 position) override { return QIODevice::seek(position) && m_file.seek(position); }
+    bool atEnd() const override { return m_file.atEnd(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 read = m_file.read(data, maxSize);
+        if (read > 0 && m_progress)
+            m_progress(m_file.pos(), m_file.size());
+        return read;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QFile m_file;
+    DataPortabilityRepository::Progress m_progress;
+};
+
+std::shared_ptr<QIODevice> openForReading(const QString &path, DataPortabilityRepository::Progress progress)
 {
-    auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        throw DataFileError(file->errorString().toStdString());
-    return file;
+    auto reader = std::make_shared<ProgressReader>(path, std::move(progress));
+    reader->openOrThrow();
+    return reader;
 }
 
-RequestOptions importOptions(const QString &path, qint64 length, bool zip, CancelToken cancel)
+RequestOptions importOptions(const QString &path, qint64 length, bool zip, CancelToken cancel,
+                             DataPortabilityRepository::Progress progress)
 {
     RequestOptions options;
     options.method = HttpMethod::post;
     options.path = QString::fromLatin1(kImportPath);
-    options.body = StreamBody(openForReading(path), zip ? QStringLiteral("application/zip")
-                                                        : QStringLiteral("application/json"),
-                              length);
+    options.body = StreamBody(openForReading(path, std::move(progress)),
+                              zip ? QStringLiteral("application/zip") : QStringLiteral("application/json"), length);
     options.sendTimeout = std::chrono::seconds(1800);
     options.receiveTimeout = std::chrono::seconds(1800);
     options.responseKind = ResponseKind::dataImport;
@@ -147,7 +181,8 @@ QCoro::Task<> DataPortabilityRepository::exportUserData(QString path, CancelToke
         throw DataFileError(file.errorString().toStdString());
 }
 
-QCoro::Task<std::optional<Json>> DataPortabilityRepository::importUserData(QString path, CancelToken cancel)
+QCoro::Task<std::optional<Json>> DataPortabilityRepository::importUserData(QString path, CancelToken cancel,
+                                                                          Progress progress)
 {
     const auto client = m_client;
     const QFileInfo info(path);
@@ -162,7 +197,7 @@ QCoro::Task<std::optional<Json>> DataPortabilityRepository::importUserData(QStri
     for (int attempt = 0; attempt < 2 && !answer; ++attempt) {
         failure.reset();
         try {
-            answer = co_await client->request(importOptions(path, length, zip, cancel));
+            answer = co_await client->request(importOptions(path, length, zip, cancel, progress));
         } catch (const HttpError &error) {
             failure = error;
         }

@@ -46,10 +46,11 @@ public:
     // "This server can't export a zip file yet. Try again later."); a target that cannot be written
     // is a DataFileError.
     QCoro::Task<> exportUserData(QString path, CancelToken cancel, Progress progress);
-    // POST "/users/me/import" with the file's bytes (sent again once after a 401); the answer object
-    // or none. A JSON file over kMaxJsonImportBytes is refused before any request (ApiError); a file
-    // that cannot be read is a DataFileError.
-    QCoro::Task<std::optional<Json>> importUserData(QString path, CancelToken cancel);
+    // POST "/users/me/import" with the file's bytes (sent again once after a 401), `progress` told
+    // the bytes sent and the file's length; the answer object or none. A JSON file over
+    // kMaxJsonImportBytes is refused before any request (ApiError); a file that cannot be read is a
+    // DataFileError.
+    QCoro::Task<std::optional<Json>> importUserData(QString path, CancelToken cancel, Progress progress = {});
 
 private:
     std::shared_ptr<HttpClient> m_client;

@@ -71,6 +71,17 @@ void DataTransferForm::end(std::exception_ptr failure, const QString &toast)
     emit changed();
 }
 
+// Bytes done of the announced total; an unknown total (0 or less) leaves the share unknown.
+DataPortabilityRepository::Progress DataTransferForm::progressUpdater()
+{
+    return [self = QPointer<DataTransferForm>(this)](qint64 done, qint64 total) {
+        if (self && self->m_busy && total > 0) {
+            self->m_progress = double(done) / double(total);
+            emit self->changed();
+        }
+    };
+}
+
 void DataTransferForm::start()
 {
     if (!canStart())
@@ -89,15 +100,9 @@ QCoro::Task<> DataTransferForm::runExport()
         co_return;
     begin();
     DataPortabilityRepository repository(m_providers.read(apiClientProvider));
-    const auto progress = [self](qint64 received, qint64 total) {
-        if (self && total > 0) {
-            self->m_progress = double(received) / double(total);
-            emit self->changed();
-        }
-    };
     std::exception_ptr failure;
     try {
-        co_await repository.exportUserData(*path, m_cancel->token(), progress);
+        co_await repository.exportUserData(*path, m_cancel->token(), progressUpdater());
     } catch (...) {
         failure = std::current_exception();
     }
@@ -130,7 +135,7 @@ QCoro::Task<> DataTransferForm::runImport()
     std::optional<Json> answer;
     std::exception_ptr failure;
     try {
-        answer = co_await repository.importUserData(m_path, m_cancel->token());
+        answer = co_await repository.importUserData(m_path, m_cancel->token(), progressUpdater());
     } catch (...) {
         failure = std::current_exception();
     }

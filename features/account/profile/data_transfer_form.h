@@ -61,6 +61,7 @@ private:
     QCoro::Task<> runImport();
     QCoro::Task<> runChoose();
     void begin();
+    std::function<void(qint64, qint64)> progressUpdater();
     void end(std::exception_ptr failure, const QString &toast);
 
     ProviderContainer &m_providers;

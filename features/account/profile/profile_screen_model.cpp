@@ -8,6 +8,7 @@
 #include "features/account/auth/auth_providers.h"
 #include "features/account/auth/auth_validation.h"
 #include "features/account/profile/account_texts.h"
+#include "features/account/profile/verification_resender.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 
@@ -25,7 +26,8 @@ const User *userOf(const AuthState &state)
 } // namespace
 
 ProfileScreenModel::ProfileScreenModel(ProviderContainer &providers, ProfileScreenSeams seams, QObject *parent)
-    : QObject(parent), m_providers(providers), m_seams(std::move(seams))
+    : QObject(parent), m_providers(providers), m_seams(std::move(seams)),
+      m_verification(new VerificationResender(providers, {m_seams.showToast, m_seams.showErrorToastFor}, this))
 {
     m_watch = holdSubscription(
         m_providers.listen(authStateProvider, [this](const std::optional<AuthState> &, const AuthState &) {
@@ -196,37 +198,6 @@ void ProfileScreenModel::changeEmail()
 {
     if (m_seams.changeEmail)
         m_seams.changeEmail();
-}
-
-void ProfileScreenModel::resendVerification()
-{
-    if (m_sendingVerification)
-        return;
-    m_sendingVerification = true;
-    emit sendingChanged();
-    detach(runResend(), QStringLiteral("ProfileScreen.resendVerification"));
-}
-
-QCoro::Task<> ProfileScreenModel::runResend()
-{
-    const QPointer<ProfileScreenModel> self(this);
-    const std::shared_ptr<AccountActions> actions = m_providers.read(accountActionsProvider);
-    std::exception_ptr failure;
-    try {
-        co_await actions->resendVerification();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        if (m_seams.showErrorToastFor)
-            m_seams.showErrorToastFor(failure);
-    } else if (m_seams.showToast) {
-        m_seams.showToast(QStringLiteral("Verification email sent"));
-    }
-    m_sendingVerification = false;
-    emit sendingChanged();
 }
 
 void ProfileScreenModel::openSessions()

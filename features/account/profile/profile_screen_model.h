@@ -15,6 +15,7 @@
 namespace quellory {
 
 class ProviderContainer;
+class VerificationResender;
 
 // What the window lends the page.
 struct ProfileScreenSeams {
@@ -46,7 +47,9 @@ class ProfileScreenModel : public QObject {
     Q_PROPERTY(bool saving READ saving NOTIFY editorChanged)
     Q_PROPERTY(QString nameText READ nameText WRITE setNameText NOTIFY editorChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY editorChanged)
-    Q_PROPERTY(bool sendingVerification READ sendingVerification NOTIFY sendingChanged)
+    // The verify card's "Resend".
+    Q_PROPERTY(quellory::VerificationResender *verification READ verification CONSTANT)
+    Q_MOC_INCLUDE("features/account/profile/verification_resender.h")
 
 public:
     ProfileScreenModel(ProviderContainer &providers, ProfileScreenSeams seams, QObject *parent = nullptr);
@@ -65,7 +68,7 @@ public:
     const QString &nameText() const { return m_nameText; }
     void setNameText(const QString &text);
     const QString &nameError() const { return m_nameError; }
-    bool sendingVerification() const { return m_sendingVerification; }
+    VerificationResender *verification() const { return m_verification; }
 
     Q_INVOKABLE void startEditing();
     // Enter or "Save": checks the name and sends it when it changed.
@@ -75,7 +78,6 @@ public:
     Q_INVOKABLE void escapeEditing();
     Q_INVOKABLE void editAvatar();
     Q_INVOKABLE void changeEmail();
-    Q_INVOKABLE void resendVerification();
     Q_INVOKABLE void openSessions();
     Q_INVOKABLE void signOut();
     Q_INVOKABLE void back();
@@ -83,12 +85,10 @@ public:
 signals:
     void userChanged();
     void editorChanged();
-    void sendingChanged();
 
 private:
     QCoro::Task<> runSave(QString name);
     QCoro::Task<> runAvatar();
-    QCoro::Task<> runResend();
     QString currentDisplayName() const;
 
     ProviderContainer &m_providers;
@@ -96,7 +96,7 @@ private:
     std::shared_ptr<void> m_watch;
     bool m_editing = false;
     bool m_saving = false;
-    bool m_sendingVerification = false;
+    VerificationResender *m_verification;
     QString m_nameText;
     QString m_nameError;
 };

@@ -40,6 +40,19 @@ Item {
             onTextEdited: pane.page.titleEdited(titleField.text)
             Keys.onReturnPressed: pane.page.focusBodyFromTitle()
             Keys.onEnterPressed: pane.page.focusBodyFromTitle()
+
+            function takeWantedFocus(): void {
+                if (!pane.page.titleFocusWanted)
+                    return;
+                titleField.forceActiveFocus();
+                pane.page.titleFocused();
+            }
+
+            Component.onCompleted: takeWantedFocus()
+            Connections {
+                target: pane.page
+                function onChanged(): void { titleField.takeWantedFocus(); }
+            }
         }
 
         Text {

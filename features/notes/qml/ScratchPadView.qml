@@ -94,27 +94,16 @@ Item {
             height: header.height
             spacing: 2
 
-            // While a save as a note runs the button waits, with a spinner in place of its glyph.
-            HeaderIconButton {
-                id: saveAsNoteButton
-
+            // While a save as a note runs the button waits, with a spinner in place of its icon.
+            SaveAsNoteButton {
                 objectName: "scratchPadSaveAsNote"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.pad.saveAsNoteOffered
-                enabled: root.pad.canSaveAsNote && body.text.trim() !== ""
+                enabled: root.pad.canSaveAsNote && body.text.trim() !== "" && !root.pad.saveAsNoteBusy
+                busy: root.pad.saveAsNoteBusy
                 theme: root.theme
-                glyph: root.pad.saveAsNoteBusy ? "" : "\ue89c" // note_add
-                tooltip: root.pad.label("saveAsNote")
+                label: root.pad.label("saveAsNote")
                 onActivated: root.pad.saveAsNote()
-
-                AppSpinner {
-                    objectName: "scratchPadSaveAsNoteSpinner"
-                    anchors.centerIn: parent
-                    visible: root.pad.saveAsNoteBusy
-                    theme: root.theme
-                    size: 14
-                    color: root.theme.inkMuted
-                }
             }
 
             HeaderIconButton {

@@ -503,8 +503,8 @@ QString ProjectPageModel::emptyMessage() const
 
 QString ProjectPageModel::emptyButton() const
 {
-    // "Add note" needs a note editor the window does not have yet.
-    if (ProjectEmptyKind(m_emptyKind) == ProjectEmptyKind::notes || !canAddTask())
+    const bool notes = ProjectEmptyKind(m_emptyKind) == ProjectEmptyKind::notes;
+    if (notes ? !m_seams.addNote : !canAddTask())
         return QString();
     return projectEmptyTexts(ProjectEmptyKind(m_emptyKind)).button;
 }
@@ -865,6 +865,14 @@ void ProjectPageModel::addTask()
 {
     if (m_seams.addTask)
         m_seams.addTask(m_projectId, std::nullopt);
+}
+
+void ProjectPageModel::runEmptyAction()
+{
+    if (ProjectEmptyKind(m_emptyKind) != ProjectEmptyKind::notes)
+        addTask();
+    else if (m_seams.addNote)
+        m_seams.addNote(m_projectId);
 }
 
 void ProjectPageModel::addTaskToSection(const QString &sectionId)

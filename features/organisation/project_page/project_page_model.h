@@ -50,6 +50,8 @@ struct ProjectPageSeams {
     std::function<void(const QString &route)> go;
     // The quick-add composer with the project, and a board column's section, preset; unset: no "Add task".
     std::function<void(const QString &projectId, const std::optional<QString> &sectionId)> addTask;
+    // An empty note in the project, opened; unset: no "Add note".
+    std::function<void(const QString &projectId)> addNote;
 };
 
 class ProjectPageModel : public QObject {
@@ -246,6 +248,8 @@ public:
     Q_INVOKABLE bool acceptsSectionAt(int insertIndex) const;
     Q_INVOKABLE void dropSectionAt(int insertIndex);
     Q_INVOKABLE void addTask();
+    // The empty state's button: "Add note" on the notes tab, else "Add task".
+    Q_INVOKABLE void runEmptyAction();
     // A board column's "Add task": the composer with the column's section ("" for "No Section").
     Q_INVOKABLE void addTaskToSection(const QString &sectionId);
     Q_INVOKABLE void openTask(const QString &taskId);

@@ -111,6 +111,8 @@ SettingsHomeModel::SettingsHomeModel(ProviderContainer &providers, SettingsHomeS
       m_scratchPadShortcut(new SettingsShortcutModel(this)),
       m_createTaskShortcut(new SettingsShortcutModel(this))
 {
+    if (m_seams.makeVerificationResender)
+        m_verification = m_seams.makeVerificationResender(this);
     // Each switch asks for haptic feedback, then acts without waiting; a refused save puts the
     // provider (and so the row) back on its own.
     const auto afterHaptic = [this](auto act) {
@@ -201,6 +203,12 @@ QString SettingsHomeModel::signedInAs() const
 QString SettingsHomeModel::passwordLabel() const
 {
     return passwordRowLabel(m_providers.read(authStateProvider));
+}
+
+bool SettingsHomeModel::verifyEmailShown() const
+{
+    const AuthState state = m_providers.read(authStateProvider);
+    return m_verification && state.user && !state.user->emailVerified;
 }
 
 bool SettingsHomeModel::launchAtStartupAvailable() const

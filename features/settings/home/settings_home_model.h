@@ -85,6 +85,8 @@ struct SettingsHomeSeams {
     std::function<void()> openDeleteAccount;
     // The data export and import dialogs (true: import).
     std::function<void(bool import)> openDataTransfer;
+    // The verify-your-e-mail card's "Resend" (a VerificationResender), owned by `owner`.
+    std::function<QObject *(QObject *owner)> makeVerificationResender;
 };
 
 // The version footer's changelog: the loaded text, or empty without one. A failure is logged as
@@ -110,6 +112,9 @@ class SettingsHomeModel : public QObject {
     Q_PROPERTY(bool compact READ compact NOTIFY layoutChanged)
     Q_PROPERTY(QString signedInAs READ signedInAs NOTIFY accountChanged)
     Q_PROPERTY(QString passwordLabel READ passwordLabel NOTIFY accountChanged)
+    // The verify card shows for a signed-in user whose address is not confirmed yet.
+    Q_PROPERTY(bool verifyEmailShown READ verifyEmailShown NOTIFY accountChanged)
+    Q_PROPERTY(QObject *verification READ verification CONSTANT)
     Q_PROPERTY(bool passwordDialogAvailable READ passwordDialogAvailable CONSTANT)
     Q_PROPERTY(bool deleteAccountAvailable READ deleteAccountAvailable CONSTANT)
     Q_PROPERTY(bool dataTransferAvailable READ dataTransferAvailable CONSTANT)
@@ -151,6 +156,8 @@ public:
     bool compact() const;
     QString signedInAs() const;
     QString passwordLabel() const;
+    bool verifyEmailShown() const;
+    QObject *verification() const { return m_verification; }
     bool passwordDialogAvailable() const { return bool(m_seams.openPasswordDialog); }
     bool deleteAccountAvailable() const { return bool(m_seams.openDeleteAccount); }
     Q_INVOKABLE void openPasswordDialog();
@@ -215,6 +222,7 @@ private:
 
     ProviderContainer &m_providers;
     SettingsHomeSeams m_seams;
+    QObject *m_verification = nullptr;
     QString m_version;
     QString m_changelog;
     double m_windowWidth = 0;

@@ -10,12 +10,14 @@
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "features/account/profile/data_portability.h"
+#include "features/account/profile/data_transfer_form.h"
 #include "platform/ui/overlay_stack.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -235,15 +237,24 @@ TEST_F(AccountWindowTest, AJsonExportOverTheLimitIsRefusedBeforeAnyRequest)
                                  [](const LoggedRequest &r) { return r.path == QStringLiteral("/users/me/import"); });
         };
         const auto before = imports();
+        // What the busy button reads while the file goes up.
+        QStringList shown;
+        auto *form = qobject_cast<DataTransferForm *>(item("dataTransferDialog")->property("form").value<QObject *>());
+        ASSERT_TRUE(form);
+        const auto sampling = QObject::connect(form, &DataTransferForm::changed, [&] { shown.append(form->progressText()); });
         click("dataTransferStart");
         if (c.sent) {
             // The service reads it (and refuses the zero bytes as JSON): the request went out.
             EXPECT_TRUE(waitUntil([&] { return imports() == before + 1; }));
+            const QRegularExpression percentage(QStringLiteral("^[0-9]{1,2}%$"));
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString &t) { return percentage.match(t).hasMatch(); }))
+                << shown.join(u' ').left(200).toStdString();
         } else {
             EXPECT_TRUE(waitUntil([&] { return textOf("inlineErrorText").startsWith(QStringLiteral("This file is over 24 MB")); }));
             EXPECT_EQ(imports(), before);
         }
         EXPECT_TRUE(waitUntil([&] { return item("dataTransferStart") && item("dataTransferStart")->isEnabled(); }));
+        QObject::disconnect(sampling);
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <map>
+
 namespace quellory::testing {
 namespace {
 
@@ -163,6 +165,68 @@ TEST(KeyboardShortcutsWindowTest, KeysNavigateOpenTheSheetAndLeaveTypingAlone)
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("shortcutsSheet")) != nullptr; }));
     window.click(window.shownItem(QStringLiteral("shortcutsSheetClose")));
     EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
+}
+
+// The notes Ada has, by id, with their project.
+std::map<QString, QString> storedNoteProjects(StandInWindow &window)
+{
+    std::map<QString, QString> notes;
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId)) {
+        const auto project = row.value("project_id", nlohmann::ordered_json());
+        notes[QString::fromStdString(row.at("id").get<std::string>())] =
+            project.is_string() ? QString::fromStdString(project.get<std::string>()) : QString();
+    }
+    return notes;
+}
+
+TEST(KeyboardShortcutsWindowTest, CtrlShiftNOpensANewNoteOfThePageWithTheCaretInItsTitle)
+{
+    StandInWindow window;
+    window.service.entities().create(QStringLiteral("projects"), window.adaId,
+                                     {{"id", "garden"}, {"name", "Garden"}, {"sort_order", 0}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    // Narrow enough that the note opens as its own page.
+    window.context->window()->resize(700, 800);
+    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }));
+    window.context->router()->go(QStringLiteral("/projects/garden"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectViewOptions")) != nullptr; }));
+
+    window.press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return storedNoteProjects(window).size() == 1; }));
+    const auto [noteId, project] = *storedNoteProjects(window).begin();
+    EXPECT_EQ(project, QStringLiteral("garden")) << "filed in the page's project";
+    EXPECT_TRUE(waitUntil([&] { return location(window) == QStringLiteral("/notes/") + noteId; }))
+        << location(window).toStdString();
+    QQuickItem *title = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return title->hasActiveFocus(); })) << "a fresh note takes its title first";
+    window.type(QStringLiteral("Seeds"));
+    EXPECT_EQ(title->property("text").toString(), QStringLiteral("Seeds"));
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("new_note_from_shortcut"));
+    window.context->window()->resize(700, 800);
+
+    // The palette's "Create note" goes the same way; from the inbox the note is unfiled.
+    window.context->router()->go(QStringLiteral("/tasks/inbox"));
+    ASSERT_TRUE(waitUntil([&] { return location(window) == QStringLiteral("/tasks/inbox"); }));
+    window.press(Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return isEditingText(window.context->window()->activeFocusItem()); }));
+    QQuickItem *command = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (int row = 0; QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row)); ++row) {
+            QQuickItem *title = StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"));
+            if (title && title->property("text").toString() == QStringLiteral("Create note"))
+                return (command = item) != nullptr;
+        }
+        return false;
+    }));
+    window.click(command);
+    ASSERT_TRUE(waitUntil([&] { return storedNoteProjects(window).size() == 2; }));
+    for (const auto &[id, filed] : storedNoteProjects(window))
+        if (id != noteId)
+            EXPECT_TRUE(filed.isEmpty()) << filed.toStdString();
 }
 
 } // namespace

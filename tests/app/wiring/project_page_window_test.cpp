@@ -304,6 +304,35 @@ TEST_F(ProjectPageWindowTest, ATaskDroppedOnASectionHeaderMovesThereAndTheBoardI
     })) << "the sections' new order is sent";
 }
 
+// The empty Notes tab offers "Add note": a note of the project opens at once.
+TEST_F(ProjectPageWindowTest, TheEmptyNotesTabAddsANoteToTheProjectAndOpensIt)
+{
+    ASSERT_TRUE(openGarden());
+    QQuickItem *switcher = window.shownItem(QStringLiteral("projectContentSwitch"));
+    ASSERT_TRUE(switcher);
+    const QPoint notesHalf = switcher->mapToScene(QPointF(switcher->width() * 0.75, switcher->height() / 2)).toPoint();
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, notesHalf);
+    QQuickItem *add = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        add = window.shownItem(QStringLiteral("projectEmptyAction"));
+        return add && add->property("text").toString() == QStringLiteral("+ Add note");
+    }));
+    window.click(add);
+    std::optional<nlohmann::ordered_json> note;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto notes = window.service.entities().all(QStringLiteral("notes"), window.adaId);
+        if (!notes.empty())
+            note = notes.front();
+        return note.has_value();
+    }));
+    EXPECT_EQ(note->value("project_id", std::string()), "garden");
+    EXPECT_EQ(note->value("title", std::string("-")), "");
+    // Beside the project in the detail panel, or as its page: the caret waits in the title.
+    QQuickItem *title = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return title->hasActiveFocus(); }));
+}
+
 TEST_F(ProjectPageWindowTest, DraggingNotesFirstMakesItTheDefaultTabAndKeepsTheTasksShown)
 {
     ASSERT_TRUE(openGarden());

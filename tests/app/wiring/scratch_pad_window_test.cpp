@@ -8,6 +8,8 @@
 #include "app/shell/shell_frame_model.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "core/session/auth/auth_state_notifier.h"
+#include "core/store/collections/collection_providers.h"
+#include "core/store/entity_cache.h"
 #include "features/notes/scratch_pad_notifier.h"
 
 #include <QDir>
@@ -220,6 +222,51 @@ std::optional<nlohmann::ordered_json> storedNoteTitled(StandInWindow &window, co
     return std::nullopt;
 }
 
+// Typed in the popped-out window while the service refuses it: the text is kept as the pad's draft
+// in the user's store, where a later opening of the pad finds it.
+TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDraft)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+    ASSERT_TRUE(waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }));
+    QQuickWindow *popped = padWindows().front();
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        body = itemIn(popped, QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    }));
+    window.service.faults().arm({.kind = FaultKind::BadRequest, .count = 0, .method = QStringLiteral("PUT")});
+    clickIn(popped, body);
+    ASSERT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
+    for (QChar c : QStringLiteral("kept here"))
+        QTest::keyClick(popped, c.toLatin1());
+
+    EntityCache *cache = window.context->providers().read(collectionReadContextProvider).cache;
+    ASSERT_TRUE(cache);
+    const auto draftText = [&]() -> QString {
+        for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId)) {
+            if (!row.value("is_scratch_pad", false))
+                continue;
+            const QString id = QStringLiteral("note:") + QString::fromStdString(row.at("id").get<std::string>());
+            const auto draft = QCoro::waitFor(cache->readOne(QStringLiteral("editor_draft"), id));
+            if (!draft || !draft->contains("content_delta"))
+                return {};
+            Note pad;
+            pad.contentDelta = QString::fromStdString((*draft)["content_delta"].get<std::string>());
+            return scratchPadPlainText(pad);
+        }
+        return {};
+    };
+    EXPECT_TRUE(waitUntil([&] { return draftText() == QStringLiteral("kept here"); })) << draftText().toStdString();
+    EXPECT_TRUE(storedPadText(window).isEmpty()) << "the service took none of it";
+    window.service.faults().clear();
+}
+
 TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpties)
 {
     StandInWindow window;
@@ -235,6 +282,10 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     typeInto(window, body, QStringLiteral("Shopping"));
     window.press(Qt::Key_Return);
     window.type(QStringLiteral("milk"));
+    // The floating pad's header names the action beside its icon.
+    QQuickItem *label = window.shownItem(QStringLiteral("saveAsNoteLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->property("text").toString(), QStringLiteral("Save as note"));
     window.click(window.shownItem(QStringLiteral("scratchPadSaveAsNote")));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_inbox")) != nullptr; }));
 #ifdef QUELLORY_BINARY_DIR
@@ -257,6 +308,9 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")) != nullptr; }));
     EXPECT_TRUE(saveAsNote->isVisible());
     EXPECT_FALSE(saveAsNote->isEnabled());
+    window.click(saveAsNote);
+    QTest::qWait(100);
+    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_inbox"))) << "a press while saving opens nothing";
 
     ASSERT_TRUE(waitUntil([&] { return storedNoteTitled(window, "Shopping").has_value(); }));
     EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("scratchPadSaveAsNoteSpinner")); }));

@@ -6,6 +6,7 @@
 
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/preference_store.h"
+#include "features/preferences/bool_preference.h"
 #include "features/preferences/privacy_toggle.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
@@ -108,6 +109,69 @@ TEST_F(SettingsHomeWindowTest, TheAccountMenuOpensTheHomeWhoseRowsFollowTheWindo
         list->setProperty("contentY", 0);
     }
     window.context->setThemeMode(ThemeMode::light);
+}
+
+// A new account has not confirmed its address: the home asks for it and resends the link; once the
+// address is confirmed the card goes.
+TEST_F(SettingsHomeWindowTest, TheVerifyCardResendsTheLinkUntilTheAddressIsConfirmed)
+{
+    openSettingsFromAccountMenu();
+    QQuickItem *card = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (card = window.shownItem(QStringLiteral("settingsVerifyEmailCard"))); }));
+    EXPECT_EQ(card->property("title").toString(), QStringLiteral("Verify your email"));
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("settings_verify_email_card"));
+
+    const auto resends = [&] {
+        const auto log = window.service.requestLog();
+        return std::count_if(log.begin(), log.end(), [](const LoggedRequest &r) {
+            return r.path == QStringLiteral("/users/me/resend-verification");
+        });
+    };
+    QQuickItem *resend = card->findChild<QQuickItem *>(QStringLiteral("bannerAction"));
+    ASSERT_TRUE(resend);
+    window.click(resend);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto toast = window.context->providers().notifier(toastControllerProvider).current();
+        return toast && toast->message == QStringLiteral("Verification email sent");
+    }));
+    EXPECT_EQ(resends(), 1);
+
+    window.service.accounts().confirmEmail(window.adaId);
+    EXPECT_TRUE(QCoro::waitFor(window.context->providers().notifier(authStateProvider).refreshCurrentUser()));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("settingsVerifyEmailCard")); }));
+}
+
+// The assistant's pages and the habits lead back to the settings while their switches are off.
+TEST_F(SettingsHomeWindowTest, AssistantAndHabitPagesFollowTheirSwitches)
+{
+    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }));
+    ProviderContainer &providers = window.context->providers();
+    const auto landsOn = [&](const char *route) {
+        window.context->router()->go(QString::fromLatin1(route));
+        QTest::qWait(50);
+        return window.location();
+    };
+    const struct {
+        const char *route;
+        bool assistant;
+        bool habits;
+        const char *shown;
+    } cases[] = {
+        {"/settings/knowledge", false, true, "/settings"},
+        {"/settings/action-permissions", false, true, "/settings"},
+        {"/habits", false, true, "/habits"},
+        {"/settings/knowledge", true, true, "/settings/knowledge"},
+        {"/habits", true, false, "/settings"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.route);
+        QCoro::waitFor(providers.notifier(aiEnabledProvider).set(c.assistant));
+        QCoro::waitFor(providers.notifier(habitTrackingSwitchProvider).set(c.habits));
+        landsOn("/tasks/today");
+        EXPECT_EQ(landsOn(c.route), QString::fromLatin1(c.shown));
+    }
 }
 
 // Turning daily notes back on makes sure the journal's area exists on the service; turning them off

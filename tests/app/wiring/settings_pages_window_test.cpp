@@ -176,6 +176,82 @@ void confirmDialog(StandInWindow &window)
     window.click(confirm);
 }
 
+TEST(SettingsPagesWindowTest, ArchivedNotesShowTheirVisibleTitlesAndUnarchiveOrDeleteAfterAsking)
+{
+    StandInWindow window;
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("notes"), window.adaId,
+                    {{"id", "older"}, {"title", "Seed list"}, {"is_archived", true},
+                     {"archived_at", "2026-10-02T10:00:00.000Z"}});
+    entities.create(QStringLiteral("notes"), window.adaId,
+                    {{"id", "newer"}, {"title", "Call [@Ann Lee](person:p1)"}, {"is_archived", true},
+                     {"archived_at", "2026-11-20T10:00:00.000Z"}});
+    entities.create(QStringLiteral("notes"), window.adaId, {{"id", "kept"}, {"title", "Not archived"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->window()->resize(1280, 800);
+    // Reached from the home's "Archived" section.
+    window.context->router()->go(QStringLiteral("/settings"));
+    QQuickItem *link = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (link = window.shownItem(QStringLiteral("archivedNotesRow"))) != nullptr; }));
+    QQuickItem *list = window.shownItem(QStringLiteral("settingsHomeList"));
+    ASSERT_TRUE(list);
+    // Scrolled into view as a wheel would, once the categories above it have their heights.
+    ASSERT_TRUE(waitUntil([&] {
+        const double top = link->mapToItem(list, QPointF(0, 0)).y();
+        if (top >= 0 && top + link->height() <= list->height())
+            return true;
+        list->setProperty("contentY", std::max(0.0, list->property("contentY").toDouble() + top - 200));
+        return false;
+    }));
+    window.click(link);
+    ArchivedPageModel *page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *shown = window.shownItem(QStringLiteral("archivedNotesPage"));
+        page = shown ? qobject_cast<ArchivedPageModel *>(shown->property("screenModel").value<QObject *>()) : nullptr;
+        return page && page->state() == u"loaded" && page->page()->itemCount() == 2 &&
+               window.shownItem(QStringLiteral("archivedRow1"));
+    })) << window.location().toStdString();
+    EXPECT_EQ(window.location(), QStringLiteral("/settings/archived-notes"));
+    EXPECT_EQ(page->page()->subtitle(), QStringLiteral("2 items"));
+    EXPECT_EQ(rowTitle(window, 0), QStringLiteral("Call @Ann Lee")) << "newest archive first, without the markup";
+    EXPECT_EQ(rowTitle(window, 1), QStringLiteral("Seed list"));
+    EXPECT_FALSE(page->rowAt(0).value(QStringLiteral("icon")).toString().isEmpty()) << "a note tile leads the row";
+    {
+        QQuickItem *row = window.shownItem(QStringLiteral("archivedRow0"));
+        QQuickItem *tile = StandInWindow::shownItem(row, QStringLiteral("archivedRowTile"));
+        QQuickItem *title = StandInWindow::shownItem(row, QStringLiteral("archiveRowTitle"));
+        ASSERT_TRUE(tile && title);
+        EXPECT_LE(tile->mapToScene(QPointF(tile->width(), 0)).x(), title->mapToScene(QPointF(0, 0)).x())
+            << "the tile stands before the title, not over it";
+    }
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+    QDir().mkpath(dir);
+    window.photograph(dir, QStringLiteral("archived_notes"));
+
+    window.click(rowButton(window, 0, "archiveRowRestore"));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Restored Call @Ann Lee"));
+    ASSERT_TRUE(waitUntil([&] { return page->page()->itemCount() == 1; }));
+    EXPECT_FALSE(entities.current(QStringLiteral("notes"), window.adaId, QStringLiteral("newer"))->value("is_archived", true));
+
+    // Deleting asks first; cancelling keeps the note, confirming sends it to the trash.
+    window.click(rowButton(window, 0, "archiveRowDelete"));
+    QQuickItem *message = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (message = window.shownItem(QStringLiteral("dialogMessage"))) != nullptr; }));
+    EXPECT_EQ(message->property("text").toString(),
+              QStringLiteral("The note moves to the trash. You can restore it from there for 30 days."));
+    window.click(window.shownItem(QStringLiteral("dialogButton_cancel")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("alertDialogBox")) == nullptr; }));
+    EXPECT_TRUE(entities.current(QStringLiteral("notes"), window.adaId, QStringLiteral("older")));
+    window.click(rowButton(window, 0, "archiveRowDelete"));
+    confirmDialog(window);
+    ASSERT_TRUE(waitUntil([&] { return page->page()->itemCount() == 0; }));
+    EXPECT_FALSE(entities.current(QStringLiteral("notes"), window.adaId, QStringLiteral("older")));
+    EXPECT_EQ(page->page()->subtitle(), QStringLiteral("0 items"));
+}
+
 // Presses on `item`, moves down by `distance` in steps and lets go.
 void dragDown(StandInWindow &window, QQuickItem *item, int distance)
 {

@@ -432,8 +432,8 @@ TEST(ShellWiringWindowTest, QuickFindOffersOnlyTheCreateEntriesItCanOpenAndFitsT
     QStringList titles;
     for (int row = 0; QQuickItem *item = window.shownItem(QStringLiteral("quickFindRow") + QString::number(row)); ++row)
         titles << StandInWindow::shownItem(item, QStringLiteral("quickFindRowTitle"))->property("text").toString();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Create task"), QStringLiteral("Go to Connections"),
-                                   QStringLiteral("Open settings")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Create task"), QStringLiteral("Create note"),
+                                   QStringLiteral("Go to Connections"), QStringLiteral("Open settings")}));
 
     QQuickItem *palette = window.shownItem(QStringLiteral("quickFindPanel"));
     while (palette && !palette->property("availableHeight").isValid())

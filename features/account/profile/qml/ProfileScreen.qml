@@ -262,15 +262,11 @@ Rectangle {
                 color: root.theme.inkTertiary
             }
 
-            AccountBanner {
+            VerifyEmailCard {
                 objectName: "verifyEmailBanner"
                 visible: root.model.banner === "verify"
                 theme: root.theme
-                title: "Verify your email"
-                message: "Open the link we emailed you and tap Confirm email."
-                actionLabel: "Resend"
-                busy: root.model.sendingVerification
-                onAction: root.model.resendVerification()
+                resender: root.model.verification
             }
             AccountBanner {
                 objectName: "pendingEmailBanner"

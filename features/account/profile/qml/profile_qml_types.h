@@ -8,6 +8,7 @@
 #include "features/account/profile/password_dialog_form.h"
 #include "features/account/profile/profile_screen_model.h"
 #include "features/account/profile/sessions_screen_model.h"
+#include "features/account/profile/verification_resender.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -54,6 +55,13 @@ struct DataTransferFormForeign {
     QML_FOREIGN(quellory::DataTransferForm)
     QML_NAMED_ELEMENT(DataTransferForm)
     QML_UNCREATABLE("Opened by the settings' data rows")
+};
+
+struct VerificationResenderForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::VerificationResender)
+    QML_NAMED_ELEMENT(VerificationResender)
+    QML_UNCREATABLE("Made by the pages that show the verify-your-e-mail card")
 };
 
 } // namespace quellory

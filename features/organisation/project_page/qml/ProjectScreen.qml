@@ -316,7 +316,7 @@ PageScaffold {
                 visible: root.page.emptyButton.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "+ " + root.page.emptyButton
-                onClicked: root.page.addTask()
+                onClicked: root.page.runEmptyAction()
             }
         }
 

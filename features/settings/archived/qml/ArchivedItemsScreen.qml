@@ -33,9 +33,10 @@ Item {
             controller: row.entry.controller as ArchiveItemRowViewModel
             theme: root.theme
             leading: Component {
+                // Its implicit size is what the row's host lays out by.
                 Item {
-                    width: 36
-                    height: 36
+                    implicitWidth: 36
+                    implicitHeight: 36
 
                     Rectangle {
                         objectName: "archivedRowTile"

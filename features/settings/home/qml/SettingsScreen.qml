@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Quellory.Account.Profile
 import Quellory.Settings.Changelog
 import Quellory.Settings.Home
 import Quellory.Settings.Kit
@@ -68,6 +69,12 @@ Rectangle {
                         theme: root.theme
                         caption: "Signed in as"
                         value: root.model.signedInAs
+                    }
+                    VerifyEmailCard {
+                        objectName: "settingsVerifyEmailCard"
+                        visible: root.model.verifyEmailShown
+                        theme: root.theme
+                        resender: root.model.verification as VerificationResender
                     }
                     SettingsLinkRow {
                         objectName: "passwordRow"
@@ -562,7 +569,7 @@ Rectangle {
                     SettingsLinkRow { theme: root.theme; icon: "archive"; label: "Organizations"; onTapped: root.model.open("/settings/archived-organizations") }
                     SettingsLinkRow { theme: root.theme; icon: "archive"; label: "Goals"; onTapped: root.model.open("/settings/archived-goals") }
                     SettingsLinkRow { theme: root.theme; icon: "archive"; label: "Habits"; onTapped: root.model.open("/settings/archived-habits") }
-                    SettingsLinkRow { theme: root.theme; icon: "archive"; label: "Notes"; onTapped: root.model.open("/settings/archived-notes") }
+                    SettingsLinkRow { objectName: "archivedNotesRow"; theme: root.theme; icon: "archive"; label: "Notes"; onTapped: root.model.open("/settings/archived-notes") }
                 }
                 SettingsSection {
                     width: parent.width
