@@ -173,6 +173,8 @@ TodayView buildInboxView(const InboxInputs &inputs)
     const qint64 items = qint64(inputs.tasks.size() + inputs.notes.size());
     view.subtitle = items == 0 ? QStringLiteral("Nothing to sort") : formatCountNoun(items, u"item");
     view.selectionOrder = idsOf(inputs.tasks);
+    for (const NoteRef &note : inputs.notes)
+        view.noteSelectionOrder.push_back(note->id);
     view.footer = olderCompletedButtonShown(inputs.showCompleted, inputs.hasOlderCompleted)
                       ? CompletedFooterKind::olderCompleted
                       : CompletedFooterKind::none;

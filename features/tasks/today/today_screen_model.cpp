@@ -49,6 +49,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::EntryDelayRole, "entryDelay"},
     {TodayScreenModel::DayEventsRole, "dayEvents"},
     {TodayScreenModel::PendingSyncRole, "pendingSync"},
+    {TodayScreenModel::PinnedRole, "pinned"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -73,6 +74,7 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::EntryDelayRole, 0},
         {TodayScreenModel::DayEventsRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
         {TodayScreenModel::PendingSyncRole, false},
+        {TodayScreenModel::PinnedRole, false},
     };
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!item.values.contains(it.key()))
@@ -589,6 +591,7 @@ void TodayScreenModel::publishItems()
                                   {TitleRole, note->title},
                                   {NoteIdRole, note->id},
                                   {PendingSyncRole, pendingNotes.contains(note->id)},
+                                  {PinnedRole, note->isPinned},
                                   {IndexRole, index++},
                                   {EntryDelayRole, entryDelayMs(stagger)},
                                   {StaggerRole, stagger++}}});
@@ -622,6 +625,7 @@ void TodayScreenModel::publishItems()
         item = withDefaults(std::move(item));
     m_drag->setGroups(std::move(dragGroups));
     m_selection->setOrderedIds(m_view.selectionOrder);
+    m_selection->setOrderedNoteIds(m_view.noteSelectionOrder);
     m_items.setItems(std::move(items));
     m_rowHost->endPass();
 }

@@ -179,6 +179,7 @@ public:
         EntryDelayRole, // milliseconds before a row enters
         DayEventsRole,  // a Next 7 Days day's DayEventsSection
         PendingSyncRole, // a note row's note has writes waiting in the outbox ("Not synced yet")
+        PinnedRole,      // a note row's note is pinned
     };
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,
@@ -319,6 +320,10 @@ public:
     Q_INVOKABLE bool hasNoteMenu() const;
     // The note row's menu at `anchor` (window coordinates).
     Q_INVOKABLE void openNoteMenu(const QString &noteId, const QRectF &anchor);
+    // Whether note rows swipe to "Pin"/"Unpin" and "Archive" (the window binds it).
+    Q_INVOKABLE bool hasNoteSwipe() const;
+    // A note row swiped far enough: "pin" or "archive".
+    Q_INVOKABLE void swipeNote(const QString &noteId, const QString &action);
 
 signals:
     void changed();

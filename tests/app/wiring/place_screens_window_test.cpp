@@ -4,6 +4,10 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tools/stand-in-service/fault_injection.h"
 
+#include <QJSValue>
+#include <QPointingDevice>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -96,6 +100,63 @@ TEST(InboxWindowTest, TheSidebarOpensTheInboxWithTasksAndNotesAndItsFilterNotice
     window.click(window.shownItem(QStringLiteral("optionsScrim")));
     window.click(StandInWindow::shownItem(page, QStringLiteral("emptyStateClearFilters")));
     EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-loose")));
+}
+
+// A finger drags the row sideways in 10-pixel steps and lifts.
+void swipe(StandInWindow &window, QPointingDevice *finger, QQuickItem *row, int distance)
+{
+    QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::touchEvent(window.context->window(), finger).press(0, at);
+    for (int moved = 0; moved != distance; moved += distance > 0 ? 10 : -10) {
+        at.rx() += distance > 0 ? 10 : -10;
+        QTest::touchEvent(window.context->window(), finger).move(0, at);
+    }
+    QTest::touchEvent(window.context->window(), finger).release(0, at);
+}
+
+// An Inbox note swiped far to the right is pinned, far to the left archived; a short swipe or a
+// mouse drag does nothing.
+TEST(InboxWindowTest, SwipingANoteRowPinsOrArchivesIt)
+{
+    StandInWindow window;
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n-idea"}, {"title", "Gift ideas"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *page = openFromSidebar(window, QStringLiteral("inbox"), QStringLiteral("/tasks/inbox"));
+    ASSERT_TRUE(page);
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = StandInWindow::shownItem(page, QStringLiteral("noteSwipe_n-idea"))) != nullptr; }));
+    QTest::qWait(400); // past the row's entrance
+    const auto sentTo = [&](const QString &path) {
+        int count = 0;
+        for (const LoggedRequest &request : window.service.requestLog())
+            count += request.method == u"POST" && request.path == path;
+        return count;
+    };
+    QPointingDevice *finger = QTest::createTouchDevice();
+
+    swipe(window, finger, row, 60);
+    QQuickWindow *shown = window.context->window();
+    QPoint at = row->mapToScene(QPointF(20, row->height() / 2)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, at);
+    for (int step = 0; step < 24; ++step)
+        QTest::mouseMove(shown, at += QPoint(10, 0));
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, at);
+    QTest::qWait(300);
+    EXPECT_EQ(sentTo(QStringLiteral("/notes/n-idea/pin")), 0) << "short of 80, and a mouse never swipes";
+
+    swipe(window, finger, row, 200);
+    ASSERT_TRUE(waitUntil([&] { return sentTo(QStringLiteral("/notes/n-idea/pin")) == 1; }));
+    QTest::qWait(300); // the row springs back
+    ASSERT_TRUE((row = StandInWindow::shownItem(page, QStringLiteral("noteSwipe_n-idea"))) != nullptr);
+    EXPECT_TRUE(waitUntil([&] { return row->property("leadingAction").value<QJSValue>().property(QStringLiteral("label")).toString() == u"Unpin"; }));
+
+    swipe(window, finger, row, -200);
+    EXPECT_TRUE(waitUntil([&] { return sentTo(QStringLiteral("/notes/n-idea/archive")) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return !StandInWindow::shownItem(page, QStringLiteral("noteRow_n-idea")); }))
+        << "an archived note leaves the Inbox";
+    EXPECT_EQ(sentTo(QStringLiteral("/notes/n-idea/pin")), 1);
 }
 
 TEST(SomedayWindowTest, TheSidebarOpensSomedayAndShowCompletedAddsItsCompletedSection)
