@@ -128,7 +128,7 @@ struct TodayView {
     TodayStatus status;
     std::vector<TodayGroup> groups;
     QStringList selectionOrder;
-    // The notes a selection of notes runs over (the Inbox's, in their provider's order).
+    // The notes a selection of notes runs over (the Inbox's, as their rows stand).
     QStringList noteSelectionOrder;
     bool bottomSpacer = true;
     TaskViewMode layout = TaskViewMode::list;

@@ -3,6 +3,7 @@
 // day jump as a user changes it.
 #include "tests/app/wiring/stand_in_window.h"
 #include "tools/stand-in-service/fault_injection.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QJSValue>
 #include <QPointingDevice>
@@ -157,6 +158,66 @@ TEST(InboxWindowTest, SwipingANoteRowPinsOrArchivesIt)
     EXPECT_TRUE(waitUntil([&] { return !StandInWindow::shownItem(page, QStringLiteral("noteRow_n-idea")); }))
         << "an archived note leaves the Inbox";
     EXPECT_EQ(sentTo(QStringLiteral("/notes/n-idea/pin")), 1);
+}
+
+// Inbox notes are selected as notes: a Ctrl click starts it, Shift picks the notes between, a task
+// row takes no part meanwhile, and the bar offers the note entries. Deleting three notes of which the
+// service refuses one reports 2 of 3 with Undo, which brings those two back.
+TEST(InboxWindowTest, NotesAreSelectedAsNotesAndDeletedWithUndo)
+{
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t-loose"), QStringLiteral("Sort the receipts"), std::nullopt, false);
+    for (const char *id : {"n-a", "n-b", "n-c"})
+        window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                         {{"id", id}, {"title", std::string("Note ") + id}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    QQuickItem *page = openFromSidebar(window, QStringLiteral("inbox"), QStringLiteral("/tasks/inbox"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(shows(page, QStringLiteral("noteRow_n-c")));
+    QTest::qWait(400); // past the rows' entrance
+    QQuickWindow *shown = window.context->window();
+    const auto centreOf = [&](const QString &name) {
+        return StandInWindow::centreOf(StandInWindow::shownItem(page, name));
+    };
+    // The notes from the top row down.
+    QStringList rows{QStringLiteral("noteRow_n-a"), QStringLiteral("noteRow_n-b"), QStringLiteral("noteRow_n-c")};
+    std::sort(rows.begin(), rows.end(), [&](const QString &a, const QString &b) { return centreOf(a).y() < centreOf(b).y(); });
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ControlModifier, centreOf(rows.front()));
+    QQuickItem *count = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (count = window.shownItem(QStringLiteral("selectionCount"))) != nullptr; }));
+    EXPECT_EQ(textOf(count), QStringLiteral("1 selected"));
+    for (const char *entry : {"bulk_toggle_pin", "bulk_move", "bulk_archive", "bulk_delete"})
+        EXPECT_TRUE(window.shownItem(QString::fromLatin1(entry))) << entry;
+    EXPECT_FALSE(window.shownItem(QStringLiteral("bulk_complete"))) << "no task entries while notes are selected";
+
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ShiftModifier, centreOf(rows.back()));
+    EXPECT_TRUE(waitUntil([&] { return textOf(count) == u"3 selected"; })) << "Shift picks the notes between";
+    window.click(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-loose")));
+    QTest::qWait(100);
+    EXPECT_EQ(textOf(count), QStringLiteral("3 selected")) << "a task joins no selection of notes";
+    EXPECT_EQ(textOf(window.shownItem(QStringLiteral("selectAllButton"))->childItems().value(0)), QStringLiteral("Deselect all"))
+        << "every listed note is selected";
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("selectedTint_") + rows[1].mid(8))->isVisible());
+
+    window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest, .method = QStringLiteral("DELETE"),
+                                          .path = QStringLiteral("/notes/n-b")});
+    window.click(window.shownItem(QStringLiteral("bulk_delete")));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("2 of 3 notes deleted"));
+    EXPECT_EQ(toasts.current()->duration, std::chrono::milliseconds(6000));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("multiSelectBar")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !StandInWindow::shownItem(page, QStringLiteral("noteRow_n-a")) &&
+               !StandInWindow::shownItem(page, QStringLiteral("noteRow_n-c"));
+    }));
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("noteRow_n-b"))) << "the refused one stays";
+    EXPECT_TRUE(toasts.runUndoShortcut());
+    EXPECT_TRUE(waitUntil([&] {
+        return StandInWindow::shownItem(page, QStringLiteral("noteRow_n-a")) &&
+               StandInWindow::shownItem(page, QStringLiteral("noteRow_n-c"));
+    })) << "Undo brings both back";
 }
 
 TEST(SomedayWindowTest, TheSidebarOpensSomedayAndShowCompletedAddsItsCompletedSection)
