@@ -9,6 +9,8 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -111,6 +113,7 @@ void swipe(StandInWindow &window, QPointingDevice *finger, QQuickItem *row, int 
     for (int moved = 0; moved != distance; moved += distance > 0 ? 10 : -10) {
         at.rx() += distance > 0 ? 10 : -10;
         QTest::touchEvent(window.context->window(), finger).move(0, at);
+        QTest::qWait(5);
     }
     QTest::touchEvent(window.context->window(), finger).release(0, at);
 }
@@ -135,7 +138,8 @@ TEST(InboxWindowTest, SwipingANoteRowPinsOrArchivesIt)
             count += request.method == u"POST" && request.path == path;
         return count;
     };
-    QPointingDevice *finger = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *finger = device.get();
 
     swipe(window, finger, row, 60);
     QQuickWindow *shown = window.context->window();
@@ -146,6 +150,7 @@ TEST(InboxWindowTest, SwipingANoteRowPinsOrArchivesIt)
     QTest::mouseRelease(shown, Qt::LeftButton, {}, at);
     QTest::qWait(300);
     EXPECT_EQ(sentTo(QStringLiteral("/notes/n-idea/pin")), 0) << "short of 80, and a mouse never swipes";
+    ASSERT_EQ(window.location(), QStringLiteral("/tasks/inbox")) << "a dragging mouse opens nothing either";
 
     swipe(window, finger, row, 200);
     ASSERT_TRUE(waitUntil([&] { return sentTo(QStringLiteral("/notes/n-idea/pin")) == 1; }));
