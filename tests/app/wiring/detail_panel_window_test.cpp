@@ -246,6 +246,7 @@ TEST_F(DetailPanelWindowTest, TheTitleShowsItsTokensAndCountsItsStoredLength)
     EXPECT_TRUE(model->property("titleTooLong").toBool());
     EXPECT_EQ(model->property("titleCounterLabel").toString(), QStringLiteral("Over the 500 character limit"));
     EXPECT_EQ(model->property("titleTokens").toList().size(), 1) << "typing after the token keeps it";
+    saveThemeShots(window, QStringLiteral("detail-panel-title-tokens"), 1280);
 }
 
 // A completed task shows every row read-only, its repeat in a row of its own, its title struck

@@ -2,6 +2,7 @@
 // opens from its sidebar entry, lists what the service holds, and follows a view option or the
 // day jump as a user changes it.
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
@@ -62,17 +63,28 @@ void photographIfBuilt(StandInWindow &window, const QString &name)
 #endif
 }
 
+// A note Ada keeps outside any area and project.
+void seedNote(StandInWindow &window, const char *id, const std::string &title)
+{
+    window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", id}, {"title", title}});
+}
+
+// Booted, signed in and on the Inbox page; null when any step failed.
+QQuickItem *signedInOnInbox(StandInWindow &window)
+{
+    if (!window.boot() || !window.signIn())
+        return nullptr;
+    return openFromSidebar(window, QStringLiteral("inbox"), QStringLiteral("/tasks/inbox"));
+}
+
 TEST(InboxWindowTest, TheSidebarOpensTheInboxWithTasksAndNotesAndItsFilterNotice)
 {
     StandInWindow window;
     window.seedTask(QStringLiteral("t-loose"), QStringLiteral("Sort the receipts"), std::nullopt, false);
     window.seedTask(QStringLiteral("t-today"), QStringLiteral("Call the bank"));
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n-idea"}, {"title", "Gift ideas"}});
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
+    seedNote(window, "n-idea", "Gift ideas");
 
-    QQuickItem *page = openFromSidebar(window, QStringLiteral("inbox"), QStringLiteral("/tasks/inbox"));
+    QQuickItem *page = signedInOnInbox(window);
     ASSERT_TRUE(page);
     EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderTitle"))), QStringLiteral("Inbox"));
     ASSERT_TRUE(shows(page, QStringLiteral("taskRow_t-loose")));
@@ -123,11 +135,8 @@ void swipe(StandInWindow &window, QPointingDevice *finger, QQuickItem *row, int 
 TEST(InboxWindowTest, SwipingANoteRowPinsOrArchivesIt)
 {
     StandInWindow window;
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n-idea"}, {"title", "Gift ideas"}});
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    QQuickItem *page = openFromSidebar(window, QStringLiteral("inbox"), QStringLiteral("/tasks/inbox"));
+    seedNote(window, "n-idea", "Gift ideas");
+    QQuickItem *page = signedInOnInbox(window);
     ASSERT_TRUE(page);
     QQuickItem *row = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (row = StandInWindow::shownItem(page, QStringLiteral("noteSwipe_n-idea"))) != nullptr; }));
@@ -173,11 +182,8 @@ TEST(InboxWindowTest, NotesAreSelectedAsNotesAndDeletedWithUndo)
     StandInWindow window;
     window.seedTask(QStringLiteral("t-loose"), QStringLiteral("Sort the receipts"), std::nullopt, false);
     for (const char *id : {"n-a", "n-b", "n-c"})
-        window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                         {{"id", id}, {"title", std::string("Note ") + id}});
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    QQuickItem *page = openFromSidebar(window, QStringLiteral("inbox"), QStringLiteral("/tasks/inbox"));
+        seedNote(window, id, std::string("Note ") + id);
+    QQuickItem *page = signedInOnInbox(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(shows(page, QStringLiteral("noteRow_n-c")));
     QTest::qWait(400); // past the rows' entrance
@@ -204,6 +210,8 @@ TEST(InboxWindowTest, NotesAreSelectedAsNotesAndDeletedWithUndo)
     EXPECT_EQ(textOf(window.shownItem(QStringLiteral("selectAllButton"))->childItems().value(0)), QStringLiteral("Deselect all"))
         << "every listed note is selected";
     EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("selectedTint_") + rows[1].mid(8))->isVisible());
+    QTest::mouseMove(shown, QPoint(900, 700)); // no hover in the pictures
+    saveThemeShots(window, QStringLiteral("inbox_note_selection"), 1280);
 
     window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest, .method = QStringLiteral("DELETE"),
                                           .path = QStringLiteral("/notes/n-b")});
