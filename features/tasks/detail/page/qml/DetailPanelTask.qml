@@ -56,16 +56,28 @@ Item {
     component SectionSlot: Item {
         id: slot
 
-        property Item section: null
+        property Item sectionItem: null
 
         width: parent ? parent.width : 0
-        height: slot.section ? slot.section.height + 16 : 0
+        height: slot.sectionItem ? slot.sectionItem.height + 16 : 0
 
         Binding {
-            when: slot.section !== null
-            slot.section.parent: slot
-            slot.section.y: 16
-            slot.section.width: slot.width
+            when: slot.sectionItem !== null
+            target: slot.sectionItem
+            property: "parent"
+            value: slot
+        }
+        Binding {
+            when: slot.sectionItem !== null
+            target: slot.sectionItem
+            property: "y"
+            value: 16
+        }
+        Binding {
+            when: slot.sectionItem !== null
+            target: slot.sectionItem
+            property: "width"
+            value: slot.width
         }
     }
 
@@ -573,12 +585,12 @@ Item {
 
             SectionSlot {
                 objectName: "panelTaskAttachmentsSlot"
-                section: root.attachments
+                sectionItem: root.attachments
             }
 
             SectionSlot {
                 objectName: "panelTaskConnectionsSlot"
-                section: root.connections
+                sectionItem: root.connections
             }
 
             Item {
