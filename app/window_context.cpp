@@ -1052,7 +1052,7 @@ QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
             showFailureToast(self->providers().notifier(toastControllerProvider), failure);
     };
     if (const auto openComposer = providers().read(openQuickAddComposerProvider))
-        seams.startTask = [openComposer] { openComposer(std::nullopt); };
+        seams.startTask = [openComposer] { openComposer(std::nullopt, std::nullopt); };
     seams.startOrganize = [self]() -> QCoro::Task<std::optional<QString>> {
         if (!self)
             throw std::runtime_error("the window is gone");

@@ -111,7 +111,7 @@ std::vector<TaskRef> refsOf(const TaskSelection &selection)
 
 const Provider<OpenQuickAddComposer>
     openQuickAddComposerProvider(QStringLiteral("openQuickAddComposerProvider"),
-                                 [](Ref &) { return OpenQuickAddComposer([](std::optional<QDate>) {}); });
+                                 [](Ref &) { return OpenQuickAddComposer([](std::optional<QDate>, std::optional<QTime>) {}); });
 const Provider<RecordStartChosen>
     recordStartChosenProvider(QStringLiteral("recordStartChosenProvider"),
                               [](Ref &) { return RecordStartChosen([](StartingPoint, StartSurface) {}); });
@@ -763,12 +763,13 @@ void TodayScreenModel::addTask()
     // The place screens' tasks get no date.
     const bool dayScreen = m_kind == DayScreenKind::today || m_kind == DayScreenKind::tomorrow ||
                            m_kind == DayScreenKind::next7days;
-    m_container.read(openQuickAddComposerProvider)(dayScreen ? std::optional<QDate>(listDay()) : std::nullopt);
+    m_container.read(openQuickAddComposerProvider)(dayScreen ? std::optional<QDate>(listDay()) : std::nullopt,
+                                                   std::nullopt);
 }
 
-void TodayScreenModel::addTaskOn(QDate day)
+void TodayScreenModel::addTaskOn(QDate day, int minutes)
 {
-    m_container.read(openQuickAddComposerProvider)(day);
+    m_container.read(openQuickAddComposerProvider)(day, QTime(0, 0).addSecs(std::clamp(minutes, 0, 24 * 60 - 1) * 60));
 }
 
 void TodayScreenModel::openTask(const QString &taskId)
