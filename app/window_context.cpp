@@ -15,6 +15,7 @@
 #include "app/errors/navigation_reporting.h"
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
+#include "features/notes/note_bulk_actions.h"
 #include "features/account/web/deep_link_service.h"
 #include "app/pages/not_found_page.h"
 #include "app/pages/page_table.h"
@@ -1032,6 +1033,9 @@ QObject *WindowContext::createWeatherSettingsModel(QObject *page)
 QObject *WindowContext::createDayScreenModel(QObject *page, DayScreenKind kind)
 {
     auto *model = new TodayScreenModel(providers(), page, kind);
+    // The Inbox lists notes too; they take part in its selection with the note entries.
+    if (kind == DayScreenKind::inbox)
+        model->selection()->setNoteActions(noteBulkActionConfigs(&providers(), model->viewKey()));
     model->setPaletteSource([theme = QPointer<Theme>(m_theme.get())]() -> const AppPalette * {
         return theme ? &theme->palette() : nullptr;
     });
@@ -1087,7 +1091,7 @@ QObject *WindowContext::createWelcomeModel(QObject *page, bool replay)
             detach(self->openDailyNote(self->today()), QStringLiteral("Welcome.note"));
     };
     if (const auto openComposer = providers().read(openQuickAddComposerProvider))
-        seams.startTask = [openComposer] { openComposer(std::nullopt); };
+        seams.startTask = [openComposer] { openComposer(std::nullopt, std::nullopt); };
     seams.startOrganize = [self]() -> QCoro::Task<std::optional<QString>> {
         if (!self)
             throw std::runtime_error("the window is gone");

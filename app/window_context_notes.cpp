@@ -81,15 +81,6 @@ QCoro::Task<std::optional<QString>> chooseEntriesOn(QPointer<Surfaces> surfaces,
     return chooseOn(std::move(surfaces), anchor, std::move(items));
 }
 
-std::optional<Note> listedNote(ProviderContainer &container, const QString &id)
-{
-    const auto &notes = container.read(notesProvider);
-    if (notes.hasValue())
-        for (const auto &note : notes.value())
-            if (note && note->id == id)
-                return *note;
-    return std::nullopt;
-}
 
 // Until the desktop has a share sheet, sharing copies the text: the result is unknown.
 QCoro::Task<ShareOutcome> copyForSharing(QString text, QRectF, QString)
@@ -246,6 +237,14 @@ std::vector<Override> WindowContext::noteExportOverrides()
     std::vector<Override> overrides{fileShareSheetProvider.overrideWithValue(ShareExportText(copyForSharing))};
     // The journal's days, for the task detail's note settings, come from the notes screen's journal.
     overrides.push_back(journalNotesProvider.overrideWith([](Ref &ref) { return ref.watch(journalEntriesProvider); }));
+    overrides.push_back(swipeNoteRowProvider.overrideWithValue(
+        SwipeNoteRow([self = QPointer<WindowContext>(this)](QString noteId, QString action) {
+            ProviderContainer *container = self && self->m_providers ? self->m_providers.get() : nullptr;
+            if (!container || container->isDisposed())
+                return;
+            if (const std::optional<Note> note = listedNote(*container, noteId))
+                detach(swipeNoteAction(container, *note, action), QStringLiteral("NoteRowSwipe"));
+        })));
     overrides.push_back(showNoteRowMenuProvider.overrideWithValue(
         ShowNoteRowMenu([self = QPointer<WindowContext>(this)](QString noteId, QRectF anchor) {
             ProviderContainer *container = self && self->m_providers ? self->m_providers.get() : nullptr;

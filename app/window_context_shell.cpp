@@ -642,12 +642,13 @@ std::vector<Override> WindowContext::shellOverrides()
         overrides.push_back(std::move(override));
     // The day screens' "Add task" opens the composer with their day as its default date.
     overrides.push_back(openQuickAddComposerProvider.overrideWithValue(
-        OpenQuickAddComposer([self = QPointer<WindowContext>(this)](std::optional<QDate> day) {
+        OpenQuickAddComposer([self = QPointer<WindowContext>(this)](std::optional<QDate> day, std::optional<QTime> at) {
             if (!self)
                 return;
             QuickAddDefaults defaults;
             if (day)
-                defaults.dueDate = DateTime::local(day->year(), day->month(), day->day());
+                defaults.dueDate = DateTime::local(day->year(), day->month(), day->day(), at ? at->hour() : 0,
+                                                   at ? at->minute() : 0);
             self->openQuickAddComposer(defaults);
         })));
     return overrides;

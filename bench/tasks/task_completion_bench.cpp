@@ -3,15 +3,11 @@
 // HTTP round trip and the service's write). Each iteration completes one of 1,000 open tasks; the
 // median of the repetitions is the figure to read.
 
-#include "tests/features/tasks/integration/tasks_window.h"
-
-#include "tools/stand-in-service/stand_in_service.h"
+#include "bench/tasks/stand_in_bench_window.h"
 
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
 
 using namespace quellory;
 using namespace quellory::testing;
@@ -20,25 +16,10 @@ namespace {
 
 constexpr int kTaskCount = 1'000;
 
-// The median of the per-completion times, in microseconds.
-double medianMicros(std::vector<qint64> nanos)
-{
-    if (nanos.empty())
-        return 0;
-    std::nth_element(nanos.begin(), nanos.begin() + nanos.size() / 2, nanos.end());
-    return double(nanos[nanos.size() / 2]) / 1000.0;
-}
-
-struct Bench {
+// The window with 1,000 open tasks.
+struct Bench : StandInBenchWindow {
     Bench()
     {
-        service.start();
-        config = std::make_shared<ApiConfig>(ApiConfig::Dependencies{}, service.baseUrl().toString());
-        window = std::make_unique<TasksWindow>(scheduler, config, QStringLiteral("bench"));
-        runToEnd(window->auth().registerAccount(QStringLiteral("bench%1@example.com").arg(++s_accounts),
-                                                QStringLiteral("correct horse"), QStringLiteral("Ada")));
-        spinUntil([&] { return window->sync()->completedCycles() >= 1; }, std::chrono::seconds(5));
-        window->mount();
         const auto client = window->container().read(apiClientProvider);
         for (int i = 0; i < kTaskCount; ++i) {
             const auto id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -46,20 +27,9 @@ struct Bench {
                                   JsonBody{{{"id", id.toStdString()}, {"title", "Bench task"}}}));
             ids << id;
         }
-        runToEnd(window->sync()->syncNowForced());
-        runToEnd(window->container().notifier(tasksProvider).refresh());
-    }
-    ~Bench()
-    {
-        window.reset();
-        service.stop();
+        reload();
     }
 
-    static inline int s_accounts = 0;
-    StandInService service;
-    SystemScheduler scheduler;
-    std::shared_ptr<ApiConfig> config;
-    std::unique_ptr<TasksWindow> window;
     QStringList ids;
 };
 

@@ -68,11 +68,7 @@ QCoro::Task<> moveNoteFromRow(ProviderContainer *container, NoteRowMenuSeams sea
     const std::optional<TaskLocation> to = co_await pick(MenuAnchor(anchor), TaskLocation{note.areaId, note.projectId}, QString());
     if (!to || !seams.rowShown() || container->isDisposed())
         co_return;
-    co_await runNoteAction(container, seams.rowShown, [](ProviderContainer *container, Note note, TaskLocation to) -> QCoro::Task<> {
-        const Note moved = co_await moveNote(container->read(noteRepositoryProvider), note, to);
-        if (!container->isDisposed())
-            replaceListedNote(*container, moved);
-    }(container, note, *to));
+    co_await runNoteAction(container, seams.rowShown, moveListedNote(container, note, *to));
 }
 
 QCoro::Task<> deleteNoteFromRow(ProviderContainer *container, NoteRowMenuSeams seams, Note rowNote)
@@ -92,6 +88,8 @@ QCoro::Task<> deleteNoteFromRow(ProviderContainer *container, NoteRowMenuSeams s
         co_await deleteNoteWithUndo(container, note);
 }
 
+} // namespace
+
 QCoro::Task<> restoreDeletedNote(ProviderContainer *container, Note note)
 {
     co_await container->read(noteRepositoryProvider)->restoreNote(note.id);
@@ -102,7 +100,20 @@ QCoro::Task<> restoreDeletedNote(ProviderContainer *container, Note note)
     container->notifier(notesProvider).replaceList(std::move(list));
 }
 
-} // namespace
+QCoro::Task<> moveListedNote(ProviderContainer *container, Note note, TaskLocation to)
+{
+    const Note moved = co_await moveNote(container->read(noteRepositoryProvider), note, to);
+    if (!container->isDisposed())
+        replaceListedNote(*container, moved);
+}
+
+std::optional<Note> listedNote(ProviderContainer &container, const QString &noteId)
+{
+    for (const auto &listed : listedNotes(container))
+        if (listed && listed->id == noteId)
+            return *listed;
+    return std::nullopt;
+}
 
 std::vector<NoteRowMenuEntry> noteRowMenuEntries(const Note &note, NoteRowMenuOffers offers)
 {
@@ -162,17 +173,28 @@ QCoro::Task<> toggleMeetingNote(ProviderContainer *container, Note note)
     co_await sendShownTellingFailure(container, note, shown, repository->updateNote(note.id, request));
 }
 
-QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note)
+QCoro::Task<> deleteListedNote(ProviderContainer *container, Note note)
 {
     removeListedNote(*container, note.id);
     try {
         co_await container->read(noteRepositoryProvider)->deleteNote(note.id, note.version);
     } catch (...) {
+        if (!container->isDisposed()) {
+            DecodedList<Note> list = listedNotes(*container);
+            list.push_back(std::make_shared<const Note>(note));
+            container->notifier(notesProvider).replaceList(std::move(list));
+        }
+        throw;
+    }
+}
+
+QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note)
+{
+    try {
+        co_await deleteListedNote(container, note);
+    } catch (...) {
         if (container->isDisposed())
             co_return;
-        DecodedList<Note> list = listedNotes(*container);
-        list.push_back(std::make_shared<const Note>(note));
-        container->notifier(notesProvider).replaceList(std::move(list));
         showFailureToast(container->notifier(toastControllerProvider), std::current_exception(),
                          ToastCallback([container, note] { detach(deleteNoteWithUndo(container, note), QStringLiteral("NoteRow")); }));
         co_return;
@@ -185,20 +207,42 @@ QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note)
                   kUndoToastDuration);
 }
 
-QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived)
+QCoro::Task<> sendNoteArchived(ProviderContainer *container, Note note, bool archived)
 {
     Note shown = note;
     shown.archivedAt = archived ? std::optional<DateTime>(AppClock::now()) : std::nullopt;
     const auto repository = container->read(noteRepositoryProvider);
-    const bool sent = co_await sendShownTellingFailure(container, note, shown, repository->setArchived(note.id, archived));
-    if (!sent || container->isDisposed())
+    co_await sendShown(container, note, shown, repository->setArchived(note.id, archived));
+}
+
+QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived)
+{
+    try {
+        co_await sendNoteArchived(container, note, archived);
+    } catch (...) {
+        if (!container->isDisposed())
+            showFailureToast(container->notifier(toastControllerProvider), std::current_exception());
         co_return;
+    }
+    if (container->isDisposed())
+        co_return;
+    Note shown = note;
+    shown.archivedAt = archived ? std::optional<DateTime>(AppClock::now()) : std::nullopt;
     auto &toasts = container->notifier(toastControllerProvider);
     if (archived)
         toasts.showUndo(QStringLiteral("Note archived"),
                         [container, shown] { return setNoteArchived(container, shown, false); }, ToastTone::success);
     else
         toasts.show(QStringLiteral("Note restored"));
+}
+
+QCoro::Task<> swipeNoteAction(ProviderContainer *container, Note note, QString action)
+{
+    if (action == u"pin")
+        co_await runNoteAction(container, [container] { return !container->isDisposed(); },
+                               toggleNotePin(container, note));
+    else if (action == u"archive")
+        co_await setNoteArchived(container, std::move(note), true);
 }
 
 QCoro::Task<> showNoteRowMenu(ProviderContainer *container, NoteRowMenuSeams seams, Note note, QRectF anchor)

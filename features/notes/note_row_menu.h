@@ -4,6 +4,7 @@
 // behind it, each shown in the notes list at once and sent to the service.
 
 #include "core/model/tasks_notes.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
@@ -51,9 +52,22 @@ QCoro::Task<> showNoteRowMenu(ProviderContainer *container, NoteRowMenuSeams sea
 // Failures are ApiError.
 QCoro::Task<> toggleNotePin(ProviderContainer *container, Note note);
 QCoro::Task<> toggleMeetingNote(ProviderContainer *container, Note note);
+// The changes without a word of their own: shown in the notes list at once, put back and raised
+// when the service refuses.
+QCoro::Task<> sendNoteArchived(ProviderContainer *container, Note note, bool archived);
+QCoro::Task<> deleteListedNote(ProviderContainer *container, Note note);
+QCoro::Task<> moveListedNote(ProviderContainer *container, Note note, TaskLocation to);
+// Restores a deleted note and lists it again.
+QCoro::Task<> restoreDeletedNote(ProviderContainer *container, Note note);
+// The note as the notes list holds it.
+std::optional<Note> listedNote(ProviderContainer &container, const QString &noteId);
+
 // Archives or unarchives the note: "Note archived" with Undo, or "Note restored"; a failure shows the
 // error.
 QCoro::Task<> setNoteArchived(ProviderContainer *container, Note note, bool archived);
+// A swiped row's action: "pin" toggles the pin (a failure shows as a toast), "archive" archives the
+// note as the menu does.
+QCoro::Task<> swipeNoteAction(ProviderContainer *container, Note note, QString action);
 // Deletes the note; "Note deleted" (or "Daily note deleted") with Undo, which restores it; a failure
 // shows an error toast with Retry.
 QCoro::Task<> deleteNoteWithUndo(ProviderContainer *container, Note note);

@@ -264,6 +264,7 @@ QString materialIconTextNamed(const QString &name)
         {QStringLiteral("drive_file_move"), 0xE675}, {QStringLiteral("content_copy"), 0xE14D},
         {QStringLiteral("delete"), 0xE872},      {QStringLiteral("north_west"), 0xF1E2},
         {QStringLiteral("skip_next"), 0xE044},   {QStringLiteral("check_box"), 0xE834},
+        {QStringLiteral("push_pin"), 0xF10D},
         // The settings pages' rows and categories.
         {QStringLiteral("desktop_windows"), 0xE30C}, {QStringLiteral("tune"), 0xE429},
         {QStringLiteral("help_outline"), 0xE8FD}, {QStringLiteral("keyboard"), 0xE312},

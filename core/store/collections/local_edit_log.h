@@ -5,7 +5,9 @@
 
 #include "core/store/collections/collection_descriptor.h"
 
-#include <QStringList>
+#include <QHash>
+#include <QSet>
+#include <QString>
 
 #include <algorithm>
 #include <deque>
@@ -24,15 +26,18 @@ public:
     {
         Edit edit;
         edit.stamp = ++m_stamp;
+        // Indexed once: a list of thousands compared record by record would cost millions of steps.
+        const QHash<QString, std::size_t> nextAt = indexById(next);
+        const QHash<QString, std::size_t> previousAt = indexById(previous);
         for (const auto &record : previous) {
-            if (record && indexOfId(next, record->id) == next.size())
-                edit.removed << record->id;
+            if (record && !nextAt.contains(record->id))
+                edit.removed.insert(record->id);
         }
         for (const auto &record : next) {
             if (!record)
                 continue;
-            const std::size_t at = indexOfId(previous, record->id);
-            if (at == previous.size() || !(*previous[at] == *record))
+            const auto at = previousAt.constFind(record->id);
+            if (at == previousAt.cend() || !(*previous[*at] == *record))
                 edit.upserted.push_back(record);
         }
         m_edits.push_back(std::move(edit));
@@ -48,12 +53,15 @@ public:
             if (edit.stamp <= stamp)
                 continue;
             std::erase_if(list, [&](const auto &record) { return record && edit.removed.contains(record->id); });
+            QHash<QString, std::size_t> listAt = indexById(list);
             for (const auto &record : edit.upserted) {
-                const std::size_t at = indexOfId(list, record->id);
-                if (at == list.size())
+                const auto at = listAt.constFind(record->id);
+                if (at == listAt.cend()) {
+                    listAt.insert(record->id, list.size());
                     list.push_back(record);
-                else
-                    list[at] = record;
+                } else {
+                    list[*at] = record;
+                }
             }
         }
         return list;
@@ -62,16 +70,21 @@ public:
 private:
     struct Edit {
         quint64 stamp = 0;
-        QStringList removed;
+        QSet<QString> removed;
         List upserted;
     };
     // Far more local changes than fit in the time of one load.
     static constexpr std::size_t kKept = 64;
 
-    static std::size_t indexOfId(const List &list, const QString &id)
+    // Where each id stands first in the list.
+    static QHash<QString, std::size_t> indexById(const List &list)
     {
-        const auto found = std::ranges::find_if(list, [&](const auto &record) { return record && record->id == id; });
-        return std::size_t(found - list.begin());
+        QHash<QString, std::size_t> at;
+        at.reserve(qsizetype(list.size()));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] && !at.contains(list[i]->id))
+                at.insert(list[i]->id, i);
+        return at;
     }
 
     quint64 m_stamp = 0;

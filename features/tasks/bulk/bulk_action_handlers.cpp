@@ -62,14 +62,6 @@ QCoro::Task<> restoreOne(ProviderContainer *container, QString id)
                                             container->notifier(toastControllerProvider));
 }
 
-std::map<QString, Task> loadedById(ProviderContainer &container)
-{
-    std::map<QString, Task> byId;
-    for (Task &task : loadedTasks(container))
-        byId.emplace(task.id, std::move(task));
-    return byId;
-}
-
 QDate today(ProviderContainer &container)
 {
     const DateTime now = DateTime::now(container.scheduler().clock());
@@ -213,7 +205,7 @@ QCoro::Task<> bulkSetDueDateAction(BulkActionContext context, BulkSelection sele
         co_return;
     // Each task moves by its own kind: a date-only one stays on the picked day in every zone, a timed
     // one keeps its time of day. A task not loaded here is treated as undated.
-    const std::map<QString, Task> loaded = loadedById(*container);
+    const std::map<QString, Task> loaded = loadedTasksById(*container);
     const UserTimeZoneSetting zone = taskDayTimeZone();
     const QDate day = *picked;
     const std::set<QString> failed = co_await runEach(selection.ids, [container, loaded, zone, day](QString id) {
@@ -248,7 +240,7 @@ QCoro::Task<> bulkMoveAction(BulkActionContext context, BulkSelection selection)
         co_await pick(context.anchor, std::set<QString>(selection.ids.begin(), selection.ids.end()));
     if (!destination)
         co_return;
-    const std::map<QString, Task> loaded = loadedById(*container);
+    const std::map<QString, Task> loaded = loadedTasksById(*container);
 
     if (destination->areaId && !destination->projectId) {
         const QString areaId = *destination->areaId;

@@ -77,6 +77,37 @@ void MultiSelectScaffold::setOrderedIds(QStringList ids)
     emit changed();
 }
 
+void MultiSelectScaffold::setOrderedNoteIds(QStringList ids)
+{
+    if (ids == m_orderedNoteIds)
+        return;
+    m_orderedNoteIds = std::move(ids);
+    emit changed();
+}
+
+void MultiSelectScaffold::setNoteActions(std::vector<BulkActionConfig> actions)
+{
+    m_noteActions = std::move(actions);
+    emit changed();
+}
+
+QString MultiSelectScaffold::kind() const
+{
+    const std::optional<SelectionState> state = m_container.notifier(selectionStateProvider).stateOf(m_viewKey);
+    return state && state->kind == u"note" ? QString::fromLatin1(kNoteSelectionKind)
+                                           : QString::fromLatin1(kTaskSelectionKind);
+}
+
+const QStringList &MultiSelectScaffold::listed() const
+{
+    return kind() == u"note" ? m_orderedNoteIds : m_orderedIds;
+}
+
+const std::vector<BulkActionConfig> &MultiSelectScaffold::shownActions() const
+{
+    return kind() == u"note" ? m_noteActions : m_actions;
+}
+
 bool MultiSelectScaffold::selecting() const
 {
     return m_container.read(isSelectingProvider(m_viewKey));
@@ -95,14 +126,15 @@ QString MultiSelectScaffold::countText() const
 QString MultiSelectScaffold::selectAllLabel() const
 {
     const QSet<QString> selected = m_container.read(selectedIdsProvider(m_viewKey));
-    const bool all = !m_orderedIds.isEmpty() && std::all_of(m_orderedIds.begin(), m_orderedIds.end(),
-                                                            [&selected](const QString &id) { return selected.contains(id); });
+    const QStringList &ids = listed();
+    const bool all = !ids.isEmpty() && std::all_of(ids.begin(), ids.end(),
+                                                   [&selected](const QString &id) { return selected.contains(id); });
     return all ? QStringLiteral("Deselect all") : QStringLiteral("Select all");
 }
 
 QStringList MultiSelectScaffold::selectedIds() const
 {
-    return selectedInOrder(m_container.read(selectedIdsProvider(m_viewKey)), m_orderedIds);
+    return selectedInOrder(m_container.read(selectedIdsProvider(m_viewKey)), listed());
 }
 
 bool MultiSelectScaffold::isSelected(const QString &id) const
@@ -113,7 +145,7 @@ bool MultiSelectScaffold::isSelected(const QString &id) const
 QVariantList MultiSelectScaffold::actions() const
 {
     QVariantList list;
-    for (const BulkActionConfig &config : m_actions)
+    for (const BulkActionConfig &config : shownActions())
         list << QVariantMap{{QStringLiteral("name"), config.name},
                             {QStringLiteral("label"), config.label},
                             {QStringLiteral("glyph"), materialIconTextNamed(config.icon)},
@@ -129,17 +161,32 @@ void MultiSelectScaffold::select(const QString &id)
 
 bool MultiSelectScaffold::click(const QString &id, int modifiers)
 {
+    return clickItem(id, QString::fromLatin1(kTaskSelectionKind), modifiers);
+}
+
+bool MultiSelectScaffold::clickNote(const QString &id, int modifiers)
+{
+    if (!selectsNotes())
+        return false;
+    return clickItem(id, QString::fromLatin1(kNoteSelectionKind), modifiers);
+}
+
+bool MultiSelectScaffold::clickItem(const QString &id, const QString &kind, int modifiers)
+{
     const auto held = Qt::KeyboardModifiers(modifiers);
     const bool modified = held & (Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier);
     SelectionController &selection = m_container.notifier(selectionStateProvider);
     if (!selecting()) {
         if (!modified)
             return false;
-        selection.enter(m_viewKey, QString::fromLatin1(kTaskSelectionKind), id);
+        selection.enter(m_viewKey, kind, id);
         return true;
     }
+    // The selection holds one kind of item; the other kind's clicks do nothing meanwhile.
+    if (this->kind() != kind)
+        return true;
     if (held & Qt::ShiftModifier) {
-        selection.selectRange(m_viewKey, id, m_orderedIds);
+        selection.selectRange(m_viewKey, id, listed());
         return true;
     }
     if (!modified)
@@ -155,7 +202,7 @@ void MultiSelectScaffold::exit()
 
 void MultiSelectScaffold::selectAll()
 {
-    m_container.notifier(selectionStateProvider).selectAll(m_viewKey, m_orderedIds);
+    m_container.notifier(selectionStateProvider).selectAll(m_viewKey, listed());
 }
 
 void MultiSelectScaffold::toggleSelectAll()
@@ -171,9 +218,10 @@ void MultiSelectScaffold::runAction(const QString &name, const QRectF &anchor)
     const QStringList ids = selectedIds();
     if (ids.isEmpty() || m_busy)
         return;
-    const auto config = std::find_if(m_actions.begin(), m_actions.end(),
+    const std::vector<BulkActionConfig> &actions = shownActions();
+    const auto config = std::find_if(actions.begin(), actions.end(),
                                      [&name](const BulkActionConfig &action) { return action.name == name; });
-    if (config == m_actions.end())
+    if (config == actions.end())
         return;
     m_busy = true;
     emit changed();

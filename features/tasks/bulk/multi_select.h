@@ -47,8 +47,13 @@ class MultiSelectScaffold : public QObject {
     Q_PROPERTY(QStringList selectedIds READ selectedIds NOTIFY changed)
     // An action runs: the bar shows "Processing…".
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    // Each a map of name, label, glyph (icon font text) and destructive.
-    Q_PROPERTY(QVariantList actions READ actions CONSTANT)
+    // Each a map of name, label, glyph (icon font text) and destructive: the note entries while
+    // notes are selected, else the task ones.
+    Q_PROPERTY(QVariantList actions READ actions NOTIFY changed)
+    // "note" while notes are selected, else "task".
+    Q_PROPERTY(QString kind READ kind NOTIFY changed)
+    // The list offers its notes for selection too.
+    Q_PROPERTY(bool selectsNotes READ selectsNotes NOTIFY changed)
     // Grows with every change of the selection, for bindings that ask isSelected.
     Q_PROPERTY(int revision READ revision NOTIFY changed)
 
@@ -61,6 +66,12 @@ public:
     // The items the list shows, in order: select-all and ranges follow it.
     void setOrderedIds(QStringList ids);
     const QStringList &orderedIds() const { return m_orderedIds; }
+    // The notes the list shows, in order, and the bar's entries while they are selected; a list
+    // without note entries selects no notes.
+    void setOrderedNoteIds(QStringList ids);
+    void setNoteActions(std::vector<BulkActionConfig> actions);
+    QString kind() const;
+    bool selectsNotes() const { return !m_noteActions.empty(); }
 
     QString viewKey() const { return m_viewKey; }
     bool selecting() const;
@@ -78,6 +89,8 @@ public:
     // A click on an item: `modifiers` are Qt::KeyboardModifiers. Answers whether selection took it
     // (the item's own click then does nothing).
     Q_INVOKABLE bool click(const QString &id, int modifiers);
+    // The same for a note; while tasks are selected a note takes no part (and the other way round).
+    Q_INVOKABLE bool clickNote(const QString &id, int modifiers);
     Q_INVOKABLE void exit();
     Q_INVOKABLE void selectAll();
     // The bar's text button: "Select all" or "Deselect all".
@@ -89,12 +102,18 @@ signals:
     void changed();
 
 private:
+    bool clickItem(const QString &id, const QString &kind, int modifiers);
+    // The listed items and the bar's entries of the kind being selected.
+    const QStringList &listed() const;
+    const std::vector<BulkActionConfig> &shownActions() const;
     static QCoro::Task<> runGuarded(QPointer<MultiSelectScaffold> self, QCoro::Task<> action);
 
     ProviderContainer &m_container;
     QString m_viewKey;
     QStringList m_orderedIds;
     std::vector<BulkActionConfig> m_actions;
+    QStringList m_orderedNoteIds;
+    std::vector<BulkActionConfig> m_noteActions;
     PaletteSource m_palette;
     bool m_busy = false;
     int m_revision = 0;

@@ -146,6 +146,14 @@ std::optional<Task> loadedTask(ProviderContainer &container, const QString &id)
     return std::nullopt;
 }
 
+std::map<QString, Task> loadedTasksById(ProviderContainer &container)
+{
+    std::map<QString, Task> byId;
+    for (Task &task : loadedTasks(container))
+        byId.emplace(task.id, std::move(task));
+    return byId;
+}
+
 std::monostate TaskOrganizer::build(Ref &)
 {
     return {};
@@ -186,13 +194,14 @@ void TaskOrganizer::restoreUnchanged(const std::vector<Task> &applied, const std
     std::map<QString, const Task *> appliedById;
     for (const Task &task : applied)
         appliedById[task.id] = &task;
+    const std::map<QString, Task> loaded = loadedTasksById(ref().container());
     std::vector<Task> restored;
     for (const Task &task : before) {
         const auto copy = appliedById.find(task.id);
         if (copy == appliedById.end())
             continue;
-        const std::optional<Task> now = loadedTask(ref().container(), task.id);
-        if (now && *now == *copy->second)
+        const auto now = loaded.find(task.id);
+        if (now != loaded.end() && now->second == *copy->second)
             restored.push_back(task);
     }
     replaceTasks(restored);
@@ -324,10 +333,11 @@ QCoro::Task<> TaskOrganizer::reorder(std::vector<Task> ordered, std::optional<QS
 
     // Each task as the list holds it now: a caller's copy may predate an earlier step of the same move.
     std::vector<Task> before;
+    const std::map<QString, Task> loaded = loadedTasksById(*container);
     for (Task &task : ordered) {
-        if (std::optional<Task> loaded = loadedTask(*container, task.id)) {
-            task = *loaded;
-            before.push_back(std::move(*loaded));
+        if (const auto found = loaded.find(task.id); found != loaded.end()) {
+            task = found->second;
+            before.push_back(found->second);
         }
     }
     std::vector<qint64> positions;

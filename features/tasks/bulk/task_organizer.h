@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <variant>
@@ -74,6 +75,8 @@ extern const NotifierProvider<TaskOrganizer> taskOrganizationProvider;
 
 // The loaded list of tasksProvider (empty when not loaded).
 std::vector<Task> loadedTasks(ProviderContainer &container);
+// The loaded tasks by id: one read of the list for many lookups.
+std::map<QString, Task> loadedTasksById(ProviderContainer &container);
 // The loaded task with this id, or none.
 std::optional<Task> loadedTask(ProviderContainer &container, const QString &id);
 

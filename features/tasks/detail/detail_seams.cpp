@@ -37,6 +37,9 @@ const Provider<DecodedList<Note>> inboxNotesProvider(QStringLiteral("inboxNotesP
 const Provider<ShowNoteRowMenu> showNoteRowMenuProvider(QStringLiteral("showNoteRowMenuProvider"),
                                                         [](Ref &) { return ShowNoteRowMenu(); });
 
+const Provider<SwipeNoteRow> swipeNoteRowProvider(QStringLiteral("swipeNoteRowProvider"),
+                                                  [](Ref &) { return SwipeNoteRow(); });
+
 const Provider<DecodedList<Note>> journalNotesProvider(QStringLiteral("journalNotesProvider"),
                                                       [](Ref &) { return DecodedList<Note>(); });
 
@@ -117,6 +120,7 @@ std::shared_ptr<OutboxQueueSource> outboxQueueSourceOf(std::shared_ptr<OfflineQu
 // Seams the running window is to bind; until then their defaults do nothing.
 const SeamRegistration journalNotesSeam(journalNotesProvider, "s19");
 const SeamRegistration showNoteRowMenuSeam(showNoteRowMenuProvider, "s19");
+const SeamRegistration swipeNoteRowSeam(swipeNoteRowProvider, "s9");
 const SeamRegistration activePeopleSeam(activePeopleProvider, "s29");
 const SeamRegistration outboxQueueSourceSeam(outboxQueueSourceProvider, "s4");
 

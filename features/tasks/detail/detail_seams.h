@@ -35,6 +35,11 @@ using ShowNoteRowMenu = std::function<void(QString noteId, QRectF anchor)>;
 // Seam: empty (rows offer no menu) until the notes subsystem binds it.
 extern const Provider<ShowNoteRowMenu> showNoteRowMenuProvider;
 
+// A note row swiped far enough: "pin" toggles the note's pin, "archive" archives it.
+using SwipeNoteRow = std::function<void(QString noteId, QString action)>;
+// Seam: empty (rows offer no swipe) until the notes subsystem binds it.
+extern const Provider<SwipeNoteRow> swipeNoteRowProvider;
+
 // One day of the journal with its notes.
 struct JournalDay {
     QDate day;

@@ -139,6 +139,8 @@ public:
     EditorAutosaver *autosaver() const { return m_autosaver.get(); }
     const std::shared_ptr<TaskEditBase> &base() const { return m_base; }
     bool edited() const { return m_edited; }
+    // The title as it is stored: the field's text with its tokens written back as markup.
+    QString currentTitleMarkup() const;
     bool saving() const { return m_saving; }
     bool saveFailed() const { return m_saveFailed; }
     std::optional<TimePoint> lastSavedAt() const { return m_lastSavedAt; }
@@ -150,7 +152,6 @@ private:
     using BasePtr = std::shared_ptr<TaskEditBase>;
 
     void applyTitle(const QString &markup);
-    QString currentTitleMarkup() const;
     QString titleForBase(const TaskEditBase &base) const;
     QString snapshot() const;
     // The title a save of `base` sends: its override, else the field's (the stored one once the

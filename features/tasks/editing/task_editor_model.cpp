@@ -7,7 +7,9 @@
 #include "features/tasks/detail/task_edit_ports.h"
 #include "features/tasks/detail/task_edit_session.h"
 #include "features/tasks/editing/block_description_editor.h"
+#include "features/tasks/domain/task_json.h"
 #include "features/tasks/editing/task_save_status.h"
+#include "features/tasks/tokens/spans/mention_text_highlighter.h"
 #include "features/tasks/mutations/task_mutations.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
@@ -44,6 +46,8 @@ TaskEditorModel::TaskEditorModel(ProviderContainer &container, Scheduler &schedu
     };
     m_session = std::make_unique<TaskEditSession>(scheduler, std::move(ports), containerDraftStore(container),
                                                   std::move(callbacks));
+    // Whatever changes the shown task changes its title too.
+    connect(this, &TaskEditorModel::changed, this, &TaskEditorModel::titleChanged);
     // "Saved · 5s ago" grows older by itself.
     m_ageTimer = m_scheduler.periodic(std::chrono::seconds(1), [this] {
         if (m_session->lastSavedAt())
@@ -179,6 +183,17 @@ QString TaskEditorModel::title() const
     return m_session->titleText();
 }
 
+QVariantList TaskEditorModel::titleTokens() const
+{
+    return tokenSpanList(m_session->titleSpans());
+}
+
+CharacterCount TaskEditorModel::titleCount() const
+{
+    const QString markup = m_session->currentTitleMarkup();
+    return characterCount(markup.toUcs4().size(), maxTaskTitleCodePoints);
+}
+
 QObject *TaskEditorModel::editorObject() const
 {
     return m_shown ? m_shown->view() : nullptr;
@@ -203,6 +218,7 @@ bool TaskEditorModel::saveFailed() const
 void TaskEditorModel::titleEdited(const QString &text)
 {
     m_session->titleEdited(text);
+    emit titleChanged();
 }
 
 qreal TaskEditorModel::descriptionHeight(qreal width, qreal windowHeight) const

@@ -5,6 +5,7 @@
 // line and its explanation.
 
 #include "core/model/tasks_notes.h"
+#include "features/tasks/editing/task_save_status.h"
 #include "platform/async/scheduler.h"
 #include "ui/toast/toast.h"
 
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -32,6 +34,13 @@ class TaskEditorModel : public QObject {
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
+    // The title's mentions and tags, drawn as tokens: [{id, kind, name, trigger, start, end}].
+    Q_PROPERTY(QVariantList titleTokens READ titleTokens NOTIFY titleChanged)
+    // The stored title's length against 500 (tokens count in their markup form).
+    Q_PROPERTY(bool titleCounterShown READ titleCounterShown NOTIFY titleChanged)
+    Q_PROPERTY(bool titleTooLong READ titleTooLong NOTIFY titleChanged)
+    Q_PROPERTY(QString titleCounterText READ titleCounterText NOTIFY titleChanged)
+    Q_PROPERTY(QString titleCounterLabel READ titleCounterLabel NOTIFY titleChanged)
     // The description's block editor view; null until the task has loaded.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
     // A completed task is read-only.
@@ -53,6 +62,12 @@ public:
     QString state() const { return m_state; }
     QString errorMessage() const { return m_errorMessage; }
     QString title() const;
+    QVariantList titleTokens() const;
+    CharacterCount titleCount() const;
+    bool titleCounterShown() const { return titleCount().shown; }
+    bool titleTooLong() const { return titleCount().over; }
+    QString titleCounterText() const { return titleCount().text; }
+    QString titleCounterLabel() const { return titleCount().spokenLabel; }
     QObject *editorObject() const;
     bool readOnly() const { return m_completed; }
     bool descriptionShown() const { return !m_completed || !descriptionEmpty(); }
@@ -77,6 +92,7 @@ public:
 
 signals:
     void changed();
+    void titleChanged();
     void editorChanged();
     void shapeChanged();
     void statusChanged();

@@ -63,4 +63,16 @@ QString saveFailureToastText(const std::exception_ptr &failure)
                           "next edit.");
 }
 
+CharacterCount characterCount(qsizetype count, qsizetype limit)
+{
+    constexpr qsizetype showFrom = 450;
+    constexpr qsizetype overAbove = 500;
+    if (count < showFrom)
+        return {};
+    const bool over = count > overAbove;
+    return {true, over, QStringLiteral("%1/%2").arg(count).arg(limit),
+            over ? QStringLiteral("Over the %1 character limit").arg(limit)
+                 : QStringLiteral("%1 of %2 characters").arg(count).arg(limit)};
+}
+
 } // namespace quellory

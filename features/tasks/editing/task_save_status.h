@@ -24,4 +24,15 @@ std::optional<QString> saveFailureText(const std::exception_ptr &failure);
 // The toast that explains the failure.
 QString saveFailureToastText(const std::exception_ptr &failure);
 
+// A length counter beside a field with a limit: nothing below 450, then count + "/" + limit, over
+// the limit once the count passes 500 (both thresholds are fixed, whatever the limit).
+struct CharacterCount {
+    bool shown = false;
+    bool over = false;
+    QString text;        // "480/500"
+    QString spokenLabel; // "480 of 500 characters", "Over the 500 character limit"
+    bool operator==(const CharacterCount &) const = default;
+};
+CharacterCount characterCount(qsizetype count, qsizetype limit);
+
 } // namespace quellory

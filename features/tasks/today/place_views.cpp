@@ -188,6 +188,9 @@ TodayView buildInboxView(const InboxInputs &inputs)
     if (!shown.empty())
         view.groups.push_back(taskGroup(TodayGroupKind::tasks, QStringLiteral("Tasks"), shown, 0, false));
     const auto notes = sortNotesByOption(inputs.notes, inputs.noteSort);
+    // A range of notes runs as the rows stand.
+    for (const NoteRef &note : notes)
+        view.noteSelectionOrder.push_back(note->id);
     if (!notes.empty()) {
         TodayGroup group = taskGroup(TodayGroupKind::notes, QStringLiteral("Notes"), {}, count(shown), false);
         group.count = int(notes.size());

@@ -49,6 +49,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {TodayScreenModel::EntryDelayRole, "entryDelay"},
     {TodayScreenModel::DayEventsRole, "dayEvents"},
     {TodayScreenModel::PendingSyncRole, "pendingSync"},
+    {TodayScreenModel::PinnedRole, "pinned"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -73,6 +74,7 @@ KeyedItem withDefaults(KeyedItem item)
         {TodayScreenModel::EntryDelayRole, 0},
         {TodayScreenModel::DayEventsRole, QVariant::fromValue(static_cast<QObject *>(nullptr))},
         {TodayScreenModel::PendingSyncRole, false},
+        {TodayScreenModel::PinnedRole, false},
     };
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
         if (!item.values.contains(it.key()))
@@ -109,7 +111,7 @@ std::vector<TaskRef> refsOf(const TaskSelection &selection)
 
 const Provider<OpenQuickAddComposer>
     openQuickAddComposerProvider(QStringLiteral("openQuickAddComposerProvider"),
-                                 [](Ref &) { return OpenQuickAddComposer([](std::optional<QDate>) {}); });
+                                 [](Ref &) { return OpenQuickAddComposer([](std::optional<QDate>, std::optional<QTime>) {}); });
 const Provider<RecordStartChosen>
     recordStartChosenProvider(QStringLiteral("recordStartChosenProvider"),
                               [](Ref &) { return RecordStartChosen([](StartingPoint, StartSurface) {}); });
@@ -589,6 +591,7 @@ void TodayScreenModel::publishItems()
                                   {TitleRole, note->title},
                                   {NoteIdRole, note->id},
                                   {PendingSyncRole, pendingNotes.contains(note->id)},
+                                  {PinnedRole, note->isPinned},
                                   {IndexRole, index++},
                                   {EntryDelayRole, entryDelayMs(stagger)},
                                   {StaggerRole, stagger++}}});
@@ -622,6 +625,7 @@ void TodayScreenModel::publishItems()
         item = withDefaults(std::move(item));
     m_drag->setGroups(std::move(dragGroups));
     m_selection->setOrderedIds(m_view.selectionOrder);
+    m_selection->setOrderedNoteIds(m_view.noteSelectionOrder);
     m_items.setItems(std::move(items));
     m_rowHost->endPass();
 }
@@ -759,12 +763,13 @@ void TodayScreenModel::addTask()
     // The place screens' tasks get no date.
     const bool dayScreen = m_kind == DayScreenKind::today || m_kind == DayScreenKind::tomorrow ||
                            m_kind == DayScreenKind::next7days;
-    m_container.read(openQuickAddComposerProvider)(dayScreen ? std::optional<QDate>(listDay()) : std::nullopt);
+    m_container.read(openQuickAddComposerProvider)(dayScreen ? std::optional<QDate>(listDay()) : std::nullopt,
+                                                   std::nullopt);
 }
 
-void TodayScreenModel::addTaskOn(QDate day)
+void TodayScreenModel::addTaskOn(QDate day, int minutes)
 {
-    m_container.read(openQuickAddComposerProvider)(day);
+    m_container.read(openQuickAddComposerProvider)(day, QTime(0, 0).addSecs(std::clamp(minutes, 0, 24 * 60 - 1) * 60));
 }
 
 void TodayScreenModel::openTask(const QString &taskId)

@@ -36,9 +36,10 @@ class MultiSelectScaffold;
 class TaskListDragController;
 
 // Opens the quick-add composer for a task; the day is the new task's default due day (none: no
-// date). Unbound it does nothing; the window binds it to its composer, or to an empty function
-// while it has none, and then the screen offers no "Add task".
-using OpenQuickAddComposer = std::function<void(std::optional<QDate> defaultDay)>;
+// date), and `at` its due time (a calendar slot's; none: the day alone). Unbound it does nothing;
+// the window binds it to its composer, or to an empty function while it has none, and then the
+// screen offers no "Add task".
+using OpenQuickAddComposer = std::function<void(std::optional<QDate> defaultDay, std::optional<QTime> at)>;
 extern const Provider<OpenQuickAddComposer> openQuickAddComposerProvider;
 
 // The start choices of a brand-new account: recording the choice (with the surface it was made
@@ -179,6 +180,7 @@ public:
         EntryDelayRole, // milliseconds before a row enters
         DayEventsRole,  // a Next 7 Days day's DayEventsSection
         PendingSyncRole, // a note row's note has writes waiting in the outbox ("Not synced yet")
+        PinnedRole,      // a note row's note is pinned
     };
 
     explicit TodayScreenModel(ProviderContainer &container, QObject *parent = nullptr,
@@ -269,8 +271,9 @@ public:
     Q_INVOKABLE void clearFilters();
     // "Add task (Q)" and the empty state's "Add task": the composer with today as default date.
     Q_INVOKABLE void addTask();
-    // The calendar layout's new task on a day.
-    Q_INVOKABLE void addTaskOn(QDate day);
+    // The calendar layout's new task on a day, at the time of the free slot tapped (minutes after
+    // midnight).
+    Q_INVOKABLE void addTaskOn(QDate day, int minutes);
     // The calendar layout's event: its meeting note, made first when it has none.
     Q_INVOKABLE void openCalendarEvent(const QString &eventId);
     Q_INVOKABLE void openTask(const QString &taskId);
@@ -319,6 +322,10 @@ public:
     Q_INVOKABLE bool hasNoteMenu() const;
     // The note row's menu at `anchor` (window coordinates).
     Q_INVOKABLE void openNoteMenu(const QString &noteId, const QRectF &anchor);
+    // Whether note rows swipe to "Pin"/"Unpin" and "Archive" (the window binds it).
+    Q_INVOKABLE bool hasNoteSwipe() const;
+    // A note row swiped far enough: "pin" or "archive".
+    Q_INVOKABLE void swipeNote(const QString &noteId, const QString &action);
 
 signals:
     void changed();

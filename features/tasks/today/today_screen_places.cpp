@@ -298,4 +298,15 @@ void TodayScreenModel::openNoteMenu(const QString &noteId, const QRectF &anchor)
         show(noteId, anchor);
 }
 
+bool TodayScreenModel::hasNoteSwipe() const
+{
+    return bool(m_container.read(swipeNoteRowProvider));
+}
+
+void TodayScreenModel::swipeNote(const QString &noteId, const QString &action)
+{
+    if (const SwipeNoteRow swipe = m_container.read(swipeNoteRowProvider))
+        swipe(noteId, action);
+}
+
 } // namespace quellory

@@ -128,6 +128,8 @@ struct TodayView {
     TodayStatus status;
     std::vector<TodayGroup> groups;
     QStringList selectionOrder;
+    // The notes a selection of notes runs over (the Inbox's, as their rows stand).
+    QStringList noteSelectionOrder;
     bool bottomSpacer = true;
     TaskViewMode layout = TaskViewMode::list;
     std::vector<TodayBoardColumn> boardColumns; // board layout only

@@ -217,6 +217,38 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants first"; }));
 }
 
+// A tag in the title shows as its token, and the length counter counts the title as stored, with
+// the token's markup, so it appears before the visible text is 450 long and turns over past 500.
+TEST_F(DetailPanelWindowTest, TheTitleShowsItsTokensAndCountsItsStoredLength)
+{
+    const QString markup = QStringLiteral("[#garden](tag:tag1)");
+    const QString rest = QStringLiteral(" ") + QString(470 - 1 - markup.size(), u'x');
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.seedTask(QStringLiteral("prune"), markup + rest);
+    openToday();
+    clickRow(QStringLiteral("prune"));
+    QQuickItem *title = inPanel(QStringLiteral("taskTitleField"));
+    EXPECT_EQ(textOf(title), QStringLiteral("#garden") + rest) << "the token shows as its trigger text";
+    QObject *model = inPanel(QStringLiteral("taskEditorPane"))->property("model").value<QObject *>();
+    const QVariantList tokens = model->property("titleTokens").toList();
+    ASSERT_EQ(tokens.size(), 1);
+    EXPECT_EQ(tokens.front().toMap().value(QStringLiteral("name")).toString(), QStringLiteral("garden"));
+    EXPECT_EQ(tokens.front().toMap().value(QStringLiteral("start")).toInt(), 0);
+    QQuickItem *counter = inPanel(QStringLiteral("taskTitleCounter"));
+    ASSERT_TRUE(counter);
+    EXPECT_EQ(textOf(counter), QStringLiteral("470/500")) << "the visible title is only "
+                                                            << textOf(title).size() << " long";
+
+    window.click(title);
+    window.press(Qt::Key_End);
+    window.type(QString(31, u'y'));
+    EXPECT_TRUE(waitUntil([&] { return textOf(counter) == u"501/500"; }));
+    EXPECT_TRUE(model->property("titleTooLong").toBool());
+    EXPECT_EQ(model->property("titleCounterLabel").toString(), QStringLiteral("Over the 500 character limit"));
+    EXPECT_EQ(model->property("titleTokens").toList().size(), 1) << "typing after the token keeps it";
+    saveThemeShots(window, QStringLiteral("detail-panel-title-tokens"), 1280);
+}
+
 // A completed task shows every row read-only, its repeat in a row of its own, its title struck
 // through and when it was completed; an open one without a repeat has no such row.
 TEST_F(DetailPanelWindowTest, ACompletedRepeatingTaskShowsItsRowsReadOnly)

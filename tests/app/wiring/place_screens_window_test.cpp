@@ -2,7 +2,15 @@
 // opens from its sidebar entry, lists what the service holds, and follows a view option or the
 // day jump as a user changes it.
 #include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
 #include "tools/stand-in-service/fault_injection.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QJSValue>
+#include <QPointingDevice>
+#include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -55,17 +63,28 @@ void photographIfBuilt(StandInWindow &window, const QString &name)
 #endif
 }
 
+// A note Ada keeps outside any area and project.
+void seedNote(StandInWindow &window, const char *id, const std::string &title)
+{
+    window.service.entities().create(QStringLiteral("notes"), window.adaId, {{"id", id}, {"title", title}});
+}
+
+// Booted, signed in and on the Inbox page; null when any step failed.
+QQuickItem *signedInOnInbox(StandInWindow &window)
+{
+    if (!window.boot() || !window.signIn())
+        return nullptr;
+    return openFromSidebar(window, QStringLiteral("inbox"), QStringLiteral("/tasks/inbox"));
+}
+
 TEST(InboxWindowTest, TheSidebarOpensTheInboxWithTasksAndNotesAndItsFilterNotice)
 {
     StandInWindow window;
     window.seedTask(QStringLiteral("t-loose"), QStringLiteral("Sort the receipts"), std::nullopt, false);
     window.seedTask(QStringLiteral("t-today"), QStringLiteral("Call the bank"));
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n-idea"}, {"title", "Gift ideas"}});
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
+    seedNote(window, "n-idea", "Gift ideas");
 
-    QQuickItem *page = openFromSidebar(window, QStringLiteral("inbox"), QStringLiteral("/tasks/inbox"));
+    QQuickItem *page = signedInOnInbox(window);
     ASSERT_TRUE(page);
     EXPECT_EQ(textOf(StandInWindow::shownItem(page, QStringLiteral("pageHeaderTitle"))), QStringLiteral("Inbox"));
     ASSERT_TRUE(shows(page, QStringLiteral("taskRow_t-loose")));
@@ -96,6 +115,122 @@ TEST(InboxWindowTest, TheSidebarOpensTheInboxWithTasksAndNotesAndItsFilterNotice
     window.click(window.shownItem(QStringLiteral("optionsScrim")));
     window.click(StandInWindow::shownItem(page, QStringLiteral("emptyStateClearFilters")));
     EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-loose")));
+}
+
+// A finger drags the row sideways in 10-pixel steps and lifts.
+void swipe(StandInWindow &window, QPointingDevice *finger, QQuickItem *row, int distance)
+{
+    QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    QTest::touchEvent(window.context->window(), finger).press(0, at);
+    for (int moved = 0; moved != distance; moved += distance > 0 ? 10 : -10) {
+        at.rx() += distance > 0 ? 10 : -10;
+        QTest::touchEvent(window.context->window(), finger).move(0, at);
+        QTest::qWait(5);
+    }
+    QTest::touchEvent(window.context->window(), finger).release(0, at);
+}
+
+// An Inbox note swiped far to the right is pinned, far to the left archived; a short swipe or a
+// mouse drag does nothing.
+TEST(InboxWindowTest, SwipingANoteRowPinsOrArchivesIt)
+{
+    StandInWindow window;
+    seedNote(window, "n-idea", "Gift ideas");
+    QQuickItem *page = signedInOnInbox(window);
+    ASSERT_TRUE(page);
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = StandInWindow::shownItem(page, QStringLiteral("noteSwipe_n-idea"))) != nullptr; }));
+    QTest::qWait(400); // past the row's entrance
+    const auto sentTo = [&](const QString &path) {
+        int count = 0;
+        for (const LoggedRequest &request : window.service.requestLog())
+            count += request.method == u"POST" && request.path == path;
+        return count;
+    };
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *finger = device.get();
+
+    swipe(window, finger, row, 60);
+    QQuickWindow *shown = window.context->window();
+    QPoint at = row->mapToScene(QPointF(20, row->height() / 2)).toPoint();
+    QTest::mousePress(shown, Qt::LeftButton, {}, at);
+    for (int step = 0; step < 24; ++step)
+        QTest::mouseMove(shown, at += QPoint(10, 0));
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, at);
+    QTest::qWait(300);
+    EXPECT_EQ(sentTo(QStringLiteral("/notes/n-idea/pin")), 0) << "short of 80, and a mouse never swipes";
+    ASSERT_EQ(window.location(), QStringLiteral("/tasks/inbox")) << "a dragging mouse opens nothing either";
+
+    swipe(window, finger, row, 200);
+    ASSERT_TRUE(waitUntil([&] { return sentTo(QStringLiteral("/notes/n-idea/pin")) == 1; }));
+    QTest::qWait(300); // the row springs back
+    ASSERT_TRUE((row = StandInWindow::shownItem(page, QStringLiteral("noteSwipe_n-idea"))) != nullptr);
+    EXPECT_TRUE(waitUntil([&] { return row->property("leadingAction").value<QJSValue>().property(QStringLiteral("label")).toString() == u"Unpin"; }));
+
+    swipe(window, finger, row, -200);
+    EXPECT_TRUE(waitUntil([&] { return sentTo(QStringLiteral("/notes/n-idea/archive")) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return !StandInWindow::shownItem(page, QStringLiteral("noteRow_n-idea")); }))
+        << "an archived note leaves the Inbox";
+    EXPECT_EQ(sentTo(QStringLiteral("/notes/n-idea/pin")), 1);
+}
+
+// Inbox notes are selected as notes: a Ctrl click starts it, Shift picks the notes between, a task
+// row takes no part meanwhile, and the bar offers the note entries. Deleting three notes of which the
+// service refuses one reports 2 of 3 with Undo, which brings those two back.
+TEST(InboxWindowTest, NotesAreSelectedAsNotesAndDeletedWithUndo)
+{
+    StandInWindow window;
+    window.seedTask(QStringLiteral("t-loose"), QStringLiteral("Sort the receipts"), std::nullopt, false);
+    for (const char *id : {"n-a", "n-b", "n-c"})
+        seedNote(window, id, std::string("Note ") + id);
+    QQuickItem *page = signedInOnInbox(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(shows(page, QStringLiteral("noteRow_n-c")));
+    QTest::qWait(400); // past the rows' entrance
+    QQuickWindow *shown = window.context->window();
+    const auto centreOf = [&](const QString &name) {
+        return StandInWindow::centreOf(StandInWindow::shownItem(page, name));
+    };
+    // The notes from the top row down.
+    QStringList rows{QStringLiteral("noteRow_n-a"), QStringLiteral("noteRow_n-b"), QStringLiteral("noteRow_n-c")};
+    std::sort(rows.begin(), rows.end(), [&](const QString &a, const QString &b) { return centreOf(a).y() < centreOf(b).y(); });
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ControlModifier, centreOf(rows.front()));
+    QQuickItem *count = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (count = window.shownItem(QStringLiteral("selectionCount"))) != nullptr; }));
+    EXPECT_EQ(textOf(count), QStringLiteral("1 selected"));
+    for (const char *entry : {"bulk_toggle_pin", "bulk_move", "bulk_archive", "bulk_delete"})
+        EXPECT_TRUE(window.shownItem(QString::fromLatin1(entry))) << entry;
+    EXPECT_FALSE(window.shownItem(QStringLiteral("bulk_complete"))) << "no task entries while notes are selected";
+
+    QTest::mouseClick(shown, Qt::LeftButton, Qt::ShiftModifier, centreOf(rows.back()));
+    EXPECT_TRUE(waitUntil([&] { return textOf(count) == u"3 selected"; })) << "Shift picks the notes between";
+    window.click(StandInWindow::shownItem(page, QStringLiteral("taskRow_t-loose")));
+    QTest::qWait(100);
+    EXPECT_EQ(textOf(count), QStringLiteral("3 selected")) << "a task joins no selection of notes";
+    EXPECT_EQ(textOf(window.shownItem(QStringLiteral("selectAllButton"))->childItems().value(0)), QStringLiteral("Deselect all"))
+        << "every listed note is selected";
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("selectedTint_") + rows[1].mid(8))->isVisible());
+    QTest::mouseMove(shown, QPoint(900, 700)); // no hover in the pictures
+    saveThemeShots(window, QStringLiteral("inbox_note_selection"), 1280);
+
+    window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest, .method = QStringLiteral("DELETE"),
+                                          .path = QStringLiteral("/notes/n-b")});
+    window.click(window.shownItem(QStringLiteral("bulk_delete")));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("2 of 3 notes deleted"));
+    EXPECT_EQ(toasts.current()->duration, std::chrono::milliseconds(6000));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("multiSelectBar")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !StandInWindow::shownItem(page, QStringLiteral("noteRow_n-a")) &&
+               !StandInWindow::shownItem(page, QStringLiteral("noteRow_n-c"));
+    }));
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("noteRow_n-b"))) << "the refused one stays";
+    EXPECT_TRUE(toasts.runUndoShortcut());
+    EXPECT_TRUE(waitUntil([&] {
+        return StandInWindow::shownItem(page, QStringLiteral("noteRow_n-a")) &&
+               StandInWindow::shownItem(page, QStringLiteral("noteRow_n-c"));
+    })) << "Undo brings both back";
 }
 
 TEST(SomedayWindowTest, TheSidebarOpensSomedayAndShowCompletedAddsItsCompletedSection)

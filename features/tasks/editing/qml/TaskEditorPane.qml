@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Platform.Editor
 import Quellory.Tasks.Editing
+import Quellory.Tasks.Tokens
 import Quellory.Ui.Theme
 
 // A task's title and description, edited in place: the title field, the save-status line and the
@@ -47,50 +48,70 @@ Item {
         width: pane.width
         spacing: 4
 
-        TextField {
-            id: titleField
-
-            objectName: "taskTitleField"
+        // The title: plain, editable text whose mentions and tags are painted as tokens.
+        Item {
             width: parent.width
-            text: pane.model.title
-            readOnly: pane.model.readOnly
-            placeholderText: "Task name"
-            // A completed task's title is struck through in the third ink.
-            font: pane.theme.textFont(pane.titleRole, pane.titleBold ? { weight: Font.Bold, strikeout: pane.model.readOnly }
-                                                                     : { strikeout: pane.model.readOnly })
-            color: pane.model.readOnly ? pane.theme.inkTertiary : pane.theme.ink
-            placeholderTextColor: pane.theme.inkTertiary
-            background: null
-            leftPadding: 0
-            onTextEdited: pane.model.titleEdited(titleField.text)
-        }
+            height: titleField.implicitHeight
 
-        Row {
-            spacing: 8
-            height: statusText.text.length > 0 ? statusText.implicitHeight : 0
+            TextEdit {
+                id: titleField
 
-            Text {
-                id: statusText
+                objectName: "taskTitleField"
+                width: parent.width
+                text: pane.model.title
+                readOnly: pane.model.readOnly
+                textFormat: TextEdit.PlainText
+                wrapMode: TextEdit.Wrap
+                selectByMouse: true
+                // A completed task's title is struck through in the third ink.
+                font: pane.theme.textFont(pane.titleRole, pane.titleBold ? { weight: Font.Bold, strikeout: pane.model.readOnly }
+                                                                         : { strikeout: pane.model.readOnly })
+                color: pane.model.readOnly ? pane.theme.inkTertiary : pane.theme.ink
+                selectionColor: pane.theme.selectionFill
+                selectedTextColor: pane.theme.ink
+                // The model's own title coming back is no edit.
+                onTextChanged: if (titleField.text !== pane.model.title) pane.model.titleEdited(titleField.text)
+                // One line of text: Enter goes on to the description.
+                Keys.onReturnPressed: event => {
+                    event.accepted = true
+                    descriptionScope.forceActiveFocus()
+                }
+                Keys.onEnterPressed: event => {
+                    event.accepted = true
+                    descriptionScope.forceActiveFocus()
+                }
 
-                objectName: "taskSaveStatus"
-                text: pane.model.saveStatus
-                textFormat: Text.PlainText
-                color: pane.model.saveFailed ? pane.theme.error : pane.theme.inkTertiary
-                font: pane.theme.textFont("caption")
-            }
-
-            Text {
-                objectName: "taskSaveShowWhy"
-                visible: pane.model.saveFailed
-                text: "Show why"
-                textFormat: Text.PlainText
-                color: pane.theme.accent
-                font: pane.theme.textFont("caption")
-
-                TapHandler {
-                    onTapped: pane.model.showWhy()
+                MentionTextHighlighter {
+                    document: titleField.textDocument
+                    ink: pane.theme.ink
+                    tokens: pane.model.titleTokens
                 }
             }
+
+            Text {
+                visible: titleField.text.length === 0
+                width: parent.width
+                text: "Task name"
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: titleField.font
+                color: pane.theme.inkMuted
+            }
+        }
+
+        // The stored title's length, from 450 characters on.
+        Text {
+            objectName: "taskTitleCounter"
+            visible: pane.model.titleCounterShown
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            horizontalAlignment: Text.AlignRight
+            text: pane.model.titleCounterText
+            textFormat: Text.PlainText
+            font: pane.theme.textFont("caption", { weight: Font.Medium })
+            color: pane.model.titleTooLong ? pane.theme.error : pane.theme.inkSecondary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: pane.model.titleCounterLabel
         }
 
         Item {
@@ -172,6 +193,36 @@ Item {
                             font: pane.theme.textFont("bodyLarge")
                         }
                     }
+                }
+            }
+        }
+
+        // The save line, at the end of the line under the description.
+        Row {
+            x: content.width - width
+            spacing: 8
+            height: statusText.text.length > 0 ? statusText.implicitHeight : 0
+
+            Text {
+                id: statusText
+
+                objectName: "taskSaveStatus"
+                text: pane.model.saveStatus
+                textFormat: Text.PlainText
+                color: pane.model.saveFailed ? pane.theme.error : pane.theme.inkTertiary
+                font: pane.theme.textFont("caption")
+            }
+
+            Text {
+                objectName: "taskSaveShowWhy"
+                visible: pane.model.saveFailed
+                text: "Show why"
+                textFormat: Text.PlainText
+                color: pane.theme.accent
+                font: pane.theme.textFont("caption")
+
+                TapHandler {
+                    onTapped: pane.model.showWhy()
                 }
             }
         }

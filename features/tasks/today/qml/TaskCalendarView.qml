@@ -234,7 +234,9 @@ Rectangle {
                     objectName: "calendarAdd_" + column.modelData.day
                     anchors.fill: parent
                     enabled: root.screen.canAddTask
-                    onClicked: root.screen.addTaskOn(root.dayOf(column.modelData.day))
+                    // The slot's time, to the quarter hour above the pointer.
+                    onClicked: mouse => root.screen.addTaskOn(root.dayOf(column.modelData.day),
+                                                              Math.floor(mouse.y / root.hourHeight * 4) * 15)
                 }
                 Repeater {
                     model: column.modelData.timed

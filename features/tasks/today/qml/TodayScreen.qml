@@ -372,6 +372,7 @@ PageScaffold {
                 // A Next 7 Days day's events; the screen's own section otherwise.
                 required property QtObject dayEvents
                 required property bool pendingSync
+                required property bool pinned
 
                 width: ListView.view.width
                 height: entry.kind === "header" || entry.kind === "notesHeader" ? groupHeader.implicitHeight
@@ -471,16 +472,60 @@ PageScaffold {
                             theme: root.theme
                             delay: entry.entryDelay
 
-                            InboxNoteRow {
-                                objectName: "noteRow_" + entry.noteId
+                            // A touch or stylus swipe pins or unpins the note, or archives it.
+                            SwipeActions {
+                                id: noteSwipe
+
+                                objectName: "noteSwipe_" + entry.noteId
                                 width: noteEntrance.width
+                                height: noteItem.height
                                 theme: root.theme
-                                title: entry.title
-                                pendingSync: entry.pendingSync
-                                rowHeight: root.screen.rowHeight
-                                hasMenu: root.screen.hasNoteMenu()
-                                onOpened: root.screen.openNote(entry.noteId)
-                                onMenuRequested: anchor => root.screen.openNoteMenu(entry.noteId, anchor)
+                                enabled: root.screen.hasNoteSwipe() && !root.screen.selection.selecting
+                                leadingAction: ({ icon: 0xF10D, color: root.theme.accent,
+                                                  label: entry.pinned ? "Unpin" : "Pin" })
+                                trailingAction: ({ icon: 0xE149, color: root.theme.inkSecondary, label: "Archive" })
+                                onLeadingActivated: root.screen.swipeNote(entry.noteId, "pin")
+                                onTrailingActivated: root.screen.swipeNote(entry.noteId, "archive")
+
+                                InboxNoteRow {
+                                    id: noteItem
+
+                                    objectName: "noteRow_" + entry.noteId
+                                    width: noteSwipe.width
+                                    theme: root.theme
+                                    title: entry.title
+                                    pendingSync: entry.pendingSync
+                                    rowHeight: root.screen.rowHeight
+                                    hasMenu: root.screen.hasNoteMenu()
+                                    onOpened: root.screen.openNote(entry.noteId)
+                                    onMenuRequested: anchor => root.screen.openNoteMenu(entry.noteId, anchor)
+                                }
+                                // A selected note: a light tint of the text colour and a border.
+                                Rectangle {
+                                    objectName: "selectedTint_" + entry.noteId
+                                    visible: root.screen.selection.selecting && root.screen.selection.revision >= 0
+                                             && root.screen.selection.isSelected(entry.noteId)
+                                    width: noteItem.width
+                                    height: noteItem.height
+                                    radius: 8
+                                    color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
+                                    border.width: 1
+                                    border.color: root.theme.border
+                                }
+                                // In selection mode every click picks; outside it a Ctrl or Shift click starts it.
+                                MouseArea {
+                                    objectName: "selectArea_" + entry.noteId
+                                    enabled: root.screen.selection.selectsNotes
+                                    width: noteItem.width
+                                    height: noteItem.height
+                                    onPressed: mouse => {
+                                        const focused = noteItem.Window.activeFocusItem;
+                                        const typing = focused instanceof TextInput || focused instanceof TextEdit;
+                                        const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
+                                        mouse.accepted = root.screen.selection.selecting || (modified && !typing);
+                                    }
+                                    onClicked: mouse => root.screen.selection.clickNote(entry.noteId, mouse.modifiers)
+                                }
                             }
                         }
                     }

@@ -145,10 +145,10 @@ void MentionTextHighlighter::setHighlightRanges(std::vector<HighlightRange> rang
     emit highlightRangesChanged();
 }
 
-QVariantList MentionTextHighlighter::tokenList() const
+QVariantList tokenSpanList(const std::vector<TitleTokenSpan> &tokens)
 {
     QVariantList list;
-    for (const TitleTokenSpan &token : m_tokens)
+    for (const TitleTokenSpan &token : tokens)
         list.append(QVariantMap{{QStringLiteral("id"), token.entityId},
                                 {QStringLiteral("kind"), token.entityKind},
                                 {QStringLiteral("name"), token.label},
@@ -158,7 +158,7 @@ QVariantList MentionTextHighlighter::tokenList() const
     return list;
 }
 
-void MentionTextHighlighter::setTokenList(const QVariantList &tokens)
+std::vector<TitleTokenSpan> tokenSpansFromList(const QVariantList &tokens)
 {
     std::vector<TitleTokenSpan> parsed;
     for (const QVariant &entry : tokens) {
@@ -169,7 +169,17 @@ void MentionTextHighlighter::setTokenList(const QVariantList &tokens)
                           map.value(QStringLiteral("end")).toLongLong(),
                           triggerNamed(map.value(QStringLiteral("trigger")).toString())});
     }
-    setTokens(std::move(parsed));
+    return parsed;
+}
+
+QVariantList MentionTextHighlighter::tokenList() const
+{
+    return tokenSpanList(m_tokens);
+}
+
+void MentionTextHighlighter::setTokenList(const QVariantList &tokens)
+{
+    setTokens(tokenSpansFromList(tokens));
 }
 
 QVariantList MentionTextHighlighter::rangeList() const

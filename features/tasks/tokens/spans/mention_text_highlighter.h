@@ -21,6 +21,10 @@ namespace quellory {
 
 class MentionSpanHighlighter;
 
+// Tokens as QML hands them to the painter: [{id, kind, name, trigger, start, end}].
+QVariantList tokenSpanList(const std::vector<TitleTokenSpan> &tokens);
+std::vector<TitleTokenSpan> tokenSpansFromList(const QVariantList &tokens);
+
 class MentionTextHighlighter : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)

@@ -80,5 +80,23 @@ TEST(TaskSaveStatusTest, AFailureIsNamedAndExplained)
                                                           "and it tries again when you next edit."));
 }
 
+// The counter stays out of the way until 450 and turns to the over-the-limit form only past 500.
+TEST(TaskTitleCounterTest, ShowsFrom450AndIsOverOnlyPast500)
+{
+    struct Case {
+        qsizetype count;
+        CharacterCount expected;
+    };
+    const std::vector<Case> cases{
+        {0, {}},
+        {449, {}},
+        {450, {true, false, QStringLiteral("450/500"), QStringLiteral("450 of 500 characters")}},
+        {500, {true, false, QStringLiteral("500/500"), QStringLiteral("500 of 500 characters")}},
+        {501, {true, true, QStringLiteral("501/500"), QStringLiteral("Over the 500 character limit")}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(characterCount(c.count, 500), c.expected) << c.count;
+}
+
 } // namespace
 } // namespace quellory

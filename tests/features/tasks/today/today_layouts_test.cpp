@@ -183,7 +183,10 @@ protected:
     std::vector<Override> seams()
     {
         return {openQuickAddComposerProvider.overrideWithValue(
-                    OpenQuickAddComposer([this](std::optional<QDate> day) { composerDays.push_back(day); })),
+                    OpenQuickAddComposer([this](std::optional<QDate> day, std::optional<QTime> at) {
+                        composerDays.push_back(day);
+                        composerTimes.push_back(at);
+                    })),
                 recordStartChosenProvider.overrideWithValue(
                     RecordStartChosen([this](StartingPoint start, StartSurface surface) {
                         calls << QStringLiteral("record:") + enumName(start) + QLatin1Char(':') +
@@ -210,6 +213,7 @@ protected:
     }
 
     std::vector<std::optional<QDate>> composerDays;
+    std::vector<std::optional<QTime>> composerTimes;
     QStringList calls;
     TodayFixture fixture;
     TodayScreenModel model;
@@ -252,6 +256,14 @@ TEST_F(TodayScreenActions, HeaderActionsFollowTheWindowWidthAndTheViewOptions)
     model.addTask();
     ASSERT_EQ(composerDays.size(), 1u);
     EXPECT_EQ(composerDays[0], fixtureToday());
+    EXPECT_EQ(composerTimes[0], std::nullopt) << "the header's task has a day, no time";
+    // The calendar's free slot: the slot's day and time, kept within the day.
+    model.addTaskOn(fixtureToday().addDays(1), 14 * 60 + 30);
+    model.addTaskOn(fixtureToday(), 24 * 60);
+    ASSERT_EQ(composerDays.size(), 3u);
+    EXPECT_EQ(composerDays[1], fixtureToday().addDays(1));
+    EXPECT_EQ(composerTimes[1], QTime(14, 30));
+    EXPECT_EQ(composerTimes[2], QTime(23, 59));
 
     EXPECT_EQ(model.sortLabel(), QStringLiteral("Priority · High to low"));
     model.chooseSort(QStringLiteral("dueDate"));

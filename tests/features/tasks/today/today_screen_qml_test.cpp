@@ -222,7 +222,7 @@ TEST_F(TodayScreenQml, QOpensTheComposerForTodayUnlessATextFieldHasFocus)
     std::vector<std::optional<QDate>> opened;
     TodayFixture fixture(fixtureOpenTasks(), fixtureCompletedToday(), false,
                          {openQuickAddComposerProvider.overrideWithValue(OpenQuickAddComposer(
-                             [&opened](std::optional<QDate> day) { opened.push_back(day); }))});
+                             [&opened](std::optional<QDate> day, std::optional<QTime>) { opened.push_back(day); }))});
     show(fixture);
     window->requestActivate();
     QTest::keyClick(window.get(), Qt::Key_Q);
@@ -401,6 +401,7 @@ TEST_F(TodayScreenQml, TheLayoutChoiceInViewOptionsShowsTheBoardColumnsSideBySid
 TEST_F(TodayScreenQml, TheCalendarLayoutPlacesTimedTasksOnTheDaysGridAndAFreePlaceAddsATask)
 {
     std::vector<std::optional<QDate>> composerDays;
+    std::vector<std::optional<QTime>> composerTimes;
     std::vector<QString> opened;
     DecodedList<Task> tasks = fixtureOpenTasks();
     Task standup = fixtureTask("s1", "Stand-up", std::nullopt);
@@ -410,7 +411,10 @@ TEST_F(TodayScreenQml, TheCalendarLayoutPlacesTimedTasksOnTheDaysGridAndAFreePla
     tasks.push_back(std::make_shared<const Task>(std::move(standup)));
     TodayFixture fixture(std::move(tasks), {}, false,
                          {openQuickAddComposerProvider.overrideWithValue(
-                              OpenQuickAddComposer([&](std::optional<QDate> day) { composerDays.push_back(day); })),
+                              OpenQuickAddComposer([&](std::optional<QDate> day, std::optional<QTime> at) {
+                                  composerDays.push_back(day);
+                                  composerTimes.push_back(at);
+                              })),
                           openTaskProvider.overrideWithValue(
                               OpenTask([&](const QString &id) { opened.push_back(id); }))});
     show(fixture);
@@ -437,6 +441,12 @@ TEST_F(TodayScreenQml, TheCalendarLayoutPlacesTimedTasksOnTheDaysGridAndAFreePla
                       grid->mapToScene(QPointF(grid->width() - 40, grid->height() - 20)).toPoint());
     ASSERT_EQ(composerDays.size(), 1u);
     EXPECT_EQ(composerDays[0], fixtureToday());
+    // A free place a little after 2:30 pm: the composer starts at that quarter hour.
+    QQuickItem *day = item("calendarAdd_2024-03-06");
+    ASSERT_TRUE(day);
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, day->mapToScene(QPointF(day->width() - 40, 14.5 * 48 + 5)).toPoint());
+    ASSERT_EQ(composerTimes.size(), 2u);
+    EXPECT_EQ(composerTimes[1], QTime(14, 30));
 }
 
 TEST_F(TodayScreenQml, ABrandNewAccountPicksAStartAndNarrowWindowsHideTheAddButtons)

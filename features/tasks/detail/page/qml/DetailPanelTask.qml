@@ -11,7 +11,8 @@ import Quellory.Ui.Widgets
 // One task in the side detail panel: the narrow edition of the task page. The parent link, the
 // completion box beside the window's title and description editor (the editor slot) with the
 // favourite and "More options" buttons, the property rows one per line, the subtasks with their
-// progress and the window's "Add subtask" row (the add-subtask slot), then the details footer.
+// progress and the window's "Add subtask" row (the add-subtask slot), the attachments and
+// connections slots, then the details footer.
 Item {
     id: root
 
@@ -19,6 +20,10 @@ Item {
     required property WindowTheme theme
     property Item editor: null
     property Item addSubtask: null
+    // The attachments section and the connections panel of the task, when the window gives them;
+    // each follows the subtasks 16 below.
+    property Item attachments: null
+    property Item connections: null
     readonly property bool showsTask: root.page.state === "task"
     readonly property SubtasksPanelModel subtasks: root.page.subtasks as SubtasksPanelModel
 
@@ -44,6 +49,35 @@ Item {
             font.family: button.theme.iconFontFamily
             font.pixelSize: 18
             color: button.glyphColor
+        }
+    }
+
+    // A section the window puts in, 16 below what precedes it; nothing without one.
+    component SectionSlot: Item {
+        id: slot
+
+        property Item sectionItem: null
+
+        width: parent ? parent.width : 0
+        height: slot.sectionItem ? slot.sectionItem.height + 16 : 0
+
+        Binding {
+            when: slot.sectionItem !== null
+            target: slot.sectionItem
+            property: "parent"
+            value: slot
+        }
+        Binding {
+            when: slot.sectionItem !== null
+            target: slot.sectionItem
+            property: "y"
+            value: 16
+        }
+        Binding {
+            when: slot.sectionItem !== null
+            target: slot.sectionItem
+            property: "width"
+            value: slot.width
         }
     }
 
@@ -547,6 +581,16 @@ Item {
                         root.addSubtask.width: addSlot.width
                     }
                 }
+            }
+
+            SectionSlot {
+                objectName: "panelTaskAttachmentsSlot"
+                sectionItem: root.attachments
+            }
+
+            SectionSlot {
+                objectName: "panelTaskConnectionsSlot"
+                sectionItem: root.connections
             }
 
             Item {
