@@ -242,7 +242,7 @@ TEST(NotePageActionsWindowTest, ATypedHashtagTagsTheNote)
     window.type(QStringLiteral("done"));
     EXPECT_TRUE(waitUntil([&] { return body().find(" done") != std::string::npos; }, 6s)) << body();
     EXPECT_TRUE(waitUntil([&] {
-        const QStringList tags = window.shownItem(QStringLiteral("noteTagsRow"))->property("tags").toStringList();
+        const QStringList tags = window.shownItem(QStringLiteral("noteTagsRow"))->property("tagNames").toStringList();
         return tags == QStringList{QStringLiteral("Travel"), QStringLiteral("Ideas")};
     }));
     saveThemeShots(window, QStringLiteral("note-page-hashtag"), 1280);
