@@ -449,6 +449,9 @@ TEST_F(SidebarScreensTest, TapsAndRemovalsOfFavoritesReachTheirSeams)
     ASSERT_TRUE(area);
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(area));
     EXPECT_EQ(visited, QStringList{"/areas/home"});
+    // Its panel slides out to the left, over the sidebar here, until it has closed.
+    auto *drawer = window->findChild<QObject *>(QStringLiteral("drawer"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawer->property("visible").toBool(); }, 2000));
 
     auto *row = sidebarItem("favoriteRow_n1");
     ASSERT_TRUE(row);
