@@ -83,6 +83,15 @@ function(quellory_test_program name)
   endif()
 endfunction()
 
+# The command-line argument that runs only the cases `filter` selects; none for an empty filter.
+function(quellory_gtest_filter_argument out filter)
+  if(filter)
+    set(${out} --gtest_filter=${filter} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # quellory_register_tests(<program> LABEL <label> [AS <name>] [FILTER <gtest filter>])
 # Registers the cases of a test program (those FILTER selects, all by default) with CTest, one entry
 # per case. The whole-program runs in each zone are named "<name>.<suffix>" (<name> defaults to the
@@ -94,11 +103,10 @@ function(quellory_register_tests program)
     set(name ${ARG_AS})
   endif()
   set(filter_option)
-  set(filter_argument)
   if(ARG_FILTER)
     set(filter_option TEST_FILTER ${ARG_FILTER})
-    set(filter_argument --gtest_filter=${ARG_FILTER})
   endif()
+  quellory_gtest_filter_argument(filter_argument "${ARG_FILTER}")
   gtest_discover_tests(${program}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -132,10 +140,7 @@ function(quellory_session_bus_test name label)
   if(ARG_PROGRAM)
     set(program ${ARG_PROGRAM})
   endif()
-  set(filter_argument)
-  if(ARG_FILTER)
-    set(filter_argument --gtest_filter=${ARG_FILTER})
-  endif()
+  quellory_gtest_filter_argument(filter_argument "${ARG_FILTER}")
   find_program(QUELLORY_DBUS_RUN_SESSION dbus-run-session)
   if(QUELLORY_DBUS_RUN_SESSION)
     add_test(NAME ${name}.underPrivateSessionBus

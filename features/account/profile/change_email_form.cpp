@@ -6,7 +6,7 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/session/auth/user_repository.h"
 #include "features/account/auth/auth_validation.h"
-#include "features/account/profile/account_texts.h"
+#include "features/account/profile/dialog_submit.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/held_subscription.h"
@@ -79,16 +79,8 @@ QCoro::Task<> ChangeEmailForm::runChange(QString email, QString password)
         failure = std::current_exception();
         logLine(QStringLiteral("ProfileDialogs: email change failed: ") + exceptionMessage(failure));
     }
-    if (!self)
+    if (!self || !endDialogSubmit(*this, m_submitting, m_error, failure))
         co_return;
-    m_submitting = false;
-    if (failure) {
-        m_error = apiFailureText(failure, QStringLiteral("An unexpected error occurred"));
-        emit changed();
-        co_return;
-    }
-    emit changed();
-    emit finished();
     if (m_showToast)
         m_showToast(pending ? QStringLiteral("Check ") + email + QStringLiteral(" for a confirmation link.")
                             : QStringLiteral("Email change cancelled."));

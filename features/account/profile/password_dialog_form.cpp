@@ -8,6 +8,7 @@
 #include "features/account/auth/auth_providers.h"
 #include "features/account/auth/auth_validation.h"
 #include "features/account/profile/account_texts.h"
+#include "features/account/profile/dialog_submit.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 
@@ -101,16 +102,8 @@ QCoro::Task<> PasswordDialogForm::runChange(QString newPassword, QString current
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!self || !endDialogSubmit(*this, m_submitting, m_error, failure))
         co_return;
-    m_submitting = false;
-    if (failure) {
-        m_error = apiFailureText(failure, QStringLiteral("An unexpected error occurred"));
-        emit changed();
-        co_return;
-    }
-    emit changed();
-    emit finished();
     if (m_seams.showToast)
         m_seams.showToast(QStringLiteral("Password changed successfully"));
 }

@@ -50,12 +50,29 @@ void typeInto(StandInWindow &window, QQuickItem *field, const QString &text)
     window.type(text);
 }
 
+// Ada signed in on a window 1280 wide.
+bool signInWide(StandInWindow &window)
+{
+    if (!window.boot() || !window.signIn())
+        return false;
+    window.context->window()->resize(1280, 800);
+    return true;
+}
+
+// Opens the pad from the sidebar and presses its pop-out button; false when the button never shows.
+bool popOutPad(StandInWindow &window)
+{
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    if (!waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }))
+        return false;
+    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+    return true;
+}
+
 TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
 {
     StandInWindow window;
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(signInWide(window));
 
     sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPanel")) != nullptr; }));
@@ -142,12 +159,8 @@ void clickIn(QQuickWindow *window, QQuickItem *item)
 TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
 {
     StandInWindow window;
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->window()->resize(1280, 800);
-    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+    ASSERT_TRUE(signInWide(window));
+    ASSERT_TRUE(popOutPad(window));
 
     ASSERT_TRUE(waitUntil([&] { return padWindows().size() == 1 && padWindows().front()->isVisible(); }));
     QQuickWindow *popped = padWindows().front();
@@ -177,9 +190,7 @@ TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
     for (const auto &[name, mode] : {std::pair{"light", ThemeMode::light}, std::pair{"dark", ThemeMode::dark}}) {
         window.context->setThemeMode(mode);
         // The window picks up the main window's theme when it is focused again.
-        sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
-        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
-        window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+        ASSERT_TRUE(popOutPad(window));
         QTest::qWait(300);
         popped->grabWindow().save(dir + QStringLiteral("/scratch_pad_popped_out_560_%1.png").arg(QLatin1String(name)));
     }
@@ -189,9 +200,7 @@ TEST(ScratchPadWindowTest, ThePadPopsOutIntoOneWindowOfItsOwnThatSavesAndHides)
     // Its close button only hides it; popping out again shows the same window.
     clickIn(popped, itemIn(popped, QStringLiteral("scratchPadClose")));
     ASSERT_TRUE(waitUntil([&] { return !popped->isVisible(); }));
-    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+    ASSERT_TRUE(popOutPad(window));
     ASSERT_TRUE(waitUntil([&] { return popped->isVisible(); }));
     EXPECT_EQ(padWindows().size(), 1u) << "opening twice makes one window";
 
@@ -227,12 +236,8 @@ std::optional<nlohmann::ordered_json> storedNoteTitled(StandInWindow &window, co
 TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDraft)
 {
     StandInWindow window;
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->window()->resize(1280, 800);
-    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("scratchPadPopOut")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("scratchPadPopOut")));
+    ASSERT_TRUE(signInWide(window));
+    ASSERT_TRUE(popOutPad(window));
     ASSERT_TRUE(waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }));
     QQuickWindow *popped = padWindows().front();
     QQuickItem *body = nullptr;
@@ -270,9 +275,7 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDra
 TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpties)
 {
     StandInWindow window;
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    window.context->window()->resize(1280, 800);
+    ASSERT_TRUE(signInWide(window));
     sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
     QQuickItem *body = nullptr;
     ASSERT_TRUE(waitUntil([&] {
