@@ -5,9 +5,12 @@
 
 #include "features/account/web/deep_link_service.h"
 #include "platform/log/log.h"
+#include "platform/router/router.h"
 #include "ui/toast/toast_presenter.h"
 
 #include <QDate>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,41 @@ TEST(DeepLinksWindowTest, TheTodayNoteLinkOpensTodaysDailyNote)
         window.context->openLink(QUrl(QStringLiteral("quellory://tasks/7c9e6679-7425-40de-944b-e07fc1f90ae7")));
         ASSERT_TRUE(waitUntil([&] { return window.location().startsWith(QStringLiteral("/tasks/7c9e")); }));
     }
+}
+
+// "notes/new" makes a note filed in the project page shown and opens it, as Ctrl+Shift+N does.
+TEST(DeepLinksWindowTest, TheNewNoteLinkMakesANoteOfThePageAndOpensIt)
+{
+    StandInWindow window;
+    window.service.entities().create(QStringLiteral("projects"), window.adaId,
+                                     {{"id", "garden"}, {"name", "Garden"}, {"sort_order", 0}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    // Narrow enough that the note opens as its own page.
+    window.context->window()->resize(700, 800);
+    window.context->router()->go(QStringLiteral("/projects/garden"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectViewOptions")) != nullptr; }));
+    const auto storedNotes = [&] {
+        std::map<QString, QString> notes;
+        for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId)) {
+            const auto project = row.value("project_id", nlohmann::ordered_json());
+            notes[QString::fromStdString(row.at("id").get<std::string>())] =
+                project.is_string() ? QString::fromStdString(project.get<std::string>()) : QString();
+        }
+        return notes;
+    };
+
+    window.context->openLink(QUrl(QStringLiteral("quellory://notes/new")));
+    ASSERT_TRUE(waitUntil([&] { return storedNotes().size() == 1; }));
+    const auto [noteId, project] = *storedNotes().begin();
+    EXPECT_EQ(project, QStringLiteral("garden"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/") + noteId; }))
+        << window.location().toStdString();
+    QQuickItem *title = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return title->hasActiveFocus(); }));
+    window.settleRequests();
+    EXPECT_EQ(storedNotes().size(), 1u);
 }
 
 } // namespace
