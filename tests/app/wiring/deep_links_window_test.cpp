@@ -1,16 +1,14 @@
 // Application links in the main window over the stand-in service: the launch link and links
 // handed over while running reach the root view's link service after its first frame, and open
 // their target only in a signed-in window.
+#include "tests/app/wiring/new_note_fixture.h"
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "features/account/web/deep_link_service.h"
 #include "platform/log/log.h"
-#include "platform/router/router.h"
 #include "ui/toast/toast_presenter.h"
 
 #include <QDate>
-
-#include <map>
 
 #include <gtest/gtest.h>
 
@@ -95,27 +93,10 @@ TEST(DeepLinksWindowTest, TheTodayNoteLinkOpensTodaysDailyNote)
 TEST(DeepLinksWindowTest, TheNewNoteLinkMakesANoteOfThePageAndOpensIt)
 {
     StandInWindow window;
-    window.service.entities().create(QStringLiteral("projects"), window.adaId,
-                                     {{"id", "garden"}, {"name", "Garden"}, {"sort_order", 0}});
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    // Narrow enough that the note opens as its own page.
-    window.context->window()->resize(700, 800);
-    window.context->router()->go(QStringLiteral("/projects/garden"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectViewOptions")) != nullptr; }));
-    const auto storedNotes = [&] {
-        std::map<QString, QString> notes;
-        for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId)) {
-            const auto project = row.value("project_id", nlohmann::ordered_json());
-            notes[QString::fromStdString(row.at("id").get<std::string>())] =
-                project.is_string() ? QString::fromStdString(project.get<std::string>()) : QString();
-        }
-        return notes;
-    };
-
+    ASSERT_NO_FATAL_FAILURE(openGardenProjectPage(window));
     window.context->openLink(QUrl(QStringLiteral("quellory://notes/new")));
-    ASSERT_TRUE(waitUntil([&] { return storedNotes().size() == 1; }));
-    const auto [noteId, project] = *storedNotes().begin();
+    ASSERT_TRUE(waitUntil([&] { return storedNoteProjects(window).size() == 1; }));
+    const auto [noteId, project] = *storedNoteProjects(window).begin();
     EXPECT_EQ(project, QStringLiteral("garden"));
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/") + noteId; }))
         << window.location().toStdString();
@@ -123,7 +104,7 @@ TEST(DeepLinksWindowTest, TheNewNoteLinkMakesANoteOfThePageAndOpensIt)
     ASSERT_TRUE(waitUntil([&] { return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return title->hasActiveFocus(); }));
     window.settleRequests();
-    EXPECT_EQ(storedNotes().size(), 1u);
+    EXPECT_EQ(storedNoteProjects(window).size(), 1u);
 }
 
 } // namespace
