@@ -6,6 +6,7 @@ import Quellory.App.Shell
 import Quellory.Notes
 import Quellory.Tasks.Detail
 import Quellory.Tasks.Editing
+import Quellory.Tasks.Pickers
 import Quellory.Ui.Theme
 
 // The side detail panel: its header, a divider, then what it shows. A task gets the task page's
@@ -75,6 +76,7 @@ Rectangle {
                     windowHeight: panelTask.height
                     titleRole: "titleMedium"
                     titleBold: true
+                    triggers: panelTask.pageModel.titleTriggers as InlineTriggerController
                 }
                 addSubtask: AddSubtaskRow {
                     theme: frame.theme

@@ -467,6 +467,13 @@ QCoro::Task<> openDailyNoteIn(QPointer<WindowContext> window, std::optional<QDat
         co_await window->openDailyNote(day.value_or(window->today()));
 }
 
+QCoro::Task<> openNewNoteIn(QPointer<WindowContext> window)
+{
+    if (window)
+        window->openNewNoteHere();
+    co_return;
+}
+
 } // namespace
 
 // What a link reaches in this window; every check reads the window as it is when the link runs.
@@ -507,6 +514,7 @@ AppLinkWindow WindowContext::appLinkWindow()
     };
     window.calendar.isSignedIn = window.session.isSignedIn;
     window.openTodaysDailyNote = [self] { return openDailyNoteIn(self, std::nullopt); };
+    window.openNewNote = [self] { return openNewNoteIn(self); };
     return window;
 }
 

@@ -210,6 +210,8 @@ public:
     // The daily note of `day` (today's for today or a later day) as a page, the journal while daily
     // notes are off; failures as a toast.
     QCoro::Task<> openDailyNote(QDate day);
+    // Ctrl+Shift+N and the "notes/new" link: a new note filed in the project or area page shown.
+    void openNewNoteHere();
     QDate today() const;
     // One task's page ("/tasks/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createTaskDetailPageModel(QObject *page, const QString &location);

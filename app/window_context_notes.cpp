@@ -5,6 +5,7 @@
 #include "app/window_context.h"
 #include "app/window_filter_editor.h"
 
+#include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/navigation/item_opener.h"
 #include "app/palette/quick_find_actions.h"
 #include "app/shell/panel_layout_state.h"
@@ -148,6 +149,15 @@ void WindowContext::openNewNote(std::optional<QString> areaId, std::optional<QSt
         m_newNoteOpener = std::make_shared<NewNoteOpener>(std::move(seams));
     }
     detach(m_newNoteOpener->open(std::move(areaId), std::move(projectId)), QStringLiteral("WindowContext.openNewNote"));
+}
+
+void WindowContext::openNewNoteHere()
+{
+    if (!m_providers || m_providers->isDisposed())
+        return;
+    Router *current = router();
+    const QuickAddDefaults defaults = quickAddDefaultsForRoute(current ? current->location() : QString());
+    openNewNote(defaults.areaId, defaults.projectId);
 }
 
 QObject *WindowContext::createNotePageModel(QObject *page, const QString &location)

@@ -11,6 +11,8 @@
 #include "core/api/api_providers.h"
 #include "core/session/teardown/teardown_seams.h"
 #include "core/session/wiring/session_overrides.h"
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "features/notes/scratch_pad_model.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
@@ -180,6 +182,10 @@ QObject *WindowContext::createScratchPadModel(QObject *owner, const QString &mod
     // The hotkey and the tray bring the pad up and ask for its focus.
     pad->hold(holdSubscription(m_providers->listen(
         scratchPadFocusRequestProvider, [pad](const auto &, const int &) { pad->requestFocus(); })));
+    // Another device's edit reaches the pad shown here with the sync cycle that pulls it.
+    if (const auto sync = m_providers->read(syncServiceProvider))
+        pad->hold(std::make_shared<StreamSubscription>(
+            sync->completedCycleChanges().listen([pad](int) { pad->onSyncApplied(); })));
     return pad;
 }
 

@@ -38,6 +38,7 @@
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/sidebar/resolved_favorites.h"
 #include "features/organisation/tags/tag_collections.h"
+#include "features/tasks/today/task_row_host.h"
 #include "features/organisation/tags/screen/tag_surfaces.h"
 #include "features/organisation/tags/tag_menu.h"
 #include "features/organisation/tags/tag_mutations.h"
@@ -178,6 +179,8 @@ struct ShellInputs {
     StreamSubscription connectivity;
     StreamSubscription syncing;
     StreamSubscription completedCycles;
+    // Ends the panel's connections with the inputs (a sign-out makes a new container).
+    std::unique_ptr<QObject> panelWatch;
 
     SidebarProjectCounts projectCounts() const
     {
@@ -704,6 +707,16 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
                 panels->setFocusMode(next);
         },
         immediately));
+    if (PanelLayoutState *panels = m_panels.get()) {
+        feed->panelWatch = std::make_unique<QObject>();
+        const auto publish = [panels, &providers] {
+            if (!providers.isDisposed())
+                providers.notifier(activeDetailPanelTaskIdProvider).set(panels->activeDetailTaskId());
+        };
+        connect(panels, &PanelLayoutState::layoutChanged, feed->panelWatch.get(), publish);
+        connect(panels, &PanelLayoutState::detailContentChanged, feed->panelWatch.get(), publish);
+        publish();
+    }
     BottomBarModel *bar = m_bottomBar.get();
     feed->unavailable.emplace(providers.listen(
         unavailableDestinationsProvider,

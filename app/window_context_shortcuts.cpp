@@ -107,12 +107,9 @@ void WindowContext::installAppShortcuts(QQuickWindow *root)
         Router *current = self->router();
         self->openQuickAddComposer(quickAddDefaultsForRoute(current ? current->location() : QString()));
     };
-    actions.createNote = [self, live] {
-        if (!live())
-            return;
-        Router *current = self->router();
-        const QuickAddDefaults defaults = quickAddDefaultsForRoute(current ? current->location() : QString());
-        self->openNewNote(defaults.areaId, defaults.projectId);
+    actions.createNote = [self] {
+        if (self)
+            self->openNewNoteHere();
     };
     actions.goTo = [self](const QString &route) {
         if (Router *current = self ? self->router() : nullptr)

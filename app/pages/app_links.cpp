@@ -63,6 +63,7 @@ AppLinkTargets targetsOf(const std::shared_ptr<AppLinkRouter::State> &state)
     targets.isRootMounted = state->window.session.isRootMounted;
     targets.showErrorToast = state->window.showErrorToast;
     targets.openTodayNote = state->window.openTodaysDailyNote;
+    targets.openNewNote = state->window.openNewNote;
     targets.todoistImportCallback = [weak](AppLink link) {
         const auto router = weak.lock();
         if (!router)

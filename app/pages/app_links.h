@@ -42,6 +42,8 @@ struct AppLinkWindow {
     TodoistCallbackPort todoistCallback;
     // "notes/today": today's daily note.
     std::function<QCoro::Task<>()> openTodaysDailyNote;
+    // "notes/new": a new note, made and opened as Ctrl+Shift+N does.
+    std::function<QCoro::Task<>()> openNewNote;
 };
 
 class AppLinkRouter {

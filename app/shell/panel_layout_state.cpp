@@ -277,6 +277,12 @@ void PanelLayoutState::setDetailContent(DetailPanelContent content)
     emit detailContentChanged();
 }
 
+QString PanelLayoutState::activeDetailTaskId() const
+{
+    const bool shown = detailSlotWidth() > 0;
+    return shown && m_detailContent.kind == DetailPanelContent::Kind::task ? m_detailContent.id : QString();
+}
+
 void PanelLayoutState::resetPanelToDailyNote()
 {
     setDetailContent({});

@@ -126,6 +126,10 @@ public:
     const DetailPanelContent &detailContent() const { return m_detailContent; }
     int detailContentKind() const { return static_cast<int>(m_detailContent.kind); }
     QString detailContentId() const { return m_detailContent.id; }
+    // The task the panel shows while it stands in the window; empty while it is hidden (also in
+    // focus mode or too narrow a window) or shows a note or the daily note. Its row is drawn active.
+    // Follows both signals.
+    QString activeDetailTaskId() const;
     Q_INVOKABLE void resetPanelToDailyNote();
     Q_INVOKABLE void showTaskInPanel(const QString &taskId);
     Q_INVOKABLE void showNoteInPanel(const QString &noteId);

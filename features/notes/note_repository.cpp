@@ -143,6 +143,15 @@ QCoro::Task<Note> NoteRepository::getScratchPad() const
     return fetchScratchPad(m_client, m_cache);
 }
 
+QCoro::Task<bool> NoteRepository::hasStoredDetail(QString id) const
+{
+    const QPointer<EntityCache> cache = m_cache;
+    if (!cache)
+        co_return false;
+    const std::optional<Json> stored = co_await cache->readOne(QStringLiteral("note_detail"), std::move(id));
+    co_return stored.has_value();
+}
+
 QCoro::Task<std::optional<Note>> NoteRepository::getDailyNote(QDate day, bool createIfMissing) const
 {
     return fetchDailyNote(m_client, m_cache, day, createIfMissing);

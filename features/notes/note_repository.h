@@ -35,6 +35,9 @@ public:
     // GET "/notes/scratch-pad": the user's scratch pad. Stored under "note_detail". Failures are
     // ApiError.
     QCoro::Task<Note> getScratchPad() const;
+    // Whether this device keeps the note's "note_detail" entry; a sync that learns of a newer copy
+    // on the service drops it. False without a store.
+    QCoro::Task<bool> hasStoredDetail(QString id) const;
     // GET "/notes/daily/<yyyy-MM-dd>" with "create_if_missing": the day's daily note, made by the
     // service when asked; nothing when there is none (404). Stored under "note_detail" and remembered as
     // the journal of the day. Failures are ApiError.

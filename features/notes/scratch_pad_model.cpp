@@ -311,6 +311,21 @@ void ScratchPadModel::refresh()
     detach(m_pad->refresh(), QStringLiteral("ScratchPad.refresh"));
 }
 
+void ScratchPadModel::onSyncApplied()
+{
+    if (m_pad->hasPad() && m_repository)
+        detach(rereadWhenDropped(QPointer<ScratchPadModel>(this), m_repository, m_pad->pad()->id),
+               QStringLiteral("ScratchPad.onSyncApplied"));
+}
+
+QCoro::Task<> ScratchPadModel::rereadWhenDropped(QPointer<ScratchPadModel> self,
+                                                 std::shared_ptr<NoteRepository> repository, QString padId)
+{
+    const bool kept = co_await repository->hasStoredDetail(std::move(padId));
+    if (self && !kept)
+        self->refresh();
+}
+
 QString ScratchPadModel::label(const QString &key) const
 {
     static const QHash<QString, QString> labels{

@@ -86,6 +86,9 @@ public:
     Q_INVOKABLE void retry();
     // The window came back to the front: the pad is read again (another window may have changed it).
     Q_INVOKABLE void refresh();
+    // A sync cycle applied what it pulled: when it dropped this device's copy of the pad (the
+    // service has a newer one, another device's edit), the pad is read again.
+    void onSyncApplied();
     // Keeps `held` (a subscription that feeds the model) for the model's life.
     void hold(std::shared_ptr<void> held) { m_held.push_back(std::move(held)); }
     // Another part of the application asks for the pad's keyboard focus.
@@ -103,6 +106,8 @@ signals:
     void messageChanged();
 
 private:
+    static QCoro::Task<> rereadWhenDropped(QPointer<ScratchPadModel> self, std::shared_ptr<NoteRepository> repository,
+                                           QString padId);
     void follow();
     void followSaveAsNote();
     void fill();

@@ -252,7 +252,28 @@ Item {
         clip: true
         spacing: 2
         model: root.shownRows
-        delegate: NoteRow {}
+        // The first rows of a list enter one after another through the shared entrance; later rows,
+        // and rows scrolled into view, appear at once.
+        delegate: SlideUpEntrance {
+            id: entrance
+
+            required property var modelData
+            required property int index
+            readonly property int entranceDelay: ControlIcons.entranceDelay(entrance.index)
+
+            objectName: "noteEntrance_" + entrance.modelData.id
+            theme: root.theme
+            width: notesList.width
+            height: noteRow.height
+            animate: entrance.entranceDelay >= 0 && !notesList.moving
+            delay: Math.max(0, entrance.entranceDelay)
+
+            NoteRow {
+                id: noteRow
+
+                modelData: entrance.modelData
+            }
+        }
 
         Text {
             objectName: "notesEmpty"

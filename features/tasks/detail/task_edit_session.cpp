@@ -5,6 +5,7 @@
 #include "core/sync/replay/task_conflict_merge.h"
 #include "core/types/small_helpers.h"
 #include "features/tasks/domain/task_json.h"
+#include "features/tasks/tokens/mention_title_controller.h"
 #include "platform/async/detach.h"
 #include "platform/async/scheduler.h"
 #include "platform/json/json_compare.h"
@@ -159,9 +160,19 @@ void TaskEditSession::titleEdited(const QString &visible)
 {
     if (visible == m_titleText)
         return;
+    m_titleSpans = rebaseMentionTokens(m_titleSpans, TitleFieldValue{m_titleText}, TitleFieldValue{visible});
     m_titleText = visible;
     std::erase_if(m_titleSpans, [&](const TitleTokenSpan &span) { return !tokenStandsAtPlace(span, visible); });
     markEdited();
+}
+
+qsizetype TaskEditSession::insertTitleMention(qsizetype start, qsizetype end, TitleTokenSpan mention)
+{
+    MentionInsertion next = insertMentionToken(m_titleText, m_titleSpans, start, end, std::move(mention));
+    m_titleText = std::move(next.text);
+    m_titleSpans = std::move(next.tokens);
+    markEdited();
+    return next.caret;
 }
 
 void TaskEditSession::markEdited()

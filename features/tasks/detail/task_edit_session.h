@@ -120,8 +120,12 @@ public:
     TaskEditSession &operator=(const TaskEditSession &) = delete;
 
     void attachTask(const Task &task);
-    // The title field's visible text changed; tokens that no longer stand at their place drop out.
+    // The title field's visible text changed: tokens after the edit move with the text, tokens
+    // reaching into it (or no longer standing at their place) drop out.
     void titleEdited(const QString &visible);
+    // A mention chosen for [start, end) of the visible title (the "@" and its query) replaces that
+    // range; answers the caret just after it.
+    qsizetype insertTitleMention(qsizetype start, qsizetype end, TitleTokenSpan mention);
     void markEdited();
     void setDescriptionSpans(std::vector<TitleTokenSpan> spans) { m_descriptionSpans = std::move(spans); }
     // True when nothing unsaved is left.

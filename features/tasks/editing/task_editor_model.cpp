@@ -221,6 +221,14 @@ void TaskEditorModel::titleEdited(const QString &text)
     emit titleChanged();
 }
 
+int TaskEditorModel::chooseTitleMention(int start, int end, const QString &id, const QString &kind,
+                                        const QString &label)
+{
+    const qsizetype caret = m_session->insertTitleMention(start, end, {id, kind, label, 0, 0, TokenTrigger::at});
+    emit titleChanged();
+    return int(caret);
+}
+
 qreal TaskEditorModel::descriptionHeight(qreal width, qreal windowHeight) const
 {
     return descriptionEditorHeight(m_paragraphs, width, 1.0, windowHeight, descriptionEmpty());

@@ -79,6 +79,9 @@ public:
 
     // The title field's text changed.
     Q_INVOKABLE void titleEdited(const QString &text);
+    // A mention chosen for "@": [start, end) of the title (the trigger and its query) becomes the
+    // item's token. Answers the caret just after it.
+    Q_INVOKABLE int chooseTitleMention(int start, int end, const QString &id, const QString &kind, const QString &label);
     // The description editor's height for the width it has and the window's height.
     Q_INVOKABLE qreal descriptionHeight(qreal width, qreal windowHeight) const;
     // "Show why": the failure explained in a toast.

@@ -5,6 +5,7 @@
 #include "features/tasks/today/task_row_extras.h"
 #include "features/tasks/today/task_row_actions.h"
 #include "platform/async/detach.h"
+#include "platform/providers/held_subscription.h"
 #include "features/tasks/bulk/task_list_dialogs.h"
 #include "ui/toast/toast_controller.h"
 
@@ -17,6 +18,8 @@ const Provider<OpenTask> openTaskProvider(QStringLiteral("openTaskProvider"),
                                           [](Ref &) { return OpenTask([](const QString &) {}); });
 const Provider<PushRoute> pushRouteProvider(QStringLiteral("pushRouteProvider"),
                                             [](Ref &) { return PushRoute([](const QString &) {}); });
+const StateProvider<QString> activeDetailPanelTaskIdProvider(QStringLiteral("activeDetailPanelTaskIdProvider"),
+                                                             [](Ref &) { return QString(); }, KeepAlive::yes);
 const Provider<TaskFeedback> taskFeedbackProvider(QStringLiteral("taskFeedbackProvider"),
                                                   [](Ref &) { return TaskFeedback([](HapticKind, bool) {}); });
 
@@ -45,6 +48,18 @@ TaskRowHost::TaskRowHost(ProviderContainer &container, QObject *parent)
                         if (self)
                             self->scheduleExtrasRefresh();
                     });
+    m_watches.push_back(holdSubscription(m_container.listen(
+        activeDetailPanelTaskIdProvider, [this](const auto &, const QString &next) { markActiveRows(next); })));
+}
+
+void TaskRowHost::markActiveRows(const QString &activeTaskId)
+{
+    for (const auto *rows : {&m_rows, &m_kept}) {
+        for (const auto &[id, row] : *rows) {
+            if (row)
+                row->setActive(!activeTaskId.isEmpty() && id == activeTaskId);
+        }
+    }
 }
 
 void TaskRowHost::scheduleExtrasRefresh()
@@ -107,6 +122,8 @@ TaskRowController *TaskRowHost::ensureRow(const TaskRef &task, bool completedLis
         slot->setOptions(options);
     }
     slot->setListContext(context);
+    const QString activeTaskId = m_container.read(activeDetailPanelTaskIdProvider);
+    slot->setActive(!activeTaskId.isEmpty() && task->id == activeTaskId);
     if (context.listDay)
         slot->setToday(*context.listDay);
     else

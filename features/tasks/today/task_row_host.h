@@ -33,6 +33,10 @@ extern const Provider<PushRoute> pushRouteProvider;
 using TaskFeedback = std::function<void(HapticKind kind, bool withSound)>;
 extern const Provider<TaskFeedback> taskFeedbackProvider;
 
+// The task the side detail panel shows while it stands in the window, empty otherwise; the window
+// keeps it current. Its row is drawn active.
+extern const StateProvider<QString> activeDetailPanelTaskIdProvider;
+
 class TaskRowHost final : public QObject {
     Q_OBJECT
 
@@ -72,6 +76,7 @@ private:
     void refreshExtras(TaskRowController &row);
     void refreshAllExtras();
     void scheduleExtrasRefresh();
+    void markActiveRows(const QString &activeTaskId);
     void runHoverAction(const Task &task, RowHoverAction action, QRectF anchor);
     static QCoro::Task<> menuRoad(QPointer<TaskRowHost> self, TaskActionContext context, Task task);
 

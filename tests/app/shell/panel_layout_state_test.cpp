@@ -288,5 +288,33 @@ TEST_F(PanelLayoutStateTest, DailyNoteInThePanelMakesRoomFirst)
     EXPECT_EQ(state->detailContent(), DetailPanelContent{});
 }
 
+// The task whose row is drawn active: only while the panel stands in the window and shows a task.
+TEST_F(PanelLayoutStateTest, TheActiveTaskIsTheShownPanelsTaskOnly)
+{
+    auto state = make(1500);
+    state->setDetailPanelBuilt(true);
+    state->showTaskInPanel(QStringLiteral("t1"));
+    EXPECT_EQ(state->activeDetailTaskId(), QStringLiteral("t1"));
+
+    state->closeDetailPanel(false);
+    EXPECT_EQ(state->activeDetailTaskId(), QString()) << "hidden, though it still holds the task";
+    state->prepareForDetail();
+    EXPECT_EQ(state->activeDetailTaskId(), QStringLiteral("t1")) << "shown again";
+
+    state->setFocusMode(true);
+    EXPECT_EQ(state->activeDetailTaskId(), QString());
+    state->setFocusMode(false);
+    state->setWindowWidth(700);
+    EXPECT_EQ(state->activeDetailTaskId(), QString()) << "too narrow to dock";
+    state->setWindowWidth(1500);
+    EXPECT_EQ(state->activeDetailTaskId(), QStringLiteral("t1"));
+
+    state->showNoteInPanel(QStringLiteral("n1"));
+    EXPECT_EQ(state->activeDetailTaskId(), QString());
+    state->showTaskInPanel(QStringLiteral("t2"));
+    state->resetPanelToDailyNote();
+    EXPECT_EQ(state->activeDetailTaskId(), QString());
+}
+
 } // namespace
 } // namespace quellory

@@ -1,6 +1,7 @@
 // Application links in the main window over the stand-in service: the launch link and links
 // handed over while running reach the root view's link service after its first frame, and open
 // their target only in a signed-in window.
+#include "tests/app/wiring/new_note_fixture.h"
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "features/account/web/deep_link_service.h"
@@ -86,6 +87,24 @@ TEST(DeepLinksWindowTest, TheTodayNoteLinkOpensTodaysDailyNote)
         window.context->openLink(QUrl(QStringLiteral("quellory://tasks/7c9e6679-7425-40de-944b-e07fc1f90ae7")));
         ASSERT_TRUE(waitUntil([&] { return window.location().startsWith(QStringLiteral("/tasks/7c9e")); }));
     }
+}
+
+// "notes/new" makes a note filed in the project page shown and opens it, as Ctrl+Shift+N does.
+TEST(DeepLinksWindowTest, TheNewNoteLinkMakesANoteOfThePageAndOpensIt)
+{
+    StandInWindow window;
+    ASSERT_NO_FATAL_FAILURE(openGardenProjectPage(window));
+    window.context->openLink(QUrl(QStringLiteral("quellory://notes/new")));
+    ASSERT_TRUE(waitUntil([&] { return storedNoteProjects(window).size() == 1; }));
+    const auto [noteId, project] = *storedNoteProjects(window).begin();
+    EXPECT_EQ(project, QStringLiteral("garden"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/") + noteId; }))
+        << window.location().toStdString();
+    QQuickItem *title = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return title->hasActiveFocus(); }));
+    window.settleRequests();
+    EXPECT_EQ(storedNoteProjects(window).size(), 1u);
 }
 
 } // namespace

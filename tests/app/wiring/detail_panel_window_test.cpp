@@ -217,6 +217,73 @@ TEST_F(DetailPanelWindowTest, SubtasksAndTheirParentOpenInThePanel)
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) == u"Water the plants first"; }));
 }
 
+// The row of the task in the panel is drawn active while the panel shows it, and only then.
+TEST_F(DetailPanelWindowTest, TheRowOfThePanelsTaskIsDrawnActiveWhileThePanelShowsIt)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.seedTask(QStringLiteral("mow"), QStringLiteral("Mow the lawn"));
+    openToday();
+    const auto activeRows = [&] {
+        QStringList ids;
+        for (const QString &id : {QStringLiteral("water"), QStringLiteral("mow")}) {
+            QQuickItem *row = shown(QStringLiteral("taskRow_") + id);
+            QObject *controller = row ? row->property("row").value<QObject *>() : nullptr;
+            if (controller && controller->property("active").toBool())
+                ids << id;
+        }
+        return ids;
+    };
+    EXPECT_EQ(activeRows(), QStringList()) << "the panel starts on the daily note";
+    clickRow(QStringLiteral("water"));
+    EXPECT_TRUE(waitUntil([&] { return activeRows() == QStringList{QStringLiteral("water")}; })) << activeRows().join(u',').toStdString();
+    panels().showTaskInPanel(QStringLiteral("mow"));
+    EXPECT_TRUE(waitUntil([&] { return activeRows() == QStringList{QStringLiteral("mow")}; }));
+    saveThemeShots(window, QStringLiteral("detail-panel-active-row"), 1280);
+
+    panels().closeDetailPanel(false);
+    EXPECT_TRUE(waitUntil([&] { return activeRows().isEmpty(); })) << "a hidden panel shows no task";
+    panels().prepareForDetail();
+    EXPECT_TRUE(waitUntil([&] { return activeRows() == QStringList{QStringLiteral("mow")}; }));
+    panels().resetPanelToDailyNote();
+    EXPECT_TRUE(waitUntil([&] { return activeRows().isEmpty(); }));
+}
+
+// The panel's title has the inline popups: "#" adds a tag to the task and "!" sets its priority,
+// each cut out of the title, while Enter with no popup still goes on to the description.
+TEST_F(DetailPanelWindowTest, TheTitlesTriggersTagTheTaskAndSetItsPriority)
+{
+    window.service.entities().create(QStringLiteral("tags"), window.adaId,
+                                     {{"id", "tag-work"}, {"name", "Work"}, {"sort_order", 0}});
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    clickRow(QStringLiteral("water"));
+    QQuickItem *title = inPanel(QStringLiteral("taskTitleField"));
+    window.click(title);
+    window.press(Qt::Key_End);
+
+    window.type(QStringLiteral(" #wor"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("triggerRow_0")) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("detail-panel-title-tag-popup"), 1280);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return sent(QStringLiteral("PUT"), QStringLiteral("/tags/task/water"), "tag-work"); }));
+    EXPECT_EQ(textOf(title), QStringLiteral("Water the plants "));
+    EXPECT_TRUE(title->hasActiveFocus()) << "the choice leaves the caret in the title";
+
+    window.type(QStringLiteral("!h"));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("priorityRow_0")) != nullptr; }));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window.storedTaskText(QStringLiteral("water"), "priority") == u"high"; }));
+    EXPECT_EQ(textOf(title), QStringLiteral("Water the plants "));
+    QTest::qWait(1700); // past the title's autosave
+    window.settleRequests();
+    EXPECT_TRUE(window.storedTaskText(QStringLiteral("water"), "title").startsWith(u"Water the plants"));
+    EXPECT_FALSE(window.storedTaskText(QStringLiteral("water"), "title").contains(u'#'))
+        << "the title saved is the one without the triggers";
+
+    window.press(Qt::Key_Return);
+    EXPECT_FALSE(title->hasActiveFocus()) << "Enter goes on to the description";
+}
+
 // A tag in the title shows as its token, and the length counter counts the title as stored, with
 // the token's markup, so it appears before the visible text is 450 long and turns over past 500.
 TEST_F(DetailPanelWindowTest, TheTitleShowsItsTokensAndCountsItsStoredLength)

@@ -1,6 +1,7 @@
 // The window-wide keys as a user presses them over the stand-in service: the Ctrl table, the plain
 // keys outside text fields, and the shortcuts sheet from its key and from the settings page.
 
+#include "tests/app/wiring/new_note_fixture.h"
 #include "tests/app/wiring/stand_in_window.h"
 
 #include "app/app_shortcuts.h"
@@ -167,30 +168,10 @@ TEST(KeyboardShortcutsWindowTest, KeysNavigateOpenTheSheetAndLeaveTypingAlone)
     EXPECT_TRUE(waitUntil([&] { return window.overlays().count() == 0; }));
 }
 
-// The notes Ada has, by id, with their project.
-std::map<QString, QString> storedNoteProjects(StandInWindow &window)
-{
-    std::map<QString, QString> notes;
-    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId)) {
-        const auto project = row.value("project_id", nlohmann::ordered_json());
-        notes[QString::fromStdString(row.at("id").get<std::string>())] =
-            project.is_string() ? QString::fromStdString(project.get<std::string>()) : QString();
-    }
-    return notes;
-}
-
 TEST(KeyboardShortcutsWindowTest, CtrlShiftNOpensANewNoteOfThePageWithTheCaretInItsTitle)
 {
     StandInWindow window;
-    window.service.entities().create(QStringLiteral("projects"), window.adaId,
-                                     {{"id", "garden"}, {"name", "Garden"}, {"sort_order", 0}});
-    ASSERT_TRUE(window.boot());
-    ASSERT_TRUE(window.signIn());
-    // Narrow enough that the note opens as its own page.
-    window.context->window()->resize(700, 800);
-    ASSERT_TRUE(waitUntil([&] { return window.context->shellShown(); }));
-    window.context->router()->go(QStringLiteral("/projects/garden"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectViewOptions")) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(openGardenProjectPage(window));
 
     window.press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(waitUntil([&] { return storedNoteProjects(window).size() == 1; }));

@@ -12,6 +12,10 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace quellory::testing {
@@ -191,6 +195,38 @@ TEST(NotesScreenWindowTest, TheJournalTabListsTheJournalAreasEntries)
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_j1")) != nullptr; }));
     EXPECT_EQ(window.shownNoteIds(), QStringList{}) << "the journal shows only its own entries";
     saveThemeShots(window, QStringLiteral("notes-journal"), 1280);
+}
+
+// The first rows of the list enter one after another through the shared entrance; rows past the
+// tenth stand at once, and every row ends fully shown in its place.
+TEST(NotesScreenWindowTest, TheFirstRowsEnterOneAfterAnotherAndLaterOnesStandAtOnce)
+{
+    NotesScreenWindow window;
+    for (int n = 4; n <= 14; ++n)
+        window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                         {{"id", "n" + std::to_string(n)}, {"title", "Note " + std::to_string(n)}});
+    ASSERT_TRUE(window.openFromSidebar());
+    QQuickItem *list = window.shownItem(QStringLiteral("notesList"));
+    ASSERT_TRUE(list);
+    const auto entrances = [&] {
+        std::map<int, QQuickItem *> byIndex;
+        for (QQuickItem *item : list->property("contentItem").value<QQuickItem *>()->childItems())
+            if (item->objectName().startsWith(u"noteEntrance_"))
+                byIndex[item->property("index").toInt()] = item;
+        return byIndex;
+    };
+    ASSERT_TRUE(waitUntil([&] { return entrances().size() > 10; })) << entrances().size();
+    const auto shown = entrances();
+    EXPECT_TRUE(shown.at(0)->property("animate").toBool());
+    EXPECT_EQ(shown.at(0)->property("delay").toInt(), 0);
+    EXPECT_LT(shown.at(1)->property("delay").toInt(), shown.at(3)->property("delay").toInt());
+    EXPECT_FALSE(shown.at(10)->property("animate").toBool()) << "past the tenth row";
+    EXPECT_TRUE(waitUntil([&] {
+        return std::ranges::all_of(entrances(), [](const auto &entry) {
+            QQuickItem *content = StandInWindow::shownItem(entry.second, QStringLiteral("slideUpContent"));
+            return entry.second->property("progress").toDouble() == 1.0 && content && content->y() == 0;
+        });
+    }));
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QColor>
+
 #include <gtest/gtest.h>
 
 namespace quellory {
@@ -286,6 +288,11 @@ TEST(QuickAddWindowTest, ANoteIsCreatedWithItsTitleAndBody)
     ASSERT_TRUE(window.signIn());
     QuickAddComposerState *composer = openFromToday(window);
     ASSERT_TRUE(composer);
+    // The fields and the action bar are parted by the palette's border line, not the fainter divider.
+    QQuickItem *line = window.shownItem(QStringLiteral("composerFieldsLine"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->property("color").value<QColor>(), window.context->themeObject()->property("border").value<QColor>());
+    EXPECT_NE(line->property("color").value<QColor>(), window.context->themeObject()->property("divider").value<QColor>());
     window.click(window.shownItem(QStringLiteral("composerTypeNote")));
     ASSERT_TRUE(waitUntil([&] { return composer->submitLabel() == QStringLiteral("Add note"); }));
     window.shownItem(QStringLiteral("composerTitle"))->forceActiveFocus();

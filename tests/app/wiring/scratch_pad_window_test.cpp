@@ -10,6 +10,8 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "features/notes/scratch_pad_notifier.h"
 
 #include <QDir>
@@ -57,6 +59,17 @@ bool signInWide(StandInWindow &window)
         return false;
     window.context->window()->resize(1280, 800);
     return true;
+}
+
+// Ada signed in on a wide window with the pad floating over it, loaded: `body` is its text field.
+void openFloatingPad(StandInWindow &window, QQuickItem *&body)
+{
+    ASSERT_TRUE(signInWide(window));
+    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
+    ASSERT_TRUE(waitUntil([&] {
+        body = window.shownItem(QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    }));
 }
 
 // Opens the pad from the sidebar and presses its pop-out button; false when the button never shows.
@@ -275,13 +288,8 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDra
 TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpties)
 {
     StandInWindow window;
-    ASSERT_TRUE(signInWide(window));
-    sidebarOf(window).openDestination(QStringLiteral("scratchPad"));
     QQuickItem *body = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        body = window.shownItem(QStringLiteral("scratchPadBody"));
-        return body && body->isVisible();
-    }));
+    ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
     typeInto(window, body, QStringLiteral("Shopping"));
     window.press(Qt::Key_Return);
     window.type(QStringLiteral("milk"));
@@ -350,6 +358,29 @@ TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)
     // Escape closes the page and goes back to where the pad was opened from.
     window.press(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/today"); }));
+}
+
+// Another device's edit of the pad reaches the pad shown here with the next sync cycle.
+TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextSync)
+{
+    StandInWindow window;
+    QQuickItem *body = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
+    typeInto(window, body, QStringLiteral("milk"));
+    ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("milk"); }));
+    QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
+    ASSERT_TRUE(waitUntil([&] { return status && status->property("text").toString() == QStringLiteral("Saved"); }));
+    QString padId;
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+        if (row.value("is_scratch_pad", false))
+            padId = QString::fromStdString(row.at("id").get<std::string>());
+    ASSERT_FALSE(padId.isEmpty());
+
+    window.service.entities().update(QStringLiteral("notes"), window.adaId, padId,
+                                     {{"content_delta", scratchPadStoredText(QStringLiteral("milk and bread")).toStdString()}});
+    QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+    EXPECT_TRUE(waitUntil([&] { return body->property("text").toString() == QStringLiteral("milk and bread"); }))
+        << body->property("text").toString().toStdString();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "features/tasks/detail/task_menu.h"
 #include "features/tasks/domain/recurrence_texts.h"
 #include "features/tasks/lists/task_days.h"
+#include "features/tasks/pickers/inline_trigger_controller.h"
 #include "features/tasks/row/task_row_view.h"
 #include "features/tasks/today/task_row_actions.h"
 #include "features/tasks/today/task_row_host.h"
@@ -76,9 +77,10 @@ QString deadlineTone(DeadlineState state)
 TaskDetailPageModel::TaskDetailPageModel(ProviderContainer &container, QString taskId, TaskDetailPageSeams seams,
                                          QObject *parent)
     : QObject(parent), m_container(container), m_taskId(std::move(taskId)), m_seams(std::move(seams)),
-      m_actions(new TaskRowHost(container, this))
+      m_actions(new TaskRowHost(container, this)), m_titleTriggers(new InlineTriggerController(container, this))
 {
     m_actions->setPaletteSource(m_seams.palette);
+    connectTitleTriggers();
     const auto redo = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(hold(m_container.listen(pendingDeleteIdsProvider, redo)));
     m_watches.push_back(hold(m_container.listen(taskDetailByIdProvider(m_taskId), redo)));
@@ -137,6 +139,7 @@ void TaskDetailPageModel::rebuild()
         if (const auto parent = m_container.read(taskParentProvider(key)))
             m_parent = Parent{parent->id, parent->kind == TaskParentRef::Kind::note, parent->title};
     }
+    m_titleTriggers->setProjectId(m_task && m_task->projectId ? *m_task->projectId : QString());
     rebuildRows();
     emit changed();
 }
@@ -383,6 +386,50 @@ void TaskDetailPageModel::openParent()
     if (!m_parent || !push)
         return;
     push(m_parent->isNote ? QStringLiteral("note") : QStringLiteral("task"), m_parent->id);
+}
+
+QObject *TaskDetailPageModel::titleTriggers() const
+{
+    return m_titleTriggers;
+}
+
+// Each choice acts on the task as it is when chosen; a choice that changes nothing sends nothing.
+void TaskDetailPageModel::connectTitleTriggers()
+{
+    InlineTriggerController *triggers = m_titleTriggers;
+    for (const char *kind : {"tagEnabled", "priorityEnabled", "locationEnabled", "sectionEnabled"})
+        triggers->setProperty(kind, true);
+    const auto onTask = [this](auto run) {
+        if (m_task && !m_task->completedAt)
+            run(*m_task);
+    };
+    connect(triggers, &InlineTriggerController::tagChosen, this, [this, onTask](const QString &id, const QString &name) {
+        onTask([&](const Task &task) { detach(addTagToTask(actionContext(QRectF()), task, TagPick{id, name}), kLog); });
+    });
+    connect(triggers, &InlineTriggerController::tagCreateChosen, this, [this, onTask](const QString &name) {
+        onTask([&](const Task &task) { detach(addTagToTask(actionContext(QRectF()), task, TagPick{{}, name}), kLog); });
+    });
+    connect(triggers, &InlineTriggerController::priorityChosen, this, [this, onTask](int priority) {
+        onTask([&](const Task &task) {
+            detach(applyPickedPriority(&m_container, task.id, TaskPriority(priority)), kLog);
+        });
+    });
+    connect(triggers, &InlineTriggerController::locationChosen, this,
+            [this, onTask](const QString &areaId, const QString &projectId) {
+                onTask([&](const Task &task) {
+                    const TaskLocation location{areaId.isEmpty() ? std::nullopt : std::optional(areaId),
+                                                projectId.isEmpty() ? std::nullopt : std::optional(projectId)};
+                    detach(applyTaskLocation(actionContext(QRectF()), task, location), kLog);
+                });
+            });
+    connect(triggers, &InlineTriggerController::sectionChosen, this, [this, onTask](const QString &sectionId) {
+        onTask([&](const Task &task) {
+            ProviderContainer *container = &m_container;
+            const std::optional<QString> section = sectionId.isEmpty() ? std::nullopt : std::optional(sectionId);
+            const GuardedAction action = [container, task, section] { return moveTaskToSection(container, task, section); };
+            detach(ErrorSnackbar::guard(snackbarTargetsOf(container), action), kLog);
+        });
+    });
 }
 
 void TaskDetailPageModel::toggleFavorite()

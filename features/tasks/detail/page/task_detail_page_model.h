@@ -25,6 +25,7 @@ struct AppPalette;
 class SkeletonLoader;
 class TaskRowHost;
 class SubtasksPanelModel;
+class InlineTriggerController;
 
 struct TaskDetailPageSeams {
     // Pops the page, or goes to "/tasks/today" when nothing can be popped.
@@ -75,6 +76,9 @@ class TaskDetailPageModel : public QObject {
     Q_PROPERTY(bool favorite READ favorite NOTIFY changed)
     // The subtasks panel (SubtasksPanelModel) of a top-level task; null for a subtask.
     Q_PROPERTY(QObject *subtasks READ subtasks NOTIFY changed)
+    // The title field's "#", "!", "/", ">" and "@" popups (an InlineTriggerController): a tag,
+    // priority, location or section chosen there goes to the task at once.
+    Q_PROPERTY(QObject *titleTriggers READ titleTriggers CONSTANT)
     Q_PROPERTY(QString favoriteLabel READ favoriteLabel NOTIFY changed)
     // label() answers the fixed texts "back", "more", "gone", "goneDetail", "goBack", "retry",
     // "loading", "titlePlaceholder".
@@ -107,6 +111,7 @@ public:
     QString completedText() const;
     bool favorite() const { return m_favorite; }
     QObject *subtasks() const;
+    QObject *titleTriggers() const;
     QString favoriteLabel() const;
     const std::optional<Task> &task() const { return m_task; }
 
@@ -134,6 +139,7 @@ private:
     void rebuild();
     void rebuildRows();
     TaskActionContext actionContext(const QRectF &anchor) const;
+    void connectTitleTriggers();
     static QCoro::Task<> menuRoad(QPointer<TaskDetailPageModel> self, QRectF anchor);
 
     ProviderContainer &m_container;
@@ -146,6 +152,7 @@ private:
     std::optional<Task> m_task;
     std::unique_ptr<SkeletonLoader> m_loader;
     SubtasksPanelModel *m_subtasks = nullptr;
+    InlineTriggerController *m_titleTriggers;
     struct Parent {
         QString id;
         bool isNote = false;

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Platform.Editor
 import Quellory.Tasks.Editing
+import Quellory.Tasks.Pickers
 import Quellory.Tasks.Tokens
 import Quellory.Ui.Theme
 
@@ -21,12 +22,36 @@ Item {
     // The side panel's narrow column takes a smaller, bold title.
     property string titleRole: "headlineSmall"
     property bool titleBold: false
+    // The title's inline "#", "!", "/", ">" and "@" popups; none: the title has no inline triggers.
+    property InlineTriggerController triggers: null
 
     objectName: "taskEditorPane"
     implicitHeight: content.implicitHeight
 
     Binding {
         pane.model.taskId: pane.taskId
+    }
+
+    InlineTriggerPopup {
+        theme: pane.theme
+        controller: pane.triggers
+        field: QtObject {
+            readonly property Item editor: titleField
+        }
+    }
+    // A choice cuts the trigger and its word out of the title; a mention becomes its token.
+    Connections {
+        target: pane.triggers
+
+        function onTextEdited(text: string, caret: int) {
+            titleField.text = text
+            titleField.cursorPosition = caret
+        }
+        function onMentionChosen(start: int, end: int, id: string, kind: string, label: string) {
+            const caret = pane.model.chooseTitleMention(start, end, id, kind, label)
+            titleField.text = pane.model.title
+            titleField.cursorPosition = caret
+        }
     }
 
     Text {
@@ -70,15 +95,35 @@ Item {
                 selectionColor: pane.theme.selectionFill
                 selectedTextColor: pane.theme.ink
                 // The model's own title coming back is no edit.
-                onTextChanged: if (titleField.text !== pane.model.title) pane.model.titleEdited(titleField.text)
+                onTextChanged: {
+                    if (titleField.text !== pane.model.title)
+                        pane.model.titleEdited(titleField.text)
+                    if (pane.triggers && titleField.activeFocus)
+                        pane.triggers.update(titleField.text, titleField.cursorPosition)
+                }
+                onCursorPositionChanged: {
+                    if (pane.triggers && titleField.activeFocus)
+                        pane.triggers.update(titleField.text, titleField.cursorPosition)
+                }
+                // While a trigger's popup is open, its keys (arrows, Enter, Tab, Escape) go to it.
+                function relayToPopup(key: int): bool {
+                    return pane.triggers !== null && pane.triggers.popup !== null && pane.triggers.handleKey(key)
+                }
+                Keys.priority: Keys.BeforeItem
+                Keys.onPressed: event => {
+                    if (titleField.relayToPopup(event.key))
+                        event.accepted = true
+                }
                 // One line of text: Enter goes on to the description.
                 Keys.onReturnPressed: event => {
                     event.accepted = true
-                    descriptionScope.forceActiveFocus()
+                    if (!titleField.relayToPopup(event.key))
+                        descriptionScope.forceActiveFocus()
                 }
                 Keys.onEnterPressed: event => {
                     event.accepted = true
-                    descriptionScope.forceActiveFocus()
+                    if (!titleField.relayToPopup(event.key))
+                        descriptionScope.forceActiveFocus()
                 }
 
                 MentionTextHighlighter {

@@ -242,10 +242,12 @@ FocusScope {
             }
         }
 
+        // The line between the fields and the action bar.
         Rectangle {
+            objectName: "composerFieldsLine"
             width: composer.width
             height: 1
-            color: composer.theme.divider
+            color: composer.theme.border
         }
 
         Flickable {

@@ -404,5 +404,32 @@ TEST(TaskEditSessionTest, ADetachedSessionStillSendsTheTitleTypedSoFar)
     EXPECT_FALSE(h.session->editor());
 }
 
+// The title's mentions follow the text typed before them and are saved where the user left them;
+// one that the edit reaches into is gone, and a mention chosen for "@" joins them.
+TEST(TaskEditSessionTest, TitleMentionsMoveWithTheTextAndAreSavedInPlace)
+{
+    Harness h;
+    h.service.task.title = QStringLiteral("Call [@Ann](person:p1) today");
+    h.open();
+    ASSERT_EQ(h.session->titleText(), QStringLiteral("Call @Ann today"));
+
+    h.session->titleEdited(QStringLiteral("Please call @Ann today"));
+    h.session->titleEdited(QStringLiteral("Please Call @Ann today"));
+    EXPECT_EQ(h.session->currentTitleMarkup(), QStringLiteral("Please Call [@Ann](person:p1) today"));
+
+    const qsizetype caret = h.session->insertTitleMention(
+        22, 22, {QStringLiteral("n1"), QStringLiteral("note"), QStringLiteral("Notes"), 0, 0, TokenTrigger::at});
+    EXPECT_EQ(h.session->titleText(), QStringLiteral("Please Call @Ann today@Notes"));
+    EXPECT_EQ(caret, 28);
+    h.settle();
+    ASSERT_FALSE(h.service.updates.empty());
+    EXPECT_EQ(h.service.updates.back().title,
+              QStringLiteral("Please Call [@Ann](person:p1) today[@Notes](note:n1)"));
+
+    h.session->titleEdited(QStringLiteral("Please Call @Bnn today@Notes"));
+    EXPECT_EQ(h.session->currentTitleMarkup(), QStringLiteral("Please Call @Bnn today[@Notes](note:n1)"))
+        << "an edit inside a mention leaves its text plain";
+}
+
 } // namespace
 } // namespace quellory
