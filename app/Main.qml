@@ -705,6 +705,7 @@ ApplicationWindow {
                         model: settingsHomePage.screenModel
                         weather: root.windowContext.createWeatherSettingsModel(settingsHomePage) as WeatherSettingsModel
                         notifications: root.windowContext.createNotificationSettingsModel(settingsHomePage) as NotificationSettingsModel
+                        appleRow: root.windowContext.createAppleAccountRow(settingsHomePage) as AppleAccountRowModel
                         theme: root.theme
                     }
                 }
