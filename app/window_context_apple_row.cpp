@@ -57,6 +57,14 @@ QObject *WindowContext::createAppleAccountRow(QObject *page)
     };
     auto *row = new AppleAccountRowModel(std::move(sources), m_signInProviders->appleLink(), page);
     connect(this, &WindowContext::signInMethodsChanged, row, &AppleAccountRowModel::reload);
+    // The row follows the signed-in user while it lives.
+    const QPointer<AppleAccountRowModel> shown(row);
+    auto watch = std::make_shared<ProviderSubscription<AuthState>>(m_providers->listen(
+        authStateProvider, [shown](const std::optional<AuthState> &, const AuthState &) {
+            if (shown)
+                shown->refresh();
+        }));
+    connect(row, &QObject::destroyed, row, [watch] {});
     return row;
 }
 

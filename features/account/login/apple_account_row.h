@@ -72,6 +72,8 @@ public:
 
     // The account's sign-in methods changed (a connection or a disconnection): asked again.
     Q_INVOKABLE void reload();
+    // The signed-in user changed (its address confirmed, say): the row is drawn again.
+    void refresh();
     Q_INVOKABLE void tap();
     Q_INVOKABLE void cancel();
 
@@ -80,7 +82,6 @@ signals:
 
 private:
     QCoro::Task<> load(int generation);
-    void refresh();
 
     Sources m_sources;
     AppleLinkController &m_link;

@@ -5,6 +5,7 @@
 
 #include "tests/app/wiring/stand_in_window.h"
 
+#include "core/session/auth/auth_state_notifier.h"
 #include "tools/stand-in-service/apple_link_routes.h"
 #include "tools/stand-in-service/provider_sign_ins.h"
 #include "ui/toast/toast_controller.h"
@@ -86,6 +87,12 @@ TEST_F(AppleAccountRowWindowTest, AnUnverifiedAddressIsToldToVerifyBeforeConnect
     EXPECT_EQ(title(), QStringLiteral("Connect Apple"));
     EXPECT_EQ(row()->property("subtitle").toString(), QStringLiteral("Verify your email first."));
     EXPECT_FALSE(row()->isEnabled());
+
+    // Once the address is confirmed the row offers the connection.
+    window.service.accounts().confirmEmail(window.adaId);
+    EXPECT_TRUE(QCoro::waitFor(window.context->providers().notifier(authStateProvider).refreshCurrentUser()));
+    EXPECT_TRUE(waitUntil([&] { return row()->isEnabled(); }));
+    EXPECT_TRUE(row()->property("subtitle").toString().isEmpty());
 }
 
 } // namespace
