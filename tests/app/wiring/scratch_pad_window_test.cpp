@@ -233,20 +233,27 @@ std::optional<nlohmann::ordered_json> storedNoteTitled(StandInWindow &window, co
     return std::nullopt;
 }
 
+// Pops the pad out and waits for its window to show the pad's body; false when it never does.
+bool popOutToBody(StandInWindow &window, QQuickWindow *&popped, QQuickItem *&body)
+{
+    if (!popOutPad(window) || !waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }))
+        return false;
+    popped = padWindows().front();
+    return waitUntil([&] {
+        body = itemIn(popped, QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    });
+}
+
 // Typed in the popped-out window while the service refuses it: the text is kept as the pad's draft
 // in the user's store, where a later opening of the pad finds it.
 TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDraft)
 {
     StandInWindow window;
     ASSERT_TRUE(signInWide(window));
-    ASSERT_TRUE(popOutPad(window));
-    ASSERT_TRUE(waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }));
-    QQuickWindow *popped = padWindows().front();
+    QQuickWindow *popped = nullptr;
     QQuickItem *body = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        body = itemIn(popped, QStringLiteral("scratchPadBody"));
-        return body && body->isVisible();
-    }));
+    ASSERT_TRUE(popOutToBody(window, popped, body));
     window.service.faults().arm({.kind = FaultKind::BadRequest, .count = 0, .method = QStringLiteral("PUT")});
     clickIn(popped, body);
     ASSERT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
@@ -281,14 +288,9 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowWritesOfflineWaitsInItsOutboxFo
 {
     StandInWindow window;
     ASSERT_TRUE(signInWide(window));
-    ASSERT_TRUE(popOutPad(window));
-    ASSERT_TRUE(waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }));
-    QQuickWindow *popped = padWindows().front();
+    QQuickWindow *popped = nullptr;
     QQuickItem *body = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        body = itemIn(popped, QStringLiteral("scratchPadBody"));
-        return body && body->isVisible();
-    }));
+    ASSERT_TRUE(popOutToBody(window, popped, body));
     window.settleRequests();
     window.network->setOnline(false);
     const auto mainQueue = window.context->providers().read(offlineQueueServiceProvider);
