@@ -150,6 +150,31 @@ TEST_F(ActionPermissionsWindowTest, ARefusedChoiceReturnsToTheServicesLevelWithT
     EXPECT_TRUE(waitUntil([&] { return levelShown("update_task") == QStringLiteral("Ask each time"); }));
 }
 
+// Offline the outbox keeps the write and the call fails as queued: the list is fetched again (the
+// loopback service still answers it here) and shows the service's level, and the toast offers
+// Retry; back online the kept write reaches the service.
+TEST_F(ActionPermissionsWindowTest, OfflineTheChoiceWaitsInTheOutboxAndThePageShowsTheServicesLevel)
+{
+    openFromSettings();
+    ASSERT_EQ(levelShown("delete_note"), QStringLiteral("Ask each time"));
+    window.settleRequests();
+    window.network->setOnline(false);
+    choose("delete_note", "alwaysDeny");
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message,
+              QStringLiteral("Couldn't save that permission, check your connection and try again."));
+    EXPECT_TRUE(std::holds_alternative<ToastRetryAction>(toasts.current()->action));
+    EXPECT_TRUE(waitUntil([&] { return levelShown("delete_note") == QStringLiteral("Ask each time"); }));
+    EXPECT_EQ(window.service.actionPermissions().permissions(window.adaId).count(QStringLiteral("delete_note")), 0u)
+        << "kept in the outbox";
+
+    window.network->setOnline(true);
+    EXPECT_TRUE(waitUntil([&] {
+        return window.service.actionPermissions().permissions(window.adaId).count(QStringLiteral("delete_note")) == 1;
+    }, 10s));
+}
+
 TEST_F(ActionPermissionsWindowTest, AListThatCannotLoadShowsTheErrorLineUntilThePageOpensAgain)
 {
     window.service.faults().arm(
