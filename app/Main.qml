@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import Quellory.Account.Login
 import Quellory.Account.Profile
+import Quellory.Chat.Permissions
 import Quellory.App
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
@@ -704,6 +705,7 @@ ApplicationWindow {
                         model: settingsHomePage.screenModel
                         weather: root.windowContext.createWeatherSettingsModel(settingsHomePage) as WeatherSettingsModel
                         notifications: root.windowContext.createNotificationSettingsModel(settingsHomePage) as NotificationSettingsModel
+                        appleRow: root.windowContext.createAppleAccountRow(settingsHomePage) as AppleAccountRowModel
                         theme: root.theme
                     }
                 }
@@ -761,6 +763,25 @@ ApplicationWindow {
                     SessionsScreen {
                         anchors.fill: parent
                         model: sessionsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "actionPermissions" ? 1 : 0
+
+                delegate: Item {
+                    id: actionPermissionsPage
+
+                    objectName: "actionPermissionsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property ActionPermissionsPageModel screenModel: root.windowContext.createSettingsPageModel(actionPermissionsPage, "actionPermissions", routed.location) as ActionPermissionsPageModel
+
+                    ActionPermissionsPage {
+                        anchors.fill: parent
+                        screen: actionPermissionsPage.screenModel
                         theme: root.theme
                     }
                 }

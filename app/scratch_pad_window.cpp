@@ -14,6 +14,7 @@
 #include "core/sync/connectivity/bridged_connectivity_probe.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/connectivity/connectivity_service.h"
+#include "core/sync/outbox/offline_queue_service.h"
 #include "core/time/timezone_service.h"
 #include "features/notes/note_repository.h"
 #include "features/notes/scratch_pad_model.h"
@@ -37,8 +38,8 @@ namespace {
 
 const QUrl kWindowPageUrl(QStringLiteral("qrc:/qt/qml/Quellory/App/ScratchPadWindowPage.qml"));
 
-// This window keeps no outbox of its own: a write it cannot send fails, and the pad keeps its text
-// and tries again.
+// Without the user's store there is no outbox: a write it cannot send fails, and the pad keeps its
+// text and tries again.
 class NoOutbox final : public OutboxWriter {
 public:
     QCoro::Task<QString> enqueueRequest(OutboxRequest) override
@@ -47,6 +48,24 @@ public:
         co_return QString();
     }
 };
+
+// This window's own outbox in the user's store; each write it keeps is announced to the main
+// window, which reloads its queue and sends it.
+Override ownOutbox(QPointer<EntityCache> store, std::function<void()> announce)
+{
+    if (!store)
+        return outboxWriterProvider.overrideWithValue(std::shared_ptr<OutboxWriter>(std::make_shared<NoOutbox>()));
+    return outboxWriterProvider.overrideWith([store, announce](Ref &ref) -> std::shared_ptr<OutboxWriter> {
+        if (!store)
+            return std::make_shared<NoOutbox>();
+        OfflineQueueOptions options;
+        options.cache = store.data();
+        options.onNewOperation = announce;
+        auto queue = std::make_shared<OfflineQueueService>(options);
+        ref.onDispose([queue] { queue->dispose(); });
+        return queue;
+    });
+}
 
 } // namespace
 
@@ -152,7 +171,8 @@ void ScratchPadWindow::buildContainer()
         overrides.push_back(std::move(override));
     overrides.push_back(isMainWindowStorageProvider.overrideWithValue(false));
     overrides.push_back(connectivityServiceProvider.overrideWithValue(m_connectivity));
-    overrides.push_back(outboxWriterProvider.overrideWithValue(std::shared_ptr<OutboxWriter>(std::make_shared<NoOutbox>())));
+    overrides.push_back(ownOutbox(m_start.store ? m_start.store() : QPointer<EntityCache>(),
+                                  m_syncBridge->outboxChangedNotifier()));
     overrides.push_back(requestSyncProvider.overrideWithValue(std::function<void()>([] {})));
     if (m_config)
         overrides.push_back(apiConfigProvider.overrideWithValue(m_config));

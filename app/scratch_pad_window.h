@@ -30,6 +30,7 @@ class ApiConfig;
 class BridgedConnectivitySource;
 class ConnectivityService;
 class EditorDraftStore;
+class EntityCache;
 class ProviderContainer;
 class QWindowMainWindowManager;
 class ScratchPadModel;
@@ -53,6 +54,9 @@ struct SecondaryWindowStart {
     // Where the pad keeps what the service has not taken yet: the signed-in user's store of the
     // main window (this process has one per user). Unset: nothing is kept.
     std::function<EditorDraftStore()> drafts;
+    // The same store, for this window's own outbox: a write that cannot reach the service waits
+    // there and the main window, told over the sync bridge, sends it. None: no outbox.
+    std::function<QPointer<EntityCache>()> store;
 };
 
 class ScratchPadWindow : public QObject {

@@ -997,6 +997,10 @@ void WindowContext::rebuildSignInProviders()
                                  std::move(message), std::move(title), destructive);
     };
     services.isRootMounted = [this] { return m_rootApp && m_rootApp->isMounted(); };
+    services.signInMethodsChanged = [self = QPointer<WindowContext>(this)] {
+        if (self)
+            emit self->signInMethodsChanged();
+    };
     m_signInProviders = std::make_unique<WindowSignInProviders>(std::move(services), m_scheduler);
     WindowSignInProviders *signIn = m_signInProviders.get();
     const auto follow = [signIn](const AuthState &state) {

@@ -249,6 +249,9 @@ public:
     // The account pages' models ("/profile", "/profile/sessions"), owned by `page`.
     Q_INVOKABLE QObject *createProfileModel(QObject *page);
     Q_INVOKABLE QObject *createSessionsModel(QObject *page);
+    // The settings home's "Sign in with Apple" row, owned by `page`; none before the provider
+    // sign-in is there.
+    Q_INVOKABLE QObject *createAppleAccountRow(QObject *page);
     // The not-found page's empty state, owned by `page`, and its one action ("Go to Today").
     Q_INVOKABLE QObject *createNotFoundState(QObject *page) const;
     Q_INVOKABLE void leaveNotFoundPage();
@@ -315,6 +318,8 @@ signals:
     void pagesChanged();
     void currentPageChanged();
     void themeModeChanged();
+    // Apple was connected to or disconnected from the account: its sign-in methods are asked again.
+    void signInMethodsChanged();
 
 private:
     QObject *createDayScreenModel(QObject *page, DayScreenKind kind);

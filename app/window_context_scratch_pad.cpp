@@ -11,8 +11,10 @@
 #include "core/api/api_providers.h"
 #include "core/session/teardown/teardown_seams.h"
 #include "core/session/wiring/session_overrides.h"
+#include "core/store/entity_cache.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "features/notes/scratch_pad_model.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/daysections/calendar_day_providers.h"
@@ -118,6 +120,11 @@ std::optional<SecondaryWindows> WindowContext::secondaryWindows()
             return self && self->m_providers && !self->m_providers->isDisposed()
                        ? containerDraftStore(*self->m_providers)
                        : EditorDraftStore(entityCacheDraftRows(nullptr));
+        };
+        start.store = [self]() -> QPointer<EntityCache> {
+            return self && self->m_providers && !self->m_providers->isDisposed()
+                       ? QPointer<EntityCache>(self->m_providers->read(syncEntityCacheProvider))
+                       : QPointer<EntityCache>();
         };
         m_scratchPadWindows = std::make_shared<ScratchPadWindows>(*m_bus, *m_busEndpoint, std::move(start));
     }

@@ -1,8 +1,9 @@
 // The settings pages of the main window that stand on their own: the bottom-bar and quick-add pages,
-// the trash, the archived projects and the help.
+// the trash, the archived projects, the help and the assistant's action permissions.
 
 #include "app/window_context.h"
 
+#include "features/chat/permissions/action_permissions_page_model.h"
 #include "features/organisation/areas/area_menu.h"
 #include "features/organisation/projects/project_menu.h"
 #include "features/settings/archived/archived_notes_page.h"
@@ -43,6 +44,8 @@ QObject *WindowContext::createSettingsPageModel(QObject *page, const QString &vi
     seams.confirm = [surfaces](QString confirmLabel, QString message, QString title) {
         return showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message), std::move(title), true);
     };
+    if (view == u"actionPermissions")
+        return new ActionPermissionsPageModel(providers(), ActionPermissionsPageSeams{go}, page);
     if (view == u"trash")
         return new TrashPageModel(providers(), std::move(seams), page);
     if (view == u"bottomBarSettings" || view == u"quickAddSettings") {

@@ -53,6 +53,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("ScratchPadPage"), PageView::scratchPad},
         {QStringLiteral("ProfileScreen"), PageView::profile},
         {QStringLiteral("SessionsScreen"), PageView::profileSessions},
+        {QStringLiteral("ActionPermissionsScreen"), PageView::actionPermissions},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -166,6 +167,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("profile");
     case PageView::profileSessions:
         return QStringLiteral("profileSessions");
+    case PageView::actionPermissions:
+        return QStringLiteral("actionPermissions");
     case PageView::placeholder:
         break;
     }

@@ -40,6 +40,7 @@ enum class PageView {
     profile,      // "/profile"
     profileSessions, // "/profile/sessions"
     archivedNotes, // "/settings/archived-notes"
+    actionPermissions, // "/settings/action-permissions"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -63,7 +64,8 @@ bool routeHasScreen(const QString &location);
 // "next7days", "tags", "tag", "favorites", "settingsHome", "sidebarSettings", "bottomBarSettings",
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
-// "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "placeholder".
+// "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
+// "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -103,12 +103,6 @@ void AccountRoutes::registerRoutes(ServiceRouter &router)
                    m_accounts.requireUser(request);
                    return accepted();
                });
-    router.add(QStringLiteral("GET"), QStringLiteral("/users/me/sign-in-methods"),
-               [this](const ServiceRequest &request) {
-                   const ordered_json user = m_accounts.user(m_accounts.requireUser(request));
-                   const bool password = user.value("has_password", true);
-                   return ServiceResponse::json(ordered_json{{"password", password}, {"providers", ordered_json::array()}});
-               });
     router.add(QStringLiteral("GET"), QStringLiteral("/users/me/sessions"), [this](const ServiceRequest &request) {
         const QString userId = m_accounts.requireUser(request);
         m_accounts.noteSessionUse(request);

@@ -10,7 +10,7 @@ class AccountStore;
 
 // The account endpoints around signing in:
 // POST "/auth/forgot-password" {"email"} → 202 (the same answer for unknown addresses);
-// POST "/users/me/resend-verification" → 202; GET "/users/me/sign-in-methods" → {"password", "providers"};
+// POST "/users/me/resend-verification" → 202;
 // POST "/auth/<provider>/signup/code" {"pending_token", "email"} → 202;
 // POST "/auth/<provider>/signup/confirm" {"pending_token", "code"} → the session with "outcome";
 // GET "/users/me/sessions" (this device's marked by "X-Refresh-Token"), DELETE "/users/me/sessions/<id>",

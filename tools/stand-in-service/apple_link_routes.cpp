@@ -24,8 +24,20 @@ QStringList AppleLinkRoutes::connectedProviders(const QString &userId) const
     return providers;
 }
 
+nlohmann::ordered_json AppleLinkRoutes::signInMethods(const QString &userId) const
+{
+    const bool password = !m_passwordless.contains(userId) && m_accounts.user(userId).value("has_password", true);
+    ordered_json list = ordered_json::array();
+    for (const QString &provider : connectedProviders(userId))
+        list.push_back(provider.toStdString());
+    return ordered_json{{"password", password}, {"providers", list}};
+}
+
 void AppleLinkRoutes::registerRoutes(ServiceRouter &router)
 {
+    router.add(QStringLiteral("GET"), QStringLiteral("/users/me/sign-in-methods"), [this](const ServiceRequest &request) {
+        return ServiceResponse::json(signInMethods(m_accounts.requireUser(request)));
+    });
     router.add(QStringLiteral("DELETE"), QStringLiteral("/auth/apple/link"), [this](const ServiceRequest &request) {
         const QString userId = m_accounts.requireUser(request);
         QStringList providers = connectedProviders(userId);
@@ -37,10 +49,7 @@ void AppleLinkRoutes::registerRoutes(ServiceRouter &router)
         if (!password && providers.isEmpty())
             throw refusal(409, "only_sign_in_method", QStringLiteral("Apple is the only way into this account."));
         m_disconnected.insert(userId);
-        ordered_json list = ordered_json::array();
-        for (const QString &provider : providers)
-            list.push_back(provider.toStdString());
-        return ServiceResponse::json(ordered_json{{"password", password}, {"providers", list}});
+        return ServiceResponse::json(signInMethods(userId));
     });
 }
 

@@ -10,6 +10,8 @@ namespace quellory {
 class AccountStore;
 class ProviderSignIns;
 
+// The account's ways in: GET "/users/me/sign-in-methods" → {"password", "providers"}, the
+// providers linked to the account less those disconnected here.
 // Disconnecting Apple from the signed-in account:
 // DELETE "/auth/apple/link" → the sign-in methods without Apple. 404 "not_connected" when Apple is
 // not linked to the account; 409 "only_sign_in_method" when Apple is the account's only way in (no
@@ -28,6 +30,9 @@ public:
     QStringList connectedProviders(const QString &userId) const;
 
 private:
+    // {"password", "providers"} of the user now.
+    nlohmann::ordered_json signInMethods(const QString &userId) const;
+
     AccountStore &m_accounts;
     ProviderSignIns &m_providers;
     QSet<QString> m_disconnected; // user ids whose Apple link was removed

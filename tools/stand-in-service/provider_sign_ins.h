@@ -43,6 +43,11 @@ public:
     void setEnabled(const QString &provider, bool enabled) { m_enabled[provider] = enabled; }
     // The providers linked to the user, sorted.
     QStringList linkedProviders(const QString &userId) const;
+    // Test set-up: the provider's identity `subject` is already linked to the account of `email`.
+    void link(const QString &provider, const QString &subject, const QString &email)
+    {
+        m_links.insert(provider + QLatin1Char(':') + subject, email);
+    }
 
 private:
     struct IssuedCode {

@@ -22,6 +22,7 @@
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
 #include "tools/stand-in-service/trash_routes.h"
+#include "tools/stand-in-service/action_permission_routes.h"
 #include "tools/stand-in-service/usage_routes.h"
 #include "tools/stand-in-service/date_routes.h"
 #include "tools/stand-in-service/weather_routes.h"
@@ -348,6 +349,9 @@ void StandInService::addStandardFamilies()
     // After the families with routes of their own under "/tags/".
     addFamily(std::make_unique<TagRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TrashRoutes>(m_entities, m_accounts));
+    auto actionPermissions = std::make_unique<ActionPermissionRoutes>(m_accounts);
+    m_actionPermissions = actionPermissions.get();
+    addFamily(std::move(actionPermissions));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
     addFamily(std::make_unique<FaultInjectionRoutes>(*m_faults));
     addFamily(std::make_unique<PushDeviceRoutes>(m_accounts, m_realtime));

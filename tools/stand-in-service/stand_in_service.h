@@ -27,6 +27,7 @@ namespace quellory {
 class FaultInjection;
 class PreferenceRoutes;
 class AppVersionRoutes;
+class ActionPermissionRoutes;
 class LoopbackHttpServer;
 class ProviderSignIns;
 class AppleLinkRoutes;
@@ -91,6 +92,7 @@ public:
     RealtimeEvents &realtime() { return m_realtime; }
     PreferenceRoutes &preferences() { return *m_preferences; }
     AppVersionRoutes &appVersion() { return *m_appVersion; }
+    ActionPermissionRoutes &actionPermissions() { return *m_actionPermissions; }
     RateLimitControl &rateLimits() { return m_rateLimits; }
     FaultInjection &faults() { return *m_faults; }
     SignUpSteps &signUpSteps() { return m_signUpSteps; }
@@ -151,6 +153,7 @@ private:
     RealtimeEvents m_realtime;
     UsageRecord m_usage;
     PreferenceRoutes *m_preferences = nullptr; // owned by m_families
+    ActionPermissionRoutes *m_actionPermissions = nullptr; // owned by m_families
     AppVersionRoutes *m_appVersion = nullptr;  // owned by m_families
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;

@@ -10,8 +10,10 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
+#include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "features/notes/scratch_pad_notifier.h"
 
 #include <QDir>
@@ -244,20 +246,27 @@ std::optional<nlohmann::ordered_json> storedNoteTitled(StandInWindow &window, co
     return std::nullopt;
 }
 
+// Pops the pad out and waits for its window to show the pad's body; false when it never does.
+bool popOutToBody(StandInWindow &window, QQuickWindow *&popped, QQuickItem *&body)
+{
+    if (!popOutPad(window) || !waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }))
+        return false;
+    popped = padWindows().front();
+    return waitUntil([&] {
+        body = itemIn(popped, QStringLiteral("scratchPadBody"));
+        return body && body->isVisible();
+    });
+}
+
 // Typed in the popped-out window while the service refuses it: the text is kept as the pad's draft
 // in the user's store, where a later opening of the pad finds it.
 TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDraft)
 {
     StandInWindow window;
     ASSERT_TRUE(signInWide(window));
-    ASSERT_TRUE(popOutPad(window));
-    ASSERT_TRUE(waitUntil([&] { return !padWindows().empty() && padWindows().front()->isVisible(); }));
-    QQuickWindow *popped = padWindows().front();
+    QQuickWindow *popped = nullptr;
     QQuickItem *body = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        body = itemIn(popped, QStringLiteral("scratchPadBody"));
-        return body && body->isVisible();
-    }));
+    ASSERT_TRUE(popOutToBody(window, popped, body));
     window.service.faults().arm({.kind = FaultKind::BadRequest, .count = 0, .method = QStringLiteral("PUT")});
     clickIn(popped, body);
     ASSERT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
@@ -283,6 +292,36 @@ TEST(ScratchPadWindowTest, WhatThePoppedOutWindowCouldNotSaveIsKeptAsTheUsersDra
     EXPECT_TRUE(waitUntil([&] { return draftText() == QStringLiteral("kept here"); })) << draftText().toStdString();
     EXPECT_TRUE(storedPadText(window).isEmpty()) << "the service took none of it";
     window.service.faults().clear();
+}
+
+// Typed in the popped-out window while the device is offline: the write waits in the window's own
+// outbox, in the user's store, the main window hears of it over the sync bridge, and once online
+// the main window sends it.
+TEST(ScratchPadWindowTest, WhatThePoppedOutWindowWritesOfflineWaitsInItsOutboxForTheMainWindowToSend)
+{
+    StandInWindow window;
+    ASSERT_TRUE(signInWide(window));
+    QQuickWindow *popped = nullptr;
+    QQuickItem *body = nullptr;
+    ASSERT_TRUE(popOutToBody(window, popped, body));
+    window.settleRequests();
+    window.network->setOnline(false);
+    const auto mainQueue = window.context->providers().read(offlineQueueServiceProvider);
+    ASSERT_TRUE(mainQueue);
+    ASSERT_TRUE(mainQueue->queue().empty());
+
+    clickIn(popped, body);
+    ASSERT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
+    for (QChar c : QStringLiteral("while offline"))
+        QTest::keyClick(popped, c.toLatin1());
+    EXPECT_TRUE(waitUntil([&] { return !mainQueue->queue().empty(); }, 10s))
+        << "the main window reloads its queue when the window's outbox changes";
+    EXPECT_TRUE(storedPadText(window).isEmpty());
+
+    window.network->setOnline(true);
+    EXPECT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("while offline"); }, 10s))
+        << storedPadText(window).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return mainQueue->queue().empty(); }));
 }
 
 TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpties)

@@ -3,6 +3,7 @@
 
 #include "tests/ui/controls/controls_qml_window.h"
 #include "ui/controls/action_permissions.h"
+#include "ui/theme/material_icons.h"
 
 #include <QFont>
 #include <QtQml/qqmlextensionplugin.h>
@@ -70,7 +71,9 @@ TEST_F(ActionPermissionRowQmlTest, ShowsTheLevelAndReportsOnlyAChange)
     EXPECT_EQ(label->property("font").value<QFont>().weight(), QFont::Medium);
     EXPECT_EQ(label->property("color").value<QColor>(), theme.inkSecondary());
     EXPECT_EQ(arrow->property("color").value<QColor>(), theme.inkTertiary());
-    EXPECT_EQ(arrow->property("text").toString(), QString::fromUcs4(&kActionPermissionArrowGlyph, 1));
+    // The font's own code point for the arrow, not the catalogue's.
+    EXPECT_EQ(arrow->property("text").toString(), materialIconText(int(kActionPermissionArrowGlyph)));
+    EXPECT_EQ(arrow->property("text").toString(), QString(QChar(0xE5C5)));
     QQuickItem *phrase = item(QStringLiteral("permissionAction"));
     QQuickItem *dropdown = item(QStringLiteral("permissionDropdown"));
     EXPECT_DOUBLE_EQ(row->height(), std::max(phrase->height(), dropdown->height()) + 8) << "4 px above and below";

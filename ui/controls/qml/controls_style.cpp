@@ -7,6 +7,7 @@
 #include "ui/controls/mention_chip.h"
 #include "ui/controls/search_results.h"
 #include "ui/controls/segmented_control.h"
+#include "ui/theme/material_icons.h"
 
 namespace quellory {
 
@@ -186,7 +187,7 @@ QVariantMap ControlsStyle::permissionLevelLook(const QString &level) const
             {QStringLiteral("weight"), look.weight},
             {QStringLiteral("textColor"), look.textColor},
             {QStringLiteral("arrowColor"), look.arrowColor},
-            {QStringLiteral("arrowGlyph"), QString::fromUcs4(&kActionPermissionArrowGlyph, 1)}};
+            {QStringLiteral("arrowGlyph"), materialIconText(int(kActionPermissionArrowGlyph))}};
 }
 
 bool ControlsStyle::permissionChoiceReports(const QString &current, const QString &chosen) const

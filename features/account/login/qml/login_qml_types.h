@@ -4,6 +4,7 @@
 // bind to their properties with checked names.
 
 #include "features/account/login/app_logo_model.h"
+#include "features/account/login/apple_account_row.h"
 #include "features/account/login/email_step_dialog_model.h"
 #include "features/account/login/login_screen_model.h"
 #include "features/account/login/provider_section_model.h"
@@ -14,6 +15,13 @@
 #include <QtQml/qqml.h>
 
 namespace quellory {
+
+struct AppleAccountRowModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::AppleAccountRowModel)
+    QML_NAMED_ELEMENT(AppleAccountRowModel)
+    QML_UNCREATABLE("Made by the window for the settings page")
+};
 
 struct AppLogoModelForeign {
     Q_GADGET

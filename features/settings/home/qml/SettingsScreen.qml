@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls.Basic
+import Quellory.Account.Login
 import Quellory.Account.Profile
 import Quellory.Settings.Changelog
 import Quellory.Settings.Home
@@ -19,6 +21,8 @@ Rectangle {
     required property WindowTheme theme
     // The Weather section's place and unit.
     required property WeatherSettingsModel weather
+    // The "Sign in with Apple" row; none where the window has no provider sign-in.
+    property AppleAccountRowModel appleRow: null
     // The "Notifications" category; none where the window lends no model.
     property NotificationSettingsModel notifications: null
 
@@ -83,6 +87,47 @@ Rectangle {
                         label: root.model.passwordLabel
                         enabled: root.model.passwordDialogAvailable
                         onTapped: root.model.openPasswordDialog()
+                    }
+                    SettingsLinkRow {
+                        id: appleRowView
+
+                        objectName: "appleAccountRow"
+                        visible: root.appleRow !== null && root.appleRow.shown
+                        theme: root.theme
+                        label: root.appleRow?.title ?? ""
+                        subtitle: root.appleRow?.subtitle ?? ""
+                        enabled: root.appleRow?.actionable ?? false
+                        onTapped: root.appleRow?.tap()
+
+                        Row {
+                            spacing: 8
+
+                            BusyIndicator {
+                                objectName: "appleAccountRowBusy"
+                                visible: root.appleRow?.busy ?? false
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 14
+                                height: 14
+                                running: visible
+                            }
+                            TextLinkButton {
+                                objectName: "appleAccountRowCancel"
+                                visible: root.appleRow?.cancelShown ?? false
+                                anchors.verticalCenter: parent.verticalCenter
+                                theme: root.theme
+                                text: "Cancel"
+                                onClicked: root.appleRow?.cancel()
+                            }
+                            Text {
+                                objectName: "appleAccountRowValue"
+                                visible: text.length > 0
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: root.appleRow?.trailing ?? ""
+                                textFormat: Text.PlainText
+                                font: root.theme.textFont("labelMedium")
+                                color: root.theme.inkSecondary
+                            }
+                        }
                     }
                     SettingsActionRow {
                         objectName: "signOutRow"
