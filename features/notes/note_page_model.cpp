@@ -1,5 +1,7 @@
 #include "features/notes/note_page_model.h"
 
+#include "features/notes/note_finder.h"
+
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
 #include "core/store/collections/collection_providers.h"
@@ -189,6 +191,7 @@ void NotePageModel::open(const Note &note)
     m_title = note.title;
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
+    m_find = new NoteFinder(m_view, this);
     if (!m_clipboard)
         m_clipboard = std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&container = m_container] {
             const AuthState auth = container.read(authStateProvider);

@@ -26,6 +26,7 @@
 namespace quellory {
 
 class BlockEditorView;
+class NoteFinder;
 
 struct EditorKeyCommand;
 class EditorAutosaver;
@@ -56,6 +57,7 @@ struct NotePageSeams {
 
 class NotePageModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("features/notes/note_finder.h")
     // "loading", "error", "missing" or "loaded".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
@@ -69,6 +71,8 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QString details READ details NOTIFY bodyChanged)
     // The note's blocks; null until the note has loaded.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY changed)
+    // The find bar over the note's blocks (Ctrl+F); none until the note has loaded.
+    Q_PROPERTY(quellory::NoteFinder *find READ find NOTIFY changed)
     // Focus mode leaves out the details line and the tags row.
     Q_PROPERTY(bool focusMode READ focusMode NOTIFY changed)
     // The time the daily note's reminder offer names; empty while no offer is shown.
@@ -98,6 +102,7 @@ public:
     bool bodyEmpty() const;
     QString details() const;
     QObject *editorObject() const;
+    NoteFinder *find() const { return m_find; }
     bool focusMode() const;
     QVariantList tags() const;
     QString reminderOfferTime() const { return m_reminderOfferTime; }
@@ -188,6 +193,7 @@ private:
     QString m_title;
     std::unique_ptr<UnifiedEditorController> m_controller;
     BlockEditorView *m_view = nullptr;
+    NoteFinder *m_find = nullptr;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;
     std::shared_ptr<EditorAutosaver> m_autosaver;
     // The last failed save's message, for the toast when the page is left.

@@ -159,6 +159,14 @@ void MultiSelectScaffold::select(const QString &id)
     m_container.notifier(selectionStateProvider).enter(m_viewKey, QString::fromLatin1(kTaskSelectionKind), id);
 }
 
+void MultiSelectScaffold::selectNote(const QString &id)
+{
+    if (!selectsNotes())
+        return;
+    softTick(m_container);
+    m_container.notifier(selectionStateProvider).enter(m_viewKey, QString::fromLatin1(kNoteSelectionKind), id);
+}
+
 bool MultiSelectScaffold::click(const QString &id, int modifiers)
 {
     return clickItem(id, QString::fromLatin1(kTaskSelectionKind), modifiers);

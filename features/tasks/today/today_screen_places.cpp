@@ -6,6 +6,7 @@
 #include "core/sync/refresh/pending_entity_ids.h"
 #include "core/time/date_labels.h"
 #include "features/filters/filter_evaluation.h"
+#include "features/tasks/bulk/multi_select.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/detail_seams.h"
@@ -294,8 +295,16 @@ bool TodayScreenModel::hasNoteMenu() const
 
 void TodayScreenModel::openNoteMenu(const QString &noteId, const QRectF &anchor)
 {
-    if (const ShowNoteRowMenu show = m_container.read(showNoteRowMenuProvider))
-        show(noteId, anchor);
+    const ShowNoteRowMenu show = m_container.read(showNoteRowMenuProvider);
+    if (!show)
+        return;
+    std::function<void()> startSelection;
+    if (m_selection->selectsNotes())
+        startSelection = [selection = QPointer<MultiSelectScaffold>(m_selection), noteId] {
+            if (selection)
+                selection->selectNote(noteId);
+        };
+    show(noteId, anchor, std::move(startSelection));
 }
 
 bool TodayScreenModel::hasNoteSwipe() const

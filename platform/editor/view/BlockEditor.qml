@@ -14,6 +14,9 @@ ListView {
     required property color textColor
     required property color selectionColor
     property real indent: 24
+    // The backgrounds of marked text (find matches) and of the current mark.
+    property color highlightColor: Qt.rgba(1, 0.84, 0, 0.43)
+    property color currentHighlightColor: Qt.rgba(1, 0.59, 0, 0.67)
     // Room left of the blocks for each block's handle; with `showsHandles` the handle shows while
     // the pointer is over its block or its text has the focus, and a click on it gives
     // blockHandleClicked with the handle's rectangle in window coordinates.
@@ -46,6 +49,11 @@ ListView {
             // The position first: a row that is already there takes the focus as the key changes.
             root.pendingFocusPosition = position;
             root.pendingFocusKey = key;
+            const row = root.editor.rowOf(key);
+            if (row >= 0)
+                root.positionViewAtIndex(row, ListView.Contain);
+        }
+        function onRevealRequested(key: string) {
             const row = root.editor.rowOf(key);
             if (row >= 0)
                 root.positionViewAtIndex(row, ListView.Contain);
@@ -167,6 +175,8 @@ ListView {
                 view: root.editor
                 blockKey: row.key
                 document: edit.textDocument
+                highlightColor: root.highlightColor
+                currentHighlightColor: root.currentHighlightColor
             }
 
             onSelectionStartChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)

@@ -70,11 +70,6 @@ void BlockEditorView::setReadOnly(bool readOnly)
     emit readOnlyChanged();
 }
 
-QString BlockEditorView::keyOf(const Node &node)
-{
-    return QString::number(node.id());
-}
-
 KeyedItem BlockEditorView::rowOfNode(const Node &node)
 {
     return {keyOf(node),
@@ -112,6 +107,14 @@ void BlockEditorView::updateRows(const std::vector<editor::Operation> &operation
         if (const Node *node = m_state->document().nodeAt(operation.path))
             m_rows->updateItem(rowOfNode(*node));
     }
+}
+
+void BlockEditorView::setHighlights(QHash<QString, std::vector<TextHighlight>> highlights)
+{
+    if (highlights == m_highlights)
+        return;
+    m_highlights = std::move(highlights);
+    emit highlightsChanged();
 }
 
 Node *BlockEditorView::nodeForKey(const QString &key) const

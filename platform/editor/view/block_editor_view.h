@@ -51,6 +51,14 @@ struct EditorKeyCommand {
     std::function<bool(const BlockEditorView &view, const EditorKeyEvent &event)> claims;
 };
 
+// A marked stretch of a block's text (a find match); the current one is marked more strongly.
+struct TextHighlight {
+    int start = 0;
+    int length = 0;
+    bool current = false;
+    friend bool operator==(const TextHighlight &, const TextHighlight &) = default;
+};
+
 // Undo, redo, select all, typing over and deleting a selection that spans blocks, Enter, Backspace
 // at a block's start, Shift with an arrow across blocks, and the arrows across blocks.
 std::vector<EditorKeyCommand> standardEditorKeyCommands();
@@ -81,7 +89,8 @@ public:
 
     // The node a row stands for, or nullptr once it is gone.
     editor::Node *nodeForKey(const QString &key) const;
-    static QString keyOf(const editor::Node &node);
+    static QString keyOf(const editor::Node &node) { return keyOfId(node.id()); }
+    static QString keyOfId(quint64 nodeId) { return QString::number(nodeId); }
 
     // A caret or a selection inside one block, as its TextEdit reports it.
     Q_INVOKABLE void setBlockSelection(const QString &key, int start, int end);
@@ -122,11 +131,19 @@ public:
     Q_INVOKABLE bool claimsShortcut(const QString &rowKey, int key, int modifiers, bool rowHasSelection) const;
     void setCommands(std::vector<EditorKeyCommand> commands) { m_commands = std::move(commands); }
 
+    // The marked stretches by row key; the rows redraw theirs.
+    void setHighlights(QHash<QString, std::vector<TextHighlight>> highlights);
+    std::vector<TextHighlight> highlightsIn(const QString &key) const { return m_highlights.value(key); }
+    // Scrolls the row into view.
+    void reveal(const QString &key) { emit revealRequested(key); }
+
 signals:
     void readOnlyChanged();
     void selectionChanged();
     // A row's TextEdit should take the focus with its caret there (after a split, a merge, undo).
     void focusRequested(const QString &key, int position);
+    void highlightsChanged();
+    void revealRequested(const QString &key);
 
 private:
     void refreshRows();
@@ -143,6 +160,7 @@ private:
     QHash<QString, editor::Node *> m_nodes;
     bool m_readOnly = false;
     std::vector<EditorKeyCommand> m_commands = standardEditorKeyCommands();
+    QHash<QString, std::vector<TextHighlight>> m_highlights;
 };
 
 } // namespace quellory
