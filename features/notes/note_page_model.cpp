@@ -1,5 +1,6 @@
 #include "features/notes/note_page_model.h"
 
+#include "features/notes/block_drop.h"
 #include "features/notes/note_finder.h"
 
 #include "core/api/api_error.h"
@@ -192,6 +193,10 @@ void NotePageModel::open(const Note &note)
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
     m_find = new NoteFinder(m_view, this);
+    m_view->setBlockDropRule([state = &m_controller->editorState()](const editor::Node &dragged, const editor::Node &target,
+                                                                     bool after) {
+        return blockDropPath(*state, dragged, target, after);
+    });
     if (!m_clipboard)
         m_clipboard = std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&container = m_container] {
             const AuthState auth = container.read(authStateProvider);

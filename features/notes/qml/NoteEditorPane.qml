@@ -244,6 +244,7 @@ Item {
         gutter: Math.min(24, pane.padding)
         showsHandles: true
         handleColor: pane.theme.inkSecondary
+        dropColor: pane.theme.accent
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         editor: pane.page.editor as BlockEditorView
         bottomMargin: 80

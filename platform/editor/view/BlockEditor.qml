@@ -33,11 +33,36 @@ ListView {
             opacity: 0.3
         }
     }
+    // A block dragged by its handle (where the editor moves blocks): its key, and the row and half
+    // where it would land, shown as a line at that edge.
+    property string draggedKey: ""
+    property string dropKey: ""
+    property bool dropAfter: false
+    property color dropColor: root.textColor
     // The row whose TextEdit takes the focus once it is created (after a split the new row comes later).
     property string pendingFocusKey: ""
     property int pendingFocusPosition: 0
 
     signal blockHandleClicked(string key, rect anchor)
+
+    // The pointer of a block drag at `y` (content coordinates): the half of the row under it, where
+    // a drop there would move the block.
+    function pointBlockDropAt(y: real) {
+        const index = root.indexAt(0, y);
+        const item = index >= 0 ? root.itemAtIndex(index) : null;
+        const key = root.editor.keyAt(index);
+        const after = item !== null && y > item.y + item.height / 2;
+        const moves = item !== null && root.editor.canDropBlock(root.draggedKey, key, after);
+        root.dropKey = moves ? key : "";
+        root.dropAfter = after;
+    }
+    function endBlockDrag(drop: bool) {
+        if (drop && root.dropKey !== "")
+            // After the handler: the move rebuilds the rows, the handle's own among them.
+            Qt.callLater(root.editor.dropBlock, root.draggedKey, root.dropKey, root.dropAfter);
+        root.draggedKey = "";
+        root.dropKey = "";
+    }
 
     model: editor.blocks
     clip: true
@@ -104,19 +129,40 @@ ListView {
 
             objectName: "blockHandle"
             readonly property string blockKey: row.key
-            visible: root.showsHandles && !root.editor.readOnly && (hover.hovered || edit.activeFocus)
+            // A drag keeps its handle, wherever the pointer goes.
+            visible: root.showsHandles && !root.editor.readOnly
+                     && (hover.hovered || edit.activeFocus || root.draggedKey === row.key)
             x: row.depth * root.indent + (root.gutter - width) / 2
             y: Math.max(0, (Math.min(row.height, 30) - height) / 2)
             width: 24
             height: 24
-            cursorShape: Qt.OpenHandCursor
+            cursorShape: root.draggedKey === row.key ? Qt.ClosedHandCursor : Qt.OpenHandCursor
             hoverEnabled: true
+            preventStealing: true
+            property bool dragged: false
+            property real pressY: 0
             Accessible.role: Accessible.Button
             Accessible.name: "Block actions"
             ToolTip.visible: containsMouse
             ToolTip.delay: 600
             ToolTip.text: "Click for actions, drag to move"
+            onPressed: mouse => {
+                handle.dragged = false;
+                handle.pressY = mouse.y;
+            }
+            onPositionChanged: mouse => {
+                if (!handle.pressed || !root.editor.movesBlocks
+                        || (!handle.dragged && Math.abs(mouse.y - handle.pressY) < 6))
+                    return;
+                handle.dragged = true;
+                root.draggedKey = row.key;
+                root.pointBlockDropAt(handle.mapToItem(root.contentItem, mouse.x, mouse.y).y);
+            }
+            onReleased: if (handle.dragged) root.endBlockDrag(true)
+            onCanceled: root.endBlockDrag(false)
             onClicked: {
+                if (handle.dragged)
+                    return;
                 const corner = handle.mapToItem(null, 0, 0);
                 root.blockHandleClicked(row.key, Qt.rect(corner.x, corner.y, handle.width, handle.height));
             }
@@ -192,6 +238,18 @@ ListView {
                                                        edit.cursorPosition, edit.selectedText.length > 0,
                                                        row.onFirstLine(), row.onLastLine());
             }
+        }
+
+        // Where the dragged block would land: a line at this row's top or bottom edge.
+        Rectangle {
+            objectName: "blockDropLine"
+            visible: root.dropKey === row.key
+            x: root.gutter + row.depth * root.indent
+            y: root.dropAfter ? row.height - 1 : -1
+            width: row.width - x
+            height: 2
+            radius: 1
+            color: root.dropColor
         }
 
         // A block without text that names something (a task block's task) shows the name.

@@ -109,6 +109,31 @@ void BlockEditorView::updateRows(const std::vector<editor::Operation> &operation
     }
 }
 
+bool BlockEditorView::canDropBlock(const QString &draggedKey, const QString &targetKey, bool after) const
+{
+    const Node *dragged = nodeForKey(draggedKey);
+    const Node *target = nodeForKey(targetKey);
+    return movesBlocks() && dragged && target && m_dropRule(*dragged, *target, after).has_value();
+}
+
+bool BlockEditorView::dropBlock(const QString &draggedKey, const QString &targetKey, bool after)
+{
+    const Node *dragged = nodeForKey(draggedKey);
+    const Node *target = nodeForKey(targetKey);
+    if (!movesBlocks() || !dragged || !target)
+        return false;
+    const std::optional<NodePath> to = m_dropRule(*dragged, *target, after);
+    if (!to)
+        return false;
+    const NodePath from = dragged->path();
+    editor::Transaction transaction = m_state->transaction();
+    transaction.moveNode(from, *to);
+    transaction.selectionAfter = editor::Selection::collapsed(editor::movedNodePath(from, *to), 0);
+    m_state->apply(transaction);
+    requestFocusAtSelection();
+    return true;
+}
+
 void BlockEditorView::setHighlights(QHash<QString, std::vector<TextHighlight>> highlights)
 {
     if (highlights == m_highlights)
@@ -399,6 +424,11 @@ std::vector<EditorKeyCommand> standardEditorKeyCommands()
 int BlockEditorView::rowOf(const QString &key) const
 {
     return m_rows->rowOf(key);
+}
+
+QString BlockEditorView::keyAt(int row) const
+{
+    return m_rows->keyAt(row);
 }
 
 } // namespace quellory
