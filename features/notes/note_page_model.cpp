@@ -386,6 +386,15 @@ void NotePageModel::runToolbarAction(const QString &name)
     runToolbarButton(state, name);
 }
 
+void NotePageModel::editLink(const QString &blockKey, int start, int length, const QString &address)
+{
+    const editor::Node *block = m_view ? m_view->nodeForKey(blockKey) : nullptr;
+    if (!block || !m_seams.askLinkAddress || m_view->readOnly())
+        return;
+    detach(editLinkFromCard(&m_view->state(), m_seams.askLinkAddress, block->path(), start, length, address),
+           QStringLiteral("NotePage.editLink"));
+}
+
 EditorKeyCommand NotePageModel::linkCommand()
 {
     const auto overSelection = [](const BlockEditorView &view, const EditorKeyEvent &event) {

@@ -133,6 +133,10 @@ public:
     Q_INVOKABLE void runToolbarAction(const QString &name);
     // The tags row: the note's tag picker at `anchor`.
     Q_INVOKABLE void openTagPicker(const QRectF &anchor);
+    // Whether the link card offers "Edit link" (the window has the link dialog).
+    Q_INVOKABLE bool canEditLinks() const { return bool(m_seams.askLinkAddress); }
+    // The link card's "Edit link": the link of `length` characters from `start` in the block.
+    Q_INVOKABLE void editLink(const QString &blockKey, int start, int length, const QString &address);
     // "Back": flushes the save, tells of a save that failed, then leaves.
     Q_INVOKABLE void leave();
 

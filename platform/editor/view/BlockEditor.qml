@@ -39,11 +39,52 @@ ListView {
     property string dropKey: ""
     property bool dropAfter: false
     property color dropColor: root.textColor
+    // With `showsLinkCards` a card shows over the link the pointer rests on: its address and, with
+    // `editsLinks`, "Edit link", which closes the card and gives editLinkRequested.
+    property bool showsLinkCards: false
+    property bool editsLinks: false
+    property color cardColor: "white"
+    property color cardBorderColor: Qt.rgba(0, 0, 0, 0.15)
+    property color cardTextColor: root.textColor
+    property color cardActionColor: root.textColor
+    // The link the card shows: its block, its stretch of the block's text and its address.
+    property string cardKey: ""
+    property int cardStart: 0
+    property int cardLength: 0
+    property string cardAddress: ""
+    property point cardAt: Qt.point(0, 0)
     // The row whose TextEdit takes the focus once it is created (after a split the new row comes later).
     property string pendingFocusKey: ""
     property int pendingFocusPosition: 0
 
     signal blockHandleClicked(string key, rect anchor)
+    signal editLinkRequested(string key, int start, int length, string address)
+
+    // The pointer (`pointer`, over the row) is over `link` in a row's text, or over none ("").
+    function hoverLink(key: string, edit: TextEdit, link: string, pointer: HoverHandler) {
+        if (!root.showsLinkCards)
+            return;
+        if (link === "") {
+            cardHide.restart();
+            return;
+        }
+        const at = pointer.point.position;
+        const position = edit.positionAt(at.x - edit.x, at.y - edit.y);
+        let found = root.editor.linkAt(key, position);
+        if (found.length !== 3)
+            found = root.editor.linkAt(key, position - 1);
+        if (found.length !== 3)
+            return;
+        const start = Number(found[0]);
+        const place = edit.positionToRectangle(start);
+        root.cardAt = edit.mapToItem(root, place.x, place.y + place.height);
+        root.cardKey = key;
+        root.cardStart = start;
+        root.cardLength = Number(found[1]);
+        root.cardAddress = String(found[2]);
+        cardHide.stop();
+    }
+    onContentYChanged: root.cardKey = ""
 
     // The pointer of a block drag at `y` (content coordinates): the half of the row under it, where
     // a drop there would move the block.
@@ -229,6 +270,8 @@ ListView {
             onSelectionEndChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
             onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
             onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
+            // Once the hover event has reached the row's pointer too.
+            onLinkHovered: link => Qt.callLater(root.hoverLink, row.key, edit, link, hover)
 
             Keys.onShortcutOverride: event => {
                 event.accepted = root.editor.claimsShortcut(row.key, event.key, event.modifiers, edit.selectedText.length > 0);
@@ -275,6 +318,81 @@ ListView {
             width: parent.width - x
             sourceComponent: root.otherBlock
             property string blockType: row.blockType
+        }
+    }
+
+    Timer {
+        id: cardHide
+
+        interval: 300
+        onTriggered: if (!cardHover.hovered) root.cardKey = ""
+    }
+
+    Rectangle {
+        id: linkCard
+
+        objectName: "linkCard"
+        parent: root
+        z: 2
+        visible: root.cardKey !== ""
+        x: Math.max(0, Math.min(root.cardAt.x, root.width - linkCard.width - 4))
+        y: root.cardAt.y + 4
+        width: Math.min(cardRow.implicitWidth + 20, root.width)
+        height: cardRow.implicitHeight + 12
+        radius: 8
+        color: root.cardColor
+        border.color: root.cardBorderColor
+
+        HoverHandler {
+            id: cardHover
+
+            onHoveredChanged: if (!cardHover.hovered) cardHide.restart()
+        }
+
+        Row {
+            id: cardRow
+
+            x: 10
+            y: 6
+            spacing: 14
+
+            Text {
+                objectName: "linkCardAddress"
+                width: Math.min(implicitWidth, 280)
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.cardAddress
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+                color: root.cardTextColor
+                font.family: root.textFont.family
+                font.pixelSize: Math.round(root.textFont.pixelSize > 0 ? root.textFont.pixelSize * 0.85 : 12)
+            }
+            Text {
+                id: editLinkText
+
+                objectName: "linkCardEdit"
+                visible: root.editsLinks && !root.editor.readOnly
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Edit link"
+                textFormat: Text.PlainText
+                color: root.cardActionColor
+                font.family: root.textFont.family
+                font.pixelSize: Math.round(root.textFont.pixelSize > 0 ? root.textFont.pixelSize * 0.85 : 12)
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.Button
+                Accessible.name: editLinkText.text
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: {
+                        // The card closes itself first.
+                        const key = root.cardKey;
+                        root.cardKey = "";
+                        root.editLinkRequested(key, root.cardStart, root.cardLength, root.cardAddress);
+                    }
+                }
+            }
         }
     }
 }

@@ -426,6 +426,41 @@ int BlockEditorView::rowOf(const QString &key) const
     return m_rows->rowOf(key);
 }
 
+QVariantList BlockEditorView::linkAt(const QString &key, int position) const
+{
+    const Node *node = nodeForKey(key);
+    if (!node)
+        return {};
+    const auto hrefOf = [](const editor::DeltaOp &op) {
+        const auto it = op.attributes.is_object() ? op.attributes.find("href") : op.attributes.end();
+        return it != op.attributes.end() && it->is_string() ? jsonString(*it) : QString();
+    };
+    // The runs as (start, end, address); neighbours with the same address make one link.
+    struct Run {
+        int start;
+        int end;
+        QString href;
+    };
+    std::vector<Run> runs;
+    int at = 0;
+    const editor::Delta delta = node->delta();
+    for (const editor::DeltaOp &op : delta.ops()) {
+        if (!op.isInsert())
+            continue;
+        const int end = at + int(op.text.size());
+        const QString href = hrefOf(op);
+        if (!runs.empty() && !href.isEmpty() && runs.back().href == href && runs.back().end == at)
+            runs.back().end = end;
+        else
+            runs.push_back({at, end, href});
+        at = end;
+    }
+    for (const Run &run : runs)
+        if (!run.href.isEmpty() && position >= run.start && position < run.end)
+            return {run.start, run.end - run.start, run.href};
+    return {};
+}
+
 QString BlockEditorView::keyAt(int row) const
 {
     return m_rows->keyAt(row);

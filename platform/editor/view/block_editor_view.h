@@ -131,6 +131,9 @@ public:
     Q_INVOKABLE QString textKeyBefore(const QString &key) const;
     Q_INVOKABLE QString textKeyAfter(const QString &key) const;
     Q_INVOKABLE int rowOf(const QString &key) const;
+    // The link the text of the row runs under at `position`: [start, length, address] of the
+    // stretch around it with that same "href", or [] where there is none.
+    Q_INVOKABLE QVariantList linkAt(const QString &key, int position) const;
     // The key of the row at that index ("" past the ends).
     Q_INVOKABLE QString keyAt(int row) const;
 
