@@ -110,6 +110,7 @@ Rectangle {
                 anchors.fill: parent
                 page: panelNote.pageModel
                 theme: frame.theme
+                takesFindKeyUnfocused: false
             }
         }
     }

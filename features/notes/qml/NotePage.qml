@@ -21,12 +21,24 @@ Item {
         color: root.theme.background
     }
 
+    // Ctrl+F goes to the note page that holds the focus; with the focus in none, to the one that
+    // takes it unfocused (the routed page, not the side panel's), so two shown pages never both
+    // claim the key.
+    property bool takesFindKeyUnfocused: true
+    // "here" while the focus is in this page, "other" while it is in another note page, else "".
+    readonly property string focusPlace: {
+        for (let item = root.Window.activeFocusItem; item; item = item.parent)
+            if (item instanceof NotePage)
+                return item === root ? "here" : "other";
+        return "";
+    }
+
     // The find bar (a Repeater, as its delegate uses this file's ids), at most 720 wide.
     readonly property NoteFindBar findBar: findRepeater.count > 0 ? findRepeater.itemAt(0) as NoteFindBar : null
 
     Shortcut {
         sequences: ["Ctrl+F"]
-        enabled: root.visible && root.findBar !== null
+        enabled: root.visible && root.findBar !== null && (root.focusPlace === "here" || (root.focusPlace === "" && root.takesFindKeyUnfocused))
         onActivated: {
             root.page.find.openBar();
             root.findBar.field.forceActiveFocus();

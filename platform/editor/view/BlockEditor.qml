@@ -62,7 +62,7 @@ ListView {
 
     // The pointer (`pointer`, over the row) is over `link` in a row's text, or over none ("").
     function hoverLink(key: string, edit: TextEdit, link: string, pointer: HoverHandler) {
-        if (!root.showsLinkCards)
+        if (!root.showsLinkCards || !edit || !pointer)
             return;
         if (link === "") {
             cardHide.restart();
@@ -98,9 +98,13 @@ ListView {
         root.dropAfter = after;
     }
     function endBlockDrag(drop: bool) {
-        if (drop && root.dropKey !== "")
+        if (drop && root.dropKey !== "") {
             // After the handler: the move rebuilds the rows, the handle's own among them.
-            Qt.callLater(root.editor.dropBlock, root.draggedKey, root.dropKey, root.dropAfter);
+            dropLater.dragged = root.draggedKey;
+            dropLater.target = root.dropKey;
+            dropLater.after = root.dropAfter;
+            dropLater.start();
+        }
         root.draggedKey = "";
         root.dropKey = "";
     }
@@ -271,7 +275,13 @@ ListView {
             onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
             onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
             // Once the hover event has reached the row's pointer too.
-            onLinkHovered: link => Qt.callLater(root.hoverLink, row.key, edit, link, hover)
+            onLinkHovered: link => {
+                hoverLater.key = row.key;
+                hoverLater.edit = edit;
+                hoverLater.link = link;
+                hoverLater.pointer = hover;
+                hoverLater.start();
+            }
 
             Keys.onShortcutOverride: event => {
                 event.accepted = root.editor.claimsShortcut(row.key, event.key, event.modifiers, edit.selectedText.length > 0);
@@ -319,6 +329,29 @@ ListView {
             sourceComponent: root.otherBlock
             property string blockType: row.blockType
         }
+    }
+
+    // Run once the event being handled has been delivered everywhere.
+    Timer {
+        id: dropLater
+
+        property string dragged
+        property string target
+        property bool after
+
+        interval: 0
+        onTriggered: root.editor.dropBlock(dropLater.dragged, dropLater.target, dropLater.after)
+    }
+    Timer {
+        id: hoverLater
+
+        property string key
+        property TextEdit edit
+        property string link
+        property HoverHandler pointer
+
+        interval: 0
+        onTriggered: root.hoverLink(hoverLater.key, hoverLater.edit, hoverLater.link, hoverLater.pointer)
     }
 
     Timer {

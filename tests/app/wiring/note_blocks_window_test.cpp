@@ -4,6 +4,7 @@
 // undo step, and the new order is saved. A link in a block shows a card while the pointer rests on
 // it, whose "Edit link" selects exactly the link and opens the link dialog on it.
 
+#include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -19,31 +20,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void collectNamed(QQuickItem *item, const QString &name, std::vector<QQuickItem *> &found)
-{
-    if (!item->isVisible() || StandInWindow::isLeaving(item))
-        return;
-    if (item->objectName() == name)
-        found.push_back(item);
-    for (QQuickItem *child : item->childItems())
-        collectNamed(child, name, found);
-}
-
-// The shown items of that name, top to bottom.
-std::vector<QQuickItem *> shownNamed(StandInWindow &window, const QString &name)
-{
-    std::vector<QQuickItem *> found;
-    collectNamed(window.context->window()->contentItem(), name, found);
-    std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
-        return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
-    });
-    return found;
-}
-
 QStringList blockOrder(StandInWindow &window)
 {
     QStringList texts;
-    for (QQuickItem *edit : shownNamed(window, QStringLiteral("blockText")))
+    for (QQuickItem *edit : shownItemsTopDown(window, QStringLiteral("blockText")))
         texts << edit->property("text").toString();
     return texts;
 }
@@ -96,7 +76,7 @@ struct BlockDragWindow : StandInWindow {
     // The drop line shown, if any, and whether it is at its row's bottom edge.
     std::optional<std::pair<QString, bool>> dropLine()
     {
-        for (QQuickItem *line : shownNamed(*this, QStringLiteral("blockDropLine"))) {
+        for (QQuickItem *line : shownItemsTopDown(*this, QStringLiteral("blockDropLine"))) {
             QQuickItem *row = line->parentItem();
             for (QQuickItem *child : row->childItems())
                 if (child->objectName() == QLatin1String("blockText"))
@@ -110,7 +90,7 @@ TEST(NoteBlocksWindowTest, ABlockDraggedByItsHandleLandsWhereTheLineShowsAndTheO
 {
     BlockDragWindow window;
     ASSERT_TRUE(window.openNote());
-    std::vector<QQuickItem *> edits = shownNamed(window, QStringLiteral("blockText"));
+    std::vector<QQuickItem *> edits = shownItemsTopDown(window, QStringLiteral("blockText"));
     ASSERT_EQ(edits.size(), 3u);
 
     // Over the halves next to the dragged block nothing is marked.
@@ -143,12 +123,12 @@ TEST(NoteBlocksWindowTest, ABlockDraggedByItsHandleLandsWhereTheLineShowsAndTheO
     }, 5s));
 
     // A release where the block would stay moves nothing; the move is one undo step.
-    edits = shownNamed(window, QStringLiteral("blockText"));
+    edits = shownItemsTopDown(window, QStringLiteral("blockText"));
     window.dragBlockTo(edits[0], inHalfOf(edits[0], false));
     QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, inHalfOf(edits[0], false));
     QTest::qWait(100);
     EXPECT_EQ(blockOrder(window), (QStringList{"Two", "Three", "One"}));
-    window.click(shownNamed(window, QStringLiteral("blockText"))[0]);
+    window.click(shownItemsTopDown(window, QStringLiteral("blockText"))[0]);
     window.press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return blockOrder(window) == (QStringList{"One", "Two", "Three"}); }))
         << blockOrder(window).join(u',').toStdString();
@@ -174,7 +154,7 @@ TEST(NoteBlocksWindowTest, ALinksCardEditsExactlyThatLink)
     // At the pictures' size already: a resize moves the text from under the pointer.
     window.context->window()->resize(1280, 800);
     QTest::qWait(300);
-    QQuickItem *edit = shownNamed(window, QStringLiteral("blockText")).front();
+    QQuickItem *edit = shownItemsTopDown(window, QStringLiteral("blockText")).front();
     EXPECT_FALSE(window.shownItem(QStringLiteral("linkCard")));
     // The pointer comes to rest on a character of the block: true once the card shows.
     const auto restOn = [&](int offset) {

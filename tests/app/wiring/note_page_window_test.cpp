@@ -2,6 +2,7 @@
 // details line and blocks; typing saves the body a moment after the typing stops, leaving saves what
 // is still pending, and a save the service refuses is told about on the way out.
 
+#include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -205,25 +206,10 @@ TEST(NotePageWindowTest, ADailyNoteAsksAboutTodayAndTheTitleHandsOverToTheEndOfI
 }
 
 
-// Every shown block TextEdit under `item`, top to bottom.
-void collectBlockTexts(QQuickItem *item, std::vector<QQuickItem *> &found)
-{
-    if (!item->isVisible() || StandInWindow::isLeaving(item))
-        return;
-    if (item->objectName() == QLatin1String("blockText"))
-        found.push_back(item);
-    for (QQuickItem *child : item->childItems())
-        collectBlockTexts(child, found);
-}
-
+// Every shown block TextEdit, top to bottom.
 std::vector<QQuickItem *> blockTexts(StandInWindow &window)
 {
-    std::vector<QQuickItem *> found;
-    collectBlockTexts(window.context->window()->contentItem(), found);
-    std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
-        return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
-    });
-    return found;
+    return shownItemsTopDown(window, QStringLiteral("blockText"));
 }
 
 // The stretches drawn marked in a block's TextEdit: (start, length, strong) where strong is the
