@@ -228,10 +228,7 @@ bool NotesScreenModel::hasNoteMenu() const
 void NotesScreenModel::openNoteMenu(const QString &noteId, const QRectF &anchor)
 {
     if (const ShowNoteRowMenu show = m_container.read(showNoteRowMenuProvider))
-        show(noteId, anchor, [selection = QPointer<MultiSelectScaffold>(m_selection), noteId] {
-            if (selection)
-                selection->selectNote(noteId);
-        });
+        show(noteId, anchor, m_selection->noteSelectionStarter(noteId));
 }
 
 } // namespace quellory

@@ -295,16 +295,8 @@ bool TodayScreenModel::hasNoteMenu() const
 
 void TodayScreenModel::openNoteMenu(const QString &noteId, const QRectF &anchor)
 {
-    const ShowNoteRowMenu show = m_container.read(showNoteRowMenuProvider);
-    if (!show)
-        return;
-    std::function<void()> startSelection;
-    if (m_selection->selectsNotes())
-        startSelection = [selection = QPointer<MultiSelectScaffold>(m_selection), noteId] {
-            if (selection)
-                selection->selectNote(noteId);
-        };
-    show(noteId, anchor, std::move(startSelection));
+    if (const ShowNoteRowMenu show = m_container.read(showNoteRowMenuProvider))
+        show(noteId, anchor, m_selection->noteSelectionStarter(noteId));
 }
 
 bool TodayScreenModel::hasNoteSwipe() const
