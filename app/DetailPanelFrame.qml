@@ -112,6 +112,7 @@ Rectangle {
                 anchors.fill: parent
                 page: panelNote.pageModel
                 theme: frame.theme
+                takesFindKeyUnfocused: false
             }
         }
     }

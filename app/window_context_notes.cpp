@@ -256,7 +256,8 @@ std::vector<Override> WindowContext::noteExportOverrides()
                 detach(swipeNoteAction(container, *note, action), QStringLiteral("NoteRowSwipe"));
         })));
     overrides.push_back(showNoteRowMenuProvider.overrideWithValue(
-        ShowNoteRowMenu([self = QPointer<WindowContext>(this)](QString noteId, QRectF anchor) {
+        ShowNoteRowMenu([self = QPointer<WindowContext>(this)](QString noteId, QRectF anchor,
+                                                               std::function<void()> startSelection) {
             ProviderContainer *container = self && self->m_providers ? self->m_providers.get() : nullptr;
             if (!container || container->isDisposed())
                 return;
@@ -270,6 +271,7 @@ std::vector<Override> WindowContext::noteExportOverrides()
                     items.push_back({entry.value, entry.label, QString(), entry.destructive, std::nullopt, false});
                 return chooseOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), at, std::move(items));
             };
+            seams.startSelection = std::move(startSelection);
             // The row shows while its note is listed.
             seams.rowShown = [container, noteId] {
                 return !container->isDisposed() && listedNote(*container, noteId).has_value();

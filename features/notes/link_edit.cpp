@@ -82,6 +82,16 @@ QCoro::Task<> editSelectionLink(QPointer<editor::EditorState> state, AskLinkAddr
         setLink(*state, range, *answer);
 }
 
+QCoro::Task<> editLinkFromCard(QPointer<editor::EditorState> state, AskLinkAddress ask, editor::NodePath path, int start,
+                               int length, QString current)
+{
+    if (!state)
+        co_return;
+    const editor::Selection link{{path, start}, {path, start + length}};
+    state->updateSelection(link);
+    co_await editSelectionLink(state, std::move(ask), link, std::move(current));
+}
+
 LinkEditForm::LinkEditForm(std::optional<QString> current, QObject *parent)
     : QObject(parent), m_current(std::move(current))
 {

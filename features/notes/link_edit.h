@@ -34,6 +34,11 @@ QCoro::Task<> editSelectionLink(QPointer<editor::EditorState> state, AskLinkAddr
                                 std::optional<editor::Selection> selection = std::nullopt,
                                 std::optional<QString> address = std::nullopt);
 
+// The link card's "Edit link" for the link of `length` characters from `start` in the block at
+// `path`: that stretch becomes the editor's selection, then the dialog opens on it with `current`.
+QCoro::Task<> editLinkFromCard(QPointer<editor::EditorState> state, AskLinkAddress ask, editor::NodePath path, int start,
+                               int length, QString current);
+
 // The link dialog's state; finished() tells the host to close it.
 class LinkEditForm : public QObject {
     Q_OBJECT

@@ -1,5 +1,8 @@
 #include "features/notes/note_page_model.h"
 
+#include "features/notes/block_drop.h"
+#include "features/notes/note_finder.h"
+
 #include "core/api/api_error.h"
 #include "core/api/error_presentation.h"
 #include "core/store/collections/collection_providers.h"
@@ -189,6 +192,11 @@ void NotePageModel::open(const Note &note)
     m_title = note.title;
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
+    m_find = new NoteFinder(m_view, this);
+    m_view->setBlockDropRule([state = &m_controller->editorState()](const editor::Node &dragged, const editor::Node &target,
+                                                                     bool after) {
+        return blockDropPath(*state, dragged, target, after);
+    });
     if (!m_clipboard)
         m_clipboard = std::make_shared<SystemEditorClipboard>(qtEditorClipboardParts([&container = m_container] {
             const AuthState auth = container.read(authStateProvider);
@@ -376,6 +384,15 @@ void NotePageModel::runToolbarAction(const QString &name)
         return;
     }
     runToolbarButton(state, name);
+}
+
+void NotePageModel::editLink(const QString &blockKey, int start, int length, const QString &address)
+{
+    const editor::Node *block = m_view ? m_view->nodeForKey(blockKey) : nullptr;
+    if (!block || !m_seams.askLinkAddress || m_view->readOnly())
+        return;
+    detach(editLinkFromCard(&m_view->state(), m_seams.askLinkAddress, block->path(), start, length, address),
+           QStringLiteral("NotePage.editLink"));
 }
 
 EditorKeyCommand NotePageModel::linkCommand()

@@ -26,6 +26,7 @@
 namespace quellory {
 
 class BlockEditorView;
+class NoteFinder;
 
 struct EditorKeyCommand;
 class EditorAutosaver;
@@ -56,6 +57,7 @@ struct NotePageSeams {
 
 class NotePageModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("features/notes/note_finder.h")
     // "loading", "error", "missing" or "loaded".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
@@ -69,6 +71,8 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QString details READ details NOTIFY bodyChanged)
     // The note's blocks; null until the note has loaded.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY changed)
+    // The find bar over the note's blocks (Ctrl+F); none until the note has loaded.
+    Q_PROPERTY(quellory::NoteFinder *find READ find NOTIFY changed)
     // Focus mode leaves out the details line and the tags row.
     Q_PROPERTY(bool focusMode READ focusMode NOTIFY changed)
     // The time the daily note's reminder offer names; empty while no offer is shown.
@@ -98,6 +102,7 @@ public:
     bool bodyEmpty() const;
     QString details() const;
     QObject *editorObject() const;
+    NoteFinder *find() const { return m_find; }
     bool focusMode() const;
     QVariantList tags() const;
     QString reminderOfferTime() const { return m_reminderOfferTime; }
@@ -128,6 +133,10 @@ public:
     Q_INVOKABLE void runToolbarAction(const QString &name);
     // The tags row: the note's tag picker at `anchor`.
     Q_INVOKABLE void openTagPicker(const QRectF &anchor);
+    // Whether the link card offers "Edit link" (the window has the link dialog).
+    Q_INVOKABLE bool canEditLinks() const { return bool(m_seams.askLinkAddress); }
+    // The link card's "Edit link": the link of `length` characters from `start` in the block.
+    Q_INVOKABLE void editLink(const QString &blockKey, int start, int length, const QString &address);
     // "Back": flushes the save, tells of a save that failed, then leaves.
     Q_INVOKABLE void leave();
 
@@ -188,6 +197,7 @@ private:
     QString m_title;
     std::unique_ptr<UnifiedEditorController> m_controller;
     BlockEditorView *m_view = nullptr;
+    NoteFinder *m_find = nullptr;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;
     std::shared_ptr<EditorAutosaver> m_autosaver;
     // The last failed save's message, for the toast when the page is left.

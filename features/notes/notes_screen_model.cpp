@@ -1,5 +1,7 @@
 #include "features/notes/notes_screen_model.h"
 
+#include "features/notes/note_bulk_actions.h"
+
 #include "app/router/entity_routes.h"
 #include "core/time/date_labels.h"
 #include "features/editor/document/plain_text.h"
@@ -70,8 +72,10 @@ QList<std::pair<QString, QString>> placeEntries(const AreaWithProjectsList &area
 } // namespace
 
 NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeams seams, QObject *parent)
-    : QObject(parent), m_container(container), m_seams(std::move(seams))
+    : QObject(parent), m_container(container), m_seams(std::move(seams)),
+      m_selection(new MultiSelectScaffold(container, QStringLiteral("notes_screen"), false, this))
 {
+    m_selection->setNoteActions(noteBulkActionConfigs(&container, m_selection->viewKey()));
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(noteFilterProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(filteredNotesForScreenProvider, changedAny)));
@@ -90,7 +94,17 @@ void NotesScreenModel::rebuild()
     m_journalRows.clear();
     for (const auto &note : m_container.read(journalEntriesProvider))
         m_journalRows.push_back(rowOf(*note, journalDayText(*note)));
+    publishSelectable();
     emit changed();
+}
+
+void NotesScreenModel::publishSelectable()
+{
+    // Select all and ranges follow the rows of the shown tab.
+    QStringList ids;
+    for (const QVariant &row : m_tab == u"journal" ? m_journalRows : m_rows)
+        ids.push_back(row.toMap().value(QStringLiteral("id")).toString());
+    m_selection->setOrderedNoteIds(std::move(ids));
 }
 
 void NotesScreenModel::setTab(const QString &tab)
@@ -98,6 +112,9 @@ void NotesScreenModel::setTab(const QString &tab)
     if (tab == m_tab || (tab != u"notes" && tab != u"journal"))
         return;
     m_tab = tab;
+    // A selection belongs to the list it was made in.
+    m_selection->exit();
+    publishSelectable();
     emit changed();
 }
 
@@ -211,7 +228,7 @@ bool NotesScreenModel::hasNoteMenu() const
 void NotesScreenModel::openNoteMenu(const QString &noteId, const QRectF &anchor)
 {
     if (const ShowNoteRowMenu show = m_container.read(showNoteRowMenuProvider))
-        show(noteId, anchor);
+        show(noteId, anchor, m_selection->noteSelectionStarter(noteId));
 }
 
 } // namespace quellory

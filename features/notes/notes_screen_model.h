@@ -2,7 +2,7 @@
 
 // The notes screen ("/notes"): the notes of the current filter with their title, preview, date and
 // pin, the journal's entries, the filter bar (all, Inbox, an area or project, custom criteria, a
-// search text) and "Save as filter".
+// search text), "Save as filter", and the selection of the shown notes with the note actions.
 
 #include "features/notes/notes_filter.h"
 
@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace quellory {
+
+class MultiSelectScaffold;
 
 // What the notes screen asks of the window.
 struct NotesScreenSeams {
@@ -44,6 +46,9 @@ class NotesScreenModel : public QObject {
     // The place chip's label: the area's or project's name, else "Area or project".
     Q_PROPERTY(QString placeLabel READ placeLabel NOTIFY changed)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
+    // Selection mode over the shown notes and its bar.
+    Q_PROPERTY(quellory::MultiSelectScaffold *selection READ selection CONSTANT)
+    Q_MOC_INCLUDE("features/tasks/bulk/multi_select.h")
 
 public:
     NotesScreenModel(ProviderContainer &container, NotesScreenSeams seams, QObject *parent = nullptr);
@@ -58,6 +63,7 @@ public:
     QString filterType() const { return notesFilterTypeName(m_filter.type); }
     QString placeLabel() const;
     QString emptyText() const;
+    MultiSelectScaffold *selection() const { return m_selection; }
 
     Q_INVOKABLE void chooseAll();
     Q_INVOKABLE void chooseInbox();
@@ -79,6 +85,7 @@ signals:
 
 private:
     void rebuild();
+    void publishSelectable();
     void choose(NotesFilter filter);
     static QCoro::Task<> runPlaceMenu(QPointer<NotesScreenModel> self, QRectF anchor);
     static QCoro::Task<> runCustom(QPointer<NotesScreenModel> self);
@@ -89,6 +96,7 @@ private:
     NotesFilter m_filter;
     QVariantList m_rows;
     QVariantList m_journalRows;
+    MultiSelectScaffold *m_selection = nullptr; // a child
     std::vector<std::shared_ptr<void>> m_watches;
 };
 

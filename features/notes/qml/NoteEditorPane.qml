@@ -244,6 +244,14 @@ Item {
         gutter: Math.min(24, pane.padding)
         showsHandles: true
         handleColor: pane.theme.inkSecondary
+        dropColor: pane.theme.accent
+        showsLinkCards: true
+        editsLinks: pane.page.canEditLinks()
+        cardColor: pane.theme.surfaceRaised
+        cardBorderColor: pane.theme.border
+        cardTextColor: pane.theme.inkSecondary
+        cardActionColor: pane.theme.accent
+        onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         editor: pane.page.editor as BlockEditorView
         bottomMargin: 80

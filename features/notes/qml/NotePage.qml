@@ -7,7 +7,8 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // One note's page: "Back", then the editor pane at most 720 wide: the title, the details line and
-// the note's blocks, with the placeholder over an empty body.
+// the note's blocks, with the placeholder over an empty body. Ctrl+F opens the find bar above the
+// pane.
 Item {
     id: root
 
@@ -18,6 +19,49 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: root.theme.background
+    }
+
+    // Ctrl+F goes to the note page that holds the focus; with the focus in none, to the one that
+    // takes it unfocused (the routed page, not the side panel's), so two shown pages never both
+    // claim the key.
+    property bool takesFindKeyUnfocused: true
+    // "here" while the focus is in this page, "other" while it is in another note page, else "".
+    readonly property string focusPlace: {
+        for (let item = root.Window.activeFocusItem; item; item = item.parent)
+            if (item instanceof NotePage)
+                return item === root ? "here" : "other";
+        return "";
+    }
+
+    // The find bar (a Repeater, as its delegate uses this file's ids), at most 720 wide.
+    readonly property NoteFindBar findBar: findRepeater.count > 0 ? findRepeater.itemAt(0) as NoteFindBar : null
+
+    Shortcut {
+        sequences: ["Ctrl+F"]
+        enabled: root.visible && root.findBar !== null && (root.focusPlace === "here" || (root.focusPlace === "" && root.takesFindKeyUnfocused))
+        onActivated: {
+            root.page.find.openBar();
+            root.findBar.field.forceActiveFocus();
+            root.findBar.field.selectAll();
+        }
+    }
+
+    Repeater {
+        id: findRepeater
+
+        model: root.page.find !== null ? 1 : 0
+
+        delegate: NoteFindBar {
+            visible: root.page.find.open
+            x: Math.max(16, (root.width - width) / 2)
+            y: 52
+            width: Math.min(720, root.width - 32)
+            height: implicitHeight
+            find: root.page.find
+            theme: root.theme
+            // The note takes the keys back.
+            onClosed: root.forceActiveFocus()
+        }
     }
 
     Pressable {
@@ -124,7 +168,7 @@ Item {
 
         delegate: NoteEditorPane {
             x: Math.max(0, (root.width - width) / 2)
-            y: 52
+            y: 52 + (root.findBar !== null && root.findBar.visible ? root.findBar.height + 8 : 0)
             width: Math.min(720 + 2 * root.padding, root.width)
             height: root.height - y
             page: root.page

@@ -2,12 +2,15 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Quellory.Notes
+import Quellory.Tasks.Today
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The notes screen: the title with the Notes and Journal tabs; on Notes the filter bar (All, Inbox,
 // an area or project, custom criteria, "Save as filter") and the search field above the notes of
-// the filter; on Journal the journal's entries, newest day first. A row opens its note.
+// the filter; on Journal the journal's entries, newest day first. A row opens its note; in selection
+// mode (the row menu's "Select", or a Ctrl or Shift click) a click picks it and the bar along the
+// bottom acts on the picked notes.
 Item {
     id: root
 
@@ -76,6 +79,31 @@ Item {
                 mouse.accepted = pressedLink !== ""
             }
             onClicked: root.screen.openTitleMention(row.modelData.id, Number(pressedLink))
+        }
+
+        // A selected note: a light tint of the text colour and a border.
+        Rectangle {
+            objectName: "selectedTint_" + row.modelData.id
+            parent: row
+            visible: root.screen.selection.selecting && root.screen.selection.revision >= 0
+                     && root.screen.selection.isSelected(row.modelData.id)
+            anchors.fill: parent
+            radius: 8
+            color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
+            border.width: 1
+            border.color: root.theme.border
+        }
+        // Above the rest: in selection mode every click picks; outside it a Ctrl or Shift click
+        // starts it.
+        MouseArea {
+            objectName: "selectArea_" + row.modelData.id
+            parent: row
+            anchors.fill: parent
+            onPressed: mouse => {
+                const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
+                mouse.accepted = root.screen.selection.selecting || modified;
+            }
+            onClicked: mouse => root.screen.selection.clickNote(row.modelData.id, mouse.modifiers)
         }
 
         TapHandler {
@@ -248,7 +276,7 @@ Item {
         x: page.x
         y: page.y + page.height + 12
         width: page.width
-        height: root.height - notesList.y
+        height: root.height - notesList.y - (selectionBar.visible ? selectionBar.height : 0)
         clip: true
         spacing: 2
         model: root.shownRows
@@ -285,5 +313,29 @@ Item {
             color: root.theme.inkTertiary
             font: root.theme.textFont("bodyMedium")
         }
+    }
+
+    // Selection mode: the bar across the bottom, Escape leaves, Ctrl+A selects every shown note.
+    MultiSelectBar {
+        id: selectionBar
+
+        objectName: "multiSelectBar"
+        visible: root.screen.selection.selecting
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        selection: root.screen.selection
+        theme: root.theme
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.visible && root.screen.selection.selecting
+        onActivated: root.screen.selection.exit()
+    }
+    Shortcut {
+        sequence: "Ctrl+A"
+        enabled: root.visible && root.screen.selection.selecting
+                 && !(root.Window.activeFocusItem instanceof TextInput || root.Window.activeFocusItem instanceof TextEdit)
+        onActivated: root.screen.selection.selectAll()
     }
 }

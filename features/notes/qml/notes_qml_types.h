@@ -3,6 +3,7 @@
 // Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
 #include "features/notes/link_edit.h"
+#include "features/notes/note_finder.h"
 #include "features/notes/note_page_model.h"
 #include "features/notes/notes_screen_model.h"
 #include "features/notes/scratch_pad_model.h"
@@ -17,6 +18,13 @@ struct NotePageModelForeign {
     QML_FOREIGN(quellory::NotePageModel)
     QML_NAMED_ELEMENT(NotePageModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct NoteFinderForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::NoteFinder)
+    QML_NAMED_ELEMENT(NoteFinder)
+    QML_UNCREATABLE("Made by the note page with its editor")
 };
 
 struct LinkEditFormForeign {

@@ -159,6 +159,24 @@ void MultiSelectScaffold::select(const QString &id)
     m_container.notifier(selectionStateProvider).enter(m_viewKey, QString::fromLatin1(kTaskSelectionKind), id);
 }
 
+void MultiSelectScaffold::selectNote(const QString &id)
+{
+    if (!selectsNotes())
+        return;
+    softTick(m_container);
+    m_container.notifier(selectionStateProvider).enter(m_viewKey, QString::fromLatin1(kNoteSelectionKind), id);
+}
+
+std::function<void()> MultiSelectScaffold::noteSelectionStarter(const QString &noteId)
+{
+    if (!selectsNotes())
+        return {};
+    return [self = QPointer<MultiSelectScaffold>(this), noteId] {
+        if (self)
+            self->selectNote(noteId);
+    };
+}
+
 bool MultiSelectScaffold::click(const QString &id, int modifiers)
 {
     return clickItem(id, QString::fromLatin1(kTaskSelectionKind), modifiers);

@@ -86,6 +86,10 @@ public:
 
     // The row's "select": haptic feedback, then selection mode with only this item.
     Q_INVOKABLE void select(const QString &id);
+    // The same for a note, where the list selects notes.
+    Q_INVOKABLE void selectNote(const QString &id);
+    // A note row menu's "Select" for the note: empty where the list selects no notes.
+    std::function<void()> noteSelectionStarter(const QString &noteId);
     // A click on an item: `modifiers` are Qt::KeyboardModifiers. Answers whether selection took it
     // (the item's own click then does nothing).
     Q_INVOKABLE bool click(const QString &id, int modifiers);

@@ -31,7 +31,9 @@ extern const ProviderFamily<std::optional<QString>, QString> noteNameProvider;
 extern const Provider<DecodedList<Note>> inboxNotesProvider;
 
 // A note row's menu at the rectangle (window coordinates) of the control or pointer that opened it.
-using ShowNoteRowMenu = std::function<void(QString noteId, QRectF anchor)>;
+// `startSelection` starts the list's multi-select with the note selected; empty where the list
+// offers none (the menu then has no "Select").
+using ShowNoteRowMenu = std::function<void(QString noteId, QRectF anchor, std::function<void()> startSelection)>;
 // Seam: empty (rows offer no menu) until the notes subsystem binds it.
 extern const Provider<ShowNoteRowMenu> showNoteRowMenuProvider;
 

@@ -6,6 +6,7 @@
 #include "core/sync/refresh/pending_entity_ids.h"
 #include "core/time/date_labels.h"
 #include "features/filters/filter_evaluation.h"
+#include "features/tasks/bulk/multi_select.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completed/completed_views.h"
 #include "features/tasks/detail/detail_seams.h"
@@ -295,7 +296,7 @@ bool TodayScreenModel::hasNoteMenu() const
 void TodayScreenModel::openNoteMenu(const QString &noteId, const QRectF &anchor)
 {
     if (const ShowNoteRowMenu show = m_container.read(showNoteRowMenuProvider))
-        show(noteId, anchor);
+        show(noteId, anchor, m_selection->noteSelectionStarter(noteId));
 }
 
 bool TodayScreenModel::hasNoteSwipe() const

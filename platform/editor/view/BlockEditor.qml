@@ -14,6 +14,9 @@ ListView {
     required property color textColor
     required property color selectionColor
     property real indent: 24
+    // The backgrounds of marked text (find matches) and of the current mark.
+    property color highlightColor: Qt.rgba(1, 0.84, 0, 0.43)
+    property color currentHighlightColor: Qt.rgba(1, 0.59, 0, 0.67)
     // Room left of the blocks for each block's handle; with `showsHandles` the handle shows while
     // the pointer is over its block or its text has the focus, and a click on it gives
     // blockHandleClicked with the handle's rectangle in window coordinates.
@@ -30,11 +33,81 @@ ListView {
             opacity: 0.3
         }
     }
+    // A block dragged by its handle (where the editor moves blocks): its key, and the row and half
+    // where it would land, shown as a line at that edge.
+    property string draggedKey: ""
+    property string dropKey: ""
+    property bool dropAfter: false
+    property color dropColor: root.textColor
+    // With `showsLinkCards` a card shows over the link the pointer rests on: its address and, with
+    // `editsLinks`, "Edit link", which closes the card and gives editLinkRequested.
+    property bool showsLinkCards: false
+    property bool editsLinks: false
+    property color cardColor: "white"
+    property color cardBorderColor: Qt.rgba(0, 0, 0, 0.15)
+    property color cardTextColor: root.textColor
+    property color cardActionColor: root.textColor
+    // The link the card shows: its block, its stretch of the block's text and its address.
+    property string cardKey: ""
+    property int cardStart: 0
+    property int cardLength: 0
+    property string cardAddress: ""
+    property point cardAt: Qt.point(0, 0)
     // The row whose TextEdit takes the focus once it is created (after a split the new row comes later).
     property string pendingFocusKey: ""
     property int pendingFocusPosition: 0
 
     signal blockHandleClicked(string key, rect anchor)
+    signal editLinkRequested(string key, int start, int length, string address)
+
+    // The pointer (`pointer`, over the row) is over `link` in a row's text, or over none ("").
+    function hoverLink(key: string, edit: TextEdit, link: string, pointer: HoverHandler) {
+        if (!root.showsLinkCards || !edit || !pointer)
+            return;
+        if (link === "") {
+            cardHide.restart();
+            return;
+        }
+        const at = pointer.point.position;
+        const position = edit.positionAt(at.x - edit.x, at.y - edit.y);
+        let found = root.editor.linkAt(key, position);
+        if (found.length !== 3)
+            found = root.editor.linkAt(key, position - 1);
+        if (found.length !== 3)
+            return;
+        const start = Number(found[0]);
+        const place = edit.positionToRectangle(start);
+        root.cardAt = edit.mapToItem(root, place.x, place.y + place.height);
+        root.cardKey = key;
+        root.cardStart = start;
+        root.cardLength = Number(found[1]);
+        root.cardAddress = String(found[2]);
+        cardHide.stop();
+    }
+    onContentYChanged: root.cardKey = ""
+
+    // The pointer of a block drag at `y` (content coordinates): the half of the row under it, where
+    // a drop there would move the block.
+    function pointBlockDropAt(y: real) {
+        const index = root.indexAt(0, y);
+        const item = index >= 0 ? root.itemAtIndex(index) : null;
+        const key = root.editor.keyAt(index);
+        const after = item !== null && y > item.y + item.height / 2;
+        const moves = item !== null && root.editor.canDropBlock(root.draggedKey, key, after);
+        root.dropKey = moves ? key : "";
+        root.dropAfter = after;
+    }
+    function endBlockDrag(drop: bool) {
+        if (drop && root.dropKey !== "") {
+            // After the handler: the move rebuilds the rows, the handle's own among them.
+            dropLater.dragged = root.draggedKey;
+            dropLater.target = root.dropKey;
+            dropLater.after = root.dropAfter;
+            dropLater.start();
+        }
+        root.draggedKey = "";
+        root.dropKey = "";
+    }
 
     model: editor.blocks
     clip: true
@@ -46,6 +119,11 @@ ListView {
             // The position first: a row that is already there takes the focus as the key changes.
             root.pendingFocusPosition = position;
             root.pendingFocusKey = key;
+            const row = root.editor.rowOf(key);
+            if (row >= 0)
+                root.positionViewAtIndex(row, ListView.Contain);
+        }
+        function onRevealRequested(key: string) {
             const row = root.editor.rowOf(key);
             if (row >= 0)
                 root.positionViewAtIndex(row, ListView.Contain);
@@ -96,19 +174,40 @@ ListView {
 
             objectName: "blockHandle"
             readonly property string blockKey: row.key
-            visible: root.showsHandles && !root.editor.readOnly && (hover.hovered || edit.activeFocus)
+            // A drag keeps its handle, wherever the pointer goes.
+            visible: root.showsHandles && !root.editor.readOnly
+                     && (hover.hovered || edit.activeFocus || root.draggedKey === row.key)
             x: row.depth * root.indent + (root.gutter - width) / 2
             y: Math.max(0, (Math.min(row.height, 30) - height) / 2)
             width: 24
             height: 24
-            cursorShape: Qt.OpenHandCursor
+            cursorShape: root.draggedKey === row.key ? Qt.ClosedHandCursor : Qt.OpenHandCursor
             hoverEnabled: true
+            preventStealing: true
+            property bool dragged: false
+            property real pressY: 0
             Accessible.role: Accessible.Button
             Accessible.name: "Block actions"
             ToolTip.visible: containsMouse
             ToolTip.delay: 600
             ToolTip.text: "Click for actions, drag to move"
+            onPressed: mouse => {
+                handle.dragged = false;
+                handle.pressY = mouse.y;
+            }
+            onPositionChanged: mouse => {
+                if (!handle.pressed || !root.editor.movesBlocks
+                        || (!handle.dragged && Math.abs(mouse.y - handle.pressY) < 6))
+                    return;
+                handle.dragged = true;
+                root.draggedKey = row.key;
+                root.pointBlockDropAt(handle.mapToItem(root.contentItem, mouse.x, mouse.y).y);
+            }
+            onReleased: if (handle.dragged) root.endBlockDrag(true)
+            onCanceled: root.endBlockDrag(false)
             onClicked: {
+                if (handle.dragged)
+                    return;
                 const corner = handle.mapToItem(null, 0, 0);
                 root.blockHandleClicked(row.key, Qt.rect(corner.x, corner.y, handle.width, handle.height));
             }
@@ -167,12 +266,22 @@ ListView {
                 view: root.editor
                 blockKey: row.key
                 document: edit.textDocument
+                highlightColor: root.highlightColor
+                currentHighlightColor: root.currentHighlightColor
             }
 
             onSelectionStartChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
             onSelectionEndChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
             onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
             onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
+            // Once the hover event has reached the row's pointer too.
+            onLinkHovered: link => {
+                hoverLater.key = row.key;
+                hoverLater.edit = edit;
+                hoverLater.link = link;
+                hoverLater.pointer = hover;
+                hoverLater.start();
+            }
 
             Keys.onShortcutOverride: event => {
                 event.accepted = root.editor.claimsShortcut(row.key, event.key, event.modifiers, edit.selectedText.length > 0);
@@ -182,6 +291,18 @@ ListView {
                                                        edit.cursorPosition, edit.selectedText.length > 0,
                                                        row.onFirstLine(), row.onLastLine());
             }
+        }
+
+        // Where the dragged block would land: a line at this row's top or bottom edge.
+        Rectangle {
+            objectName: "blockDropLine"
+            visible: root.dropKey === row.key
+            x: root.gutter + row.depth * root.indent
+            y: root.dropAfter ? row.height - 1 : -1
+            width: row.width - x
+            height: 2
+            radius: 1
+            color: root.dropColor
         }
 
         // A block without text that names something (a task block's task) shows the name.
@@ -207,6 +328,104 @@ ListView {
             width: parent.width - x
             sourceComponent: root.otherBlock
             property string blockType: row.blockType
+        }
+    }
+
+    // Run once the event being handled has been delivered everywhere.
+    Timer {
+        id: dropLater
+
+        property string dragged
+        property string target
+        property bool after
+
+        interval: 0
+        onTriggered: root.editor.dropBlock(dropLater.dragged, dropLater.target, dropLater.after)
+    }
+    Timer {
+        id: hoverLater
+
+        property string key
+        property TextEdit edit
+        property string link
+        property HoverHandler pointer
+
+        interval: 0
+        onTriggered: root.hoverLink(hoverLater.key, hoverLater.edit, hoverLater.link, hoverLater.pointer)
+    }
+
+    Timer {
+        id: cardHide
+
+        interval: 300
+        onTriggered: if (!cardHover.hovered) root.cardKey = ""
+    }
+
+    Rectangle {
+        id: linkCard
+
+        objectName: "linkCard"
+        parent: root
+        z: 2
+        visible: root.cardKey !== ""
+        x: Math.max(0, Math.min(root.cardAt.x, root.width - linkCard.width - 4))
+        y: root.cardAt.y + 4
+        width: Math.min(cardRow.implicitWidth + 20, root.width)
+        height: cardRow.implicitHeight + 12
+        radius: 8
+        color: root.cardColor
+        border.color: root.cardBorderColor
+
+        HoverHandler {
+            id: cardHover
+
+            onHoveredChanged: if (!cardHover.hovered) cardHide.restart()
+        }
+
+        Row {
+            id: cardRow
+
+            x: 10
+            y: 6
+            spacing: 14
+
+            Text {
+                objectName: "linkCardAddress"
+                width: Math.min(implicitWidth, 280)
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.cardAddress
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+                color: root.cardTextColor
+                font.family: root.textFont.family
+                font.pixelSize: Math.round(root.textFont.pixelSize > 0 ? root.textFont.pixelSize * 0.85 : 12)
+            }
+            Text {
+                id: editLinkText
+
+                objectName: "linkCardEdit"
+                visible: root.editsLinks && !root.editor.readOnly
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Edit link"
+                textFormat: Text.PlainText
+                color: root.cardActionColor
+                font.family: root.textFont.family
+                font.pixelSize: Math.round(root.textFont.pixelSize > 0 ? root.textFont.pixelSize * 0.85 : 12)
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.Button
+                Accessible.name: editLinkText.text
+
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: {
+                        // The card closes itself first.
+                        const key = root.cardKey;
+                        root.cardKey = "";
+                        root.editLinkRequested(key, root.cardStart, root.cardLength, root.cardAddress);
+                    }
+                }
+            }
         }
     }
 }

@@ -70,11 +70,6 @@ void BlockEditorView::setReadOnly(bool readOnly)
     emit readOnlyChanged();
 }
 
-QString BlockEditorView::keyOf(const Node &node)
-{
-    return QString::number(node.id());
-}
-
 KeyedItem BlockEditorView::rowOfNode(const Node &node)
 {
     return {keyOf(node),
@@ -112,6 +107,39 @@ void BlockEditorView::updateRows(const std::vector<editor::Operation> &operation
         if (const Node *node = m_state->document().nodeAt(operation.path))
             m_rows->updateItem(rowOfNode(*node));
     }
+}
+
+bool BlockEditorView::canDropBlock(const QString &draggedKey, const QString &targetKey, bool after) const
+{
+    const Node *dragged = nodeForKey(draggedKey);
+    const Node *target = nodeForKey(targetKey);
+    return movesBlocks() && dragged && target && m_dropRule(*dragged, *target, after).has_value();
+}
+
+bool BlockEditorView::dropBlock(const QString &draggedKey, const QString &targetKey, bool after)
+{
+    const Node *dragged = nodeForKey(draggedKey);
+    const Node *target = nodeForKey(targetKey);
+    if (!movesBlocks() || !dragged || !target)
+        return false;
+    const std::optional<NodePath> to = m_dropRule(*dragged, *target, after);
+    if (!to)
+        return false;
+    const NodePath from = dragged->path();
+    editor::Transaction transaction = m_state->transaction();
+    transaction.moveNode(from, *to);
+    transaction.selectionAfter = editor::Selection::collapsed(editor::movedNodePath(from, *to), 0);
+    m_state->apply(transaction);
+    requestFocusAtSelection();
+    return true;
+}
+
+void BlockEditorView::setHighlights(QHash<QString, std::vector<TextHighlight>> highlights)
+{
+    if (highlights == m_highlights)
+        return;
+    m_highlights = std::move(highlights);
+    emit highlightsChanged();
 }
 
 Node *BlockEditorView::nodeForKey(const QString &key) const
@@ -396,6 +424,46 @@ std::vector<EditorKeyCommand> standardEditorKeyCommands()
 int BlockEditorView::rowOf(const QString &key) const
 {
     return m_rows->rowOf(key);
+}
+
+QVariantList BlockEditorView::linkAt(const QString &key, int position) const
+{
+    const Node *node = nodeForKey(key);
+    if (!node)
+        return {};
+    const auto hrefOf = [](const editor::DeltaOp &op) {
+        const auto it = op.attributes.is_object() ? op.attributes.find("href") : op.attributes.end();
+        return it != op.attributes.end() && it->is_string() ? jsonString(*it) : QString();
+    };
+    // The runs as (start, end, address); neighbours with the same address make one link.
+    struct Run {
+        int start;
+        int end;
+        QString href;
+    };
+    std::vector<Run> runs;
+    int at = 0;
+    const editor::Delta delta = node->delta();
+    for (const editor::DeltaOp &op : delta.ops()) {
+        if (!op.isInsert())
+            continue;
+        const int end = at + int(op.text.size());
+        const QString href = hrefOf(op);
+        if (!runs.empty() && !href.isEmpty() && runs.back().href == href && runs.back().end == at)
+            runs.back().end = end;
+        else
+            runs.push_back({at, end, href});
+        at = end;
+    }
+    for (const Run &run : runs)
+        if (!run.href.isEmpty() && position >= run.start && position < run.end)
+            return {run.start, run.end - run.start, run.href};
+    return {};
+}
+
+QString BlockEditorView::keyAt(int row) const
+{
+    return m_rows->keyAt(row);
 }
 
 } // namespace quellory

@@ -13,6 +13,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 #include <QtQml/qqml.h>
 
@@ -51,6 +52,20 @@ struct EditorKeyCommand {
     std::function<bool(const BlockEditorView &view, const EditorKeyEvent &event)> claims;
 };
 
+// A marked stretch of a block's text (a find match); the current one is marked more strongly.
+struct TextHighlight {
+    int start = 0;
+    int length = 0;
+    bool current = false;
+    friend bool operator==(const TextHighlight &, const TextHighlight &) = default;
+};
+
+// Where a block dragged by its handle goes when dropped on the upper (`after` false) or lower half
+// of `target`: the path of the move's target (Transaction::moveNode), none where the drop would
+// leave it in place or is refused.
+using BlockDropRule =
+    std::function<std::optional<editor::NodePath>(const editor::Node &dragged, const editor::Node &target, bool after)>;
+
 // Undo, redo, select all, typing over and deleting a selection that spans blocks, Enter, Backspace
 // at a block's start, Shift with an arrow across blocks, and the arrows across blocks.
 std::vector<EditorKeyCommand> standardEditorKeyCommands();
@@ -62,6 +77,8 @@ class BlockEditorView : public QObject {
     Q_PROPERTY(QObject *blocks READ blocksObject CONSTANT)
     Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly NOTIFY readOnlyChanged)
     Q_PROPERTY(bool crossBlockSelection READ crossBlockSelection NOTIFY selectionChanged)
+    // Blocks can be dragged by their handles (the editor has a drop rule and is not read-only).
+    Q_PROPERTY(bool movesBlocks READ movesBlocks NOTIFY readOnlyChanged)
 
 public:
     // Roles of the block rows, after the row key.
@@ -81,7 +98,8 @@ public:
 
     // The node a row stands for, or nullptr once it is gone.
     editor::Node *nodeForKey(const QString &key) const;
-    static QString keyOf(const editor::Node &node);
+    static QString keyOf(const editor::Node &node) { return keyOfId(node.id()); }
+    static QString keyOfId(quint64 nodeId) { return QString::number(nodeId); }
 
     // A caret or a selection inside one block, as its TextEdit reports it.
     Q_INVOKABLE void setBlockSelection(const QString &key, int start, int end);
@@ -113,6 +131,11 @@ public:
     Q_INVOKABLE QString textKeyBefore(const QString &key) const;
     Q_INVOKABLE QString textKeyAfter(const QString &key) const;
     Q_INVOKABLE int rowOf(const QString &key) const;
+    // The link the text of the row runs under at `position`: [start, length, address] of the
+    // stretch around it with that same "href", or [] where there is none.
+    Q_INVOKABLE QVariantList linkAt(const QString &key, int position) const;
+    // The key of the row at that index ("" past the ends).
+    Q_INVOKABLE QString keyAt(int row) const;
 
     // Runs the key through the commands; false when none took it (the TextEdit then does).
     Q_INVOKABLE bool handleKey(const QString &rowKey, int key, int modifiers, const QString &text, bool autoRepeat,
@@ -122,11 +145,26 @@ public:
     Q_INVOKABLE bool claimsShortcut(const QString &rowKey, int key, int modifiers, bool rowHasSelection) const;
     void setCommands(std::vector<EditorKeyCommand> commands) { m_commands = std::move(commands); }
 
+    // The marked stretches by row key; the rows redraw theirs.
+    void setHighlights(QHash<QString, std::vector<TextHighlight>> highlights);
+    std::vector<TextHighlight> highlightsIn(const QString &key) const { return m_highlights.value(key); }
+    void setBlockDropRule(BlockDropRule rule) { m_dropRule = std::move(rule); }
+    bool movesBlocks() const { return m_dropRule && !m_readOnly; }
+    // Whether dropping the dragged row on the upper or lower half of the target row moves it.
+    Q_INVOKABLE bool canDropBlock(const QString &draggedKey, const QString &targetKey, bool after) const;
+    // Moves it there, one undo step, with the caret at the moved block's start; false when refused.
+    Q_INVOKABLE bool dropBlock(const QString &draggedKey, const QString &targetKey, bool after);
+
+    // Scrolls the row into view.
+    void reveal(const QString &key) { emit revealRequested(key); }
+
 signals:
     void readOnlyChanged();
     void selectionChanged();
     // A row's TextEdit should take the focus with its caret there (after a split, a merge, undo).
     void focusRequested(const QString &key, int position);
+    void highlightsChanged();
+    void revealRequested(const QString &key);
 
 private:
     void refreshRows();
@@ -143,6 +181,8 @@ private:
     QHash<QString, editor::Node *> m_nodes;
     bool m_readOnly = false;
     std::vector<EditorKeyCommand> m_commands = standardEditorKeyCommands();
+    QHash<QString, std::vector<TextHighlight>> m_highlights;
+    BlockDropRule m_dropRule;
 };
 
 } // namespace quellory

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSyntaxHighlighter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextObjectInterface>
@@ -63,6 +64,39 @@ public:
         painter->drawText(rect, Qt::AlignCenter, format.stringProperty(kEmbedLabelProperty));
         painter->restore();
     }
+};
+
+// Lays the view's marked stretches of one block over its text as extra formats, so the document's
+// own text and formats stay as they are.
+class HighlightLayer : public QSyntaxHighlighter {
+public:
+    using Marks = std::function<std::vector<TextHighlight>()>;
+    using Colors = std::function<std::pair<QColor, QColor>()>;
+
+    HighlightLayer(QTextDocument *document, Marks marks, Colors colors)
+        : QSyntaxHighlighter(document), m_marks(std::move(marks)), m_colors(std::move(colors))
+    {
+    }
+
+protected:
+    void highlightBlock(const QString &text) override
+    {
+        const int blockStart = currentBlock().position();
+        const auto [plain, current] = m_colors();
+        for (const TextHighlight &mark : m_marks()) {
+            const int from = std::max(mark.start - blockStart, 0);
+            const int to = std::min(mark.start + mark.length - blockStart, int(text.size()));
+            if (to <= from)
+                continue;
+            QTextCharFormat format;
+            format.setBackground(mark.current ? current : plain);
+            setFormat(from, to - from, format);
+        }
+    }
+
+private:
+    Marks m_marks;
+    Colors m_colors;
 };
 
 QString toEditorText(QString raw)
@@ -168,6 +202,8 @@ void BlockTextBridge::attach()
 {
     disconnect(m_contents);
     disconnect(m_transactions);
+    disconnect(m_highlights);
+    delete m_highlighter;
     QTextDocument *document = textDocument();
     if (!m_view || !document || m_key.isEmpty())
         return;
@@ -179,6 +215,22 @@ void BlockTextBridge::attach()
                                      reload();
                              });
     reload(true);
+    m_highlighter = new HighlightLayer(
+        document, [this] { return m_view ? m_view->highlightsIn(m_key) : std::vector<TextHighlight>{}; },
+        [this] { return std::pair(m_highlightColor, m_currentHighlightColor); });
+    m_drawnMarks = !m_view->highlightsIn(m_key).empty();
+    m_highlights = connect(m_view, &BlockEditorView::highlightsChanged, this, &BlockTextBridge::redrawHighlights);
+    connect(this, &BlockTextBridge::highlightColorsChanged, m_highlighter, &QSyntaxHighlighter::rehighlight,
+            Qt::UniqueConnection);
+}
+
+void BlockTextBridge::redrawHighlights()
+{
+    // A row without marks before or after needs no new pass over its text.
+    const bool marked = m_view && !m_view->highlightsIn(m_key).empty();
+    if (m_highlighter && (marked || m_drawnMarks))
+        m_highlighter->rehighlight();
+    m_drawnMarks = marked;
 }
 
 void BlockTextBridge::reload(bool force)

@@ -2,11 +2,13 @@
 
 // Keeps one TextEdit's document equal to its block's delta: the block's runs are written into the
 // document with their styles (embeds as one U+FFFC each, drawn as a chip), and what the user types
-// into the TextEdit goes back to the editor state as one transaction per change.
+// into the TextEdit goes back to the editor state as one transaction per change. The view's marked
+// stretches of the block (find matches) are drawn over the text without touching it.
 
 #include "platform/editor/delta.h"
 #include "platform/json/json.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
@@ -15,6 +17,7 @@
 
 #include <functional>
 
+class QSyntaxHighlighter;
 class QTextCharFormat;
 class QTextDocument;
 
@@ -31,6 +34,9 @@ class BlockTextBridge : public QObject {
     Q_PROPERTY(quellory::BlockEditorView *view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(QString blockKey READ blockKey WRITE setBlockKey NOTIFY blockKeyChanged)
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
+    // The backgrounds of the marked stretches, and of the current one.
+    Q_PROPERTY(QColor highlightColor MEMBER m_highlightColor NOTIFY highlightColorsChanged)
+    Q_PROPERTY(QColor currentHighlightColor MEMBER m_currentHighlightColor NOTIFY highlightColorsChanged)
 
 public:
     explicit BlockTextBridge(QObject *parent = nullptr);
@@ -52,6 +58,7 @@ signals:
     void viewChanged();
     void blockKeyChanged();
     void documentChanged();
+    void highlightColorsChanged();
 
 private:
     QTextDocument *textDocument() const;
@@ -61,12 +68,19 @@ private:
     // The shown text takes the delta's attributes, its characters untouched.
     void restyle(QTextDocument &document, const editor::Delta &delta);
     void onContentsChanged();
+    void redrawHighlights();
 
     QPointer<BlockEditorView> m_view;
     QString m_key;
     QPointer<QQuickTextDocument> m_document;
     QMetaObject::Connection m_contents;
     QMetaObject::Connection m_transactions;
+    QMetaObject::Connection m_highlights;
+    QPointer<QSyntaxHighlighter> m_highlighter;
+    // Whether the text shows marks now.
+    bool m_drawnMarks = false;
+    QColor m_highlightColor = QColor(255, 214, 0, 110);
+    QColor m_currentHighlightColor = QColor(255, 150, 0, 170);
     bool m_writing = false;
     // The text and attributes the document shows.
     editor::Delta m_shown;

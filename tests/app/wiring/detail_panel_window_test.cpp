@@ -365,6 +365,39 @@ TEST_F(DetailPanelWindowTest, ANoteShowsInThePanelAndItsBackReturnsToTheDailyNot
     EXPECT_FALSE(window.context->router()->canPop());
 }
 
+// With a note page beside a note in the panel, Ctrl+F opens the find bar of the page that holds the
+// focus, and the routed page's while neither does; never both.
+TEST_F(DetailPanelWindowTest, CtrlFFindsInTheNotePageThatHoldsTheFocus)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Plant list"}, {"content", "Tomatoes"}});
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n2"}, {"title", "Seeds"}, {"content", "Tomato seeds"}});
+    openToday();
+    window.context->router()->push(QStringLiteral("/notes/n2"));
+    panels().showNoteInPanel(QStringLiteral("n1"));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteTitleField"))) == u"Plant list"; }));
+    QQuickItem *routed = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (routed = shown(QStringLiteral("notePage"))) != nullptr; }));
+    QTest::qWait(300); // the editors settle into place
+    const auto barIn = [&](QQuickItem *page) { return StandInWindow::shownItem(page, QStringLiteral("noteFindBar")); };
+
+    window.context->window()->contentItem()->forceActiveFocus();
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return barIn(routed) != nullptr; })) << "the routed page's, with the focus in neither";
+    EXPECT_FALSE(inPanel(QStringLiteral("noteFindBar")));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !barIn(routed); }));
+
+    window.click(inPanel(QStringLiteral("blockText")));
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("noteFindBar")) != nullptr; })) << "the panel's, holding the focus";
+    EXPECT_FALSE(barIn(routed));
+    window.type(QStringLiteral("tomato"));
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteFindStatus"))) == u"1 of 1"; }));
+}
+
 // Dragging the first of three open subtasks below the last saves the new order; dropping one where
 // it was saves nothing.
 TEST_F(DetailPanelWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)

@@ -501,9 +501,9 @@ TEST(NotePageActionsWindowTest, TheInboxNoteRowMenuPinsArchivesAndDeletesWithUnd
         return waitUntil([&] { return window.shownItem(QStringLiteral("choiceMenuRow_") + entry) != nullptr; });
     };
     ASSERT_TRUE(openMenu(QStringLiteral("pin")));
-    for (const char *entry : {"meeting", "move", "tags", "archive", "delete"})
+    // The Inbox selects notes, so its menu offers Select.
+    for (const char *entry : {"meeting", "move", "tags", "archive", "select", "delete"})
         EXPECT_TRUE(window.shownItem(QStringLiteral("choiceMenuRow_") + QLatin1String(entry))) << entry;
-    EXPECT_FALSE(window.shownItem(QStringLiteral("choiceMenuRow_select")));
     saveThemeShots(window, QStringLiteral("inbox-note-row-menu"), 1280);
     window.click(window.shownItem(QStringLiteral("choiceMenuRow_pin")));
     ASSERT_TRUE(waitUntil([&] {

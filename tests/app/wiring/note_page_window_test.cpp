@@ -2,6 +2,7 @@
 // details line and blocks; typing saves the body a moment after the typing stops, leaving saves what
 // is still pending, and a save the service refuses is told about on the way out.
 
+#include "tests/app/wiring/shown_items.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -21,8 +22,12 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QQuickTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +203,116 @@ TEST(NotePageWindowTest, ADailyNoteAsksAboutTodayAndTheTitleHandsOverToTheEndOfI
     window.type(QStringLiteral(" walk"));
     const auto bodyText = [&] { return window.shownItem(QStringLiteral("blockText"))->property("text").toString(); };
     EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Morning walk"); })) << bodyText().toStdString();
+}
+
+
+// Every shown block TextEdit, top to bottom.
+std::vector<QQuickItem *> blockTexts(StandInWindow &window)
+{
+    return shownItemsTopDown(window, QStringLiteral("blockText"));
+}
+
+// The stretches drawn marked in a block's TextEdit: (start, length, strong) where strong is the
+// current match's stronger colour.
+std::vector<std::tuple<int, int, bool>> marksIn(QQuickItem *edit)
+{
+    std::vector<std::tuple<int, int, bool>> marks;
+    auto *document = edit->property("textDocument").value<QQuickTextDocument *>();
+    if (!document)
+        return marks;
+    // The TextEdit's bridge knows the current match's colour.
+    QColor current;
+    for (QObject *child : edit->children())
+        if (const QVariant colour = child->property("currentHighlightColor"); colour.isValid())
+            current = colour.value<QColor>();
+    for (QTextBlock block = document->textDocument()->begin(); block.isValid(); block = block.next())
+        for (const QTextLayout::FormatRange &range : block.layout()->formats())
+            if (range.format.hasProperty(QTextFormat::BackgroundBrush))
+                marks.emplace_back(block.position() + range.start, range.length,
+                                   range.format.background().color() == current);
+    return marks;
+}
+
+using Marks = std::vector<std::tuple<int, int, bool>>;
+
+// Ctrl+F opens the note's find bar: the matches are marked in the blocks, the current one more
+// strongly, Enter and Shift+Enter step through them ("1 of 3"), the case switch and the pattern
+// switch change what matches (a bad pattern marks nothing), an edit is searched again, and Escape
+// closes the bar and takes the marks away.
+TEST(NotePageWindowTest, FindInTheNoteMarksItsMatchesAndStepsThroughThem)
+{
+    NoteWindow window;
+    window.service.entities().create(
+        QStringLiteral("notes"), window.adaId,
+        {{"id", "n4"}, {"title", "Packing"},
+         {"content_delta",
+          R"json({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Pack bags and pack snacks"}]}},)json"
+          R"json({"type":"paragraph","data":{"delta":[{"insert":"Weigh the bag (twice)"}]}}]}})json"}});
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n4"));
+    ASSERT_TRUE(waitUntil([&] { return blockTexts(window).size() == 2; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("noteFindBar"))) << "closed until asked for";
+
+    window.press(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteFindBar")) != nullptr; }));
+    window.type(QStringLiteral("pack"));
+    const auto status = [&] { return itemText(window, QStringLiteral("noteFindStatus")); };
+    EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 2"); })) << status().toStdString();
+    std::vector<QQuickItem *> blocks = blockTexts(window);
+    EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[0]) == Marks{{0, 4, true}, {14, 4, false}}; }));
+    EXPECT_TRUE(marksIn(blocks[1]).empty());
+
+    window.press(Qt::Key_Return);
+    EXPECT_EQ(status(), QStringLiteral("2 of 2"));
+    EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[0]) == Marks{{0, 4, false}, {14, 4, true}}; }));
+    window.press(Qt::Key_Return);
+    EXPECT_EQ(status(), QStringLiteral("1 of 2")) << "wraps around";
+    window.press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(status(), QStringLiteral("2 of 2"));
+    saveThemeShots(window, QStringLiteral("note-find"), 1280);
+
+    // Letter case counts once the switch is on.
+    window.click(window.shownItem(QStringLiteral("noteFindCase")));
+    EXPECT_EQ(status(), QStringLiteral("1 of 1"));
+    EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[0]) == Marks{{14, 4, true}}; }));
+    window.click(window.shownItem(QStringLiteral("noteFindCase")));
+
+    // As a pattern, "ba." finds "bag" in both blocks; "(" is no pattern and marks nothing.
+    window.click(window.shownItem(QStringLiteral("noteFindPattern")));
+    QQuickItem *query = window.shownItem(QStringLiteral("noteFindQuery"));
+    window.click(query);
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type(QStringLiteral("ba."));
+    EXPECT_EQ(status(), QStringLiteral("1 of 2"));
+    EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[1]) == Marks{{10, 3, false}}; }));
+    const QColor validColour = query->property("color").value<QColor>();
+    window.type(QStringLiteral("("));
+    EXPECT_EQ(status(), QString()) << "a bad pattern counts nothing";
+    EXPECT_NE(query->property("color").value<QColor>(), validColour) << "the query shows it is no pattern";
+    EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[0]).empty() && marksIn(blocks[1]).empty(); }));
+    // Outside pattern mode the same query is searched as it stands.
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type(QStringLiteral("("));
+    window.click(window.shownItem(QStringLiteral("noteFindPattern")));
+    EXPECT_EQ(status(), QStringLiteral("1 of 1"));
+    EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[1]) == Marks{{14, 1, true}}; }));
+
+    // An edit of the body is searched again.
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type(QStringLiteral("bag"));
+    EXPECT_EQ(status(), QStringLiteral("1 of 2"));
+    window.click(blocks[1]);
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" bag"));
+    EXPECT_TRUE(waitUntil([&] { return status() == QStringLiteral("1 of 3"); })) << status().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[1]) == Marks{{10, 3, false}, {22, 3, false}}; }));
+
+    // Escape in the bar closes it and takes the marks away.
+    window.click(window.shownItem(QStringLiteral("noteFindQuery")));
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("noteFindBar")); }));
+    EXPECT_TRUE(waitUntil([&] { return marksIn(blocks[0]).empty() && marksIn(blocks[1]).empty(); }));
 }
 
 

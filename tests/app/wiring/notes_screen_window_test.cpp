@@ -8,6 +8,7 @@
 #include "tests/support/qml_items.h"
 
 #include "features/notes/notes_screen_model.h"
+#include "features/tasks/bulk/multi_select.h"
 #include "platform/router/router.h"
 
 #include <QTest>
@@ -227,6 +228,53 @@ TEST(NotesScreenWindowTest, TheFirstRowsEnterOneAfterAnotherAndLaterOnesStandAtO
             return entry.second->property("progress").toDouble() == 1.0 && content && content->y() == 0;
         });
     }));
+}
+
+// The row menu's "Select" starts selection with that note; clicks then pick notes instead of opening
+// them, Ctrl+A picks every shown note, the bar's Archive archives the picked ones on the service and
+// leaves selection mode, and switching to the journal ends a selection made on the notes.
+TEST(NotesScreenWindowTest, TheRowMenusSelectStartsSelectionAndTheBarActsOnThePickedNotes)
+{
+    NotesScreenWindow window;
+    ASSERT_TRUE(window.openFromSidebar());
+    NotesScreenModel *screen = window.screen();
+    window.click(window.shownItem(QStringLiteral("noteRow_n2")), Qt::RightButton);
+    QQuickItem *select = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (select = window.shownItem(QStringLiteral("choiceMenuRow_select"))) != nullptr; }));
+    window.click(select);
+    QQuickItem *count = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (count = window.shownItem(QStringLiteral("selectionCount"))) != nullptr; }));
+    const auto textOf = [](QQuickItem *item) { return item->property("text").toString(); };
+    EXPECT_EQ(textOf(count), QStringLiteral("1 selected"));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("selectedTint_n2")));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("selectedTint_n3")));
+    for (const char *entry : {"bulk_toggle_pin", "bulk_move", "bulk_archive", "bulk_delete"})
+        EXPECT_TRUE(window.shownItem(QString::fromLatin1(entry))) << entry;
+
+    window.click(window.shownItem(QStringLiteral("noteRow_n3")));
+    EXPECT_TRUE(waitUntil([&] { return textOf(count) == u"2 selected"; }));
+    EXPECT_EQ(window.location(), QStringLiteral("/notes")) << "a click in selection mode opens nothing";
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return textOf(count) == u"3 selected"; }));
+    window.click(window.shownItem(QStringLiteral("noteRow_n1")));
+    EXPECT_TRUE(waitUntil([&] { return textOf(count) == u"2 selected"; })) << "a second click takes it out";
+    QTest::mouseMove(window.context->window(), QPoint(900, 700)); // no hover in the pictures
+    saveThemeShots(window, QStringLiteral("notes-selection"), 1280);
+
+    window.click(window.shownItem(QStringLiteral("bulk_archive")));
+    const auto archived = [&](const char *id) {
+        const auto row = window.service.entities().current(QStringLiteral("notes"), window.adaId, QString::fromLatin1(id));
+        return row && row->contains("archived_at") && !row->at("archived_at").is_null();
+    };
+    EXPECT_TRUE(waitUntil([&] { return archived("n2") && archived("n3"); }, 5s));
+    EXPECT_FALSE(archived("n1"));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("multiSelectBar")); }));
+
+    // A selection belongs to its tab.
+    screen->selection()->selectNote(QStringLiteral("n1"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("multiSelectBar")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("journalTab")));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("multiSelectBar")); }));
 }
 
 } // namespace

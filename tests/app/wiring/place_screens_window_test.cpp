@@ -174,6 +174,27 @@ TEST(InboxWindowTest, SwipingANoteRowPinsOrArchivesIt)
     EXPECT_EQ(sentTo(QStringLiteral("/notes/n-idea/pin")), 1);
 }
 
+// An Inbox note's menu offers Select, which starts the selection of notes with that note.
+TEST(InboxWindowTest, ANotesMenuSelectStartsTheSelectionOfNotes)
+{
+    StandInWindow window;
+    for (const char *id : {"n-a", "n-b"})
+        seedNote(window, id, std::string("Note ") + id);
+    QQuickItem *page = signedInOnInbox(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(shows(page, QStringLiteral("noteRow_n-b")));
+    QTest::qWait(400); // past the rows' entrance
+    window.click(StandInWindow::shownItem(page, QStringLiteral("noteRow_n-b")), Qt::RightButton);
+    QQuickItem *select = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (select = window.shownItem(QStringLiteral("choiceMenuRow_select"))) != nullptr; }));
+    window.click(select);
+    QQuickItem *count = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (count = window.shownItem(QStringLiteral("selectionCount"))) != nullptr; }));
+    EXPECT_EQ(textOf(count), QStringLiteral("1 selected"));
+    EXPECT_TRUE(StandInWindow::shownItem(page, QStringLiteral("selectedTint_n-b")));
+    EXPECT_TRUE(window.shownItem(QStringLiteral("bulk_archive"))) << "the note entries";
+}
+
 // Inbox notes are selected as notes: a Ctrl click starts it, Shift picks the notes between, a task
 // row takes no part meanwhile, and the bar offers the note entries. Deleting three notes of which the
 // service refuses one reports 2 of 3 with Undo, which brings those two back.

@@ -1,0 +1,67 @@
+#pragma once
+
+// The find bar of an open note: the query searched in the note's blocks as the bar's pattern and
+// letter-case switches say, the matches marked in the editor, and stepping through them.
+
+#include "features/editor/document/document_find.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace quellory {
+
+class BlockEditorView;
+
+class NoteFinder : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool open READ isOpen NOTIFY changed)
+    Q_PROPERTY(QString query READ query NOTIFY changed)
+    Q_PROPERTY(bool patternMode READ patternMode WRITE setPatternMode NOTIFY changed)
+    Q_PROPERTY(bool caseSensitive READ caseSensitive WRITE setCaseSensitive NOTIFY changed)
+    // The query is no valid pattern.
+    Q_PROPERTY(bool invalid READ invalid NOTIFY changed)
+    Q_PROPERTY(int matchCount READ matchCount NOTIFY changed)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY changed)
+    // "2 of 5", "No results", or nothing while the query is empty or no valid pattern.
+    Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
+
+public:
+    explicit NoteFinder(BlockEditorView *view, QObject *parent = nullptr);
+    ~NoteFinder() override;
+
+    bool isOpen() const { return m_open; }
+    QString query() const { return m_query; }
+    bool patternMode() const { return m_state.patternMode; }
+    void setPatternMode(bool on);
+    bool caseSensitive() const { return m_state.caseSensitive; }
+    void setCaseSensitive(bool on);
+    bool invalid() const { return m_status == u"Regex"; }
+    int matchCount() const { return int(m_state.matches.size()); }
+    int currentIndex() const { return m_index; }
+    QString statusText() const;
+
+    Q_INVOKABLE void openBar();
+    Q_INVOKABLE void close();
+    Q_INVOKABLE void setQuery(const QString &query);
+    // Both wrap around and bring the match's block into view.
+    Q_INVOKABLE void next();
+    Q_INVOKABLE void previous();
+
+signals:
+    void changed();
+
+private:
+    void search();
+    void step(int by);
+    void markMatches();
+
+    QPointer<BlockEditorView> m_view;
+    DocumentFindState m_state;
+    QString m_query;
+    QString m_status = QStringLiteral("Empty");
+    int m_index = 0;
+    bool m_open = false;
+};
+
+} // namespace quellory

@@ -1,0 +1,211 @@
+// A note's blocks over the stand-in service. They move by their handles: dragging a block's handle
+// shows a line where it would land (at a block's top edge over its upper half, at its bottom edge
+// over its lower half, none where the block would stay put), a release there moves the block in one
+// undo step, and the new order is saved. A link in a block shows a card while the pointer rests on
+// it, whose "Edit link" selects exactly the link and opens the link dialog on it.
+
+#include "tests/app/wiring/shown_items.h"
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "platform/editor/view/block_editor_view.h"
+#include "platform/router/router.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+QStringList blockOrder(StandInWindow &window)
+{
+    QStringList texts;
+    for (QQuickItem *edit : shownItemsTopDown(window, QStringLiteral("blockText")))
+        texts << edit->property("text").toString();
+    return texts;
+}
+
+// A point a quarter (upper) or three quarters (lower) of the way down the block's row.
+QPoint inHalfOf(QQuickItem *edit, bool lower)
+{
+    QQuickItem *row = edit->parentItem();
+    return row->mapToScene(QPointF(row->width() / 2, row->height() * (lower ? 0.75 : 0.25))).toPoint();
+}
+
+constexpr auto kThreeBlocks =
+    R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"One"}]}},)"
+    R"({"type":"paragraph","data":{"delta":[{"insert":"Two"}]}},)"
+    R"({"type":"paragraph","data":{"delta":[{"insert":"Three"}]}}]}})";
+
+struct BlockDragWindow : StandInWindow {
+    // Signs in and opens the note "nb" with that body; true once its `blocks` blocks show.
+    bool openNote(const char *body = kThreeBlocks, qsizetype blocks = 3)
+    {
+        service.entities().create(QStringLiteral("notes"), adaId,
+                                  {{"id", "nb"}, {"title", "Order"}, {"content_delta", body}});
+        if (!boot() || !signIn())
+            return false;
+        context->router()->push(QStringLiteral("/notes/nb"));
+        return waitUntil([&] { return blockOrder(*this).size() == blocks; });
+    }
+
+    BlockEditorView *editor() const
+    {
+        QQuickItem *page = shownItem(QStringLiteral("notePage"));
+        QObject *model = page ? page->property("pageModel").value<QObject *>() : nullptr;
+        return model ? qobject_cast<BlockEditorView *>(model->property("editor").value<QObject *>()) : nullptr;
+    }
+
+    // Hovers the block, presses its handle and moves the pointer to `to` in steps, the button down.
+    void dragBlockTo(QQuickItem *edit, QPoint to)
+    {
+        hover(edit);
+        QQuickItem *handle = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (handle = shownItem(QStringLiteral("blockHandle"))) != nullptr; }));
+        const QPoint from = centreOf(handle);
+        QTest::mousePress(context->window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(context->window(), from + (to - from) * step / 10);
+            QTest::qWait(15);
+        }
+    }
+
+    // The drop line shown, if any, and whether it is at its row's bottom edge.
+    std::optional<std::pair<QString, bool>> dropLine()
+    {
+        for (QQuickItem *line : shownItemsTopDown(*this, QStringLiteral("blockDropLine"))) {
+            QQuickItem *row = line->parentItem();
+            for (QQuickItem *child : row->childItems())
+                if (child->objectName() == QLatin1String("blockText"))
+                    return std::pair(child->property("text").toString(), line->y() > row->height() / 2);
+        }
+        return std::nullopt;
+    }
+};
+
+TEST(NoteBlocksWindowTest, ABlockDraggedByItsHandleLandsWhereTheLineShowsAndTheOrderIsSaved)
+{
+    BlockDragWindow window;
+    ASSERT_TRUE(window.openNote());
+    std::vector<QQuickItem *> edits = shownItemsTopDown(window, QStringLiteral("blockText"));
+    ASSERT_EQ(edits.size(), 3u);
+
+    // Over the halves next to the dragged block nothing is marked.
+    window.dragBlockTo(edits[0], inHalfOf(edits[1], false));
+    QTest::qWait(50);
+    EXPECT_FALSE(window.dropLine()) << "just after itself";
+    QTest::mouseMove(window.context->window(), inHalfOf(edits[0], true));
+    QTest::qWait(50);
+    EXPECT_FALSE(window.dropLine()) << "over itself";
+
+    // Over the last block's lower half: the line at its bottom edge.
+    QTest::mouseMove(window.context->window(), inHalfOf(edits[2], true));
+    EXPECT_TRUE(waitUntil([&] { return window.dropLine() == std::pair(QStringLiteral("Three"), true); }));
+    QTest::mouseMove(window.context->window(), inHalfOf(edits[2], false));
+    EXPECT_TRUE(waitUntil([&] { return window.dropLine() == std::pair(QStringLiteral("Three"), false); }));
+    QTest::mouseMove(window.context->window(), inHalfOf(edits[2], true));
+    EXPECT_TRUE(waitUntil([&] { return window.dropLine() == std::pair(QStringLiteral("Three"), true); }));
+    saveThemeShots(window, QStringLiteral("note-block-drag"), 1280);
+    QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, inHalfOf(edits[2], true));
+    EXPECT_TRUE(waitUntil([&] { return blockOrder(window) == (QStringList{"Two", "Three", "One"}); }))
+        << blockOrder(window).join(u',').toStdString();
+    EXPECT_FALSE(window.dropLine());
+
+    // The new order reaches the service.
+    EXPECT_TRUE(waitUntil([&] {
+        const auto row = window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("nb"));
+        const std::string body = row ? row->value("content_delta", "") : "";
+        const auto two = body.find("Two"), three = body.find("Three"), one = body.find("One");
+        return two != std::string::npos && three != std::string::npos && one != std::string::npos && two < three && three < one;
+    }, 5s));
+
+    // A release where the block would stay moves nothing; the move is one undo step.
+    edits = shownItemsTopDown(window, QStringLiteral("blockText"));
+    window.dragBlockTo(edits[0], inHalfOf(edits[0], false));
+    QTest::mouseRelease(window.context->window(), Qt::LeftButton, {}, inHalfOf(edits[0], false));
+    QTest::qWait(100);
+    EXPECT_EQ(blockOrder(window), (QStringList{"Two", "Three", "One"}));
+    window.click(shownItemsTopDown(window, QStringLiteral("blockText"))[0]);
+    window.press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return blockOrder(window) == (QStringList{"One", "Two", "Three"}); }))
+        << blockOrder(window).join(u',').toStdString();
+}
+
+// The point in the middle of the character at `offset` of a block's TextEdit.
+QPoint characterAt(QQuickItem *edit, int offset)
+{
+    QRectF place;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, place), Q_ARG(int, offset));
+    QRectF next;
+    QMetaObject::invokeMethod(edit, "positionToRectangle", Q_RETURN_ARG(QRectF, next), Q_ARG(int, offset + 1));
+    return edit->mapToScene(QPointF((place.x() + next.x()) / 2, place.center().y())).toPoint();
+}
+
+TEST(NoteBlocksWindowTest, ALinksCardEditsExactlyThatLink)
+{
+    BlockDragWindow window;
+    ASSERT_TRUE(window.openNote(
+        R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Read it at: "},)"
+        R"({"insert":"hello","attributes":{"href":"https://example.com/a"}},{"insert":" world"}]}}]}})",
+        1));
+    // At the pictures' size already: a resize moves the text from under the pointer.
+    window.context->window()->resize(1280, 800);
+    QTest::qWait(300);
+    QQuickItem *edit = shownItemsTopDown(window, QStringLiteral("blockText")).front();
+    EXPECT_FALSE(window.shownItem(QStringLiteral("linkCard")));
+    // The pointer comes to rest on a character of the block: true once the card shows.
+    const auto restOn = [&](int offset) {
+        QTest::mouseMove(window.context->window(), characterAt(edit, 3));
+        QTest::qWait(400);
+        EXPECT_FALSE(window.shownItem(QStringLiteral("linkCard"))) << "no card over plain text";
+        QTest::mouseMove(window.context->window(), characterAt(edit, offset));
+        return waitUntil([&] { return window.shownItem(QStringLiteral("linkCard")) != nullptr; });
+    };
+    ASSERT_TRUE(restOn(14));
+    EXPECT_EQ(window.shownItem(QStringLiteral("linkCardAddress"))->property("text").toString(),
+              QStringLiteral("https://example.com/a"));
+    saveThemeShots(window, QStringLiteral("note-link-card"), 1280);
+    ASSERT_TRUE(restOn(12));
+
+    // Cancelling the dialog leaves the link as it was, with exactly the link selected.
+    window.click(window.shownItem(QStringLiteral("linkCardEdit")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("linkDialogAddress")) != nullptr; }));
+    EXPECT_FALSE(window.shownItem(QStringLiteral("linkCard"))) << "the card closed itself";
+    EXPECT_EQ(window.shownItem(QStringLiteral("linkDialogTitle"))->property("text").toString(), QStringLiteral("Edit Link"));
+    EXPECT_EQ(window.shownItem(QStringLiteral("linkDialogAddress"))->property("text").toString(),
+              QStringLiteral("https://example.com/a"));
+    BlockEditorView *editor = window.editor();
+    ASSERT_TRUE(editor);
+    const auto selection = editor->state().selection();
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->normalized().start.offset, 12);
+    EXPECT_EQ(selection->normalized().end.offset, 17);
+    window.click(window.shownItem(QStringLiteral("linkDialogCancel")));
+    ASSERT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("linkDialogAddress")); }));
+    const auto hrefs = [&] {
+        QStringList runs;
+        const editor::Delta delta = editor->state().document().root().childAt(0)->delta();
+        for (const auto &op : delta.ops())
+            runs << op.text + QLatin1Char('=') + (op.attributes.is_object() && op.attributes.contains("href")
+                                                      ? jsonString(op.attributes.at("href"))
+                                                      : QString());
+        return runs;
+    };
+    EXPECT_EQ(hrefs(), (QStringList{"Read it at: =", "hello=https://example.com/a", " world="}));
+
+    // A new address replaces the link on exactly those characters.
+    ASSERT_TRUE(restOn(16));
+    window.click(window.shownItem(QStringLiteral("linkCardEdit")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("linkDialogAddress")) != nullptr; }));
+    window.shownItem(QStringLiteral("linkDialogAddress"))->setProperty("text", QStringLiteral("https://example.org/b"));
+    window.click(window.shownItem(QStringLiteral("linkDialogApply")));
+    EXPECT_TRUE(waitUntil([&] {
+        return hrefs() == (QStringList{"Read it at: =", "hello=https://example.org/b", " world="});
+    })) << hrefs().join(u'|').toStdString();
+}
+
+} // namespace
+} // namespace quellory::testing

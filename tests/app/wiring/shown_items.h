@@ -1,0 +1,33 @@
+#pragma once
+
+// Every shown item of one name in a window test's window, top to bottom (the rows of a list, the
+// blocks of an editor).
+
+#include "tests/app/wiring/stand_in_window.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quellory::testing {
+
+inline void collectShownItems(QQuickItem *item, const QString &name, std::vector<QQuickItem *> &found)
+{
+    if (!item->isVisible() || StandInWindow::isLeaving(item))
+        return;
+    if (item->objectName() == name)
+        found.push_back(item);
+    for (QQuickItem *child : item->childItems())
+        collectShownItems(child, name, found);
+}
+
+inline std::vector<QQuickItem *> shownItemsTopDown(StandInWindow &window, const QString &name)
+{
+    std::vector<QQuickItem *> found;
+    collectShownItems(window.context->window()->contentItem(), name, found);
+    std::stable_sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    return found;
+}
+
+} // namespace quellory::testing
