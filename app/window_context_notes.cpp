@@ -9,6 +9,7 @@
 #include "app/palette/quick_find_actions.h"
 #include "app/shell/panel_layout_state.h"
 
+#include "features/notes/daily_note_panel.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_export.h"
 #include "features/notes/note_page_model.h"
@@ -169,6 +170,21 @@ QObject *WindowContext::createPanelNoteModel(QObject *owner, const QString &note
         if (panels)
             panels->resetPanelToDailyNote();
     });
+}
+
+QObject *WindowContext::createDailyNotePanelModel(QObject *owner)
+{
+    auto *panel = new DailyNotePanelModel(*m_providers, m_scheduler, today(), owner);
+    m_dailyNotePanel = panel;
+    return panel;
+}
+
+std::optional<QString> WindowContext::shownDailyNoteId() const
+{
+    const auto *panel = qobject_cast<const DailyNotePanelModel *>(m_dailyNotePanel.data());
+    if (!panel || panel->state() != u"note")
+        return std::nullopt;
+    return panel->noteId();
 }
 
 QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back)

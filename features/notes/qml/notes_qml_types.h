@@ -2,6 +2,7 @@
 
 // Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
+#include "features/notes/daily_note_panel.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_page_model.h"
 #include "features/notes/notes_screen_model.h"
@@ -16,6 +17,13 @@ struct NotePageModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::NotePageModel)
     QML_NAMED_ELEMENT(NotePageModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct DailyNotePanelModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::DailyNotePanelModel)
+    QML_NAMED_ELEMENT(DailyNotePanelModel)
     QML_UNCREATABLE("Made by the window with its container")
 };
 
