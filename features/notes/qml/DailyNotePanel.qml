@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quellory.Notes
 import Quellory.Ui.Theme
