@@ -226,6 +226,16 @@ QCoro::Task<> WindowContext::openDailyNote(QDate day)
     opening.go = routerGo();
     opening.push = routerPush();
     opening.showFailure = failureToaster();
+    opening.showTodayInPanel = [self = QPointer<WindowContext>(this)] {
+        PanelLayoutState *panels = self ? self->m_panels.get() : nullptr;
+        if (!panels || !panels->canShowDetailInPanel())
+            return false;
+        panels->showDailyNoteInPanel();
+        // A panel already on the daily note reads it again: the note may have just been made.
+        if (auto *panel = qobject_cast<DailyNotePanelModel *>(self->m_dailyNotePanel.data()))
+            panel->retry();
+        return true;
+    };
     return quellory::openDailyNote(*m_providers, day, today(), std::move(opening));
 }
 

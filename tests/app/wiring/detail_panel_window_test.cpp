@@ -336,6 +336,25 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteShowsInThePanelAndAFailedLoadRetriesOn
     EXPECT_TRUE(waitUntil([&] { return window.location() == u"/notes/n-day"; }));
 }
 
+// On a window wide enough to dock the panel, "notes/today" shows today's note there, made by the
+// service on the way, in place of the task the panel showed; the page beside it stays.
+TEST_F(DetailPanelWindowTest, TheTodayNoteLinkShowsTodaysNoteInThePanelBesideThePage)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    panels().showTaskInPanel(QStringLiteral("water"));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) != QString(); }));
+    window.context->openLink(QUrl(QStringLiteral("quellory://notes/today")));
+    ASSERT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("noteBody")) != nullptr; }));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Daily note"));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
+    EXPECT_FALSE(window.context->router()->canPop());
+    int made = 0;
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+        made += row.value("is_daily_note", false);
+    EXPECT_EQ(made, 1);
+}
+
 // Dragging the first of three open subtasks below the last saves the new order; dropping one where
 // it was saves nothing.
 TEST_F(DetailPanelWindowTest, DraggingASubtaskBelowTheLastSavesTheNewOrder)
