@@ -11,7 +11,8 @@ import Quellory.Ui.Theme
 
 // The side detail panel: its header, a divider, then what it shows. A task gets the task page's
 // model with the window's title and description editor and "Add subtask" row; a note its note
-// page. Each is made anew for another identifier, so nothing of the previous one lingers.
+// page; the daily note today's note in its editor, without a title. Each is made anew for another
+// identifier, so nothing of the previous one lingers.
 Rectangle {
     id: frame
 
@@ -22,6 +23,7 @@ Rectangle {
     // DetailPanelContent's kinds.
     readonly property bool showsTask: frame.dock.contentKind === 1
     readonly property bool showsNote: frame.dock.contentKind === 2
+    readonly property bool showsDailyNote: frame.dock.contentKind === 0
 
     objectName: "detailPanelFrame"
     color: frame.theme.background
@@ -113,6 +115,54 @@ Rectangle {
                 page: panelNote.pageModel
                 theme: frame.theme
                 takesFindKeyUnfocused: false
+            }
+        }
+    }
+
+    Repeater {
+        model: frame.showsDailyNote ? [0] : []
+
+        delegate: Item {
+            id: panelDaily
+
+            readonly property DailyNotePanelModel panelModel: frame.windowContext.createDailyNotePanelModel(panelDaily) as DailyNotePanelModel
+
+            objectName: "detailPanelDailyNote"
+            y: divider.y + divider.height
+            width: frame.width
+            height: frame.height - y
+
+            DailyNotePanel {
+                anchors.fill: parent
+                panel: panelDaily.panelModel
+                theme: frame.theme
+
+                Repeater {
+                    model: panelDaily.panelModel.state === "note" ? [panelDaily.panelModel.noteId] : []
+
+                    delegate: Item {
+                        id: dailyNote
+
+                        required property string modelData
+                        readonly property NotePageModel pageModel: frame.windowContext.createPanelNoteModel(dailyNote, dailyNote.modelData) as NotePageModel
+
+                        width: panelDaily.width
+                        height: panelDaily.height
+
+                        Repeater {
+                            model: dailyNote.pageModel.editor !== null ? 1 : 0
+
+                            delegate: NoteEditorPane {
+                                width: dailyNote.width
+                                height: dailyNote.height
+                                page: dailyNote.pageModel
+                                theme: frame.theme
+                                padding: 16
+                                showsHeader: false
+                            }
+                        }
+                    }
+                }
             }
         }
     }

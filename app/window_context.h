@@ -221,6 +221,8 @@ public:
     Q_INVOKABLE QObject *createPanelTaskModel(QObject *owner, const QString &taskId);
     // A note shown in the side detail panel; its back returns the panel to the daily note.
     Q_INVOKABLE QObject *createPanelNoteModel(QObject *owner, const QString &noteId);
+    // Today's daily note in the side detail panel (a DailyNotePanelModel), owned by `owner`.
+    Q_INVOKABLE QObject *createDailyNotePanelModel(QObject *owner);
     // The floating scratch pad's panel and the pad's view model ("floating" or "page"), owned by
     // `owner` (window_context_scratch_pad.cpp).
     Q_INVOKABLE QObject *createScratchPadPanel(QObject *owner);
@@ -324,6 +326,8 @@ signals:
 private:
     QObject *createDayScreenModel(QObject *page, DayScreenKind kind);
     QObject *makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back);
+    // Today's daily note as the side panel shows it; none while it loads, failed or is absent.
+    std::optional<QString> shownDailyNoteId() const;
     // The router's go and push, and the failure toast, as seams that do nothing once the window or
     // its router is gone.
     std::function<void(const QString &location)> routerGo();
@@ -430,6 +434,8 @@ private:
     std::unique_ptr<QObject> m_surfaces; // a Surfaces (see window_surfaces.h)
     // The open palette's model; it holds subscriptions on the container, so it goes before it.
     QPointer<QObject> m_paletteModel;
+    // The side panel's daily note view while it is shown (a DailyNotePanelModel).
+    QPointer<QObject> m_dailyNotePanel;
     std::unique_ptr<PanelLayoutState> m_panels;
     TaskEditors *m_taskEditors = nullptr;
     std::unique_ptr<ShellFrameModel> m_shellFrame;

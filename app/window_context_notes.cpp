@@ -10,6 +10,7 @@
 #include "app/palette/quick_find_actions.h"
 #include "app/shell/panel_layout_state.h"
 
+#include "features/notes/daily_note_panel.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_export.h"
 #include "features/notes/note_page_model.h"
@@ -181,6 +182,21 @@ QObject *WindowContext::createPanelNoteModel(QObject *owner, const QString &note
     });
 }
 
+QObject *WindowContext::createDailyNotePanelModel(QObject *owner)
+{
+    auto *panel = new DailyNotePanelModel(*m_providers, m_scheduler, today(), owner);
+    m_dailyNotePanel = panel;
+    return panel;
+}
+
+std::optional<QString> WindowContext::shownDailyNoteId() const
+{
+    const auto *panel = qobject_cast<const DailyNotePanelModel *>(m_dailyNotePanel.data());
+    if (!panel || panel->state() != u"note")
+        return std::nullopt;
+    return panel->noteId();
+}
+
 QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back)
 {
     const QPointer<WindowContext> self(this);
@@ -220,6 +236,16 @@ QCoro::Task<> WindowContext::openDailyNote(QDate day)
     opening.go = routerGo();
     opening.push = routerPush();
     opening.showFailure = failureToaster();
+    opening.showTodayInPanel = [self = QPointer<WindowContext>(this)] {
+        PanelLayoutState *panels = self ? self->m_panels.get() : nullptr;
+        if (!panels || !panels->canShowDetailInPanel())
+            return false;
+        panels->showDailyNoteInPanel();
+        // A panel already on the daily note reads it again: the note may have just been made.
+        if (auto *panel = qobject_cast<DailyNotePanelModel *>(self->m_dailyNotePanel.data()))
+            panel->retry();
+        return true;
+    };
     return quellory::openDailyNote(*m_providers, day, today(), std::move(opening));
 }
 

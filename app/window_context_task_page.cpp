@@ -93,6 +93,7 @@ QObject *WindowContext::createDetailPanelDock(QObject *owner)
         if (Router *current = self ? self->router() : nullptr)
             current->push(route);
     };
+    seams.dailyNoteId = [self] { return self ? self->shownDailyNoteId() : std::nullopt; };
     auto *dock = new DetailPanelDock(m_panels.get(), m_scheduler, std::move(seams), owner);
     const QPointer<DetailPanelDock> live(dock);
     connect(this, &WindowContext::currentPageChanged, dock, [self, live] {

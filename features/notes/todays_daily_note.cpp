@@ -12,7 +12,7 @@ namespace quellory {
 
 namespace {
 
-QCoro::Task<> fetchAndOpen(bool enabled, std::shared_ptr<NoteRepository> repository, QDate day,
+QCoro::Task<> fetchAndOpen(bool enabled, std::shared_ptr<NoteRepository> repository, QDate day, bool isToday,
                            DailyNoteOpening opening)
 {
     if (!enabled) {
@@ -33,6 +33,8 @@ QCoro::Task<> fetchAndOpen(bool enabled, std::shared_ptr<NoteRepository> reposit
             opening.showFailure(failure);
         co_return;
     }
+    if (isToday && opening.showTodayInPanel && opening.showTodayInPanel())
+        co_return;
     opening.push(QStringLiteral("/notes/") + QString::fromLatin1(QUrl::toPercentEncoding(note->id)));
 }
 
@@ -41,7 +43,7 @@ QCoro::Task<> fetchAndOpen(bool enabled, std::shared_ptr<NoteRepository> reposit
 QCoro::Task<> openDailyNote(ProviderContainer &container, QDate day, QDate today, DailyNoteOpening opening)
 {
     return fetchAndOpen(container.read(dailyNoteEnabledProvider), container.read(noteRepositoryProvider),
-                        day < today ? day : today, std::move(opening));
+                        day < today ? day : today, day >= today, std::move(opening));
 }
 
 } // namespace quellory

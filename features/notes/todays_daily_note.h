@@ -1,8 +1,9 @@
 #pragma once
 
 // Opening a daily note from the window (the welcome's note card, a "notes/today" link, a daily-note
-// reminder): with daily notes switched off the journal instead, otherwise the day's note as a page,
-// made by the service when the day has none yet.
+// reminder): with daily notes switched off the journal instead, otherwise the day's note, made by
+// the service when the day has none yet: today's in the side detail panel where the window has room
+// for it, any other as a page.
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -21,6 +22,9 @@ struct DailyNoteOpening {
     // Opens an item page over the current one ("/notes/<id>").
     std::function<void(const QString &location)> push;
     std::function<void(std::exception_ptr failure)> showFailure;
+    // Shows today's note in the side detail panel; false (or unset) when the window has no room for
+    // it, and the note opens as a page.
+    std::function<bool()> showTodayInPanel;
 };
 
 // Opens the daily note of `day`, or today's when `day` is not before `today` (a reminder for a

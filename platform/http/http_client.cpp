@@ -89,8 +89,10 @@ private:
     CancelRegistration m_link;
 };
 
-// Runs one hook; an exception escaping it becomes a rejection that asks for the error hooks.
-template <typename Result> QCoro::Task<Result> runHook(QCoro::Task<Result> hook, RequestOptions request)
+// Runs one hook; an exception escaping it becomes a rejection that asks for the error hooks. The
+// request is the caller's, which awaits the hook at once: a body of thousands of values is not copied
+// again for each hook.
+template <typename Result> QCoro::Task<Result> runHook(QCoro::Task<Result> hook, const RequestOptions &request)
 {
     try {
         co_return co_await std::move(hook);
@@ -101,9 +103,9 @@ template <typename Result> QCoro::Task<Result> runHook(QCoro::Task<Result> hook,
 
 // The transport's answer, judged: a status outside 200-299 is a failure carrying the response, unless
 // the client accepts every status. The transport sees the joined cancel token; the result refers to
-// the caller's options.
+// the caller's options, which it awaits at once.
 QCoro::Task<TransportOutcome> sendThroughTransport(std::shared_ptr<Transport> transport,
-                                                   RequestOptions options, CancelToken abortToken,
+                                                   const RequestOptions &options, CancelToken abortToken,
                                                    bool acceptAnyStatus)
 {
     RequestOptions sent = options;

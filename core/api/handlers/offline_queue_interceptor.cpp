@@ -149,8 +149,8 @@ QCoro::Task<HttpError> OutboxHandOff::enqueue(RequestOptions request)
 
 bool OutboxHandOff::holdsWriteFor(const RequestOptions &request) const
 {
-    const OutboxRequest entry = outboxRequestFor(request);
-    return m_outbox->holdsWriteFor(entry.endpoint, entry.method);
+    // Only the endpoint and method count: the body is not copied for every write sent online.
+    return m_outbox->holdsWriteFor(endpointOf(request), methodName(request.method).toUpper());
 }
 
 OfflineQueueInterceptor::OfflineQueueInterceptor(std::shared_ptr<ConnectivityView> connectivity,

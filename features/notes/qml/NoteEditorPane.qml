@@ -15,6 +15,8 @@ Item {
     required property NotePageModel page
     required property WindowTheme theme
     property real padding: 24
+    // The daily note in the side panel goes without the title, the details line and the tags row.
+    property bool showsHeader: true
 
     Column {
         id: header
@@ -29,6 +31,7 @@ Item {
             id: titleField
 
             objectName: "noteTitleField"
+            visible: pane.showsHeader
             width: parent.width
             text: pane.page.title
             placeholderText: pane.page.displayTitle
@@ -57,7 +60,7 @@ Item {
 
         Text {
             objectName: "noteDetails"
-            visible: !pane.page.focusMode
+            visible: pane.showsHeader && !pane.page.focusMode
             width: parent.width
             text: pane.page.details
             textFormat: Text.PlainText
@@ -68,7 +71,7 @@ Item {
 
         EntityTagsRow {
             objectName: "noteTagsRow"
-            visible: !pane.page.focusMode
+            visible: pane.showsHeader && !pane.page.focusMode
             // The glyph lines up with the title's text.
             x: -padding
             width: parent.width + padding

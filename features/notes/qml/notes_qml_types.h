@@ -2,6 +2,7 @@
 
 // Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
+#include "features/notes/daily_note_panel.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_finder.h"
 #include "features/notes/note_page_model.h"
@@ -25,6 +26,13 @@ struct NoteFinderForeign {
     QML_FOREIGN(quellory::NoteFinder)
     QML_NAMED_ELEMENT(NoteFinder)
     QML_UNCREATABLE("Made by the note page with its editor")
+};
+
+struct DailyNotePanelModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::DailyNotePanelModel)
+    QML_NAMED_ELEMENT(DailyNotePanelModel)
+    QML_UNCREATABLE("Made by the window with its container")
 };
 
 struct LinkEditFormForeign {

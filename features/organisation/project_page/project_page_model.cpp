@@ -16,9 +16,11 @@
 #include "features/tasks/bulk/multi_select.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/completed/completed_views.h"
+#include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/dragdrop/task_list_drag.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/listprefs/task_sort.h"
+#include "features/tasks/row/swipe_tracker.h"
 #include "features/tasks/lists/find_in_list.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "features/tasks/today/place_views.h"
@@ -46,7 +48,7 @@ const QHash<int, QByteArray> kItemRoles = {
     {ProjectPageModel::SectionRole, "sectionId"}, {ProjectPageModel::RowRole, "row"},
     {ProjectPageModel::ListKeyRole, "listKey"},   {ProjectPageModel::ListIndexRole, "listIndex"},
     {ProjectPageModel::DelayRole, "delay"},       {ProjectPageModel::NoteIdRole, "noteId"},
-    {ProjectPageModel::FindRole, "find"},
+    {ProjectPageModel::FindRole, "find"},         {ProjectPageModel::PinnedRole, "pinned"},
 };
 
 // Every role has a value of its type, so each delegate's required properties are set.
@@ -63,6 +65,7 @@ KeyedItem item(QString key, const QString &kind, QHash<int, QVariant> values = {
         {ProjectPageModel::DelayRole, 0},
         {ProjectPageModel::NoteIdRole, QString()},
         {ProjectPageModel::FindRole, QString()},
+        {ProjectPageModel::PinnedRole, false},
     };
     values.insert(ProjectPageModel::KindRole, kind);
     for (auto it = defaults.begin(); it != defaults.end(); ++it) {
@@ -326,6 +329,7 @@ void ProjectPageModel::rebuildBody()
             items.push_back(item(QStringLiteral("note_") + notes[i]->id, QStringLiteral("noteRow"),
                                  {{TitleRole, notes[i]->title},
                                   {NoteIdRole, notes[i]->id},
+                                  {PinnedRole, notes[i]->isPinned},
                                   {DelayRole, rowEntranceDelay(int(i))}}));
     }
     if (m_find.isOpen) {
@@ -895,6 +899,22 @@ void ProjectPageModel::openTask(const QString &taskId)
 void ProjectPageModel::openNote(const QString &noteId)
 {
     m_container.read(pushRouteProvider)(QStringLiteral("/notes/") + noteId);
+}
+
+bool ProjectPageModel::hasNoteSwipe() const
+{
+    return bool(m_container.read(swipeNoteRowProvider));
+}
+
+void ProjectPageModel::swipeNote(const QString &noteId, const QString &action)
+{
+    if (const SwipeNoteRow swipe = m_container.read(swipeNoteRowProvider))
+        swipe(noteId, action);
+}
+
+void ProjectPageModel::noteSwipeFeedback(bool armed)
+{
+    playSwipeFeedback(m_container, armed);
 }
 
 void ProjectPageModel::goBack()

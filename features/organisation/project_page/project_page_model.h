@@ -146,6 +146,7 @@ public:
         DelayRole,      // the row's entrance delay in ms
         NoteIdRole,
         FindRole, // the find tint: "", "match" or "current"
+        PinnedRole, // a note row's pin
     };
 
     ProjectPageModel(ProviderContainer &container, QString projectId, ProjectPageSeams seams,
@@ -254,6 +255,12 @@ public:
     Q_INVOKABLE void addTaskToSection(const QString &sectionId);
     Q_INVOKABLE void openTask(const QString &taskId);
     Q_INVOKABLE void openNote(const QString &noteId);
+    // Whether note rows swipe to "Pin"/"Unpin" and "Archive" (the window binds it).
+    Q_INVOKABLE bool hasNoteSwipe() const;
+    // A note row swiped far enough: "pin" or "archive".
+    Q_INVOKABLE void swipeNote(const QString &noteId, const QString &action);
+    // The note swipe's tick: `armed` when it crosses the action distance, else on an accepted release.
+    Q_INVOKABLE void noteSwipeFeedback(bool armed);
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void retry();
 

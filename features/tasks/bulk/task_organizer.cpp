@@ -7,6 +7,8 @@
 #include "features/tasks/repository/task_mutation_helpers.h"
 #include "features/tasks/repository/task_repository.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <map>
 
@@ -24,13 +26,22 @@ template <typename T> QCoro::Task<T> readyValue(T value)
     co_return value;
 }
 
-DecodedList<Task> listOf(const std::vector<Task> &tasks)
+// The loaded list as it stands: shared entries, nothing copied (empty when not loaded).
+DecodedList<Task> loadedList(ProviderContainer &container)
 {
-    DecodedList<Task> list;
-    list.reserve(tasks.size());
-    for (const Task &task : tasks)
-        list.push_back(std::make_shared<const Task>(task));
-    return list;
+    const auto state = container.read(tasksProvider);
+    return state.hasValue() ? state.value() : DecodedList<Task>();
+}
+
+// The loaded entries by id, for many lookups in one list of thousands.
+QHash<QString, std::shared_ptr<const Task>> loadedEntriesById(ProviderContainer &container)
+{
+    QHash<QString, std::shared_ptr<const Task>> byId;
+    for (const auto &task : loadedList(container)) {
+        if (task)
+            byId.emplace(task->id, task);
+    }
+    return byId;
 }
 
 void sortByPosition(std::vector<Task> &tasks)
@@ -90,15 +101,15 @@ Task movedIntoProjectCopy(const Task &task, qint64 position, bool intoProject,
 }
 
 std::vector<Task> orderForProjectMove(const std::vector<Task> &moved, const std::optional<QString> &target,
-                                      const std::vector<Task> &loaded)
+                                      const DecodedList<Task> &loaded)
 {
     std::set<QString> movedIds;
     for (const Task &task : moved)
         movedIds.insert(task.id);
     std::vector<Task> staying;
-    for (const Task &task : loaded) {
-        if (!task.completedAt && !movedIds.contains(task.id) && belongsTo(task, target))
-            staying.push_back(task);
+    for (const auto &task : loaded) {
+        if (task && !task->completedAt && !movedIds.contains(task->id) && belongsTo(*task, target))
+            staying.push_back(*task);
     }
     sortByPosition(staying);
     std::vector<Task> incoming = moved;
@@ -163,15 +174,18 @@ void TaskOrganizer::replaceTasks(const std::vector<Task> &tasks)
 {
     if (tasks.empty())
         return;
-    std::map<QString, const Task *> byId;
+    QHash<QString, const Task *> byId;
     for (const Task &task : tasks)
-        byId[task.id] = &task;
-    std::vector<Task> list = loadedTasks(ref().container());
-    for (Task &task : list) {
-        if (const auto found = byId.find(task.id); found != byId.end())
-            task = *found->second;
+        byId.insert(task.id, &task);
+    // The other entries stay shared: a move into a project of thousands touches only what it changed.
+    DecodedList<Task> list = loadedList(ref().container());
+    for (auto &entry : list) {
+        if (!entry)
+            continue;
+        if (const auto found = byId.constFind(entry->id); found != byId.cend())
+            entry = std::make_shared<const Task>(**found);
     }
-    ref().container().notifier(tasksProvider).applyLocalChange(listOf(list));
+    ref().container().notifier(tasksProvider).applyLocalChange(std::move(list));
 }
 
 void TaskOrganizer::adoptAnswered(const std::vector<Task> &answered)
@@ -320,7 +334,7 @@ QCoro::Task<> TaskOrganizer::moveTasksToProject(std::vector<Task> tasks, std::op
 {
     if (tasks.empty())
         co_return;
-    const std::vector<Task> order = orderForProjectMove(tasks, projectId, loadedTasks(ref().container()));
+    const std::vector<Task> order = orderForProjectMove(tasks, projectId, loadedList(ref().container()));
     co_await reorder(order, projectId.value_or(QString()));
 }
 
@@ -332,12 +346,12 @@ QCoro::Task<> TaskOrganizer::reorder(std::vector<Task> ordered, std::optional<QS
     const std::optional<QString> target = into ? projectOrNone(*projectId) : std::nullopt;
 
     // Each task as the list holds it now: a caller's copy may predate an earlier step of the same move.
-    std::vector<Task> before;
-    const std::map<QString, Task> loaded = loadedTasksById(*container);
+    auto before = std::make_shared<std::vector<Task>>();
+    const QHash<QString, std::shared_ptr<const Task>> loaded = loadedEntriesById(*container);
     for (Task &task : ordered) {
-        if (const auto found = loaded.find(task.id); found != loaded.end()) {
-            task = found->second;
-            before.push_back(found->second);
+        if (const auto found = loaded.constFind(task.id); found != loaded.cend()) {
+            task = **found;
+            before->push_back(**found);
         }
     }
     std::vector<qint64> positions;
@@ -345,12 +359,15 @@ QCoro::Task<> TaskOrganizer::reorder(std::vector<Task> ordered, std::optional<QS
         positions.push_back(task.sortOrder);
     positions = renumberPositions(std::move(positions), into);
 
-    std::vector<Task> copies;
+    // Shared by the steps: the lists of a move into a large project are not copied for each of them.
+    auto copies = std::make_shared<std::vector<Task>>();
+    copies->reserve(ordered.size());
     std::set<QString> affected;
     QStringList ids;
+    ids.reserve(qsizetype(ordered.size()));
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const Task &task = ordered[i];
-        copies.push_back(movedIntoProjectCopy(task, positions[i], into, target));
+        copies->push_back(movedIntoProjectCopy(task, positions[i], into, target));
         ids << task.id;
         if (into && task.projectId != target) {
             if (task.projectId)
@@ -365,7 +382,7 @@ QCoro::Task<> TaskOrganizer::reorder(std::vector<Task> ordered, std::optional<QS
         return container->notifier(taskOrganizationProvider);
     };
     OptimisticCreateSteps<std::vector<Task>> steps;
-    steps.apply = [organizer, copies] { organizer().replaceTasks(copies); };
+    steps.apply = [organizer, copies] { organizer().replaceTasks(*copies); };
     steps.send = [repository, ids, projectId] { return repository->reorderTasks(ids, projectId); };
     steps.commit = [organizer, affected](std::vector<Task> answered) {
         organizer().adoptAnswered(answered);
@@ -374,10 +391,10 @@ QCoro::Task<> TaskOrganizer::reorder(std::vector<Task> ordered, std::optional<QS
     };
     steps.keepQueued = [] { return readyValue(std::vector<Task>()); };
     steps.onUnreadable = [organizer, affected, copies] {
-        organizer().invalidateMoveCounts(affected, copies);
+        organizer().invalidateMoveCounts(affected, *copies);
         return readyValue(std::vector<Task>());
     };
-    steps.rollback = [organizer, copies, before] { organizer().restoreUnchanged(copies, before); };
+    steps.rollback = [organizer, copies, before] { organizer().restoreUnchanged(*copies, *before); };
     co_await runOptimisticCreate<std::vector<Task>>(std::move(steps));
 }
 

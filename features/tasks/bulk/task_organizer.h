@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <variant>
@@ -29,7 +30,7 @@ Task movedIntoProjectCopy(const Task &task, qint64 position, bool intoProject,
 // The open loaded tasks that are not moved and already belong to the target (none: no area and no
 // project), by position, then the moved tasks by position.
 std::vector<Task> orderForProjectMove(const std::vector<Task> &moved, const std::optional<QString> &target,
-                                      const std::vector<Task> &loaded);
+                                      const std::vector<std::shared_ptr<const Task>> &loaded);
 
 struct TaskUpdate {
     // The change to a new area and project; clear flags only for what the task had and loses.

@@ -228,7 +228,7 @@ Json reorderBody(const QStringList &taskIds, const std::optional<QString> &proje
     for (const auto &taskId : taskIds)
         ids.push_back(taskId.toStdString());
     Json body = Json::object();
-    body["task_ids"] = ids;
+    body["task_ids"] = std::move(ids);
     if (projectId)
         body["project_id"] = projectId->isEmpty() ? Json(nullptr) : Json(projectId->toStdString());
     return body;

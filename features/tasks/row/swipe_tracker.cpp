@@ -1,8 +1,19 @@
 #include "features/tasks/row/swipe_tracker.h"
 
+#include "platform/providers/providers.h"
+#include "ui/audio/audio_providers.h"
+#include "ui/audio/audio_service.h"
+
 #include <cmath>
 
 namespace quellory {
+
+void playSwipeFeedback(ProviderContainer &container, bool armed)
+{
+    const Haptics haptics = container.read(hapticsProvider);
+    if (const std::function<void()> &tick = armed ? haptics.pulse : haptics.selection)
+        tick();
+}
 
 double dampedSwipeOffset(double raw)
 {

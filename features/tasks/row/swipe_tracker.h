@@ -7,8 +7,14 @@
 
 namespace quellory {
 
+class ProviderContainer;
+
 inline constexpr double kSwipeActionDistance = 80;
 inline constexpr double kSwipeDampingStart = 120;
+
+// The swipe's feedback through the window's haptics: the confirm tick when a drag arms an action
+// (`armed`), the selection tick when a release runs it.
+void playSwipeFeedback(ProviderContainer &container, bool armed);
 
 // The shown offset of a raw drag distance: beyond 120 each further pixel moves 0.2.
 double dampedSwipeOffset(double raw);

@@ -326,6 +326,8 @@ public:
     Q_INVOKABLE bool hasNoteSwipe() const;
     // A note row swiped far enough: "pin" or "archive".
     Q_INVOKABLE void swipeNote(const QString &noteId, const QString &action);
+    // The note swipe's tick: `armed` when it crosses the action distance, else on an accepted release.
+    Q_INVOKABLE void noteSwipeFeedback(bool armed);
 
 signals:
     void changed();

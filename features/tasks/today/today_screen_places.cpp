@@ -12,6 +12,7 @@
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/listprefs/list_preferences.h"
 #include "features/tasks/lists/task_days.h"
+#include "features/tasks/row/swipe_tracker.h"
 #include "features/tasks/today/place_views.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
@@ -308,6 +309,11 @@ void TodayScreenModel::swipeNote(const QString &noteId, const QString &action)
 {
     if (const SwipeNoteRow swipe = m_container.read(swipeNoteRowProvider))
         swipe(noteId, action);
+}
+
+void TodayScreenModel::noteSwipeFeedback(bool armed)
+{
+    playSwipeFeedback(m_container, armed);
 }
 
 } // namespace quellory

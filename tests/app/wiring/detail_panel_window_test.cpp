@@ -7,6 +7,7 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "app/shell/panel_layout_state.h"
+#include "tools/stand-in-service/fault_injection.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "ui/toast/toast_controller.h"
 
@@ -396,6 +397,62 @@ TEST_F(DetailPanelWindowTest, CtrlFFindsInTheNotePageThatHoldsTheFocus)
     EXPECT_FALSE(barIn(routed));
     window.type(QStringLiteral("tomato"));
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteFindStatus"))) == u"1 of 1"; }));
+}
+
+// The panel's own content is today's daily note, loaded without making one: "No daily note" while
+// there is none, the failure text when the service refuses, and on its tap the note in its editor
+// without the title; "Open full view" then pushes the note's page.
+TEST_F(DetailPanelWindowTest, TheDailyNoteShowsInThePanelAndAFailedLoadRetriesOnATap)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("dailyNoteMessage"))) == u"No daily note"; }));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Daily note"));
+
+    // Shown again after a task, the daily note loads anew: this time the service refuses.
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    window.service.faults().arm(FaultRule{.kind = FaultKind::BadRequest, .count = 1, .method = QStringLiteral("GET"),
+                                          .path = QStringLiteral("/notes/daily/") + today});
+    panels().showTaskInPanel(QStringLiteral("water"));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) != QString(); }));
+    panels().resetPanelToDailyNote();
+    QQuickItem *message = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        message = inPanel(QStringLiteral("dailyNoteMessage"));
+        return textOf(message) == u"Could not load daily note. Click to retry.";
+    }));
+
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n-day"}, {"title", "Today"}, {"content", "Slept well"},
+                                      {"is_daily_note", true}, {"daily_note_date", today.toStdString()}});
+    window.click(message);
+    ASSERT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("noteBody")) != nullptr; }));
+    EXPECT_FALSE(inPanel(QStringLiteral("noteTitleField"))) << "the daily note goes without its title";
+    EXPECT_FALSE(inPanel(QStringLiteral("dailyNoteMessage")));
+    QTest::qWait(300); // the editor settles into place
+    saveThemeShots(window, QStringLiteral("detail-panel-daily-note"), 1280);
+
+    window.click(inPanel(QStringLiteral("detailPanelOpenFull")));
+    EXPECT_TRUE(waitUntil([&] { return window.location() == u"/notes/n-day"; }));
+}
+
+// On a window wide enough to dock the panel, "notes/today" shows today's note there, made by the
+// service on the way, in place of the task the panel showed; the page beside it stays.
+TEST_F(DetailPanelWindowTest, TheTodayNoteLinkShowsTodaysNoteInThePanelBesideThePage)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    panels().showTaskInPanel(QStringLiteral("water"));
+    ASSERT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("taskTitleField"))) != QString(); }));
+    window.context->openLink(QUrl(QStringLiteral("quellory://notes/today")));
+    ASSERT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("noteBody")) != nullptr; }));
+    EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Daily note"));
+    EXPECT_EQ(window.location(), QStringLiteral("/tasks/today"));
+    EXPECT_FALSE(window.context->router()->canPop());
+    int made = 0;
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+        made += row.value("is_daily_note", false);
+    EXPECT_EQ(made, 1);
 }
 
 // Dragging the first of three open subtasks below the last saves the new order; dropping one where

@@ -6,7 +6,9 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
+#include <QAccessible>
 #include <QJSValue>
+#include <QSignalSpy>
 #include <QPointingDevice>
 #include <QTest>
 
@@ -117,17 +119,32 @@ TEST(InboxWindowTest, TheSidebarOpensTheInboxWithTasksAndNotesAndItsFilterNotice
     EXPECT_TRUE(shows(page, QStringLiteral("taskRow_t-loose")));
 }
 
-// A finger drags the row sideways in 10-pixel steps and lifts.
-void swipe(StandInWindow &window, QPointingDevice *finger, QQuickItem *row, int distance)
+// A finger drags the row sideways along the legs (each a signed distance, in 10-pixel steps) and lifts.
+void swipeAlong(StandInWindow &window, QPointingDevice *finger, QQuickItem *row, std::initializer_list<int> legs)
 {
     QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::touchEvent(window.context->window(), finger).press(0, at);
-    for (int moved = 0; moved != distance; moved += distance > 0 ? 10 : -10) {
-        at.rx() += distance > 0 ? 10 : -10;
-        QTest::touchEvent(window.context->window(), finger).move(0, at);
-        QTest::qWait(5);
+    for (const int distance : legs) {
+        for (int moved = 0; moved != distance; moved += distance > 0 ? 10 : -10) {
+            at.rx() += distance > 0 ? 10 : -10;
+            QTest::touchEvent(window.context->window(), finger).move(0, at);
+            QTest::qWait(5);
+        }
     }
     QTest::touchEvent(window.context->window(), finger).release(0, at);
+}
+
+void swipe(StandInWindow &window, QPointingDevice *finger, QQuickItem *row, int distance)
+{
+    swipeAlong(window, finger, row, {distance});
+}
+
+int postsTo(StandInWindow &window, const QString &path)
+{
+    int count = 0;
+    for (const LoggedRequest &request : window.service.requestLog())
+        count += request.method == u"POST" && request.path == path;
+    return count;
 }
 
 // An Inbox note swiped far to the right is pinned, far to the left archived; a short swipe or a
@@ -141,12 +158,6 @@ TEST(InboxWindowTest, SwipingANoteRowPinsOrArchivesIt)
     QQuickItem *row = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (row = StandInWindow::shownItem(page, QStringLiteral("noteSwipe_n-idea"))) != nullptr; }));
     QTest::qWait(400); // past the row's entrance
-    const auto sentTo = [&](const QString &path) {
-        int count = 0;
-        for (const LoggedRequest &request : window.service.requestLog())
-            count += request.method == u"POST" && request.path == path;
-        return count;
-    };
     const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
     QPointingDevice *finger = device.get();
 
@@ -158,20 +169,71 @@ TEST(InboxWindowTest, SwipingANoteRowPinsOrArchivesIt)
         QTest::mouseMove(shown, at += QPoint(10, 0));
     QTest::mouseRelease(shown, Qt::LeftButton, {}, at);
     QTest::qWait(300);
-    EXPECT_EQ(sentTo(QStringLiteral("/notes/n-idea/pin")), 0) << "short of 80, and a mouse never swipes";
+    EXPECT_EQ(postsTo(window, QStringLiteral("/notes/n-idea/pin")), 0) << "short of 80, and a mouse never swipes";
     ASSERT_EQ(window.location(), QStringLiteral("/tasks/inbox")) << "a dragging mouse opens nothing either";
 
     swipe(window, finger, row, 200);
-    ASSERT_TRUE(waitUntil([&] { return sentTo(QStringLiteral("/notes/n-idea/pin")) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return postsTo(window, QStringLiteral("/notes/n-idea/pin")) == 1; }));
     QTest::qWait(300); // the row springs back
     ASSERT_TRUE((row = StandInWindow::shownItem(page, QStringLiteral("noteSwipe_n-idea"))) != nullptr);
     EXPECT_TRUE(waitUntil([&] { return row->property("leadingAction").value<QJSValue>().property(QStringLiteral("label")).toString() == u"Unpin"; }));
 
     swipe(window, finger, row, -200);
-    EXPECT_TRUE(waitUntil([&] { return sentTo(QStringLiteral("/notes/n-idea/archive")) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return postsTo(window, QStringLiteral("/notes/n-idea/archive")) == 1; }));
     EXPECT_TRUE(waitUntil([&] { return !StandInWindow::shownItem(page, QStringLiteral("noteRow_n-idea")); }))
         << "an archived note leaves the Inbox";
-    EXPECT_EQ(sentTo(QStringLiteral("/notes/n-idea/pin")), 1);
+    EXPECT_EQ(postsTo(window, QStringLiteral("/notes/n-idea/pin")), 1);
+}
+
+// A project's note swipes as the Inbox's do: crossing 80, falling back below it and crossing again
+// ticks twice, and the release pins it once. Each action is also an accessible button named by its
+// label, which runs it without a swipe.
+TEST(ProjectNotesWindowTest, ANoteRowSwipesWithItsTicksAndOffersItsActionsToAccessibility)
+{
+    StandInWindow window;
+    auto &entities = window.service.entities();
+    entities.create(QStringLiteral("areas"), window.adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("projects"), window.adaId,
+                    {{"id", "garden"}, {"name", "Garden"}, {"area_id", "home"}, {"sort_order", 0}});
+    entities.create(QStringLiteral("notes"), window.adaId,
+                    {{"id", "n-plan"}, {"title", "Planting plan"}, {"content", ""}, {"project_id", "garden"}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("projectRow_garden")) != nullptr; }));
+    QTest::qWait(500); // the sidebar's sections come to rest
+    window.click(window.shownItem(QStringLiteral("projectRow_garden")));
+    QQuickItem *switcher = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (switcher = window.shownItem(QStringLiteral("projectContentSwitch"))) != nullptr; }));
+    QTest::qWait(500); // the page comes to rest
+    QTest::mouseClick(window.context->window(), Qt::LeftButton, {},
+                      switcher->mapToScene(QPointF(switcher->width() * 0.75, switcher->height() / 2)).toPoint());
+    QQuickItem *row = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("noteSwipe_n-plan"))) != nullptr; }));
+    QTest::qWait(400); // past the row's entrance
+
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QSignalSpy ticks(row, SIGNAL(confirmTick()));
+    QSignalSpy accepted(row, SIGNAL(swipeFeedback()));
+    swipeAlong(window, device.get(), row, {100, -40, 140});
+    ASSERT_TRUE(waitUntil([&] { return postsTo(window, QStringLiteral("/notes/n-plan/pin")) == 1; }));
+    EXPECT_EQ(ticks.count(), 2) << "armed, disarmed below 80, armed again";
+    EXPECT_EQ(accepted.count(), 1);
+    QTest::qWait(300); // the row springs back
+    EXPECT_EQ(postsTo(window, QStringLiteral("/notes/n-plan/pin")), 1) << "one release runs the action once";
+
+    const auto accessibleAction = [&](const char *name) -> QAccessibleInterface * {
+        QQuickItem *shown = window.shownItem(QStringLiteral("noteSwipe_n-plan"));
+        QQuickItem *action = shown ? StandInWindow::shownItem(shown, QString::fromLatin1(name)) : nullptr;
+        return action ? QAccessible::queryAccessibleInterface(action) : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        QAccessibleInterface *pin = accessibleAction("swipeActionLeading");
+        return pin && pin->text(QAccessible::Name) == u"Unpin";
+    })) << "the pinned note offers Unpin";
+    QAccessibleInterface *archive = accessibleAction("swipeActionTrailing");
+    ASSERT_TRUE(archive && archive->actionInterface());
+    EXPECT_EQ(archive->text(QAccessible::Name), QStringLiteral("Archive"));
+    archive->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(waitUntil([&] { return postsTo(window, QStringLiteral("/notes/n-plan/archive")) == 1; }));
 }
 
 // An Inbox note's menu offers Select, which starts the selection of notes with that note.

@@ -1,13 +1,17 @@
 // Opening a daily note: which day's note is asked for, the page it opens, and a refused fetch
-// shown as a failure with nothing opened.
+// shown as a failure with nothing opened. The side panel's daily note: its placeholder delay, and
+// the note, none or a failure that a retry loads again.
 
 #include "core/store/entity_cache.h"
+#include "features/notes/daily_note_panel.h"
 #include "features/notes/note_repository.h"
 #include "features/notes/todays_daily_note.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"
 #include "tests/support/run_task.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +76,48 @@ TEST_F(OpenDailyNoteTest, ARefusedFetchIsShownAndOpensNothing)
     transport->on(HttpMethod::get, "/notes/daily/2026-03-05", FakeTransport::Answer::json({{"error", "down"}}, 503));
     EXPECT_TRUE(open(QDate(2026, 3, 5)).isEmpty());
     EXPECT_EQ(failures, 1);
+}
+
+// The panel asks for today's note without making one. A load shows no placeholder for 149 ms and
+// shows it from 150 ms; the answer settles the view. A refused load shows the failure, a retry
+// loads again, and a day without a note (404) is "none".
+TEST_F(OpenDailyNoteTest, ThePanelShowsItsPlaceholderFrom150MsAndRetriesARefusedLoad)
+{
+    const QString path = QStringLiteral("/notes/daily/2026-03-05");
+    transport->once(HttpMethod::get, path, FakeTransport::Answer::json(dailyRow("d5", "2026-03-05")).held());
+    DailyNotePanelModel panel(container, scheduler, QDate(2026, 3, 5));
+    const auto pump = [&] {
+        for (int turn = 0; turn < 20; ++turn) {
+            scheduler.runMicrotasks();
+            QCoreApplication::processEvents();
+        }
+    };
+    pump();
+    EXPECT_EQ(panel.state(), QStringLiteral("loading"));
+    scheduler.advance(std::chrono::milliseconds(149));
+    EXPECT_FALSE(panel.loadingShown());
+    scheduler.advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(panel.loadingShown());
+    ASSERT_TRUE(transport->releaseNext());
+    pump();
+    EXPECT_EQ(panel.state(), QStringLiteral("note"));
+    EXPECT_EQ(panel.noteId(), QStringLiteral("d5"));
+    EXPECT_FALSE(panel.loadingShown());
+    ASSERT_FALSE(transport->requests().empty());
+    EXPECT_EQ(transport->requests().front().query.value(QStringLiteral("create_if_missing")), QStringLiteral("false"));
+
+    struct Case {
+        FakeTransport::Answer answer;
+        const char *state;
+    };
+    for (const Case &c : {Case{FakeTransport::Answer::json({{"error", "down"}}, 503), "failed"},
+                          Case{FakeTransport::Answer::empty(404), "none"}}) {
+        transport->once(HttpMethod::get, path, c.answer);
+        panel.retry();
+        pump();
+        EXPECT_EQ(panel.state(), QString::fromLatin1(c.state));
+        EXPECT_TRUE(panel.noteId().isEmpty()) << c.state;
+    }
 }
 
 } // namespace

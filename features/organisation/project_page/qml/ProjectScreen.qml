@@ -348,6 +348,7 @@ PageScaffold {
                 required property int delay
                 required property string noteId
                 required property string find
+                required property bool pinned
 
                 width: ListView.view.width
                 height: entry.kind === "sectionHeader" ? sectionHeader.height
@@ -402,32 +403,49 @@ PageScaffold {
                     }
                 }
 
-                // A project note: its title; a tap opens the note.
-                Rectangle {
-                    objectName: "noteRow_" + entry.noteId
+                // A project note: its title; a tap opens the note. A touch or stylus swipe pins or
+                // unpins it, or archives it.
+                SwipeActions {
+                    id: noteSwipe
+
+                    objectName: "noteSwipe_" + entry.noteId
                     visible: entry.kind === "noteRow"
                     width: parent.width
                     height: 36
-                    color: entry.find !== "" ? root.page.findTint(entry.find)
-                         : noteArea.containsMouse ? root.theme.surfaceSunken : "transparent"
-                    radius: 8
+                    theme: root.theme
+                    enabled: entry.kind === "noteRow" && root.page.hasNoteSwipe() && !root.page.selection.selecting
+                    leadingAction: ({ icon: 0xF10D, color: root.theme.accent, label: entry.pinned ? "Unpin" : "Pin" })
+                    trailingAction: ({ icon: 0xE149, color: root.theme.inkSecondary, label: "Archive" })
+                    onLeadingActivated: root.page.swipeNote(entry.noteId, "pin")
+                    onTrailingActivated: root.page.swipeNote(entry.noteId, "archive")
+                    onConfirmTick: root.page.noteSwipeFeedback(true)
+                    onSwipeFeedback: root.page.noteSwipeFeedback(false)
 
-                    Text {
-                        x: 20
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 40
-                        text: entry.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        color: root.theme.ink
-                        font: root.theme.textFont("rowTitle")
-                    }
-                    MouseArea {
-                        id: noteArea
+                    Rectangle {
+                        objectName: "noteRow_" + entry.noteId
+                        width: noteSwipe.width
+                        height: 36
+                        color: entry.find !== "" ? root.page.findTint(entry.find)
+                             : noteArea.containsMouse ? root.theme.surfaceSunken : "transparent"
+                        radius: 8
 
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: root.page.openNote(entry.noteId)
+                        Text {
+                            x: 20
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 40
+                            text: entry.title
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            color: root.theme.ink
+                            font: root.theme.textFont("rowTitle")
+                        }
+                        MouseArea {
+                            id: noteArea
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: root.page.openNote(entry.noteId)
+                        }
                     }
                 }
 

@@ -6,7 +6,9 @@ import Quellory.Ui.Theme
 // A row that a touch or stylus drag sideways opens onto an action: dragging towards the trailing edge
 // reveals the leading action, towards the leading edge the trailing one; far enough, release runs it.
 // A mouse never drags it. Each action: {icon (design code point), color, foreground, label} and the
-// signals leadingActivated / trailingActivated.
+// signals leadingActivated / trailingActivated. confirmTick marks the drag crossing the action
+// distance, swipeFeedback a release that runs an action: the host plays them. Each action is also an
+// accessible button named by its label, so it can be run without a swipe.
 Item {
     id: root
 
@@ -20,6 +22,8 @@ Item {
 
     signal leadingActivated
     signal trailingActivated
+    signal confirmTick
+    signal swipeFeedback
 
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
@@ -34,6 +38,8 @@ Item {
         onOffsetChanged: if (tracker.dragging && !snapBack.running) root.shownOffset = tracker.offset
         onLeadingTriggered: root.leadingActivated()
         onTrailingTriggered: root.trailingActivated()
+        onConfirmTick: root.confirmTick()
+        onSwipeFeedback: root.swipeFeedback()
     }
 
     Row {
@@ -103,5 +109,23 @@ Item {
         duration: root.theme.reducedMotion ? 0 : 200
         easing.type: Easing.OutBack
         onFinished: tracker.snapBackDone()
+    }
+    Item {
+        objectName: "swipeActionLeading"
+        visible: root.enabled && root.leadingAction !== null
+        width: 1
+        height: 1
+        Accessible.role: Accessible.Button
+        Accessible.name: root.leadingAction ? root.leadingAction.label : ""
+        Accessible.onPressAction: root.leadingActivated()
+    }
+    Item {
+        objectName: "swipeActionTrailing"
+        visible: root.enabled && root.trailingAction !== null
+        width: 1
+        height: 1
+        Accessible.role: Accessible.Button
+        Accessible.name: root.trailingAction ? root.trailingAction.label : ""
+        Accessible.onPressAction: root.trailingActivated()
     }
 }

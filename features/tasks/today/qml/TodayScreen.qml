@@ -486,6 +486,8 @@ PageScaffold {
                                 trailingAction: ({ icon: 0xE149, color: root.theme.inkSecondary, label: "Archive" })
                                 onLeadingActivated: root.screen.swipeNote(entry.noteId, "pin")
                                 onTrailingActivated: root.screen.swipeNote(entry.noteId, "archive")
+                                onConfirmTick: root.screen.noteSwipeFeedback(true)
+                                onSwipeFeedback: root.screen.noteSwipeFeedback(false)
 
                                 InboxNoteRow {
                                     id: noteItem
