@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 using namespace quellory;
@@ -43,6 +44,23 @@ struct DragPath {
     QPoint first;
     QPoint last;
 };
+
+// The sweep's ends: the centres of the first column and of the last one wholly in view.
+bool sweepColumns(DragPath &path, QQuickWindow *window, const std::function<QQuickItem *(int)> &column)
+{
+    QQuickItem *first = column(0);
+    if (!first)
+        return false;
+    path.first = StandInWindow::centreOf(first);
+    for (int section = kSections - 1; section > 0; --section) {
+        QQuickItem *last = column(section);
+        if (last && last->mapToScene(QPointF(last->width(), 0)).x() <= window->width()) {
+            path.last = StandInWindow::centreOf(last);
+            return true;
+        }
+    }
+    return false;
+}
 
 // One step: the pointer moves, then the event loop runs until the window has rendered a frame.
 // Milliseconds, or a negative number when no frame came within half a second.
@@ -100,8 +118,9 @@ struct BoardWindow {
     BoardWindow()
     {
         auto &entities = window.service.entities();
+        entities.create(QStringLiteral("areas"), window.adaId, {{"id", "home"}, {"name", "Home"}, {"sort_order", 0}});
         entities.create(QStringLiteral("projects"), window.adaId,
-                        {{"id", "garden"}, {"name", "Garden"}, {"color", "#587C5F"}, {"sort_order", 0}});
+                        {{"id", "garden"}, {"name", "Garden"}, {"color", "#587C5F"}, {"area_id", "home"}, {"sort_order", 0}});
         for (int section = 0; section < kSections; ++section) {
             const std::string sectionId = "section" + std::to_string(section);
             entities.create(QStringLiteral("sections"), window.adaId,
@@ -166,16 +185,9 @@ struct BoardWindow {
         if (!grip)
             return false;
         path.grip = StandInWindow::centreOf(grip);
-        path.first = StandInWindow::centreOf(window.shownItem(QStringLiteral("boardColumn_section0")));
-        const qreal windowWidth = window.context->window()->width();
-        for (int section = kSections - 1; section > 0; --section) {
-            QQuickItem *column = window.shownItem(QStringLiteral("boardColumn_section%1").arg(section));
-            if (column && column->mapToScene(QPointF(column->width(), 0)).x() <= windowWidth) {
-                path.last = StandInWindow::centreOf(column);
-                return true;
-            }
-        }
-        return false;
+        return sweepColumns(path, window.context->window(), [&](int section) {
+            return window.shownItem(QStringLiteral("boardColumn_section%1").arg(section));
+        });
     }
 
     StandInWindow window;
@@ -203,7 +215,7 @@ void BM_ProjectBoardDragFrame(benchmark::State &state)
 }
 BENCHMARK(BM_ProjectBoardDragFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same window size and columns, 125 plain rectangles in each, a dragged rectangle following the
+// The same window size and columns (where the board puts them at 1280 × 800), 125 plain rectangles in each, a dragged rectangle following the
 // pointer and a drop area per column that tints while the drag is over it.
 const char *const kRectangleBoard = R"(
 import QtQuick
@@ -217,17 +229,17 @@ Window {
     property int cards: 125
 
     Row {
-        x: 280
-        y: 140
-        spacing: 16
+        x: 277
+        y: 215
+        spacing: 12
         Repeater {
             model: root.sections
             Rectangle {
                 id: column
                 objectName: "column" + index
                 required property int index
-                width: 300
-                height: 640
+                width: 280
+                height: 577
                 radius: 12
                 color: drop.containsDrag ? "#e8eefc" : "#f2f2f2"
                 border.color: drop.containsDrag ? "#3366cc" : "#dddddd"
@@ -251,8 +263,8 @@ Window {
                             Rectangle {
                                 objectName: "card" + column.index + "_" + index
                                 required property int index
-                                width: 284
-                                height: 44
+                                width: 264
+                                height: 66
                                 radius: 10
                                 color: "#ffffff"
                                 border.color: "#dddddd"
@@ -266,14 +278,14 @@ Window {
     Rectangle {
         id: dragged
         visible: Drag.active
-        width: 284
-        height: 44
+        width: 264
+        height: 66
         radius: 10
         color: "#ffffff"
         border.color: "#3366cc"
         Drag.keys: ["card"]
         Drag.hotSpot.x: 24
-        Drag.hotSpot.y: 22
+        Drag.hotSpot.y: 33
     }
     MouseArea {
         anchors.fill: parent
@@ -320,13 +332,15 @@ void BM_PlainRectangleBoardDragFrame(benchmark::State &state)
         return;
     }
     QTest::qWait(300);
-    const auto centre = [&](const QString &name) {
-        QQuickItem *item = findItem(window->contentItem(), name);
-        return item ? StandInWindow::centreOf(item) : QPoint();
-    };
-    const QPoint firstCard = centre(QStringLiteral("card0_0"));
-    const DragPath path{firstCard - QPoint(130, 0), centre(QStringLiteral("column0")),
-                        centre(QStringLiteral("column%1").arg(kSections - 1))};
+    DragPath path;
+    QQuickItem *firstCard = findItem(window->contentItem(), QStringLiteral("card0_0"));
+    if (!firstCard || !sweepColumns(path, window, [&](int section) {
+            return findItem(window->contentItem(), QStringLiteral("column%1").arg(section));
+        })) {
+        state.SkipWithError("no drag path over the rectangles");
+        return;
+    }
+    path.grip = firstCard->mapToScene(QPointF(10, firstCard->height() / 2)).toPoint();
     std::vector<double> millis;
     int missed = 0;
     for (auto _ : state) {
