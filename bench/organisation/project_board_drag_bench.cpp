@@ -305,16 +305,6 @@ Window {
 }
 )";
 
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
 void BM_PlainRectangleBoardDragFrame(benchmark::State &state)
 {
     renderImmediately();
@@ -333,9 +323,9 @@ void BM_PlainRectangleBoardDragFrame(benchmark::State &state)
     }
     QTest::qWait(300);
     DragPath path;
-    QQuickItem *firstCard = findItem(window->contentItem(), QStringLiteral("card0_0"));
+    QQuickItem *firstCard = StandInWindow::shownItem(window->contentItem(), QStringLiteral("card0_0"));
     if (!firstCard || !sweepColumns(path, window, [&](int section) {
-            return findItem(window->contentItem(), QStringLiteral("column%1").arg(section));
+            return StandInWindow::shownItem(window->contentItem(), QStringLiteral("column%1").arg(section));
         })) {
         state.SkipWithError("no drag path over the rectangles");
         return;
