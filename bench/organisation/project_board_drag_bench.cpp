@@ -264,7 +264,7 @@ Window {
                                 objectName: "card" + column.index + "_" + index
                                 required property int index
                                 width: 264
-                                height: 66
+                                height: 54
                                 radius: 10
                                 color: "#ffffff"
                                 border.color: "#dddddd"
@@ -279,13 +279,13 @@ Window {
         id: dragged
         visible: Drag.active
         width: 264
-        height: 66
+        height: 54
         radius: 10
         color: "#ffffff"
         border.color: "#3366cc"
         Drag.keys: ["card"]
         Drag.hotSpot.x: 24
-        Drag.hotSpot.y: 33
+        Drag.hotSpot.y: 27
     }
     MouseArea {
         anchors.fill: parent
