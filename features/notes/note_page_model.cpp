@@ -230,6 +230,7 @@ void NotePageModel::open(const Note &note)
         m_titleFocusWanted = true;
     }
     emit changed();
+    emit editorChanged();
     emit bodyChanged();
     if (note.isDailyNote)
         detach(offerReminderIfDue(this, m_alive), QStringLiteral("DailyNoteReminderOffer"));

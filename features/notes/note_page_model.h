@@ -70,7 +70,7 @@ class NotePageModel : public QObject {
     // "Updated " and the time, then the word count.
     Q_PROPERTY(QString details READ details NOTIFY bodyChanged)
     // The note's blocks; null until the note has loaded.
-    Q_PROPERTY(QObject *editor READ editorObject NOTIFY changed)
+    Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
     // The find bar over the note's blocks (Ctrl+F); none until the note has loaded.
     Q_PROPERTY(quellory::NoteFinder *find READ find NOTIFY changed)
     // Focus mode leaves out the details line and the tags row.
@@ -142,6 +142,8 @@ public:
 
 signals:
     void changed();
+    // The editor is made once, when the note has loaded.
+    void editorChanged();
     void bodyChanged();
     void toolbarChanged();
 

@@ -74,6 +74,8 @@ FocusScope {
             // The search field: every edit goes to the model, which also takes the keys the field
             // leaves alone (arrows, Enter, Tab, Escape).
             Item {
+                id: fieldRow
+
                 width: parent.width
                 height: 48
 
@@ -87,8 +89,8 @@ FocusScope {
 
                     SearchField {
                         x: 14
-                        width: parent.width - 28
-                        anchors.verticalCenter: parent.verticalCenter
+                        y: (fieldRow.height - height) / 2
+                        width: fieldRow.width - 28
                         theme: root.theme
                         variant: "inline"
                         inputName: "quickFindField"

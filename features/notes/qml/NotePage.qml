@@ -153,7 +153,6 @@ Item {
             Text {
                 id: retryText
 
-                anchors.centerIn: parent
                 text: root.page.label("retry")
                 textFormat: Text.PlainText
                 color: root.theme.accent

@@ -72,7 +72,8 @@ Item {
             property string pressedLink
 
             parent: row
-            anchors.fill: parent
+            width: row.width
+            height: row.height
             onPressed: mouse => {
                 const at = mapToItem(rowTitle, mouse.x, mouse.y)
                 pressedLink = rowTitle.linkAt(at.x, at.y)
@@ -87,7 +88,8 @@ Item {
             parent: row
             visible: root.screen.selection.selecting && root.screen.selection.revision >= 0
                      && root.screen.selection.isSelected(row.modelData.id)
-            anchors.fill: parent
+            width: row.width
+            height: row.height
             radius: 8
             color: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.04)
             border.width: 1
@@ -98,7 +100,8 @@ Item {
         MouseArea {
             objectName: "selectArea_" + row.modelData.id
             parent: row
-            anchors.fill: parent
+            width: row.width
+            height: row.height
             onPressed: mouse => {
                 const modified = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.MetaModifier)) !== 0;
                 mouse.accepted = root.screen.selection.selecting || modified;

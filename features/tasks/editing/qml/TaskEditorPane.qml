@@ -149,7 +149,6 @@ Item {
             objectName: "taskTitleCounter"
             visible: pane.model.titleCounterShown
             width: parent.width
-            height: visible ? implicitHeight : 0
             horizontalAlignment: Text.AlignRight
             text: pane.model.titleCounterText
             textFormat: Text.PlainText
