@@ -2,6 +2,7 @@
 
 #include "core/api/api_config.h"
 #include "core/api/api_providers.h"
+#include "core/model/failures.h"
 #include "features/editor/conversions/links.h"
 #include "features/editor/document/stored_document.h"
 #include "features/editor/export/markdown_export.h"
@@ -33,7 +34,7 @@ void writeExportFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw NoteExportFailure(QStringLiteral("couldn't write %1: %2").arg(path, file.errorString()).toStdString());
+        throw NoteExportFailure(QStringLiteral("couldn't write %1: %2").arg(path, file.errorString()));
 }
 
 QString exportBaseName(const NoteExportRequest &request)
@@ -195,7 +196,7 @@ QCoro::Task<QByteArray> NoteExporter::buildPdf(NoteExportRequest request)
         content.tasks = co_await std::move(tasks);
         co_return renderNotePdf(content);
     } catch (const std::exception &error) {
-        throw NoteExportFailure(std::string("couldn't build the PDF: ") + error.what());
+        throw NoteExportFailure(QStringLiteral("couldn't build the PDF: ") + QString::fromUtf8(error.what()));
     }
 }
 

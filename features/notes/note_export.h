@@ -17,16 +17,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace quellory {
-
-// A failure of the file write or of the platform's dialog or share channel; the page shows it as
-// "Couldn't export this note. Try again.".
-class NoteExportFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The platform's save dialog: (extension without dot, suggested file name, dialog title) → the
 // chosen path, none when cancelled. The extension is the only one offered.
