@@ -47,4 +47,27 @@ MenuPosition menuPositionAt(QSizeF overlay, QPointF point)
     return {point.x(), point.y(), overlay.width() - point.x(), overlay.height() - point.y()};
 }
 
+namespace {
+
+constexpr double kMenuEdgePadding = 8;
+
+// One axis of a menu's place: after the point when it fits there, else before it when it fits
+// there, then kept inside [padding, extent - padding] (the start edge winning).
+double menuStart(double point, double length, double extent)
+{
+    const double last = extent - kMenuEdgePadding - length;
+    double start = point;
+    if (start > last && point - length >= kMenuEdgePadding)
+        start = point - length;
+    return std::max(kMenuEdgePadding, std::min(start, last));
+}
+
+} // namespace
+
+QPointF menuOrigin(const MenuPosition &position, QSizeF menu, QSizeF overlay)
+{
+    return {menuStart(position.left, menu.width(), overlay.width()),
+            menuStart(position.top, menu.height(), overlay.height())};
+}
+
 } // namespace quellory

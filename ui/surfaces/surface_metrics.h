@@ -51,4 +51,9 @@ struct MenuPosition {
 // `point` is already in the root overlay's coordinates.
 MenuPosition menuPositionAt(QSizeF overlay, QPointF point);
 
+// Where a popup menu of `menu` size opens for `position`, as desktop menus do: right of and below
+// the point; left of it or above it on a side where it would not fit; then moved so that it stays
+// 8 from every edge of the overlay (the top left edges win for a menu larger than the overlay).
+QPointF menuOrigin(const MenuPosition &position, QSizeF menu, QSizeF overlay);
+
 } // namespace quellory

@@ -228,6 +228,15 @@ void Surfaces::reposition(int id)
     m_stack->setProperties(id, std::move(properties));
 }
 
+QPointF Surfaces::menuFrameOrigin(const QVariantMap &position, QSizeF size, QSizeF overlay) const
+{
+    const MenuPosition inset{position.value(QStringLiteral("left")).toDouble(),
+                             position.value(QStringLiteral("top")).toDouble(),
+                             position.value(QStringLiteral("right")).toDouble(),
+                             position.value(QStringLiteral("bottom")).toDouble()};
+    return menuOrigin(inset, size, overlay);
+}
+
 QVariantMap Surfaces::popoverFrame(int id, QSizeF overlay, QSizeF size, QMarginsF safeArea,
                                    double keyboardInset) const
 {

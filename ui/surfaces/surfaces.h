@@ -105,6 +105,8 @@ public:
 
     // Re-reads the anchor of popover `id` through its getter and moves it when the anchor moved.
     Q_INVOKABLE void reposition(int id);
+    // The top left corner of a popup menu of `size` opened at `position` (its "position" property).
+    Q_INVOKABLE QPointF menuFrameOrigin(const QVariantMap &position, QSizeF size, QSizeF overlay) const;
     // Where the host puts popover `id` of `size` in an overlay of `overlay` with `safeArea` padding:
     // a map of x, y and the side ("below", "above", "docked") with the scale origin.
     Q_INVOKABLE QVariantMap popoverFrame(int id, QSizeF overlay, QSizeF size, QMarginsF safeArea = {},

@@ -249,6 +249,26 @@ TEST_F(OverlayHostQmlTest, StyledMenuAnswersAnEnabledEntryOnly)
     EXPECT_EQ(answer.value(), std::optional<QVariant>(QVariant(1)));
 }
 
+TEST_F(OverlayHostQmlTest, AStyledMenuOpenedNearTheCornerStaysInsideTheWindow)
+{
+    ASSERT_TRUE(window);
+    QList<StyledMenuEntry> entries;
+    for (int i = 0; i < 12; ++i)
+        entries.append({QVariant(i), QStringLiteral("Entry %1").arg(i), true});
+    const QPointF corner(window->width() - 20, window->height() - 20);
+    auto answer = surfaces.showStyledMenu(entries, menuPositionAt(QSizeF(window->width(), window->height()), corner));
+    QCoreApplication::processEvents();
+    QQuickItem *panel = item("overlayPanel");
+    ASSERT_TRUE(panel && item("styledMenuEntry_11"));
+    const QRectF inWindow = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+    EXPECT_GE(inWindow.left(), 8);
+    EXPECT_GE(inWindow.top(), 8);
+    EXPECT_LE(inWindow.right(), window->width() - 8);
+    EXPECT_LE(inWindow.bottom(), window->height() - 8);
+    EXPECT_LE(inWindow.right(), corner.x()) << "it opens left of the point, which has no room on its right";
+    stack.dismiss(stack.topId());
+}
+
 TEST_F(OverlayHostQmlTest, ADialogTallerThanTheWindowStaysInsideAndScrolls)
 {
     ASSERT_TRUE(window);

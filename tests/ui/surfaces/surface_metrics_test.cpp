@@ -80,5 +80,29 @@ TEST(MenuPosition, IsInsetsWithinTheOverlay)
     EXPECT_EQ(menuPositionAt(QSizeF(1000, 800), QPointF(120, 30)), (MenuPosition{120, 30, 880, 770}));
 }
 
+TEST(MenuPosition, TheMenuOpensAtItsPointAndStaysInsideTheOverlay)
+{
+    const QSizeF overlay(1000, 800);
+    const QSizeF menu(240, 460);
+    struct Case {
+        const char *name;
+        QPointF point;
+        QSizeF size;
+        QPointF origin;
+    } cases[] = {
+        {"room right and below", {100, 50}, menu, {100, 50}},
+        {"no room below: above the point", {645, 700}, menu, {645, 240}},
+        {"no room right: left of the point", {900, 50}, menu, {660, 50}},
+        {"room on neither side vertically: moved up to 8 from the bottom", {100, 400}, menu, {100, 332}},
+        {"near the top left edge: 8 in", {2, 3}, menu, {8, 8}},
+        {"taller than the overlay: 8 from the top", {100, 400}, QSizeF(240, 900), {100, 8}},
+        {"exactly fits at the bottom edge", {100, 332}, menu, {100, 332}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(menuOrigin(menuPositionAt(overlay, c.point), c.size, overlay), c.origin);
+    }
+}
+
 } // namespace
 } // namespace quellory

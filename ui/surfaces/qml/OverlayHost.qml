@@ -222,7 +222,10 @@ Item {
                     ? host.surfaces.popoverFrame(overlay.overlayId, Qt.size(host.width, host.height),
                                                  Qt.size(overlay.properties.width, body.implicitHeight))
                     : ({})
-                readonly property var menuPosition: overlay.properties.position ?? ({})
+                // A popup menu opens at its point, kept inside the window.
+                readonly property point menuOrigin: overlay.kind !== "menu" ? Qt.point(0, 0)
+                    : host.surfaces.menuFrameOrigin(overlay.properties.position ?? ({}), Qt.size(panel.width, panel.height),
+                                                    Qt.size(host.width, host.height))
 
                 objectName: "overlayPanel"
                 color: panel.framed && !overlay.properties.borderless ? host.theme.surface : "transparent"
@@ -239,17 +242,18 @@ Item {
                     default: return Math.max(loader.implicitWidth, 160)
                     }
                 }
-                // Never taller than the window (a dialog keeps 24 free above and below); longer
-                // content scrolls inside.
+                // Never taller than the window (a dialog keeps 24 free above and below, a menu 8);
+                // longer content scrolls inside.
                 height: overlay.kind === "popover" ? (panel.popover.height ?? 0)
                                                    : Math.min(body.implicitHeight,
-                                                              Math.max(0, host.height - (overlay.kind === "dialog" ? 48 : 0)))
+                                                              Math.max(0, host.height - (overlay.kind === "dialog" ? 48
+                                                                                         : overlay.kind === "sheet" ? 0 : 16)))
                 x: {
                     switch (overlay.kind) {
                     case "popover": return panel.popover.x ?? 0
                     case "sheet": return 0
                     case "dialog": return (host.width - width) / 2
-                    default: return panel.menuPosition.left ?? 0
+                    default: return panel.menuOrigin.x
                     }
                 }
                 y: {
@@ -257,7 +261,7 @@ Item {
                     case "popover": return panel.popover.y ?? 0
                     case "sheet": return host.height - height + panel.drop * height
                     case "dialog": return (host.height - height) / 2
-                    default: return panel.menuPosition.top ?? 0
+                    default: return panel.menuOrigin.y
                     }
                 }
 
