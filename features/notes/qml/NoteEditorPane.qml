@@ -244,7 +244,19 @@ Item {
         // The block handles sit in the padding left of the blocks.
         x: pane.padding - gutter
         width: pane.width - 2 * pane.padding + gutter
-        gutter: Math.min(24, pane.padding)
+        // A collapsible heading's handle and toggle take two slots, in the room left of the pane
+        // where there is some.
+        gutter: body.editor !== null && body.editor.collapsesHeadings
+                ? Math.min(2 * body.controlSlot, pane.padding + Math.max(0, pane.x)) : Math.min(24, pane.padding)
+        headingStyles: true
+        mutedHeadingColor: pane.theme.inkSecondary
+        iconFontFamily: pane.theme.iconFontFamily
+        toggleGlyph: pane.theme.iconText(0xE353)
+        toggleColor: pane.theme.inkMuted
+        toggleHoverColor: pane.theme.subtleTint
+        reducedMotion: pane.theme.reducedMotion
+        badgeFont: pane.theme.textFont("caption", { weight: Font.Medium })
+        badgeColor: pane.theme.inkTertiary
         showsHandles: true
         handleColor: pane.theme.inkSecondary
         dropColor: pane.theme.accent
