@@ -242,12 +242,12 @@ Item {
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         // The block handles sit in the padding left of the blocks.
-        x: pane.padding - gutter
-        width: pane.width - 2 * pane.padding + gutter
-        // A collapsible heading's handle and toggle take two slots, in the room left of the pane
-        // where there is some.
-        gutter: body.editor !== null && body.editor.collapsesHeadings
-                ? Math.min(2 * body.controlSlot, pane.padding + Math.max(0, pane.x)) : Math.min(24, pane.padding)
+        // A collapsible heading's handle and toggle take two slots: in the room left of the pane
+        // where there is enough, else the text moves right to make it.
+        readonly property bool collapses: body.editor !== null && body.editor.collapsesHeadings
+        x: collapses ? Math.max(pane.padding - gutter, -Math.max(0, pane.x)) : pane.padding - gutter
+        width: pane.width - pane.padding - x
+        gutter: collapses ? 2 * body.controlSlot : Math.min(24, pane.padding)
         headingStyles: true
         mutedHeadingColor: pane.theme.inkSecondary
         iconFontFamily: pane.theme.iconFontFamily

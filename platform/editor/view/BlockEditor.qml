@@ -221,8 +221,6 @@ ListView {
                     color: row.look.muted ? root.mutedHeadingColor : root.textColor
                     font: Qt.font({ family: root.textFont.family, pixelSize: Number(row.look.fontSize), weight: Font.Bold,
                                     letterSpacing: Number(row.look.letterSpacing) })
-                    lineHeight: Number(row.look.lineHeight)
-                    lineHeightMode: Text.ProportionalHeight
                 }
             }
         ]

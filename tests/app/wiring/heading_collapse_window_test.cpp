@@ -87,6 +87,7 @@ TEST(HeadingCollapseWindowTest, ACollapsedHeadingHidesItsSectionAndStaysCollapse
     ASSERT_TRUE(handle);
     EXPECT_LT(handle->mapToScene({0, 0}).x(), toggle->mapToScene({0, 0}).x());
     EXPECT_NEAR(window.centreOf(handle).y(), window.centreOf(toggle).y(), 1) << "both centred on the first line";
+    saveThemeShots(window, QStringLiteral("note-heading-hovered"), 1280);
     window.click(toggle);
 
     // Up to the next heading of the same rank: the paragraph, the deeper heading and the list.
