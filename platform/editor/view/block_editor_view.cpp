@@ -476,15 +476,14 @@ void BlockEditorView::setHeadingCollapse(HeadingCollapseController *controller)
         disconnect(m_collapse, nullptr, this, nullptr);
     m_collapse = controller;
     if (controller) {
-        connect(controller, &HeadingCollapseController::changed, this, [this] {
-            ++m_collapseRevision;
-            emit headingCollapseChanged();
-        });
-        connect(controller, &QObject::destroyed, this, [this] {
-            ++m_collapseRevision;
-            emit headingCollapseChanged();
-        });
+        connect(controller, &HeadingCollapseController::changed, this, &BlockEditorView::collapseStateChanged);
+        connect(controller, &QObject::destroyed, this, &BlockEditorView::collapseStateChanged);
     }
+    collapseStateChanged();
+}
+
+void BlockEditorView::collapseStateChanged()
+{
     ++m_collapseRevision;
     emit headingCollapseChanged();
 }

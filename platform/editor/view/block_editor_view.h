@@ -200,6 +200,8 @@ private:
     static KeyedItem rowOfNode(const editor::Node &node);
     void requestFocusAtSelection();
     QString neighbourTextKey(const QString &key, int step) const;
+    // What the rows hide changed: their section bindings read again.
+    void collapseStateChanged();
 
     QPointer<editor::EditorState> m_state;
     KeyedListModel *m_rows = nullptr;
