@@ -107,8 +107,8 @@ TEST(HeadingCollapseWindowTest, ACollapsedHeadingHidesItsSectionAndStaysCollapse
     // Kept on this device only.
     ASSERT_TRUE(window.storedKeys());
     EXPECT_EQ(window.storedKeys()->size(), 1);
-    QTest::qWait(600);
-    EXPECT_FALSE(window.notePutSent()) << "collapsing is not an edit of the note";
+    QTest::qWait(1700);
+    EXPECT_FALSE(window.notePutSent()) << "collapsing is not an edit of the note (past the autosave's delay)";
 
     // Opened again, the section is still collapsed.
     window.context->router()->push(QStringLiteral("/tasks/today"));
@@ -118,7 +118,18 @@ TEST(HeadingCollapseWindowTest, ACollapsedHeadingHidesItsSectionAndStaysCollapse
         << shownBlocks(window).join(u',').toStdString();
     ASSERT_TRUE(window.shownItem(QStringLiteral("hiddenSectionBadge")));
 
-    // Expanding shows every block again and forgets the stored state.
+    // The caret going down from the heading into its hidden section opens it.
+    window.click(window.blockNamed(QStringLiteral("Plan")));
+    window.press(Qt::Key_End);
+    window.press(Qt::Key_Down);
+    EXPECT_TRUE(waitUntil([&] { return shownBlocks(window) == all; })) << shownBlocks(window).join(u',').toStdString();
+    EXPECT_FALSE(window.storedKeys()) << "forgotten at once";
+
+    // The toggle collapses and expands again.
+    window.hover(window.blockNamed(QStringLiteral("Plan")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("sectionToggle")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("sectionToggle")));
+    ASSERT_TRUE(waitUntil([&] { return shownBlocks(window).size() == 3; }));
     window.click(window.shownItem(QStringLiteral("sectionToggle")));
     EXPECT_TRUE(waitUntil([&] { return shownBlocks(window) == all; }));
     EXPECT_FALSE(window.shownItem(QStringLiteral("hiddenSectionBadge")));
