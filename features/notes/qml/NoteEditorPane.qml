@@ -21,8 +21,9 @@ Item {
     Column {
         id: header
 
-        x: pane.padding
-        width: pane.width - 2 * pane.padding
+        // In line with the blocks' text (further in where their controls need the room).
+        x: body.x + body.gutter
+        width: pane.width - pane.padding - x
         topPadding: 8
         bottomPadding: 20
         spacing: 8

@@ -157,7 +157,10 @@ ListView {
 
         // Heading collapse and heading looks, read again whenever what is hidden changes.
         readonly property bool folded: root.editor.collapseRevision >= 0 && root.editor.blockHidden(row.key)
-        readonly property bool showsToggle: root.editor.collapseRevision >= 0 && root.editor.sectionToggleShown(row.key)
+        readonly property bool showsToggle: root.editor.collapseRevision >= 0 && !root.editor.readOnly
+                                            && root.editor.sectionToggleShown(row.key)
+        // Only a top-level heading's controls move down to its first line.
+        readonly property bool controlsOnHeadingLine: row.showsToggle && row.styledHeading
         readonly property var look: root.headingStyles && row.blockType === "heading"
                                     ? root.editor.headingLook(row.key, root.textFont.pixelSize, root.lineHeightFactor) : ({})
         readonly property bool styledHeading: row.look.level !== undefined
@@ -240,7 +243,7 @@ ListView {
             x: row.showsToggle ? row.slotX(1) + (root.controlSlot - width) / 2
                                : row.depth * root.indent + Math.max(0, root.gutter - root.controlSlot)
                                  + (Math.min(root.gutter, root.controlSlot) - width) / 2
-            y: row.styledHeading ? row.headingControlsY(height) : Math.max(0, (Math.min(row.height, 30) - height) / 2)
+            y: row.controlsOnHeadingLine ? row.headingControlsY(height) : Math.max(0, (Math.min(row.height, 30) - height) / 2)
             width: 24
             height: 24
             cursorShape: root.draggedKey === row.key ? Qt.ClosedHandCursor : Qt.OpenHandCursor
@@ -303,7 +306,7 @@ ListView {
             readonly property bool collapsed: root.editor.collapseRevision >= 0 && root.editor.sectionCollapsed(row.key)
             visible: row.showsToggle && (hover.hovered || sectionToggle.collapsed)
             x: row.slotX(2)
-            y: row.styledHeading ? row.headingControlsY(height) : Math.max(0, (Math.min(row.height, 30) - height) / 2)
+            y: row.controlsOnHeadingLine ? row.headingControlsY(height) : Math.max(0, (Math.min(row.height, 30) - height) / 2)
             width: root.controlSlot
             height: root.controlSlot
             hoverEnabled: true

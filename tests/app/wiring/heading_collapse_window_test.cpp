@@ -103,6 +103,8 @@ TEST(HeadingCollapseWindowTest, ACollapsedHeadingHidesItsSectionAndStaysCollapse
     QTest::qWait(100);
     EXPECT_EQ(shownItemsTopDown(window, QStringLiteral("sectionToggle")).size(), 1u);
     saveThemeShots(window, QStringLiteral("note-heading-collapsed"), 1280);
+    saveThemeShots(window, QStringLiteral("note-heading-collapsed"), 480);
+    window.context->window()->resize(1280, 800);
 
     // Kept on this device only.
     ASSERT_TRUE(window.storedKeys());
