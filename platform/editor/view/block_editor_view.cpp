@@ -493,12 +493,25 @@ HeadingCollapseController *BlockEditorView::headingCollapse() const
     return m_collapse.data();
 }
 
-bool BlockEditorView::blockHidden(const QString &key) const
+const Node *BlockEditorView::topLevelBlockOf(const QString &key) const
 {
-    const Node *node = m_collapse ? nodeForKey(key) : nullptr;
+    const Node *node = nodeForKey(key);
     while (node && node->parent() && node->parent()->parent())
         node = node->parent();
-    return node && m_collapse->isHidden(*node);
+    return node;
+}
+
+bool BlockEditorView::blockHidden(const QString &key) const
+{
+    const Node *top = m_collapse ? topLevelBlockOf(key) : nullptr;
+    return top && m_collapse->isHidden(*top);
+}
+
+void BlockEditorView::reveal(const QString &key)
+{
+    if (const Node *top = m_collapse ? topLevelBlockOf(key) : nullptr)
+        m_collapse->reveal(*top);
+    emit revealRequested(key);
 }
 
 bool BlockEditorView::sectionToggleShown(const QString &key) const

@@ -161,8 +161,8 @@ public:
     // Moves it there, one undo step, with the caret at the moved block's start; false when refused.
     Q_INVOKABLE bool dropBlock(const QString &draggedKey, const QString &targetKey, bool after);
 
-    // Scrolls the row into view.
-    void reveal(const QString &key) { emit revealRequested(key); }
+    // Scrolls the row into view, first opening the collapsed sections that hide it.
+    void reveal(const QString &key);
 
     // Heading collapse: the controller the rows read (none: nothing collapses). Not owned.
     void setHeadingCollapse(HeadingCollapseController *controller);
@@ -202,6 +202,8 @@ private:
     QString neighbourTextKey(const QString &key, int step) const;
     // What the rows hide changed: their section bindings read again.
     void collapseStateChanged();
+    // The block itself at the top level, else the top-level block it is inside.
+    const editor::Node *topLevelBlockOf(const QString &key) const;
 
     QPointer<editor::EditorState> m_state;
     KeyedListModel *m_rows = nullptr;

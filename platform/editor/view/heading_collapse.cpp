@@ -150,11 +150,17 @@ void HeadingCollapseController::revealSelection()
         return;
     const editor::Document &document = m_state->document();
     const Node *start = topLevelBlockAt(document, m_state->selection()->start.path);
-    if (!start || start != topLevelBlockAt(document, m_state->selection()->end.path) || !isHidden(*start))
+    if (start && start == topLevelBlockAt(document, m_state->selection()->end.path))
+        reveal(*start);
+}
+
+void HeadingCollapseController::reveal(const Node &topLevelBlock)
+{
+    if (!isHidden(topLevelBlock))
         return;
     // Every heading above of a falling level opens one of the sections that hide the block.
     int bound = 7;
-    for (const Node *block = start->previousSibling(); block && bound > 1; block = block->previousSibling()) {
+    for (const Node *block = topLevelBlock.previousSibling(); block && bound > 1; block = block->previousSibling()) {
         if (!isHeading(*block))
             continue;
         const int level = headingLevel(*block);

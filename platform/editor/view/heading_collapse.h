@@ -74,6 +74,9 @@ public:
     bool hidesAnything() const { return !m_hidden.isEmpty(); }
     // Collapses or expands a collapsible heading and saves at once; nothing for another block.
     void toggle(const editor::Node &heading);
+    // Expands the headings whose sections hide the top-level block (the caret landed there, or a
+    // search shows it) and saves at once; nothing when it is not hidden.
+    void reveal(const editor::Node &topLevelBlock);
 
 signals:
     // The hidden blocks or their counts changed.

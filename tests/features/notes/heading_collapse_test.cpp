@@ -5,9 +5,12 @@
 
 #include "features/notes/heading_collapse_store.h"
 
+#include "features/notes/note_finder.h"
+
 #include "core/session/preference_store.h"
 #include "features/preferences/preference_scope.h"
 #include "platform/editor/editor_state.h"
+#include "platform/editor/view/block_editor_view.h"
 #include "platform/editor/view/heading_collapse.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
@@ -201,6 +204,21 @@ TEST(HeadingCollapseTest, TheCaretLandingInAHiddenBlockExpandsTheHeadingsAboveIt
     EXPECT_TRUE(doc.controller->isCollapsed(doc.block(6)));
     EXPECT_EQ(doc.storage->writes, writes + 1) << "saved at once";
     EXPECT_EQ(doc.storage->kept.value(QStringLiteral("note:n1")).size(), 2);
+}
+
+TEST(HeadingCollapseTest, AFindMatchInACollapsedSectionOpensItAsItIsShown)
+{
+    Collapsing doc(Json::array({heading(1, "Trip"), heading(2, "Plan"), para("Passport"), heading(1, "Home")}));
+    doc.open();
+    doc.toggle(1);
+    doc.toggle(0);
+    BlockEditorView view(doc.state);
+    view.setHeadingCollapse(doc.controller.get());
+    NoteFinder finder(&view);
+    finder.openBar();
+    finder.setQuery(QStringLiteral("passport"));
+    EXPECT_EQ(doc.shown(), QStringLiteral("Trip,Plan,Passport,Home"));
+    EXPECT_FALSE(doc.storage->kept.contains(QStringLiteral("note:n1"))) << "saved at once";
 }
 
 TEST(HeadingCollapseTest, ADeletedOrRetypedHeadingIsDroppedAndItsKeyLeavesTheStoreAfterTheDelay)
