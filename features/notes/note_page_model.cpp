@@ -19,6 +19,7 @@
 #include "features/notes/daily_note_reminder_offer.h"
 #include "features/notes/editor_autosaver.h"
 #include "features/notes/editor_toolbar.h"
+#include "features/notes/heading_collapse_store.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_actions.h"
 #include "features/notes/note_export.h"
@@ -32,6 +33,7 @@
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
+#include "platform/editor/view/heading_collapse.h"
 #include "platform/log/log.h"
 #include "ui/toast/toast_controller.h"
 
@@ -193,6 +195,10 @@ void NotePageModel::open(const Note &note)
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
     m_find = new NoteFinder(m_view, this);
+    m_headingCollapse = std::make_unique<HeadingCollapseController>(
+        m_controller->editorState(), m_container.read(headingCollapseStoreProvider), noteCollapseDocumentKey(note.id),
+        m_scheduler);
+    m_view->setHeadingCollapse(m_headingCollapse.get());
     m_view->setBlockDropRule([state = &m_controller->editorState()](const editor::Node &dragged, const editor::Node &target,
                                                                      bool after) {
         return blockDropPath(*state, dragged, target, after);

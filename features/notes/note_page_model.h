@@ -30,6 +30,7 @@ class NoteFinder;
 
 struct EditorKeyCommand;
 class EditorAutosaver;
+class HeadingCollapseController;
 class NoteRepository;
 struct NoteConflictNotice;
 class Scheduler;
@@ -198,6 +199,8 @@ private:
     std::optional<Note> m_note;
     QString m_title;
     std::unique_ptr<UnifiedEditorController> m_controller;
+    // Goes before the editor state it listens to, saving what is still pending.
+    std::unique_ptr<HeadingCollapseController> m_headingCollapse;
     BlockEditorView *m_view = nullptr;
     NoteFinder *m_find = nullptr;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;

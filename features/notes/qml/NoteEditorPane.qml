@@ -21,8 +21,9 @@ Item {
     Column {
         id: header
 
-        x: pane.padding
-        width: pane.width - 2 * pane.padding
+        // In line with the blocks' text (further in where their controls need the room).
+        x: body.x + body.gutter
+        width: pane.width - pane.padding - x
         topPadding: 8
         bottomPadding: 20
         spacing: 8
@@ -242,9 +243,21 @@ Item {
         anchors.top: header.bottom
         anchors.bottom: parent.bottom
         // The block handles sit in the padding left of the blocks.
-        x: pane.padding - gutter
-        width: pane.width - 2 * pane.padding + gutter
-        gutter: Math.min(24, pane.padding)
+        // A collapsible heading's handle and toggle take two slots: in the room left of the pane
+        // where there is enough, else the text moves right to make it.
+        readonly property bool collapses: body.editor !== null && body.editor.collapsesHeadings
+        x: collapses ? Math.max(pane.padding - gutter, -Math.max(0, pane.x)) : pane.padding - gutter
+        width: pane.width - pane.padding - x
+        gutter: collapses ? 2 * body.controlSlot : Math.min(24, pane.padding)
+        headingStyles: true
+        mutedHeadingColor: pane.theme.inkSecondary
+        iconFontFamily: pane.theme.iconFontFamily
+        toggleGlyph: pane.theme.iconText(0xE353)
+        toggleColor: pane.theme.inkMuted
+        toggleHoverColor: pane.theme.subtleTint
+        reducedMotion: pane.theme.reducedMotion
+        badgeFont: pane.theme.textFont("caption", { weight: Font.Medium })
+        badgeColor: pane.theme.inkTertiary
         showsHandles: true
         handleColor: pane.theme.inkSecondary
         dropColor: pane.theme.accent

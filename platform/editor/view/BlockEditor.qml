@@ -56,6 +56,22 @@ ListView {
     // The row whose TextEdit takes the focus once it is created (after a split the new row comes later).
     property string pendingFocusKey: ""
     property int pendingFocusPosition: 0
+    // With `headingStyles` a heading shows in its level's size and weight with its level's room
+    // above and below, for body text of `lineHeightFactor` times its size per line.
+    property bool headingStyles: false
+    property real lineHeightFactor: 1.5
+    property color mutedHeadingColor: root.textColor
+    // Where the editor collapses headings, a top-level heading's leading controls take two slots
+    // of the gutter: its handle, then its section toggle (`toggleGlyph` in `iconFontFamily`, turned
+    // a quarter to the left while collapsed); a collapsed heading tells how much it hides.
+    property real controlSlot: 28
+    property string iconFontFamily: ""
+    property string toggleGlyph: "▾"
+    property color toggleColor: root.handleColor
+    property color toggleHoverColor: Qt.rgba(0, 0, 0, 0.06)
+    property bool reducedMotion: false
+    property font badgeFont: root.textFont
+    property color badgeColor: root.textColor
 
     signal blockHandleClicked(string key, rect anchor)
     signal editLinkRequested(string key, int start, int length, string address)
@@ -139,6 +155,16 @@ ListView {
         required property bool isText
         required property string label
 
+        // Heading collapse and heading looks, read again whenever what is hidden changes.
+        readonly property bool folded: root.editor.collapseRevision >= 0 && root.editor.blockHidden(row.key)
+        readonly property bool showsToggle: root.editor.collapseRevision >= 0 && !root.editor.readOnly
+                                            && root.editor.sectionToggleShown(row.key)
+        // Only a top-level heading's controls move down to its first line.
+        readonly property bool controlsOnHeadingLine: row.showsToggle && row.styledHeading
+        readonly property var look: root.headingStyles && row.blockType === "heading"
+                                    ? root.editor.headingLook(row.key, root.textFont.pixelSize, root.lineHeightFactor) : ({})
+        readonly property bool styledHeading: row.look.level !== undefined
+
         width: ListView.view.width
         height: isText ? edit.implicitHeight + 6 : labelText.visible ? labelText.implicitHeight + 6 : 13
 
@@ -163,7 +189,44 @@ ListView {
             return edit.cursorRectangle.y + edit.cursorRectangle.height * 1.5 > edit.contentHeight;
         }
 
+        // The left edge of a leading-control slot: slot 2 is the last of the gutter, slot 1 the one before.
+        function slotX(slot: int): real {
+            return row.depth * root.indent + root.gutter - (3 - slot) * root.controlSlot;
+        }
+        // A heading's controls sit centred on its first line, below the room above it.
+        function headingControlsY(size: real): real {
+            return 3 + Number(row.look.controlsOffset) + (root.controlSlot - size) / 2;
+        }
+
         Component.onCompleted: takePendingFocus()
+
+        // A block of a collapsed section is a row of no height; it stays in the document.
+        states: [
+            State {
+                name: "folded"
+                when: row.folded
+                PropertyChanges {
+                    target: row
+                    height: 0
+                    visible: false
+                }
+            },
+            State {
+                name: "heading"
+                when: row.styledHeading
+                PropertyChanges {
+                    target: row
+                    height: edit.implicitHeight + 6 + Number(row.look.topPadding) + Number(row.look.bottomPadding)
+                }
+                PropertyChanges {
+                    target: edit
+                    y: 3 + Number(row.look.topPadding)
+                    color: row.look.muted ? root.mutedHeadingColor : root.textColor
+                    font: Qt.font({ family: root.textFont.family, pixelSize: Number(row.look.fontSize), weight: Font.Bold,
+                                    letterSpacing: Number(row.look.letterSpacing) })
+                }
+            }
+        ]
 
         HoverHandler {
             id: hover
@@ -177,8 +240,10 @@ ListView {
             // A drag keeps its handle, wherever the pointer goes.
             visible: root.showsHandles && !root.editor.readOnly
                      && (hover.hovered || edit.activeFocus || root.draggedKey === row.key)
-            x: row.depth * root.indent + (root.gutter - width) / 2
-            y: Math.max(0, (Math.min(row.height, 30) - height) / 2)
+            x: row.showsToggle ? row.slotX(1) + (root.controlSlot - width) / 2
+                               : row.depth * root.indent + Math.max(0, root.gutter - root.controlSlot)
+                                 + (Math.min(root.gutter, root.controlSlot) - width) / 2
+            y: row.controlsOnHeadingLine ? row.headingControlsY(height) : Math.max(0, (Math.min(row.height, 30) - height) / 2)
             width: 24
             height: 24
             cursorShape: root.draggedKey === row.key ? Qt.ClosedHandCursor : Qt.OpenHandCursor
@@ -227,6 +292,51 @@ ListView {
                         height: 3
                         radius: 1.5
                         color: root.handleColor
+                    }
+                }
+            }
+        }
+
+        // The section toggle of a top-level heading: shown while the pointer is over the block or
+        // while the heading is collapsed.
+        MouseArea {
+            id: sectionToggle
+
+            objectName: "sectionToggle"
+            readonly property bool collapsed: root.editor.collapseRevision >= 0 && root.editor.sectionCollapsed(row.key)
+            visible: row.showsToggle && (hover.hovered || sectionToggle.collapsed)
+            x: row.slotX(2)
+            y: row.controlsOnHeadingLine ? row.headingControlsY(height) : Math.max(0, (Math.min(row.height, 30) - height) / 2)
+            width: root.controlSlot
+            height: root.controlSlot
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            Accessible.role: Accessible.Button
+            Accessible.name: sectionToggle.collapsed ? "Expand section" : "Collapse section"
+            ToolTip.visible: containsMouse
+            ToolTip.delay: 600
+            ToolTip.text: sectionToggle.Accessible.name
+            onClicked: root.editor.toggleSection(row.key)
+
+            Rectangle {
+                anchors.fill: parent
+                radius: 6
+                color: sectionToggle.containsMouse ? root.toggleHoverColor : "transparent"
+            }
+            Text {
+                anchors.centerIn: parent
+                text: root.toggleGlyph
+                textFormat: Text.PlainText
+                font.family: root.iconFontFamily
+                font.pixelSize: 18
+                color: root.toggleColor
+                rotation: sectionToggle.collapsed ? -90 : 0
+
+                Behavior on rotation {
+                    NumberAnimation {
+                        duration: root.reducedMotion ? 0 : 160
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1, 1]
                     }
                 }
             }
@@ -291,6 +401,22 @@ ListView {
                                                        edit.cursorPosition, edit.selectedText.length > 0,
                                                        row.onFirstLine(), row.onLastLine());
             }
+        }
+
+        // How many blocks a collapsed heading hides, just after the end of its text.
+        Text {
+            objectName: "hiddenSectionBadge"
+
+            readonly property rect textEnd: edit.length >= 0 && edit.contentHeight > 0
+                                            ? edit.positionToRectangle(edit.length) : Qt.rect(0, 0, 0, 0)
+
+            visible: text.length > 0
+            x: edit.x + textEnd.x + 8
+            y: edit.y + textEnd.y + (textEnd.height - height) / 2
+            text: root.editor.collapseRevision >= 0 ? root.editor.hiddenSectionBadge(row.key) : ""
+            textFormat: Text.PlainText
+            font: root.badgeFont
+            color: root.badgeColor
         }
 
         // Where the dragged block would land: a line at this row's top or bottom edge.

@@ -1,5 +1,7 @@
 #include "platform/editor/view/block_editor_view.h"
 
+#include "platform/editor/view/heading_collapse.h"
+
 #include "platform/json/json.h"
 #include "platform/ui/keyed_list_model.h"
 
@@ -464,6 +466,105 @@ QVariantList BlockEditorView::linkAt(const QString &key, int position) const
 QString BlockEditorView::keyAt(int row) const
 {
     return m_rows->keyAt(row);
+}
+
+void BlockEditorView::setHeadingCollapse(HeadingCollapseController *controller)
+{
+    if (m_collapse == controller)
+        return;
+    if (m_collapse)
+        disconnect(m_collapse, nullptr, this, nullptr);
+    m_collapse = controller;
+    if (controller) {
+        connect(controller, &HeadingCollapseController::changed, this, &BlockEditorView::collapseStateChanged);
+        connect(controller, &QObject::destroyed, this, &BlockEditorView::collapseStateChanged);
+    }
+    collapseStateChanged();
+}
+
+void BlockEditorView::collapseStateChanged()
+{
+    ++m_collapseRevision;
+    emit headingCollapseChanged();
+}
+
+HeadingCollapseController *BlockEditorView::headingCollapse() const
+{
+    return m_collapse.data();
+}
+
+const Node *BlockEditorView::topLevelBlockOf(const QString &key) const
+{
+    const Node *node = nodeForKey(key);
+    while (node && node->parent() && node->parent()->parent())
+        node = node->parent();
+    return node;
+}
+
+bool BlockEditorView::blockHidden(const QString &key) const
+{
+    const Node *top = m_collapse ? topLevelBlockOf(key) : nullptr;
+    return top && m_collapse->isHidden(*top);
+}
+
+void BlockEditorView::reveal(const QString &key)
+{
+    if (const Node *top = m_collapse ? topLevelBlockOf(key) : nullptr)
+        m_collapse->reveal(*top);
+    emit revealRequested(key);
+}
+
+bool BlockEditorView::sectionToggleShown(const QString &key) const
+{
+    const Node *node = m_collapse && !m_readOnly ? nodeForKey(key) : nullptr;
+    return node && isCollapsible(*node);
+}
+
+bool BlockEditorView::sectionCollapsed(const QString &key) const
+{
+    const Node *node = m_collapse ? nodeForKey(key) : nullptr;
+    return node && m_collapse->isCollapsed(*node);
+}
+
+QString BlockEditorView::hiddenSectionBadge(const QString &key) const
+{
+    const Node *node = m_collapse ? nodeForKey(key) : nullptr;
+    const int count = node && m_collapse->isCollapsed(*node) ? m_collapse->hiddenCount(*node) : 0;
+    return count > 0 ? hiddenSectionText(count) : QString();
+}
+
+void BlockEditorView::toggleSection(const QString &key)
+{
+    if (const Node *node = m_collapse && !m_readOnly ? nodeForKey(key) : nullptr)
+        m_collapse->toggle(*node);
+}
+
+QVariantMap BlockEditorView::headingLook(const QString &key, qreal bodySize, qreal lineHeight) const
+{
+    const Node *node = nodeForKey(key);
+    if (!node || node->type() != QLatin1String("heading"))
+        return {};
+    const int level = headingLevel(*node);
+    // Sizes and spacing for levels 1 to 3; deeper levels share the fourth entry.
+    static constexpr qreal kSizes[] = {22, 19, 17, 15};
+    static constexpr qreal kSpacing[] = {-0.015, -0.01, -0.005, 0};
+    static constexpr qreal kTop[] = {1.3, 1, 0.8, 0.65};
+    static constexpr qreal kBottom[] = {0.45, 0.38, 0.3, 0.3};
+    constexpr qreal kHeadingLineHeight = 1.25;
+    constexpr qreal kControlSize = 28;
+    // The platform's text scale: none on the desktop.
+    constexpr qreal kTextScale = 1;
+    const int row = std::min(level, 4) - 1;
+    const qreal size = kSizes[row];
+    const qreal top = kTop[row] * lineHeight * bodySize;
+    return {{QStringLiteral("level"), level},
+            {QStringLiteral("fontSize"), size},
+            {QStringLiteral("letterSpacing"), size * kSpacing[row]},
+            {QStringLiteral("lineHeight"), kHeadingLineHeight},
+            {QStringLiteral("topPadding"), top},
+            {QStringLiteral("bottomPadding"), kBottom[row] * bodySize},
+            {QStringLiteral("muted"), level >= 4},
+            {QStringLiteral("controlsOffset"), top + (size * kHeadingLineHeight * kTextScale - kControlSize) / 2}};
 }
 
 } // namespace quellory

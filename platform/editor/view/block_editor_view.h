@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -24,6 +25,7 @@ namespace quellory {
 class KeyedListModel;
 struct KeyedItem;
 class BlockEditorView;
+class HeadingCollapseController;
 
 // One key press in a row's TextEdit, with what the row knows about its caret.
 struct EditorKeyEvent {
@@ -79,6 +81,10 @@ class BlockEditorView : public QObject {
     Q_PROPERTY(bool crossBlockSelection READ crossBlockSelection NOTIFY selectionChanged)
     // Blocks can be dragged by their handles (the editor has a drop rule and is not read-only).
     Q_PROPERTY(bool movesBlocks READ movesBlocks NOTIFY readOnlyChanged)
+    // Top-level headings can be collapsed; the revision changes whenever what is hidden does, so
+    // the rows' bindings over the section calls below are evaluated again.
+    Q_PROPERTY(bool collapsesHeadings READ collapsesHeadings NOTIFY headingCollapseChanged)
+    Q_PROPERTY(int collapseRevision READ collapseRevision NOTIFY headingCollapseChanged)
 
 public:
     // Roles of the block rows, after the row key.
@@ -155,8 +161,27 @@ public:
     // Moves it there, one undo step, with the caret at the moved block's start; false when refused.
     Q_INVOKABLE bool dropBlock(const QString &draggedKey, const QString &targetKey, bool after);
 
-    // Scrolls the row into view.
-    void reveal(const QString &key) { emit revealRequested(key); }
+    // Scrolls the row into view, first opening the collapsed sections that hide it.
+    void reveal(const QString &key);
+
+    // Heading collapse: the controller the rows read (none: nothing collapses). Not owned.
+    void setHeadingCollapse(HeadingCollapseController *controller);
+    HeadingCollapseController *headingCollapse() const;
+    bool collapsesHeadings() const { return headingCollapse() != nullptr; }
+    int collapseRevision() const { return m_collapseRevision; }
+    // The row's block is in a collapsed section, itself or through its top-level block.
+    Q_INVOKABLE bool blockHidden(const QString &key) const;
+    // The row is a top-level heading that can be collapsed here (not in a read-only view).
+    Q_INVOKABLE bool sectionToggleShown(const QString &key) const;
+    Q_INVOKABLE bool sectionCollapsed(const QString &key) const;
+    // "3 items hidden" after a collapsed heading that hides something, else "".
+    Q_INVOKABLE QString hiddenSectionBadge(const QString &key) const;
+    Q_INVOKABLE void toggleSection(const QString &key);
+    // The look of a heading row for a body text of `bodySize` pixels and `lineHeight` times that per
+    // line: "level", "fontSize", "letterSpacing", "topPadding", "bottomPadding", "muted" (level 4
+    // on) and "controlsOffset" (how far down the 28-pixel handle and toggle sit so that they are
+    // centred on the first line); {} for a row that is not a heading.
+    Q_INVOKABLE QVariantMap headingLook(const QString &key, qreal bodySize, qreal lineHeight) const;
 
 signals:
     void readOnlyChanged();
@@ -165,6 +190,7 @@ signals:
     void focusRequested(const QString &key, int position);
     void highlightsChanged();
     void revealRequested(const QString &key);
+    void headingCollapseChanged();
 
 private:
     void refreshRows();
@@ -174,6 +200,10 @@ private:
     static KeyedItem rowOfNode(const editor::Node &node);
     void requestFocusAtSelection();
     QString neighbourTextKey(const QString &key, int step) const;
+    // What the rows hide changed: their section bindings read again.
+    void collapseStateChanged();
+    // The block itself at the top level, else the top-level block it is inside.
+    const editor::Node *topLevelBlockOf(const QString &key) const;
 
     QPointer<editor::EditorState> m_state;
     KeyedListModel *m_rows = nullptr;
@@ -183,6 +213,8 @@ private:
     std::vector<EditorKeyCommand> m_commands = standardEditorKeyCommands();
     QHash<QString, std::vector<TextHighlight>> m_highlights;
     BlockDropRule m_dropRule;
+    QPointer<HeadingCollapseController> m_collapse;
+    int m_collapseRevision = 0;
 };
 
 } // namespace quellory
