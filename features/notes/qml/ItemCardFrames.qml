@@ -14,10 +14,10 @@ QtObject {
 
     readonly property Component itemCard: Component {
         ItemCardFrame {
-            theme: frames.theme
-            editor: frames.editor
-            canOpenSheet: frames.page.canEditCardIcons()
-            onOpenSheet: key => frames.page.openCardSheet(key)
+            theme: frames.theme // qmllint disable unqualified
+            editor: frames.editor // qmllint disable unqualified
+            canOpenSheet: frames.page.canEditCardIcons() // qmllint disable unqualified
+            onOpenSheet: key => frames.page.openCardSheet(key) // qmllint disable unqualified
         }
     }
 }
