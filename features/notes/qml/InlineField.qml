@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import Quellory.Notes
 
 // The one-line field of an InlineFieldEditor, in place of the text it edits: shown while editing,
-// focused when shown, borderless; Enter and the loss of focus commit.
+// focused when shown, borderless; Enter, Escape and the loss of focus commit.
 TextField {
     id: input
 
@@ -22,5 +22,7 @@ TextField {
     }
     onTextEdited: input.field.text = input.text
     onAccepted: input.field.commit()
+    // No cancel: Escape ends the edit as a click elsewhere would.
+    Keys.onEscapePressed: input.field.commit()
     onActiveFocusChanged: if (!input.activeFocus && input.field.editing) input.field.commit()
 }
