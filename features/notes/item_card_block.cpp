@@ -43,6 +43,18 @@ bool ItemCardBlockBuilder::accepts(const Node &node)
     }
 }
 
+EditorKeyCommand keepUnreadableCardCommand()
+{
+    return {QStringLiteral("keep a card that cannot be shown"), QStringLiteral("backspace"),
+            [](BlockEditorView &view, const EditorKeyEvent &event) {
+                if (event.key != Qt::Key_Backspace || event.cursor != 0 || event.rowHasSelection)
+                    return false;
+                const Node *before = view.nodeForKey(view.textKeyBefore(event.rowKey));
+                return before && before->type() == BlockTypes::itemCard && !ItemCardBlockBuilder::accepts(*before);
+            },
+            {}};
+}
+
 ItemCardContent itemCardContent(const Node &node)
 {
     ItemCardContent content;

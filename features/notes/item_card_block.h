@@ -18,6 +18,7 @@ namespace quellory {
 
 class BlockEditorView;
 class InlineFieldEditor;
+struct EditorKeyCommand;
 struct KnownIcon;
 
 // Whether the editor shows a node as an item card, and how: the node must pass the stored format's
@@ -31,6 +32,10 @@ struct ItemCardBlockBuilder {
     // and then answers false.
     static bool accepts(const editor::Node &node);
 };
+
+// Backspace at the start of the block after a card shown as the fallback does nothing: the block's
+// text would go into the fallback's hidden text, and the fallback's node must stay as it was read.
+EditorKeyCommand keepUnreadableCardCommand();
 
 // What a card shows, read from its node.
 struct ItemCardContent {

@@ -210,6 +210,7 @@ void NotePageModel::open(const Note &note)
     commands.insert(commands.begin() + 2, inlineStyleCommand());
     if (m_seams.askLinkAddress)
         commands.insert(commands.begin() + 3, linkCommand());
+    commands.insert(commands.begin(), keepUnreadableCardCommand());
     m_view->setCommands(std::move(commands));
     EditorAutosaverSteps steps;
     steps.snapshot = [this] { return snapshot(); };

@@ -87,5 +87,26 @@ TEST(ItemCardBlockBuilderTest, TheFallbackNeverChangesItsNode)
     EXPECT_EQ(state.document().toJsonUtf8(), before);
 }
 
+TEST(ItemCardBlockBuilderTest, BackspaceNeverMergesABlockIntoACardShownAsTheFallback)
+{
+    const auto pageOf = [](Json card) {
+        return Document::fromJson(Json{{"document", Json{{"type", "page"},
+                                                         {"children", Json::array({std::move(card),
+                                                                                   Json{{"type", "paragraph"},
+                                                                                        {"data", withText(Json::object())}}})}}}});
+    };
+    for (const bool readable : {false, true}) {
+        EditorState state(pageOf(Json{{"type", "item_card"}, {"data", withText(Json{{"icon", readable ? Json(1) : Json("x")}})}}));
+        BlockEditorView view(state);
+        std::vector<EditorKeyCommand> commands = standardEditorKeyCommands();
+        commands.insert(commands.begin(), keepUnreadableCardCommand());
+        view.setCommands(std::move(commands));
+        const QString paragraph = BlockEditorView::keyOf(*state.document().root().childAt(1));
+        const bool handled = view.handleKey(paragraph, Qt::Key_Backspace, 0, QString(), false, 0, false, true, true);
+        EXPECT_TRUE(handled) << readable;
+        EXPECT_EQ(state.document().root().childCount(), readable ? 1 : 2) << (readable ? "a card takes the text" : "kept apart");
+    }
+}
+
 } // namespace
 } // namespace quellory
