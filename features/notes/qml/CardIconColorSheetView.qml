@@ -119,6 +119,7 @@ Rectangle {
                         Text {
                             anchors.centerIn: parent
                             text: cell.modelData.text
+                            textFormat: Text.PlainText
                             color: cell.modelData.selected ? sheetView.sheet.accent : sheetView.theme.inkSecondary
                             font.family: sheetView.sheet.iconFont
                             font.pixelSize: 20

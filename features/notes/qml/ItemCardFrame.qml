@@ -97,6 +97,7 @@ BlockFrame {
             Text {
                 anchors.centerIn: parent
                 text: card.iconText !== "" ? card.iconText : card.addIconText
+                textFormat: Text.PlainText
                 color: card.iconText !== "" ? frame.accent : frame.theme.inkTertiary
                 font.family: card.iconFont
                 font.pixelSize: 16
