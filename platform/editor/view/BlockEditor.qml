@@ -250,7 +250,8 @@ ListView {
             }
         }
 
-        // Below the text, so the text takes the clicks on it.
+        // The frame registered for the block's type (a card), below the text so the text takes the
+        // clicks on it.
         Loader {
             id: frameLoader
 
