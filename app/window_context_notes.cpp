@@ -10,6 +10,7 @@
 #include "app/palette/quick_find_actions.h"
 #include "app/shell/panel_layout_state.h"
 
+#include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/daily_note_panel.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_export.h"
@@ -63,6 +64,29 @@ QCoro::Task<std::optional<QString>> askLinkAddressOn(QPointer<Surfaces> surfaces
         deleteAfterExit(stack, overlayId, form.data());
     }
     co_return answer;
+}
+
+// An item card's icon and colour sheet over the window: each tap writes the card, "Done" closes it.
+QCoro::Task<> showCardSheetOn(QPointer<Surfaces> surfaces, CardIconColorSheet *made)
+{
+    QPointer<CardIconColorSheet> sheet = made;
+    if (!surfaces || !surfaces->stack()) {
+        delete made;
+        co_return;
+    }
+    QPointer<OverlayStack> stack = surfaces->stack();
+    sheet->setParent(surfaces);
+    SharedFuture<OverlayResult> closing = surfaces->showAppDialog(
+        {QStringLiteral("CardIconColorSheet"), QVariantMap{{QStringLiteral("sheet"), QVariant::fromValue<QObject *>(made)}}});
+    // The push is synchronous: the new overlay is the topmost one now.
+    const int overlayId = stack->topId();
+    QObject::connect(sheet, &CardIconColorSheet::finished, sheet, [stack, overlayId] {
+        if (stack)
+            stack->close(overlayId);
+    });
+    co_await closing.task();
+    if (sheet)
+        deleteAfterExit(stack, overlayId, sheet.data());
 }
 
 QCoro::Task<std::optional<QString>> chooseOn(QPointer<Surfaces> surfaces, QRectF anchor, QList<ChoiceMenuItem> items)
@@ -221,6 +245,9 @@ QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId,
     };
     seams.askLinkAddress = [self](std::optional<QString> current) {
         return askLinkAddressOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), std::move(current));
+    };
+    seams.showCardSheet = [self](CardIconColorSheet *sheet) {
+        return showCardSheetOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), sheet);
     };
     return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), owner);
 }

@@ -1,6 +1,7 @@
 #include "features/notes/block_menu.h"
 
 #include "features/editor/document/block_walk.h"
+#include "features/notes/item_card_block.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,7 @@ struct BlockKind {
     int level = 0;
 };
 
-constexpr std::array<BlockKind, 9> kBlockKinds{{
+constexpr std::array<BlockKind, 10> kBlockKinds{{
     {"turnIntoText", "Text", "paragraph"},
     {"turnIntoHeading1", "Heading 1", "heading", 1},
     {"turnIntoHeading2", "Heading 2", "heading", 2},
@@ -29,6 +30,7 @@ constexpr std::array<BlockKind, 9> kBlockKinds{{
     {"turnIntoTodo", "To-do list", "todo_list"},
     {"turnIntoToggle", "Toggle list", "toggle_list"},
     {"turnIntoQuote", "Quote", "quote"},
+    {"turnIntoItemCard", "Item card", "item_card"},
 }};
 
 int levelOf(const Node &block)
@@ -67,6 +69,8 @@ Json freshBlockData(const QString &type, int level)
         return Json{{"delta", Json::array()}, {"checked", false}};
     if (type == u"toggle_list")
         return Json{{"delta", Json::array()}, {"collapsed", false}};
+    if (type == u"item_card")
+        return freshItemCardData();
     return Json{{"delta", Json::array()}};
 }
 
@@ -138,6 +142,9 @@ std::optional<Json> convertBlockToKind(const QString &key, const Node &block)
     if (kind == kBlockKinds.end())
         return std::nullopt;
     const QString type = QLatin1String(kind->type);
+    // A card chosen for a card keeps its label, example, icon and colour.
+    if (type == block.type() && type == u"item_card")
+        return convertedBlock(block, type, block.data());
     return convertedBlock(block, type, freshBlockData(type, kind->level));
 }
 

@@ -27,12 +27,13 @@ bool isTaskableTodo(const editor::Node &block);
 std::vector<const editor::Node *> taskableTodosOf(const editor::Node &root);
 
 // "makeTask" and, with two or more taskable to-dos in the document, "makeAllTasks" ("Make all <n>
-// to-dos tasks") for a taskable to-do when tasks can be made; the nine turn-into entries for a text
-// block of a basic kind; then "moveUp", "moveDown", "duplicate" and the destructive "delete".
+// to-dos tasks") for a taskable to-do when tasks can be made; the turn-into entries (the basic
+// kinds and "Item card") for a text block of one of those kinds; then "moveUp", "moveDown",
+// "duplicate" and the destructive "delete".
 std::vector<BlockMenuItem> blockMenuItems(const editor::Node &block, bool canMakeTasks);
 
 // The data a fresh block of the type starts with: an empty text, "level" for a heading, "checked"
-// false for a to-do, "collapsed" false for a toggle.
+// false for a to-do, "collapsed" false for a toggle, "label" "Label" for an item card.
 Json freshBlockData(const QString &type, int level = 0);
 // `block` as a block of `type`: `fresh` with the old text, "bgColor" and "textDirection", and
 // copies of the old children.

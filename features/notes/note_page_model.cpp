@@ -1,6 +1,8 @@
 #include "features/notes/note_page_model.h"
 
 #include "features/notes/block_drop.h"
+#include "features/notes/card_icon_color_sheet.h"
+#include "features/notes/item_card_block.h"
 #include "features/notes/note_finder.h"
 
 #include "core/api/api_error.h"
@@ -214,6 +216,7 @@ void NotePageModel::open(const Note &note)
     commands.insert(commands.begin() + 2, inlineStyleCommand());
     if (m_seams.askLinkAddress)
         commands.insert(commands.begin() + 3, linkCommand());
+    commands.insert(commands.begin(), keepUnreadableCardCommand());
     m_view->setCommands(std::move(commands));
     EditorAutosaverSteps steps;
     steps.snapshot = [this] { return snapshot(); };
@@ -307,6 +310,14 @@ void NotePageModel::openBlockMenu(const QString &key, const QRectF &anchor)
                 page->runBlockMenuChoice(key, *chosen);
         }(this, m_alive, m_seams.showBlockMenu(anchor, blockMenuItems(*block, true)), key),
         QStringLiteral("NotePage.blockMenu"));
+}
+
+void NotePageModel::openCardSheet(const QString &key)
+{
+    const editor::Node *card = m_view ? m_view->nodeForKey(key) : nullptr;
+    if (!card || !m_seams.showCardSheet || m_view->readOnly() || !ItemCardBlockBuilder::accepts(*card))
+        return;
+    detach(m_seams.showCardSheet(new CardIconColorSheet(m_view, key)), QStringLiteral("NotePage.cardSheet"));
 }
 
 void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &choice)

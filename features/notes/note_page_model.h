@@ -26,6 +26,7 @@
 namespace quellory {
 
 class BlockEditorView;
+class CardIconColorSheet;
 class NoteFinder;
 
 struct EditorKeyCommand;
@@ -54,6 +55,8 @@ struct NotePageSeams {
     std::function<QCoro::Task<std::optional<QString>>(QRectF anchor, std::vector<BlockMenuItem> items)> showBlockMenu;
     // The link dialog with the current address: the address, "" to remove the link, none when dismissed.
     std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)> askLinkAddress;
+    // An item card's icon and colour sheet, which the seam then owns; completes once it has closed.
+    std::function<QCoro::Task<>(CardIconColorSheet *sheet)> showCardSheet;
 };
 
 class NotePageModel : public QObject {
@@ -138,6 +141,10 @@ public:
     Q_INVOKABLE bool canEditLinks() const { return bool(m_seams.askLinkAddress); }
     // The link card's "Edit link": the link of `length` characters from `start` in the block.
     Q_INVOKABLE void editLink(const QString &blockKey, int start, int length, const QString &address);
+    // Whether an item card's icon slot opens its sheet (the window has the sheet).
+    Q_INVOKABLE bool canEditCardIcons() const { return bool(m_seams.showCardSheet); }
+    // The icon slot of the item card `key`: its icon and colour sheet.
+    Q_INVOKABLE void openCardSheet(const QString &key);
     // "Back": flushes the save, tells of a save that failed, then leaves.
     Q_INVOKABLE void leave();
 

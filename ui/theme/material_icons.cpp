@@ -265,6 +265,8 @@ QString materialIconTextNamed(const QString &name)
         {QStringLiteral("delete"), 0xE872},      {QStringLiteral("north_west"), 0xF1E2},
         {QStringLiteral("skip_next"), 0xE044},   {QStringLiteral("check_box"), 0xE834},
         {QStringLiteral("push_pin"), 0xF10D},
+        // The no-icon cell of an item card's icon grid.
+        {QStringLiteral("block"), 0xE14B},
         // The settings pages' rows and categories.
         {QStringLiteral("desktop_windows"), 0xE30C}, {QStringLiteral("tune"), 0xE429},
         {QStringLiteral("help_outline"), 0xE8FD}, {QStringLiteral("keyboard"), 0xE312},

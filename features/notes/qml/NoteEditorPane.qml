@@ -270,12 +270,21 @@ Item {
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         editor: pane.page.editor as BlockEditorView
+        blockFrames: ({ item_card: cardFrames.itemCard })
         bottomMargin: 80
         // A to-do made into a task shows the task with a task's open circle.
         labelMark: "○  "
         textFont: pane.theme.textFont("bodyLarge")
         textColor: pane.theme.ink
         selectionColor: pane.theme.selectionFill
+
+        ItemCardFrames {
+            id: cardFrames
+
+            theme: pane.theme
+            page: pane.page
+            editor: body.editor
+        }
 
         Text {
             objectName: "noteBodyPlaceholder"

@@ -2,7 +2,10 @@
 
 // Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
+#include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/daily_note_panel.h"
+#include "features/notes/inline_field_editor.h"
+#include "features/notes/item_card_block.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_finder.h"
 #include "features/notes/note_page_model.h"
@@ -54,6 +57,26 @@ struct ScratchPadModelForeign {
     QML_FOREIGN(quellory::ScratchPadModel)
     QML_NAMED_ELEMENT(ScratchPadModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct ItemCardBlockForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ItemCardBlock)
+    QML_NAMED_ELEMENT(ItemCardBlock)
+};
+
+struct InlineFieldEditorForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::InlineFieldEditor)
+    QML_NAMED_ELEMENT(InlineFieldEditor)
+    QML_UNCREATABLE("Made by the block it edits a field of")
+};
+
+struct CardIconColorSheetForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CardIconColorSheet)
+    QML_NAMED_ELEMENT(CardIconColorSheet)
+    QML_UNCREATABLE("Made by the note page for one card")
 };
 
 } // namespace quellory

@@ -33,6 +33,8 @@ ListView {
             opacity: 0.3
         }
     }
+    // Frames drawn around the text of blocks of a type, by type name: each a Component of a BlockFrame.
+    property var blockFrames: ({})
     // A block dragged by its handle (where the editor moves blocks): its key, and the row and half
     // where it would land, shown as a line at that edge.
     property string draggedKey: ""
@@ -164,9 +166,11 @@ ListView {
         readonly property var look: root.headingStyles && row.blockType === "heading"
                                     ? root.editor.headingLook(row.key, root.textFont.pixelSize, root.lineHeightFactor) : ({})
         readonly property bool styledHeading: row.look.level !== undefined
+        // The frame registered for the block's type, once loaded.
+        readonly property BlockFrame frameItem: frameLoader.item as BlockFrame
 
         width: ListView.view.width
-        height: isText ? edit.implicitHeight + 6 : labelText.visible ? labelText.implicitHeight + 6 : 13
+        height: frameItem ? frameItem.height + 6 : isText ? edit.implicitHeight + 6 : labelText.visible ? labelText.implicitHeight + 6 : 13
 
         function takePendingFocus() {
             if (root.pendingFocusKey !== row.key || !row.isText)
@@ -355,22 +359,40 @@ ListView {
             }
         }
 
+        // The frame registered for the block's type (a card), below the text so the text takes the
+        // clicks on it.
+        Loader {
+            id: frameLoader
+
+            active: row.isText && root.blockFrames[row.blockType] !== undefined
+            x: root.gutter + row.depth * root.indent
+            y: 3
+            width: parent.width - x
+            sourceComponent: active ? root.blockFrames[row.blockType] : null
+            onLoaded: {
+                const frame = frameLoader.item as BlockFrame;
+                frame.blockKey = row.key;
+                frame.blockText = Qt.binding(() => edit.text);
+                frame.textHeight = Qt.binding(() => edit.implicitHeight);
+            }
+        }
+
         TextEdit {
             id: edit
 
             objectName: "blockText"
-            visible: row.isText
-            x: root.gutter + row.depth * root.indent
-            y: 3
-            width: parent.width - x
+            visible: row.isText && !(row.frameItem && row.frameItem.hidesText)
+            x: root.gutter + row.depth * root.indent + (row.frameItem ? row.frameItem.textLeft : 0)
+            y: 3 + (row.frameItem ? row.frameItem.textTop : 0)
+            width: parent.width - x - (row.frameItem ? row.frameItem.textRight : 0)
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
-            font: root.textFont
-            color: root.textColor
+            font: row.frameItem ? row.frameItem.textFont : root.textFont
+            color: row.frameItem ? row.frameItem.textColor : root.textColor
             selectionColor: root.selectionColor
             selectByMouse: true
             persistentSelection: true
-            readOnly: root.editor.readOnly
+            readOnly: root.editor.readOnly || !visible
 
             BlockTextBridge {
                 view: root.editor

@@ -49,7 +49,8 @@ QStringList keysOf(const std::vector<BlockMenuItem> &items)
 
 const QStringList kTurnInto{"turnIntoText",     "turnIntoHeading1", "turnIntoHeading2",
                             "turnIntoHeading3", "turnIntoBullet",   "turnIntoNumbered",
-                            "turnIntoTodo",     "turnIntoToggle",   "turnIntoQuote"};
+                            "turnIntoTodo",     "turnIntoToggle",   "turnIntoQuote",
+                            "turnIntoItemCard"};
 const QStringList kAlways{"moveUp", "moveDown", "duplicate", "delete"};
 
 TEST(BlockMenuItemsTest, TaskEntriesCountTheDocumentsTaskableTodos)

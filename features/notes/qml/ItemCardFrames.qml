@@ -1,0 +1,23 @@
+import QtQuick
+import Quellory.Notes
+import Quellory.Platform.Editor
+import Quellory.Ui.Theme
+
+// The item card frame of a note's editor, for its `blockFrames`. The editor's rows make the frame in
+// their own context, so the component is not bound to this file's.
+QtObject {
+    id: frames
+
+    required property WindowTheme theme
+    required property NotePageModel page
+    required property BlockEditorView editor
+
+    readonly property Component itemCard: Component {
+        ItemCardFrame {
+            theme: frames.theme // qmllint disable unqualified
+            editor: frames.editor // qmllint disable unqualified
+            canOpenSheet: frames.page.canEditCardIcons() // qmllint disable unqualified
+            onOpenSheet: key => frames.page.openCardSheet(key) // qmllint disable unqualified
+        }
+    }
+}
