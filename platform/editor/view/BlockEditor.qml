@@ -392,7 +392,7 @@ ListView {
             selectionColor: root.selectionColor
             selectByMouse: true
             persistentSelection: true
-            readOnly: root.editor.readOnly || !visible
+            readOnly: root.editor.readOnly || (row.frameItem !== null && row.frameItem.hidesText)
 
             BlockTextBridge {
                 view: root.editor
