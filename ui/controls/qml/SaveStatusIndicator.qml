@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Controls
+import Quellory.Ui.Theme
+
+// The save-status line beside an editor, drawn from its SaveStatus: a failure as a warning icon and
+// the message in the accent colour (a button running "Show why" when the host gives one), else
+// "Saving…" or "Saved · 3m ago" on one line, else nothing at all (zero size).
+Item {
+    id: root
+
+    required property SaveStatus status
+    required property WindowTheme theme
+    // Replaces the line's own style (11 px, weight 500) for "Saving…" and "Saved · …".
+    property font textFont: theme.textFont("micro")
+    // The widest the line may grow; longer texts end in an ellipsis.
+    property real maximumWidth: 100000
+
+    readonly property bool failed: status.kind === "message"
+
+    implicitWidth: !status.shown ? 0 : failed ? Math.min(failure.implicitWidth, maximumWidth)
+                                              : Math.min(line.implicitWidth, maximumWidth)
+    implicitHeight: !status.shown ? 0 : failed ? failure.implicitHeight : line.implicitHeight
+    width: implicitWidth
+    height: implicitHeight
+
+    Accessible.role: failed && status.explainable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: status.accessibleLabel
+    Accessible.description: failed && status.explainable ? "Show why" : ""
+    Accessible.onPressAction: status.showWhy()
+
+    Text {
+        id: line
+
+        objectName: "saveStatusText"
+        visible: root.status.shown && !root.failed
+        width: root.width
+        text: root.failed ? "" : root.status.text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        font: root.textFont
+        lineHeight: 1.45
+        color: root.theme.inkTertiary
+    }
+
+    Row {
+        id: failure
+
+        objectName: "saveStatusFailure"
+        visible: root.failed
+        width: root.width
+        spacing: 4
+        ToolTip.visible: root.status.explainable && pointer.hovered
+        ToolTip.text: "Show why"
+        ToolTip.delay: 500
+
+        Text {
+            id: icon
+
+            anchors.verticalCenter: parent.verticalCenter
+            text: ControlIcons.icon(0xF4AE)
+            textFormat: Text.PlainText
+            font.family: ControlIcons.family
+            font.pixelSize: 12
+            color: root.theme.accent
+        }
+
+        Text {
+            objectName: "saveStatusMessage"
+            width: Math.min(implicitWidth, root.maximumWidth - icon.width - failure.spacing)
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.failed ? root.status.text : ""
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font: root.textFont
+            color: root.theme.accent
+        }
+
+        TapHandler {
+            enabled: root.status.explainable
+            onTapped: root.status.showWhy()
+        }
+
+        HoverHandler {
+            id: pointer
+
+            enabled: root.status.explainable
+            cursorShape: Qt.PointingHandCursor
+        }
+    }
+}
