@@ -10,6 +10,8 @@
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
+#include "ui/controls/save_status.h"
+#include "ui/toast/toast_controller.h"
 
 namespace quellory {
 
@@ -49,6 +51,14 @@ ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost ho
       m_saveAsNote(providers.read(scratchPadSaveAsNoteProvider))
 {
     m_notesSaved = m_saveAsNote->status().savedCount;
+    m_saveStatus = new SaveStatus(m_scheduler, this);
+    m_explainSaveFailure = [&providers] {
+        showErrorToast(providers.notifier(toastControllerProvider),
+                       QStringLiteral("Couldn't save the scratch pad. Your text stays on this device, and it tries "
+                                      "again when you next edit."),
+                       std::nullopt, std::chrono::seconds(4));
+    };
+    connect(this, &ScratchPadModel::stateChanged, this, &ScratchPadModel::publishSaveStatus);
     connect(m_saveAsNote.get(), &ScratchPadSaveAsNote::changed, this, &ScratchPadModel::followSaveAsNote);
     connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::follow);
     if (m_pad->hasPad()) {
@@ -103,6 +113,25 @@ QString ScratchPadModel::saveState() const
         return QStringLiteral("failed");
     }
     return QString();
+}
+
+void ScratchPadModel::publishSaveStatus()
+{
+    const SaveState now = m_autosaver ? m_autosaver->state() : SaveState::saved;
+    if (now == m_shownSaveState)
+        return;
+    // A save that went through ends in saved, or in dirty when more was typed meanwhile; a failure
+    // stays told until then.
+    if (m_shownSaveState == SaveState::saving && now != SaveState::error) {
+        m_saveStatus->setLastSavedAt(m_scheduler.now());
+        m_saveStatus->setMessage(std::nullopt);
+    }
+    m_shownSaveState = now;
+    m_saveStatus->setSaving(now == SaveState::saving);
+    if (now == SaveState::error)
+        m_saveStatus->setMessage(QStringLiteral("Not saved"), m_explainSaveFailure);
+    else if (now == SaveState::saved)
+        m_saveStatus->setMessage(std::nullopt);
 }
 
 // The autosaver starts from the pad as first shown, without touching a draft left from before;
@@ -335,10 +364,6 @@ QString ScratchPadModel::label(const QString &key) const
         {QStringLiteral("placeholder"), QStringLiteral("Jot something down…")},
         {QStringLiteral("loadFailed"), QStringLiteral("The scratch pad could not be loaded.")},
         {QStringLiteral("retry"), QStringLiteral("Retry")},
-        {QStringLiteral("saved"), QStringLiteral("Saved")},
-        {QStringLiteral("unsaved"), QStringLiteral("Edited")},
-        {QStringLiteral("saving"), QStringLiteral("Saving…")},
-        {QStringLiteral("failed"), QStringLiteral("Not saved yet; trying again")},
         {QStringLiteral("alwaysOnTop"), QStringLiteral("Always on top")},
         {QStringLiteral("saveAsNote"), QStringLiteral("Save as note")},
     };

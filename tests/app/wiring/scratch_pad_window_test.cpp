@@ -28,6 +28,14 @@ namespace {
 
 using namespace testing;
 
+// What the pad's save-status line reads.
+QString padSaveStatus(StandInWindow &window)
+{
+    QQuickItem *line = window.shownItem(QStringLiteral("scratchPadSaveStatus"));
+    const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
+    return status ? status->property("text").toString() : QString();
+}
+
 SidebarModel &sidebarOf(StandInWindow &window)
 {
     return *qobject_cast<SidebarModel *>(window.context->sidebarObject());
@@ -105,9 +113,8 @@ TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
     ASSERT_FALSE(body->hasActiveFocus());
     bumpTrigger(window.context->providers().notifier(scratchPadFocusRequestProvider));
     EXPECT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
-    QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(waitUntil([&] { return status->property("text").toString() == QStringLiteral("Saved"); }));
+    EXPECT_TRUE(waitUntil([&] { return padSaveStatus(window) == QStringLiteral("Saved · just now"); }))
+        << padSaveStatus(window).toStdString();
 
 #ifdef QUELLORY_BINARY_DIR
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
@@ -407,8 +414,7 @@ TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextS
     ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
     typeInto(window, body, QStringLiteral("milk"));
     ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("milk"); }));
-    QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
-    ASSERT_TRUE(waitUntil([&] { return status && status->property("text").toString() == QStringLiteral("Saved"); }));
+    ASSERT_TRUE(waitUntil([&] { return padSaveStatus(window).startsWith(QStringLiteral("Saved · ")); }));
     QString padId;
     for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
         if (row.value("is_scratch_pad", false))
