@@ -165,7 +165,8 @@ NoteSaveProblem noteSaveProblemOf(const std::exception_ptr &failure)
     } catch (const ContentTooLongError &) {
         return NoteSaveProblem::tooLong;
     } catch (const ApiError &error) {
-        return error.statusCode == 404 ? NoteSaveProblem::deleted : NoteSaveProblem::other;
+        // Gone from the service: unknown there (404) or deleted (410).
+        return error.statusCode == 404 || error.statusCode == 410 ? NoteSaveProblem::deleted : NoteSaveProblem::other;
     } catch (...) {
         return NoteSaveProblem::other;
     }

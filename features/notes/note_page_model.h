@@ -232,7 +232,7 @@ void focusEndOfFirstBlock(BlockEditorView &view);
 // The same at offset 0 of the first block.
 void focusBodyStart(BlockEditorView &view);
 
-// Why a note's save failed: too long for the service, deleted there (404), or anything else.
+// Why a note's save failed: too long for the service, gone from it (404, 410), or anything else.
 NoteSaveProblem noteSaveProblemOf(const std::exception_ptr &failure);
 // Whether the service refuses a note of this title and stored body for its size.
 bool noteTooLong(const QString &title, const QString &body);

@@ -448,6 +448,7 @@ TEST_F(DetailPanelWindowTest, ADraftOfTheDayBecomesTheDaysNoteAtItsFirstSave)
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
     openToday();
     ASSERT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("blockText")) != nullptr; }));
+    QTest::qWait(300); // the editor settles into place
     window.click(inPanel(QStringLiteral("detailPanelOpenFull")));
     QString draftId;
     ASSERT_TRUE(waitUntil([&] {

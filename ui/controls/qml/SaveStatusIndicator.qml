@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The save-status line beside an editor, drawn from its SaveStatus: a failure as a warning icon and
@@ -15,26 +16,30 @@ Item {
     // The widest the line may grow; longer texts end in an ellipsis.
     property real maximumWidth: 100000
 
-    readonly property bool failed: status.kind === "message"
+    // The host may let its status go before the line (when its page is taken down).
+    readonly property bool shown: status !== null && status.shown
+    readonly property bool failed: status !== null && status.kind === "message"
+    readonly property bool explainable: status !== null && status.explainable
+    readonly property string text: status !== null ? status.text : ""
 
-    implicitWidth: !status.shown ? 0 : failed ? Math.min(failure.implicitWidth, maximumWidth)
+    implicitWidth: !shown ? 0 : failed ? Math.min(failure.implicitWidth, maximumWidth)
                                               : Math.min(line.implicitWidth, maximumWidth)
-    implicitHeight: !status.shown ? 0 : failed ? failure.implicitHeight : line.implicitHeight
+    implicitHeight: !shown ? 0 : failed ? failure.implicitHeight : line.implicitHeight
     width: implicitWidth
     height: implicitHeight
 
-    Accessible.role: failed && status.explainable ? Accessible.Button : Accessible.StaticText
-    Accessible.name: status.accessibleLabel
-    Accessible.description: failed && status.explainable ? "Show why" : ""
-    Accessible.onPressAction: status.showWhy()
+    Accessible.role: explainable ? Accessible.Button : Accessible.StaticText
+    Accessible.name: status !== null ? status.accessibleLabel : ""
+    Accessible.description: explainable ? "Show why" : ""
+    Accessible.onPressAction: if (explainable) status.showWhy()
 
     Text {
         id: line
 
         objectName: "saveStatusText"
-        visible: root.status.shown && !root.failed
+        visible: root.shown && !root.failed
         width: root.width
-        text: root.failed ? "" : root.status.text
+        text: root.failed ? "" : root.text
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
@@ -50,7 +55,7 @@ Item {
         visible: root.failed
         width: root.width
         spacing: 4
-        ToolTip.visible: root.status.explainable && pointer.hovered
+        ToolTip.visible: root.explainable && pointer.hovered
         ToolTip.text: "Show why"
         ToolTip.delay: 500
 
@@ -69,7 +74,7 @@ Item {
             objectName: "saveStatusMessage"
             width: Math.min(implicitWidth, root.maximumWidth - icon.width - failure.spacing)
             anchors.verticalCenter: parent.verticalCenter
-            text: root.failed ? root.status.text : ""
+            text: root.failed ? root.text : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -78,14 +83,14 @@ Item {
         }
 
         TapHandler {
-            enabled: root.status.explainable
+            enabled: root.explainable
             onTapped: root.status.showWhy()
         }
 
         HoverHandler {
             id: pointer
 
-            enabled: root.status.explainable
+            enabled: root.explainable
             cursorShape: Qt.PointingHandCursor
         }
     }
