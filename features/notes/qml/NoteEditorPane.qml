@@ -73,6 +73,8 @@ Item {
                 status: pane.page.saveStatus
                 theme: pane.theme
                 textFont: pane.theme.textFont("bodySmall")
+                textLineHeight: 1
+                textColor: pane.theme.inkSecondary
                 maximumWidth: parent.width / 2
             }
 

@@ -15,6 +15,7 @@
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/notes/scratch_pad_notifier.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -380,6 +381,26 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     })) << status->property("text").toString().toStdString();
     EXPECT_TRUE(waitUntil([&] { return body->property("text").toString().isEmpty(); })) << "the pad empties";
     EXPECT_TRUE(waitUntil([&] { return storedPadText(window).isEmpty(); }));
+}
+
+// A save the service refuses leaves "Not saved" in the status line; a tap on it explains.
+TEST(ScratchPadWindowTest, ARefusedSaveShowsNotSavedAndATapExplainsIt)
+{
+    StandInWindow window;
+    QQuickItem *body = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
+    window.service.faults().arm({.kind = FaultKind::BadRequest, .count = 0, .method = QStringLiteral("PUT")});
+    typeInto(window, body, QStringLiteral("call the plumber"));
+    ASSERT_TRUE(waitUntil([&] { return padSaveStatus(window) == QStringLiteral("Not saved"); }, 10s))
+        << padSaveStatus(window).toStdString();
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    toasts.clear();
+    window.click(window.shownItem(QStringLiteral("saveStatusFailure")));
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }, 2s)) << "Show why";
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Couldn't save the scratch pad. Your text stays on this device, "
+                                                        "and it tries again when you next edit."));
+    EXPECT_EQ(toasts.current()->tone, ToastTone::error);
+    window.service.faults().clear();
 }
 
 TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)

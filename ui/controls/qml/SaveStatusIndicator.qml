@@ -11,8 +11,11 @@ Item {
 
     required property SaveStatus status
     required property WindowTheme theme
-    // Replaces the line's own style (11 px, weight 500) for "Saving…" and "Saved · …".
+    // Replace the line's own style (11 px, weight 500, line height 1.45, ink 3) for "Saving…" and
+    // "Saved · …", so that the line reads as one with the text beside it.
     property font textFont: theme.textFont("micro")
+    property real textLineHeight: 1.45
+    property color textColor: theme.inkTertiary
     // The widest the line may grow; longer texts end in an ellipsis.
     property real maximumWidth: 100000
 
@@ -44,8 +47,8 @@ Item {
         elide: Text.ElideRight
         maximumLineCount: 1
         font: root.textFont
-        lineHeight: 1.45
-        color: root.theme.inkTertiary
+        lineHeight: root.textLineHeight
+        color: root.textColor
     }
 
     Row {
