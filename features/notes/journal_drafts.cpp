@@ -1,5 +1,6 @@
 #include "features/notes/journal_drafts.h"
 
+#include "core/api/api_error.h"
 #include "core/session/auth/auth_state_notifier.h"
 #include "core/time/app_clock.h"
 #include "features/notes/note_repository.h"
@@ -9,6 +10,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quellory {
 
@@ -111,6 +113,22 @@ QCoro::Task<Note> JournalDrafts::createDraft(JournalDrafts *self, ProviderAliveT
     self->m_creating.erase(day);
     co_return self->put(newJournalDraft(journalDraftTitle(day), std::move(id), daily, day,
                                         self->ref().read(journalAreaIdProvider), AppClock::now()));
+}
+
+QCoro::Task<Note> noteForDay(ProviderContainer &container, QDate day, QDate today)
+{
+    const auto repository = container.read(noteRepositoryProvider);
+    try {
+        if (std::optional<Note> note = co_await repository->getDailyNote(day, false))
+            co_return *note;
+    } catch (const ApiError &error) {
+        // Offline the day is written in its draft, and saved once the service is back.
+        if (!error.isNetworkFailure && !error.isCircuitOpen)
+            throw;
+    }
+    if (container.isDisposed())
+        throw std::runtime_error("The window closed while the day's note was read.");
+    co_return co_await container.notifier(journalDraftsProvider).draftForDay(day, today);
 }
 
 const NotifierProvider<JournalDrafts> journalDraftsProvider(QStringLiteral("journalDraftsProvider"), KeepAlive::yes);

@@ -18,6 +18,8 @@
 
 namespace quellory {
 
+class ProviderContainer;
+
 // "March 5, 2026": the month's full name, the day without leading zeros and the year.
 QString journalDraftTitle(QDate day);
 
@@ -48,6 +50,10 @@ private:
 };
 
 extern const NotifierProvider<JournalDrafts> journalDraftsProvider;
+
+// The service's note of the day, never made there; the day's draft when the service has none or
+// cannot be reached. Other failures pass on.
+QCoro::Task<Note> noteForDay(ProviderContainer &container, QDate day, QDate today);
 // True while the note of that id is a draft the service does not have yet.
 extern const ProviderFamily<bool, QString> isJournalDraftProvider;
 

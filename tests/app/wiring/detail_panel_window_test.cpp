@@ -515,8 +515,8 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteInThePanelTellsItsSaveStatusUnderTheEd
     saveThemeShots(window, QStringLiteral("detail-panel-daily-note-saved"), 1280);
 }
 
-// On a window wide enough to dock the panel, "notes/today" shows today's note there, made by the
-// service on the way, in place of the task the panel showed; the page beside it stays.
+// On a window wide enough to dock the panel, "notes/today" shows today's note there (its journal
+// draft, the service has none) in place of the task the panel showed; the page beside it stays.
 TEST_F(DetailPanelWindowTest, TheTodayNoteLinkShowsTodaysNoteInThePanelBesideThePage)
 {
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
@@ -531,7 +531,7 @@ TEST_F(DetailPanelWindowTest, TheTodayNoteLinkShowsTodaysNoteInThePanelBesideThe
     int made = 0;
     for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
         made += row.value("is_daily_note", false);
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(made, 0) << "opening the day makes no note on the service";
 }
 
 // Dragging the first of three open subtasks below the last saves the new order; dropping one where

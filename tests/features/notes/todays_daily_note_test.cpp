@@ -70,7 +70,19 @@ TEST_F(OpenDailyNoteTest, APastDayOpensItsOwnNoteAndTodayOrLaterOpensTodays)
         EXPECT_EQ(open(c.day), QStringList{QString::fromLatin1(c.opened)}) << c.day.toString(Qt::ISODate).toStdString();
     }
     for (const RequestOptions &request : transport->requests())
-        EXPECT_EQ(request.query.value(QStringLiteral("create_if_missing")), QStringLiteral("true"));
+        EXPECT_EQ(request.query.value(QStringLiteral("create_if_missing")), QStringLiteral("false"))
+            << "opening a day never makes its note";
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(OpenDailyNoteTest, ADayTheServiceHasNoNoteForOpensItsDraft)
+{
+    transport->on(HttpMethod::get, "/notes/daily/2026-03-05", FakeTransport::Answer::empty(404));
+    const QStringList pushed = open(QDate(2026, 3, 5));
+    ASSERT_EQ(pushed.size(), 1);
+    const QString id = pushed.front().section(QLatin1Char('/'), 2);
+    EXPECT_TRUE(container.read(isJournalDraftProvider(id))) << pushed.front().toStdString();
+    EXPECT_EQ(open(QDate(2026, 3, 5)), pushed) << "the same draft the next time";
     EXPECT_EQ(failures, 0);
 }
 
