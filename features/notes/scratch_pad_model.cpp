@@ -58,7 +58,8 @@ ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost ho
                                       "again when you next edit."),
                        std::nullopt, std::chrono::seconds(4));
     };
-    connect(this, &ScratchPadModel::stateChanged, this, &ScratchPadModel::publishSaveStatus);
+    connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::publishSaveStatus);
+    publishSaveStatus();
     connect(m_saveAsNote.get(), &ScratchPadSaveAsNote::changed, this, &ScratchPadModel::followSaveAsNote);
     connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::follow);
     if (m_pad->hasPad()) {
@@ -117,20 +118,12 @@ QString ScratchPadModel::saveState() const
 
 void ScratchPadModel::publishSaveStatus()
 {
-    const SaveState now = m_autosaver ? m_autosaver->state() : SaveState::saved;
-    if (now == m_shownSaveState)
-        return;
-    // A save that went through ends in saved, or in dirty when more was typed meanwhile; a failure
-    // stays told until then.
-    if (m_shownSaveState == SaveState::saving && now != SaveState::error) {
-        m_saveStatus->setLastSavedAt(m_scheduler.now());
-        m_saveStatus->setMessage(std::nullopt);
-    }
-    m_shownSaveState = now;
-    m_saveStatus->setSaving(now == SaveState::saving);
-    if (now == SaveState::error)
+    // The pad's own save state, the same in every presentation of it.
+    m_saveStatus->setSaving(m_pad->isSaving());
+    m_saveStatus->setLastSavedAt(m_pad->lastSavedAt());
+    if (m_pad->lastSaveFailed())
         m_saveStatus->setMessage(QStringLiteral("Not saved"), m_explainSaveFailure);
-    else if (now == SaveState::saved)
+    else
         m_saveStatus->setMessage(std::nullopt);
 }
 

@@ -5,7 +5,6 @@
 // the pad closes, and the save state of its status line.
 
 #include "core/types/enums.h"
-#include "features/notes/editor_autosaver.h"
 #include "features/notes/editor_draft_store.h"
 #include "features/notes/scratch_pad_save_as_note.h"
 #include "platform/async/scheduler.h"
@@ -21,6 +20,8 @@
 
 namespace quellory {
 
+class EditorAutosaver;
+struct EditorAutosaverSteps;
 class NoteRepository;
 struct Note;
 class ProviderContainer;
@@ -121,7 +122,7 @@ private:
                                       EditorDraftStore drafts, Note pad);
     void applyDraft(const EditorDraft &draft);
     EditorAutosaverSteps autosaverSteps();
-    // The autosaver's state into the status line: a save that ended well stamps the save time.
+    // The pad's save state into the status line.
     void publishSaveStatus();
 
     std::shared_ptr<ScratchPadNotifier> m_pad;
@@ -140,8 +141,6 @@ private:
     std::shared_ptr<ScratchPadSaveAsNote> m_saveAsNote;
     int m_notesSaved = 0;
     SaveStatus *m_saveStatus = nullptr;
-    // The autosaver's state the status line shows.
-    SaveState m_shownSaveState = SaveState::saved;
     std::function<void()> m_explainSaveFailure;
 };
 
