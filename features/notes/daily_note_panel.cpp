@@ -1,6 +1,6 @@
 #include "features/notes/daily_note_panel.h"
 
-#include "features/notes/note_repository.h"
+#include "features/notes/journal_drafts.h"
 #include "features/preferences/bool_preference.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -16,18 +16,13 @@ namespace {
 
 constexpr auto kPlaceholderDelay = std::chrono::milliseconds(150);
 
-// The day's note as the service holds it, never made here; none when it has none.
-QCoro::Task<> fetchInto(std::shared_ptr<NoteRepository> repository, QDate day,
+QCoro::Task<> fetchInto(ProviderContainer &container, QDate day,
                         std::function<void(QString state, QString noteId)> settle)
 {
-    QString state = QStringLiteral("none");
+    QString state = QStringLiteral("note");
     QString noteId;
     try {
-        const std::optional<Note> note = co_await repository->getDailyNote(day, false);
-        if (note) {
-            state = QStringLiteral("note");
-            noteId = note->id;
-        }
+        noteId = (co_await noteForDay(container, day, day)).id;
     } catch (...) {
         logLine(QStringLiteral("[DailyNotePanel] load failed"));
         state = QStringLiteral("failed");
@@ -72,7 +67,7 @@ void DailyNotePanelModel::load()
     });
     // Only the latest load settles the view.
     const int load = ++m_loads;
-    detach(fetchInto(m_container.read(noteRepositoryProvider), m_today,
+    detach(fetchInto(m_container, m_today,
                      [self, load](QString state, QString noteId) {
                          if (self && self->m_loads == load)
                              self->settle(state, noteId);

@@ -1,8 +1,9 @@
 #pragma once
 
-// The side detail panel's view of today's daily note: it loads the note without making one, shows a
-// loading placeholder only once a load has taken 150 ms, a failure that a tap retries, "No daily
-// note" when there is none (or daily notes are off), and otherwise the note for its editor.
+// The side detail panel's view of today's daily note: it loads the note without making one (a day
+// the service has no note for yet is written in a journal draft), shows a loading placeholder only
+// once a load has taken 150 ms, a failure that a tap retries, "No daily note" while daily notes are
+// off, and otherwise the note for its editor.
 
 #include "platform/async/scheduler.h"
 

@@ -22,6 +22,7 @@
 #include "features/notes/editor_autosaver.h"
 #include "features/notes/editor_toolbar.h"
 #include "features/notes/heading_collapse_store.h"
+#include "features/notes/journal_drafts.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_actions.h"
 #include "features/notes/note_export.h"
@@ -32,11 +33,13 @@
 #include "features/organisation/tags/entity_tags_cache.h"
 #include "features/organisation/tags/tag_names.h"
 #include "features/tasks/composer/composer_tags.h"
+#include "features/tasks/domain/task_json.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "platform/async/detach.h"
 #include "platform/editor/view/block_editor_view.h"
 #include "platform/editor/view/heading_collapse.h"
 #include "platform/log/log.h"
+#include "ui/controls/save_status.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QRegularExpression>
@@ -91,6 +94,27 @@ void focusFirstBlock(BlockEditorView &view, bool atEnd)
     view.moveCaretTo(BlockEditorView::keyOf(first), atEnd ? int(first.textLength()) : 0);
 }
 
+// The first save of a journal draft: the service makes the day's note from it, or answers the note
+// another device made for the day first, which then takes the draft's text.
+QCoro::Task<Note> saveJournalDraft(std::shared_ptr<NoteRepository> repository, Note draft, QString title, QString body)
+{
+    draft.title = title;
+    draft.contentDelta = body;
+    try {
+        draft.content = plainTextOfDocumentJson(parseJson(body));
+    } catch (const std::exception &) {
+        draft.content = QString();
+    }
+    const Note made = co_await repository->createDailyNote(draft);
+    if (made.id == draft.id)
+        co_return made;
+    UpdateNoteRequest request;
+    request.title = std::move(title);
+    request.contentDelta = std::move(body);
+    request.expectedVersion = made.version;
+    co_return co_await repository->updateNote(made.id, std::move(request));
+}
+
 // Shown while the page's alive flag holds.
 class PageScreen final : public ScreenContext {
 public:
@@ -138,10 +162,62 @@ QString wordCountText(int count)
     return QString::number(count) + (count == 1 ? QStringLiteral(" word") : QStringLiteral(" words"));
 }
 
+NoteSaveProblem noteSaveProblemOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ContentTooLongError &) {
+        return NoteSaveProblem::tooLong;
+    } catch (const ApiError &error) {
+        // Gone from the service: unknown there (404) or deleted (410).
+        return error.statusCode == 404 || error.statusCode == 410 ? NoteSaveProblem::deleted : NoteSaveProblem::other;
+    } catch (...) {
+        return NoteSaveProblem::other;
+    }
+}
+
+bool noteTooLong(const QString &title, const QString &body)
+{
+    constexpr qsizetype maxTitleCodePoints = 500;
+    constexpr qsizetype maxBodyBytes = 1'000'000;
+    return codePointsMoreThan(title, maxTitleCodePoints) || utf8LongerThan(body, maxBodyBytes);
+}
+
+QString noteSaveStatusText(NoteSaveProblem problem)
+{
+    switch (problem) {
+    case NoteSaveProblem::tooLong:
+        return QStringLiteral("Not saved: too long");
+    case NoteSaveProblem::deleted:
+        return QStringLiteral("Not saved: deleted elsewhere");
+    case NoteSaveProblem::noRoomForCopy:
+    case NoteSaveProblem::other:
+        break;
+    }
+    return QStringLiteral("Not saved");
+}
+
+QString noteSaveNotice(NoteSaveProblem problem)
+{
+    switch (problem) {
+    case NoteSaveProblem::tooLong:
+        return QStringLiteral("This note is too long to save. Shorten it or split it into two notes. Your text stays on "
+                              "this device.");
+    case NoteSaveProblem::deleted:
+        return QStringLiteral("This note was deleted on another device, so your changes did not save. Restore it from "
+                              "the trash and they come back.");
+    case NoteSaveProblem::noRoomForCopy:
+    case NoteSaveProblem::other:
+        break;
+    }
+    return QStringLiteral("Couldn't save your changes. They stay on this device and save when you next open the note.");
+}
+
 NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler, QString noteId,
                              NotePageSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_scheduler(scheduler), m_noteId(std::move(noteId)),
-      m_seams(std::move(seams)), m_screen(std::make_shared<PageScreen>(container, m_alive))
+      m_seams(std::move(seams)), m_saveStatus(new SaveStatus(scheduler, this)),
+      m_screen(std::make_shared<PageScreen>(container, m_alive))
 {
     m_watches.push_back(hold(m_container.listen(noteDetailFullProvider(m_noteId),
                                                 [this](const auto &, const auto &) { rebuild(); })));
@@ -152,6 +228,8 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
                                                 })));
     m_watches.push_back(
         hold(m_container.listen(focusModeProvider, [this](const auto &, const auto &) { emit changed(); })));
+    m_watches.push_back(hold(m_container.listen(isJournalDraftProvider(m_noteId),
+                                                [this](const auto &, const auto &) { emit changed(); })));
     m_watches.push_back(hold(m_container.listen(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId}),
                                                 [this](const auto &, const auto &) { emit changed(); })));
     rebuild();
@@ -222,7 +300,10 @@ void NotePageModel::open(const Note &note)
     steps.snapshot = [this] { return snapshot(); };
     steps.isBlank = isBlankSnapshot;
     steps.save = [this](QString saved) { return save(std::move(saved)); };
-    steps.stateChanged = [this] { emit bodyChanged(); };
+    steps.stateChanged = [this] {
+        m_saveStatus->setSaving(m_autosaver->state() == SaveState::saving);
+        emit bodyChanged();
+    };
     steps.writeDraft = [this](const QString &saved) { writeDraft(saved); };
     steps.clearDraft = [this] { clearDraft(); };
     m_autosaver = EditorAutosaver::create(m_scheduler, std::move(steps), snapshot());
@@ -435,7 +516,8 @@ EditorKeyCommand NotePageModel::hashtagCommand()
     return {QStringLiteral("tag the note with the typed hashtag"), QStringLiteral("space"),
             [this, alive = m_alive](BlockEditorView &view, const EditorKeyEvent &event) {
                 const bool commits = event.key == Qt::Key_Space || event.key == Qt::Key_Return || event.key == Qt::Key_Enter;
-                if (!commits || event.control() || event.rowHasSelection || !*alive || !m_note)
+                // A draft is no note of the service yet: nothing to tag.
+                if (!commits || event.control() || event.rowHasSelection || !*alive || !m_note || journalDraft())
                     return false;
                 const editor::Node *block = view.nodeForKey(event.rowKey);
                 if (!block || !block->hasDelta() || block->type() == u"code")
@@ -493,43 +575,74 @@ QCoro::Task<bool> NotePageModel::save(QString saved)
     const auto alive = m_alive;
     const auto repository = m_container.read(noteRepositoryProvider);
     const auto [title, body] = partsOf(saved);
+    // The service would refuse it: the text stays here (drafted) until it is shortened.
+    if (noteTooLong(title, body)) {
+        saveEnded(NoteSaveProblem::tooLong);
+        co_return false;
+    }
     UpdateNoteRequest request;
     request.title = title;
     request.contentDelta = body;
     request.expectedVersion = m_note->version;
+    std::exception_ptr failure;
     bool newerOnService = false;
+    const bool draft = journalDraft();
     try {
-        const Note answer = co_await repository->updateNote(m_noteId, std::move(request));
+        const Note answer = draft ? co_await saveJournalDraft(repository, *m_note, title, body)
+                                  : co_await repository->updateNote(m_note->id, std::move(request));
+        if (*alive && draft && !m_container.isDisposed()) {
+            // From now on the note is read from the service like any other.
+            m_container.notifier(journalDraftsProvider).remove(m_noteId);
+            m_container.invalidate(noteDetailFullProvider(m_noteId));
+        }
         if (*alive) {
             m_note = answer;
-            m_saveFailure.reset();
             m_lastSaveQueued = false;
-            emit bodyChanged();
+            saveEnded(std::nullopt);
         }
         co_return true;
     } catch (const ApiError &error) {
         // Kept in the outbox: it goes out when the service can be reached.
         if (error.message == QLatin1String(ApiError::offlineQueuedCode)) {
-            if (*alive)
+            if (*alive) {
                 m_lastSaveQueued = true;
+                saveEnded(std::nullopt);
+            }
             co_return true;
         }
         newerOnService = error.statusCode == 409;
         logLine(QStringLiteral("[NotePage] save failed: ") + error.toString());
-        if (*alive)
-            m_saveFailure = error.message;
+        failure = std::current_exception();
     } catch (const std::exception &error) {
         logLine(QStringLiteral("[NotePage] save failed: ") + QString::fromUtf8(error.what()));
-        if (*alive)
-            m_saveFailure = QString::fromLatin1(saveFailedSentence);
+        failure = std::current_exception();
     }
     if (newerOnService && *alive) {
         Note mine = *m_note;
         mine.title = title;
         mine.contentDelta = body;
-        co_return co_await keepConflictCopy(&m_container, repository, std::move(mine));
+        const bool kept = co_await keepConflictCopy(&m_container, repository, std::move(mine));
+        if (*alive)
+            saveEnded(kept ? std::nullopt : std::optional(noteSaveProblemOf(failure)));
+        co_return kept;
     }
+    if (*alive)
+        saveEnded(noteSaveProblemOf(failure));
     co_return false;
+}
+
+void NotePageModel::saveEnded(std::optional<NoteSaveProblem> problem)
+{
+    m_saveProblem = problem;
+    if (!problem) {
+        m_saveStatus->setMessage(std::nullopt);
+        m_saveStatus->setLastSavedAt(m_scheduler.now());
+    } else {
+        m_saveStatus->setMessage(noteSaveStatusText(*problem), [this, problem = *problem] {
+            showErrorToast(m_container.notifier(toastControllerProvider), noteSaveNotice(problem));
+        });
+    }
+    emit bodyChanged();
 }
 
 QCoro::Task<bool> NotePageModel::keepConflictCopy(ProviderContainer *container,
@@ -616,7 +729,8 @@ void NotePageModel::adoptNote(const Note &note)
     m_autosaver->pendingTitle.reset();
     m_autosaver->rebaseline(snapshot());
     m_lastSaveQueued = false;
-    m_saveFailure.reset();
+    m_saveProblem.reset();
+    m_saveStatus->setMessage(std::nullopt);
     emit changed();
     emit bodyChanged();
 }
@@ -780,11 +894,18 @@ bool NotePageModel::bodyEmpty() const
     return m_controller && isDocumentEmpty(m_controller->editorState().document());
 }
 
+bool NotePageModel::journalDraft() const
+{
+    return !m_container.isDisposed() && m_container.read(isJournalDraftProvider(m_noteId));
+}
+
 QString NotePageModel::details() const
 {
     if (!m_note)
         return {};
     const QString words = wordCountText(wordCount(documentPlainText(m_controller->editorState().document())));
+    if (m_saveStatus->shown())
+        return words;
     return QStringLiteral("Updated ") + relativeTimeLong(m_note->updatedAt) + QStringLiteral(" · ") + words;
 }
 
@@ -850,8 +971,8 @@ void NotePageModel::leave()
             const bool saved = co_await autosaver->flush();
             // A failed save is told about, unless another attempt has started since.
             if (!saved && autosaver->state() != SaveState::saving && *alive && !container->isDisposed()) {
-                const QString message = page->m_saveFailure.value_or(QString::fromLatin1(saveFailedSentence));
-                showErrorToast(container->notifier(toastControllerProvider), message);
+                const NoteSaveProblem problem = page->m_saveProblem.value_or(NoteSaveProblem::other);
+                showErrorToast(container->notifier(toastControllerProvider), noteSaveNotice(problem));
             }
             if (*alive && back)
                 back();

@@ -4,6 +4,7 @@
 // saved as the user types (EditorAutosaver) and flushed when the page is left.
 
 #include "core/model/tasks_notes.h"
+#include "core/types/enums.h"
 #include "features/notes/block_menu.h"
 #include "platform/providers/providers.h"
 #include "ui/toast/failure_toast.h"
@@ -34,6 +35,7 @@ class EditorAutosaver;
 class HeadingCollapseController;
 class NoteRepository;
 struct NoteConflictNotice;
+class SaveStatus;
 class Scheduler;
 class ScreenContext;
 class SystemEditorClipboard;
@@ -62,6 +64,7 @@ struct NotePageSeams {
 class NotePageModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("features/notes/note_finder.h")
+    Q_MOC_INCLUDE("ui/controls/save_status.h")
     // "loading", "error", "missing" or "loaded".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
@@ -71,14 +74,20 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QString placeholder READ placeholder NOTIFY changed)
     // Shown over the body while the document has no text.
     Q_PROPERTY(bool bodyEmpty READ bodyEmpty NOTIFY bodyChanged)
-    // "Updated " and the time, then the word count.
+    // "Updated " and the time, then the word count; only the word count while the save-status line
+    // shows (saving, saved once, or a failure).
     Q_PROPERTY(QString details READ details NOTIFY bodyChanged)
+    // Whether the body is being saved, when it was last saved, or why it was not.
+    Q_PROPERTY(quellory::SaveStatus *saveStatus READ saveStatus CONSTANT)
     // The note's blocks; null until the note has loaded.
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
     // The find bar over the note's blocks (Ctrl+F); none until the note has loaded.
     Q_PROPERTY(quellory::NoteFinder *find READ find NOTIFY changed)
     // Focus mode leaves out the details line and the tags row.
     Q_PROPERTY(bool focusMode READ focusMode NOTIFY changed)
+    // A day's note the service does not have yet: no details line, no tags row, no hashtag tagging
+    // and no side element until its first save.
+    Q_PROPERTY(bool journalDraft READ journalDraft NOTIFY changed)
     // The time the daily note's reminder offer names; empty while no offer is shown.
     Q_PROPERTY(QString reminderOfferTime READ reminderOfferTime NOTIFY changed)
     // The note's tags as their chips draw them ({name, color}), for its tags row ("Add tags" while
@@ -107,7 +116,9 @@ public:
     QString details() const;
     QObject *editorObject() const;
     NoteFinder *find() const { return m_find; }
+    SaveStatus *saveStatus() const { return m_saveStatus; }
     bool focusMode() const;
+    bool journalDraft() const;
     QVariantList tags() const;
     QString reminderOfferTime() const { return m_reminderOfferTime; }
     bool toolbarShown() const;
@@ -175,6 +186,8 @@ private:
     // of further saves.
     void adoptNote(const Note &note);
     static QCoro::Task<> offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive);
+    // The save ended: saved now, or failed for `problem`.
+    void saveEnded(std::optional<NoteSaveProblem> problem);
     void writeDraft(const QString &snapshot);
     void clearDraft();
     // Ctrl+Shift+Enter: the selected to-dos (or the one with the caret) become tasks.
@@ -212,8 +225,9 @@ private:
     NoteFinder *m_find = nullptr;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;
     std::shared_ptr<EditorAutosaver> m_autosaver;
-    // The last failed save's message, for the toast when the page is left.
-    std::optional<QString> m_saveFailure;
+    // Why the last save failed, for the status line and the toast when the page is left.
+    std::optional<NoteSaveProblem> m_saveProblem;
+    SaveStatus *m_saveStatus = nullptr;
     QString m_reminderOfferTime;
     bool m_titleFocusWanted = false;
     // The last save went only to the outbox.
@@ -229,6 +243,15 @@ private:
 void focusEndOfFirstBlock(BlockEditorView &view);
 // The same at offset 0 of the first block.
 void focusBodyStart(BlockEditorView &view);
+
+// Why a note's save failed: too long for the service, gone from it (404, 410), or anything else.
+NoteSaveProblem noteSaveProblemOf(const std::exception_ptr &failure);
+// Whether the service refuses a note of this title and stored body for its size.
+bool noteTooLong(const QString &title, const QString &body);
+// The status line's text for the problem ("Not saved: too long", ...).
+QString noteSaveStatusText(NoteSaveProblem problem);
+// The notice that explains the problem.
+QString noteSaveNotice(NoteSaveProblem problem);
 
 // The words of a plain text (runs of letters, digits and marks between spaces), for the details line.
 int wordCount(const QString &plainText);

@@ -1,5 +1,7 @@
 #include "features/notes/note_repository.h"
 
+#include "features/notes/journal_drafts.h"
+
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
 #include "core/api/api_providers.h"
@@ -157,6 +159,50 @@ QCoro::Task<std::optional<Note>> NoteRepository::getDailyNote(QDate day, bool cr
     return fetchDailyNote(m_client, m_cache, day, createIfMissing);
 }
 
+QCoro::Task<QString> NoteRepository::journalDayNoteId(QDate day) const
+{
+    const QPointer<EntityCache> cache = m_cache;
+    if (cache) {
+        const std::optional<Json> remembered = co_await cache->readOne(QStringLiteral("journal_day"), formatDateKey(day));
+        if (remembered && remembered->is_object() && remembered->value("id", Json()).is_string()) {
+            QString id = QString::fromStdString(remembered->at("id").get<std::string>());
+            if (cache && !(co_await cache->readOne(QStringLiteral("note_detail"), id)))
+                co_return id;
+        }
+    }
+    QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (cache)
+        co_await cache->rememberJournalDay(day, id);
+    co_return id;
+}
+
+QCoro::Task<Note> NoteRepository::createDailyNote(Note draft) const
+{
+    const QDate day = draft.dailyNoteDate ? draft.dailyNoteDate->toQDateTime().date() : QDate();
+    const QPointer<EntityCache> cache = m_cache;
+    // The day points at the draft even when the request fails.
+    if (cache)
+        co_await cache->rememberJournalDay(day, draft.id);
+    Json body = Json::object();
+    body["id"] = toJson(draft.id);
+    body["title"] = toJson(draft.title);
+    if (draft.contentDelta)
+        body["content_delta"] = toJson(*draft.contentDelta);
+    if (draft.content)
+        body["content"] = toJson(*draft.content);
+    RequestOptions options = offlineQueueRequestOptions(true);
+    options.method = HttpMethod::post;
+    options.path = QStringLiteral("/notes/daily/") + formatDateKey(day);
+    options.body = JsonBody{std::move(body)};
+    const Json answer = co_await sendApiRequestForJson(m_client, std::move(options));
+    Note note = readNote(answer, QStringLiteral("NoteRepository.createDailyNote"));
+    if (cache) {
+        cache->putOne(QStringLiteral("note_detail"), note.id, answer);
+        co_await cache->rememberJournalDay(day, note.id);
+    }
+    co_return note;
+}
+
 QCoro::Task<Note> NoteRepository::updateNote(QString id, UpdateNoteRequest request) const
 {
     return putNote(m_client, m_cache, std::move(id), noteUpdateBody(request));
@@ -242,6 +288,8 @@ const Provider<std::shared_ptr<NoteRepository>>
 
 const FutureProviderFamily<std::optional<Note>, QString> noteDetailFullProvider(
     QStringLiteral("noteDetailFullProvider"), [](Ref ref, QString id) -> QCoro::Task<std::optional<Note>> {
+        if (std::optional<Note> draft = ref.notifier(journalDraftsProvider).draft(id))
+            co_return draft;
         const auto repository = ref.read(noteRepositoryProvider);
         co_return co_await repository->getNote(std::move(id));
     });

@@ -42,6 +42,13 @@ public:
     // service when asked; nothing when there is none (404). Stored under "note_detail" and remembered as
     // the journal of the day. Failures are ApiError.
     QCoro::Task<std::optional<Note>> getDailyNote(QDate day, bool createIfMissing) const;
+    // The id a new draft of the day takes: the one remembered for the day while no note is stored
+    // under it, else a new one, remembered from now on.
+    QCoro::Task<QString> journalDayNoteId(QDate day) const;
+    // POST "/notes/daily/<yyyy-MM-dd>" of a journal draft (its id, title and stored body), never kept
+    // in the outbox: the day's note as the service made it, or the one it already had for the day.
+    // The day is remembered as the draft's first. Stored under "note_detail". Failures are ApiError.
+    QCoro::Task<Note> createDailyNote(Note draft) const;
     // PUT "/notes/<id>". The answer is stored under "note" and "note_detail" (and "note_archived" when
     // the note is archived and kept there) and returned. Failures are ApiError.
     QCoro::Task<Note> updateNote(QString id, UpdateNoteRequest request) const;
@@ -70,7 +77,8 @@ private:
 
 // Over apiClientProvider and the store of collectionReadContextProvider.
 extern const Provider<std::shared_ptr<NoteRepository>> noteRepositoryProvider;
-// The full note of a note's page, or nothing when the service has none.
+// The full note of a note's page, or nothing when the service has none; a journal draft of that id
+// comes first.
 extern const FutureProviderFamily<std::optional<Note>, QString> noteDetailFullProvider;
 
 // A save of a note met a newer version on the service: the note as the service has it now, and the

@@ -10,6 +10,8 @@
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/providers/provider_container.h"
+#include "ui/controls/save_status.h"
+#include "ui/toast/toast_controller.h"
 
 namespace quellory {
 
@@ -49,6 +51,15 @@ ScratchPadModel::ScratchPadModel(ProviderContainer &providers, ScratchPadHost ho
       m_saveAsNote(providers.read(scratchPadSaveAsNoteProvider))
 {
     m_notesSaved = m_saveAsNote->status().savedCount;
+    m_saveStatus = new SaveStatus(m_scheduler, this);
+    m_explainSaveFailure = [&providers] {
+        showErrorToast(providers.notifier(toastControllerProvider),
+                       QStringLiteral("Couldn't save the scratch pad. Your text stays on this device, and it tries "
+                                      "again when you next edit."),
+                       std::nullopt, std::chrono::seconds(4));
+    };
+    connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::publishSaveStatus);
+    publishSaveStatus();
     connect(m_saveAsNote.get(), &ScratchPadSaveAsNote::changed, this, &ScratchPadModel::followSaveAsNote);
     connect(m_pad.get(), &ScratchPadNotifier::changed, this, &ScratchPadModel::follow);
     if (m_pad->hasPad()) {
@@ -103,6 +114,17 @@ QString ScratchPadModel::saveState() const
         return QStringLiteral("failed");
     }
     return QString();
+}
+
+void ScratchPadModel::publishSaveStatus()
+{
+    // The pad's own save state, the same in every presentation of it.
+    m_saveStatus->setSaving(m_pad->isSaving());
+    m_saveStatus->setLastSavedAt(m_pad->lastSavedAt());
+    if (m_pad->lastSaveFailed())
+        m_saveStatus->setMessage(QStringLiteral("Not saved"), m_explainSaveFailure);
+    else
+        m_saveStatus->setMessage(std::nullopt);
 }
 
 // The autosaver starts from the pad as first shown, without touching a draft left from before;
@@ -335,10 +357,6 @@ QString ScratchPadModel::label(const QString &key) const
         {QStringLiteral("placeholder"), QStringLiteral("Jot something down…")},
         {QStringLiteral("loadFailed"), QStringLiteral("The scratch pad could not be loaded.")},
         {QStringLiteral("retry"), QStringLiteral("Retry")},
-        {QStringLiteral("saved"), QStringLiteral("Saved")},
-        {QStringLiteral("unsaved"), QStringLiteral("Edited")},
-        {QStringLiteral("saving"), QStringLiteral("Saving…")},
-        {QStringLiteral("failed"), QStringLiteral("Not saved yet; trying again")},
         {QStringLiteral("alwaysOnTop"), QStringLiteral("Always on top")},
         {QStringLiteral("saveAsNote"), QStringLiteral("Save as note")},
     };

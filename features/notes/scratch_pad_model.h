@@ -25,6 +25,7 @@ struct EditorAutosaverSteps;
 class NoteRepository;
 struct Note;
 class ProviderContainer;
+class SaveStatus;
 class ScratchPadNotifier;
 class ScratchPadSaveAsNote;
 
@@ -39,6 +40,7 @@ struct ScratchPadSeams {
 
 class ScratchPadModel : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("ui/controls/save_status.h")
     Q_PROPERTY(QString mode READ mode CONSTANT)
     // "loading", "loaded" or "error".
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
@@ -46,6 +48,8 @@ class ScratchPadModel : public QObject {
     Q_PROPERTY(QString text READ text NOTIFY textReset)
     // "saving", "saved", "unsaved" (an edit waits for its save) or "failed".
     Q_PROPERTY(QString saveState READ saveState NOTIFY stateChanged)
+    // The status line's save status: saving, saved some time ago, or "Not saved" with "Show why".
+    Q_PROPERTY(quellory::SaveStatus *saveStatus READ saveStatus CONSTANT)
     Q_PROPERTY(bool canPopOut READ canPopOut CONSTANT)
     // The line shown with the pad ("Saved to …", "Restored unsaved changes", a failed save as a
     // note); empty when none.
@@ -67,6 +71,7 @@ public:
     QString state() const;
     QString text() const { return m_text; }
     QString saveState() const;
+    SaveStatus *saveStatus() const { return m_saveStatus; }
     bool canPopOut() const { return bool(m_seams.popOut); }
     QString message() const;
     bool canSaveAsNote() const;
@@ -96,7 +101,7 @@ public:
     // Saves what is pending now.
     QCoro::Task<> flushNow();
     // The label of a control or message: "title", "popOut", "close", "placeholder", "loadFailed",
-    // "retry", "saveAsNote", "alwaysOnTop" and the status words of saveState.
+    // "retry", "saveAsNote", "alwaysOnTop".
     Q_INVOKABLE QString label(const QString &key) const;
 
 signals:
@@ -117,6 +122,8 @@ private:
                                       EditorDraftStore drafts, Note pad);
     void applyDraft(const EditorDraft &draft);
     EditorAutosaverSteps autosaverSteps();
+    // The pad's save state into the status line.
+    void publishSaveStatus();
 
     std::shared_ptr<ScratchPadNotifier> m_pad;
     std::shared_ptr<NoteRepository> m_repository;
@@ -133,6 +140,8 @@ private:
     std::vector<std::shared_ptr<void>> m_held;
     std::shared_ptr<ScratchPadSaveAsNote> m_saveAsNote;
     int m_notesSaved = 0;
+    SaveStatus *m_saveStatus = nullptr;
+    std::function<void()> m_explainSaveFailure;
 };
 
 } // namespace quellory

@@ -250,6 +250,9 @@ QCoro::Task<bool> ScratchPadNotifier::saveLoop(std::shared_ptr<ScratchPadNotifie
         }
         if (!saved && !reread)
             self->scheduleRetry();
+        if (saved || reread)
+            self->m_lastSavedAt = self->m_scheduler.now();
+        self->m_lastSaveFailed = !saved && !reread;
         self->m_saving = false;
         emit self->changed();
         if ((saved || reread) && self->m_dirty)

@@ -42,6 +42,9 @@ public:
     bool isLoaded() const { return m_loaded; }
     bool isDirty() const { return m_dirty; }
     bool isSaving() const { return m_saving; }
+    // When the pad last reached the service, and whether the latest save since failed.
+    const std::optional<TimePoint> &lastSavedAt() const { return m_lastSavedAt; }
+    bool lastSaveFailed() const { return m_lastSaveFailed; }
     // The failure of the first read, while no pad was ever held.
     const std::optional<QString> &loadError() const { return m_loadError; }
 
@@ -83,6 +86,8 @@ private:
     bool m_dirty = false;
     bool m_fetching = false;
     bool m_saving = false;
+    std::optional<TimePoint> m_lastSavedAt;
+    bool m_lastSaveFailed = false;
     int m_failures = 0;
     int m_conflictRereads = 0;
     Timer m_retryTimer;

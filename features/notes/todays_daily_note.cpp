@@ -1,30 +1,26 @@
 #include "features/notes/todays_daily_note.h"
 
-#include "features/notes/note_repository.h"
+#include "features/notes/journal_drafts.h"
 #include "features/preferences/bool_preference.h"
 #include "platform/providers/provider_container.h"
 
 #include <QUrl>
 
-#include <stdexcept>
-
 namespace quellory {
 
 namespace {
 
-QCoro::Task<> fetchAndOpen(bool enabled, std::shared_ptr<NoteRepository> repository, QDate day, bool isToday,
-                           DailyNoteOpening opening)
+QCoro::Task<> fetchAndOpen(ProviderContainer &container, QDate day, QDate today, DailyNoteOpening opening)
 {
-    if (!enabled) {
+    if (!container.read(dailyNoteEnabledProvider)) {
         opening.go(QStringLiteral("/journal"));
         co_return;
     }
+    const bool isToday = day >= today;
     std::optional<Note> note;
     std::exception_ptr failure;
     try {
-        note = co_await repository->getDailyNote(day, true);
-        if (!note)
-            throw std::runtime_error("The service made no daily note for that day.");
+        note = co_await noteForDay(container, isToday ? today : day, today);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -42,8 +38,7 @@ QCoro::Task<> fetchAndOpen(bool enabled, std::shared_ptr<NoteRepository> reposit
 
 QCoro::Task<> openDailyNote(ProviderContainer &container, QDate day, QDate today, DailyNoteOpening opening)
 {
-    return fetchAndOpen(container.read(dailyNoteEnabledProvider), container.read(noteRepositoryProvider),
-                        day < today ? day : today, day >= today, std::move(opening));
+    return fetchAndOpen(container, day, today, std::move(opening));
 }
 
 } // namespace quellory

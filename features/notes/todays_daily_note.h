@@ -1,9 +1,9 @@
 #pragma once
 
 // Opening a daily note from the window (the welcome's note card, a "notes/today" link, a daily-note
-// reminder): with daily notes switched off the journal instead, otherwise the day's note, made by
-// the service when the day has none yet: today's in the side detail panel where the window has room
-// for it, any other as a page.
+// reminder): with daily notes switched off the journal instead, otherwise the day's note, or its
+// journal draft while the service has none (never made there by opening it): today's in the side
+// detail panel where the window has room for it, any other as a page.
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -28,8 +28,8 @@ struct DailyNoteOpening {
 };
 
 // Opens the daily note of `day`, or today's when `day` is not before `today` (a reminder for a
-// coming day opens today's). Reads the daily-note switch and the note repository at once; the
-// note's fetch then runs on. A failure reaches `showFailure` and nothing opens.
+// coming day opens today's). Reads the daily-note switch at once; the note's fetch then runs on.
+// A failure reaches `showFailure` and nothing opens.
 QCoro::Task<> openDailyNote(ProviderContainer &container, QDate day, QDate today, DailyNoteOpening opening);
 
 } // namespace quellory

@@ -31,6 +31,17 @@ QDate dailyNoteDay(const ServiceRequest &request)
 
 } // namespace
 
+std::optional<ordered_json> NoteRoutes::dailyNoteOf(const QString &userId, QDate day) const
+{
+    const std::string key = day.toString(Qt::ISODate).toStdString();
+    for (const ordered_json &row : entities().all(kind(), userId)) {
+        const ordered_json date = row.value("daily_note_date", ordered_json());
+        if (date.is_string() && date.get<std::string>().substr(0, 10) == key)
+            return row;
+    }
+    return std::nullopt;
+}
+
 void NoteRoutes::addChange(ServiceRouter &router, const char *pattern,
                            std::function<ordered_json(const ServiceRequest &request)> fields)
 {
@@ -58,12 +69,8 @@ void NoteRoutes::registerRoutes(ServiceRouter &router)
     router.add(QStringLiteral("GET"), QStringLiteral("/notes/daily/:day"), [this](const ServiceRequest &request) {
         const QString userId = accounts().requireUser(request);
         const QDate day = dailyNoteDay(request);
-        const std::string key = day.toString(Qt::ISODate).toStdString();
-        for (const ordered_json &row : entities().all(kind(), userId)) {
-            const ordered_json date = row.value("daily_note_date", ordered_json());
-            if (date.is_string() && date.get<std::string>().substr(0, 10) == key)
-                return ServiceResponse::json(row);
-        }
+        if (std::optional<ordered_json> row = dailyNoteOf(userId, day))
+            return ServiceResponse::json(*row);
         if (request.query.queryItemValue(QStringLiteral("create_if_missing")) != u"true")
             throw ServiceError(404, QStringLiteral("no daily note for that day"));
         const QString title = QLocale(QLocale::English).toString(day, QStringLiteral("MMMM d, yyyy"));
@@ -72,7 +79,27 @@ void NoteRoutes::registerRoutes(ServiceRouter &router)
                                                         {"content", ""},
                                                         {"content_delta", nullptr},
                                                         {"is_daily_note", true},
-                                                        {"daily_note_date", key}}));
+                                                        {"daily_note_date", day.toString(Qt::ISODate).toStdString()}}));
+    });
+    // The first save of a day written on a device before the day had a note: the note made from the
+    // body's "id", "title", "content" and "content_delta", or the day's note as it is when another
+    // device made one first.
+    router.add(QStringLiteral("POST"), QStringLiteral("/notes/daily/:day"), [this](const ServiceRequest &request) {
+        const QString userId = accounts().requireUser(request);
+        const QDate day = dailyNoteDay(request);
+        if (std::optional<ordered_json> row = dailyNoteOf(userId, day))
+            return ServiceResponse::json(*row);
+        const ordered_json body = request.json();
+        if (!body.is_object())
+            throw ServiceError(422, QStringLiteral("the body must be an object"));
+        ordered_json fields{{"title", body.value("title", "")},
+                            {"content", body.value("content", "")},
+                            {"content_delta", body.value("content_delta", ordered_json())},
+                            {"is_daily_note", true},
+                            {"daily_note_date", day.toString(Qt::ISODate).toStdString()}};
+        if (body.contains("id") && body["id"].is_string())
+            fields["id"] = body["id"];
+        return ServiceResponse::json(entities().create(kind(), userId, fields));
     });
     addChange(router, "/notes/:id/pin", [](const ServiceRequest &request) {
         const ordered_json body = request.json();

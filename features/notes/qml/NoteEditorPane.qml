@@ -8,7 +8,8 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The note's editor pane: the title field, the details line and the tags row above the blocks (focus
-// mode leaves out the last two), room below them, and the placeholder over an empty body.
+// mode and a journal draft leave out the last two), room below them, and the placeholder over an
+// empty body.
 Item {
     id: pane
 
@@ -59,20 +60,40 @@ Item {
             }
         }
 
-        Text {
-            objectName: "noteDetails"
-            visible: pane.showsHeader && !pane.page.focusMode
+        // The save-status line takes the place of "Updated …" once the note is saving or saved.
+        Row {
+            visible: pane.showsHeader && !pane.page.focusMode && !pane.page.journalDraft
             width: parent.width
-            text: pane.page.details
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            color: pane.theme.inkSecondary
-            font: pane.theme.textFont("bodySmall")
+            spacing: 0
+
+            SaveStatusIndicator {
+                id: headerStatus
+
+                objectName: "noteSaveStatus"
+                anchors.verticalCenter: parent.verticalCenter
+                status: pane.page.saveStatus
+                theme: pane.theme
+                textFont: pane.theme.textFont("bodySmall")
+                textLineHeight: 1
+                textColor: pane.theme.inkSecondary
+                maximumWidth: parent.width / 2
+            }
+
+            Text {
+                objectName: "noteDetails"
+                width: parent.width - headerStatus.width
+                anchors.verticalCenter: parent.verticalCenter
+                text: (headerStatus.width > 0 ? " · " : "") + pane.page.details
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: pane.theme.inkSecondary
+                font: pane.theme.textFont("bodySmall")
+            }
         }
 
         EntityTagsRow {
             objectName: "noteTagsRow"
-            visible: pane.showsHeader && !pane.page.focusMode
+            visible: pane.showsHeader && !pane.page.focusMode && !pane.page.journalDraft
             // The glyph lines up with the title's text.
             x: -padding
             width: parent.width + padding
@@ -236,12 +257,28 @@ Item {
         }
     }
 
+    // Without the header (the daily note in the side panel) the save status sits under the blocks,
+    // at the right.
+    SaveStatusIndicator {
+        id: footerStatus
+
+        objectName: "noteFooterSaveStatus"
+        visible: !pane.showsHeader
+        anchors.right: parent.right
+        anchors.rightMargin: pane.padding
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: pane.showsHeader || !footerStatus.status.shown ? 0 : 8
+        status: pane.page.saveStatus
+        theme: pane.theme
+        maximumWidth: pane.width - 2 * pane.padding
+    }
+
     BlockEditor {
         id: body
 
         objectName: "noteBody"
         anchors.top: header.bottom
-        anchors.bottom: parent.bottom
+        anchors.bottom: pane.showsHeader ? parent.bottom : footerStatus.top
         // The block handles sit in the padding left of the blocks.
         // A collapsible heading's handle and toggle take two slots: in the room left of the pane
         // where there is enough, else the text moves right to make it.

@@ -205,6 +205,7 @@ Item {
         onClicked: root.pad.retrySaveAsNote()
     }
 
+    // The pad's message ("Saved to …", a failed save as a note) in place of its save status.
     Text {
         id: status
 
@@ -214,10 +215,21 @@ Item {
         width: root.width - 32 - 80
         height: 28
         verticalAlignment: Text.AlignVCenter
-        text: root.pad.state !== "loaded" ? "" : root.pad.message !== "" ? root.pad.message
-                                                                       : root.pad.label(root.pad.saveState)
+        text: root.pad.state !== "loaded" ? "" : root.pad.message
         textFormat: Text.PlainText
-        color: root.pad.saveState === "failed" ? root.theme.warning : root.theme.inkMuted
+        color: root.theme.inkMuted
         font: root.theme.textFont("labelSmall")
+    }
+
+    SaveStatusIndicator {
+        objectName: "scratchPadSaveStatus"
+        visible: root.pad.state === "loaded" && root.pad.message === ""
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: (28 - height) / 2
+        maximumWidth: root.width - 40
+        status: root.pad.saveStatus
+        theme: root.theme
     }
 }

@@ -14,17 +14,6 @@ const char *const titleTooLongMessage =
 const char *const descriptionTooLongMessage =
     "This description is too long to save. Shorten it, or move some of it into a note.";
 
-// A UTF-16 unit never takes more than three UTF-8 bytes, so short texts skip the encoding.
-bool utf8LongerThan(const QString &text, qsizetype maxBytes)
-{
-    return text.size() * 3 > maxBytes && text.toUtf8().size() > maxBytes;
-}
-
-bool titleTooLong(const QString &title)
-{
-    return title.size() > maxTaskTitleCodePoints && title.toUcs4().size() > maxTaskTitleCodePoints;
-}
-
 // A date-only due date names a calendar day: it is kept and sent as the UTC midnight of the day its
 // fields hold, so a day picked as a local midnight east of UTC is not read back as the day before.
 std::optional<DateTime> createdDueDate(const CreateTaskRequest &request)
@@ -41,11 +30,22 @@ Json textOrNull(const std::optional<QString> &text)
 
 } // namespace
 
+bool utf8LongerThan(const QString &text, qsizetype maxBytes)
+{
+    // A UTF-16 unit never takes more than three UTF-8 bytes, so short texts skip the encoding.
+    return text.size() * 3 > maxBytes && text.toUtf8().size() > maxBytes;
+}
+
+bool codePointsMoreThan(const QString &text, qsizetype maxCodePoints)
+{
+    return text.size() > maxCodePoints && text.toUcs4().size() > maxCodePoints;
+}
+
 std::optional<ContentTooLongError> checkTaskTextSizes(const std::optional<QString> &title,
                                                       const std::optional<QString> &description,
                                                       const std::optional<QString> &descriptionDelta)
 {
-    if (title && titleTooLong(*title)) {
+    if (title && codePointsMoreThan(*title, maxTaskTitleCodePoints)) {
         return ContentTooLongError(titleTooLongMessage);
     }
     if ((description && utf8LongerThan(*description, maxTaskDescriptionBytes)) ||

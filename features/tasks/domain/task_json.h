@@ -23,6 +23,11 @@ public:
     QString userMessage() const { return QString::fromUtf8(what()); }
 };
 
+// The size limits of the service's texts: more than `maxBytes` in UTF-8, more than `maxCodePoints`
+// characters (one each outside the basic plane).
+bool utf8LongerThan(const QString &text, qsizetype maxBytes);
+bool codePointsMoreThan(const QString &text, qsizetype maxCodePoints);
+
 inline constexpr qsizetype maxTaskTitleCodePoints = 500;
 inline constexpr qsizetype maxTaskDescriptionBytes = 50'000;
 inline constexpr qsizetype maxTaskRichDescriptionBytes = 1'000'000;

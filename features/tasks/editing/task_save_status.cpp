@@ -1,8 +1,7 @@
 #include "features/tasks/editing/task_save_status.h"
 
 #include "features/tasks/domain/task_json.h"
-
-#include <chrono>
+#include "ui/controls/save_status.h"
 
 namespace quellory {
 
@@ -21,21 +20,6 @@ std::optional<QString> tooLongMessage(const std::exception_ptr &failure)
 
 } // namespace
 
-QString saveAgeText(Duration age)
-{
-    using namespace std::chrono;
-    const auto seconds = duration_cast<std::chrono::seconds>(age).count();
-    if (seconds < 5)
-        return QStringLiteral("just now");
-    if (seconds < 60)
-        return QString::number(seconds) + QStringLiteral("s ago");
-    if (seconds < 3600)
-        return QString::number(seconds / 60) + QStringLiteral("m ago");
-    if (seconds < 86400)
-        return QString::number(seconds / 3600) + QStringLiteral("h ago");
-    return QString::number(seconds / 86400) + QStringLiteral("d ago");
-}
-
 QString saveStatusText(bool saving, std::optional<TimePoint> lastSavedAt, TimePoint now,
                        const std::optional<QString> &failureText)
 {
@@ -45,7 +29,7 @@ QString saveStatusText(bool saving, std::optional<TimePoint> lastSavedAt, TimePo
         return *failureText;
     if (!lastSavedAt)
         return {};
-    return QStringLiteral("Saved · ") + saveAgeText(now - *lastSavedAt);
+    return QStringLiteral("Saved · ") + relativeSaveTime(now - *lastSavedAt);
 }
 
 std::optional<QString> saveFailureText(const std::exception_ptr &failure)

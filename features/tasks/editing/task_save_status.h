@@ -13,11 +13,9 @@
 namespace quellory {
 
 // "Saving…" while saving; else the failure text with its "Show why" when there is one; else
-// "Saved · " and the age of the last save; nothing before the first save.
+// "Saved · " and the age of the last save (relativeSaveTime); nothing before the first save.
 QString saveStatusText(bool saving, std::optional<TimePoint> lastSavedAt, TimePoint now,
                        const std::optional<QString> &failureText);
-// "just now" under 5 s, then seconds, minutes and hours ("12s ago", "3m ago", "2h ago"), then days.
-QString saveAgeText(Duration age);
 
 // The failure's short text: "Not saved: too long" for a text too long, "Not saved" for any other.
 std::optional<QString> saveFailureText(const std::exception_ptr &failure);

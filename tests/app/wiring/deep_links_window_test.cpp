@@ -63,27 +63,29 @@ TEST(DeepLinksWindowTest, LinksOpenTheirTaskOnlyOnceSignedInAndTheLogKeepsNoLink
     }
 }
 
-// "notes/today" opens today's daily note, made by the service on the first visit and the same note
-// on the next.
+// "notes/today" opens today's daily note: the day's journal draft while the service has no note for
+// the day (opening makes none there), the same draft on the next visit.
 TEST(DeepLinksWindowTest, TheTodayNoteLinkOpensTodaysDailyNote)
 {
     StandInWindow window;
     ASSERT_TRUE(window.boot());
     ASSERT_TRUE(window.signIn());
-    const auto dailyNoteIds = [&] {
-        QStringList ids;
-        const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    const auto dailyNotes = [&] {
+        int count = 0;
         for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
-            if (row.value("is_daily_note", false) && row.value("daily_note_date", "") == today)
-                ids << QString::fromStdString(row.at("id").get<std::string>());
-        return ids;
+            count += row.value("is_daily_note", false);
+        return count;
     };
+    QString opened;
     for (int visit = 0; visit < 2; ++visit) {
         window.context->openLink(QUrl(QStringLiteral("quellory://notes/today")));
         ASSERT_TRUE(waitUntil([&] {
-            const QStringList ids = dailyNoteIds();
-            return ids.size() == 1 && window.location() == QStringLiteral("/notes/") + ids.front();
+            return window.location().startsWith(QStringLiteral("/notes/")) && window.shownItem(QStringLiteral("noteBody"));
         })) << visit << " " << window.location().toStdString();
+        if (visit == 0)
+            opened = window.location();
+        EXPECT_EQ(window.location(), opened) << "the same day, the same note";
+        EXPECT_EQ(dailyNotes(), 0) << "nothing made on the service by opening the day";
         window.context->openLink(QUrl(QStringLiteral("quellory://tasks/7c9e6679-7425-40de-944b-e07fc1f90ae7")));
         ASSERT_TRUE(waitUntil([&] { return window.location().startsWith(QStringLiteral("/tasks/7c9e")); }));
     }

@@ -12,6 +12,7 @@
 #include "ui/toast/toast_controller.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QFont>
 #include <QQuickWindow>
 #include <QTest>
@@ -399,14 +400,17 @@ TEST_F(DetailPanelWindowTest, CtrlFFindsInTheNotePageThatHoldsTheFocus)
     EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("noteFindStatus"))) == u"1 of 1"; }));
 }
 
-// The panel's own content is today's daily note, loaded without making one: "No daily note" while
-// there is none, the failure text when the service refuses, and on its tap the note in its editor
-// without the title; "Open full view" then pushes the note's page.
+// The panel's own content is today's daily note, loaded without making one: the day's journal draft
+// while the service has none, the failure text when the service refuses, and on its tap the note in
+// its editor without the title; "Open full view" then pushes the note's page.
 TEST_F(DetailPanelWindowTest, TheDailyNoteShowsInThePanelAndAFailedLoadRetriesOnATap)
 {
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
     openToday();
-    EXPECT_TRUE(waitUntil([&] { return textOf(inPanel(QStringLiteral("dailyNoteMessage"))) == u"No daily note"; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf(inPanel(QStringLiteral("noteBodyPlaceholder"))) == u"What's on your mind today?";
+    })) << "a draft of the day";
+    EXPECT_FALSE(inPanel(QStringLiteral("dailyNoteMessage")));
     EXPECT_EQ(textOf(inPanel(QStringLiteral("detailPanelTitle"))), QStringLiteral("Daily note"));
 
     // Shown again after a task, the daily note loads anew: this time the service refuses.
@@ -436,8 +440,83 @@ TEST_F(DetailPanelWindowTest, TheDailyNoteShowsInThePanelAndAFailedLoadRetriesOn
     EXPECT_TRUE(waitUntil([&] { return window.location() == u"/notes/n-day"; }));
 }
 
-// On a window wide enough to dock the panel, "notes/today" shows today's note there, made by the
-// service on the way, in place of the task the panel showed; the page beside it stays.
+// A day without a note is written in a journal draft: opened as a page it has no details line and
+// no tags row, and typing hashtags tags nothing. Its first save makes the day's note on the service
+// under the draft's id, and from then on the page is an ordinary note's.
+TEST_F(DetailPanelWindowTest, ADraftOfTheDayBecomesTheDaysNoteAtItsFirstSave)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    openToday();
+    ASSERT_TRUE(waitUntil([&] { return inPanel(QStringLiteral("blockText")) != nullptr; }));
+    QTest::qWait(300); // the editor settles into place
+    window.click(inPanel(QStringLiteral("detailPanelOpenFull")));
+    QString draftId;
+    ASSERT_TRUE(waitUntil([&] {
+        draftId = window.location().section(QLatin1Char('/'), 2);
+        return window.location().startsWith(QStringLiteral("/notes/")) && !draftId.isEmpty();
+    })) << window.location().toStdString();
+    QQuickItem *block = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (block = shown(QStringLiteral("blockText"))) != nullptr; }));
+    QTest::qWait(300); // the editor settles into place
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(textOf(shown(QStringLiteral("noteTitleField"))),
+              QLocale().monthName(QDate::currentDate().month()) + QLatin1Char(' ')
+                  + QString::number(QDate::currentDate().day()) + QStringLiteral(", ")
+                  + QString::number(QDate::currentDate().year()));
+    EXPECT_FALSE(shown(QStringLiteral("noteDetails"))) << "a draft has no details line";
+    EXPECT_FALSE(shown(QStringLiteral("noteTagsRow"))) << "nor a tags row";
+    EXPECT_TRUE(bodiesOf(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today).empty());
+    saveThemeShots(window, QStringLiteral("journal-draft-page"), 1280);
+
+    window.click(block);
+    window.type(QStringLiteral("#calm morning"));
+    ASSERT_TRUE(waitUntil([&] { return !bodiesOf(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today).empty(); },
+                          5s));
+    EXPECT_TRUE(sent(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today, "#calm morning"));
+    EXPECT_TRUE(sent(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today, draftId.toUtf8()));
+    for (const LoggedRequest &request : window.service.requestLog())
+        EXPECT_FALSE(request.method == u"POST" && request.path.startsWith(QStringLiteral("/tags")))
+            << "no hashtag tagging in a draft: " << request.path.toStdString();
+    const auto made = window.service.entities().current(QStringLiteral("notes"), window.adaId, draftId);
+    ASSERT_TRUE(made) << "the day's note under the draft's id";
+    EXPECT_TRUE(made->value("is_daily_note", false));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("noteTagsRow")) != nullptr; })) << "a note of the service now";
+    EXPECT_TRUE(shown(QStringLiteral("noteDetails")));
+
+    // Later saves update the note made.
+    window.type(QStringLiteral(" walk"));
+    ASSERT_TRUE(waitUntil([&] { return sent(QStringLiteral("PUT"), QStringLiteral("/notes/") + draftId, "walk"); }, 5s));
+    EXPECT_EQ(bodiesOf(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today).size(), 1u);
+}
+
+// Typing in the panel's daily note saves it, and the save status under the editor says so.
+TEST_F(DetailPanelWindowTest, TheDailyNoteInThePanelTellsItsSaveStatusUnderTheEditor)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n-day"}, {"title", "Today"}, {"content", "Slept well"},
+                                      {"is_daily_note", true}, {"daily_note_date", today.toStdString()}});
+    openToday();
+    QQuickItem *block = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (block = inPanel(QStringLiteral("blockText"))) != nullptr; }));
+    QTest::qWait(300); // the editor settles into place
+    const auto status = [&] {
+        QQuickItem *line = inPanel(QStringLiteral("noteFooterSaveStatus"));
+        const QObject *state = line ? line->property("status").value<QObject *>() : nullptr;
+        return state ? state->property("text").toString() : QString();
+    };
+    EXPECT_EQ(status(), QString()) << "nothing saved yet";
+    window.click(block);
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" and early"));
+    ASSERT_TRUE(waitUntil([&] { return status() == QStringLiteral("Saved · just now"); }, 5s)) << status().toStdString();
+    EXPECT_TRUE(sent(QStringLiteral("PUT"), QStringLiteral("/notes/n-day"), "Slept well and early"));
+    saveThemeShots(window, QStringLiteral("detail-panel-daily-note-saved"), 1280);
+}
+
+// On a window wide enough to dock the panel, "notes/today" shows today's note there (its journal
+// draft, the service has none) in place of the task the panel showed; the page beside it stays.
 TEST_F(DetailPanelWindowTest, TheTodayNoteLinkShowsTodaysNoteInThePanelBesideThePage)
 {
     window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
@@ -452,7 +531,7 @@ TEST_F(DetailPanelWindowTest, TheTodayNoteLinkShowsTodaysNoteInThePanelBesideThe
     int made = 0;
     for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
         made += row.value("is_daily_note", false);
-    EXPECT_EQ(made, 1);
+    EXPECT_EQ(made, 0) << "opening the day makes no note on the service";
 }
 
 // Dragging the first of three open subtasks below the last saves the new order; dropping one where

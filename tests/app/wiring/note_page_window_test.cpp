@@ -152,6 +152,70 @@ TEST(NotePageWindowTest, ASaveTheServiceRefusesIsToldAboutWhenLeaving)
     window.service.faults().clear();
 }
 
+// What a save-status line reads (its failure message, "Saving…" or "Saved · …"), empty when none
+// is shown.
+QString saveStatusText(StandInWindow &window, const QString &name)
+{
+    QQuickItem *line = window.shownItem(name);
+    const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
+    return status && line->width() > 0 ? status->property("text").toString() : QString();
+}
+
+// The details line tells how the typing is being kept: "Saving…" while the service has not answered,
+// "Saved · just now" once it has; a save the service cannot take (the note was deleted on another
+// device) shows why it failed, and a tap on it explains in a toast.
+TEST(NotePageWindowTest, TheSaveStatusFollowsTheSavesAndExplainsAFailure)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    const QString line = QStringLiteral("noteSaveStatus");
+    EXPECT_EQ(saveStatusText(window, line), QString()) << "nothing saved yet: the line shows when it was updated";
+
+    window.service.faults().arm(FaultRule{.kind = FaultKind::Delay,
+                                          .method = QStringLiteral("PUT"),
+                                          .path = QStringLiteral("/notes/n1"),
+                                          .delay = 1500ms});
+    window.typeAtEndOfBody(QStringLiteral(" today"));
+    ASSERT_TRUE(waitUntil([&] { return saveStatusText(window, line) == QStringLiteral("Saving…"); }, 5s));
+    EXPECT_EQ(itemText(window, QStringLiteral("noteDetails")), QStringLiteral(" · 3 words"))
+        << "the status takes the place of the update time";
+    ASSERT_TRUE(waitUntil([&] { return saveStatusText(window, line) == QStringLiteral("Saved · just now"); }, 5s))
+        << saveStatusText(window, line).toStdString();
+    saveThemeShots(window, QStringLiteral("note-page-saved"), 1280);
+
+    window.service.entities().remove(QStringLiteral("notes"), window.adaId, window.noteId);
+    window.typeAtEndOfBody(QStringLiteral(" again"));
+    ASSERT_TRUE(waitUntil([&] { return saveStatusText(window, line) == QStringLiteral("Not saved: deleted elsewhere"); },
+                          5s))
+        << saveStatusText(window, line).toStdString();
+    saveThemeShots(window, QStringLiteral("note-page-not-saved"), 1280);
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    toasts.clear();
+    window.click(window.shownItem(QStringLiteral("saveStatusFailure")));
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }, 2s)) << "Show why";
+    EXPECT_EQ(toasts.current()->tone, ToastTone::error);
+    EXPECT_EQ(toasts.current()->message,
+              QStringLiteral("This note was deleted on another device, so your changes did not save. Restore it from "
+                             "the trash and they come back."));
+}
+
+// A body the service would refuse for its size is kept here and named as too long; nothing is sent.
+TEST(NotePageWindowTest, ATitleTooLongIsNotSentAndSaysSo)
+{
+    NoteWindow window;
+    ASSERT_TRUE(window.openNoteFromTagPage());
+    QQuickItem *title = window.shownItem(QStringLiteral("noteTitleField"));
+    ASSERT_TRUE(title);
+    window.click(title);
+    window.press(Qt::Key_End);
+    window.type(QString(495, QLatin1Char('x')));
+    ASSERT_TRUE(waitUntil([&] { return saveStatusText(window, QStringLiteral("noteSaveStatus")) == QStringLiteral("Not saved: too long"); },
+                          10s))
+        << saveStatusText(window, QStringLiteral("noteSaveStatus")).toStdString();
+    for (const auto &put : notePuts(window, window.noteId))
+        EXPECT_LE(put.value("title", "").size(), 500u) << "a title over 500 characters is never sent";
+}
+
 // An empty note shows the placeholder over its body; Enter in the title moves the caret into the
 // body, where typing lands in the first block (and the placeholder goes).
 TEST(NotePageWindowTest, AnEmptyNoteShowsThePlaceholderAndTheTitleHandsOverToTheBody)

@@ -15,6 +15,7 @@
 #include "core/sync/service/sync_service_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/notes/scratch_pad_notifier.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -27,6 +28,14 @@ namespace quellory {
 namespace {
 
 using namespace testing;
+
+// What the pad's save-status line reads.
+QString padSaveStatus(StandInWindow &window)
+{
+    QQuickItem *line = window.shownItem(QStringLiteral("scratchPadSaveStatus"));
+    const QObject *status = line ? line->property("status").value<QObject *>() : nullptr;
+    return status ? status->property("text").toString() : QString();
+}
 
 SidebarModel &sidebarOf(StandInWindow &window)
 {
@@ -105,9 +114,8 @@ TEST(ScratchPadWindowTest, TheFloatingPadSavesWhatIsTypedAndKeepsItsPlace)
     ASSERT_FALSE(body->hasActiveFocus());
     bumpTrigger(window.context->providers().notifier(scratchPadFocusRequestProvider));
     EXPECT_TRUE(waitUntil([&] { return body->hasActiveFocus(); }));
-    QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(waitUntil([&] { return status->property("text").toString() == QStringLiteral("Saved"); }));
+    EXPECT_TRUE(waitUntil([&] { return padSaveStatus(window) == QStringLiteral("Saved · just now"); }))
+        << padSaveStatus(window).toStdString();
 
 #ifdef QUELLORY_BINARY_DIR
     const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
@@ -375,6 +383,26 @@ TEST(ScratchPadWindowTest, WhatIsJottedBecomesANoteInThePlaceChosenAndThePadEmpt
     EXPECT_TRUE(waitUntil([&] { return storedPadText(window).isEmpty(); }));
 }
 
+// A save the service refuses leaves "Not saved" in the status line; a tap on it explains.
+TEST(ScratchPadWindowTest, ARefusedSaveShowsNotSavedAndATapExplainsIt)
+{
+    StandInWindow window;
+    QQuickItem *body = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
+    window.service.faults().arm({.kind = FaultKind::BadRequest, .count = 0, .method = QStringLiteral("PUT")});
+    typeInto(window, body, QStringLiteral("call the plumber"));
+    ASSERT_TRUE(waitUntil([&] { return padSaveStatus(window) == QStringLiteral("Not saved"); }, 10s))
+        << padSaveStatus(window).toStdString();
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    toasts.clear();
+    window.click(window.shownItem(QStringLiteral("saveStatusFailure")));
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }, 2s)) << "Show why";
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Couldn't save the scratch pad. Your text stays on this device, "
+                                                        "and it tries again when you next edit."));
+    EXPECT_EQ(toasts.current()->tone, ToastTone::error);
+    window.service.faults().clear();
+}
+
 TEST(ScratchPadWindowTest, ANarrowWindowShowsThePadAsAPageThatClosesBack)
 {
     StandInWindow window;
@@ -407,8 +435,7 @@ TEST(ScratchPadWindowTest, AnEditFromAnotherDeviceReachesTheShownPadWithTheNextS
     ASSERT_NO_FATAL_FAILURE(openFloatingPad(window, body));
     typeInto(window, body, QStringLiteral("milk"));
     ASSERT_TRUE(waitUntil([&] { return storedPadText(window) == QStringLiteral("milk"); }));
-    QQuickItem *status = window.shownItem(QStringLiteral("scratchPadStatus"));
-    ASSERT_TRUE(waitUntil([&] { return status && status->property("text").toString() == QStringLiteral("Saved"); }));
+    ASSERT_TRUE(waitUntil([&] { return padSaveStatus(window).startsWith(QStringLiteral("Saved · ")); }));
     QString padId;
     for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
         if (row.value("is_scratch_pad", false))

@@ -130,27 +130,21 @@ TEST(WelcomeWindowTest, AddingATaskOpensTheComposerOverToday)
     EXPECT_TRUE(waitUntil([&] { return !shown(window, "composerTitle"); }));
 }
 
-// Writing today's note opens the day's daily note as a page, made by the service and titled with the
-// day; Back leads to Today beneath it.
+// Writing today's note opens the day's daily note as a page, the journal draft titled with the day
+// while the service has none for it; Back leads to Today beneath it.
 TEST(WelcomeWindowTest, WritingTodaysNoteOpensTheDaysDailyNote)
 {
     StandInWindow window;
     ASSERT_NO_FATAL_FAILURE(chooseOnTheWelcome(window, QStringLiteral("note")));
-    QString noteId;
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    ASSERT_TRUE(waitUntil([&] {
-        for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
-            if (row.value("is_daily_note", false) && row.value("daily_note_date", "") == today.toStdString())
-                noteId = QString::fromStdString(row.at("id").get<std::string>());
-        return !noteId.isEmpty();
-    }));
-    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/") + noteId; }))
+    ASSERT_TRUE(waitUntil([&] { return window.location().startsWith(QStringLiteral("/notes/")); }))
         << window.location().toStdString();
     const QString title = QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("MMMM d, yyyy"));
     EXPECT_TRUE(waitUntil([&] {
         const QQuickItem *field = window.shownItem(QStringLiteral("noteTitleField"));
         return field && field->property("text").toString() == title;
     }));
+    for (const auto &row : window.service.entities().all(QStringLiteral("notes"), window.adaId))
+        EXPECT_FALSE(row.value("is_daily_note", false)) << "opening the day made a note on the service";
     EXPECT_TRUE(waitUntil([&] {
         const Json document = window.service.preferences().document(window.adaId);
         return document.contains("sidebar_config") && document["sidebar_config"].value("onboarding_completed", false);

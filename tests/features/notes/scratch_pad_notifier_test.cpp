@@ -84,8 +84,11 @@ TEST_F(ScratchPadNotifierTest, AnEditIsSavedAgainstThePadsVersionAndTheAnswerIsT
     EXPECT_FALSE(m_pad->isDirty());
     type(QStringLiteral("first\nsecond"));
     EXPECT_TRUE(m_pad->isDirty());
+    EXPECT_FALSE(m_pad->lastSavedAt()) << "never saved yet";
     answerPut(padRow(4, QStringLiteral("first\nsecond")));
     EXPECT_TRUE(runToEnd(m_pad->flush()));
+    EXPECT_EQ(m_pad->lastSavedAt(), m_scheduler.now());
+    EXPECT_FALSE(m_pad->lastSaveFailed());
     ASSERT_EQ(puts().size(), 1u);
     EXPECT_EQ(puts()[0]["expected_version"], 3);
     EXPECT_EQ(QString::fromStdString(puts()[0]["content_delta"].get<std::string>()),
@@ -185,6 +188,8 @@ TEST_F(ScratchPadNotifierTest, FailedSavesAreRetriedAtMostThreeTimes)
     type(QStringLiteral("xy"));
     m_transport->on(HttpMethod::put, "/notes/pad", FakeTransport::Answer::fail(HttpErrorKind::connectionError, "offline"));
     EXPECT_FALSE(runToEnd(m_pad->flush()));
+    EXPECT_TRUE(m_pad->lastSaveFailed());
+    EXPECT_FALSE(m_pad->lastSavedAt());
     for (int retry = 1; retry <= 4; ++retry) {
         m_scheduler.advance(ScratchPadNotifier::retryDelay);
         waitUntil([&] { return !m_pad->isSaving(); }, std::chrono::milliseconds(500));

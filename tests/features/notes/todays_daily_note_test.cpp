@@ -4,11 +4,13 @@
 
 #include "core/store/entity_cache.h"
 #include "features/notes/daily_note_panel.h"
+#include "features/notes/journal_drafts.h"
 #include "features/notes/note_repository.h"
 #include "features/notes/todays_daily_note.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"
+#include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
 #include "tests/support/run_task.h"
 
 #include <QCoreApplication>
@@ -50,7 +52,8 @@ protected:
         std::make_shared<HttpClient>(transport, BaseOptions{.baseUrl = "https://service.test"});
     ProviderContainer container{
         scheduler,
-        std::vector<Override>{noteRepositoryProvider.overrideWithValue(std::make_shared<NoteRepository>(client))}};
+        std::vector<Override>{fakeAuthOverride(),
+                              noteRepositoryProvider.overrideWithValue(std::make_shared<NoteRepository>(client))}};
     int failures = 0;
 };
 
@@ -67,7 +70,19 @@ TEST_F(OpenDailyNoteTest, APastDayOpensItsOwnNoteAndTodayOrLaterOpensTodays)
         EXPECT_EQ(open(c.day), QStringList{QString::fromLatin1(c.opened)}) << c.day.toString(Qt::ISODate).toStdString();
     }
     for (const RequestOptions &request : transport->requests())
-        EXPECT_EQ(request.query.value(QStringLiteral("create_if_missing")), QStringLiteral("true"));
+        EXPECT_EQ(request.query.value(QStringLiteral("create_if_missing")), QStringLiteral("false"))
+            << "opening a day never makes its note";
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(OpenDailyNoteTest, ADayTheServiceHasNoNoteForOpensItsDraft)
+{
+    transport->on(HttpMethod::get, "/notes/daily/2026-03-05", FakeTransport::Answer::empty(404));
+    const QStringList pushed = open(QDate(2026, 3, 5));
+    ASSERT_EQ(pushed.size(), 1);
+    const QString id = pushed.front().section(QLatin1Char('/'), 2);
+    EXPECT_TRUE(container.read(isJournalDraftProvider(id))) << pushed.front().toStdString();
+    EXPECT_EQ(open(QDate(2026, 3, 5)), pushed) << "the same draft the next time";
     EXPECT_EQ(failures, 0);
 }
 
@@ -80,7 +95,7 @@ TEST_F(OpenDailyNoteTest, ARefusedFetchIsShownAndOpensNothing)
 
 // The panel asks for today's note without making one. A load shows no placeholder for 149 ms and
 // shows it from 150 ms; the answer settles the view. A refused load shows the failure, a retry
-// loads again, and a day without a note (404) is "none".
+// loads again, and a day without a note (404) gets its journal draft.
 TEST_F(OpenDailyNoteTest, ThePanelShowsItsPlaceholderFrom150MsAndRetriesARefusedLoad)
 {
     const QString path = QStringLiteral("/notes/daily/2026-03-05");
@@ -106,18 +121,20 @@ TEST_F(OpenDailyNoteTest, ThePanelShowsItsPlaceholderFrom150MsAndRetriesARefused
     ASSERT_FALSE(transport->requests().empty());
     EXPECT_EQ(transport->requests().front().query.value(QStringLiteral("create_if_missing")), QStringLiteral("false"));
 
-    struct Case {
-        FakeTransport::Answer answer;
-        const char *state;
-    };
-    for (const Case &c : {Case{FakeTransport::Answer::json({{"error", "down"}}, 503), "failed"},
-                          Case{FakeTransport::Answer::empty(404), "none"}}) {
-        transport->once(HttpMethod::get, path, c.answer);
-        panel.retry();
-        pump();
-        EXPECT_EQ(panel.state(), QString::fromLatin1(c.state));
-        EXPECT_TRUE(panel.noteId().isEmpty()) << c.state;
-    }
+    transport->once(HttpMethod::get, path, FakeTransport::Answer::json({{"error", "down"}}, 503));
+    panel.retry();
+    pump();
+    EXPECT_EQ(panel.state(), QStringLiteral("failed"));
+    EXPECT_TRUE(panel.noteId().isEmpty());
+
+    // A day the service has no note for yet is written in the day's journal draft.
+    transport->once(HttpMethod::get, path, FakeTransport::Answer::empty(404));
+    panel.retry();
+    pump();
+    EXPECT_EQ(panel.state(), QStringLiteral("note"));
+    ASSERT_FALSE(panel.noteId().isEmpty());
+    EXPECT_TRUE(container.read(isJournalDraftProvider(panel.noteId())));
+    EXPECT_EQ(transport->requests().size(), 3u) << "nothing made on the service";
 }
 
 } // namespace

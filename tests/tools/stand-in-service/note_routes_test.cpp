@@ -1,5 +1,5 @@
-// The stand-in service's daily note of a day: found, made on request with the day as its title, the
-// caller's own only, and the days it refuses.
+// The stand-in service's daily note of a day: found, made on request with the day as its title or
+// from a device's first save, the caller's own only, and the days it refuses.
 
 #include "tests/tools/stand-in-service/service_api_fixture.h"
 
@@ -29,6 +29,29 @@ TEST_F(DailyNoteRouteTest, MakesTheDaysNoteOnRequestAndFindsItAfterwards)
     EXPECT_EQ(callAs("GET", path, bob).status, 404);
     EXPECT_EQ(callAs("GET", QStringLiteral("/notes/daily/2026-03-06?create_if_missing=true"), ada).status, 200);
     EXPECT_NE(bodyOf(callAs("GET", QStringLiteral("/notes/daily/2026-03-06"), ada)).at("id"), note.at("id"));
+}
+
+// A day first written on a device: the POST makes the day's note under the device's id and text; a
+// day that has a note meanwhile answers that note untouched.
+TEST_F(DailyNoteRouteTest, APostMakesTheDaysNoteFromTheDraftUnlessTheDayHasOne)
+{
+    const Session ada = signUp("ada@example.com");
+    const QString path = QStringLiteral("/notes/daily/2026-03-05");
+    const json draft{{"id", "draft-5"}, {"title", "March 5, 2026"}, {"content", "Rain"}, {"content_delta", "{}"}};
+    const HttpResult made = callAs("POST", path, ada, draft);
+    ASSERT_EQ(made.status, 200);
+    const json note = bodyOf(made);
+    EXPECT_EQ(note.at("id"), "draft-5");
+    EXPECT_EQ(note.at("content"), "Rain");
+    EXPECT_EQ(note.at("is_daily_note"), true);
+    EXPECT_EQ(note.at("daily_note_date"), "2026-03-05");
+    EXPECT_EQ(bodyOf(callAs("GET", path, ada)).at("id"), "draft-5");
+
+    const json again = bodyOf(callAs("POST", path, ada, {{"id", "draft-other"}, {"title", "Other"}}));
+    EXPECT_EQ(again.at("id"), "draft-5") << "the day keeps its one note";
+    EXPECT_EQ(again.at("title"), "March 5, 2026");
+    EXPECT_EQ(callAs("POST", path, ada, json::array()).status, 200) << "the day's note, whatever the body";
+    EXPECT_EQ(callAs("POST", QStringLiteral("/notes/daily/2026-03-06"), ada, json::array()).status, 422);
 }
 
 TEST_F(DailyNoteRouteTest, RefusesCallersWithoutATokenAndDaysThatDoNotRead)

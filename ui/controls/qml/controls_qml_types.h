@@ -4,6 +4,7 @@
 
 #include "ui/controls/inline_fields.h"
 #include "ui/controls/mention_chip.h"
+#include "ui/controls/save_status.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -20,6 +21,13 @@ struct MentionHoverForeign {
     Q_GADGET
     QML_FOREIGN(quellory::MentionHover)
     QML_NAMED_ELEMENT(MentionHover)
+};
+
+struct SaveStatusForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SaveStatus)
+    QML_NAMED_ELEMENT(SaveStatus)
+    QML_UNCREATABLE("Made by the screen that hosts the editor.")
 };
 
 } // namespace quellory

@@ -6,6 +6,7 @@
 #include "core/api/api_error.h"
 #include "features/editor/document/document_loading.h"
 #include "features/tasks/domain/task_json.h"
+#include "ui/controls/save_status.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ TEST(TaskSaveStatusTest, TheLineTellsWhetherAndWhenTheTaskWasSaved)
         {60s, "1m ago"},  {3599s, "59m ago"}, {1h, "1h ago"}, {25h, "1d ago"},
     };
     for (const auto &[age, text] : ages)
-        EXPECT_EQ(saveAgeText(age), QLatin1String(text));
+        EXPECT_EQ(relativeSaveTime(age), QLatin1String(text));
     const TimePoint now = TimePoint(1'000'000s);
     EXPECT_EQ(saveStatusText(false, std::nullopt, now, std::nullopt), QString());
     EXPECT_EQ(saveStatusText(true, now, now, QStringLiteral("Not saved")), QStringLiteral("Saving…"));
