@@ -25,14 +25,9 @@ ListView {
     property color handleColor: root.textColor
     // Put before the label of a block without text (a task block's task).
     property string labelMark: ""
-    // Shown for a block without text or label; it gets the row's `blockType`.
-    property Component otherBlock: Component {
-        Rectangle {
-            height: 1
-            color: root.textColor
-            opacity: 0.3
-        }
-    }
+    // Shown for a block without text or label; it gets the row's `blockType`. Without one such a
+    // block is drawn as a thin rule (a divider).
+    property Component otherBlock: null
     // Frames drawn around the text of blocks of a type, by type name: each a Component of a BlockFrame.
     property var blockFrames: ({})
     // A block dragged by its handle (where the editor moves blocks): its key, and the row and half
@@ -470,12 +465,22 @@ ListView {
         }
 
         Loader {
-            active: !row.isText && !labelText.visible
+            active: !row.isText && !labelText.visible && root.otherBlock !== null
             x: root.gutter + row.depth * root.indent
             y: 6
             width: parent.width - x
             sourceComponent: root.otherBlock
             property string blockType: row.blockType
+        }
+        Rectangle {
+            objectName: "blockRule"
+            visible: !row.isText && !labelText.visible && root.otherBlock === null
+            x: root.gutter + row.depth * root.indent
+            y: 6
+            width: parent.width - x
+            height: 1
+            color: root.textColor
+            opacity: 0.3
         }
     }
 

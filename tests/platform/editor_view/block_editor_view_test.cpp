@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quellory_Platform_EditorPlugin)
@@ -139,6 +140,32 @@ private:
             collect(child, found);
     }
 };
+
+TEST(BlockEditorView, ABlockWithoutTextIsDrawnAsARule)
+{
+    auto page = std::make_unique<Node>(QStringLiteral("page"));
+    page->appendChild(editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(QStringLiteral("Above"))));
+    page->appendChild(std::make_unique<Node>(QStringLiteral("divider")));
+    page->appendChild(editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(QStringLiteral("Below"))));
+    EditorWindow window{Document(std::move(page))};
+    ASSERT_TRUE(window.window);
+    QList<QQuickItem *> rules;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("blockRule") && item->isVisible())
+            rules << item;
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(window.window->contentItem());
+    ASSERT_EQ(rules.size(), 1) << "only the block without text draws the rule";
+    QQuickItem *rule = rules.first();
+    EXPECT_GT(rule->width(), 0);
+    const QList<QQuickItem *> edits = window.edits();
+    ASSERT_EQ(edits.size(), 2);
+    const double ruleY = rule->mapToScene({0, 0}).y();
+    EXPECT_GT(ruleY, edits[0]->mapToScene({0, 0}).y());
+    EXPECT_LT(ruleY, edits[1]->mapToScene({0, 0}).y());
+}
 
 TEST(BlockEditorView, TypingGoesIntoTheDocumentAndUndoComesBack)
 {
