@@ -153,13 +153,13 @@ ListView {
         required property string label
 
         // Heading collapse and heading looks, read again whenever what is hidden changes.
-        readonly property bool folded: root.editor.collapseRevision >= 0 && root.editor.blockHidden(row.key)
-        readonly property bool showsToggle: root.editor.collapseRevision >= 0 && !root.editor.readOnly
-                                            && root.editor.sectionToggleShown(row.key)
+        readonly property bool folded: root.editor?.collapseRevision >= 0 && root.editor?.blockHidden(row.key)
+        readonly property bool showsToggle: root.editor?.collapseRevision >= 0 && !root.editor?.readOnly
+                                            && root.editor?.sectionToggleShown(row.key)
         // Only a top-level heading's controls move down to its first line.
         readonly property bool controlsOnHeadingLine: row.showsToggle && row.styledHeading
         readonly property var look: root.headingStyles && row.blockType === "heading"
-                                    ? root.editor.headingLook(row.key, root.textFont.pixelSize, root.lineHeightFactor) : ({})
+                                    ? (root.editor?.headingLook(row.key, root.textFont.pixelSize, root.lineHeightFactor) ?? ({})) : ({})
         readonly property bool styledHeading: row.look.level !== undefined
         // The frame registered for the block's type, once loaded.
         readonly property BlockFrame frameItem: frameLoader.item as BlockFrame
@@ -237,7 +237,7 @@ ListView {
             objectName: "blockHandle"
             readonly property string blockKey: row.key
             // A drag keeps its handle, wherever the pointer goes.
-            visible: root.showsHandles && !root.editor.readOnly
+            visible: root.showsHandles && !root.editor?.readOnly
                      && (hover.hovered || edit.activeFocus || root.draggedKey === row.key)
             x: row.showsToggle ? row.slotX(1) + (root.controlSlot - width) / 2
                                : row.depth * root.indent + Math.max(0, root.gutter - root.controlSlot)
@@ -302,7 +302,7 @@ ListView {
             id: sectionToggle
 
             objectName: "sectionToggle"
-            readonly property bool collapsed: root.editor.collapseRevision >= 0 && root.editor.sectionCollapsed(row.key)
+            readonly property bool collapsed: root.editor?.collapseRevision >= 0 && root.editor?.sectionCollapsed(row.key)
             visible: row.showsToggle && (hover.hovered || sectionToggle.collapsed)
             x: row.slotX(2)
             y: row.controlsOnHeadingLine ? row.headingControlsY(height) : Math.max(0, (Math.min(row.height, 30) - height) / 2)
@@ -387,7 +387,7 @@ ListView {
             selectionColor: root.selectionColor
             selectByMouse: true
             persistentSelection: true
-            readOnly: root.editor.readOnly || (row.frameItem !== null && row.frameItem.hidesText)
+            readOnly: root.editor?.readOnly || (row.frameItem !== null && row.frameItem.hidesText)
 
             BlockTextBridge {
                 view: root.editor
@@ -430,7 +430,7 @@ ListView {
             visible: text.length > 0
             x: edit.x + textEnd.x + 8
             y: edit.y + textEnd.y + (textEnd.height - height) / 2
-            text: root.editor.collapseRevision >= 0 ? root.editor.hiddenSectionBadge(row.key) : ""
+            text: root.editor?.collapseRevision >= 0 ? root.editor?.hiddenSectionBadge(row.key) : ""
             textFormat: Text.PlainText
             font: root.badgeFont
             color: root.badgeColor
@@ -557,7 +557,7 @@ ListView {
                 id: editLinkText
 
                 objectName: "linkCardEdit"
-                visible: root.editsLinks && !root.editor.readOnly
+                visible: root.editsLinks && !root.editor?.readOnly
                 anchors.verticalCenter: parent.verticalCenter
                 text: "Edit link"
                 textFormat: Text.PlainText
