@@ -1,0 +1,32 @@
+import QtQuick
+import Quellory.Ui.Theme
+
+// Two pulsing bars while a list of the panel loads, announced as "Loading " and the noun.
+Column {
+    id: bars
+
+    required property WindowTheme theme
+    property string noun
+    property real firstWidth: 164
+    property real secondWidth: 132
+    property real padding: 12
+
+    topPadding: bars.padding
+    bottomPadding: bars.padding
+    spacing: 8
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "Loading " + bars.noun
+
+    Repeater {
+        model: [bars.firstWidth, bars.secondWidth]
+
+        delegate: Rectangle {
+            required property real modelData
+
+            width: modelData
+            height: 10
+            radius: 5
+            color: bars.theme.surfaceSunken
+        }
+    }
+}
