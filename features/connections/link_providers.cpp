@@ -1,7 +1,6 @@
 #include "features/connections/link_providers.h"
 
 #include "core/store/collections/refresh_groups.h"
-#include "features/map/map_start_lists.h"
 
 #include <algorithm>
 
@@ -81,7 +80,10 @@ void refreshEntityConnections(ProviderContainer &container, const QString &kind,
     container.invalidate(entitySuggestionsProvider(item));
     container.invalidate(entityBacklinksProvider(item));
     container.invalidate(suggestionsCountProvider(item));
-    container.invalidate(graphDataProvider);
+    // The graph is the map's; it reloads through its name once the map registers it.
+    const auto registry = container.read(refreshRegistryProvider);
+    if (const ProviderInvalidator *graph = registry ? registry->invalidator(QStringLiteral("graphDataProvider")) : nullptr)
+        (*graph)(container);
 }
 
 void invalidateLinkPair(ProviderContainer &container, const EntityReference &source, const EntityReference &target)

@@ -14,6 +14,8 @@ Column {
     required property WindowTheme theme
 
     objectName: "connectionsPanel"
+    // The host sets the width; until then the rows, which take the panel's width, have none.
+    width: 0
     spacing: 0
 
     // The empty state.
@@ -122,10 +124,10 @@ Column {
                 label: "Show more links to this item"
                 onActivated: panel.model.showMoreIncoming()
 
+                // The button's content box centres it.
                 Row {
                     id: showMoreRow
 
-                    anchors.centerIn: parent
                     spacing: 8
 
                     Text {

@@ -46,7 +46,10 @@ Item {
         Text {
             id: retryText
 
-            anchors.centerIn: parent
+            width: retryButton.width
+            height: retryButton.height
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
             text: "Retry"
             textFormat: Text.PlainText
             color: row.theme.accent

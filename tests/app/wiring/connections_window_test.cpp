@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -98,11 +99,13 @@ TEST(ConnectionsWindowTest, TheNoteShowsItsLinksAndOpensThemReportingTheClick)
     EXPECT_TRUE(waitUntil([&] { return window.service.usage().clickedLinks().contains(window.linkId); }, 8s));
 
     // A note that names this one opens where it does.
-    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    window.context->router()->pop();
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/n1"); }));
     ASSERT_TRUE(waitUntil([&] { return window.row(QStringLiteral("backlink:") + window.backlinkId) != nullptr; }));
+    QTest::qWait(300);
     window.click(window.row(QStringLiteral("backlink:") + window.backlinkId));
-    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/n2?mention=n1"); }))
-        << window.location().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.context->router()->location() == QStringLiteral("/notes/n2?mention=n1"); }))
+        << window.context->router()->location().toStdString();
 }
 
 TEST(ConnectionsWindowTest, RemovingALinkAsksFirstThenTheListReloads)
@@ -123,7 +126,9 @@ TEST(ConnectionsWindowTest, RemovingALinkAsksFirstThenTheListReloads)
     window.click(window.shownItem(QStringLiteral("dialogButton_confirm")));
     EXPECT_TRUE(waitUntil([&] { return window.row(QStringLiteral("link:") + window.linkId) == nullptr; }));
     EXPECT_FALSE(window.service.entities().current(QStringLiteral("links"), window.adaId, window.linkId));
-    EXPECT_TRUE(window.row(QStringLiteral("backlink:") + window.backlinkId));
+    // Both ends reload; the link the service found is still there.
+    EXPECT_TRUE(waitUntil([&] { return window.row(QStringLiteral("backlink:") + window.backlinkId) != nullptr; }));
+    EXPECT_FALSE(window.row(QStringLiteral("link:") + window.linkId));
 }
 
 TEST(ConnectionsWindowTest, ANoteWithoutLinksShowsTheEmptyState)

@@ -251,8 +251,8 @@ TEST_F(TaskPageWindowTest, TheConnectionsPanelListsANoteThatLinksToTheTask)
     QTest::qWait(100);
     window.click(shown(row));
     // Linked by meaning, not by name: no mention to show.
-    EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/itinerary"); }))
-        << window.location().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return window.context->router()->location() == QStringLiteral("/notes/itinerary"); }))
+        << window.context->router()->location().toStdString();
 }
 
 } // namespace
