@@ -39,30 +39,25 @@ ordered_json nullable(const ordered_json &row, const char *key)
     return found == row.end() ? ordered_json() : *found;
 }
 
-struct Item {
-    QString kind;
-    QString id;
-};
-
-Item requireItem(const QString &kind, const QString &id)
+LinkRoutes::Item requireItem(const QString &kind, const QString &id)
 {
     if (storeKindOf(kind).isEmpty() || id.isEmpty())
         throw ServiceError(400, QStringLiteral("a known entity type and an entity id are required"));
     return {kind, id};
 }
 
-Item itemOfQuery(const ServiceRequest &request)
+LinkRoutes::Item itemOfQuery(const ServiceRequest &request)
 {
     return requireItem(request.query.queryItemValue(QStringLiteral("entity_type")),
                        request.query.queryItemValue(QStringLiteral("entity_id"), QUrl::FullyDecoded));
 }
 
-Item itemOfPath(const ServiceRequest &request)
+LinkRoutes::Item itemOfPath(const ServiceRequest &request)
 {
     return requireItem(request.params.value(QStringLiteral("type")), request.params.value(QStringLiteral("id")));
 }
 
-bool isEnd(const ordered_json &link, const char *side, const Item &item)
+bool isEnd(const ordered_json &link, const char *side, const LinkRoutes::Item &item)
 {
     const std::string prefix(side);
     return textOf(link, (prefix + "_type").c_str()) == item.kind && textOf(link, (prefix + "_id").c_str()) == item.id;
@@ -81,6 +76,29 @@ void newestFirst(std::vector<ordered_json> &links)
 } // namespace
 
 LinkRoutes::LinkRoutes(EntityStore &entities, AccountStore &accounts) : m_entities(entities), m_accounts(accounts) {}
+
+std::vector<ordered_json> LinkRoutes::linksAt(const QString &userId, const char *side, const Item &item,
+                                              QStringView state) const
+{
+    std::vector<ordered_json> links;
+    for (ordered_json &link : m_entities.all(kLinks, userId)) {
+        if (isEnd(link, side, item) && textOf(link, "relationship_state") == state)
+            links.push_back(std::move(link));
+    }
+    newestFirst(links);
+    return links;
+}
+
+std::optional<ordered_json> LinkRoutes::itemRow(const QString &userId, const QString &kind, const QString &id) const
+{
+    return m_entities.current(storeKindOf(kind), userId, id);
+}
+
+QString LinkRoutes::titleOf(const QString &userId, const QString &kind, const QString &id) const
+{
+    const auto row = itemRow(userId, kind, id);
+    return row ? textOf(*row, kind == u"area" || kind == u"project" ? "name" : "title") : QString();
+}
 
 void LinkRoutes::registerRoutes(ServiceRouter &router)
 {
@@ -142,31 +160,18 @@ ServiceResponse LinkRoutes::entityLinks(const ServiceRequest &request) const
 {
     const QString userId = m_accounts.requireUser(request);
     const Item item = itemOfPath(request);
-    std::vector<ordered_json> links;
-    for (ordered_json &link : m_entities.all(kLinks, userId)) {
-        if (isEnd(link, "source", item) && textOf(link, "relationship_state") == u"established")
-            links.push_back(std::move(link));
-    }
-    newestFirst(links);
-    const auto titleOf = [&](const QString &kind, const QString &id) {
-        const auto row = m_entities.current(storeKindOf(kind), userId, id);
-        return row ? textOf(*row, kind == u"area" || kind == u"project" ? "name" : "title") : QString();
-    };
-    const auto completedOf = [&](const QString &kind, const QString &id) {
-        const auto row = m_entities.current(storeKindOf(kind), userId, id);
-        return row ? nullable(*row, "completed_at") : ordered_json();
-    };
     ordered_json rows = ordered_json::array();
-    for (const ordered_json &link : links) {
+    for (const ordered_json &link : linksAt(userId, "source", item, u"established")) {
         const QString kind = textOf(link, "target_type");
         const QString id = textOf(link, "target_id");
-        const ordered_json completed = completedOf(kind, id);
+        const auto target = itemRow(userId, kind, id);
+        const ordered_json completed = target ? nullable(*target, "completed_at") : ordered_json();
         rows.push_back({{"id", link.at("id")},
                         {"entity_type", link.at("target_type")},
                         {"entity_id", link.at("target_id")},
                         {"canonical_id", link.at("target_id")},
                         {"stack_count", 1},
-                        {"title", titleOf(kind, id).toStdString()},
+                        {"title", titleOf(userId, kind, id).toStdString()},
                         {"link_type", link.at("link_type")},
                         {"context_snippet", nullable(link, "context_snippet")},
                         {"is_completed", !completed.is_null()},
@@ -180,16 +185,16 @@ ServiceResponse LinkRoutes::entityLinks(const ServiceRequest &request) const
     }
     // Structure: where a task or note is filed.
     if (item.kind == u"task" || item.kind == u"note") {
-        if (const auto row = m_entities.current(storeKindOf(item.kind), userId, item.id)) {
+        if (const auto row = itemRow(userId, item.kind, item.id)) {
             for (const auto &[key, kind, relation] : {std::tuple{"project_id", "project", "in_project"},
                                                       std::tuple{"area_id", "area", "in_area"}}) {
                 const QString id = textOf(*row, key);
-                if (id.isEmpty() || !m_entities.current(storeKindOf(QString::fromLatin1(kind)), userId, id))
+                if (id.isEmpty() || !itemRow(userId, QString::fromLatin1(kind), id))
                     continue;
                 const std::string structureId = std::string("structure-") + kind + "-" + id.toStdString();
                 rows.push_back({{"id", structureId},      {"entity_type", kind},
                                 {"entity_id", id.toStdString()}, {"canonical_id", id.toStdString()},
-                                {"stack_count", 1},       {"title", titleOf(QString::fromLatin1(kind), id).toStdString()},
+                                {"stack_count", 1},       {"title", titleOf(userId, QString::fromLatin1(kind), id).toStdString()},
                                 {"link_type", "related"}, {"context_snippet", ordered_json()},
                                 {"is_completed", false},  {"completed_at", ordered_json()},
                                 {"source_kind", "structural"}, {"relation_type", relation},
@@ -207,18 +212,11 @@ ServiceResponse LinkRoutes::backlinks(const ServiceRequest &request) const
     const Item item = itemOfPath(request);
     const int limit = std::clamp(request.query.queryItemValue(QStringLiteral("limit")).toInt(), 0, 100);
     const int offset = std::max(0, request.query.queryItemValue(QStringLiteral("offset")).toInt());
-    std::vector<ordered_json> links;
-    for (ordered_json &link : m_entities.all(kLinks, userId)) {
-        if (isEnd(link, "target", item) && textOf(link, "relationship_state") == u"established")
-            links.push_back(std::move(link));
-    }
-    newestFirst(links);
+    const std::vector<ordered_json> links = linksAt(userId, "target", item, u"established");
     ordered_json rows = ordered_json::array();
     for (std::size_t i = std::size_t(offset); i < links.size() && rows.size() < std::size_t(limit ? limit : 20); ++i) {
         const ordered_json &link = links[i];
-        const QString kind = textOf(link, "source_type");
-        const auto source = m_entities.current(storeKindOf(kind), userId, textOf(link, "source_id"));
-        const QString title = source ? textOf(*source, kind == u"area" || kind == u"project" ? "name" : "title") : QString();
+        const QString title = titleOf(userId, textOf(link, "source_type"), textOf(link, "source_id"));
         rows.push_back({{"link_id", link.at("id")},
                         {"source_type", link.at("source_type")},
                         {"source_id", link.at("source_id")},
@@ -241,20 +239,13 @@ ServiceResponse LinkRoutes::suggestions(const ServiceRequest &request) const
 {
     const QString userId = m_accounts.requireUser(request);
     const Item item = itemOfQuery(request);
-    std::vector<ordered_json> links;
-    for (ordered_json &link : m_entities.all(kLinks, userId)) {
-        if (isEnd(link, "source", item) && textOf(link, "relationship_state") == u"inferred")
-            links.push_back(std::move(link));
-    }
-    newestFirst(links);
     ordered_json rows = ordered_json::array();
-    for (const ordered_json &link : links) {
-        const QString kind = textOf(link, "target_type");
-        const auto target = m_entities.current(storeKindOf(kind), userId, textOf(link, "target_id"));
+    for (const ordered_json &link : linksAt(userId, "source", item, u"inferred")) {
+        const QString title = titleOf(userId, textOf(link, "target_type"), textOf(link, "target_id"));
         rows.push_back({{"id", link.at("id")},
                         {"entity_type", link.at("target_type")},
                         {"entity_id", link.at("target_id")},
-                        {"title", target ? target->value("title", std::string()) : std::string()},
+                        {"title", title.toStdString()},
                         {"link_type", link.at("link_type")},
                         {"source_kind", link.at("source_kind")},
                         {"relation_type", nullable(link, "relation_type")},
@@ -269,11 +260,7 @@ ServiceResponse LinkRoutes::suggestions(const ServiceRequest &request) const
 ServiceResponse LinkRoutes::suggestionCount(const ServiceRequest &request) const
 {
     const QString userId = m_accounts.requireUser(request);
-    const Item item = itemOfQuery(request);
-    const auto count = std::ranges::count_if(m_entities.all(kLinks, userId), [&](const ordered_json &link) {
-        return isEnd(link, "source", item) && textOf(link, "relationship_state") == u"inferred";
-    });
-    return ServiceResponse::json({{"count", count}});
+    return ServiceResponse::json({{"count", linksAt(userId, "source", itemOfQuery(request), u"inferred").size()}});
 }
 
 } // namespace quellory

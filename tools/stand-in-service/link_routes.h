@@ -2,6 +2,11 @@
 
 #include "tools/stand-in-service/stand_in_service.h"
 
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
 namespace quellory {
 
 class AccountStore;
@@ -25,10 +30,21 @@ class EntityStore;
 // LinkedEntity and Backlink, the other end's title taken from its row.
 class LinkRoutes final : public EndpointFamily {
 public:
+    struct Item {
+        QString kind;
+        QString id;
+    };
+
     LinkRoutes(EntityStore &entities, AccountStore &accounts);
     void registerRoutes(ServiceRouter &router) override;
 
 private:
+    // The user's links of `state` that start (side "source") or end ("target") at the item, newest first.
+    std::vector<nlohmann::ordered_json> linksAt(const QString &userId, const char *side, const Item &item,
+                                                QStringView state) const;
+    std::optional<nlohmann::ordered_json> itemRow(const QString &userId, const QString &kind, const QString &id) const;
+    // The item's title, a project's or area's name; empty for an unknown item.
+    QString titleOf(const QString &userId, const QString &kind, const QString &id) const;
     ServiceResponse create(const ServiceRequest &request);
     ServiceResponse entityLinks(const ServiceRequest &request) const;
     ServiceResponse backlinks(const ServiceRequest &request) const;

@@ -158,7 +158,7 @@ Item {
         Text {
             visible: !actions.visible
             anchors.centerIn: parent
-            text: Qt.application.layoutDirection === Qt.RightToLeft ? "‹" : "›"
+            text: linkRow.LayoutMirroring.enabled ? "‹" : "›"
             textFormat: Text.PlainText
             color: linkRow.theme.inkMuted
             font: linkRow.theme.textFont("titleMedium")

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quellory.Ui.Theme
 
@@ -21,9 +23,11 @@ Column {
         model: [bars.firstWidth, bars.secondWidth]
 
         delegate: Rectangle {
+            id: bar
+
             required property real modelData
 
-            width: modelData
+            width: bar.modelData
             height: 10
             radius: 5
             color: bars.theme.surfaceSunken
