@@ -7,8 +7,8 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // One note's page: "Back", then the editor pane at most 720 wide: the title, the details line and
-// the note's blocks, with the placeholder over an empty body. Ctrl+F opens the find bar above the
-// pane.
+// the note's blocks, with the placeholder over an empty body, and beside it the note's connections.
+// Ctrl+F opens the find bar above the pane.
 Item {
     id: root
 
@@ -59,9 +59,9 @@ Item {
 
         delegate: NoteFindBar {
             visible: root.page.find.open
-            x: Math.max(16, (root.width - width) / 2)
+            x: Math.max(16, (root.editorAreaWidth - width) / 2)
             y: 52
-            width: Math.min(720, root.width - 32)
+            width: Math.min(720, root.editorAreaWidth - 32)
             height: implicitHeight
             find: root.page.find
             theme: root.theme

@@ -349,21 +349,8 @@ PageScaffold {
             clip: true
             model: root.page.itemModel
             reuseItems: false
-            footer: Item {
-                id: listConnectionsSlot
-
-                objectName: "projectConnectionsSlot"
-                x: Math.max(0, (list.width - width) / 2)
-                width: Math.min(list.width - 40, 720)
-                height: root.connections && root.page.emptyKind === "" ? root.connections.height + 48 : 0
-
-                Binding {
-                    when: root.connections !== null && root.page.emptyKind === ""
-                    root.connections.parent: listConnectionsSlot
-                    root.connections.y: 24
-                    root.connections.width: listConnectionsSlot.width
-                }
-            }
+            // Room after the rows for the connections panel, which sits there.
+            bottomMargin: listConnectionsSlot.height
             cacheBuffer: root.page.drag.dragging ? 100000 : 320
             ScrollBar.vertical: AppScrollBar { theme: root.theme }
 
@@ -570,6 +557,26 @@ PageScaffold {
                         }
                     }
                 }
+            }
+        }
+
+        // The connections panel after the list's last row, scrolling with it.
+        Item {
+            id: listConnectionsSlot
+
+            objectName: "projectConnectionsSlot"
+            parent: list.contentItem
+            visible: list.visible
+            x: Math.max(0, (list.width - width) / 2)
+            y: list.originY + list.contentHeight
+            width: Math.min(list.width - 40, 720)
+            height: root.connections && root.page.emptyKind === "" ? root.connections.height + 48 : 0
+
+            Binding {
+                when: root.connections !== null && root.page.emptyKind === ""
+                root.connections.parent: listConnectionsSlot
+                root.connections.y: 24
+                root.connections.width: listConnectionsSlot.width
             }
         }
     }
