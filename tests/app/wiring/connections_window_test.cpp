@@ -8,6 +8,8 @@
 
 #include "platform/router/router.h"
 #include "tools/stand-in-service/entity_store.h"
+#include "tools/stand-in-service/fault_injection.h"
+#include "ui/toast/toast_controller.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,6 +131,47 @@ TEST(ConnectionsWindowTest, RemovingALinkAsksFirstThenTheListReloads)
     // Both ends reload; the link the service found is still there.
     EXPECT_TRUE(waitUntil([&] { return window.row(QStringLiteral("backlink:") + window.backlinkId) != nullptr; }));
     EXPECT_FALSE(window.row(QStringLiteral("link:") + window.linkId));
+}
+
+// Links that do not load offer "Retry"; a removal the service refuses is told and changes nothing.
+TEST(ConnectionsWindowTest, FailuresAreToldAndLeaveTheListAsItWas)
+{
+    ConnectionsWindow window;
+    FaultRule unavailable;
+    unavailable.kind = FaultKind::Unavailable;
+    unavailable.method = QStringLiteral("GET");
+    unavailable.path = QStringLiteral("/links/entity/note/n1");
+    unavailable.count = 0; // the client retries a read the service could not answer
+    window.service.faults().arm(unavailable);
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(window.openNote(QStringLiteral("n1")));
+    QQuickItem *error = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (error = window.shownItem(QStringLiteral("linksError"))) != nullptr; }, 30s));
+    EXPECT_EQ(error->property("message").toString(), QStringLiteral("Couldn't load connections."));
+    // The incoming links loaded on their own.
+    EXPECT_TRUE(window.row(QStringLiteral("backlink:") + window.backlinkId));
+    window.service.faults().clear();
+    window.click(StandInWindow::shownItem(error, QStringLiteral("connectionsRetry")));
+    const QString actions = QStringLiteral("connectionActions:link:") + window.linkId;
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(actions) != nullptr; }));
+
+    FaultRule refused;
+    refused.kind = FaultKind::BadRequest;
+    refused.method = QStringLiteral("DELETE");
+    refused.path = QStringLiteral("/links/") + window.linkId;
+    window.service.faults().arm(refused);
+    window.click(window.shownItem(actions));
+    QQuickItem *remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (remove = window.shownItem(QStringLiteral("choiceMenuRow_remove"))); }));
+    window.click(remove);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dialogButton_confirm")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("dialogButton_confirm")));
+    ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
+    ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
+    EXPECT_EQ(toasts.current()->message, QStringLiteral("Couldn't remove that link."));
+    EXPECT_EQ(toasts.current()->duration, std::chrono::milliseconds(4000));
+    EXPECT_TRUE(window.service.entities().current(QStringLiteral("links"), window.adaId, window.linkId));
+    EXPECT_TRUE(window.row(QStringLiteral("link:") + window.linkId)) << "nothing is removed on the device";
 }
 
 TEST(ConnectionsWindowTest, ANoteWithoutLinksShowsTheEmptyState)
