@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.App
 import Quellory.App.Shell
+import Quellory.Connections
 import Quellory.Notes
 import Quellory.Tasks.Detail
 import Quellory.Tasks.Editing
@@ -83,6 +84,10 @@ Rectangle {
                 addSubtask: AddSubtaskRow {
                     theme: frame.theme
                     editorModel: pane.model
+                }
+                connections: ConnectionsPanel {
+                    model: frame.windowContext.createConnectionsPanel(panelTask, "task", panelTask.modelData) as ConnectionsPanelModel
+                    theme: frame.theme
                 }
             }
 

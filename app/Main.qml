@@ -6,6 +6,7 @@ import Quellory.Account.Login
 import Quellory.Account.Profile
 import Quellory.Chat.Permissions
 import Quellory.App
+import Quellory.Connections
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
 import Quellory.Organisation.Pages
@@ -420,6 +421,10 @@ ApplicationWindow {
                         anchors.fill: parent
                         page: notePage.pageModel
                         theme: root.theme
+                        connections: ConnectionsPanel {
+                            model: root.windowContext.createConnectionsPanel(notePage, "note", notePage.pageModel.noteId) as ConnectionsPanelModel
+                            theme: root.theme
+                        }
                     }
                 }
             }
@@ -479,6 +484,10 @@ ApplicationWindow {
                         anchors.fill: parent
                         page: projectPage.pageModel
                         theme: root.theme
+                        connections: ConnectionsPanel {
+                            model: root.windowContext.createConnectionsPanel(projectPage, "project", projectPage.pageModel.projectId) as ConnectionsPanelModel
+                            theme: root.theme
+                        }
                     }
                 }
             }
@@ -531,6 +540,10 @@ ApplicationWindow {
                             editors: taskPage.editors
                             theme: root.theme
                             windowHeight: taskPage.height
+                        }
+                        connections: ConnectionsPanel {
+                            model: root.windowContext.createConnectionsPanel(taskPage, "task", taskPage.pageModel.taskId) as ConnectionsPanelModel
+                            theme: root.theme
                         }
                     }
 

@@ -16,6 +16,7 @@
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
 #include "features/notes/note_bulk_actions.h"
+#include "features/connections/link_repository.h"
 #include "features/account/web/deep_link_service.h"
 #include "app/pages/not_found_page.h"
 #include "app/pages/page_table.h"
@@ -579,6 +580,7 @@ std::vector<Override> WindowContext::windowOverrides()
 {
     std::vector<Override> overrides;
     overrides.push_back(overrideAuthRepositoryWithAccountRepository());
+    overrides.push_back(linkRepositoryProvider.overrideWith(buildServiceLinkRepository));
     overrides.push_back(detailPanelHostProvider.overrideWithValue(
         std::shared_ptr<DetailPanelHost>(std::make_shared<PanelLayoutDetailHost>(m_panels.get()))));
     if (m_lastActiveUserReader)

@@ -233,6 +233,8 @@ public:
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
     // One project's page ("/projects/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createProjectPageModel(QObject *page, const QString &location);
+    // The connections panel of one item, owned by `owner` (window_context_connections.cpp).
+    Q_INVOKABLE QObject *createConnectionsPanel(QObject *owner, const QString &kind, const QString &id);
     // The area page of "/areas/<id>" (window_context_area.cpp).
     Q_INVOKABLE QObject *createAreaModel(QObject *page, const QString &location);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",

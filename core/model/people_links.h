@@ -7,6 +7,7 @@
 #include "core/model/record.h"
 #include "core/model/record_json.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -271,7 +272,7 @@ struct CreateLinkRequest {
         field("targetType", &CreateLinkRequest::targetType),
         field("targetId", &CreateLinkRequest::targetId),
         field("linkType", &CreateLinkRequest::linkType),
-        field("relationType", &CreateLinkRequest::relationType).omitWhenAbsent(),
+        field("relationType", &CreateLinkRequest::relationType),
     };
 };
 
@@ -351,6 +352,18 @@ struct Backlink {
     };
 };
 
+// The links of one item as the service lists them; `hasMore` when it holds more than it sent.
+struct LinksPage {
+    QList<LinkedEntity> links;
+    bool hasMore = false;
+
+    static constexpr std::string_view typeName = "LinksPage";
+    static constexpr auto fields = FieldTable{
+        field("links", &LinksPage::links),
+        field("hasMore", &LinksPage::hasMore),
+    };
+};
+
 // The number of link suggestions for one item; `visible` only when the service sends a number.
 struct SuggestionsCount {
     qint64 count = 0;
@@ -419,7 +432,7 @@ template <> struct ValueText<GraphScope> {
 // Every record of this family; their generated functions are compiled in people_links.cpp.
 #define QUELLORY_PEOPLE_LINKS_RECORDS(X) X(Person) X(PersonWithOrg) X(CreatePersonRequest) \
     X(UpdatePersonRequest) X(Organization) X(CreateOrganizationRequest) X(UpdateOrganizationRequest) \
-    X(EntityLink) X(CreateLinkRequest) X(LinkedEntity) X(Backlink) X(SuggestionsCount) X(RankedEdge) \
+    X(EntityLink) X(CreateLinkRequest) X(LinkedEntity) X(Backlink) X(LinksPage) X(SuggestionsCount) X(RankedEdge) \
     X(GraphScope)
 QUELLORY_PEOPLE_LINKS_RECORDS(QUELLORY_EXTERN_RECORD)
 

@@ -67,6 +67,7 @@ class NotePageModel : public QObject {
     Q_MOC_INCLUDE("ui/controls/save_status.h")
     // "loading", "error", "missing" or "loaded".
     Q_PROPERTY(QString state READ state NOTIFY changed)
+    Q_PROPERTY(QString noteId READ noteId CONSTANT)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     // The name the note goes by elsewhere; the title field shows it while empty.
@@ -108,6 +109,7 @@ public:
     ~NotePageModel() override;
 
     QString state() const { return m_state; }
+    QString noteId() const { return m_noteId; }
     QString errorMessage() const { return m_errorMessage; }
     QString title() const;
     QString displayTitle() const;

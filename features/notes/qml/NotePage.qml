@@ -7,14 +7,20 @@ import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // One note's page: "Back", then the editor pane at most 720 wide: the title, the details line and
-// the note's blocks, with the placeholder over an empty body. Ctrl+F opens the find bar above the
-// pane.
+// the note's blocks, with the placeholder over an empty body, and beside it the note's connections.
+// Ctrl+F opens the find bar above the pane.
 Item {
     id: root
 
     required property NotePageModel page
     required property WindowTheme theme
     readonly property real padding: root.width < 600 ? 16 : 24
+    // The note's connections, when the window gives them: beside the editor, out of focus mode.
+    property Item connections: null
+    readonly property bool showsConnections: root.connections !== null && root.page.state === "loaded" && !root.page.focusMode
+    // A share of the page, kept between a readable minimum and what a side column needs.
+    readonly property real connectionsWidth: root.showsConnections ? Math.round(Math.max(220, Math.min(320, root.width * 0.28))) : 0
+    readonly property real editorAreaWidth: root.width - root.connectionsWidth
 
     Rectangle {
         anchors.fill: parent
@@ -53,9 +59,9 @@ Item {
 
         delegate: NoteFindBar {
             visible: root.page.find.open
-            x: Math.max(16, (root.width - width) / 2)
+            x: Math.max(16, (root.editorAreaWidth - width) / 2)
             y: 52
-            width: Math.min(720, root.width - 32)
+            width: Math.min(720, root.editorAreaWidth - 32)
             height: implicitHeight
             find: root.page.find
             theme: root.theme
@@ -166,13 +172,49 @@ Item {
         model: root.page.editor !== null ? 1 : 0
 
         delegate: NoteEditorPane {
-            x: Math.max(0, (root.width - width) / 2)
+            x: Math.max(0, (root.editorAreaWidth - width) / 2)
             y: 52 + (root.findBar !== null && root.findBar.visible ? root.findBar.height + 8 : 0)
-            width: Math.min(720 + 2 * root.padding, root.width)
+            width: Math.min(720 + 2 * root.padding, root.editorAreaWidth)
             height: root.height - y
             page: root.page
             theme: root.theme
             padding: root.padding
+        }
+    }
+
+    // The side element: the connections panel, scrolling on its own.
+    Flickable {
+        id: side
+
+        objectName: "noteConnections"
+        visible: root.showsConnections
+        x: root.editorAreaWidth
+        y: 52
+        width: root.connectionsWidth
+        height: root.height - y
+        contentWidth: width
+        contentHeight: sideSlot.height + 24
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Rectangle {
+            width: 1
+            height: side.height
+            color: root.theme.divider
+        }
+
+        Item {
+            id: sideSlot
+
+            x: 16
+            width: side.width - 32
+            height: root.connections ? root.connections.height : 0
+
+            Binding {
+                when: root.connections !== null
+                root.connections.parent: sideSlot
+                root.connections.width: sideSlot.width
+            }
         }
     }
 }

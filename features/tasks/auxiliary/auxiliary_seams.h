@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quellory {
 
@@ -42,11 +43,23 @@ enum class AppLifecycleState { resumed, inactive, hidden, paused };
 // The application's lifecycle state as the root view last reported it; resumed until then.
 extern const StateProvider<AppLifecycleState> appLifecycleStateProvider;
 
-// The link repository's suggestion count of one item (people and links subsystem).
+struct LinksPage;
+struct LinkedEntity;
+struct Backlink;
+template <typename T> struct CursorPage;
+
+// The service's links of one item (links subsystem, features/connections/link_repository.h).
 class LinkRepository {
 public:
     virtual ~LinkRepository() = default;
     virtual QCoro::Task<int> suggestionCount(QString entityType, QString entityId, CancelToken cancel) = 0;
+    virtual QCoro::Task<LinksPage> entityLinks(QString entityType, QString entityId, CancelToken cancel) = 0;
+    // One page of the item's incoming links from `offset`; the next cursor is the next offset.
+    virtual QCoro::Task<CursorPage<Backlink>> backlinks(QString entityType, QString entityId,
+                                                        CancelToken cancel, int offset) = 0;
+    virtual QCoro::Task<std::vector<LinkedEntity>> suggestions(QString entityType, QString entityId,
+                                                               CancelToken cancel) = 0;
+    virtual QCoro::Task<> deleteLink(QString linkId) = 0;
 };
 // Reading it before the links subsystem provides it fails with a ProviderError naming it.
 extern const Provider<std::shared_ptr<LinkRepository>> linkRepositoryProvider;

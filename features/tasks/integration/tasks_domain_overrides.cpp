@@ -4,6 +4,7 @@
 #include "core/store/collections/collection_providers.h"
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
+#include "features/connections/link_providers.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/integration/task_catch_up.h"
@@ -37,6 +38,7 @@ std::shared_ptr<RefreshRegistry> domainRegistry()
     registerStoreLists(*registry);
     registerCompletedLists(*registry);
     registerPinnedFilters(*registry);
+    registerLinkProviders(*registry);
     return registry;
 }
 

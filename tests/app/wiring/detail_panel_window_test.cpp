@@ -613,3 +613,28 @@ TEST_F(DetailPanelWindowTest, AnotherPageOrTheFullViewTakesTheTaskOutOfThePanel)
 
 } // namespace
 } // namespace quellory::testing
+
+namespace quellory::testing {
+namespace {
+
+// The panel's task ends with its connections: a link the user made shows and opens its item.
+TEST_F(DetailPanelWindowTest, TheTasksConnectionsShowInThePanel)
+{
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "garden"}, {"title", "Garden log"}, {"content", "Dry week"}});
+    const auto link = window.service.entities().create(
+        QStringLiteral("links"), window.adaId,
+        {{"source_type", "task"}, {"source_id", "water"}, {"target_type", "note"}, {"target_id", "garden"},
+         {"link_type", "related"}, {"relation_type", nullptr}, {"source_kind", "manual"},
+         {"relationship_state", "established"}, {"explanation", nullptr}, {"context_snippet", nullptr}});
+    openToday();
+    panels().showTaskInPanel(QStringLiteral("water"));
+    const QString row = QStringLiteral("linkRow:link:") + QString::fromStdString(link.at("id").get<std::string>());
+    ASSERT_TRUE(waitUntil([&] { return inPanel(row) != nullptr; }));
+    EXPECT_TRUE(inPanel(QStringLiteral("panelTaskConnectionsSlot")));
+    EXPECT_EQ(inPanel(row)->property("label").toString(), QStringLiteral("Garden log. You linked this. Linked"));
+}
+
+} // namespace
+} // namespace quellory::testing

@@ -517,3 +517,35 @@ TEST_F(ProjectPageWindowTest, AnUnknownProjectIsNotFoundAndGoesBackToToday)
 
 } // namespace
 } // namespace quellory::testing
+
+namespace quellory::testing {
+namespace {
+
+// The project's connections close its page: its tasks are its structure's other end, and a note the
+// service found shows among the links to it.
+TEST_F(ProjectPageWindowTest, TheConnectionsPanelClosesTheList)
+{
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "plan"}, {"title", "Planting plan"}, {"content", "Rows"}});
+    const auto link = window.service.entities().create(
+        QStringLiteral("links"), window.adaId,
+        {{"source_type", "note"}, {"source_id", "plan"}, {"target_type", "project"}, {"target_id", "garden"},
+         {"link_type", "mention"}, {"relation_type", nullptr}, {"source_kind", "system"},
+         {"relationship_state", "established"}, {"explanation", nullptr}, {"context_snippet", nullptr}});
+    ASSERT_TRUE(openGarden());
+    const QString row = QStringLiteral("linkRow:backlink:") + QString::fromStdString(link.at("id").get<std::string>());
+    QQuickItem *list = window.shownItem(QStringLiteral("projectList"));
+    ASSERT_TRUE(list);
+    // The panel follows the last row.
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
+    EXPECT_EQ(window.shownItem(row)->property("label").toString(), QStringLiteral("Planting plan. Found by Quellory. Linked"));
+    QTest::qWait(300);
+    window.click(window.shownItem(row));
+    // A mention in a note opens the note where it names the project.
+    EXPECT_TRUE(waitUntil([&] { return window.context->router()->location() == QStringLiteral("/notes/plan?mention=garden"); }))
+        << window.context->router()->location().toStdString();
+}
+
+} // namespace
+} // namespace quellory::testing

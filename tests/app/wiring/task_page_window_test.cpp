@@ -223,3 +223,37 @@ TEST_F(TaskPageWindowTest, MakeItATaskOffersAnUndoThatARemovedParentRefuses)
 
 } // namespace
 } // namespace quellory::testing
+
+namespace quellory::testing {
+namespace {
+
+// Below the columns, the task's connections: a note that links to it shows there and opens.
+TEST_F(TaskPageWindowTest, TheConnectionsPanelListsANoteThatLinksToTheTask)
+{
+    window.seedTask(QStringLiteral("trip"), QStringLiteral("Plan the trip"));
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "itinerary"}, {"title", "Itinerary"}, {"content", "Days"}});
+    const auto link = window.service.entities().create(
+        QStringLiteral("links"), window.adaId,
+        {{"source_type", "note"}, {"source_id", "itinerary"}, {"target_type", "task"}, {"target_id", "trip"},
+         {"link_type", "related"}, {"relation_type", "similar_to"}, {"source_kind", "system"},
+         {"relationship_state", "established"}, {"explanation", "Both plan the same days"}, {"context_snippet", nullptr}});
+    const QString row = QStringLiteral("linkRow:backlink:") + QString::fromStdString(link.at("id").get<std::string>());
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->push(QStringLiteral("/tasks/trip"));
+    ASSERT_TRUE(waitUntil([&] { return shown(row) != nullptr; }));
+    EXPECT_TRUE(shown(QStringLiteral("taskConnectionsSlot")));
+    EXPECT_EQ(shown(row)->property("label").toString(),
+              QStringLiteral("Itinerary. Found by Quellory · Both plan the same days. Related"));
+    // Scrolled to the end of the page, as the panel may start below the fold.
+    QQuickItem *body = shown(QStringLiteral("taskPageBody"));
+    body->setProperty("contentY", std::max(0.0, body->property("contentHeight").toDouble() - body->height()));
+    QTest::qWait(100);
+    window.click(shown(row));
+    // Linked by meaning, not by name: no mention to show.
+    EXPECT_TRUE(waitUntil([&] { return window.context->router()->location() == QStringLiteral("/notes/itinerary"); }))
+        << window.context->router()->location().toStdString();
+}
+
+} // namespace
+} // namespace quellory::testing

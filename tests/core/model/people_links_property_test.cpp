@@ -9,7 +9,7 @@ namespace {
 using Records =
     ::testing::Types<Person, PersonWithOrg, CreatePersonRequest, UpdatePersonRequest, Organization,
                      CreateOrganizationRequest, UpdateOrganizationRequest, EntityLink, CreateLinkRequest,
-                     LinkedEntity, Backlink, SuggestionsCount, RankedEdge>;
+                     LinkedEntity, Backlink, LinksPage, SuggestionsCount, RankedEdge>;
 INSTANTIATE_TYPED_TEST_SUITE_P(PeopleLinks, CatalogueProperty, Records);
 
 } // namespace

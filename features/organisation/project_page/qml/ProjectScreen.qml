@@ -17,6 +17,9 @@ PageScaffold {
     id: root
 
     required property ProjectPageModel page
+    // The project's connections panel, when the window gives one: it closes the list, or follows the
+    // empty state.
+    property Item connections: null
 
     maxContentWidth: root.page.contentMaxWidth < 0 ? Infinity : root.page.contentMaxWidth
     scrollView: list
@@ -318,6 +321,21 @@ PageScaffold {
                 text: "+ " + root.page.emptyButton
                 onClicked: root.page.runEmptyAction()
             }
+
+            Item {
+                id: emptyConnectionsSlot
+
+                objectName: "projectEmptyConnectionsSlot"
+                width: parent.width
+                height: root.connections && root.page.emptyKind !== "" ? root.connections.height + 32 : 0
+
+                Binding {
+                    when: root.connections !== null && root.page.emptyKind !== ""
+                    root.connections.parent: emptyConnectionsSlot
+                    root.connections.y: 32
+                    root.connections.width: emptyConnectionsSlot.width
+                }
+            }
         }
 
         ListView {
@@ -331,6 +349,8 @@ PageScaffold {
             clip: true
             model: root.page.itemModel
             reuseItems: false
+            // Room after the rows for the connections panel, which sits there.
+            bottomMargin: listConnectionsSlot.height
             cacheBuffer: root.page.drag.dragging ? 100000 : 320
             ScrollBar.vertical: AppScrollBar { theme: root.theme }
 
@@ -537,6 +557,26 @@ PageScaffold {
                         }
                     }
                 }
+            }
+        }
+
+        // The connections panel after the list's last row, scrolling with it.
+        Item {
+            id: listConnectionsSlot
+
+            objectName: "projectConnectionsSlot"
+            parent: list.contentItem
+            visible: list.visible
+            x: Math.max(0, (list.width - width) / 2)
+            y: list.originY + list.contentHeight
+            width: Math.min(list.width - 40, 720)
+            height: root.connections && root.page.emptyKind === "" ? root.connections.height + 48 : 0
+
+            Binding {
+                when: root.connections !== null && root.page.emptyKind === ""
+                root.connections.parent: listConnectionsSlot
+                root.connections.y: 24
+                root.connections.width: listConnectionsSlot.width
             }
         }
     }

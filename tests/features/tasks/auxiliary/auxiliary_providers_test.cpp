@@ -1,3 +1,5 @@
+#include "core/api/cursor_pager.h"
+#include "core/model/people_links.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "tests/features/tasks/auxiliary/auxiliary_test_support.h"
@@ -134,6 +136,17 @@ public:
         tokens.push_back(cancel);
         return wait(m_scheduler, cancel);
     }
+    // Only the count is asked for here.
+    QCoro::Task<LinksPage> entityLinks(QString, QString, CancelToken) override { throw std::logic_error("unused"); }
+    QCoro::Task<CursorPage<Backlink>> backlinks(QString, QString, CancelToken, int) override
+    {
+        throw std::logic_error("unused");
+    }
+    QCoro::Task<std::vector<LinkedEntity>> suggestions(QString, QString, CancelToken) override
+    {
+        throw std::logic_error("unused");
+    }
+    QCoro::Task<> deleteLink(QString) override { throw std::logic_error("unused"); }
     std::vector<CancelToken> tokens;
 
 private:

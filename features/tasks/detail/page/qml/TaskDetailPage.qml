@@ -18,6 +18,8 @@ Item {
     // The title and description editor the window puts in the editor slot; without one the slot
     // shows them read-only.
     property Item editor: null
+    // The task's connections panel, when the window gives one; it follows the columns 24 below.
+    property Item connections: null
     readonly property bool compact: root.width < 600
     readonly property real margin: root.compact ? 16 : 24
     readonly property bool showsTask: root.page.state === "task"
@@ -211,7 +213,7 @@ Item {
         width: root.width
         height: root.height - topBar.height
         contentWidth: width
-        contentHeight: content.height + 40
+        contentHeight: content.height + 40 + connectionsSlot.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
@@ -490,6 +492,23 @@ Item {
                     page: root.page
                     theme: root.theme
                 }
+            }
+        }
+
+        // Below the columns, at most as wide as they are.
+        Item {
+            id: connectionsSlot
+
+            objectName: "taskConnectionsSlot"
+            x: content.x
+            y: content.height + 24
+            width: content.contentWidth
+            height: root.connections ? root.connections.height + 24 : 0
+
+            Binding {
+                when: root.connections !== null
+                root.connections.parent: connectionsSlot
+                root.connections.width: connectionsSlot.width
             }
         }
     }

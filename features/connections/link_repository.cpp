@@ -1,0 +1,275 @@
+#include "features/connections/link_repository.h"
+
+#include "core/api/api_error.h"
+#include "core/api/api_providers.h"
+#include "core/api/api_request.h"
+#include "features/connections/link_records.h"
+#include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
+#include "platform/http/request_options.h"
+
+#include <exception>
+
+namespace quellory {
+
+namespace {
+
+const QString kSuggestionsRoute = QStringLiteral("/links/suggestions");
+constexpr int kAskedPerPage = ServiceLinkRepository::kBacklinksPage + 1;
+
+QString itemPath(const char *prefix, const QString &kind, const QString &id)
+{
+    return QString::fromLatin1(prefix) + encodePathSegment(kind) + QLatin1Char('/') + encodePathSegment(id);
+}
+
+QueryParameters itemQuery(const QString &kind, const QString &id)
+{
+    QueryParameters query;
+    query.add(QStringLiteral("entity_type"), kind);
+    query.add(QStringLiteral("entity_id"), id);
+    return query;
+}
+
+QCoro::Task<Json> getJson(std::shared_ptr<HttpClient> client, QString path, QueryParameters query,
+                          CancelToken cancel)
+{
+    RequestOptions options = apiRequest(HttpMethod::get, std::move(path));
+    options.query = std::move(query);
+    options.cancelToken = std::move(cancel);
+    Json answer = co_await sendApiRequestForJson(std::move(client), std::move(options));
+    co_return answer;
+}
+
+// A plain GET whose transport failures stay HttpError, so a guard can tell a missing route.
+QCoro::Task<Json> rawGet(std::shared_ptr<HttpClient> client, QString path, QueryParameters query,
+                         CancelToken cancel)
+{
+    RequestOptions options;
+    options.cancelToken = std::move(cancel);
+    const Response response = co_await client->get(std::move(path), std::move(query), std::move(options));
+    Json answer = response.json();
+    co_return answer;
+}
+
+// Resolves `relay` with `future`'s outcome unless it is already resolved.
+template <typename T> QCoro::Task<> forwardOutcome(SharedFuture<T> future, Completer<T> relay)
+{
+    std::exception_ptr failure;
+    try {
+        T value = co_await future;
+        if (!relay.isCompleted())
+            relay.complete(std::move(value));
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!relay.isCompleted())
+        relay.completeError(failure);
+}
+
+// `future`'s outcome, or OperationCancelled as soon as `cancel` is cancelled; the future goes on.
+template <typename T> QCoro::Task<T> awaitUnlessCancelled(SharedFuture<T> future, CancelToken cancel)
+{
+    cancel.throwIfCancelled();
+    if (!cancel.canBeCancelled() || future.isReady()) {
+        T value = co_await future;
+        co_return value;
+    }
+    Completer<T> relay;
+    const auto registration = cancel.onCancel([relay]() mutable {
+        if (!relay.isCompleted())
+            relay.completeError(std::make_exception_ptr(OperationCancelled()));
+    });
+    SharedFuture<>(forwardOutcome(future, relay));
+    T value = co_await relay.future();
+    co_return value;
+}
+
+bool isMarkedMissing(MissingRouteTracker::State &state, const QString &route)
+{
+    const auto mark = state.missing.find(route);
+    if (mark == state.missing.end())
+        return false;
+    if (state.scheduler->now() - mark->second < MissingRouteTracker::kMissingFor)
+        return true;
+    state.missing.erase(mark);
+    return false;
+}
+
+void markMissing(MissingRouteTracker::State &state, const QString &route)
+{
+    state.missing[route] = state.scheduler->now();
+    state.present.remove(route);
+}
+
+// Settles a probe from its request: present unless the route turned out missing. Then the probe's
+// registration goes, unless a newer probe took its place.
+QCoro::Task<bool> settleProbe(std::shared_ptr<MissingRouteTracker::State> state, QString route,
+                              SharedFuture<Json> answer, std::uint64_t probeId)
+{
+    bool present = true;
+    try {
+        co_await answer;
+        state->present.insert(route);
+    } catch (const HttpError &failure) {
+        if (isRouteMissing(failure)) {
+            markMissing(*state, route);
+            present = false;
+        }
+    } catch (...) {
+    }
+    if (const auto probe = state->probes.find(route); probe != state->probes.end() && probe->second.id == probeId)
+        state->probes.erase(probe);
+    co_return present;
+}
+
+QCoro::Task<std::optional<Json>> runPresent(std::shared_ptr<MissingRouteTracker::State> state, QString route,
+                                            CancelToken cancel, MissingRouteTracker::Request request)
+{
+    try {
+        Json answer = co_await request(cancel);
+        co_return answer;
+    } catch (const HttpError &failure) {
+        if (!isRouteMissing(failure))
+            throw;
+    }
+    markMissing(*state, route);
+    co_return std::nullopt;
+}
+
+} // namespace
+
+bool isRouteMissing(const HttpError &failure)
+{
+    const auto &response = failure.response();
+    if (!response)
+        return false;
+    if (response->statusCode == 405)
+        return true;
+    return response->statusCode == 404 && response->bytes().isEmpty();
+}
+
+MissingRouteTracker::MissingRouteTracker(Scheduler &scheduler) : m_state(std::make_shared<State>())
+{
+    m_state->scheduler = &scheduler;
+}
+
+QCoro::Task<std::optional<Json>> MissingRouteTracker::guard(QString route, CancelToken cancel, Request request)
+{
+    const std::shared_ptr<State> state = m_state;
+    if (isMarkedMissing(*state, route))
+        co_return std::nullopt;
+    if (state->present.contains(route)) {
+        std::optional<Json> answer = co_await runPresent(state, route, cancel, std::move(request));
+        co_return answer;
+    }
+    if (const auto probe = state->probes.find(route); probe != state->probes.end()) {
+        const bool present = co_await awaitUnlessCancelled(probe->second.present, cancel);
+        if (!present)
+            co_return std::nullopt;
+        std::optional<Json> answer = co_await runPresent(state, route, cancel, std::move(request));
+        co_return answer;
+    }
+    // The probe runs without the caller's token: others may wait for it.
+    const SharedFuture<Json> answer(request(CancelToken()));
+    const std::uint64_t probeId = ++state->probeCount;
+    state->probes[route] = MissingRouteTracker::Probe{probeId, {}};
+    const SharedFuture<bool> present(settleProbe(state, route, answer, probeId));
+    if (const auto probe = state->probes.find(route); probe != state->probes.end() && probe->second.id == probeId)
+        probe->second.present = present;
+    try {
+        Json value = co_await awaitUnlessCancelled(answer, cancel);
+        co_return value;
+    } catch (const HttpError &failure) {
+        if (!isRouteMissing(failure))
+            throw;
+    }
+    co_return std::nullopt;
+}
+
+const Provider<std::shared_ptr<MissingRouteTracker>> missingRoutesProvider(
+    QStringLiteral("missingRoutesProvider"),
+    [](Ref &ref) { return std::make_shared<MissingRouteTracker>(ref.scheduler()); }, KeepAlive::yes);
+
+ServiceLinkRepository::ServiceLinkRepository(std::shared_ptr<HttpClient> client,
+                                             std::shared_ptr<MissingRouteTracker> routes)
+    : m_client(std::move(client)), m_routes(std::move(routes))
+{
+}
+
+QCoro::Task<LinksPage> ServiceLinkRepository::entityLinks(QString entityType, QString entityId, CancelToken cancel)
+{
+    const Json answer = co_await getJson(m_client, itemPath("/links/entity/", entityType, entityId), {},
+                                         std::move(cancel));
+    co_return readLinksPage(answer);
+}
+
+QCoro::Task<CursorPage<Backlink>> ServiceLinkRepository::backlinks(QString entityType, QString entityId,
+                                                                   CancelToken cancel, int offset)
+{
+    QueryParameters query;
+    query.add(QStringLiteral("limit"), QString::number(kAskedPerPage));
+    if (offset > 0)
+        query.add(QStringLiteral("offset"), QString::number(offset));
+    const Json answer = co_await getJson(m_client, itemPath("/links/backlinks/", entityType, entityId),
+                                         std::move(query), std::move(cancel));
+    if (!answer.is_array())
+        throw RecordReadError("backlinks: expected a list");
+    Json shown = Json::array();
+    for (std::size_t i = 0; i < answer.size() && i < std::size_t(kBacklinksPage); ++i)
+        shown.push_back(answer[i]);
+    CursorPage<Backlink> page;
+    page.items = dropUnknownEntityRows(shown, QStringLiteral("backlinks"), &readBacklink, &backlinkKind);
+    if (answer.size() >= std::size_t(kAskedPerPage))
+        page.nextCursor = QString::number(offset + kBacklinksPage);
+    co_return page;
+}
+
+QCoro::Task<Json> ServiceLinkRepository::fetchSuggestions(QueryParameters query, CancelToken cancel)
+{
+    query.add(QStringLiteral("include_finished"), QStringLiteral("true"));
+    const std::shared_ptr<HttpClient> client = m_client;
+    std::optional<Json> answer;
+    try {
+        answer = co_await m_routes->guard(kSuggestionsRoute, cancel, [client, query](CancelToken token) {
+            return rawGet(client, kSuggestionsRoute, query, std::move(token));
+        });
+    } catch (const HttpError &failure) {
+        throw ApiError::fromHttpFailure(failure);
+    }
+    if (!answer)
+        answer = co_await getJson(m_client, QStringLiteral("/graph/suggestions"), std::move(query), std::move(cancel));
+    if (!answer->is_array())
+        throw RecordReadError("suggestions: expected a list");
+    co_return *answer;
+}
+
+QCoro::Task<std::vector<LinkedEntity>> ServiceLinkRepository::suggestions(QString entityType, QString entityId,
+                                                                          CancelToken cancel)
+{
+    const Json answer = co_await fetchSuggestions(itemQuery(entityType, entityId), std::move(cancel));
+    co_return dropUnknownEntityRows(answer, QStringLiteral("suggestions"), &readLinkedEntity, &linkedEntityKind);
+}
+
+QCoro::Task<int> ServiceLinkRepository::suggestionCount(QString entityType, QString entityId, CancelToken cancel)
+{
+    QueryParameters query = itemQuery(entityType, entityId);
+    query.add(QStringLiteral("all"), QStringLiteral("true"));
+    query.add(QStringLiteral("include_finished"), QStringLiteral("true"));
+    const Json answer =
+        co_await getJson(m_client, QStringLiteral("/links/suggestions/count"), std::move(query), std::move(cancel));
+    co_return int(fromJson<SuggestionsCount>(answer).count);
+}
+
+QCoro::Task<> ServiceLinkRepository::deleteLink(QString linkId)
+{
+    co_await sendApiRequest(m_client,
+                            apiRequest(HttpMethod::del, QStringLiteral("/links/") + encodePathSegment(linkId)));
+}
+
+std::shared_ptr<LinkRepository> buildServiceLinkRepository(Ref &ref)
+{
+    return std::make_shared<ServiceLinkRepository>(ref.watch(apiClientProvider), ref.watch(missingRoutesProvider));
+}
+
+} // namespace quellory

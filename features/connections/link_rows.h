@@ -1,0 +1,36 @@
+#pragma once
+
+// What a link row shows: the kind of a link, the line that explains it, and whether an incoming
+// link is a mention.
+
+#include "core/model/people_links.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace quellory {
+
+struct LinkKindDescriptor {
+    QString label;
+    QString description;
+
+    friend bool operator==(const LinkKindDescriptor &, const LinkKindDescriptor &) = default;
+};
+
+// The kind of the relation type when it names one, else of the link type, else "Linked".
+LinkKindDescriptor linkKindFor(const QString &linkType, const std::optional<QString> &relationType);
+
+// "Recurring series · N occurrences", the source label and the explanation (or the kind's
+// description when there is neither), joined with " · ".
+QString linkReasonText(const std::optional<LinkKindDescriptor> &kind, const std::optional<QString> &explanation,
+                       const QString &sourceKind, qint64 stackCount, const std::optional<QString> &verdict);
+
+// Whether an incoming link was made by naming the item in the source's text.
+bool isMentionLink(const Backlink &link);
+
+// The screen-reader label of a row: title, reason, kind label and "Context: " + the snippet.
+QString linkRowAccessibleLabel(const QString &title, const QString &reason, const std::optional<LinkKindDescriptor> &kind,
+                               const QString &snippet);
+
+} // namespace quellory

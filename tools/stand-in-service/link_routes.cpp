@@ -1,0 +1,266 @@
+#include "tools/stand-in-service/link_routes.h"
+
+#include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/entity_store.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace quellory {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+const QString kLinks = QStringLiteral("links");
+
+// The entity store's kind of each item kind a link can join.
+QString storeKindOf(const QString &kind)
+{
+    static const QHash<QString, QString> kinds = {
+        {QStringLiteral("task"), QStringLiteral("tasks")},      {QStringLiteral("note"), QStringLiteral("notes")},
+        {QStringLiteral("project"), QStringLiteral("projects")}, {QStringLiteral("area"), QStringLiteral("areas")},
+        {QStringLiteral("person"), QStringLiteral("people")},    {QStringLiteral("organization"), QStringLiteral("organizations")},
+        {QStringLiteral("goal"), QStringLiteral("goals")},       {QStringLiteral("habit"), QStringLiteral("habits")},
+    };
+    return kinds.value(kind);
+}
+
+QString textOf(const ordered_json &row, const char *key)
+{
+    const auto found = row.find(key);
+    return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+}
+
+ordered_json nullable(const ordered_json &row, const char *key)
+{
+    const auto found = row.find(key);
+    return found == row.end() ? ordered_json() : *found;
+}
+
+LinkRoutes::Item requireItem(const QString &kind, const QString &id)
+{
+    if (storeKindOf(kind).isEmpty() || id.isEmpty())
+        throw ServiceError(400, QStringLiteral("a known entity type and an entity id are required"));
+    return {kind, id};
+}
+
+LinkRoutes::Item itemOfQuery(const ServiceRequest &request)
+{
+    return requireItem(request.query.queryItemValue(QStringLiteral("entity_type")),
+                       request.query.queryItemValue(QStringLiteral("entity_id"), QUrl::FullyDecoded));
+}
+
+LinkRoutes::Item itemOfPath(const ServiceRequest &request)
+{
+    return requireItem(request.params.value(QStringLiteral("type")), request.params.value(QStringLiteral("id")));
+}
+
+bool isEnd(const ordered_json &link, const char *side, const LinkRoutes::Item &item)
+{
+    const std::string prefix(side);
+    return textOf(link, (prefix + "_type").c_str()) == item.kind && textOf(link, (prefix + "_id").c_str()) == item.id;
+}
+
+// Newest first; equal times by identifier, so pages stay stable.
+void newestFirst(std::vector<ordered_json> &links)
+{
+    std::ranges::stable_sort(links, [](const ordered_json &a, const ordered_json &b) {
+        const QString at = textOf(a, "created_at");
+        const QString bt = textOf(b, "created_at");
+        return at != bt ? at > bt : textOf(a, "id") > textOf(b, "id");
+    });
+}
+
+} // namespace
+
+LinkRoutes::LinkRoutes(EntityStore &entities, AccountStore &accounts) : m_entities(entities), m_accounts(accounts) {}
+
+std::vector<ordered_json> LinkRoutes::linksAt(const QString &userId, const char *side, const Item &item,
+                                              QStringView state) const
+{
+    std::vector<ordered_json> links;
+    for (ordered_json &link : m_entities.all(kLinks, userId)) {
+        if (isEnd(link, side, item) && textOf(link, "relationship_state") == state)
+            links.push_back(std::move(link));
+    }
+    newestFirst(links);
+    return links;
+}
+
+std::optional<ordered_json> LinkRoutes::itemRow(const QString &userId, const QString &kind, const QString &id) const
+{
+    return m_entities.current(storeKindOf(kind), userId, id);
+}
+
+QString LinkRoutes::titleOf(const QString &userId, const QString &kind, const QString &id) const
+{
+    const auto row = itemRow(userId, kind, id);
+    return row ? textOf(*row, kind == u"area" || kind == u"project" ? "name" : "title") : QString();
+}
+
+void LinkRoutes::registerRoutes(ServiceRouter &router)
+{
+    router.add(QStringLiteral("POST"), QStringLiteral("/links"),
+               [this](const ServiceRequest &request) { return create(request); });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/links/:id"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const QString id = request.params.value(QStringLiteral("id"));
+        if (!m_entities.current(kLinks, userId, id))
+            throw ServiceError(404, QStringLiteral("link not found"));
+        m_entities.remove(kLinks, userId, id);
+        return ServiceResponse::noContent();
+    });
+    router.add(QStringLiteral("GET"), QStringLiteral("/links/entity/:type/:id"),
+               [this](const ServiceRequest &request) { return entityLinks(request); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/links/backlinks/:type/:id"),
+               [this](const ServiceRequest &request) { return backlinks(request); });
+    router.add(QStringLiteral("GET"), QStringLiteral("/links/suggestions/count"),
+               [this](const ServiceRequest &request) { return suggestionCount(request); });
+    for (const QString &path : {QStringLiteral("/links/suggestions"), QStringLiteral("/graph/suggestions")})
+        router.add(QStringLiteral("GET"), path, [this](const ServiceRequest &request) { return suggestions(request); });
+}
+
+ServiceResponse LinkRoutes::create(const ServiceRequest &request)
+{
+    const QString userId = m_accounts.requireUser(request);
+    const ordered_json body = request.json();
+    const Item source = requireItem(textOf(body, "source_type"), textOf(body, "source_id"));
+    const Item target = requireItem(textOf(body, "target_type"), textOf(body, "target_id"));
+    for (const Item &end : {source, target}) {
+        if (!m_entities.current(storeKindOf(end.kind), userId, end.id))
+            throw ServiceError(404, end.kind + QStringLiteral(" not found"));
+    }
+    for (const ordered_json &link : m_entities.all(kLinks, userId)) {
+        if (isEnd(link, "source", source) && isEnd(link, "target", target))
+            throw ServiceError(409, QStringLiteral("link exists"), ordered_json{{"conflict", "link_exists"}});
+    }
+    const QString linkType = textOf(body, "link_type");
+    ordered_json fields = {{"source_type", source.kind.toStdString()}, {"source_id", source.id.toStdString()},
+                           {"target_type", target.kind.toStdString()}, {"target_id", target.id.toStdString()},
+                           {"link_type", linkType.isEmpty() ? "related" : linkType.toStdString()},
+                           {"relation_type", nullable(body, "relation_type")},
+                           {"source_kind", "manual"},
+                           {"relationship_state", "established"},
+                           {"explanation", ordered_json()},
+                           {"context_snippet", ordered_json()}};
+    const ordered_json link = m_entities.create(kLinks, userId, fields);
+    return ServiceResponse::json({{"id", link.at("id")},
+                                  {"source_type", link.at("source_type")},
+                                  {"source_id", link.at("source_id")},
+                                  {"target_type", link.at("target_type")},
+                                  {"target_id", link.at("target_id")},
+                                  {"link_type", link.at("link_type")},
+                                  {"created_at", link.at("created_at")}},
+                                 201);
+}
+
+ServiceResponse LinkRoutes::entityLinks(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Item item = itemOfPath(request);
+    ordered_json rows = ordered_json::array();
+    for (const ordered_json &link : linksAt(userId, "source", item, u"established")) {
+        const QString kind = textOf(link, "target_type");
+        const QString id = textOf(link, "target_id");
+        const auto target = itemRow(userId, kind, id);
+        const ordered_json completed = target ? nullable(*target, "completed_at") : ordered_json();
+        rows.push_back({{"id", link.at("id")},
+                        {"entity_type", link.at("target_type")},
+                        {"entity_id", link.at("target_id")},
+                        {"canonical_id", link.at("target_id")},
+                        {"stack_count", 1},
+                        {"title", titleOf(userId, kind, id).toStdString()},
+                        {"link_type", link.at("link_type")},
+                        {"context_snippet", nullable(link, "context_snippet")},
+                        {"is_completed", !completed.is_null()},
+                        {"completed_at", completed},
+                        {"source_kind", link.at("source_kind")},
+                        {"relation_type", nullable(link, "relation_type")},
+                        {"weight", 1.0},
+                        {"relationship_state", link.at("relationship_state")},
+                        {"feedback_verdict", ordered_json()},
+                        {"explanation", nullable(link, "explanation")}});
+    }
+    // Structure: where a task or note is filed.
+    if (item.kind == u"task" || item.kind == u"note") {
+        if (const auto row = itemRow(userId, item.kind, item.id)) {
+            for (const auto &[key, kind, relation] : {std::tuple{"project_id", "project", "in_project"},
+                                                      std::tuple{"area_id", "area", "in_area"}}) {
+                const QString id = textOf(*row, key);
+                if (id.isEmpty() || !itemRow(userId, QString::fromLatin1(kind), id))
+                    continue;
+                const std::string structureId = std::string("structure-") + kind + "-" + id.toStdString();
+                rows.push_back({{"id", structureId},      {"entity_type", kind},
+                                {"entity_id", id.toStdString()}, {"canonical_id", id.toStdString()},
+                                {"stack_count", 1},       {"title", titleOf(userId, QString::fromLatin1(kind), id).toStdString()},
+                                {"link_type", "related"}, {"context_snippet", ordered_json()},
+                                {"is_completed", false},  {"completed_at", ordered_json()},
+                                {"source_kind", "structural"}, {"relation_type", relation},
+                                {"weight", 1.0},          {"relationship_state", "established"},
+                                {"feedback_verdict", ordered_json()}, {"explanation", ordered_json()}});
+            }
+        }
+    }
+    return ServiceResponse::json({{"links", rows}, {"has_more", false}});
+}
+
+ServiceResponse LinkRoutes::backlinks(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Item item = itemOfPath(request);
+    const int limit = std::clamp(request.query.queryItemValue(QStringLiteral("limit")).toInt(), 0, 100);
+    const int offset = std::max(0, request.query.queryItemValue(QStringLiteral("offset")).toInt());
+    const std::vector<ordered_json> links = linksAt(userId, "target", item, u"established");
+    ordered_json rows = ordered_json::array();
+    for (std::size_t i = std::size_t(offset); i < links.size() && rows.size() < std::size_t(limit ? limit : 20); ++i) {
+        const ordered_json &link = links[i];
+        const QString title = titleOf(userId, textOf(link, "source_type"), textOf(link, "source_id"));
+        rows.push_back({{"link_id", link.at("id")},
+                        {"source_type", link.at("source_type")},
+                        {"source_id", link.at("source_id")},
+                        {"canonical_id", link.at("source_id")},
+                        {"stack_count", 1},
+                        {"title", title.toStdString()},
+                        {"link_type", link.at("link_type")},
+                        {"snippet", nullable(link, "context_snippet")},
+                        {"relation_type", nullable(link, "relation_type")},
+                        {"source_kind", link.at("source_kind")},
+                        {"relationship_state", link.at("relationship_state")},
+                        {"feedback_verdict", ordered_json()},
+                        {"link_created_at", link.at("created_at")},
+                        {"explanation", nullable(link, "explanation")}});
+    }
+    return ServiceResponse::json(rows);
+}
+
+ServiceResponse LinkRoutes::suggestions(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    const Item item = itemOfQuery(request);
+    ordered_json rows = ordered_json::array();
+    for (const ordered_json &link : linksAt(userId, "source", item, u"inferred")) {
+        const QString title = titleOf(userId, textOf(link, "target_type"), textOf(link, "target_id"));
+        rows.push_back({{"id", link.at("id")},
+                        {"entity_type", link.at("target_type")},
+                        {"entity_id", link.at("target_id")},
+                        {"title", title.toStdString()},
+                        {"link_type", link.at("link_type")},
+                        {"source_kind", link.at("source_kind")},
+                        {"relation_type", nullable(link, "relation_type")},
+                        {"weight", 0.5},
+                        {"relationship_state", "inferred"},
+                        {"feedback_verdict", ordered_json()},
+                        {"explanation", nullable(link, "explanation")}});
+    }
+    return ServiceResponse::json(rows);
+}
+
+ServiceResponse LinkRoutes::suggestionCount(const ServiceRequest &request) const
+{
+    const QString userId = m_accounts.requireUser(request);
+    return ServiceResponse::json({{"count", linksAt(userId, "source", itemOfQuery(request), u"inferred").size()}});
+}
+
+} // namespace quellory

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+class AccountStore;
+class EntityStore;
+
+// Links between two items of a user, kept as rows of kind "links":
+//   POST   /links {"source_type", "source_id", "target_type", "target_id", "link_type", "relation_type"}
+//          → 201 the link {"id", "source_type", "source_id", "target_type", "target_id", "link_type",
+//            "created_at"}; a manual link in force. 400 for an unknown kind or an empty id, 404 when an
+//            end does not exist, 409 when the same link exists.
+//   DELETE /links/:id → 204; 404 for an unknown link.
+//   GET    /links/entity/:type/:id → {"links": [the item's links in force, newest first, then its
+//          structure: the project or area a task or note is filed in], "has_more": false}
+//   GET    /links/backlinks/:type/:id?limit=&offset= → [links in force that end at the item, newest first]
+//   GET    /links/suggestions and /graph/suggestions ?entity_type=&entity_id= → [the item's suggested
+//          links (state "inferred")]
+//   GET    /links/suggestions/count?entity_type=&entity_id= → {"count"}
+// A row also keeps "source_kind" ("manual" for the links made here), "relationship_state"
+// ("established"; "inferred" for a suggestion), "explanation" and "context_snippet"; tests put rows
+// of the service's own finding into the entity store directly. Rows are answered as the client's
+// LinkedEntity and Backlink, the other end's title taken from its row.
+class LinkRoutes final : public EndpointFamily {
+public:
+    struct Item {
+        QString kind;
+        QString id;
+    };
+
+    LinkRoutes(EntityStore &entities, AccountStore &accounts);
+    void registerRoutes(ServiceRouter &router) override;
+
+private:
+    // The user's links of `state` that start (side "source") or end ("target") at the item, newest first.
+    std::vector<nlohmann::ordered_json> linksAt(const QString &userId, const char *side, const Item &item,
+                                                QStringView state) const;
+    std::optional<nlohmann::ordered_json> itemRow(const QString &userId, const QString &kind, const QString &id) const;
+    // The item's title, a project's or area's name; empty for an unknown item.
+    QString titleOf(const QString &userId, const QString &kind, const QString &id) const;
+    ServiceResponse create(const ServiceRequest &request);
+    ServiceResponse entityLinks(const ServiceRequest &request) const;
+    ServiceResponse backlinks(const ServiceRequest &request) const;
+    ServiceResponse suggestions(const ServiceRequest &request) const;
+    ServiceResponse suggestionCount(const ServiceRequest &request) const;
+
+    EntityStore &m_entities;
+    AccountStore &m_accounts;
+};
+
+} // namespace quellory
