@@ -15,9 +15,11 @@ Item {
     required property NotePageModel page
     required property WindowTheme theme
     readonly property real padding: root.width < 600 ? 16 : 24
-    // The note's connections, when the window gives them: beside the editor, out of focus mode.
+    // The note's connections, when the window gives them: beside the editor, out of focus mode and not for a
+    // day's note the service does not have yet.
     property Item connections: null
     readonly property bool showsConnections: root.connections !== null && root.page.state === "loaded" && !root.page.focusMode
+                                             && !root.page.journalDraft
     // A share of the page, kept between a readable minimum and what a side column needs.
     readonly property real connectionsWidth: root.showsConnections ? Math.round(Math.max(220, Math.min(320, root.width * 0.28))) : 0
     readonly property real editorAreaWidth: root.width - root.connectionsWidth

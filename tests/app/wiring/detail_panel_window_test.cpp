@@ -465,6 +465,7 @@ TEST_F(DetailPanelWindowTest, ADraftOfTheDayBecomesTheDaysNoteAtItsFirstSave)
                   + QString::number(QDate::currentDate().year()));
     EXPECT_FALSE(shown(QStringLiteral("noteDetails"))) << "a draft has no details line";
     EXPECT_FALSE(shown(QStringLiteral("noteTagsRow"))) << "nor a tags row";
+    EXPECT_FALSE(shown(QStringLiteral("noteConnections"))) << "nor the connections beside it";
     EXPECT_TRUE(bodiesOf(QStringLiteral("POST"), QStringLiteral("/notes/daily/") + today).empty());
     saveThemeShots(window, QStringLiteral("journal-draft-page"), 1280);
 
@@ -482,6 +483,7 @@ TEST_F(DetailPanelWindowTest, ADraftOfTheDayBecomesTheDaysNoteAtItsFirstSave)
     EXPECT_TRUE(made->value("is_daily_note", false));
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("noteTagsRow")) != nullptr; })) << "a note of the service now";
     EXPECT_TRUE(shown(QStringLiteral("noteDetails")));
+    EXPECT_TRUE(shown(QStringLiteral("noteConnections")));
 
     // Later saves update the note made.
     window.type(QStringLiteral(" walk"));
