@@ -11,8 +11,6 @@
 #include "tools/stand-in-service/fault_injection.h"
 #include "ui/toast/toast_controller.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,26 +54,26 @@ struct ConnectionsWindow : StandInWindow {
 
     QQuickItem *row(const QString &key) { return shownItem(QStringLiteral("linkRow:") + key); }
 
+    // "Remove" from the actions menu `actions`, then the confirmation; false when a step never shows.
+    bool removeThroughMenu(const QString &actions)
+    {
+        click(shownItem(actions));
+        QQuickItem *remove = nullptr;
+        if (!waitUntil([&] { return (remove = shownItem(QStringLiteral("choiceMenuRow_remove"))) != nullptr; }))
+            return false;
+        click(remove);
+        if (!waitUntil([&] { return shownItem(QStringLiteral("dialogButton_confirm")) != nullptr; }))
+            return false;
+        click(shownItem(QStringLiteral("dialogButton_confirm")));
+        return true;
+    }
+
     bool openNote(const QString &id)
     {
         context->router()->push(QStringLiteral("/notes/") + id);
         return waitUntil([&] { return location() == QStringLiteral("/notes/") + id; });
     }
 };
-
-void copyShots(const QString &what)
-{
-    const QString from = QStringLiteral(QUELLORY_BINARY_DIR "/../shots");
-    const QString to = QStringLiteral("/work/shots/s16-links");
-    if (!QDir(QStringLiteral("/work/shots")).exists())
-        return;
-    QDir().mkpath(to);
-    for (const char *theme : {"light", "dark"}) {
-        const QString name = QStringLiteral("%1_1280_%2.png").arg(what, QLatin1String(theme));
-        QFile::remove(to + QLatin1Char('/') + name);
-        QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name);
-    }
-}
 
 TEST(ConnectionsWindowTest, TheNoteShowsItsLinksAndOpensThemReportingTheClick)
 {
@@ -93,7 +91,6 @@ TEST(ConnectionsWindowTest, TheNoteShowsItsLinksAndOpensThemReportingTheClick)
     EXPECT_EQ(window.shownItem(QStringLiteral("structureHeader"))->property("label").toString(),
               QStringLiteral("Structure, 1 connection"));
     saveThemeShots(window, QStringLiteral("note-connections"), 1280);
-    copyShots(QStringLiteral("note-connections"));
 
     window.click(window.row(QStringLiteral("link:") + window.linkId));
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/tasks/t1"); }));
@@ -120,12 +117,7 @@ TEST(ConnectionsWindowTest, RemovingALinkAsksFirstThenTheListReloads)
     // Links the service found offer no removal.
     EXPECT_FALSE(window.shownItem(QStringLiteral("connectionActions:backlink:") + window.backlinkId));
 
-    window.click(window.shownItem(actions));
-    QQuickItem *remove = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (remove = window.shownItem(QStringLiteral("choiceMenuRow_remove"))); }));
-    window.click(remove);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dialogButton_confirm")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("dialogButton_confirm")));
+    ASSERT_TRUE(window.removeThroughMenu(actions));
     EXPECT_TRUE(waitUntil([&] { return window.row(QStringLiteral("link:") + window.linkId) == nullptr; }));
     EXPECT_FALSE(window.service.entities().current(QStringLiteral("links"), window.adaId, window.linkId));
     // Both ends reload; the link the service found is still there.
@@ -160,12 +152,7 @@ TEST(ConnectionsWindowTest, FailuresAreToldAndLeaveTheListAsItWas)
     refused.method = QStringLiteral("DELETE");
     refused.path = QStringLiteral("/links/") + window.linkId;
     window.service.faults().arm(refused);
-    window.click(window.shownItem(actions));
-    QQuickItem *remove = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (remove = window.shownItem(QStringLiteral("choiceMenuRow_remove"))); }));
-    window.click(remove);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("dialogButton_confirm")) != nullptr; }));
-    window.click(window.shownItem(QStringLiteral("dialogButton_confirm")));
+    ASSERT_TRUE(window.removeThroughMenu(actions));
     ToastController &toasts = window.context->providers().notifier(toastControllerProvider);
     ASSERT_TRUE(waitUntil([&] { return toasts.current().has_value(); }));
     EXPECT_EQ(toasts.current()->message, QStringLiteral("Couldn't remove that link."));

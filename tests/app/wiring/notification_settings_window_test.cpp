@@ -87,7 +87,7 @@ TEST_F(NotificationSettingsWindowTest, WithoutANotificationServerTheNoticeStands
     EXPECT_FALSE(shown("eventRemindersSwitch"));
     EXPECT_FALSE(shown("eventOffsetRow"));
 
-    const QString dir = QStringLiteral("/work/shots/s11-reminders-rest");
+    const QString dir = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
     QDir().mkpath(dir);
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
         window.context->setThemeMode(mode);

@@ -33,7 +33,7 @@ TEST(ServiceNoticeWindowTest, TheServiceNoticeShowsAboveTheContentUntilDismissed
     ASSERT_TRUE(waitUntil([&] { return slot->height() > 0 && page->y() == slot->height(); }));
     EXPECT_EQ(window.shownItem(QStringLiteral("noticeBannerMessage"))->property("text").toString(),
               QStringLiteral("Planned maintenance tonight from 22:00 UTC."));
-    window.photograph(QStringLiteral("/work/shots/s10-prefs"), QStringLiteral("service_notice"));
+    window.photograph(QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots"), QStringLiteral("service_notice"));
 
     window.click(window.shownItem(QStringLiteral("noticeBannerDismiss")));
     ASSERT_TRUE(waitUntil([&] { return slot->height() == 0 && page->y() == 0; }));
