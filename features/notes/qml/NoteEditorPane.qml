@@ -314,6 +314,7 @@ Item {
         textFont: pane.theme.textFont("bodyLarge")
         textColor: pane.theme.ink
         selectionColor: pane.theme.selectionFill
+        dividerColor: pane.theme.divider
 
         ItemCardFrames {
             id: cardFrames

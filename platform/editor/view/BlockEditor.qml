@@ -14,6 +14,10 @@ ListView {
     required property color textColor
     required property color selectionColor
     property real indent: 24
+    // Before the text of a list item its marker, of a to-do its check box (ticked in `checkColor`),
+    // of a quote a bar in `dividerColor`.
+    property color dividerColor: Qt.rgba(0, 0, 0, 0.15)
+    property color checkColor: "#E2725B"
     // The backgrounds of marked text (find matches) and of the current mark.
     property color highlightColor: Qt.rgba(1, 0.84, 0, 0.43)
     property color currentHighlightColor: Qt.rgba(1, 0.59, 0, 0.67)
@@ -71,6 +75,18 @@ ListView {
     property color badgeColor: root.textColor
 
     signal blockHandleClicked(string key, rect anchor)
+
+    FontMetrics {
+        id: bodyMetrics
+
+        font: root.textFont
+    }
+
+    function styledFont(italic: bool, strikeout: bool): font {
+        const size = root.textFont.pixelSize > 0 ? { pixelSize: root.textFont.pixelSize } : { pointSize: root.textFont.pointSize };
+        return Qt.font(Object.assign({ family: root.textFont.family, weight: root.textFont.weight, italic: italic,
+                                       strikeout: strikeout }, size));
+    }
     signal editLinkRequested(string key, int start, int length, string address)
 
     // The pointer (`pointer`, over the row) is over `link` in a row's text, or over none ("").
@@ -151,6 +167,18 @@ ListView {
         required property int depth
         required property bool isText
         required property string label
+        required property string marker
+        required property bool checked
+
+        readonly property bool isTodo: row.blockType === "todo_list"
+        readonly property bool isQuote: row.blockType === "quote"
+        // Room before the text for the marker, the check box or the bar.
+        readonly property real leading: !row.isText || row.frameItem ? 0
+                                        : row.isTodo ? 34 : row.isQuote ? 20 : row.marker.length > 0 ? 24 : 0
+        readonly property real textX: root.gutter + row.depth * root.indent + row.leading
+        // A quote is italic, a ticked to-do struck through.
+        readonly property font bodyFont: row.isQuote || (row.isTodo && row.checked)
+                                         ? root.styledFont(row.isQuote, row.isTodo && row.checked) : root.textFont
 
         // Heading collapse and heading looks, read again whenever what is hidden changes.
         readonly property bool folded: root.editor?.collapseRevision >= 0 && root.editor?.blockHidden(row.key)
@@ -165,7 +193,8 @@ ListView {
         readonly property BlockFrame frameItem: frameLoader.item as BlockFrame
 
         width: ListView.view.width
-        height: frameItem ? frameItem.height + 6 : isText ? edit.implicitHeight + 6 : labelText.visible ? labelText.implicitHeight + 6 : 13
+        height: frameItem ? frameItem.height + 6 : isText ? Math.max(edit.implicitHeight, isTodo ? 28 : 0) + 6
+                                                 : labelText.visible ? labelText.implicitHeight + 6 : 13
 
         function takePendingFocus() {
             if (root.pendingFocusKey !== row.key || !row.isText)
@@ -377,13 +406,14 @@ ListView {
 
             objectName: "blockText"
             visible: row.isText && !(row.frameItem && row.frameItem.hidesText)
-            x: root.gutter + row.depth * root.indent + (row.frameItem ? row.frameItem.textLeft : 0)
+            x: row.textX + (row.frameItem ? row.frameItem.textLeft : 0)
             y: 3 + (row.frameItem ? row.frameItem.textTop : 0)
             width: parent.width - x - (row.frameItem ? row.frameItem.textRight : 0)
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
-            font: row.frameItem ? row.frameItem.textFont : root.textFont
+            font: row.frameItem ? row.frameItem.textFont : row.bodyFont
             color: row.frameItem ? row.frameItem.textColor : root.textColor
+            opacity: row.isQuote ? 0.85 : row.isTodo && row.checked ? 0.5 : 1
             selectionColor: root.selectionColor
             selectByMouse: true
             persistentSelection: true
@@ -417,6 +447,77 @@ ListView {
                 event.accepted = root.editor.handleKey(row.key, event.key, event.modifiers, event.text, event.isAutoRepeat,
                                                        edit.cursorPosition, edit.selectedText.length > 0,
                                                        row.onFirstLine(), row.onLastLine());
+            }
+        }
+
+        Text {
+            objectName: "listMarker"
+            visible: row.leading > 0 && row.marker.length > 0
+            x: row.textX - row.leading
+            y: edit.y
+            width: row.leading - 6
+            text: row.marker
+            textFormat: Text.PlainText
+            // Numbers line up on their dots, bullets sit in the middle of the room.
+            horizontalAlignment: row.blockType === "numbered_list" ? Text.AlignRight : Text.AlignHCenter
+            font: root.textFont
+            color: root.textColor
+        }
+        Rectangle {
+            objectName: "quoteBar"
+            visible: row.leading > 0 && row.isQuote
+            x: row.textX - row.leading
+            y: edit.y
+            width: 4
+            height: edit.height
+            radius: 2
+            color: root.dividerColor
+        }
+        MouseArea {
+            id: todoBox
+
+            objectName: "todoCheckBox"
+            visible: row.leading > 0 && row.isTodo
+            enabled: !root.editor?.readOnly
+            x: row.textX - row.leading
+            y: edit.y + (bodyMetrics.height - height) / 2
+            width: 28
+            height: 28
+            cursorShape: todoBox.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+            Accessible.role: Accessible.CheckBox
+            Accessible.checkable: true
+            Accessible.checked: row.checked
+            Accessible.name: edit.length === 0 ? "To-do" : edit.text
+            onClicked: root.editor.toggleChecked(row.key)
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                radius: 4
+                border.width: 1.5
+                border.color: row.checked ? root.checkColor : root.dividerColor
+                color: row.checked ? root.checkColor : "transparent"
+
+                Behavior on color {
+                    ColorAnimation {
+                        duration: root.reducedMotion ? 0 : 200
+                    }
+                }
+                Behavior on border.color {
+                    ColorAnimation {
+                        duration: root.reducedMotion ? 0 : 200
+                    }
+                }
+                Text {
+                    anchors.centerIn: parent
+                    visible: row.checked
+                    text: "✓"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 14
+                    font.bold: true
+                    color: "white"
+                }
             }
         }
 

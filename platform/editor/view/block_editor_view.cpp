@@ -36,12 +36,52 @@ QString labelOf(const Node &node)
     return !node.hasDelta() && title != node.data().end() && title->is_string() ? jsonString(*title) : QString();
 }
 
+bool isChecked(const Node &node)
+{
+    const auto checked = node.data().find("checked");
+    return checked != node.data().end() && checked->is_boolean() && checked->get<bool>();
+}
+
+// A run of numbered items counts on from its first item's "number" (1 when it has none), as the
+// exports number it.
+qint64 listNumberOf(const Node &node)
+{
+    qint64 steps = 0;
+    const Node *first = &node;
+    for (const Node *before = node.previousSibling(); before && before->type() == node.type();
+         before = before->previousSibling()) {
+        first = before;
+        ++steps;
+    }
+    const auto start = first->data().find("number");
+    const qint64 from = start != first->data().end() && start->is_number_integer() ? start->get<qint64>() : 1;
+    return from + steps;
+}
+
+// What a list item shows before its text: a bullet that changes with the nesting, or its number.
+QString listMarkerOf(const Node &node, int depth)
+{
+    static const QString bullets[] = {QStringLiteral("•"), QStringLiteral("◦"), QStringLiteral("▪")};
+    if (node.type() == QLatin1String("bulleted_list"))
+        return bullets[depth % 3];
+    if (node.type() == QLatin1String("numbered_list"))
+        return QString::number(listNumberOf(node)) + QLatin1Char('.');
+    return {};
+}
+
+// A data edit of a numbered item can renumber the items after it.
+bool mayRenumber(const editor::Operation &operation, const editor::Document &document)
+{
+    const Node *node = operation.kind == editor::Operation::Kind::UpdateData ? document.nodeAt(operation.path) : nullptr;
+    return node && node->type() == QLatin1String("numbered_list");
+}
+
 } // namespace
 
 BlockEditorView::BlockEditorView(editor::EditorState &state, QObject *parent)
     : QObject(parent), m_state(&state),
       m_rows(new KeyedListModel({{TypeRole, "blockType"}, {DepthRole, "depth"}, {TextRole, "text"}, {IsTextRole, "isText"},
-                                 {LabelRole, "label"}},
+                                 {LabelRole, "label"}, {MarkerRole, "marker"}, {CheckedRole, "checked"}},
                                 this))
 {
     connect(&state, &editor::EditorState::transactionApplied, this, [this](const editor::TransactionEvent &event) {
@@ -74,12 +114,15 @@ void BlockEditorView::setReadOnly(bool readOnly)
 
 KeyedItem BlockEditorView::rowOfNode(const Node &node)
 {
+    const int depth = depthOf(node);
     return {keyOf(node),
             {{TypeRole, node.type()},
-             {DepthRole, depthOf(node)},
+             {DepthRole, depth},
              {TextRole, node.delta().plainText()},
              {IsTextRole, node.hasDelta()},
-             {LabelRole, labelOf(node)}}};
+             {LabelRole, labelOf(node)},
+             {MarkerRole, listMarkerOf(node, depth)},
+             {CheckedRole, isChecked(node)}}};
 }
 
 void BlockEditorView::refreshRows()
@@ -98,8 +141,9 @@ void BlockEditorView::refreshRows()
 void BlockEditorView::updateRows(const std::vector<editor::Operation> &operations)
 {
     using Kind = editor::Operation::Kind;
-    const bool shapeKept = std::all_of(operations.begin(), operations.end(), [](const editor::Operation &operation) {
-        return operation.kind == Kind::UpdateText || operation.kind == Kind::UpdateData;
+    const bool shapeKept = m_state && std::all_of(operations.begin(), operations.end(), [this](const editor::Operation &operation) {
+        return (operation.kind == Kind::UpdateText || operation.kind == Kind::UpdateData)
+            && !mayRenumber(operation, m_state->document());
     });
     if (!m_state || !shapeKept) {
         refreshRows();
@@ -133,6 +177,17 @@ bool BlockEditorView::dropBlock(const QString &draggedKey, const QString &target
     transaction.selectionAfter = editor::Selection::collapsed(editor::movedNodePath(from, *to), 0);
     m_state->apply(transaction);
     requestFocusAtSelection();
+    return true;
+}
+
+bool BlockEditorView::toggleChecked(const QString &key)
+{
+    const Node *node = nodeForKey(key);
+    if (m_readOnly || !node || node->type() != QLatin1String("todo_list"))
+        return false;
+    editor::Transaction transaction = m_state->transaction();
+    transaction.updateNodeData(node->path(), Json{{"checked", !isChecked(*node)}});
+    m_state->apply(transaction);
     return true;
 }
 

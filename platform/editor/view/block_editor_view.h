@@ -89,7 +89,9 @@ class BlockEditorView : public QObject {
 public:
     // Roles of the block rows, after the row key.
     // LabelRole: the "title" a block without text shows (a task block's task), else empty.
-    enum Role { TypeRole = Qt::UserRole + 1, DepthRole, TextRole, IsTextRole, LabelRole };
+    // MarkerRole: what a list item shows before its text ("•", "3."), else empty.
+    // CheckedRole: a to-do is done.
+    enum Role { TypeRole = Qt::UserRole + 1, DepthRole, TextRole, IsTextRole, LabelRole, MarkerRole, CheckedRole };
 
     explicit BlockEditorView(editor::EditorState &state, QObject *parent = nullptr);
     ~BlockEditorView() override;
@@ -160,6 +162,8 @@ public:
     Q_INVOKABLE bool canDropBlock(const QString &draggedKey, const QString &targetKey, bool after) const;
     // Moves it there, one undo step, with the caret at the moved block's start; false when refused.
     Q_INVOKABLE bool dropBlock(const QString &draggedKey, const QString &targetKey, bool after);
+    // Ticks a to-do or clears its tick, one undo step; false for another block or a read-only view.
+    Q_INVOKABLE bool toggleChecked(const QString &key);
 
     // Scrolls the row into view, first opening the collapsed sections that hide it.
     void reveal(const QString &key);

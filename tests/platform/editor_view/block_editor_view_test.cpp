@@ -7,6 +7,7 @@
 #include "tests/support/qml_items.h"
 
 #include <QDir>
+#include <QFont>
 #include <QInputMethodEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -165,6 +166,88 @@ TEST(BlockEditorView, ABlockWithoutTextIsDrawnAsARule)
     const double ruleY = rule->mapToScene({0, 0}).y();
     EXPECT_GT(ruleY, edits[0]->mapToScene({0, 0}).y());
     EXPECT_LT(ruleY, edits[1]->mapToScene({0, 0}).y());
+}
+
+// The visible items named `name`, top to bottom.
+QList<QQuickItem *> shownItemsNamed(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (!item->isVisible())
+            return;
+        if (item->objectName() == name)
+            found << item;
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(root);
+    std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    return found;
+}
+
+QStringList shownMarkers(const EditorWindow &window)
+{
+    QStringList markers;
+    for (QQuickItem *marker : shownItemsNamed(window.window->contentItem(), QStringLiteral("listMarker")))
+        markers << marker->property("text").toString();
+    return markers;
+}
+
+Document listsDocument()
+{
+    auto page = std::make_unique<Node>(QStringLiteral("page"));
+    const auto block = [](const char *type, const char *text, Json data = Json::object()) {
+        return editor::makeTextNode(QString::fromLatin1(type), Delta().insert(QString::fromLatin1(text)), std::move(data));
+    };
+    page->appendChild(block("bulleted_list", "apples"));
+    auto pears = block("bulleted_list", "pears");
+    pears->appendChild(block("bulleted_list", "green"));
+    page->appendChild(std::move(pears));
+    page->appendChild(block("numbered_list", "third", Json{{"number", 3}}));
+    page->appendChild(block("numbered_list", "fourth"));
+    page->appendChild(block("paragraph", "between"));
+    page->appendChild(block("numbered_list", "again"));
+    page->appendChild(block("todo_list", "call", Json{{"checked", false}}));
+    page->appendChild(block("quote", "said"));
+    return Document(std::move(page));
+}
+
+TEST(BlockEditorView, ListItemsShowTheirMarkersAndATickedToDoIsStruckThrough)
+{
+    EditorWindow window(listsDocument());
+    ASSERT_TRUE(window.window);
+    // Bullets change with the nesting; a run of numbers counts on from its first item's number and
+    // a new run starts again at 1.
+    EXPECT_EQ(shownMarkers(window), (QStringList{"•", "•", "◦", "3.", "4.", "1."}));
+    const QList<QQuickItem *> edits = window.edits();
+    ASSERT_EQ(edits.size(), 9);
+    EXPECT_GT(edits[0]->x(), edits[5]->x()) << "a list item's text starts after its marker";
+    EXPECT_EQ(shownItemsNamed(window.window->contentItem(), QStringLiteral("quoteBar")).size(), 1);
+
+    // Renumbering the first item renumbers the items after it.
+    editor::Transaction renumber = window.state.transaction();
+    renumber.updateNodeData({2}, Json{{"number", 7}});
+    window.state.apply(renumber);
+    QTRY_COMPARE(shownMarkers(window), (QStringList{"•", "•", "◦", "7.", "8.", "1."}));
+
+    const QList<QQuickItem *> boxes = shownItemsNamed(window.window->contentItem(), QStringLiteral("todoCheckBox"));
+    ASSERT_EQ(boxes.size(), 1);
+    QQuickItem *todoText = window.edits()[7];
+    const QPoint inBox = boxes.first()->mapToScene({14, 14}).toPoint();
+    QTest::mouseClick(window.window.get(), Qt::LeftButton, {}, inBox);
+    EXPECT_TRUE(window.state.document().nodeAt({6})->data().at("checked").get<bool>());
+    QTRY_VERIFY(todoText->property("font").value<QFont>().strikeOut());
+    EXPECT_LT(todoText->opacity(), 1.0);
+
+    // Undo takes the tick back; a read-only view leaves the box alone.
+    window.view.undo();
+    EXPECT_FALSE(window.state.document().nodeAt({6})->data().at("checked").get<bool>());
+    window.view.setReadOnly(true);
+    QTest::mouseClick(window.window.get(), Qt::LeftButton, {}, inBox);
+    EXPECT_FALSE(window.state.document().nodeAt({6})->data().at("checked").get<bool>());
+    EXPECT_FALSE(window.view.toggleChecked(window.view.keyAt(7)));
 }
 
 TEST(BlockEditorView, TypingGoesIntoTheDocumentAndUndoComesBack)

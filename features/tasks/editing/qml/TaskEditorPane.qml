@@ -226,6 +226,7 @@ Item {
                         textFont: pane.theme.textFont("bodyLarge")
                         textColor: pane.theme.ink
                         selectionColor: pane.theme.selectionFill
+                        dividerColor: pane.theme.divider
 
                         Text {
                             objectName: "taskDescriptionPlaceholder"
