@@ -29,6 +29,7 @@ namespace quellory {
 class BlockEditorView;
 class CardIconColorSheet;
 class NoteFinder;
+class EditorSlashMenu;
 
 struct EditorKeyCommand;
 class EditorAutosaver;
@@ -64,6 +65,7 @@ struct NotePageSeams {
 class NotePageModel : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("features/notes/note_finder.h")
+    Q_MOC_INCLUDE("features/notes/editor_slash_menu.h")
     Q_MOC_INCLUDE("ui/controls/save_status.h")
     // "loading", "error", "missing" or "loaded".
     Q_PROPERTY(QString state READ state NOTIFY changed)
@@ -84,6 +86,8 @@ class NotePageModel : public QObject {
     Q_PROPERTY(QObject *editor READ editorObject NOTIFY editorChanged)
     // The find bar over the note's blocks (Ctrl+F); none until the note has loaded.
     Q_PROPERTY(quellory::NoteFinder *find READ find NOTIFY changed)
+    // The "/" menu of the note's blocks; none until the note has loaded.
+    Q_PROPERTY(quellory::EditorSlashMenu *slashMenu READ slashMenu NOTIFY editorChanged)
     // Focus mode leaves out the details line and the tags row.
     Q_PROPERTY(bool focusMode READ focusMode NOTIFY changed)
     // A day's note the service does not have yet: no details line, no tags row, no hashtag tagging
@@ -118,6 +122,7 @@ public:
     QString details() const;
     QObject *editorObject() const;
     NoteFinder *find() const { return m_find; }
+    EditorSlashMenu *slashMenu() const { return m_slashMenu; }
     SaveStatus *saveStatus() const { return m_saveStatus; }
     bool focusMode() const;
     bool journalDraft() const;
@@ -225,6 +230,7 @@ private:
     std::unique_ptr<HeadingCollapseController> m_headingCollapse;
     BlockEditorView *m_view = nullptr;
     NoteFinder *m_find = nullptr;
+    EditorSlashMenu *m_slashMenu = nullptr;
     std::shared_ptr<SystemEditorClipboard> m_clipboard;
     std::shared_ptr<EditorAutosaver> m_autosaver;
     // Why the last save failed, for the status line and the toast when the page is left.

@@ -4,6 +4,7 @@
 
 #include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/daily_note_panel.h"
+#include "features/notes/editor_slash_menu.h"
 #include "features/notes/inline_field_editor.h"
 #include "features/notes/item_card_block.h"
 #include "features/notes/link_edit.h"
@@ -28,6 +29,13 @@ struct NoteFinderForeign {
     Q_GADGET
     QML_FOREIGN(quellory::NoteFinder)
     QML_NAMED_ELEMENT(NoteFinder)
+    QML_UNCREATABLE("Made by the note page with its editor")
+};
+
+struct EditorSlashMenuForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::EditorSlashMenu)
+    QML_NAMED_ELEMENT(EditorSlashMenu)
     QML_UNCREATABLE("Made by the note page with its editor")
 };
 

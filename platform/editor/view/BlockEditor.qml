@@ -71,6 +71,10 @@ ListView {
     property color toggleColor: root.handleColor
     property color toggleHoverColor: Qt.rgba(0, 0, 0, 0.06)
     property bool reducedMotion: false
+    // The caret of the row whose text has the focus, in the content's coordinates and in the view's.
+    property rect focusedCaret: Qt.rect(0, 0, 0, 0)
+    readonly property rect focusedCaretInView: Qt.rect(root.focusedCaret.x - root.contentX, root.focusedCaret.y - root.contentY,
+                                                       root.focusedCaret.width, root.focusedCaret.height)
     property font badgeFont: root.textFont
     property color badgeColor: root.textColor
 
@@ -431,6 +435,8 @@ ListView {
             onSelectionEndChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)
             onCursorPositionChanged: if (activeFocus && selectionStart === selectionEnd) root.editor.setBlockSelection(row.key, cursorPosition, cursorPosition)
             onPreeditTextChanged: root.editor.setComposing(preeditText.length > 0)
+            onCursorRectangleChanged: if (activeFocus) root.focusedCaret = edit.mapToItem(root.contentItem, edit.cursorRectangle)
+            onActiveFocusChanged: if (activeFocus) root.focusedCaret = edit.mapToItem(root.contentItem, edit.cursorRectangle)
             // Once the hover event has reached the row's pointer too.
             onLinkHovered: link => {
                 hoverLater.key = row.key;
