@@ -173,12 +173,15 @@ ListView {
         required property string label
         required property string marker
         required property bool checked
+        required property bool collapsed
+        required property bool inToggle
 
         readonly property bool isTodo: row.blockType === "todo_list"
         readonly property bool isQuote: row.blockType === "quote"
+        readonly property bool isToggle: row.blockType === "toggle_list"
         // Room before the text for the marker, the check box or the bar.
         readonly property real leading: !row.isText || row.frameItem ? 0
-                                        : row.isTodo ? 34 : row.isQuote ? 20 : row.marker.length > 0 ? 24 : 0
+                                        : row.isTodo ? 34 : row.isToggle ? 28 : row.isQuote ? 20 : row.marker.length > 0 ? 24 : 0
         readonly property real textX: root.gutter + row.depth * root.indent + row.leading
         // A quote is italic, a ticked to-do struck through.
         readonly property font bodyFont: row.isQuote || (row.isTodo && row.checked)
@@ -525,6 +528,63 @@ ListView {
                     color: "white"
                 }
             }
+        }
+
+        // A toggle list's arrow: pointing down while open, right while collapsed.
+        MouseArea {
+            id: toggleArrow
+
+            objectName: "toggleArrow"
+            visible: row.leading > 0 && row.isToggle
+            x: row.textX - row.leading
+            y: edit.y
+            width: 28
+            height: Math.max(22, bodyMetrics.height)
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            Accessible.role: Accessible.Button
+            Accessible.name: row.collapsed ? "Expand" : "Collapse"
+            Accessible.description: row.collapsed ? "Collapsed" : "Expanded"
+            onClicked: root.editor.flipToggle(row.key)
+
+            Rectangle {
+                y: (bodyMetrics.height - 22) / 2
+                width: 22
+                height: 22
+                radius: 6
+                color: toggleArrow.containsMouse ? root.toggleHoverColor : "transparent"
+
+                Behavior on color {
+                    ColorAnimation {
+                        duration: root.reducedMotion ? 0 : 160
+                    }
+                }
+                Text {
+                    anchors.centerIn: parent
+                    text: "▾"
+                    textFormat: Text.PlainText
+                    font.pointSize: 11
+                    color: root.toggleColor
+                    rotation: row.collapsed ? -90 : 0
+
+                    Behavior on rotation {
+                        NumberAnimation {
+                            duration: root.reducedMotion ? 0 : 160
+                            easing.type: Easing.BezierSpline
+                            easing.bezierCurve: [0.2, 0.8, 0.2, 1.0, 1, 1]
+                        }
+                    }
+                }
+            }
+        }
+        // The rail beside the blocks inside an open toggle list.
+        Rectangle {
+            objectName: "toggleRail"
+            visible: row.inToggle
+            x: root.gutter + (row.depth - 1) * root.indent + 10.5
+            width: 1
+            height: row.height
+            color: root.dividerColor
         }
 
         // How many blocks a collapsed heading hides, just after the end of its text.

@@ -81,7 +81,8 @@ bool mayRenumber(const editor::Operation &operation, const editor::Document &doc
 BlockEditorView::BlockEditorView(editor::EditorState &state, QObject *parent)
     : QObject(parent), m_state(&state),
       m_rows(new KeyedListModel({{TypeRole, "blockType"}, {DepthRole, "depth"}, {TextRole, "text"}, {IsTextRole, "isText"},
-                                 {LabelRole, "label"}, {MarkerRole, "marker"}, {CheckedRole, "checked"}},
+                                 {LabelRole, "label"}, {MarkerRole, "marker"}, {CheckedRole, "checked"},
+                                 {CollapsedRole, "collapsed"}, {InToggleRole, "inToggle"}},
                                 this))
 {
     connect(&state, &editor::EditorState::transactionApplied, this, [this](const editor::TransactionEvent &event) {
@@ -89,6 +90,12 @@ BlockEditorView::BlockEditorView(editor::EditorState &state, QObject *parent)
             updateRows(*event.operations);
     });
     connect(&state, &editor::EditorState::selectionChanged, this, &BlockEditorView::selectionChanged);
+    // A caret or selection inside a collapsed toggle (a find match, say) opens it.
+    connect(&state, &editor::EditorState::selectionChanged, this, [this] {
+        const std::optional<editor::Selection> &selection = m_state->selection();
+        if (selection && selection->isSingleBlock())
+            editor::expandCollapsedToggles(*m_state, selection->end.path);
+    });
     refreshRows();
 }
 
@@ -112,7 +119,7 @@ void BlockEditorView::setReadOnly(bool readOnly)
     emit readOnlyChanged();
 }
 
-KeyedItem BlockEditorView::rowOfNode(const Node &node)
+KeyedItem BlockEditorView::rowOfNode(const Node &node) const
 {
     const int depth = depthOf(node);
     return {keyOf(node),
@@ -122,7 +129,9 @@ KeyedItem BlockEditorView::rowOfNode(const Node &node)
              {IsTextRole, node.hasDelta()},
              {LabelRole, labelOf(node)},
              {MarkerRole, listMarkerOf(node, depth)},
-             {CheckedRole, isChecked(node)}}};
+             {CheckedRole, isChecked(node)},
+             {CollapsedRole, editor::isToggleList(node) && m_toggles.isCollapsed(node)},
+             {InToggleRole, node.parent() && editor::isToggleList(*node.parent())}}};
 }
 
 void BlockEditorView::refreshRows()
@@ -136,6 +145,8 @@ void BlockEditorView::refreshRows()
         items.push_back(rowOfNode(*node));
     }
     m_rows->setItems(std::move(items));
+    // Blocks may have moved in or out of collapsed toggles.
+    collapseStateChanged();
 }
 
 void BlockEditorView::updateRows(const std::vector<editor::Operation> &operations)
@@ -149,10 +160,15 @@ void BlockEditorView::updateRows(const std::vector<editor::Operation> &operation
         refreshRows();
         return;
     }
+    bool togglesChanged = false;
     for (const editor::Operation &operation : operations) {
-        if (const Node *node = m_state->document().nodeAt(operation.path))
+        if (const Node *node = m_state->document().nodeAt(operation.path)) {
             m_rows->updateItem(rowOfNode(*node));
+            togglesChanged = togglesChanged || editor::isToggleList(*node);
+        }
     }
+    if (togglesChanged)
+        collapseStateChanged();
 }
 
 bool BlockEditorView::canDropBlock(const QString &draggedKey, const QString &targetKey, bool after) const
@@ -558,8 +574,25 @@ const Node *BlockEditorView::topLevelBlockOf(const QString &key) const
 
 bool BlockEditorView::blockHidden(const QString &key) const
 {
+    const Node *node = nodeForKey(key);
     const Node *top = m_collapse ? topLevelBlockOf(key) : nullptr;
-    return top && m_collapse->isHidden(*top);
+    return (top && m_collapse->isHidden(*top)) || (node && m_toggles.hides(*node));
+}
+
+void BlockEditorView::flipToggle(const QString &key)
+{
+    const Node *node = nodeForKey(key);
+    if (!node || !editor::isToggleList(*node))
+        return;
+    const bool collapse = !m_toggles.isCollapsed(*node);
+    if (!m_readOnly) {
+        m_toggles.forget(*node);
+        editor::setToggleCollapsed(*m_state, *node, collapse);
+        return;
+    }
+    m_toggles.set(*node, collapse);
+    m_rows->updateItem(rowOfNode(*node));
+    collapseStateChanged();
 }
 
 void BlockEditorView::reveal(const QString &key)

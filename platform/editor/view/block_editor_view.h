@@ -6,6 +6,7 @@
 // a selection can run across blocks; the rows show their part of it.
 
 #include "platform/editor/editor_state.h"
+#include "platform/editor/view/toggle_lists.h"
 
 #include <QHash>
 #include <QObject>
@@ -90,8 +91,19 @@ public:
     // Roles of the block rows, after the row key.
     // LabelRole: the "title" a block without text shows (a task block's task), else empty.
     // MarkerRole: what a list item shows before its text ("•", "3."), else empty.
-    // CheckedRole: a to-do is done.
-    enum Role { TypeRole = Qt::UserRole + 1, DepthRole, TextRole, IsTextRole, LabelRole, MarkerRole, CheckedRole };
+    // CheckedRole: a to-do is done. CollapsedRole: a toggle list is closed (as this view shows it).
+    // InToggleRole: the block is a child of a toggle list (it is drawn beside the toggle's rail).
+    enum Role {
+        TypeRole = Qt::UserRole + 1,
+        DepthRole,
+        TextRole,
+        IsTextRole,
+        LabelRole,
+        MarkerRole,
+        CheckedRole,
+        CollapsedRole,
+        InToggleRole
+    };
 
     explicit BlockEditorView(editor::EditorState &state, QObject *parent = nullptr);
     ~BlockEditorView() override;
@@ -164,6 +176,9 @@ public:
     Q_INVOKABLE bool dropBlock(const QString &draggedKey, const QString &targetKey, bool after);
     // Ticks a to-do or clears its tick, one undo step; false for another block or a read-only view.
     Q_INVOKABLE bool toggleChecked(const QString &key);
+    // Opens or closes a toggle list: in the document where the view edits (outside the undo
+    // history), for this view alone where it is read-only.
+    Q_INVOKABLE void flipToggle(const QString &key);
 
     // Scrolls the row into view, first opening the collapsed sections that hide it.
     void reveal(const QString &key);
@@ -173,7 +188,8 @@ public:
     HeadingCollapseController *headingCollapse() const;
     bool collapsesHeadings() const { return headingCollapse() != nullptr; }
     int collapseRevision() const { return m_collapseRevision; }
-    // The row's block is in a collapsed section, itself or through its top-level block.
+    // The row's block is in a collapsed section, itself or through its top-level block, or inside
+    // a collapsed toggle list.
     Q_INVOKABLE bool blockHidden(const QString &key) const;
     // The row is a top-level heading that can be collapsed here (not in a read-only view).
     Q_INVOKABLE bool sectionToggleShown(const QString &key) const;
@@ -201,7 +217,7 @@ private:
     // After a transaction: only the rows of the blocks it changed when it kept the tree's shape
     // (text and data edits, so typing), all rows otherwise.
     void updateRows(const std::vector<editor::Operation> &operations);
-    static KeyedItem rowOfNode(const editor::Node &node);
+    KeyedItem rowOfNode(const editor::Node &node) const;
     void requestFocusAtSelection();
     QString neighbourTextKey(const QString &key, int step) const;
     // What the rows hide changed: their section bindings read again.
@@ -218,6 +234,7 @@ private:
     QHash<QString, std::vector<TextHighlight>> m_highlights;
     BlockDropRule m_dropRule;
     QPointer<HeadingCollapseController> m_collapse;
+    editor::ToggleOverrides m_toggles;
     int m_collapseRevision = 0;
 };
 

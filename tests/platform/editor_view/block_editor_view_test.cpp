@@ -250,6 +250,61 @@ TEST(BlockEditorView, ListItemsShowTheirMarkersAndATickedToDoIsStruckThrough)
     EXPECT_FALSE(window.view.toggleChecked(window.view.keyAt(7)));
 }
 
+Document toggleDocument()
+{
+    auto page = std::make_unique<Node>(QStringLiteral("page"));
+    const auto toggle = [](const char *text) {
+        return editor::makeTextNode(QStringLiteral("toggle_list"), Delta().insert(QString::fromLatin1(text)),
+                                    Json{{"collapsed", true}});
+    };
+    auto steps = toggle("Steps");
+    steps->appendChild(editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(QStringLiteral("one"))));
+    auto inner = toggle("inner");
+    inner->appendChild(editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(QStringLiteral("deep"))));
+    steps->appendChild(std::move(inner));
+    page->appendChild(std::move(steps));
+    page->appendChild(editor::makeTextNode(QStringLiteral("paragraph"), Delta().insert(QStringLiteral("after"))));
+    return Document(std::move(page));
+}
+
+bool storedCollapsed(const editor::EditorState &state, const editor::NodePath &path)
+{
+    return state.document().nodeAt(path)->data().at("collapsed").get<bool>();
+}
+
+TEST(BlockEditorView, AToggleListHidesItsBlocksUntilOpenedAndOpeningStaysOutOfUndo)
+{
+    EditorWindow window(toggleDocument());
+    ASSERT_TRUE(window.window);
+    QTRY_COMPARE(window.shownTexts(), (QStringList{"Steps", "after"}));
+
+    // A text edit, then opening the toggle: undo takes back the edit and leaves the toggle open.
+    window.state.updateSelection(editor::Selection::collapsed({1}, 5));
+    window.view.insertText(QStringLiteral("!"));
+    QQuickItem *arrow = shownItemsNamed(window.window->contentItem(), QStringLiteral("toggleArrow")).first();
+    QTest::mouseClick(window.window.get(), Qt::LeftButton, {}, arrow->mapToScene({14, 11}).toPoint());
+    EXPECT_FALSE(storedCollapsed(window.state, {0}));
+    QTRY_COMPARE(window.shownTexts(), (QStringList{"Steps", "one", "inner", "after!"}));
+    EXPECT_EQ(shownItemsNamed(window.window->contentItem(), QStringLiteral("toggleRail")).size(), 2);
+    window.view.undo();
+    EXPECT_FALSE(storedCollapsed(window.state, {0}));
+    QTRY_COMPARE(window.shownTexts(), (QStringList{"Steps", "one", "inner", "after"}));
+
+    // The caret landing two toggles down opens both at once.
+    window.view.flipToggle(window.view.keyAt(0));
+    ASSERT_TRUE(storedCollapsed(window.state, {0}));
+    window.state.updateSelection(editor::Selection::collapsed({0, 1, 0}, 2));
+    EXPECT_FALSE(storedCollapsed(window.state, {0}));
+    EXPECT_FALSE(storedCollapsed(window.state, {0, 1}));
+    QTRY_COMPARE(window.shownTexts(), (QStringList{"Steps", "one", "inner", "deep", "after"}));
+
+    // A read-only view opens and closes toggles for itself only.
+    window.view.setReadOnly(true);
+    window.view.flipToggle(window.view.keyAt(0));
+    EXPECT_FALSE(storedCollapsed(window.state, {0}));
+    QTRY_COMPARE(window.shownTexts(), (QStringList{"Steps", "after"}));
+}
+
 TEST(BlockEditorView, TypingGoesIntoTheDocumentAndUndoComesBack)
 {
     EditorWindow window(paragraphs({"one", "two", "three"}));
