@@ -863,6 +863,7 @@ ApplicationWindow {
             MergeTagDialog: "qrc:/qt/qml/Quellory/Organisation/Tags/MergeTagDialog.qml",
             LinkEditDialog: "qrc:/qt/qml/Quellory/Notes/LinkEditDialog.qml",
             CardIconColorSheet: "qrc:/qt/qml/Quellory/Notes/CardIconColorSheetView.qml",
+            CalloutStylePicker: "qrc:/qt/qml/Quellory/Notes/CalloutStylePickerView.qml",
             Changelog: "qrc:/qt/qml/Quellory/Settings/Changelog/ChangelogView.qml",
             DeleteAreaDialog: "qrc:/qt/qml/Quellory/Organisation/Editor/DeleteAreaDialog.qml",
             SchedulePicker: "qrc:/qt/qml/Quellory/Ui/Pickers/SchedulePickerSurface.qml",

@@ -10,6 +10,7 @@
 #include "app/palette/quick_find_actions.h"
 #include "app/shell/panel_layout_state.h"
 
+#include "features/notes/callout_block.h"
 #include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/daily_note_panel.h"
 #include "features/notes/link_edit.h"
@@ -66,10 +67,12 @@ QCoro::Task<std::optional<QString>> askLinkAddressOn(QPointer<Surfaces> surfaces
     co_return answer;
 }
 
-// An item card's icon and colour sheet over the window: each tap writes the card, "Done" closes it.
-QCoro::Task<> showCardSheetOn(QPointer<Surfaces> surfaces, CardIconColorSheet *made)
+// A sheet of the editor over the window (an item card's icon and colour, a callout's style): its
+// taps write the block, and it closes when it says it has finished.
+template <typename Sheet>
+QCoro::Task<> showEditorSheetOn(QPointer<Surfaces> surfaces, Sheet *made, QString overlayName)
 {
-    QPointer<CardIconColorSheet> sheet = made;
+    QPointer<Sheet> sheet = made;
     if (!surfaces || !surfaces->stack()) {
         delete made;
         co_return;
@@ -77,10 +80,10 @@ QCoro::Task<> showCardSheetOn(QPointer<Surfaces> surfaces, CardIconColorSheet *m
     QPointer<OverlayStack> stack = surfaces->stack();
     sheet->setParent(surfaces);
     SharedFuture<OverlayResult> closing = surfaces->showAppDialog(
-        {QStringLiteral("CardIconColorSheet"), QVariantMap{{QStringLiteral("sheet"), QVariant::fromValue<QObject *>(made)}}});
+        {std::move(overlayName), QVariantMap{{QStringLiteral("sheet"), QVariant::fromValue<QObject *>(made)}}});
     // The push is synchronous: the new overlay is the topmost one now.
     const int overlayId = stack->topId();
-    QObject::connect(sheet, &CardIconColorSheet::finished, sheet, [stack, overlayId] {
+    QObject::connect(sheet, &Sheet::finished, sheet, [stack, overlayId] {
         if (stack)
             stack->close(overlayId);
     });
@@ -247,7 +250,12 @@ QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId,
         return askLinkAddressOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), std::move(current));
     };
     seams.showCardSheet = [self](CardIconColorSheet *sheet) {
-        return showCardSheetOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), sheet);
+        return showEditorSheetOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), sheet,
+                                 QStringLiteral("CardIconColorSheet"));
+    };
+    seams.showCalloutPicker = [self](CalloutStylePicker *picker) {
+        return showEditorSheetOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), picker,
+                                 QStringLiteral("CalloutStylePicker"));
     };
     return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), owner);
 }

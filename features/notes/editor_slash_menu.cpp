@@ -1,6 +1,7 @@
 #include "features/notes/editor_slash_menu.h"
 
 #include "features/notes/block_menu.h"
+#include "features/notes/callout_block.h"
 #include "features/notes/item_card_block.h"
 
 #include <QVariantMap>
@@ -24,6 +25,14 @@ SlashMenuItem blockItem(const QString &name, const QString &description, int ico
 }
 
 // "Type ## and a space" for a kind with a Markdown shortcut.
+SlashMenuItem calloutItem(const QString &name, const QString &description, QStringList keywords,
+                          const QString &type = QString())
+{
+    return {name, description, 0xE0C9, std::move(keywords), [type](BlockEditorView &view) {
+                insertBlockAtCaret(view, QStringLiteral("callout"), freshCalloutData(type));
+            }};
+}
+
 QString typeHint(const char *hint)
 {
     return QStringLiteral("Type ") + QLatin1String(hint) + QStringLiteral(" and a space");
@@ -53,7 +62,14 @@ std::vector<SlashMenuSection> slashMenuSections()
            {"divider", "separator", "line", "hr"},
            [](BlockEditorView &view) { insertBlockAtCaret(view, QStringLiteral("divider"), Json::object()); }}}},
         {QStringLiteral("Advanced"),
-         {{QStringLiteral("Item card"), QStringLiteral("A titled card with an icon"), 0xE41D,
+         {calloutItem(QStringLiteral("Callout"), QStringLiteral("A boxed aside"), {"callout", "info", "warning", "tip", "note"}),
+          calloutItem(QStringLiteral("Tip callout"), QStringLiteral("A boxed aside for advice"), {"tip", "callout"},
+                      QStringLiteral("tip")),
+          calloutItem(QStringLiteral("Info callout"), QStringLiteral("A boxed aside for context"), {"info", "callout"},
+                      QStringLiteral("info")),
+          calloutItem(QStringLiteral("Note callout"), QStringLiteral("A boxed aside for a caveat"), {"note", "callout"},
+                      QStringLiteral("note")),
+          {QStringLiteral("Item card"), QStringLiteral("A titled card with an icon"), 0xE41D,
            {"card", "item", "feature", "definition"},
            [](BlockEditorView &view) { insertBlockAtCaret(view, QStringLiteral("item_card"), freshItemCardData()); }}}},
     };

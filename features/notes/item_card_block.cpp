@@ -111,7 +111,7 @@ const std::vector<CardColor> &cardColors()
 }
 
 ItemCardBlock::ItemCardBlock(QObject *parent)
-    : QObject(parent),
+    : EditorBlockBinding(parent),
       m_labelField(new InlineFieldEditor(
           [this](const QString &text) {
               writeNode([&](editor::EditorState &state, const Node &card) { commitItemCardLabel(state, card, text); });
@@ -125,54 +125,6 @@ ItemCardBlock::ItemCardBlock(QObject *parent)
 {
 }
 
-ItemCardBlock::~ItemCardBlock()
-{
-    disconnect(m_transactions);
-    disconnect(m_readOnly);
-}
-
-BlockEditorView *ItemCardBlock::editor() const
-{
-    return m_view;
-}
-
-void ItemCardBlock::setEditor(BlockEditorView *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    rebind();
-}
-
-void ItemCardBlock::setBlockKey(const QString &key)
-{
-    if (key == m_key)
-        return;
-    m_key = key;
-    rebind();
-}
-
-void ItemCardBlock::rebind()
-{
-    disconnect(m_transactions);
-    disconnect(m_readOnly);
-    if (m_view) {
-        m_transactions = connect(&m_view->state(), &editor::EditorState::transactionApplied, this,
-                                 [this](const editor::TransactionEvent &event) {
-                                     if (event.phase == editor::TransactionEvent::Phase::After)
-                                         refresh();
-                                 });
-        m_readOnly = connect(m_view, &BlockEditorView::readOnlyChanged, this, &ItemCardBlock::changed);
-    }
-    emit bindingChanged();
-    refresh();
-}
-
-const Node *ItemCardBlock::node() const
-{
-    return m_view ? m_view->nodeForKey(m_key) : nullptr;
-}
-
 void ItemCardBlock::refresh()
 {
     const Node *card = node();
@@ -183,7 +135,7 @@ void ItemCardBlock::refresh()
 
 bool ItemCardBlock::editable() const
 {
-    return m_view && !m_view->readOnly() && m_readable;
+    return viewEditable() && m_readable;
 }
 
 QString ItemCardBlock::iconText() const
@@ -222,9 +174,9 @@ template <typename Write>
 void ItemCardBlock::writeNode(Write write)
 {
     const Node *card = node();
-    if (!card || !m_view || m_view->readOnly() || !ItemCardBlockBuilder::accepts(*card))
+    if (!card || !viewEditable() || !ItemCardBlockBuilder::accepts(*card))
         return;
-    write(m_view->state(), *card);
+    write(editor()->state(), *card);
 }
 
 } // namespace quellory

@@ -5,6 +5,7 @@
 // of the shared icon grid) tinted with a colour ("color", 32-bit ARGB). The writes here are each one
 // transaction on the card's node; the other keys of the node stay as they are.
 
+#include "features/notes/editor_block_binding.h"
 #include "platform/editor/editor_state.h"
 
 #include <QColor>
@@ -65,12 +66,10 @@ struct CardColor {
 const std::vector<CardColor> &cardColors();
 
 // One card shown in an editor, for its view: follows its node through the editor's transactions.
-class ItemCardBlock : public QObject {
+// The base is named in full for the QML type registration, which reads it as written.
+class ItemCardBlock : public quellory::EditorBlockBinding {
     Q_OBJECT
-    Q_MOC_INCLUDE("platform/editor/view/block_editor_view.h")
     Q_MOC_INCLUDE("features/notes/inline_field_editor.h")
-    Q_PROPERTY(quellory::BlockEditorView *editor READ editor WRITE setEditor NOTIFY bindingChanged)
-    Q_PROPERTY(QString blockKey READ blockKey WRITE setBlockKey NOTIFY bindingChanged)
     // False for a node the card cannot show: the view shows "This block couldn't be shown." instead.
     Q_PROPERTY(bool readable READ readable NOTIFY changed)
     Q_PROPERTY(bool editable READ editable NOTIFY changed)
@@ -91,12 +90,6 @@ class ItemCardBlock : public QObject {
 
 public:
     explicit ItemCardBlock(QObject *parent = nullptr);
-    ~ItemCardBlock() override;
-
-    BlockEditorView *editor() const;
-    void setEditor(BlockEditorView *view);
-    QString blockKey() const { return m_key; }
-    void setBlockKey(const QString &key);
 
     bool readable() const { return m_readable; }
     bool editable() const;
@@ -117,24 +110,12 @@ public:
     Q_INVOKABLE void startLabel();
     Q_INVOKABLE void startExample();
 
-    // The card's node, or nullptr once it is gone.
-    const editor::Node *node() const;
-
-signals:
-    void bindingChanged();
-    void changed();
-
 private:
-    void rebind();
-    void refresh();
+    void refresh() override;
     // Writes through `write` on the node, when it is still there and the editor is editable.
     template <typename Write>
     void writeNode(Write write);
 
-    QPointer<BlockEditorView> m_view;
-    QString m_key;
-    QMetaObject::Connection m_transactions;
-    QMetaObject::Connection m_readOnly;
     bool m_readable = false;
     ItemCardContent m_content;
     InlineFieldEditor *m_labelField = nullptr;

@@ -1,6 +1,7 @@
 #include "features/notes/note_page_model.h"
 
 #include "features/notes/block_drop.h"
+#include "features/notes/callout_block.h"
 #include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/editor_slash_menu.h"
 #include "features/notes/item_card_block.h"
@@ -17,6 +18,7 @@
 #include "features/editor/clipboard/editor_clipboard.h"
 #include "features/editor/clipboard/editor_clipboard_commands.h"
 #include "features/editor/document/document_loading.h"
+#include "features/editor/document/stored_document.h"
 #include "features/editor/document/plain_text.h"
 #include "features/notes/block_menu.h"
 #include "features/notes/daily_note_reminder_offer.h"
@@ -403,6 +405,14 @@ void NotePageModel::openCardSheet(const QString &key)
     if (!card || !m_seams.showCardSheet || m_view->readOnly() || !ItemCardBlockBuilder::accepts(*card))
         return;
     detach(m_seams.showCardSheet(new CardIconColorSheet(m_view, key)), QStringLiteral("NotePage.cardSheet"));
+}
+
+void NotePageModel::openCalloutPicker(const QString &key)
+{
+    const editor::Node *callout = m_view ? m_view->nodeForKey(key) : nullptr;
+    if (!callout || callout->type() != BlockTypes::callout || !m_seams.showCalloutPicker || m_view->readOnly())
+        return;
+    detach(m_seams.showCalloutPicker(new CalloutStylePicker(m_view, key)), QStringLiteral("NotePage.calloutPicker"));
 }
 
 void NotePageModel::runBlockMenuChoice(const QString &blockKey, const QString &choice)

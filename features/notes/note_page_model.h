@@ -27,6 +27,7 @@
 namespace quellory {
 
 class BlockEditorView;
+class CalloutStylePicker;
 class CardIconColorSheet;
 class NoteFinder;
 class EditorSlashMenu;
@@ -60,6 +61,8 @@ struct NotePageSeams {
     std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)> askLinkAddress;
     // An item card's icon and colour sheet, which the seam then owns; completes once it has closed.
     std::function<QCoro::Task<>(CardIconColorSheet *sheet)> showCardSheet;
+    // A callout's style picker over the window; it writes the callout itself.
+    std::function<QCoro::Task<>(CalloutStylePicker *picker)> showCalloutPicker;
 };
 
 class NotePageModel : public QObject {
@@ -163,6 +166,9 @@ public:
     Q_INVOKABLE bool canEditCardIcons() const { return bool(m_seams.showCardSheet); }
     // The icon slot of the item card `key`: its icon and colour sheet.
     Q_INVOKABLE void openCardSheet(const QString &key);
+    Q_INVOKABLE bool canPickCalloutStyle() const { return bool(m_seams.showCalloutPicker); }
+    // A click on a callout's emoji or caption in an editable note: its style picker.
+    Q_INVOKABLE void openCalloutPicker(const QString &key);
     // "Back": flushes the save, tells of a save that failed, then leaves.
     Q_INVOKABLE void leave();
 

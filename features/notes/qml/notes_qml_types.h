@@ -2,8 +2,10 @@
 
 // Makes the note page's and the notes screen's models, built in the notes library, known to QML by type.
 
+#include "features/notes/callout_block.h"
 #include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/daily_note_panel.h"
+#include "features/notes/editor_block_binding.h"
 #include "features/notes/editor_slash_menu.h"
 #include "features/notes/inline_field_editor.h"
 #include "features/notes/item_card_block.h"
@@ -65,6 +67,26 @@ struct ScratchPadModelForeign {
     QML_FOREIGN(quellory::ScratchPadModel)
     QML_NAMED_ELEMENT(ScratchPadModel)
     QML_UNCREATABLE("Made by the window with its container")
+};
+
+// The base of the blocks shown by views of their own (cards, callouts), for their editor and key.
+struct EditorBlockBindingForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::EditorBlockBinding)
+    QML_ANONYMOUS
+};
+
+struct CalloutBlockForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CalloutBlock)
+    QML_NAMED_ELEMENT(CalloutBlock)
+};
+
+struct CalloutStylePickerForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CalloutStylePicker)
+    QML_NAMED_ELEMENT(CalloutStylePicker)
+    QML_UNCREATABLE("Made by the note page for one callout")
 };
 
 struct ItemCardBlockForeign {
