@@ -2,6 +2,7 @@
 
 #include "features/notes/block_menu.h"
 #include "features/notes/callout_block.h"
+#include "ui/theme/material_icons.h"
 #include "features/notes/item_card_block.h"
 
 #include <QVariantMap>
@@ -15,7 +16,7 @@ namespace {
 using editor::Node;
 using editor::NodePath;
 
-SlashMenuItem blockItem(const QString &name, const QString &description, int icon, QStringList keywords,
+SlashMenuItem blockItem(const QString &name, const QString &description, const QString &icon, QStringList keywords,
                         const char *type, int level = 0)
 {
     return {name, description, icon, std::move(keywords),
@@ -28,7 +29,7 @@ SlashMenuItem blockItem(const QString &name, const QString &description, int ico
 SlashMenuItem calloutItem(const QString &name, const QString &description, QStringList keywords,
                           const QString &type = QString())
 {
-    return {name, description, 0xE0C9, std::move(keywords), [type](BlockEditorView &view) {
+    return {name, description, QStringLiteral("lightbulb"), std::move(keywords), [type](BlockEditorView &view) {
                 insertBlockAtCaret(view, QStringLiteral("callout"), freshCalloutData(type));
             }};
 }
@@ -46,19 +47,19 @@ std::vector<SlashMenuSection> slashMenuSections()
                      numbered = typeHint("1."), todo = typeHint("[]"), quote = typeHint(">");
     return {
         {QStringLiteral("Text"),
-         {blockItem("Text", "Plain paragraph", 0xE26C, {"text", "paragraph", "plain"}, "paragraph"),
-          blockItem("Heading 1", h1, 0xE264, {"heading 1", "h1", "title"}, "heading", 1),
-          blockItem("Heading 2", h2, 0xE264, {"heading 2", "h2", "subtitle"}, "heading", 2),
-          blockItem("Heading 3", h3, 0xE264, {"heading 3", "h3"}, "heading", 3)}},
+         {blockItem("Text", "Plain paragraph", QStringLiteral("notes"), {"text", "paragraph", "plain"}, "paragraph"),
+          blockItem("Heading 1", h1, QStringLiteral("title"), {"heading 1", "h1", "title"}, "heading", 1),
+          blockItem("Heading 2", h2, QStringLiteral("title"), {"heading 2", "h2", "subtitle"}, "heading", 2),
+          blockItem("Heading 3", h3, QStringLiteral("title"), {"heading 3", "h3"}, "heading", 3)}},
         {QStringLiteral("Lists"),
-         {blockItem("Bullet list", bullet, 0xE241, {"bullet", "list", "unordered"}, "bulleted_list"),
-          blockItem("Numbered list", numbered, 0xE242, {"numbered", "list", "ordered"}, "numbered_list"),
-          blockItem("To-do list", todo, 0xE834, {"todo", "checklist", "task", "checkbox"}, "todo_list"),
-          blockItem("Toggle list", "Hide details under a line", 0xE5DF,
+         {blockItem("Bullet list", bullet, QStringLiteral("format_list_bulleted"), {"bullet", "list", "unordered"}, "bulleted_list"),
+          blockItem("Numbered list", numbered, QStringLiteral("format_list_numbered"), {"numbered", "list", "ordered"}, "numbered_list"),
+          blockItem("To-do list", todo, QStringLiteral("check_box"), {"todo", "checklist", "task", "checkbox"}, "todo_list"),
+          blockItem("Toggle list", "Hide details under a line", QStringLiteral("arrow_right"),
                     {"toggle", "collapse", "fold", "details", "disclosure"}, "toggle_list")}},
         {QStringLiteral("Insert"),
-         {blockItem("Quote", quote, 0xE244, {"quote", "blockquote"}, "quote"),
-          {QStringLiteral("Divider"), QStringLiteral("A rule between sections"), 0xF108,
+         {blockItem("Quote", quote, QStringLiteral("format_quote"), {"quote", "blockquote"}, "quote"),
+          {QStringLiteral("Divider"), QStringLiteral("A rule between sections"), QStringLiteral("horizontal_rule"),
            {"divider", "separator", "line", "hr"},
            [](BlockEditorView &view) { insertBlockAtCaret(view, QStringLiteral("divider"), Json::object()); }}}},
         {QStringLiteral("Advanced"),
@@ -69,7 +70,7 @@ std::vector<SlashMenuSection> slashMenuSections()
                       QStringLiteral("info")),
           calloutItem(QStringLiteral("Note callout"), QStringLiteral("A boxed aside for a caveat"), {"note", "callout"},
                       QStringLiteral("note")),
-          {QStringLiteral("Item card"), QStringLiteral("A titled card with an icon"), 0xE41D,
+          {QStringLiteral("Item card"), QStringLiteral("A titled card with an icon"), QStringLiteral("style"),
            {"card", "item", "feature", "definition"},
            [](BlockEditorView &view) { insertBlockAtCaret(view, QStringLiteral("item_card"), freshItemCardData()); }}}},
     };
@@ -235,7 +236,7 @@ QVariantList EditorSlashMenu::rows() const
             titled = true;
             rows.append(QVariantMap{{QStringLiteral("name"), item.name},
                                     {QStringLiteral("description"), item.description},
-                                    {QStringLiteral("icon"), item.icon},
+                                    {QStringLiteral("iconText"), materialIconTextNamed(item.icon)},
                                     {QStringLiteral("index"), index++}});
         }
     }

@@ -19,7 +19,7 @@ namespace quellory {
 struct SlashMenuItem {
     QString name;
     QString description;
-    int icon = 0; // a Material icon's code point
+    QString icon; // the icon font's name of its glyph ("format_quote")
     QStringList keywords;
     std::function<void(BlockEditorView &view)> insert;
 };
@@ -45,7 +45,8 @@ class EditorSlashMenu : public QObject {
     Q_PROPERTY(bool open READ isOpen NOTIFY changed)
     Q_PROPERTY(QString query READ query NOTIFY changed)
     Q_PROPERTY(int highlighted READ highlighted NOTIFY changed)
-    // The visible rows: {"section": title} then {"name", "description", "icon", "index"} per item.
+    // The visible rows: {"section": title} then {"name", "description", "iconText", "index"} per item,
+    // the icon as text of the icon font.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(int itemCount READ itemCount NOTIFY changed)
     // The row key of the block the "/" was typed in, while open.

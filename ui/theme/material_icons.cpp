@@ -82,6 +82,9 @@ const MaterialGlyph kGlyphs[] = {
     {0xF056E, 0xE9F4, "hub"},
     {0xF3E8, 0xF1FC, "sticky_note_2"},
     {0xE605, 0xF1FC, "sticky_note_2"},
+    // The editor's callout types tip and note (info has its entry below).
+    {0xE37C, 0xE0F0, "lightbulb"},
+    {0xE0F4, 0xF1FC, "sticky_note_2"},
     {0xEEA9, 0xE0CB, "chat_bubble_outline"},
     {0xE0B7, 0xE0CA, "chat_bubble"},
     {0xF132, 0xE26A, "insert_chart_outlined"},
@@ -277,6 +280,12 @@ QString materialIconTextNamed(const QString &name)
         {QStringLiteral("event_note"), 0xE616},  {QStringLiteral("language"), 0xE894},
         {QStringLiteral("visibility_off"), 0xE8F5}, {QStringLiteral("bar_chart"), 0xE26B},
         {QStringLiteral("view_quilt"), 0xE8F1},  {QStringLiteral("vpn_key"), 0xE0DA},
+        // The editor's slash menu.
+        {QStringLiteral("notes"), 0xE26C},       {QStringLiteral("title"), 0xE264},
+        {QStringLiteral("format_list_bulleted"), 0xE241}, {QStringLiteral("format_list_numbered"), 0xE242},
+        {QStringLiteral("arrow_right"), 0xE5DF}, {QStringLiteral("format_quote"), 0xE244},
+        {QStringLiteral("horizontal_rule"), 0xF108}, {QStringLiteral("style"), 0xE41D},
+        {QStringLiteral("lightbulb"), 0xE0F0},
     };
     if (const auto found = extra.constFind(name); found != extra.constEnd())
         return IconGlyph{kMaterialIconsFamily, *found}.text();

@@ -21,6 +21,12 @@ BlockFrame {
     readonly property real blockPadding: 6
     readonly property bool reacts: callout.editable && frame.canOpenPicker
 
+    FontMetrics {
+        id: bodyLine
+
+        font: frame.textFont
+    }
+
     CalloutBlock {
         id: callout
 
@@ -62,12 +68,15 @@ BlockFrame {
             objectName: "calloutEmoji"
             visible: !callout.typed
             x: 16
-            y: 16
+            // Centred on the text's first line.
+            y: 16 + (bodyLine.height - emoji.height) / 2
             width: 28
             text: callout.emoji
             textFormat: Text.PlainText
             font.pointSize: 20
             fontSizeMode: Text.HorizontalFit
+            // For an emoji drawn as text rather than in colour.
+            color: frame.theme.ink
 
             MouseArea {
                 anchors.fill: parent

@@ -123,6 +123,8 @@ Rectangle {
                             textFormat: Text.PlainText
                             font.pointSize: 22
                             fontSizeMode: Text.HorizontalFit
+                            // For an emoji drawn as text rather than in colour.
+                            color: sheetView.theme.ink
                         }
                         MouseArea {
                             anchors.fill: parent

@@ -337,15 +337,12 @@ Item {
     }
 
     // The "/" menu of the blocks, at the caret of the block it was opened in.
-    Loader {
-        active: pane.page.slashMenu !== null
-        sourceComponent: SlashMenuPopup {
-            menu: pane.page.slashMenu
-            theme: pane.theme
-            caret: {
-                const at = body.focusedCaretInView;
-                return body.mapToItem(Overlay.overlay, at.x, at.y, at.width, at.height);
-            }
+    SlashMenuPopup {
+        menu: pane.page.slashMenu
+        theme: pane.theme
+        caret: {
+            const at = body.focusedCaretInView;
+            return body.mapToItem(Overlay.overlay, at.x, at.y, at.width, at.height);
         }
     }
 }

@@ -11,18 +11,19 @@ import Quellory.Ui.Theme
 Popup {
     id: popup
 
+    // None until the note has loaded.
     required property EditorSlashMenu menu
     required property WindowTheme theme
     // The caret of the block the "/" was typed in, in the overlay's coordinates.
     property rect caret: Qt.rect(0, 0, 0, 0)
 
+    readonly property int itemCount: popup.menu ? popup.menu.itemCount : 0
     readonly property real overlayWidth: parent ? parent.width : 0
     readonly property real overlayHeight: parent ? parent.height : 0
     readonly property bool below: popup.overlayHeight - (popup.caret.y + popup.caret.height) >= 346
 
-    objectName: "slashMenuPopup"
     parent: Overlay.overlay
-    visible: popup.menu.open
+    visible: popup.menu !== null && popup.menu.open
     focus: false
     modal: false
     closePolicy: Popup.CloseOnPressOutside
@@ -33,7 +34,7 @@ Popup {
     y: popup.below ? popup.caret.y + popup.caret.height + 6
                    : popup.overlayHeight - Math.max(8, Math.min(popup.overlayHeight - popup.caret.y + 6, popup.overlayHeight - 8))
                      - popup.height
-    onClosed: popup.menu.close()
+    onClosed: if (popup.menu) popup.menu.close()
 
     enter: Transition {
         NumberAnimation {
@@ -56,23 +57,30 @@ Popup {
     Item {
         id: content
 
+        objectName: "slashMenuPopup"
         anchors.fill: parent
-        implicitHeight: popup.menu.itemCount > 0 ? list.contentHeight + 10 : empty.implicitHeight + 30
+        implicitHeight: popup.itemCount > 0 ? list.contentHeight + 10 : empty.implicitHeight + 30
         clip: true
 
         ListView {
             id: list
 
             objectName: "slashMenuList"
-            visible: popup.menu.itemCount > 0
+            visible: popup.itemCount > 0
             anchors.fill: parent
             topMargin: 4
             bottomMargin: 6
             boundsBehavior: Flickable.StopAtBounds
-            model: popup.menu.rows
+            model: popup.menu ? popup.menu.rows : []
             highlightMoveDuration: popup.theme.reducedMotion ? 0 : 150
-            currentIndex: popup.rowOfItem(popup.menu.highlighted)
-            onCurrentIndexChanged: if (list.currentIndex >= 0) list.positionViewAtIndex(list.currentIndex, ListView.Contain)
+            currentIndex: popup.menu ? popup.rowOfItem(popup.menu.highlighted) : -1
+            // The first entry shows with its section's title above it.
+            onCurrentIndexChanged: {
+                if (list.currentIndex <= 1)
+                    list.positionViewAtBeginning();
+                else
+                    list.positionViewAtIndex(list.currentIndex, ListView.Contain);
+            }
 
             delegate: Item {
                 id: entry
@@ -120,7 +128,7 @@ Popup {
                         spacing: 12
 
                         Text {
-                            text: entry.isSection ? "" : popup.theme.iconText(Number(entry.modelData.icon))
+                            text: entry.isSection ? "" : String(entry.modelData.iconText)
                             textFormat: Text.PlainText
                             font.family: popup.theme.iconFontFamily
                             font.pixelSize: 18
@@ -169,7 +177,7 @@ Popup {
             id: empty
 
             objectName: "slashMenuNoMatch"
-            visible: popup.menu.itemCount === 0
+            visible: popup.itemCount === 0
             x: 16
             y: 16
             width: parent.width - 32
@@ -177,7 +185,7 @@ Popup {
 
             Text {
                 width: parent.width
-                text: "No blocks match \u201C" + popup.menu.query + "\u201D"
+                text: "No blocks match \u201C" + (popup.menu ? popup.menu.query : "") + "\u201D"
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

@@ -101,6 +101,11 @@ TEST(EditorSlashMenuTest, TheQueryFiltersTheSectionsAndANoMatchEndedByABlankClos
     EXPECT_EQ(fixture.shownRows().first(), "TEXT");
     EXPECT_EQ(fixture.shownRows().count("TEXT") + fixture.shownRows().count("LISTS"), 2);
 
+    for (const QVariant &row : fixture.menu.rows())
+        if (!row.toMap().contains(QStringLiteral("section")))
+            EXPECT_FALSE(row.toMap().value(QStringLiteral("iconText")).toString().isEmpty())
+                << row.toMap().value(QStringLiteral("name")).toString().toStdString() << " has no icon";
+
     fixture.type(QStringLiteral("hea"));
     EXPECT_EQ(fixture.menu.query(), "hea");
     EXPECT_EQ(fixture.shownRows(), (QStringList{"TEXT", "Heading 1", "Heading 2", "Heading 3"}));

@@ -1,0 +1,132 @@
+// The note editor's block kinds over the stand-in service: "/" opens the slash menu under the caret,
+// its query narrows it, and choosing an entry inserts the block and saves it with the note; a typed
+// callout's caption opens its style picker; list items show their markers and a to-do's box ticks it.
+
+#include "tests/app/wiring/shown_items.h"
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "platform/router/router.h"
+
+#include <QFont>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPlan =
+    R"({"document":{"type":"page","children":[)"
+    R"({"type":"paragraph","data":{"delta":[{"insert":"Plan"}]}},)"
+    R"({"type":"todo_list","data":{"delta":[{"insert":"Pack"}],"checked":false}},)"
+    R"({"type":"numbered_list","data":{"delta":[{"insert":"First"}]}},)"
+    R"({"type":"numbered_list","data":{"delta":[{"insert":"Second"}]}}]}})";
+
+struct BlockKindsWindow : StandInWindow {
+    bool openNote()
+    {
+        service.entities().create(QStringLiteral("notes"), adaId, {{"id", "sm"}, {"title", "Trip"}, {"content_delta", kPlan}});
+        if (!boot() || !signIn())
+            return false;
+        context->router()->push(QStringLiteral("/notes/sm"));
+        return waitUntil([&] { return blockWithText(QStringLiteral("Plan")) != nullptr; });
+    }
+
+    std::string savedBody()
+    {
+        const auto row = service.entities().current(QStringLiteral("notes"), adaId, QStringLiteral("sm"));
+        return row ? row->value("content_delta", "") : std::string();
+    }
+
+    bool saved(const std::string &part)
+    {
+        return waitUntil([&] { return savedBody().find(part) != std::string::npos; }, 6s);
+    }
+
+    QQuickItem *blockWithText(const QString &text)
+    {
+        for (QQuickItem *edit : shownItemsTopDown(*this, QStringLiteral("blockText")))
+            if (edit->property("text").toString() == text)
+                return edit;
+        return nullptr;
+    }
+
+    // The caret at the end of the block's text.
+    void clickEnd(QQuickItem *edit)
+    {
+        QTest::mouseClick(context->window(), Qt::LeftButton, {},
+                          edit->mapToScene({edit->width() - 2, edit->height() / 2}).toPoint());
+        edit->setProperty("cursorPosition", edit->property("length"));
+    }
+
+    QStringList shownTexts(const char *name)
+    {
+        QStringList texts;
+        for (QQuickItem *item : shownItemsTopDown(*this, QString::fromLatin1(name)))
+            texts << item->property("text").toString();
+        return texts;
+    }
+};
+
+TEST(SlashMenuWindowTest, ASlashInsertsATypedCalloutWhoseCaptionOpensItsPicker)
+{
+    BlockKindsWindow window;
+    ASSERT_TRUE(window.openNote());
+    EXPECT_EQ(window.shownTexts("listMarker"), (QStringList{"1.", "2."}));
+
+    // A blank, then "/": the menu opens under the caret with every section.
+    window.clickEnd(window.blockWithText(QStringLiteral("Plan")));
+    window.type(QStringLiteral(" /"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("slashMenuPopup")) != nullptr; }));
+    QQuickItem *popup = window.shownItem(QStringLiteral("slashMenuPopup"));
+    QQuickItem *plan = window.blockWithText(QStringLiteral("Plan /"));
+    ASSERT_TRUE(plan);
+    EXPECT_GT(popup->mapToScene({0, 0}).y(), plan->mapToScene({0, 0}).y()) << "the menu opens below the caret";
+    saveThemeShots(window, QStringLiteral("note-slash-menu"), 1280);
+
+    // The query narrows it; a no-match ended by a blank closes it and leaves the text.
+    window.type(QStringLiteral("zz "));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("slashMenuPopup")) == nullptr; }));
+    EXPECT_TRUE(window.blockWithText(QStringLiteral("Plan /zz ")));
+
+    window.type(QStringLiteral("/tip"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("slashMenuPopup")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("slashMenuItem")).size() == 2; }))
+        << "the plain callout (a tip is among its words) and the tip callout";
+    window.press(Qt::Key_Down);
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("calloutCaption")) != nullptr; }));
+    EXPECT_TRUE(window.blockWithText(QStringLiteral("Plan /zz ")));
+    EXPECT_TRUE(window.saved(R"({"type":"callout","data":{"delta":[],"icon":"💡","calloutType":"tip"}})"))
+        << window.savedBody();
+
+    // The caption opens the style picker; an emoji makes the callout plain again.
+    window.type(QStringLiteral("Bring water"));
+    window.click(window.shownItem(QStringLiteral("calloutCaptionButton")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("calloutEmojiCell_3")) != nullptr; }));
+    saveThemeShots(window, QStringLiteral("note-callout-picker"), 1280);
+    window.click(window.shownItem(QStringLiteral("calloutEmojiCell_3")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("calloutEmoji")) != nullptr; }));
+    EXPECT_EQ(window.shownItem(QStringLiteral("calloutEmoji"))->property("text").toString(), QStringLiteral("🔥"));
+    EXPECT_TRUE(window.saved(R"("delta":[{"insert":"Bring water"}],"icon":"🔥"})")) << window.savedBody();
+    saveThemeShots(window, QStringLiteral("note-callout"), 1280);
+}
+
+TEST(SlashMenuWindowTest, ATodosBoxTicksItAndTheTickIsSaved)
+{
+    BlockKindsWindow window;
+    ASSERT_TRUE(window.openNote());
+    QQuickItem *box = window.shownItem(QStringLiteral("todoCheckBox"));
+    ASSERT_TRUE(box);
+    window.click(box);
+    EXPECT_TRUE(window.saved(R"({"insert":"Pack"}],"checked":true)")) << window.savedBody();
+    QQuickItem *pack = window.blockWithText(QStringLiteral("Pack"));
+    ASSERT_TRUE(pack);
+    EXPECT_TRUE(pack->property("font").value<QFont>().strikeOut());
+}
+
+} // namespace
+} // namespace quellory::testing
