@@ -2,6 +2,7 @@
 
 #include "features/notes/block_menu.h"
 #include "features/notes/callout_block.h"
+#include "features/notes/code_block.h"
 #include "ui/theme/material_icons.h"
 #include "features/notes/item_card_block.h"
 
@@ -63,7 +64,10 @@ std::vector<SlashMenuSection> slashMenuSections()
            {"divider", "separator", "line", "hr"},
            [](BlockEditorView &view) { insertBlockAtCaret(view, QStringLiteral("divider"), Json::object()); }}}},
         {QStringLiteral("Advanced"),
-         {calloutItem(QStringLiteral("Callout"), QStringLiteral("A boxed aside"), {"callout", "info", "warning", "tip", "note"}),
+         {{QStringLiteral("Code block"), QStringLiteral("Type ``` to start one"), QStringLiteral("code"),
+           {"code", "codeblock", "snippet", "programming"},
+           [](BlockEditorView &view) { insertBlockAtCaret(view, QStringLiteral("code"), freshCodeBlockData()); }},
+          calloutItem(QStringLiteral("Callout"), QStringLiteral("A boxed aside"), {"callout", "info", "warning", "tip", "note"}),
           calloutItem(QStringLiteral("Tip callout"), QStringLiteral("A boxed aside for advice"), {"tip", "callout"},
                       QStringLiteral("tip")),
           calloutItem(QStringLiteral("Info callout"), QStringLiteral("A boxed aside for context"), {"info", "callout"},

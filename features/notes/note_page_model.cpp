@@ -3,6 +3,7 @@
 #include "features/notes/block_drop.h"
 #include "features/notes/callout_block.h"
 #include "features/notes/card_icon_color_sheet.h"
+#include "features/notes/editor_autoformat.h"
 #include "features/notes/editor_slash_menu.h"
 #include "features/notes/item_card_block.h"
 #include "features/notes/note_finder.h"
@@ -299,8 +300,10 @@ void NotePageModel::open(const Note &note)
         commands.insert(commands.begin() + 3, linkCommand());
     commands.insert(commands.begin(), keepUnreadableCardCommand());
     m_slashMenu = new EditorSlashMenu(*m_view, this);
-    std::vector<EditorKeyCommand> slashCommands = m_slashMenu->commands();
-    commands.insert(commands.begin(), slashCommands.begin(), slashCommands.end());
+    std::vector<EditorKeyCommand> typingRules = m_slashMenu->commands();
+    for (EditorKeyCommand &rule : noteAutoformatCommands())
+        typingRules.push_back(std::move(rule));
+    commands.insert(commands.begin(), typingRules.begin(), typingRules.end());
     m_view->setCommands(std::move(commands));
     EditorAutosaverSteps steps;
     steps.snapshot = [this] { return snapshot(); };

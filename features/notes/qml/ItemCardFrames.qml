@@ -3,7 +3,7 @@ import Quellory.Notes
 import Quellory.Platform.Editor
 import Quellory.Ui.Theme
 
-// The item card and callout frames of a note's editor, for its `blockFrames`. The editor's rows make the frame in
+// The item card, callout and code block frames of a note's editor, for its `blockFrames`. The editor's rows make the frame in
 // their own context, so the component is not bound to this file's.
 QtObject {
     id: frames
@@ -18,6 +18,12 @@ QtObject {
             editor: frames.editor // qmllint disable unqualified
             canOpenSheet: frames.page.canEditCardIcons() // qmllint disable unqualified
             onOpenSheet: key => frames.page.openCardSheet(key) // qmllint disable unqualified
+        }
+    }
+    readonly property Component code: Component {
+        CodeBlockFrame {
+            theme: frames.theme // qmllint disable unqualified
+            editor: frames.editor // qmllint disable unqualified
         }
     }
     readonly property Component callout: Component {

@@ -307,7 +307,7 @@ Item {
         onEditLinkRequested: (key, start, length, address) => pane.page.editLink(key, start, length, address)
         onBlockHandleClicked: (key, anchor) => pane.page.openBlockMenu(key, anchor)
         editor: pane.page.editor as BlockEditorView
-        blockFrames: ({ item_card: cardFrames.itemCard, callout: cardFrames.callout })
+        blockFrames: ({ item_card: cardFrames.itemCard, callout: cardFrames.callout, code: cardFrames.code })
         bottomMargin: 80
         // A to-do made into a task shows the task with a task's open circle.
         labelMark: "○  "

@@ -4,6 +4,7 @@
 
 #include "features/notes/callout_block.h"
 #include "features/notes/card_icon_color_sheet.h"
+#include "features/notes/code_block.h"
 #include "features/notes/daily_note_panel.h"
 #include "features/notes/editor_block_binding.h"
 #include "features/notes/editor_slash_menu.h"
@@ -87,6 +88,12 @@ struct CalloutStylePickerForeign {
     QML_FOREIGN(quellory::CalloutStylePicker)
     QML_NAMED_ELEMENT(CalloutStylePicker)
     QML_UNCREATABLE("Made by the note page for one callout")
+};
+
+struct CodeBlockForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CodeBlock)
+    QML_NAMED_ELEMENT(CodeBlock)
 };
 
 struct ItemCardBlockForeign {

@@ -1,5 +1,6 @@
 #include "platform/editor/view/block_editor_view.h"
 
+#include "platform/editor/view/block_shortcuts.h"
 #include "platform/editor/view/heading_collapse.h"
 
 #include "platform/json/json.h"
@@ -194,6 +195,12 @@ bool BlockEditorView::dropBlock(const QString &draggedKey, const QString &target
     m_state->apply(transaction);
     requestFocusAtSelection();
     return true;
+}
+
+void BlockEditorView::replaceBlock(const Node &block, qsizetype prefixLength, const QString &type, Json data)
+{
+    editor::replaceBlockAfterPrefix(*m_state, block, prefixLength, type, std::move(data));
+    requestFocusAtSelection();
 }
 
 bool BlockEditorView::toggleChecked(const QString &key)
@@ -465,6 +472,27 @@ std::vector<EditorKeyCommand> standardEditorKeyCommands()
              if (!view.crossBlockSelection() || e.text.isEmpty() || e.control() || !e.text.at(0).isPrint())
                  return false;
              view.insertText(e.text);
+             return true;
+         }},
+        {QStringLiteral("format a Markdown prefix"), QStringLiteral("space"),
+         [](BlockEditorView &view, const Event &e) {
+             if (e.key != Qt::Key_Space || e.control() || e.rowHasSelection || view.readOnly())
+                 return false;
+             const Node *block = view.nodeForKey(e.rowKey);
+             if (!block || block->type() != QLatin1String("paragraph") || !block->hasDelta())
+                 return false;
+             const auto shortcut = editor::markdownShortcutBlock(block->delta().plainText().left(e.cursor));
+             if (!shortcut)
+                 return false;
+             view.replaceBlock(*block, e.cursor, shortcut->type, shortcut->data);
+             return true;
+         }},
+        {QStringLiteral("end the list at an empty item"), QStringLiteral("enter"),
+         [isEnter](BlockEditorView &view, const Event &e) {
+             const Node *block = isEnter(e) && !e.shift() && !view.readOnly() ? view.nodeForKey(e.rowKey) : nullptr;
+             if (!block || !continuesOnEnter(block->type()) || block->textLength() > 0)
+                 return false;
+             view.replaceBlock(*block, 0, QStringLiteral("paragraph"), Json::object());
              return true;
          }},
         {QStringLiteral("split the block"), QStringLiteral("enter"),

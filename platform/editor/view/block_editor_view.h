@@ -174,6 +174,9 @@ public:
     Q_INVOKABLE bool canDropBlock(const QString &draggedKey, const QString &targetKey, bool after) const;
     // Moves it there, one undo step, with the caret at the moved block's start; false when refused.
     Q_INVOKABLE bool dropBlock(const QString &draggedKey, const QString &targetKey, bool after);
+    // Puts a block of `type` in the place of `block`, holding its text after the first
+    // `prefixLength` characters (a typed "## " goes), with the caret at its start; one undo step.
+    void replaceBlock(const editor::Node &block, qsizetype prefixLength, const QString &type, Json data);
     // Ticks a to-do or clears its tick, one undo step; false for another block or a read-only view.
     Q_INVOKABLE bool toggleChecked(const QString &key);
     // Opens or closes a toggle list: in the document where the view edits (outside the undo

@@ -8,7 +8,9 @@
 
 #include "platform/router/router.h"
 
+#include <QClipboard>
 #include <QFont>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -113,6 +115,30 @@ TEST(SlashMenuWindowTest, ASlashInsertsATypedCalloutWhoseCaptionOpensItsPicker)
     EXPECT_EQ(window.shownItem(QStringLiteral("calloutEmoji"))->property("text").toString(), QStringLiteral("🔥"));
     EXPECT_TRUE(window.saved(R"("delta":[{"insert":"Bring water"}],"icon":"🔥"})")) << window.savedBody();
     saveThemeShots(window, QStringLiteral("note-callout"), 1280);
+}
+
+TEST(SlashMenuWindowTest, ACodeBlockTakesALabelAndCopiesItsText)
+{
+    BlockKindsWindow window;
+    ASSERT_TRUE(window.openNote());
+    window.clickEnd(window.blockWithText(QStringLiteral("Plan")));
+    window.type(QStringLiteral(" /code"));
+    ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("slashMenuItem")).size() == 1; }));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("codeBlock")) != nullptr; }));
+    window.type(QStringLiteral("x = 1"));
+    EXPECT_TRUE(window.saved(R"({"type":"code","data":{"delta":[{"insert":"x = 1"}]}})")) << window.savedBody();
+
+    // The label: "Add label" until one is typed; Enter commits it.
+    window.click(window.shownItem(QStringLiteral("codeBlockLabel")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("codeBlockLabelField")) != nullptr; }));
+    window.type(QStringLiteral(" Setup "));
+    window.press(Qt::Key_Return);
+    EXPECT_TRUE(window.saved(R"("label":"Setup")")) << window.savedBody();
+
+    window.click(window.shownItem(QStringLiteral("codeBlockCopy")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("x = 1"));
+    saveThemeShots(window, QStringLiteral("note-code-block"), 1280);
 }
 
 TEST(SlashMenuWindowTest, ATodosBoxTicksItAndTheTickIsSaved)

@@ -305,6 +305,55 @@ TEST(BlockEditorView, AToggleListHidesItsBlocksUntilOpenedAndOpeningStaysOutOfUn
     QTRY_COMPARE(window.shownTexts(), (QStringList{"Steps", "after"}));
 }
 
+TEST(BlockEditorView, AMarkdownPrefixAndASpaceTurnAParagraphAndEnterEndsAList)
+{
+    struct Case {
+        const char *type;
+        const char *text;
+        int caret;
+        const char *becomes; // the type after the space; the text keeps what followed the prefix
+        int level;
+    };
+    const Case cases[] = {
+        {"paragraph", "#Title", 1, "heading", 1},  {"paragraph", "###", 3, "heading", 3},
+        {"paragraph", "-milk", 1, "bulleted_list", 0}, {"paragraph", "*", 1, "bulleted_list", 0},
+        {"paragraph", "1.", 2, "numbered_list", 0}, {"paragraph", "[]call", 2, "todo_list", 0},
+        {"paragraph", "####", 4, "paragraph", 0},  // no level-4 shortcut
+        {"paragraph", "a-", 2, "paragraph", 0},    {"heading", "-", 1, "heading", 0},
+    };
+    for (const Case &c : cases) {
+        auto page = std::make_unique<Node>(QStringLiteral("page"));
+        page->appendChild(editor::makeTextNode(QString::fromLatin1(c.type), Delta().insert(QString::fromLatin1(c.text))));
+        editor::EditorState state{Document(std::move(page))};
+        BlockEditorView view(state);
+        state.updateSelection(editor::Selection::collapsed({0}, c.caret));
+        const QString key = BlockEditorView::keyOf(*state.document().nodeAt({0}));
+        const bool taken = view.handleKey(key, Qt::Key_Space, 0, QStringLiteral(" "), false, c.caret, false, true, true);
+        const Node *block = state.document().nodeAt({0});
+        SCOPED_TRACE(std::string(c.type) + " " + c.text);
+        EXPECT_EQ(taken, QLatin1String(c.becomes) != QLatin1String(c.type));
+        EXPECT_EQ(block->type(), QLatin1String(c.becomes));
+        if (taken) {
+            EXPECT_EQ(block->delta().plainText(), QString::fromLatin1(c.text).mid(c.caret));
+            EXPECT_EQ(state.selection(), editor::Selection::collapsed({0}, 0));
+        }
+        if (c.level > 0 && taken)
+            EXPECT_EQ(block->data().at("level").get<int>(), c.level);
+    }
+
+    // Enter in an empty list item ends the list; in one with text it makes the next item.
+    auto page = std::make_unique<Node>(QStringLiteral("page"));
+    page->appendChild(editor::makeTextNode(QStringLiteral("bulleted_list"), Delta().insert(QStringLiteral("milk"))));
+    editor::EditorState state{Document(std::move(page))};
+    BlockEditorView view(state);
+    state.updateSelection(editor::Selection::collapsed({0}, 4));
+    ASSERT_TRUE(view.handleKey(view.keyAt(0), Qt::Key_Return, 0, QStringLiteral("\r"), false, 4, false, true, true));
+    ASSERT_EQ(state.document().nodeAt({1})->type(), QLatin1String("bulleted_list"));
+    ASSERT_TRUE(view.handleKey(view.keyAt(1), Qt::Key_Return, 0, QStringLiteral("\r"), false, 0, false, true, true));
+    EXPECT_EQ(state.document().nodeAt({1})->type(), QLatin1String("paragraph"));
+    EXPECT_EQ(state.document().root().childCount(), 2);
+}
+
 TEST(BlockEditorView, TypingGoesIntoTheDocumentAndUndoComesBack)
 {
     EditorWindow window(paragraphs({"one", "two", "three"}));
