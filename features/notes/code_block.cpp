@@ -6,6 +6,7 @@
 #include "ui/theme/material_icons.h"
 
 #include <QClipboard>
+#include <QColor>
 #include <QGuiApplication>
 
 namespace quellory {
@@ -35,6 +36,18 @@ void commitCodeBlockLabel(editor::EditorState &state, const Node &code, const QS
     editor::Transaction transaction = state.transaction();
     transaction.updateNodeData(code.path(), Json{{"label", label.isEmpty() ? Json() : Json(label.toStdString())}});
     state.apply(transaction);
+}
+
+QVariantMap codeHighlightColors(bool dark)
+{
+    const auto color = [dark](const char *light, const char *darkColor) { return QColor(QLatin1String(dark ? darkColor : light)); };
+    return {{QStringLiteral("keyword"), color("#3E5766", "#9DB8CA")},
+            {QStringLiteral("string"), color("#626A4D", "#96A17C")},
+            {QStringLiteral("number"), color("#87602E", "#C49A60")},
+            {QStringLiteral("comment"), color("#666056", "#A39D94")},
+            {QStringLiteral("title"), color("#1C1A19", "#F3ECDE")},
+            {QStringLiteral("punctuation"), color("#55504B", "#B9B3A8")},
+            {QStringLiteral("base"), color("#2B2724", "#DCD5C9")}};
 }
 
 Json freshCodeBlockData()

@@ -7,6 +7,7 @@
 #include "features/notes/editor_block_binding.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <QTimer>
 
 namespace quellory {
@@ -18,6 +19,9 @@ class EditorState;
 
 // The label's commit: the trimmed text, or cleared when nothing is left.
 void commitCodeBlockLabel(editor::EditorState &state, const editor::Node &code, const QString &text);
+
+// The colours of code blocks' text by role, in the light or dark theme.
+QVariantMap codeHighlightColors(bool dark);
 
 // The data a new code block starts with: an empty text and no language.
 Json freshCodeBlockData();

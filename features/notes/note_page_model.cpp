@@ -2,6 +2,7 @@
 
 #include "features/notes/block_drop.h"
 #include "features/notes/callout_block.h"
+#include "features/notes/code_block.h"
 #include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/editor_autoformat.h"
 #include "features/notes/editor_slash_menu.h"
@@ -408,6 +409,11 @@ void NotePageModel::openCardSheet(const QString &key)
     if (!card || !m_seams.showCardSheet || m_view->readOnly() || !ItemCardBlockBuilder::accepts(*card))
         return;
     detach(m_seams.showCardSheet(new CardIconColorSheet(m_view, key)), QStringLiteral("NotePage.cardSheet"));
+}
+
+QVariantMap NotePageModel::codeColors(bool dark) const
+{
+    return codeHighlightColors(dark);
 }
 
 void NotePageModel::openCalloutPicker(const QString &key)

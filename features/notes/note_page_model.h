@@ -166,6 +166,8 @@ public:
     Q_INVOKABLE bool canEditCardIcons() const { return bool(m_seams.showCardSheet); }
     // The icon slot of the item card `key`: its icon and colour sheet.
     Q_INVOKABLE void openCardSheet(const QString &key);
+    // The colours of code blocks' text in the light or dark theme.
+    Q_INVOKABLE QVariantMap codeColors(bool dark) const;
     Q_INVOKABLE bool canPickCalloutStyle() const { return bool(m_seams.showCalloutPicker); }
     // A click on a callout's emoji or caption in an editable note: its style picker.
     Q_INVOKABLE void openCalloutPicker(const QString &key);

@@ -96,6 +96,7 @@ BlockFrame {
                 Text {
                     id: languageText
 
+                    objectName: "codeBlockLanguageText"
                     anchors.centerIn: parent
                     text: code.language
                     textFormat: Text.PlainText

@@ -315,6 +315,7 @@ Item {
         textColor: pane.theme.ink
         selectionColor: pane.theme.selectionFill
         dividerColor: pane.theme.divider
+        codeColors: pane.page.codeColors(pane.theme.dark)
 
         ItemCardFrames {
             id: cardFrames

@@ -21,6 +21,8 @@ ListView {
     // The backgrounds of marked text (find matches) and of the current mark.
     property color highlightColor: Qt.rgba(1, 0.84, 0, 0.43)
     property color currentHighlightColor: Qt.rgba(1, 0.59, 0, 0.67)
+    // The colours of a code block's text by role (see BlockTextBridge.codeColors).
+    property var codeColors: ({})
     // Room left of the blocks for each block's handle; with `showsHandles` the handle shows while
     // the pointer is over its block or its text has the focus, and a click on it gives
     // blockHandleClicked with the handle's rectangle in window coordinates.
@@ -432,6 +434,7 @@ ListView {
                 document: edit.textDocument
                 highlightColor: root.highlightColor
                 currentHighlightColor: root.currentHighlightColor
+                codeColors: root.codeColors
             }
 
             onSelectionStartChanged: if (activeFocus) root.editor.setBlockSelection(row.key, selectionStart, selectionEnd)

@@ -1,5 +1,7 @@
 #include "platform/editor/view/block_text_bridge.h"
 
+#include "platform/editor/code_highlighter.h"
+
 #include "platform/editor/view/block_editor_view.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -66,15 +68,17 @@ public:
     }
 };
 
-// Lays the view's marked stretches of one block over its text as extra formats, so the document's
-// own text and formats stay as they are.
+// Lays colours over one block's text as extra formats, so the document's own text and formats stay
+// as they are: a code block's colouring by language, then the view's marked stretches.
 class HighlightLayer : public QSyntaxHighlighter {
 public:
     using Marks = std::function<std::vector<TextHighlight>()>;
     using Colors = std::function<std::pair<QColor, QColor>()>;
+    // The language of a code block's text ("" for other blocks) and the colours of its roles.
+    using Code = std::function<std::pair<QString, QVariantMap>()>;
 
-    HighlightLayer(QTextDocument *document, Marks marks, Colors colors)
-        : QSyntaxHighlighter(document), m_marks(std::move(marks)), m_colors(std::move(colors))
+    HighlightLayer(QTextDocument *document, Marks marks, Colors colors, Code code)
+        : QSyntaxHighlighter(document), m_marks(std::move(marks)), m_colors(std::move(colors)), m_code(std::move(code))
     {
     }
 
@@ -82,21 +86,59 @@ protected:
     void highlightBlock(const QString &text) override
     {
         const int blockStart = currentBlock().position();
+        colourCode(text, blockStart);
         const auto [plain, current] = m_colors();
         for (const TextHighlight &mark : m_marks()) {
             const int from = std::max(mark.start - blockStart, 0);
             const int to = std::min(mark.start + mark.length - blockStart, int(text.size()));
-            if (to <= from)
-                continue;
-            QTextCharFormat format;
-            format.setBackground(mark.current ? current : plain);
-            setFormat(from, to - from, format);
+            for (int at = from; at < to; ++at) {
+                QTextCharFormat format = QSyntaxHighlighter::format(at);
+                format.setBackground(mark.current ? current : plain);
+                setFormat(at, 1, format);
+            }
         }
     }
 
 private:
+    void colourCode(const QString &text, int blockStart)
+    {
+        const auto [language, colors] = m_code();
+        const QString source = language.isEmpty() ? QString() : document()->toPlainText();
+        const auto runs = language.isEmpty() ? std::nullopt : editor::CodeHighlighter::shared().runsFor(language, source);
+        // A change anywhere can recolour the lines after it (a comment opened above).
+        setCurrentBlockState(runs ? int(qHash(source) & 0x7fffffff) : -1);
+        if (!runs)
+            return;
+        const auto styled = [&](const QString &role, bool italic = false, bool bold = false) {
+            QTextCharFormat format;
+            if (const QColor color = colors.value(role).value<QColor>(); color.isValid())
+                format.setForeground(color);
+            if (italic)
+                format.setFontItalic(true);
+            if (bold)
+                format.setFontWeight(QFont::Bold);
+            return format;
+        };
+        qsizetype start = 0;
+        for (const editor::CodeRun &run : *runs) {
+            const qsizetype from = std::max<qsizetype>(start - blockStart, 0);
+            const qsizetype to = std::min<qsizetype>(run.end - blockStart, text.size());
+            start = run.end;
+            if (to <= from)
+                continue;
+            if (const auto style = editor::codeScopeStyle(run.scope)) {
+                setFormat(int(from), int(to - from), styled(style->role, style->italic, style->bold));
+                continue;
+            }
+            setFormat(int(from), int(to - from), styled(QStringLiteral("base")));
+            for (const auto &[at, length] : editor::codePunctuation(text.mid(from, to - from)))
+                setFormat(int(from + at), int(length), styled(QStringLiteral("punctuation")));
+        }
+    }
+
     Marks m_marks;
     Colors m_colors;
+    Code m_code;
 };
 
 QString toEditorText(QString raw)
@@ -193,6 +235,15 @@ void BlockTextBridge::setDocument(QQuickTextDocument *document)
     emit documentChanged();
 }
 
+QString BlockTextBridge::codeLanguage() const
+{
+    const editor::Node *node = m_view ? m_view->nodeForKey(m_key) : nullptr;
+    if (!node || node->type() != QLatin1String("code"))
+        return {};
+    const auto language = node->data().find("language");
+    return language != node->data().end() && language->is_string() ? jsonString(*language) : QString();
+}
+
 QTextDocument *BlockTextBridge::textDocument() const
 {
     return m_document ? m_document->textDocument() : nullptr;
@@ -211,16 +262,26 @@ void BlockTextBridge::attach()
     m_contents = connect(document, &QTextDocument::contentsChanged, this, &BlockTextBridge::onContentsChanged);
     m_transactions = connect(&m_view->state(), &editor::EditorState::transactionApplied, this,
                              [this](const editor::TransactionEvent &event) {
-                                 if (event.phase == editor::TransactionEvent::Phase::After)
-                                     reload();
+                                 if (event.phase != editor::TransactionEvent::Phase::After)
+                                     return;
+                                 reload();
+                                 // A code block given another language is coloured again.
+                                 if (const QString language = codeLanguage(); language != m_language && m_highlighter) {
+                                     m_language = language;
+                                     m_highlighter->rehighlight();
+                                 }
                              });
     reload(true);
     m_highlighter = new HighlightLayer(
         document, [this] { return m_view ? m_view->highlightsIn(m_key) : std::vector<TextHighlight>{}; },
-        [this] { return std::pair(m_highlightColor, m_currentHighlightColor); });
+        [this] { return std::pair(m_highlightColor, m_currentHighlightColor); },
+        [this] { return std::pair(codeLanguage(), m_codeColors); });
+    m_language = codeLanguage();
     m_drawnMarks = !m_view->highlightsIn(m_key).empty();
     m_highlights = connect(m_view, &BlockEditorView::highlightsChanged, this, &BlockTextBridge::redrawHighlights);
     connect(this, &BlockTextBridge::highlightColorsChanged, m_highlighter, &QSyntaxHighlighter::rehighlight,
+            Qt::UniqueConnection);
+    connect(this, &BlockTextBridge::codeColorsChanged, m_highlighter, &QSyntaxHighlighter::rehighlight,
             Qt::UniqueConnection);
 }
 

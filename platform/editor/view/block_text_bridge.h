@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QQuickTextDocument>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqml.h>
 
 #include <functional>
@@ -37,6 +38,9 @@ class BlockTextBridge : public QObject {
     // The backgrounds of the marked stretches, and of the current one.
     Q_PROPERTY(QColor highlightColor MEMBER m_highlightColor NOTIFY highlightColorsChanged)
     Q_PROPERTY(QColor currentHighlightColor MEMBER m_currentHighlightColor NOTIFY highlightColorsChanged)
+    // A code block's text is coloured by its language with these colours, by role: "keyword",
+    // "string", "number", "comment", "title", "punctuation" and "base".
+    Q_PROPERTY(QVariantMap codeColors MEMBER m_codeColors NOTIFY codeColorsChanged)
 
 public:
     explicit BlockTextBridge(QObject *parent = nullptr);
@@ -59,9 +63,12 @@ signals:
     void blockKeyChanged();
     void documentChanged();
     void highlightColorsChanged();
+    void codeColorsChanged();
 
 private:
     QTextDocument *textDocument() const;
+    // The block's language when it is a code block, else empty.
+    QString codeLanguage() const;
     void attach();
     // Writes the block's runs into the document when its text differs from the block's.
     void reload(bool force = false);
@@ -82,6 +89,8 @@ private:
     QColor m_highlightColor = QColor(255, 214, 0, 110);
     QColor m_currentHighlightColor = QColor(255, 150, 0, 170);
     bool m_writing = false;
+    QVariantMap m_codeColors;
+    QString m_language;
     // The text and attributes the document shows.
     editor::Delta m_shown;
 };

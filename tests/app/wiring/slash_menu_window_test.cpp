@@ -25,7 +25,8 @@ constexpr auto kPlan =
     R"({"type":"paragraph","data":{"delta":[{"insert":"Plan"}]}},)"
     R"({"type":"todo_list","data":{"delta":[{"insert":"Pack"}],"checked":false}},)"
     R"({"type":"numbered_list","data":{"delta":[{"insert":"First"}]}},)"
-    R"({"type":"numbered_list","data":{"delta":[{"insert":"Second"}]}}]}})";
+    R"({"type":"numbered_list","data":{"delta":[{"insert":"Second"}]}},)"
+    R"({"type":"code","data":{"delta":[{"insert":"def grow(x):\n    return x + 1  # one more"}],"language":"Python"}}]}})";
 
 struct BlockKindsWindow : StandInWindow {
     bool openNote()
@@ -125,19 +126,21 @@ TEST(SlashMenuWindowTest, ACodeBlockTakesALabelAndCopiesItsText)
     window.type(QStringLiteral(" /code"));
     ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("slashMenuItem")).size() == 1; }));
     window.press(Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("codeBlock")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return shownItemsTopDown(window, QStringLiteral("codeBlock")).size() == 2; }));
     window.type(QStringLiteral("x = 1"));
     EXPECT_TRUE(window.saved(R"({"type":"code","data":{"delta":[{"insert":"x = 1"}]}})")) << window.savedBody();
 
     // The label: "Add label" until one is typed; Enter commits it.
-    window.click(window.shownItem(QStringLiteral("codeBlockLabel")));
+    window.click(shownItemsTopDown(window, QStringLiteral("codeBlockLabel")).front());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("codeBlockLabelField")) != nullptr; }));
     window.type(QStringLiteral(" Setup "));
     window.press(Qt::Key_Return);
     EXPECT_TRUE(window.saved(R"("label":"Setup")")) << window.savedBody();
 
-    window.click(window.shownItem(QStringLiteral("codeBlockCopy")));
+    window.click(shownItemsTopDown(window, QStringLiteral("codeBlockCopy")).front());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("x = 1"));
+    // The stored block's language, as stored, and its text coloured by it.
+    EXPECT_EQ(window.shownTexts("codeBlockLanguageText"), QStringList{QStringLiteral("Python")});
     saveThemeShots(window, QStringLiteral("note-code-block"), 1280);
 }
 
