@@ -80,17 +80,20 @@ TEST(GoalStatusLineTest, DeadlineCountsCalendarDaysOfTheTargetInUtc)
 
 TEST(GoalProgressFractionTest, ByTypeAndCompletion)
 {
-    const DateTime now = DateTime::local(2024, 3, 11);
+    // Instants in UTC: the deadline share counts real seconds, and a daylight-saving change inside
+    // a local span would move it.
+    const DateTime now = DateTime::utc(2024, 3, 11);
     Goal done = goalOf("binary");
     done.completedAt = now;
     Goal sameDay = goalOf("deadline");
-    sameDay.startDate = DateTime::local(2024, 3, 5);
+    sameDay.startDate = DateTime::utc(2024, 3, 5);
     sameDay.targetDate = sameDay.startDate;
     Goal halfway = goalOf("deadline");
-    halfway.startDate = DateTime::local(2024, 3, 1);
-    halfway.targetDate = DateTime::local(2024, 3, 21);
+    halfway.startDate = DateTime::utc(2024, 3, 1);
+    halfway.targetDate = DateTime::utc(2024, 3, 21);
     Goal fromCreation = goalOf("deadline");
-    fromCreation.targetDate = DateTime::local(2024, 3, 21);
+    fromCreation.createdAt = DateTime::utc(2024, 3, 1);
+    fromCreation.targetDate = DateTime::utc(2024, 3, 21);
     struct Case {
         const char *name;
         Goal goal;

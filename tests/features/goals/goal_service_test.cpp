@@ -8,6 +8,9 @@
 namespace quellory::testing {
 namespace {
 
+// What the window binds the task pickers' active goals to.
+const Provider<std::vector<Goal>> activeGoalsProvider(QStringLiteral("activeGoalsUnderTest"), activeGoalsOf);
+
 class GoalServiceTest : public OrganisationServiceTest {
 protected:
     GoalServiceTest() { m_client->addInterceptor(m_outbox); }
