@@ -2,6 +2,7 @@
 
 #include "core/time/calendar_dates.h"
 #include "core/time/date_labels.h"
+#include "features/goals/goal_words.h"
 
 #include <QStringList>
 
@@ -61,12 +62,6 @@ QString deadlineLine(const Goal &goal)
     if (n == 0)
         return QStringLiteral("Due today");
     return QString::number(n) + QStringLiteral("d remaining");
-}
-
-DateTime calendarDay(const DateTime &value)
-{
-    const DateTime local = value.toLocal();
-    return DateTime::local(local.year(), local.month(), local.day());
 }
 
 QString dayCount(std::int64_t n, const char *tail)
@@ -213,13 +208,13 @@ std::optional<std::int64_t> celebrationDaysEarly(const GoalCelebration &celebrat
 {
     if (!celebration.targetDate)
         return std::nullopt;
-    return daysBetween(calendarDay(celebration.completedAt), calendarDay(*celebration.targetDate));
+    return daysBetween(goalCalendarDay(celebration.completedAt), goalCalendarDay(*celebration.targetDate));
 }
 
 std::int64_t celebrationDaysInMaking(const GoalCelebration &celebration)
 {
     return std::max<std::int64_t>(
-        0, daysBetween(calendarDay(celebration.startDate), calendarDay(celebration.completedAt)));
+        0, daysBetween(goalCalendarDay(celebration.startDate), goalCalendarDay(celebration.completedAt)));
 }
 
 QString celebrationSummary(const GoalCelebration &celebration, const std::optional<GoalTaskProgress> &tasks,

@@ -2,6 +2,7 @@
 
 #include "core/api/api_error.h"
 #include "core/sync/outbox/optimistic_runners.h"
+#include "features/goals/goal_words.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "platform/log/log.h"
 
@@ -27,10 +28,7 @@ std::optional<Goal> listedGoal(ProviderContainer &container, const QString &id)
 
 std::optional<DateTime> dayOf(const std::optional<DateTime> &value)
 {
-    if (!value)
-        return std::nullopt;
-    const DateTime local = value->toLocal();
-    return DateTime::local(local.year(), local.month(), local.day());
+    return value ? std::optional<DateTime>(goalCalendarDay(*value)) : std::nullopt;
 }
 
 bool isQueued(const std::exception_ptr &failure)

@@ -28,22 +28,6 @@ Goal readGoal(const Json &answer, const QString &name)
     return decodeApiObject(answer, [](const Json &row) { return fromJson<Goal>(row); }, name);
 }
 
-RequestOptions requestOf(HttpMethod method, QString path, std::optional<Json> body = std::nullopt)
-{
-    RequestOptions options;
-    options.method = method;
-    options.path = std::move(path);
-    if (body)
-        options.body = JsonBody{std::move(*body)};
-    return options;
-}
-
-QCoro::Task<Json> send(std::shared_ptr<HttpClient> client, RequestOptions options)
-{
-    const Response response = co_await sendApiRequest(std::move(client), std::move(options));
-    co_return response.json();
-}
-
 // Decoding comes first, so an answer that cannot be read stores nothing.
 Goal storeUnder(const QPointer<EntityCache> &cache, const QString &id, const Json &answer, const Goal &goal)
 {
@@ -55,7 +39,7 @@ Goal storeUnder(const QPointer<EntityCache> &cache, const QString &id, const Jso
 QCoro::Task<Goal> writeGoal(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id,
                             RequestOptions options, QString name)
 {
-    const Json answer = co_await send(std::move(client), std::move(options));
+    const Json answer = co_await sendApiRequestForJson(std::move(client), std::move(options));
     const Goal goal = readGoal(answer, name);
     co_return storeUnder(cache, id, answer, goal);
 }
@@ -63,20 +47,20 @@ QCoro::Task<Goal> writeGoal(std::shared_ptr<HttpClient> client, QPointer<EntityC
 QCoro::Task<Goal> postGoal(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
                            CreateGoalRequest request)
 {
-    const Json answer = co_await send(std::move(client), requestOf(HttpMethod::post, kGoalsPath, goalCreateBody(request)));
+    const Json answer = co_await sendApiRequestForJson(std::move(client), apiRequest(HttpMethod::post, kGoalsPath, goalCreateBody(request)));
     const Goal goal = readGoal(answer, label("createGoal"));
     co_return storeUnder(cache, goal.id, answer, goal);
 }
 
 QCoro::Task<Goal> readOne(std::shared_ptr<HttpClient> client, QString id)
 {
-    const Json answer = co_await send(std::move(client), requestOf(HttpMethod::get, goalPath(id)));
+    const Json answer = co_await sendApiRequestForJson(std::move(client), apiRequest(HttpMethod::get, goalPath(id)));
     co_return readGoal(answer, label("getGoal"));
 }
 
 QCoro::Task<> removeGoal(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, QString id)
 {
-    co_await send(std::move(client), requestOf(HttpMethod::del, goalPath(id)));
+    co_await sendApiRequestForJson(std::move(client), apiRequest(HttpMethod::del, goalPath(id)));
     if (cache)
         cache->removeRow(QString::fromLatin1(kGoalKind), id);
 }
@@ -85,7 +69,7 @@ QCoro::Task<CompleteGoalResult> postComplete(std::shared_ptr<HttpClient> client,
                                              QString id)
 {
     const Json answer =
-        co_await send(std::move(client), requestOf(HttpMethod::post, goalPath(id, QStringLiteral("/complete"))));
+        co_await sendApiRequestForJson(std::move(client), apiRequest(HttpMethod::post, goalPath(id, QStringLiteral("/complete"))));
     CompleteGoalResult result{readGoal(answer, label("completeGoal")), std::nullopt};
     storeUnder(cache, id, answer, result.goal);
     if (answer.is_object() && answer.contains("gamification"))
@@ -96,7 +80,7 @@ QCoro::Task<CompleteGoalResult> postComplete(std::shared_ptr<HttpClient> client,
 QCoro::Task<GoalTasksResponse> readTasks(std::shared_ptr<HttpClient> client, QString id)
 {
     const Json answer =
-        co_await send(std::move(client), requestOf(HttpMethod::get, goalPath(id, QStringLiteral("/tasks"))));
+        co_await sendApiRequestForJson(std::move(client), apiRequest(HttpMethod::get, goalPath(id, QStringLiteral("/tasks"))));
     co_return decodeApiObject(
         answer, [](const Json &row) { return fromJson<GoalTasksResponse>(row); }, label("getGoalTasks"));
 }
@@ -104,7 +88,7 @@ QCoro::Task<GoalTasksResponse> readTasks(std::shared_ptr<HttpClient> client, QSt
 QCoro::Task<std::vector<GoalProgressEntry>> readHistory(std::shared_ptr<HttpClient> client, QString id)
 {
     const Json answer =
-        co_await send(std::move(client), requestOf(HttpMethod::get, goalPath(id, QStringLiteral("/progress"))));
+        co_await sendApiRequestForJson(std::move(client), apiRequest(HttpMethod::get, goalPath(id, QStringLiteral("/progress"))));
     co_return decodeApiList(
         answer, [](const Json &row) { return fromJson<GoalProgressEntry>(row); }, label("getProgressHistory"));
 }
@@ -114,7 +98,7 @@ QCoro::Task<> postOrder(std::shared_ptr<HttpClient> client, QStringList ids)
     Json list = Json::array();
     for (const QString &id : ids)
         list.push_back(id.toStdString());
-    co_await send(std::move(client), requestOf(HttpMethod::post, kGoalsPath + QStringLiteral("/reorder"),
+    co_await sendApiRequestForJson(std::move(client), apiRequest(HttpMethod::post, kGoalsPath + QStringLiteral("/reorder"),
                                                Json{{"goal_ids", std::move(list)}}));
 }
 
@@ -125,7 +109,7 @@ QCoro::Task<std::vector<Json>> fetchGoalRows(std::shared_ptr<HttpClient> client,
     options.method = HttpMethod::get;
     options.path = entry.path;
     options.query = entry.query;
-    const Json answer = co_await send(std::move(client), std::move(options));
+    const Json answer = co_await sendApiRequestForJson(std::move(client), std::move(options));
     co_return goalListRows(answer);
 }
 
@@ -166,7 +150,7 @@ QCoro::Task<Goal> GoalRepository::getGoal(QString id) const
 
 QCoro::Task<Goal> GoalRepository::updateGoal(QString id, UpdateGoalRequest request) const
 {
-    RequestOptions options = requestOf(HttpMethod::put, goalPath(id), goalUpdateBody(request));
+    RequestOptions options = apiRequest(HttpMethod::put, goalPath(id), goalUpdateBody(request));
     return writeGoal(m_client, m_cache, std::move(id), std::move(options), label("updateGoal"));
 }
 
@@ -182,19 +166,19 @@ QCoro::Task<CompleteGoalResult> GoalRepository::completeGoal(QString id) const
 
 QCoro::Task<Goal> GoalRepository::uncompleteGoal(QString id) const
 {
-    RequestOptions options = requestOf(HttpMethod::post, goalPath(id, QStringLiteral("/uncomplete")));
+    RequestOptions options = apiRequest(HttpMethod::post, goalPath(id, QStringLiteral("/uncomplete")));
     return writeGoal(m_client, m_cache, std::move(id), std::move(options), label("uncompleteGoal"));
 }
 
 QCoro::Task<Goal> GoalRepository::archiveGoal(QString id) const
 {
-    RequestOptions options = requestOf(HttpMethod::post, goalPath(id, QStringLiteral("/archive")));
+    RequestOptions options = apiRequest(HttpMethod::post, goalPath(id, QStringLiteral("/archive")));
     return writeGoal(m_client, m_cache, std::move(id), std::move(options), label("archiveGoal"));
 }
 
 QCoro::Task<Goal> GoalRepository::unarchiveGoal(QString id) const
 {
-    RequestOptions options = requestOf(HttpMethod::post, goalPath(id, QStringLiteral("/unarchive")));
+    RequestOptions options = apiRequest(HttpMethod::post, goalPath(id, QStringLiteral("/unarchive")));
     return writeGoal(m_client, m_cache, std::move(id), std::move(options), label("unarchiveGoal"));
 }
 
@@ -210,7 +194,7 @@ QCoro::Task<std::vector<GoalProgressEntry>> GoalRepository::getProgressHistory(Q
 
 QCoro::Task<Goal> GoalRepository::updateProgress(QString id, GoalProgressRequest request) const
 {
-    RequestOptions options = requestOf(HttpMethod::post, goalPath(id, QStringLiteral("/progress")), goalProgressBody(request));
+    RequestOptions options = apiRequest(HttpMethod::post, goalPath(id, QStringLiteral("/progress")), goalProgressBody(request));
     return writeGoal(m_client, m_cache, std::move(id), std::move(options), label("updateProgress"));
 }
 

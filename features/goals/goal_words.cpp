@@ -185,10 +185,15 @@ Json goalUpdateBody(const UpdateGoalRequest &request)
     return body;
 }
 
-Json goalDayJson(const DateTime &value)
+DateTime goalCalendarDay(const DateTime &value)
 {
     const DateTime local = value.toLocal();
-    return DateTime::local(local.year(), local.month(), local.day()).toIso8601String().toStdString();
+    return DateTime::local(local.year(), local.month(), local.day());
+}
+
+Json goalDayJson(const DateTime &value)
+{
+    return goalCalendarDay(value).toIso8601String().toStdString();
 }
 
 Json goalCreateBody(const CreateGoalRequest &request)

@@ -54,7 +54,8 @@ Json goalUpdateBody(const UpdateGoalRequest &request);
 Json goalCreateBody(const CreateGoalRequest &request);
 // {"value", "note"}, the note null when there is none.
 Json goalProgressBody(const GoalProgressRequest &request);
-// The local calendar day of a date, as sent in goal bodies.
+// The local calendar day of a date, as a local midnight; goalDayJson writes it as sent in goal bodies.
+DateTime goalCalendarDay(const DateTime &value);
 Json goalDayJson(const DateTime &value);
 
 // The create request that brings a deleted goal back under its own identifier.
