@@ -2,6 +2,7 @@
 // store keeps, and what the goals list shows offline, on failure and after the answer.
 
 #include "core/store/entity_cache.h"
+#include "features/goals/goal_editor.h"
 #include "features/goals/goal_mutations.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 
@@ -274,6 +275,57 @@ TEST_F(GoalServiceTest, DeleteArchiveAndOrderPutTheListBackOnFailure)
 
     runToEnd(mutations().deleteGoal(QStringLiteral("g1")));
     EXPECT_FALSE(listedGoal(QStringLiteral("g1")));
+}
+
+TEST_F(GoalServiceTest, TheEditorChecksPerTypeSendsItsRequestAndKeepsDrafts)
+{
+    loadList(0);
+    GoalEditorServices services;
+    services.container = &container();
+    int errors = 0;
+    services.showError = [&](std::exception_ptr) { ++errors; };
+    {
+        GoalEditorForm form(services, std::nullopt);
+        form.setTitle(QStringLiteral("   "));
+        EXPECT_FALSE(form.canSubmit());
+        form.setTitle(QStringLiteral("Save up"));
+        form.setGoalType(QStringLiteral("currency"));
+        form.setTargetValue(QStringLiteral("0"));
+        form.submit();
+        settle([&] { return !form.busy(); });
+        EXPECT_EQ(form.valueError(), QStringLiteral("Enter a target value"));
+        form.setTargetValue(QStringLiteral("12.5"));
+        EXPECT_TRUE(form.valueError().isEmpty()) << "typing clears the error";
+        form.submit();
+        ASSERT_TRUE(settle([&] { return form.created().has_value(); }));
+    }
+    const QString sent = writesSent().join(u'\n');
+    EXPECT_TRUE(sent.contains(QStringLiteral("\"target_value\":12.5,\"unit\":null"))) << sent.toStdString();
+    EXPECT_EQ(listed().size(), 1u);
+
+    {
+        GoalEditorForm form(services, std::nullopt);
+        form.setGoalType(QStringLiteral("deadline"));
+        form.setTitle(QStringLiteral("Ship"));
+        form.submit();
+        settle([&] { return !form.busy(); });
+        EXPECT_EQ(form.dateError(), QStringLiteral("Choose a target date"));
+        form.setTitle(QString());
+        form.setDescription(QStringLiteral("Someday"));
+    }
+    GoalEditorForm reopened(services, std::nullopt);
+    EXPECT_EQ(reopened.description(), QStringLiteral("Someday"));
+    EXPECT_EQ(reopened.goalType(), QStringLiteral("deadline"));
+    GoalEditorForm milestone(services, QStringLiteral("parent"));
+    EXPECT_TRUE(milestone.description().isEmpty()) << "one draft per parent";
+
+    reopened.setTitle(QStringLiteral("Percent"));
+    reopened.setGoalType(QStringLiteral("percentage"));
+    reopened.submit();
+    ASSERT_TRUE(settle([&] { return reopened.created().has_value(); }));
+    EXPECT_TRUE(writesSent().last().contains(QStringLiteral("\"target_value\":100.0")));
+    EXPECT_FALSE(container().read(goalDraftsProvider).contains(QStringLiteral("new")));
+    EXPECT_EQ(errors, 0);
 }
 
 } // namespace
