@@ -16,11 +16,30 @@ Item {
     required property WindowTheme theme
 
     readonly property GoalCelebrationState card: overlay.host.card
-    readonly property real t: overlay.card ? overlay.card.entrance : 0
+    // The main timeline's place: run here over the card's 1.5 s, whose thresholds (feedback, details)
+    // the card keeps; at its end at once under reduced motion.
+    property real t: 0
     readonly property bool reduced: overlay.theme.reducedMotion
     readonly property color warmBrown: overlay.theme.dark ? "#C49A60" : "#87602E"
     // The confetti's place in its 6 s loop, while the card runs it.
     property real confetti
+
+    NumberAnimation {
+        id: entranceRun
+
+        target: overlay
+        property: "t"
+        from: 0
+        to: 1
+        duration: overlay.card ? overlay.card.entranceMs : 1500
+    }
+
+    onCardChanged: {
+        entranceRun.stop()
+        overlay.t = overlay.reduced ? 1 : 0
+        if (overlay.card && !overlay.reduced)
+            entranceRun.start()
+    }
 
     NumberAnimation on confetti {
         from: 0
@@ -182,7 +201,8 @@ Item {
                 opacity: overlay.reduced ? 1 : overlay.easeOut(overlay.interval(0.60, 0.92))
 
                 Flow {
-                    width: cardColumn.width
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(cardColumn.width, overlay.host.stats.length * 116 - 20)
                     spacing: 20
 
                     Repeater {
@@ -271,10 +291,9 @@ Item {
                     onActivated: overlay.card?.dismiss()
 
                     Rectangle {
-                        x: -(nice.width - niceText.implicitWidth) / 2
-                        y: -(nice.height - niceText.implicitHeight) / 2
-                        width: nice.width
-                        height: nice.height
+                        parent: nice
+                        anchors.fill: parent
+                        z: -1
                         radius: 8
                         color: "#87602E"
                     }

@@ -89,10 +89,9 @@ Column {
                 onActivated: editor.form.goalType = chip.modelData.key
 
                 Rectangle {
-                    x: -(chip.width - chipRow.implicitWidth) / 2
-                    y: -(chip.height - chipRow.implicitHeight) / 2
-                    width: chip.width
-                    height: chip.height
+                    parent: chip
+                    anchors.fill: parent
+                    z: -1
                     radius: 16
                     color: chip.chosen ? editor.theme.accentTint : "transparent"
                     border.width: chip.chosen ? 2 : 1
@@ -269,10 +268,9 @@ Column {
                 onActivated: editor.form.submit()
 
                 Rectangle {
-                    x: -(create.width - createText.implicitWidth) / 2
-                    y: -(create.height - createText.implicitHeight) / 2
-                    width: create.width
-                    height: create.height
+                    parent: create
+                    anchors.fill: parent
+                    z: -1
                     radius: 8
                     color: create.enabled ? editor.theme.accent : editor.theme.surfaceSunken
                 }

@@ -65,7 +65,8 @@ TEST(GoalsWindowTest, CreateCompleteCelebrateAndFindTheArchivedGoal)
     EXPECT_EQ(stored.at("target_value"), 12.0);
     const QString id = QString::fromStdString(stored.at("id").get<std::string>());
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalCard_") + id) != nullptr; }));
-    EXPECT_FALSE(window.shownItem(QStringLiteral("goalTitleField"))) << "the editor closed";
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalTitleField")) == nullptr; }))
+        << "the editor closed";
     EXPECT_EQ(window.location(), QStringLiteral("/goals"));
     window.photograph(kShots, QStringLiteral("goals_screen"));
 
