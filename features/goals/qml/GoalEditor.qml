@@ -148,6 +148,12 @@ Column {
                 color: editor.theme.ink
                 placeholderTextColor: editor.theme.inkMuted
                 font: editor.theme.textFont("bodyMedium")
+                background: Rectangle {
+                    radius: 8
+                    color: editor.theme.surfaceSunken
+                    border.width: targetField.activeFocus ? 2 : 1
+                    border.color: targetField.activeFocus ? editor.theme.accent : editor.theme.border
+                }
                 onTextEdited: editor.form.targetValue = targetField.text
                 onAccepted: editor.form.submit()
             }
@@ -161,6 +167,12 @@ Column {
                 color: editor.theme.ink
                 placeholderTextColor: editor.theme.inkMuted
                 font: editor.theme.textFont("bodyMedium")
+                background: Rectangle {
+                    radius: 8
+                    color: editor.theme.surfaceSunken
+                    border.width: unitField.activeFocus ? 2 : 1
+                    border.color: unitField.activeFocus ? editor.theme.accent : editor.theme.border
+                }
                 onTextEdited: editor.form.unit = unitField.text
             }
         }
@@ -225,12 +237,23 @@ Column {
         width: editor.width - 32
         height: 40
 
-        Text {
+        Row {
             anchors.verticalCenter: parent.verticalCenter
-            text: "\ue153  Goal"
-            textFormat: Text.PlainText
-            color: editor.theme.inkMuted
-            font: editor.theme.textFont("caption")
+            spacing: 4
+
+            Text {
+                text: "\ue153"
+                textFormat: Text.PlainText
+                font.family: editor.theme.iconFontFamily
+                font.pixelSize: 14
+                color: editor.theme.inkMuted
+            }
+            Text {
+                text: "Goal"
+                textFormat: Text.PlainText
+                color: editor.theme.inkMuted
+                font: editor.theme.textFont("caption")
+            }
         }
         Row {
             anchors.right: parent.right
