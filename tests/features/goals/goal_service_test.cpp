@@ -4,6 +4,7 @@
 #include "core/store/entity_cache.h"
 #include "features/goals/goal_editor.h"
 #include "features/goals/goal_mutations.h"
+#include "features/goals/screen/goals_screen_model.h"
 #include "tests/features/organisation/organisation_service_fixture.h"
 
 namespace quellory::testing {
@@ -275,6 +276,50 @@ TEST_F(GoalServiceTest, DeleteArchiveAndOrderPutTheListBackOnFailure)
 
     runToEnd(mutations().deleteGoal(QStringLiteral("g1")));
     EXPECT_FALSE(listedGoal(QStringLiteral("g1")));
+}
+
+TEST_F(GoalServiceTest, TheScreenSortsShowsCompletedAndSavesADraggedOrder)
+{
+    addGoal("b", "beta", {{"sort_order", 0}});
+    addGoal("a", "Alpha", {{"sort_order", 1}});
+    addGoal("c", "Gamma", {{"sort_order", 2}});
+    addGoal("done", "Done", {{"completed_at", "2024-03-01T10:00:00.000Z"}});
+    loadList(4);
+    QStringList toasts;
+    GoalsScreenSeams seams;
+    seams.showSuccess = [&](QString message) { toasts << message; };
+    GoalsScreenModel screen(container(), seams);
+    const auto ids = [](const QVariantList &cards) {
+        QStringList list;
+        for (const QVariant &card : cards)
+            list << card.toMap().value(QStringLiteral("id")).toString();
+        return list.join(u',').toStdString();
+    };
+    EXPECT_EQ(screen.state(), QStringLiteral("ready"));
+    EXPECT_EQ(ids(screen.activeGoals()), "b,a,c");
+    EXPECT_TRUE(screen.activeGoals().front().toMap().value(QStringLiteral("draggable")).toBool());
+    EXPECT_EQ(screen.sortLabel(), QStringLiteral("Sort"));
+    EXPECT_FALSE(screen.goalsOpen()) << "no goal page to open without a router";
+
+    screen.setSort(QStringLiteral("alphabeticalDesc"));
+    ASSERT_TRUE(settle([&] { return ids(screen.activeGoals()) == "c,b,a"; })) << ids(screen.activeGoals());
+    EXPECT_EQ(screen.sortLabel(), QStringLiteral("Name"));
+    EXPECT_FALSE(screen.activeGoals().front().toMap().value(QStringLiteral("draggable")).toBool());
+
+    // A goal dragged under another sort: the order is saved and the list turns manual.
+    screen.moveGoal(0, 2);
+    ASSERT_TRUE(settle([&] { return screen.sortIsManual(); }));
+    EXPECT_EQ(ids(screen.activeGoals()), "b,a,c");
+    EXPECT_TRUE(writesSent().last().endsWith(QStringLiteral("{\"goal_ids\":[\"b\",\"a\",\"c\"]}")))
+        << writesSent().last().toStdString();
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("Sorted manually now, drag to reorder")});
+
+    EXPECT_FALSE(screen.showCompleted());
+    screen.toggleShowCompleted();
+    ASSERT_TRUE(settle([&] { return screen.showCompleted(); }));
+    EXPECT_EQ(ids(screen.completedGoals()), "done");
+    EXPECT_EQ(screen.completedGoals().front().toMap().value(QStringLiteral("statusLine")).toString(),
+              QStringLiteral("Completed"));
 }
 
 TEST_F(GoalServiceTest, TheEditorChecksPerTypeSendsItsRequestAndKeepsDrafts)
