@@ -18,6 +18,9 @@ Rectangle {
 
     readonly property bool completed: card.goal.completed
 
+    // A drag of the handle ended `distance` pixels below where it started (negative: above).
+    signal dragged(real distance)
+
     objectName: "goalCard_" + card.goal.id
     implicitHeight: column.implicitHeight + 24
     radius: 12
@@ -48,6 +51,36 @@ Rectangle {
             width: column.width
             spacing: 8
 
+            Text {
+                id: handle
+
+                visible: card.goal.draggable
+                anchors.verticalCenter: parent.verticalCenter
+                opacity: hover.hovered || handleDrag.active ? 1 : 0
+                text: "\ue945"
+                textFormat: Text.PlainText
+                font.family: card.theme.iconFontFamily
+                font.pixelSize: 18
+                color: card.theme.inkMuted
+                Accessible.role: Accessible.Button
+                Accessible.name: "Reorder goal"
+
+                Behavior on opacity {
+                    NumberAnimation { duration: 120 }
+                }
+
+                DragHandler {
+                    id: handleDrag
+
+                    target: null
+                    xAxis.enabled: false
+                    onActiveChanged: {
+                        if (!handleDrag.active)
+                            card.dragged(handleDrag.activeTranslation.y)
+                    }
+                }
+            }
+
             Pressable {
                 objectName: "goalToggle_" + card.goal.id
                 theme: card.theme
@@ -66,7 +99,7 @@ Rectangle {
             }
 
             Column {
-                width: column.width - 52 - trailing.width - 8
+                width: column.width - 52 - trailing.width - 8 - (handle.visible ? handle.width + 8 : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
 

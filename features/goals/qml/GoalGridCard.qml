@@ -17,6 +17,9 @@ Rectangle {
 
     readonly property bool completed: cell.goal.completed
 
+    // A drag of the handle ended this far from where it started.
+    signal dragged(real dx, real dy)
+
     objectName: "goalGridCard_" + cell.goal.id
     radius: 12
     color: cell.theme.surface
@@ -73,6 +76,36 @@ Rectangle {
                 textFormat: Text.PlainText
                 color: cell.theme.inkSecondary
                 font: cell.theme.textFont("caption")
+            }
+        }
+        Rectangle {
+            visible: cell.goal.draggable
+            x: cover.width - width - 8
+            y: 8
+            width: 28
+            height: 28
+            radius: 6
+            color: Qt.alpha(cell.theme.surface, 0.85)
+            Accessible.role: Accessible.Button
+            Accessible.name: "Reorder goal"
+
+            Text {
+                anchors.centerIn: parent
+                text: "\ue945"
+                textFormat: Text.PlainText
+                font.family: cell.theme.iconFontFamily
+                font.pixelSize: 18
+                color: cell.theme.inkMuted
+            }
+
+            DragHandler {
+                id: handleDrag
+
+                target: null
+                onActiveChanged: {
+                    if (!handleDrag.active)
+                        cell.dragged(handleDrag.activeTranslation.x, handleDrag.activeTranslation.y)
+                }
             }
         }
         Rectangle {

@@ -85,18 +85,9 @@ Item {
                     screen: root.screen
                     theme: root.theme
 
-                    DragHandler {
-                        id: drag
-
-                        enabled: row.modelData.draggable
-                        target: null
-                        xAxis.enabled: false
-                        onActiveChanged: {
-                            if (!drag.active) {
-                                const moved = Math.round(drag.activeTranslation.y / (row.height + 8))
-                                root.screen.moveGoal(row.index, Math.max(0, Math.min(goals.cards.length - 1, row.index + moved)))
-                            }
-                        }
+                    onDragged: distance => {
+                        const moved = Math.round(distance / (row.height + 8))
+                        root.screen.moveGoal(row.index, Math.max(0, Math.min(goals.cards.length - 1, row.index + moved)))
                     }
                 }
             }
@@ -119,12 +110,19 @@ Item {
                     id: cell
 
                     required property var modelData
+                    required property int index
 
                     width: flow.cellWidth
                     height: flow.cellWidth / 0.85
                     goal: cell.modelData
                     screen: root.screen
                     theme: root.theme
+
+                    onDragged: (dx, dy) => {
+                        const target = cell.index + Math.round(dy / (cell.height + 12)) * flow.columns
+                                       + Math.round(dx / (cell.width + 12))
+                        root.screen.moveGoal(cell.index, Math.max(0, Math.min(goals.cards.length - 1, target)))
+                    }
                 }
             }
         }

@@ -69,6 +69,11 @@ TEST(GoalsWindowTest, CreateCompleteCelebrateAndFindTheArchivedGoal)
         << "the editor closed";
     EXPECT_EQ(window.location(), QStringLiteral("/goals"));
     window.photograph(kShots, QStringLiteral("goals_screen"));
+    window.click(window.shownItem(QStringLiteral("goalsGridView")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalGridCard_") + id) != nullptr; }));
+    window.photograph(kShots, QStringLiteral("goals_grid"));
+    window.click(window.shownItem(QStringLiteral("goalsListView")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalCard_") + id) != nullptr; }));
 
     // Completing it shows the celebration at once; Escape dismisses it.
     window.click(window.shownItem(QStringLiteral("goalToggle_") + id));
