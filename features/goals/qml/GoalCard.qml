@@ -182,14 +182,26 @@ Rectangle {
                     radius: 6
                     color: card.theme.surfaceSunken
 
-                    Text {
+                    Row {
                         id: badge
 
                         anchors.centerIn: parent
-                        text: card.goal.typeLabel
-                        textFormat: Text.PlainText
-                        color: card.theme.inkSecondary
-                        font: card.theme.textFont("caption")
+                        spacing: 4
+
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: card.goal.typeIcon
+                            textFormat: Text.PlainText
+                            font.family: card.theme.iconFontFamily
+                            font.pixelSize: 13
+                            color: card.theme.inkSecondary
+                        }
+                        Text {
+                            text: card.goal.typeLabel
+                            textFormat: Text.PlainText
+                            color: card.theme.inkSecondary
+                            font: card.theme.textFont("caption")
+                        }
                     }
                 }
             }
