@@ -15,6 +15,7 @@ import Quellory.Tasks.Today
 import Quellory.Tasks.QuickAdd
 import Quellory.Tasks.Weather
 import Quellory.Filters.Screen
+import Quellory.Goals
 import Quellory.Favorites.Screen
 import Quellory.Organisation.ProjectPage
 import Quellory.Organisation.Tags
@@ -388,6 +389,25 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "goals" ? 1 : 0
+
+                delegate: Item {
+                    id: goalsPage
+
+                    objectName: "goalsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property GoalsScreenModel screenModel: root.windowContext.createGoalsScreenModel(goalsPage) as GoalsScreenModel
+
+                    GoalsScreen {
+                        anchors.fill: parent
+                        screen: goalsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "notes" ? 1 : 0
 
                 delegate: Item {
@@ -583,7 +603,7 @@ ApplicationWindow {
 
             Repeater {
                 // One row named after the view, so that moving between these pages makes the page anew.
-                model: ["trash", "archivedProjects", "archivedNotes"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
+                model: ["trash", "archivedProjects", "archivedNotes", "archivedGoals"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
 
                 delegate: Item {
                     id: trashPage
@@ -859,6 +879,7 @@ ApplicationWindow {
             GoToViewPalette: "qrc:/qt/qml/Quellory/App/Palette/GoToViewPalette.qml",
             AreaProjectEditor: "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml",
             SavedFilterEditor: "qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml",
+            GoalEditor: "qrc:/qt/qml/Quellory/Goals/GoalEditorSurface.qml",
             TagEditor: "qrc:/qt/qml/Quellory/Organisation/Tags/TagEditorDialog.qml",
             MergeTagDialog: "qrc:/qt/qml/Quellory/Organisation/Tags/MergeTagDialog.qml",
             LinkEditDialog: "qrc:/qt/qml/Quellory/Notes/LinkEditDialog.qml",
@@ -880,6 +901,14 @@ ApplicationWindow {
             ChangeEmailDialog: "qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml",
             DataTransferDialog: "qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml"
         })
+    }
+
+    // A completed goal's celebration, above every screen and overlay.
+    GoalCelebrationOverlay {
+        width: root.contentItem.width
+        height: root.contentItem.height
+        host: root.windowContext.createGoalCelebrationHost(root) as GoalCelebrationHostModel
+        theme: root.theme
     }
 
     // The update banner or the "Update required" screen, over every page and overlay.

@@ -237,8 +237,12 @@ public:
     Q_INVOKABLE QObject *createConnectionsPanel(QObject *owner, const QString &kind, const QString &id);
     // The area page of "/areas/<id>" (window_context_area.cpp).
     Q_INVOKABLE QObject *createAreaModel(QObject *page, const QString &location);
+    // The goals screen ("/goals") and the celebration shown above every screen, owned by `owner`
+    // (window_context_goals.cpp).
+    Q_INVOKABLE QObject *createGoalsScreenModel(QObject *page);
+    Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
-    // "trash", "archivedProjects", "archivedNotes", "helpCenter", "helpGuide"), owned
+    // "trash", "archivedProjects", "archivedNotes", "archivedGoals", "helpCenter", "helpGuide"), owned
     // by `page`; null for another view.
     Q_INVOKABLE QObject *createSettingsPageModel(QObject *page, const QString &view, const QString &location);
     // The welcome's model, owned by `page`: the onboarding one, or the replay from Settings.

@@ -19,6 +19,8 @@ PageView viewOfScreen(const QString &screen, const QString &location)
     if (screen == u"ArchivedItemsPage") {
         if (location == u"/settings/archived-projects")
             return PageView::archivedProjects;
+        if (location == u"/settings/archived-goals")
+            return PageView::archivedGoals;
         return location == u"/settings/archived-notes" ? PageView::archivedNotes : PageView::placeholder;
     }
     static const QHash<QString, PageView> views{
@@ -54,6 +56,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("ProfileScreen"), PageView::profile},
         {QStringLiteral("SessionsScreen"), PageView::profileSessions},
         {QStringLiteral("ActionPermissionsScreen"), PageView::actionPermissions},
+        {QStringLiteral("GoalsScreen"), PageView::goals},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -137,6 +140,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("archivedProjects");
     case PageView::archivedNotes:
         return QStringLiteral("archivedNotes");
+    case PageView::archivedGoals:
+        return QStringLiteral("archivedGoals");
+    case PageView::goals:
+        return QStringLiteral("goals");
     case PageView::helpCenter:
         return QStringLiteral("helpCenter");
     case PageView::helpGuide:

@@ -41,6 +41,8 @@ enum class PageView {
     profileSessions, // "/profile/sessions"
     archivedNotes, // "/settings/archived-notes"
     actionPermissions, // "/settings/action-permissions"
+    goals,        // "/goals"
+    archivedGoals, // "/settings/archived-goals"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -65,7 +67,7 @@ bool routeHasScreen(const QString &location);
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
-// "placeholder".
+// "goals", "archivedGoals", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -11,6 +11,7 @@
 #include "tools/stand-in-service/push_device_routes.h"
 #include "tools/stand-in-service/feed_routes.h"
 #include "tools/stand-in-service/filter_routes.h"
+#include "tools/stand-in-service/goal_routes.h"
 #include "tools/stand-in-service/graph_routes.h"
 #include "tools/stand-in-service/link_routes.h"
 #include "tools/stand-in-service/health_routes.h"
@@ -337,6 +338,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<OrganisationRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SectionRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FilterRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<GoalRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TagAssociationRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SearchRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<GraphRoutes>(m_entities, m_accounts));

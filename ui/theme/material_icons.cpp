@@ -31,6 +31,9 @@ const MaterialGlyph kGlyphs[] = {
     {62268, 0xE80C, "school"},
     {57997, 0xEB43, "fitness_center"},
     {57522, 0xE227, "attach_money"},
+    // The count and percentage goal types.
+    {0xE640, 0xEAC7, "numbers"},
+    {0xF0547, 0xEB58, "percent"},
     {61573, 0xE539, "flight"},
     {57718, 0xE86F, "code"},
     {61186, 0xE40A, "palette"},

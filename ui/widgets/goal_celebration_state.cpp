@@ -70,13 +70,18 @@ bool GoalCelebrationState::keyEvent(int key, bool pressed, bool autoRepeat)
 {
     if (key != Qt::Key_Escape || !pressed || autoRepeat)
         return false;
-    if (!m_dismissing) {
-        m_dismissing = true;
-        emit changed();
-        if (m_ports.dismiss)
-            m_ports.dismiss();
-    }
+    dismiss();
     return true;
+}
+
+void GoalCelebrationState::dismiss()
+{
+    if (m_dismissing)
+        return;
+    m_dismissing = true;
+    emit changed();
+    if (m_ports.dismiss)
+        m_ports.dismiss();
 }
 
 } // namespace quellory

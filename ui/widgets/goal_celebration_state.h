@@ -59,6 +59,8 @@ public:
     // A key event the window passed on while the card exists; true when it was handled (a key-down of
     // Escape, also while already dismissing).
     Q_INVOKABLE bool keyEvent(int key, bool pressed, bool autoRepeat);
+    // The button's, the backdrop's and a back request's dismissal; once.
+    Q_INVOKABLE void dismiss();
 
 signals:
     void changed();

@@ -27,7 +27,7 @@ std::vector<CollectionEntry> buildEntries()
     habits.add(QStringLiteral("limit"), kWholeLimit);
     QueryParameters goals{{QStringLiteral("status"), QStringLiteral("all")}};
     goals.add(QStringLiteral("include_archived"), yes);
-    goals.add(QStringLiteral("limit"), kWholeLimit);
+    goals.add(QStringLiteral("limit"), QStringLiteral("10000"));
     const std::optional<RowOrder> recency = RowOrder::positionThenRecency;
     const std::optional<RowOrder> created = RowOrder::positionThenCreated;
     const std::optional<RowOrder> none;

@@ -5,6 +5,8 @@
 #include "core/sync/connectivity/connectivity_providers.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/connections/link_providers.h"
+#include "features/goals/goal_providers.h"
+#include "features/tasks/actions/task_action_seams.h"
 #include "features/tasks/auxiliary/pinned_filters_notifier.h"
 #include "features/tasks/completed/completed_tasks.h"
 #include "features/tasks/integration/task_catch_up.h"
@@ -39,6 +41,7 @@ std::shared_ptr<RefreshRegistry> domainRegistry()
     registerCompletedLists(*registry);
     registerPinnedFilters(*registry);
     registerLinkProviders(*registry);
+    registerGoals(*registry);
     return registry;
 }
 
@@ -76,6 +79,7 @@ std::vector<Override> tasksDomainOverrides()
     overrides.push_back(refreshRegistryProvider.overrideWith([](Ref &) { return domainRegistry(); }));
     overrides.push_back(dropQueuedDeleteProvider.overrideWith(dropThroughQueue));
     overrides.push_back(replayedActionsSourceProvider.overrideWith(replaysOfQueue));
+    overrides.push_back(activeGoalsProvider.overrideWith(activeGoalsOf));
     return overrides;
 }
 

@@ -42,6 +42,9 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/settings/archived-projects", PageView::archivedProjects, true, "Archived Items"},
         {"/settings/archived-notes", PageView::archivedNotes, true, "Archived Items"},
         {"/settings/archived-people", PageView::placeholder, true, "Archived Items"},
+        {"/settings/archived-goals", PageView::archivedGoals, true, "Archived Items"},
+        {"/goals", PageView::goals, true, "Goals"},
+        {"/goals/g1", PageView::placeholder, true, "Goal Detail"},
         {"/settings/help", PageView::helpCenter, true, "Help Center"},
         {"/settings/help/mcp-server", PageView::helpGuide, true, "Help Guide"},
         {"/profile", PageView::profile, true, "Profile"},
@@ -81,6 +84,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::taskDetail, "taskDetail"},   {PageView::notes, "notes"},
         {PageView::scratchPad, "scratchPad"},   {PageView::profile, "profile"},
         {PageView::profileSessions, "profileSessions"},
+        {PageView::goals, "goals"},             {PageView::archivedGoals, "archivedGoals"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -104,5 +104,15 @@ TEST_F(GoalCelebrationTest, OnlyAKeyDownOfEscapeDismissesAndOnlyOnce)
     EXPECT_TRUE(card->dismissing());
 }
 
+TEST_F(GoalCelebrationTest, TheButtonDismissesOnceAndEscapeThenOnlyReportsTheKey)
+{
+    auto card = makeCard(false);
+    card->dismiss();
+    card->dismiss();
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_TRUE(card->keyEvent(Qt::Key_Escape, true, false));
+    EXPECT_EQ(dismissals, 1);
+}
+
 } // namespace
 } // namespace quellory

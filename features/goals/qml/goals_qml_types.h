@@ -1,0 +1,42 @@
+#pragma once
+
+// Makes the goals screen's, the editor's and the celebration's models known to QML by type.
+
+#include "features/goals/goal_editor.h"
+#include "features/goals/screen/goal_celebration_host.h"
+#include "features/goals/screen/goals_screen_model.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+struct GoalsScreenModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::GoalsScreenModel)
+    QML_NAMED_ELEMENT(GoalsScreenModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct GoalEditorFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::GoalEditorForm)
+    QML_NAMED_ELEMENT(GoalEditorForm)
+    QML_UNCREATABLE("Made by openGoalEditor")
+};
+
+struct GoalCelebrationHostModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::GoalCelebrationHostModel)
+    QML_NAMED_ELEMENT(GoalCelebrationHostModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct GoalCelebrationStateForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::GoalCelebrationState)
+    QML_NAMED_ELEMENT(GoalCelebrationState)
+    QML_UNCREATABLE("Made by the celebration host")
+};
+
+} // namespace quellory
