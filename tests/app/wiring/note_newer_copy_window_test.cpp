@@ -1,0 +1,93 @@
+// An open note takes in what another device saved: the note page and the side panel's daily note,
+// shown over the stand-in service, show the other device's text once the next sync brings it in.
+
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "app/shell/panel_layout_state.h"
+#include "core/sync/service/sync_service.h"
+#include "core/sync/service/sync_service_providers.h"
+#include "platform/router/router.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string storedBody(const std::string &text)
+{
+    return R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":")" + text
+           + R"("}]}}]}})";
+}
+
+class NoteNewerCopyWindowTest : public ::testing::Test {
+protected:
+    QString textOf(QQuickItem *item) const { return item ? item->property("text").toString() : QString(); }
+
+    // Another device saves the note: the service's row takes the text and a higher version.
+    void saveElsewhere(const QString &noteId, const std::string &text)
+    {
+        window.service.entities().update(QStringLiteral("notes"), window.adaId, noteId,
+                                         {{"content", text}, {"content_delta", storedBody(text)}});
+        QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(NoteNewerCopyWindowTest, TheOpenNotePageShowsTextSavedOnAnotherDevice)
+{
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"},
+                                      {"content_delta", storedBody("Pack bags")}});
+    ASSERT_TRUE(window.boot() && window.signIn());
+    window.context->router()->push(QStringLiteral("/notes/n1"));
+    QQuickItem *block = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (block = window.shownItem(QStringLiteral("blockText"))) != nullptr; }));
+    EXPECT_EQ(textOf(block), QStringLiteral("Pack bags"));
+
+    saveElsewhere(QStringLiteral("n1"), "Pack bags and passports");
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf(window.shownItem(QStringLiteral("blockText"))) == QStringLiteral("Pack bags and passports");
+    })) << textOf(window.shownItem(QStringLiteral("blockText"))).toStdString();
+    QTest::qWait(2000);
+    int puts = 0;
+    for (const LoggedRequest &request : window.service.requestLog())
+        puts += request.method == QLatin1String("PUT") && request.path == QLatin1String("/notes/n1");
+    EXPECT_EQ(puts, 0) << "the text taken in is not saved back";
+    saveThemeShots(window, QStringLiteral("note-page-newer-copy"), 1280);
+}
+
+TEST_F(NoteNewerCopyWindowTest, TheSidePanelsDailyNoteShowsTextSavedOnAnotherDevice)
+{
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                     {{"id", "n-day"}, {"title", "Today"}, {"content", "Slept well"},
+                                      {"content_delta", storedBody("Slept well")},
+                                      {"is_daily_note", true}, {"daily_note_date", today.toStdString()}});
+    window.seedTask(QStringLiteral("water"), QStringLiteral("Water the plants"));
+    ASSERT_TRUE(window.boot() && window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("taskRow_water")) != nullptr; }));
+    window.context->window()->resize(1280, 800);
+    PanelLayoutState &panels = *window.context->panels();
+    panels.toggleSidebarCollapsed();
+    ASSERT_TRUE(waitUntil([&] { return panels.windowWidth() == 1280 && panels.detailDocked(); }));
+    const auto panelBlock = [&] {
+        QQuickItem *panel = window.shownItem(QStringLiteral("detailPanelFrame"));
+        return textOf(panel ? StandInWindow::shownItem(panel, QStringLiteral("blockText")) : nullptr);
+    };
+    ASSERT_TRUE(waitUntil([&] { return panelBlock() == QStringLiteral("Slept well"); })) << panelBlock().toStdString();
+
+    saveElsewhere(QStringLiteral("n-day"), "Slept well, ran at seven");
+    EXPECT_TRUE(waitUntil([&] { return panelBlock() == QStringLiteral("Slept well, ran at seven"); }))
+        << panelBlock().toStdString();
+}
+
+} // namespace
+} // namespace quellory
