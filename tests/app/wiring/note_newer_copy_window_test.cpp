@@ -28,6 +28,18 @@ std::string storedBody(const std::string &text)
 
 class NoteNewerCopyWindowTest : public ::testing::Test {
 protected:
+    // Signed in, with the note "n1" open on its page.
+    void openNotePage()
+    {
+        window.service.entities().create(QStringLiteral("notes"), window.adaId,
+                                         {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"},
+                                          {"content_delta", storedBody("Pack bags")}});
+        ASSERT_TRUE(window.boot() && window.signIn());
+        window.context->router()->push(QStringLiteral("/notes/n1"));
+        ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("blockText")) != nullptr; }));
+    }
+    QString bodyText() const { return textOf(window.shownItem(QStringLiteral("blockText"))); }
+
     QString textOf(QQuickItem *item) const { return item ? item->property("text").toString() : QString(); }
 
     // Another device saves the note: the service's row takes the text and a higher version.
@@ -43,19 +55,12 @@ protected:
 
 TEST_F(NoteNewerCopyWindowTest, TheOpenNotePageShowsTextSavedOnAnotherDevice)
 {
-    window.service.entities().create(QStringLiteral("notes"), window.adaId,
-                                     {{"id", "n1"}, {"title", "Trip plan"}, {"content", "Pack bags"},
-                                      {"content_delta", storedBody("Pack bags")}});
-    ASSERT_TRUE(window.boot() && window.signIn());
-    window.context->router()->push(QStringLiteral("/notes/n1"));
-    QQuickItem *block = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (block = window.shownItem(QStringLiteral("blockText"))) != nullptr; }));
-    EXPECT_EQ(textOf(block), QStringLiteral("Pack bags"));
+    ASSERT_NO_FATAL_FAILURE(openNotePage());
+    EXPECT_EQ(bodyText(), QStringLiteral("Pack bags"));
 
     saveElsewhere(QStringLiteral("n1"), "Pack bags and passports");
-    EXPECT_TRUE(waitUntil([&] {
-        return textOf(window.shownItem(QStringLiteral("blockText"))) == QStringLiteral("Pack bags and passports");
-    })) << textOf(window.shownItem(QStringLiteral("blockText"))).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return bodyText() == QStringLiteral("Pack bags and passports"); }))
+        << bodyText().toStdString();
     QTest::qWait(2000);
     int puts = 0;
     for (const LoggedRequest &request : window.service.requestLog())

@@ -11,6 +11,7 @@
 #include "features/notes/note_page_model.h"
 #include "features/notes/note_repository.h"
 #include "platform/editor/view/block_editor_view.h"
+#include "core/api/handlers/offline_queue_interceptor.h"
 #include "platform/http/fake_transport.h"
 #include "platform/http/http_client.h"
 #include "platform/providers/provider_container.h"
@@ -48,11 +49,29 @@ Json noteRow(qint64 version, const QString &body, const QString &title = QString
                 {"version", version}};
 }
 
+// Answers the next write as kept in the outbox, as the offline queue does without a connection.
+class OutboxNextWrite final : public Interceptor {
+public:
+    bool armed = false;
+
+    QCoro::Task<RequestResult> onRequest(RequestOptions options) override
+    {
+        if (!armed || options.method == HttpMethod::get) {
+            RequestResult pass = Next<RequestOptions>{std::move(options)};
+            co_return pass;
+        }
+        armed = false;
+        RequestResult queued = Reject(HttpError::fromException(std::make_exception_ptr(OfflineQueuedFailure()), options));
+        co_return queued;
+    }
+};
+
 class NoteNewerCopyTest : public ::testing::Test {
 protected:
     NoteNewerCopyTest()
     {
         m_client = std::make_shared<HttpClient>(m_transport, BaseOptions{.baseUrl = "https://service.test"});
+        m_client->addInterceptor(m_outbox);
         m_transport->on(HttpMethod::get, "/notes/n1", FakeTransport::Answer::json(noteRow(1, "Pack bags")));
         m_container = std::make_unique<ProviderContainer>(
             m_scheduler,
@@ -105,6 +124,7 @@ protected:
     VirtualScheduler m_scheduler;
     std::shared_ptr<FakeTransport> m_transport = std::make_shared<FakeTransport>();
     std::shared_ptr<HttpClient> m_client;
+    std::shared_ptr<OutboxNextWrite> m_outbox = std::make_shared<OutboxNextWrite>();
     std::unique_ptr<ProviderContainer> m_container;
 };
 
@@ -186,6 +206,32 @@ TEST_F(NoteNewerCopyTest, ACopyWithTheSameTextMovesTheBaseAndOlderCopiesAreDropp
         if (request.method == HttpMethod::put)
             EXPECT_EQ(std::get<JsonBody>(request.body).value.value("expected_version", 0), 4)
                 << "the next save carries the version taken in";
+}
+
+// A save kept in the outbox has no answer yet: a newer copy with another body waits rather than
+// put the service's text over the user's, while one that holds the same body is taken.
+TEST_F(NoteNewerCopyTest, TextWaitingInTheOutboxIsNotReplacedByACopyWithAnotherBody)
+{
+    auto page = open();
+    m_outbox->armed = true;
+    page->titleEdited(QStringLiteral("Trip plan, June"));
+    runSaveTimer();
+    ASSERT_TRUE(waitUntil([&] { return page->autosaver()->isClean(); })) << "kept in the outbox";
+    ASSERT_FALSE(m_outbox->armed);
+
+    m_transport->on(HttpMethod::get, "/notes/n1", FakeTransport::Answer::json(noteRow(2, "Pack bags and passports")));
+    listNoteAt(2);
+    pumpEventsFor(50ms);
+    runSaveTimer();
+    EXPECT_EQ(bodyText(*page), QStringLiteral("Pack bags"));
+    EXPECT_EQ(page->title(), QStringLiteral("Trip plan, June"));
+    EXPECT_EQ(page->note()->version, 1) << "the outbox's replay still carries the version it was made on";
+
+    m_transport->on(HttpMethod::get, "/notes/n1",
+                    FakeTransport::Answer::json(noteRow(3, "Pack bags", "Trip plan, June")));
+    listNoteAt(3);
+    ASSERT_TRUE(waitUntil([&] { return page->note()->version == 3; })) << "the same body is taken";
+    EXPECT_EQ(bodyText(*page), QStringLiteral("Pack bags"));
 }
 
 // The same note opened in a second pane starts from the first pane's unsaved text, which that pane
