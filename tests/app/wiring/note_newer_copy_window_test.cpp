@@ -37,8 +37,12 @@ protected:
         ASSERT_TRUE(window.boot() && window.signIn());
         window.context->router()->push(QStringLiteral("/notes/n1"));
         ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("blockText")) != nullptr; }));
+        syncOnce();
     }
     QString bodyText() const { return textOf(window.shownItem(QStringLiteral("blockText"))); }
+
+    // The first catch-up after signing in is over, so the next sync reads the change feed.
+    void syncOnce() { QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced()); }
 
     QString textOf(QQuickItem *item) const { return item ? item->property("text").toString() : QString(); }
 
@@ -47,7 +51,7 @@ protected:
     {
         window.service.entities().update(QStringLiteral("notes"), window.adaId, noteId,
                                          {{"content", text}, {"content_delta", storedBody(text)}});
-        QCoro::waitFor(window.context->providers().read(syncServiceProvider)->syncNowForced());
+        syncOnce();
     }
 
     StandInWindow window;
@@ -88,6 +92,7 @@ TEST_F(NoteNewerCopyWindowTest, TheSidePanelsDailyNoteShowsTextSavedOnAnotherDev
         return textOf(panel ? StandInWindow::shownItem(panel, QStringLiteral("blockText")) : nullptr);
     };
     ASSERT_TRUE(waitUntil([&] { return panelBlock() == QStringLiteral("Slept well"); })) << panelBlock().toStdString();
+    syncOnce();
 
     saveElsewhere(QStringLiteral("n-day"), "Slept well, ran at seven");
     EXPECT_TRUE(waitUntil([&] { return panelBlock() == QStringLiteral("Slept well, ran at seven"); }))
