@@ -271,6 +271,10 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
 NotePageModel::~NotePageModel()
 {
     *m_alive = false;
+    // A note made here and left blank leaves no trace, unless another pane still shows it.
+    if (m_fresh && m_controller && m_seams.discardBlankNote && isBlankSnapshot(snapshot())
+        && !m_container.isDisposed() && !m_container.read(openNoteEditorsProvider)->other(m_noteId, m_openEditor))
+        m_seams.discardBlankNote(m_noteId, m_note->version);
     m_openEditor.reset();
     if (m_autosaver)
         m_autosaver->dispose();
@@ -383,6 +387,7 @@ void NotePageModel::open(const Note &opened)
     if (QSet<QString> ids = fresh.get(); ids.remove(note.id)) {
         fresh.set(std::move(ids));
         m_titleFocusWanted = true;
+        m_fresh = true;
     }
     emit changed();
     emit editorChanged();

@@ -60,6 +60,9 @@ struct NotePageSeams {
     std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)> askLinkAddress;
     // An item card's icon and colour sheet, which the seam then owns; completes once it has closed.
     std::function<QCoro::Task<>(CardIconColorSheet *sheet)> showCardSheet;
+    // A note just created here and closed without a title or text: deleted, and out of the trash
+    // too, with the version the page last knew.
+    std::function<void(QString noteId, qint64 version)> discardBlankNote;
 };
 
 class NotePageModel : public QObject {
@@ -251,6 +254,8 @@ private:
     SaveStatus *m_saveStatus = nullptr;
     QString m_reminderOfferTime;
     bool m_titleFocusWanted = false;
+    // Opened just after it was created: left blank, it is discarded when the page closes.
+    bool m_fresh = false;
     // The last save went only to the outbox.
     bool m_lastSaveQueued = false;
     // A copy of the note with a higher version than m_note, waiting until it can be shown.

@@ -1,6 +1,8 @@
 // An open note takes in what another device saved: the note page and the side panel's daily note,
 // shown over the stand-in service, show the other device's text once the next sync brings it in.
+// A note just made and left blank does not stay behind.
 
+#include "tests/app/wiring/new_note_fixture.h"
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
@@ -97,6 +99,42 @@ TEST_F(NoteNewerCopyWindowTest, TheSidePanelsDailyNoteShowsTextSavedOnAnotherDev
     saveElsewhere(QStringLiteral("n-day"), "Slept well, ran at seven");
     EXPECT_TRUE(waitUntil([&] { return panelBlock() == QStringLiteral("Slept well, ran at seven"); }))
         << panelBlock().toStdString();
+}
+
+// A note made with Ctrl+Shift+N and left without a title or text goes when its page is left, out of
+// the trash too; one that was given a title stays.
+TEST(NoteDiscardWindowTest, ANewNoteLeftBlankIsDiscardedAndOneWithATitleStays)
+{
+    for (const QString &typed : {QString(), QStringLiteral("Seeds")}) {
+        SCOPED_TRACE(typed.toStdString());
+        StandInWindow window;
+        ASSERT_NO_FATAL_FAILURE(openGardenProjectPage(window));
+        window.press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(waitUntil([&] { return storedNoteProjects(window).size() == 1; }));
+        const QString noteId = storedNoteProjects(window).begin()->first;
+        QQuickItem *title = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (title = window.shownItem(QStringLiteral("noteTitleField"))) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return title->hasActiveFocus(); }));
+        window.type(typed);
+        window.click(window.shownItem(QStringLiteral("notePageBack")));
+        ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/projects/garden"); }));
+
+        const auto deleted = [&](const QString &path) {
+            for (const LoggedRequest &request : window.service.requestLog())
+                if (request.method == QLatin1String("DELETE") && request.path == path)
+                    return true;
+            return false;
+        };
+        if (typed.isEmpty()) {
+            EXPECT_TRUE(waitUntil([&] { return deleted(QStringLiteral("/trash/note/") + noteId); }));
+            EXPECT_TRUE(deleted(QStringLiteral("/notes/") + noteId));
+            EXPECT_TRUE(storedNoteProjects(window).empty());
+        } else {
+            QTest::qWait(1000);
+            EXPECT_FALSE(deleted(QStringLiteral("/notes/") + noteId));
+            EXPECT_EQ(storedNoteProjects(window).size(), 1u);
+        }
+    }
 }
 
 } // namespace
