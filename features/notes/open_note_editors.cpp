@@ -47,6 +47,12 @@ void OpenNoteEditors::offerSaved(const Note &saved, const std::shared_ptr<void> 
     }
 }
 
+void OpenNoteEditors::saveAll() const
+{
+    for (const Entry &entry : live())
+        entry.editor->saveNow();
+}
+
 const Provider<std::shared_ptr<OpenNoteEditors>> openNoteEditorsProvider(
     QStringLiteral("openNoteEditorsProvider"), [](Ref &) { return std::make_shared<OpenNoteEditors>(); },
     KeepAlive::yes);

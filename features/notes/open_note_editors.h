@@ -44,6 +44,8 @@ public:
     const OpenNoteEditor *other(const QString &noteId, const std::shared_ptr<void> &except) const;
     // The saved note goes to every open editor of it but `from`.
     void offerSaved(const Note &saved, const std::shared_ptr<void> &from) const;
+    // Every open editor saves what is pending now (the window goes to the background or quits).
+    void saveAll() const;
 
 private:
     struct Entry {

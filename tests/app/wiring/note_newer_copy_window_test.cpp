@@ -6,6 +6,7 @@
 #include "tests/app/wiring/stand_in_window.h"
 #include "tests/app/wiring/window_shots.h"
 
+#include "app/root/root_app.h"
 #include "app/shell/panel_layout_state.h"
 #include "core/sync/service/sync_service.h"
 #include "core/sync/service/sync_service_providers.h"
@@ -73,6 +74,24 @@ TEST_F(NoteNewerCopyWindowTest, TheOpenNotePageShowsTextSavedOnAnotherDevice)
         puts += request.method == QLatin1String("PUT") && request.path == QLatin1String("/notes/n1");
     EXPECT_EQ(puts, 0) << "the text taken in is not saved back";
     saveThemeShots(window, QStringLiteral("note-page-newer-copy"), 1280);
+}
+
+// The window going to the background saves what was just typed, without waiting for the pause.
+TEST_F(NoteNewerCopyWindowTest, GoingToTheBackgroundSavesWhatWasJustTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(openNotePage());
+    window.click(window.shownItem(QStringLiteral("blockText")));
+    window.press(Qt::Key_End);
+    window.type(QStringLiteral(" now"));
+    window.context->rootApp()->didChangeAppLifecycleState(RootLifecycleState::inactive);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const auto row = window.service.entities().current(QStringLiteral("notes"), window.adaId, QStringLiteral("n1"));
+            return row && row->value("content_delta", "").find("Pack bags now") != std::string::npos;
+        },
+        1s))
+        << "saved before the save timer's 1.5 s";
+    window.context->rootApp()->didChangeAppLifecycleState(RootLifecycleState::resumed);
 }
 
 TEST_F(NoteNewerCopyWindowTest, TheSidePanelsDailyNoteShowsTextSavedOnAnotherDevice)
