@@ -16,6 +16,7 @@
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
 #include "features/notes/note_bulk_actions.h"
+#include "features/notes/open_note_editors.h"
 #include "features/connections/link_repository.h"
 #include "features/account/web/deep_link_service.h"
 #include "app/pages/not_found_page.h"
@@ -832,6 +833,10 @@ void WindowContext::startRootApp()
     services.deepLinks = m_deepLinks;
     services.seams.dispatchDeepLink = [this](const AppLink &link) { dispatchLink(link); };
     services.seams.showScratchPad = [this] { m_shellFrame->setScratchPadRequested(true); };
+    services.seams.flushEditorAutosavers = [providers = m_providers.get()] {
+        if (providers && !providers->isDisposed())
+            providers->read(openNoteEditorsProvider)->saveAll();
+    };
     services.seams.closeSecondaryWindows = [this] {
         if (std::optional<SecondaryWindows> windows = secondaryWindows())
             detach(windows->closeAll(), QStringLiteral("SecondaryWindows.closeAll"));

@@ -22,11 +22,13 @@
 #include "features/notes/notes_filter.h"
 #include "features/notes/notes_screen_model.h"
 #include "features/notes/todays_daily_note.h"
+#include "features/settings/trash/trash_repository.h"
 #include "core/time/date_time.h"
 #include "features/filters/filter_editor_surface.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "platform/async/detach.h"
+#include "platform/log/log.h"
 #include "features/tasks/quick_add/file_pick_dialog.h"
 #include "platform/router/router.h"
 #include "ui/surfaces/surfaces.h"
@@ -224,6 +226,22 @@ std::optional<QString> WindowContext::shownDailyNoteId() const
     return panel->noteId();
 }
 
+namespace {
+
+// The note goes to the trash and at once out of it.
+QCoro::Task<> discardBlankNote(std::shared_ptr<NoteRepository> notes, std::shared_ptr<TrashRepository> trash,
+                               QString noteId, qint64 version)
+{
+    try {
+        co_await notes->deleteNote(noteId, version);
+        co_await trash->deleteForever(QStringLiteral("note"), noteId);
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[NoteEditSession] Could not discard the blank note: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
 QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId, std::function<void()> back)
 {
     const QPointer<WindowContext> self(this);
@@ -256,6 +274,14 @@ QObject *WindowContext::makeNotePageModel(QObject *owner, const QString &noteId,
     seams.showCalloutPicker = [self](CalloutStylePicker *picker) {
         return showEditorSheetOn(QPointer<Surfaces>(self ? self->surfaces() : nullptr), picker,
                                  QStringLiteral("CalloutStylePicker"));
+    };
+    seams.discardBlankNote = [self](QString id, qint64 version) {
+        if (!self || !self->m_providers || self->m_providers->isDisposed())
+            return;
+        ProviderContainer &providers = *self->m_providers;
+        detach(discardBlankNote(providers.read(noteRepositoryProvider), providers.read(trashRepositoryProvider),
+                                std::move(id), version),
+               QStringLiteral("NoteEditSession"));
     };
     return new NotePageModel(*m_providers, m_scheduler, noteId, std::move(seams), owner);
 }

@@ -13,6 +13,7 @@
 #include "core/api/error_presentation.h"
 #include "core/store/collections/collection_providers.h"
 #include "core/store/entity_cache.h"
+#include "core/sync/service/sync_service_providers.h"
 #include "core/time/date_labels.h"
 #include "core/model/statistics_account.h"
 #include "core/session/auth/auth_state.h"
@@ -33,6 +34,7 @@
 #include "features/notes/note_export.h"
 #include "features/notes/note_repository.h"
 #include "features/notes/note_tagging.h"
+#include "features/notes/open_note_editors.h"
 #include "features/notes/todos_into_tasks.h"
 #include "features/organisation/favorites/favorites_notifier.h"
 #include "features/organisation/tags/entity_tags_cache.h"
@@ -88,6 +90,24 @@ bool isBlankSnapshot(const QString &snapshot)
 QString draftKey(const QString &noteId)
 {
     return QStringLiteral("note:") + noteId;
+}
+
+// The editor document a note's stored body makes.
+editor::Document documentOf(const Note &note)
+{
+    const ParsedStoredContent content = UnifiedEditorController::loadContent(note.contentDelta, note.content);
+    return loadEditorDocument(content.legacyOperations, content.documentObject, content.plainText);
+}
+
+// The version of the note in the notes list, none while the list has none or lacks the note.
+template <typename List> std::optional<qint64> listedVersion(const List &list, const QString &id)
+{
+    if (!list.hasValue())
+        return std::nullopt;
+    for (const auto &note : list.value())
+        if (note && note->id == id)
+            return note->version;
+    return std::nullopt;
 }
 
 void focusFirstBlock(BlockEditorView &view, bool atEnd)
@@ -233,6 +253,19 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
                                                 })));
     m_watches.push_back(
         hold(m_container.listen(focusModeProvider, [this](const auto &, const auto &) { emit changed(); })));
+    // A sync or a realtime event brings the note's newer version into the notes list first.
+    m_watches.push_back(hold(m_container.listen(notesProvider, [this](const auto &, const auto &list) {
+        const std::optional<qint64> version = listedVersion(list, m_noteId);
+        m_inNotesList = version.has_value();
+        if (version)
+            checkNewer(*version);
+    })));
+    // Daily notes are not in the list: a sync that learns of a newer one drops its stored copy.
+    m_watches.push_back(hold(m_container.listen(syncStatusProvider, [this](const std::optional<SyncStatus> &before,
+                                                                                 const SyncStatus &now) {
+        if (before && now.completedCycles != before->completedCycles && !m_inNotesList)
+            checkStoredCopy();
+    })));
     m_watches.push_back(hold(m_container.listen(isJournalDraftProvider(m_noteId),
                                                 [this](const auto &, const auto &) { emit changed(); })));
     m_watches.push_back(hold(m_container.listen(entityTagsFromCacheProvider(TaggedEntity{TaggableEntityType::note, m_noteId}),
@@ -243,6 +276,11 @@ NotePageModel::NotePageModel(ProviderContainer &container, Scheduler &scheduler,
 NotePageModel::~NotePageModel()
 {
     *m_alive = false;
+    // A note made here and left blank leaves no trace, unless another pane still shows it.
+    if (m_fresh && m_controller && m_seams.discardBlankNote && isBlankSnapshot(snapshot())
+        && !m_container.isDisposed() && !m_container.read(openNoteEditorsProvider)->other(m_noteId, m_openEditor))
+        m_seams.discardBlankNote(m_noteId, m_note->version);
+    m_openEditor.reset();
     if (m_autosaver)
         m_autosaver->dispose();
     // The page's items may still show the blocks while the page is taken down; the view goes once
@@ -255,10 +293,13 @@ NotePageModel::~NotePageModel()
 
 void NotePageModel::rebuild()
 {
-    // Once open, the page keeps its own copy: later answers are its own saves.
-    if (m_controller)
-        return;
     const AsyncValue<std::optional<Note>> loaded = m_container.read(noteDetailFullProvider(m_noteId));
+    // Once open, the page keeps its own copy; a newer one read since waits for its turn.
+    if (m_controller) {
+        if (loaded.hasValue() && loaded.value())
+            offerNewerCopy(*loaded.value());
+        return;
+    }
     if (loaded.isLoading()) {
         m_state = QStringLiteral("loading");
     } else if (loaded.hasError()) {
@@ -273,10 +314,23 @@ void NotePageModel::rebuild()
     emit changed();
 }
 
-void NotePageModel::open(const Note &note)
+void NotePageModel::open(const Note &opened)
 {
+    // A note already open in another pane is one text: this page starts from that one's live text,
+    // which is saved at once, and the copy given here waits as the newer one when it is.
+    const auto editors = m_container.read(openNoteEditorsProvider);
+    Note note = opened;
+    m_title = opened.title;
+    if (const OpenNoteEditor *other = editors->other(opened.id, nullptr)) {
+        const LiveNoteText live = other->live();
+        note = live.note;
+        m_title = live.title;
+        m_lastSaveQueued = live.keptLocally;
+        other->saveNow();
+        if (opened.version > live.note.version)
+            m_newerCopy = opened;
+    }
     m_note = note;
-    m_title = note.title;
     m_controller = std::make_unique<UnifiedEditorController>(note.contentDelta, note.content, m_scheduler);
     m_view = new BlockEditorView(m_controller->editorState(), this);
     m_find = new NoteFinder(m_view, this);
@@ -312,11 +366,26 @@ void NotePageModel::open(const Note &note)
     steps.save = [this](QString saved) { return save(std::move(saved)); };
     steps.stateChanged = [this] {
         m_saveStatus->setSaving(m_autosaver->state() == SaveState::saving);
+        // After the save's own answer has been taken in.
+        if (m_autosaver->isClean())
+            QTimer::singleShot(0, this, [this] {
+                reconcileWithNewer();
+                readNewerIfListed();
+            });
         emit bodyChanged();
     };
     steps.writeDraft = [this](const QString &saved) { writeDraft(saved); };
     steps.clearDraft = [this] { clearDraft(); };
     m_autosaver = EditorAutosaver::create(m_scheduler, std::move(steps), snapshot());
+    OpenNoteEditor listed;
+    listed.noteId = note.id;
+    listed.live = [this] { return liveText(); };
+    listed.saveNow = [autosaver = std::weak_ptr(m_autosaver)] {
+        if (const auto kept = autosaver.lock())
+            detach(kept->flush(), QStringLiteral("NoteEditSession"));
+    };
+    listed.offerNewerCopy = [this](const Note &copy) { offerNewerCopy(copy); };
+    m_openEditor = editors->add(std::move(listed));
     m_controller->addListener([this] {
         m_autosaver->markDirty();
         emit bodyChanged();
@@ -328,6 +397,7 @@ void NotePageModel::open(const Note &note)
     if (QSet<QString> ids = fresh.get(); ids.remove(note.id)) {
         fresh.set(std::move(ids));
         m_titleFocusWanted = true;
+        m_fresh = true;
     }
     emit changed();
     emit editorChanged();
@@ -622,12 +692,18 @@ QCoro::Task<bool> NotePageModel::save(QString saved)
             m_note = answer;
             m_lastSaveQueued = false;
             saveEnded(std::nullopt);
+            if (!m_container.isDisposed())
+                m_container.read(openNoteEditorsProvider)->offerSaved(answer, m_openEditor);
         }
         co_return true;
     } catch (const ApiError &error) {
         // Kept in the outbox: it goes out when the service can be reached.
         if (error.message == QLatin1String(ApiError::offlineQueuedCode)) {
             if (*alive) {
+                // The version stays the one the service knows, so the outbox's replay still
+                // carries it.
+                m_note->title = title;
+                m_note->contentDelta = body;
                 m_lastSaveQueued = true;
                 saveEnded(std::nullopt);
             }
@@ -725,17 +801,24 @@ QCoro::Task<> NotePageModel::handleConflictNotice(NotePageModel *page, std::shar
         }
     }
     if (*alive && page->m_controller.get() == document)
-        page->adoptNote(notice.serverNote);
+        page->applyServerCopy(notice.serverNote);
 }
 
-void NotePageModel::adoptNote(const Note &note)
+void NotePageModel::applyServerCopy(Note note)
 {
-    const editor::Document theirs = [&] {
-        const ParsedStoredContent content = UnifiedEditorController::loadContent(note.contentDelta, note.content);
-        return loadEditorDocument(content.legacyOperations, content.documentObject, content.plainText);
-    }();
+    m_newerCopy.reset();
+    m_lastSaveQueued = false;
+    const editor::Document theirs = documentOf(note);
     editor::EditorState &state = m_controller->editorState();
-    if (theirs.toJson() != state.document().toJson()) {
+    const bool bodyDiffers = theirs.toJson() != state.document().toJson();
+    const bool titleDiffers = note.title != currentTitle();
+    m_note = note;
+    // The same text only moves the base of the next save on.
+    if (!bodyDiffers && !titleDiffers && m_autosaver->isClean()) {
+        emit bodyChanged();
+        return;
+    }
+    if (bodyDiffers) {
         editor::Transaction transaction = state.transaction();
         std::vector<Json> blocks;
         for (int i = 0; i < theirs.root().childCount(); ++i)
@@ -748,14 +831,95 @@ void NotePageModel::adoptNote(const Note &note)
         state.clearHistory();
     }
     m_title = note.title;
-    m_note = note;
     m_autosaver->pendingTitle.reset();
     m_autosaver->rebaseline(snapshot());
-    m_lastSaveQueued = false;
     m_saveProblem.reset();
     m_saveStatus->setMessage(std::nullopt);
     emit changed();
     emit bodyChanged();
+}
+
+void NotePageModel::offerNewerCopy(const Note &note)
+{
+    if (!m_note || !m_controller || note.id != m_noteId)
+        return;
+    const qint64 known = m_newerCopy ? m_newerCopy->version : m_note->version;
+    if (note.version <= known)
+        return;
+    m_newerCopy = note;
+    reconcileWithNewer();
+}
+
+void NotePageModel::reconcileWithNewer()
+{
+    if (!m_newerCopy || !m_controller || !*m_alive)
+        return;
+    if (m_newerCopy->version <= m_note->version) {
+        m_newerCopy.reset();
+        return;
+    }
+    if (m_controller->editorState().isComposing() || !m_autosaver->isClean())
+        return;
+    // Text waiting in the outbox is not overwritten by a copy that does not hold it.
+    if (m_lastSaveQueued && documentOf(*m_newerCopy).toJson() != m_controller->editorState().document().toJson())
+        return;
+    applyServerCopy(*m_newerCopy);
+}
+
+void NotePageModel::checkNewer(qint64 listedVersion)
+{
+    m_listedVersion = std::max(m_listedVersion, listedVersion);
+    readNewerIfListed();
+}
+
+void NotePageModel::readNewerIfListed()
+{
+    if (!m_note || !m_controller || m_container.isDisposed())
+        return;
+    const qint64 known = std::max({m_note->version, m_newerCopy ? m_newerCopy->version : 0, m_askedVersion});
+    // A save on its way answers with its own version; the list may name that one first.
+    if (m_listedVersion <= known || m_autosaver->state() == SaveState::saving)
+        return;
+    m_askedVersion = m_listedVersion;
+    detach(readNewerCopy(this, m_alive, m_container.read(noteRepositoryProvider), m_noteId),
+           QStringLiteral("NoteDetailFull"));
+}
+
+void NotePageModel::checkStoredCopy()
+{
+    if (!m_note || !m_controller || m_container.isDisposed() || journalDraft())
+        return;
+    detach(readIfStoredCopyDropped(this, m_alive, m_container.read(noteRepositoryProvider), m_noteId),
+           QStringLiteral("NoteDetailFull"));
+}
+
+QCoro::Task<> NotePageModel::readIfStoredCopyDropped(NotePageModel *page, std::shared_ptr<bool> alive,
+                                                     std::shared_ptr<NoteRepository> repository, QString id)
+{
+    const bool stored = co_await repository->hasStoredDetail(id);
+    if (!stored && *alive)
+        co_await readNewerCopy(page, alive, repository, std::move(id));
+}
+
+QCoro::Task<> NotePageModel::readNewerCopy(NotePageModel *page, std::shared_ptr<bool> alive,
+                                           std::shared_ptr<NoteRepository> repository, QString id)
+{
+    std::optional<Note> read;
+    try {
+        read = co_await repository->getNote(std::move(id));
+    } catch (const std::exception &error) {
+        logLine(QStringLiteral("[NoteDetailFull] Could not read the newer copy: ") + QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (*alive && read)
+        page->offerNewerCopy(*read);
+}
+
+LiveNoteText NotePageModel::liveText() const
+{
+    Note note = *m_note;
+    note.contentDelta = m_controller->documentJsonText();
+    return LiveNoteText{std::move(note), currentTitle(), m_lastSaveQueued};
 }
 
 void NotePageModel::writeDraft(const QString &saved)

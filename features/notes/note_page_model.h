@@ -33,6 +33,7 @@ class NoteFinder;
 class EditorSlashMenu;
 
 struct EditorKeyCommand;
+struct LiveNoteText;
 class EditorAutosaver;
 class HeadingCollapseController;
 class NoteRepository;
@@ -63,6 +64,9 @@ struct NotePageSeams {
     std::function<QCoro::Task<>(CardIconColorSheet *sheet)> showCardSheet;
     // A callout's style picker over the window; it writes the callout itself.
     std::function<QCoro::Task<>(CalloutStylePicker *picker)> showCalloutPicker;
+    // A note just created here and closed without a title or text: deleted, and out of the trash
+    // too, with the version the page last knew.
+    std::function<void(QString noteId, qint64 version)> discardBlankNote;
 };
 
 class NotePageModel : public QObject {
@@ -199,7 +203,25 @@ private:
                                               UnifiedEditorController *document, NoteConflictNotice notice);
     // The service's version becomes the page's: its body and title where they differ, and the base
     // of further saves.
-    void adoptNote(const Note &note);
+    void applyServerCopy(Note note);
+    // A copy of the note from the service (a sync, another pane's save): held as the newer copy when
+    // its version is above everything the page knows, then taken when nothing local is pending.
+    void offerNewerCopy(const Note &note);
+    // Takes the newer copy once nothing local waits for it: no composition, nothing unsaved or
+    // saving, and no text of the page only in the outbox that the copy would overwrite. A copy no
+    // newer than the page's note is dropped.
+    void reconcileWithNewer();
+    // The notes list names a version of the note: one above what the page knows is read.
+    void checkNewer(qint64 listedVersion);
+    void readNewerIfListed();
+    // After a sync: the note is read again when its stored copy was dropped as older.
+    void checkStoredCopy();
+    static QCoro::Task<> readIfStoredCopyDropped(NotePageModel *page, std::shared_ptr<bool> alive,
+                                                 std::shared_ptr<NoteRepository> repository, QString id);
+    static QCoro::Task<> readNewerCopy(NotePageModel *page, std::shared_ptr<bool> alive,
+                                       std::shared_ptr<NoteRepository> repository, QString id);
+    // The note as last known to the service with the editor's body and the typed title.
+    LiveNoteText liveText() const;
     static QCoro::Task<> offerReminderIfDue(NotePageModel *page, std::shared_ptr<bool> alive);
     // The save ended: saved now, or failed for `problem`.
     void saveEnded(std::optional<NoteSaveProblem> problem);
@@ -246,8 +268,18 @@ private:
     SaveStatus *m_saveStatus = nullptr;
     QString m_reminderOfferTime;
     bool m_titleFocusWanted = false;
+    // Opened just after it was created: left blank, it is discarded when the page closes.
+    bool m_fresh = false;
     // The last save went only to the outbox.
     bool m_lastSaveQueued = false;
+    // A copy of the note with a higher version than m_note, waiting until it can be shown.
+    std::optional<Note> m_newerCopy;
+    // The highest version the notes list named, and the highest asked for since.
+    qint64 m_listedVersion = 0;
+    qint64 m_askedVersion = 0;
+    bool m_inNotesList = false;
+    // Keeps the page listed among the window's open note editors.
+    std::shared_ptr<void> m_openEditor;
     std::vector<std::shared_ptr<void>> m_watches;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Shown while the page lives, for the actions that ask after each wait.

@@ -1,0 +1,61 @@
+#pragma once
+
+// The note editors open in this window (the note page, the note in the side panel, the side panel's
+// daily note). A note open in two of them is one text: the editor opened second starts from the
+// first one's unsaved text, and each save hands the service's answer to the other editors of the
+// note, which take it once nothing of their own is pending.
+
+#include "core/model/tasks_notes.h"
+#include "platform/providers/providers.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quellory {
+
+// What an open editor holds of its note right now.
+struct LiveNoteText {
+    // The base of its next save, with the editor's current body as "content_delta".
+    Note note;
+    // The title as typed.
+    QString title;
+    // Its last save was kept in the outbox (no service answer yet).
+    bool keptLocally = false;
+};
+
+struct OpenNoteEditor {
+    QString noteId;
+    std::function<LiveNoteText()> live;
+    // Cancels the pending save and saves at once.
+    std::function<void()> saveNow;
+    // A copy of the note as the service has it; the editor takes it when it is newer.
+    std::function<void(const Note &)> offerNewerCopy;
+};
+
+class OpenNoteEditors {
+public:
+    // The editor stays listed while the returned handle is held.
+    [[nodiscard]] std::shared_ptr<void> add(OpenNoteEditor editor);
+    // Another open editor of the note than `except` (the first one opened), or none.
+    const OpenNoteEditor *other(const QString &noteId, const std::shared_ptr<void> &except) const;
+    // The saved note goes to every open editor of it but `from`.
+    void offerSaved(const Note &saved, const std::shared_ptr<void> &from) const;
+    // Every open editor saves what is pending now (the window goes to the background or quits).
+    void saveAll() const;
+
+private:
+    struct Entry {
+        std::shared_ptr<const OpenNoteEditor> editor;
+    };
+    std::vector<Entry> live() const;
+    std::shared_ptr<std::vector<Entry>> m_entries = std::make_shared<std::vector<Entry>>();
+};
+
+// One registry for the whole window.
+extern const Provider<std::shared_ptr<OpenNoteEditors>> openNoteEditorsProvider;
+
+} // namespace quellory
