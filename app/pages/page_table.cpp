@@ -19,6 +19,10 @@ PageView viewOfScreen(const QString &screen, const QString &location)
     if (screen == u"ArchivedItemsPage") {
         if (location == u"/settings/archived-projects")
             return PageView::archivedProjects;
+        if (location == u"/settings/archived-people")
+            return PageView::archivedPeople;
+        if (location == u"/settings/archived-organizations")
+            return PageView::archivedOrganizations;
         return location == u"/settings/archived-notes" ? PageView::archivedNotes : PageView::placeholder;
     }
     static const QHash<QString, PageView> views{
@@ -54,6 +58,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("ProfileScreen"), PageView::profile},
         {QStringLiteral("SessionsScreen"), PageView::profileSessions},
         {QStringLiteral("ActionPermissionsScreen"), PageView::actionPermissions},
+        {QStringLiteral("PeopleListScreen"), PageView::people},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -169,6 +174,12 @@ QString pageViewName(PageView view)
         return QStringLiteral("profileSessions");
     case PageView::actionPermissions:
         return QStringLiteral("actionPermissions");
+    case PageView::people:
+        return QStringLiteral("people");
+    case PageView::archivedPeople:
+        return QStringLiteral("archivedPeople");
+    case PageView::archivedOrganizations:
+        return QStringLiteral("archivedOrganizations");
     case PageView::placeholder:
         break;
     }

@@ -39,19 +39,6 @@ struct PersonSide {
     static Listed listed(const Person &answer) { return withOrganization(answer); }
 };
 
-QString failureText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiError &failure) {
-        return failure.toString();
-    } catch (const std::exception &failure) {
-        return QString::fromUtf8(failure.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 QString newIdentifier()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);

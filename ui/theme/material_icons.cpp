@@ -277,6 +277,8 @@ QString materialIconTextNamed(const QString &name)
         {QStringLiteral("event_note"), 0xE616},  {QStringLiteral("language"), 0xE894},
         {QStringLiteral("visibility_off"), 0xE8F5}, {QStringLiteral("bar_chart"), 0xE26B},
         {QStringLiteral("view_quilt"), 0xE8F1},  {QStringLiteral("vpn_key"), 0xE0DA},
+        // The people pages.
+        {QStringLiteral("more_horiz"), 0xE5D3},  {QStringLiteral("business"), 0xE0AF},
     };
     if (const auto found = extra.constFind(name); found != extra.constEnd())
         return IconGlyph{kMaterialIconsFamily, *found}.text();

@@ -151,7 +151,7 @@ TEST(ShellLayoutWindowTest, ViewsWithoutAScreenAreLeftOutOfTheSidebarAndTheDrawe
         EXPECT_TRUE(routeHasScreen(*destinationRoute(enumFromName<NavDestinationId>(destination).value())))
             << destination.toStdString();
     const QStringList drawer = destinations(sidebar.drawerRows());
-    for (const char *absent : {"calendar", "goals", "people", "notes"}) {
+    for (const char *absent : {"calendar", "goals", "notes"}) {
         EXPECT_FALSE(sidebarRow(sidebar, QLatin1String(absent))) << absent;
         EXPECT_FALSE(drawer.contains(QLatin1String(absent))) << absent;
     }
