@@ -2,6 +2,7 @@
 // window's router and showing menus and the create dialog through the window's surfaces.
 #include "app/window_context.h"
 
+#include "app/pages/page_table.h"
 #include "features/people/screen/people_list_model.h"
 #include "features/people/screen/people_surfaces.h"
 #include "platform/async/detach.h"
@@ -46,6 +47,7 @@ QObject *WindowContext::createPeopleListModel(QObject *page)
     seams.showMenu = [surfaces](QRectF anchor, QList<ChoiceMenuItem> entries, std::optional<QString> selected) {
         return peopleMenuOn(surfaces, anchor, std::move(entries), std::move(selected));
     };
+    seams.hasScreen = [](const QString &route) { return routeHasScreen(route); };
     seams.createPerson = [surfaces, container, push] {
         detach(createPersonOn(surfaces, container, push), QStringLiteral("PeopleListScreen.addPerson"));
     };

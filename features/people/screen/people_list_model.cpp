@@ -47,11 +47,19 @@ KeyedItem itemOf(const PeopleListRow &row)
     return item;
 }
 
-QList<ChoiceMenuItem> personActionEntries()
+QList<ChoiceMenuItem> personActionEntries(bool canOpen)
 {
-    return {{QStringLiteral("edit"), QStringLiteral("Edit"), QString(), false, std::nullopt},
-            {QStringLiteral("archive"), QStringLiteral("Archive"), QString(), false, std::nullopt},
-            {QStringLiteral("delete"), QStringLiteral("Delete"), QString(), true, std::nullopt}};
+    QList<ChoiceMenuItem> entries;
+    if (canOpen)
+        entries.push_back({QStringLiteral("edit"), QStringLiteral("Edit"), QString(), false, std::nullopt});
+    entries.push_back({QStringLiteral("archive"), QStringLiteral("Archive"), QString(), false, std::nullopt});
+    entries.push_back({QStringLiteral("delete"), QStringLiteral("Delete"), QString(), true, std::nullopt});
+    return entries;
+}
+
+QString personRoute(const QString &id)
+{
+    return QStringLiteral("/people/") + id;
 }
 
 QCoro::Task<> restorePerson(ProviderContainer *container, QString id)
@@ -257,10 +265,15 @@ std::optional<PersonWithOrg> PeopleListModel::shownPerson(const QString &id) con
     return std::nullopt;
 }
 
+bool PeopleListModel::canOpen(const QString &id) const
+{
+    return m_seams.push && (!m_seams.hasScreen || m_seams.hasScreen(personRoute(id)));
+}
+
 void PeopleListModel::openPerson(const QString &id)
 {
-    if (shownPerson(id) && m_seams.push)
-        m_seams.push(QStringLiteral("/people/") + id);
+    if (shownPerson(id) && canOpen(id))
+        m_seams.push(personRoute(id));
 }
 
 void PeopleListModel::openActions(const QString &id, double x, double y, double width, double height)
@@ -272,7 +285,7 @@ void PeopleListModel::openActions(const QString &id, double x, double y, double 
 
 QCoro::Task<> PeopleListModel::runActions(QPointer<PeopleListModel> self, PersonWithOrg person, QRectF anchor)
 {
-    const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, personActionEntries(), std::nullopt);
+    const std::optional<QString> chosen = co_await self->m_seams.showMenu(anchor, personActionEntries(self->canOpen(person.id)), std::nullopt);
     // Only while the row is still shown.
     if (!chosen || !self || !self->shownPerson(person.id))
         co_return;

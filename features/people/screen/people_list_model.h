@@ -32,6 +32,8 @@ struct PeopleListSeams {
         showMenu;
     // The create dialog without an organisation; its result is not used here.
     std::function<void()> createPerson;
+    // Whether the window draws a page at a location; a person opens (and "Edit" shows) only then.
+    std::function<bool(const QString &route)> hasScreen;
 };
 
 class PeopleListModel : public QObject {
@@ -94,6 +96,7 @@ private:
     void rebuild();
     void showLoadingSkeleton(bool shown);
     std::optional<PersonWithOrg> shownPerson(const QString &id) const;
+    bool canOpen(const QString &id) const;
     static QCoro::Task<> runActions(QPointer<PeopleListModel> self, PersonWithOrg person, QRectF anchor);
     static QCoro::Task<> runSortMenu(QPointer<PeopleListModel> self, QRectF anchor);
 

@@ -126,10 +126,10 @@ TEST(PeopleWindowTest, ThePeopleListAddsArchivesAndDeletesPeople)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personRow_p2")) != nullptr; }));
 
     // The Delete key on a focused row deletes at once; Undo brings the person back.
+    // Without a person page in this window a row does not lead to an empty page.
     window.click(window.shownItem(QStringLiteral("personRow_p2")));
-    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/people/p2"); })) << "a row opens its person";
-    window.context->router()->go(QStringLiteral("/people"));
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personRow_p2")) != nullptr; }));
+    QTest::qWait(200);
+    EXPECT_EQ(window.location(), QStringLiteral("/people"));
     window.shownItem(QStringLiteral("personRow_p2"))->forceActiveFocus();
     window.press(Qt::Key_Delete);
     EXPECT_TRUE(waitUntil([&] { return !entities.current(QStringLiteral("people"), window.adaId, QStringLiteral("p2")); }));
