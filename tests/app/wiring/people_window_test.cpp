@@ -6,8 +6,11 @@
 #include "tests/app/wiring/window_shots.h"
 
 #include "features/people/people_lists.h"
+#include "features/people/screen/people_list_rules.h"
+#include "features/tasks/listprefs/list_preferences.h"
 #include "features/settings/archived/archived_page_model.h"
 #include "platform/ui/overlay_stack.h"
+#include "tests/support/run_task.h"
 #include "ui/toast/toast_controller.h"
 
 #include <QTest>
@@ -70,6 +73,22 @@ TEST(PeopleWindowTest, ThePeopleListAddsArchivesAndDeletesPeople)
     EXPECT_TRUE(window.shownItem(QStringLiteral("personRow_p1")));
     window.click(window.shownItem(QStringLiteral("peopleSearchToggle")));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personRow_p2")) != nullptr; }));
+
+    // The order menu: "A-Z" drops the groups and is kept in the list preferences.
+    OverlayStack &menus = window.overlays();
+    const int beforeSort = menus.topId();
+    window.click(window.shownItem(QStringLiteral("peopleSortButton")));
+    ASSERT_TRUE(waitUntil([&] { return menus.topId() != beforeSort; })) << "the sort menu shows";
+    menus.closeWithValue(menus.topId(), QStringLiteral("alphabetical"));
+    EXPECT_TRUE(waitUntil([&] { return !window.shownItem(QStringLiteral("peopleEntrance_group:North Works")); }));
+    EXPECT_EQ(window.context->providers().read(peopleSortProvider), PeopleSort::alphabetical);
+    EXPECT_TRUE(waitUntil([&] {
+        const ListPreferenceMap stored = window.context->providers().read(listPreferencesProvider);
+        const auto found = stored.find(QStringLiteral("people_sort"));
+        return found != stored.end() && found->second.toString() == QStringLiteral("alphabetical");
+    }));
+    runToEnd(window.context->providers().notifier(peopleSortProvider).select(PeopleSort::byOrganization));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("peopleEntrance_group:North Works")) != nullptr; }));
 
     // "Add person": the name enables the confirm button, Enter moves on, Enter in the e-mail adds.
     OverlayStack &overlays = window.overlays();
