@@ -898,7 +898,8 @@ ApplicationWindow {
             DeleteAccountDialog: "qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml",
             ChangeEmailDialog: "qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml",
             DataTransferDialog: "qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml",
-            CreatePersonDialog: "qrc:/qt/qml/Quellory/People/CreatePersonDialog.qml"
+            CreatePersonDialog: "qrc:/qt/qml/Quellory/People/CreatePersonDialog.qml",
+            SelectOrganizationSheet: "qrc:/qt/qml/Quellory/People/SelectOrganizationSheet.qml"
         })
     }
 

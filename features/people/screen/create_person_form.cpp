@@ -24,9 +24,9 @@ std::optional<QString> trimmedOrNone(const QString &text)
 
 CreatePersonForm::CreatePersonForm(ProviderContainer &container, std::optional<QString> organizationId,
                                    std::function<bool()> shown, std::function<void(const QString &)> push,
-                                   QObject *parent)
+                                   PickOrganization pickOrganization, QObject *parent)
     : QObject(parent), m_container(container), m_organizationId(std::move(organizationId)), m_shown(std::move(shown)),
-      m_push(std::move(push))
+      m_push(std::move(push)), m_pickOrganization(std::move(pickOrganization))
 {
     auto watch = m_container.listen(activeOrganizationsProvider, [this](const auto &, const auto &) { emit changed(); });
     m_watches.push_back(std::make_shared<decltype(watch)>(std::move(watch)));
@@ -92,6 +92,23 @@ QColor CreatePersonForm::organizationColor() const
         return kOrganizationFallbackColor;
     const QColor parsed = QColor::fromString(*organization->color);
     return parsed.isValid() ? parsed : kOrganizationFallbackColor;
+}
+
+void CreatePersonForm::chooseOrganization()
+{
+    if (m_pickOrganization)
+        detach(runChooseOrganization(this, m_pickOrganization, m_organizationId),
+               QStringLiteral("CreatePersonDialog.organization"));
+}
+
+QCoro::Task<> CreatePersonForm::runChooseOrganization(QPointer<CreatePersonForm> self, PickOrganization pick,
+                                                      std::optional<QString> current)
+{
+    const std::optional<QString> picked = co_await pick(std::move(current));
+    if (!picked || !self)
+        co_return;
+    self->m_organizationId = picked->isEmpty() ? std::nullopt : picked;
+    emit self->changed();
 }
 
 void CreatePersonForm::cancel()

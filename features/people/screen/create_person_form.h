@@ -35,9 +35,13 @@ public:
     static constexpr int nameLimit = 200;
     static constexpr int emailLimit = 255;
 
+    // The organisation picker: the picked id, empty for none, nothing when closed without a choice.
+    using PickOrganization = std::function<QCoro::Task<std::optional<QString>>(std::optional<QString> current)>;
+
     // `shown` answers whether the dialog is still shown and topmost; `push` opens a route (for View).
     CreatePersonForm(ProviderContainer &container, std::optional<QString> organizationId, std::function<bool()> shown,
-                     std::function<void(const QString &)> push, QObject *parent = nullptr);
+                     std::function<void(const QString &)> push, PickOrganization pickOrganization,
+                     QObject *parent = nullptr);
 
     QString name() const { return m_name; }
     void setName(const QString &name);
@@ -54,6 +58,8 @@ public:
     Q_INVOKABLE QString glyph(const QString &name) const;
     Q_INVOKABLE int limitOf(const QString &field) const { return field == u"name" ? nameLimit : emailLimit; }
 
+    // The organisation chip: the picker with the current organisation.
+    Q_INVOKABLE void chooseOrganization();
     Q_INVOKABLE void submit();
     Q_INVOKABLE void cancel();
 
@@ -67,6 +73,8 @@ signals:
 
 private:
     std::optional<Organization> chosenOrganization() const;
+    static QCoro::Task<> runChooseOrganization(QPointer<CreatePersonForm> self, PickOrganization pick,
+                                               std::optional<QString> current);
     static QCoro::Task<> runSubmit(QPointer<CreatePersonForm> self, ProviderContainer *container,
                                    std::function<void(const QString &)> push, CreatePersonRequest request);
 
@@ -74,6 +82,7 @@ private:
     std::optional<QString> m_organizationId;
     std::function<bool()> m_shown;
     std::function<void(const QString &)> m_push;
+    PickOrganization m_pickOrganization;
     QString m_name;
     QString m_email;
     bool m_busy = false;

@@ -106,7 +106,25 @@ TEST(PeopleWindowTest, ThePeopleListAddsArchivesAndDeletesPeople)
     QTest::qWait(300);
     window.press(Qt::Key_Return);
     window.type(QStringLiteral("cleo@quill.example"));
-    window.press(Qt::Key_Return);
+
+    // The organisation chip opens the picker; a search by domain finds North Works.
+    window.click(window.shownItem(QStringLiteral("createPersonOrganization")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("selectOrganization_none")) != nullptr; }));
+    const int picker = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("selectOrganizationSearch")));
+    window.type(QStringLiteral("zzz"));
+    EXPECT_TRUE(waitUntil([&] {
+        return itemText(window, QStringLiteral("selectOrganizationEmpty")) == QStringLiteral("No organizations matching \"zzz\"");
+    }));
+    saveThemeShots(window, QStringLiteral("select-organization-sheet"), 1280);
+    window.context->window()->resize(1280, 800);
+    window.press(Qt::Key_A, Qt::ControlModifier);
+    window.type(QStringLiteral("NORTH"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("selectOrganization_o1")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("selectOrganization_o1")));
+    EXPECT_TRUE(waitUntil([&] { return overlays.topId() == dialog; })) << "back in the dialog";
+    EXPECT_NE(overlays.topId(), picker);
+    window.click(window.shownItem(QStringLiteral("createPersonConfirm")));
     EXPECT_TRUE(waitUntil([&] { return overlays.topId() != dialog; })) << "the dialog closes";
     auto &toasts = window.context->providers().notifier(toastControllerProvider);
     EXPECT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->message == QStringLiteral("Added Cleo Quill"); }));
@@ -114,6 +132,7 @@ TEST(PeopleWindowTest, ThePeopleListAddsArchivesAndDeletesPeople)
     const auto cleo = std::ranges::find_if(stored, [](const auto &row) { return row.at("name") == "Cleo Quill"; });
     ASSERT_NE(cleo, stored.end());
     EXPECT_EQ(cleo->at("email"), "cleo@quill.example");
+    EXPECT_EQ(cleo->at("organization_id"), "o1");
     const QString cleoId = QString::fromStdString(cleo->at("id").get<std::string>());
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("personRow_") + cleoId) != nullptr; }));
     EXPECT_EQ(window.location(), QStringLiteral("/people")) << "the list does not open the new person";

@@ -2,6 +2,7 @@
 // entry delays, a row's second line and the stored order.
 
 #include "features/people/screen/people_list_rules.h"
+#include "features/people/screen/select_organization_form.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,28 @@ TEST(PeopleListRulesTest, AStoredOrderThatNamesNoMemberGroups)
     EXPECT_EQ(peopleSortFromWord(QStringLiteral("dateAdded")), PeopleSort::dateAdded);
     EXPECT_EQ(peopleSortFromWord(QStringLiteral("alphabetic")), PeopleSort::byOrganization);
     EXPECT_EQ(peopleSortFromWord(QString()), PeopleSort::byOrganization);
+}
+
+TEST(PeopleListRulesTest, TheOrganizationPickerSearchesNamesAndDomains)
+{
+    auto acme = std::make_shared<Organization>();
+    acme->id = QStringLiteral("a");
+    acme->name = QStringLiteral("ACME Works");
+    auto north = std::make_shared<Organization>();
+    north->id = QStringLiteral("n");
+    north->name = QStringLiteral("Northwind");
+    north->domain = QStringLiteral("tools.example");
+    const DecodedList<Organization> active = {acme, north};
+    const auto ids = [&](const char *query) {
+        QStringList found;
+        for (const auto &organization : organizationsMatching(active, QString::fromLatin1(query)))
+            found << organization->id;
+        return found;
+    };
+    EXPECT_EQ(ids("acme"), QStringList{QStringLiteral("a")});
+    EXPECT_EQ(ids("TOOLS"), QStringList{QStringLiteral("n")});
+    EXPECT_EQ(ids("   "), (QStringList{QStringLiteral("a"), QStringLiteral("n")}));
+    EXPECT_TRUE(ids("zzz").isEmpty());
 }
 
 } // namespace

@@ -83,9 +83,19 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
 
-                // The chosen organisation; choosing another one is not offered here yet.
+                // The chosen organisation; a click opens the organisation picker.
                 Rectangle {
                     objectName: "createPersonOrganization"
+                    Accessible.role: Accessible.Button
+                    Accessible.name: dialog.form ? dialog.form.organizationText : ""
+
+                    HoverHandler {
+                        cursorShape: Qt.PointingHandCursor
+                    }
+                    TapHandler {
+                        onTapped: if (dialog.form) dialog.form.chooseOrganization()
+                    }
+
                     width: chipRow.implicitWidth + 16
                     height: 28
                     radius: 8

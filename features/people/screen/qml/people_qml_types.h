@@ -4,6 +4,7 @@
 
 #include "features/people/screen/create_person_form.h"
 #include "features/people/screen/people_list_model.h"
+#include "features/people/screen/select_organization_form.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -22,6 +23,13 @@ struct CreatePersonFormForeign {
     QML_FOREIGN(quellory::CreatePersonForm)
     QML_NAMED_ELEMENT(CreatePersonForm)
     QML_UNCREATABLE("Made by the create dialog")
+};
+
+struct SelectOrganizationFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SelectOrganizationForm)
+    QML_NAMED_ELEMENT(SelectOrganizationForm)
+    QML_UNCREATABLE("Made by the organisation picker")
 };
 
 } // namespace quellory
