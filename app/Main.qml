@@ -19,6 +19,7 @@ import Quellory.Goals
 import Quellory.Favorites.Screen
 import Quellory.Organisation.ProjectPage
 import Quellory.Organisation.Tags
+import Quellory.People
 import Quellory.Notes
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Detail
@@ -602,8 +603,27 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "people" ? 1 : 0
+
+                delegate: Item {
+                    id: peoplePage
+
+                    objectName: "peoplePage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property PeopleListModel screenModel: root.windowContext.createPeopleListModel(peoplePage) as PeopleListModel
+
+                    PeopleListScreen {
+                        anchors.fill: parent
+                        screen: peoplePage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 // One row named after the view, so that moving between these pages makes the page anew.
-                model: ["trash", "archivedProjects", "archivedNotes", "archivedGoals"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
+                model: ["trash", "archivedProjects", "archivedNotes", "archivedGoals", "archivedPeople", "archivedOrganizations"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
 
                 delegate: Item {
                     id: trashPage
@@ -899,7 +919,9 @@ ApplicationWindow {
             PasswordDialog: "qrc:/qt/qml/Quellory/Account/Profile/PasswordDialog.qml",
             DeleteAccountDialog: "qrc:/qt/qml/Quellory/Account/Profile/DeleteAccountDialog.qml",
             ChangeEmailDialog: "qrc:/qt/qml/Quellory/Account/Profile/ChangeEmailDialog.qml",
-            DataTransferDialog: "qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml"
+            DataTransferDialog: "qrc:/qt/qml/Quellory/Account/Profile/DataTransferDialog.qml",
+            CreatePersonDialog: "qrc:/qt/qml/Quellory/People/CreatePersonDialog.qml",
+            SelectOrganizationSheet: "qrc:/qt/qml/Quellory/People/SelectOrganizationSheet.qml"
         })
     }
 

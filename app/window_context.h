@@ -231,6 +231,8 @@ public:
     Q_INVOKABLE void handScratchPageToPanel();
     // The favourites page's model, owned by `page`.
     Q_INVOKABLE QObject *createFavoritesModel(QObject *page);
+    // The people list of "/people".
+    Q_INVOKABLE QObject *createPeopleListModel(QObject *page);
     // One project's page ("/projects/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createProjectPageModel(QObject *page, const QString &location);
     // The connections panel of one item, owned by `owner` (window_context_connections.cpp).

@@ -8,6 +8,7 @@
 #include "features/organisation/projects/project_menu.h"
 #include "features/settings/archived/archived_goals_page.h"
 #include "features/settings/archived/archived_notes_page.h"
+#include "features/settings/archived/archived_people_pages.h"
 #include "features/settings/archived/archived_projects_page.h"
 #include "features/settings/customize/customize_pages.h"
 #include "features/settings/help/help_pages.h"
@@ -65,6 +66,10 @@ QObject *WindowContext::createSettingsPageModel(QObject *page, const QString &vi
         return new ArchivedNotesPageModel(providers(), std::move(seams), page);
     if (view == u"archivedGoals")
         return new ArchivedGoalsPageModel(providers(), std::move(seams), page);
+    if (view == u"archivedPeople")
+        return new ArchivedPeoplePageModel(providers(), std::move(seams), page);
+    if (view == u"archivedOrganizations")
+        return new ArchivedOrganizationsPageModel(providers(), std::move(seams), page);
     if (view == u"archivedProjects") {
         auto deleting = std::make_shared<ProjectMenuSeams>();
         deleting->confirmDelete = [surfaces](DialogTexts texts) {

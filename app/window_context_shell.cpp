@@ -42,6 +42,7 @@
 #include "features/organisation/tags/screen/tag_surfaces.h"
 #include "features/organisation/tags/tag_menu.h"
 #include "features/organisation/tags/tag_mutations.h"
+#include "features/people/people_lists.h"
 #include "features/sidebar/sidebar_collection_sections.h"
 #include "features/organisation/integration/organisation_refresh.h"
 #include "features/sidebar/sidebar_config.h"
@@ -617,6 +618,8 @@ std::vector<Override> WindowContext::shellOverrides()
     for (auto &override : organisationOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : tagMutationOverrides())
+        overrides.push_back(std::move(override));
+    for (auto &override : peopleOverrides())
         overrides.push_back(std::move(override));
     overrides.push_back(noteCollectionSessionProvider.overrideWith(noteCatchUpFetch));
     overrides.push_back(filterPredicateCompilerProvider.overrideWith(watchFilterPredicateCompiler));

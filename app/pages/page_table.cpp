@@ -21,6 +21,10 @@ PageView viewOfScreen(const QString &screen, const QString &location)
             return PageView::archivedProjects;
         if (location == u"/settings/archived-goals")
             return PageView::archivedGoals;
+        if (location == u"/settings/archived-people")
+            return PageView::archivedPeople;
+        if (location == u"/settings/archived-organizations")
+            return PageView::archivedOrganizations;
         return location == u"/settings/archived-notes" ? PageView::archivedNotes : PageView::placeholder;
     }
     static const QHash<QString, PageView> views{
@@ -57,6 +61,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("SessionsScreen"), PageView::profileSessions},
         {QStringLiteral("ActionPermissionsScreen"), PageView::actionPermissions},
         {QStringLiteral("GoalsScreen"), PageView::goals},
+        {QStringLiteral("PeopleListScreen"), PageView::people},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -176,6 +181,12 @@ QString pageViewName(PageView view)
         return QStringLiteral("profileSessions");
     case PageView::actionPermissions:
         return QStringLiteral("actionPermissions");
+    case PageView::people:
+        return QStringLiteral("people");
+    case PageView::archivedPeople:
+        return QStringLiteral("archivedPeople");
+    case PageView::archivedOrganizations:
+        return QStringLiteral("archivedOrganizations");
     case PageView::placeholder:
         break;
     }

@@ -43,6 +43,9 @@ enum class PageView {
     actionPermissions, // "/settings/action-permissions"
     goals,        // "/goals"
     archivedGoals, // "/settings/archived-goals"
+    people,       // "/people"
+    archivedPeople, // "/settings/archived-people"
+    archivedOrganizations, // "/settings/archived-organizations"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -67,7 +70,7 @@ bool routeHasScreen(const QString &location);
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
-// "goals", "archivedGoals", "placeholder".
+// "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

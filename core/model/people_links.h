@@ -35,6 +35,8 @@ struct Person {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Person";
+    // A value of the wrong kind fails the whole record, in defaulted fields too.
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
         field("id", &Person::id),
         field("name", &Person::name),
@@ -70,6 +72,8 @@ struct PersonWithOrg {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "PersonWithOrg";
+    // A value of the wrong kind fails the whole record, in defaulted fields too.
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
         field("id", &PersonWithOrg::id),
         field("name", &PersonWithOrg::name),
@@ -165,6 +169,8 @@ struct Organization {
     qint64 version = 1;
 
     static constexpr std::string_view typeName = "Organization";
+    // A value of the wrong kind fails the whole record, in defaulted fields too.
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
         field("id", &Organization::id),
         field("name", &Organization::name),

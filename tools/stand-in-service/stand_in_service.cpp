@@ -21,6 +21,7 @@
 #include "tools/stand-in-service/search_routes.h"
 #include "tools/stand-in-service/tag_association_routes.h"
 #include "tools/stand-in-service/tag_routes.h"
+#include "tools/stand-in-service/people_routes.h"
 #include "tools/stand-in-service/task_routes.h"
 #include "tools/stand-in-service/test_control_routes.h"
 #include "tools/stand-in-service/trash_routes.h"
@@ -353,6 +354,8 @@ void StandInService::addStandardFamilies()
     // After the families with routes of their own under "/tags/".
     addFamily(std::make_unique<TagRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TrashRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<PeopleRoutes>(QStringLiteral("organizations"), m_entities, m_accounts));
+    addFamily(std::make_unique<PeopleRoutes>(QStringLiteral("people"), m_entities, m_accounts));
     auto actionPermissions = std::make_unique<ActionPermissionRoutes>(m_accounts);
     m_actionPermissions = actionPermissions.get();
     addFamily(std::move(actionPermissions));

@@ -289,6 +289,8 @@ QString materialIconTextNamed(const QString &name)
         {QStringLiteral("arrow_right"), 0xE5DF}, {QStringLiteral("format_quote"), 0xE244},
         {QStringLiteral("horizontal_rule"), 0xF108}, {QStringLiteral("style"), 0xE41D},
         {QStringLiteral("lightbulb"), 0xE0F0},
+        // The people pages.
+        {QStringLiteral("more_horiz"), 0xE5D3},  {QStringLiteral("business"), 0xE0AF},
     };
     if (const auto found = extra.constFind(name); found != extra.constEnd())
         return IconGlyph{kMaterialIconsFamily, *found}.text();

@@ -74,8 +74,8 @@ const Provider<DecodedList<Habit>> activeHabitsProvider(QStringLiteral("activeHa
     return active;
 });
 
-const Provider<DecodedList<Person>> activePeopleProvider(QStringLiteral("activePeopleProvider"),
-                                                         [](Ref &) { return DecodedList<Person>(); });
+const Provider<DecodedList<PersonWithOrg>> activePeopleProvider(QStringLiteral("activePeopleProvider"),
+                                                         [](Ref &) { return DecodedList<PersonWithOrg>(); });
 
 const Provider<std::shared_ptr<OutboxQueueSource>>
     outboxQueueSourceProvider(QStringLiteral("outboxQueueSourceProvider"),

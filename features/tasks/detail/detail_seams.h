@@ -60,8 +60,8 @@ extern const Provider<std::vector<JournalDay>> journalDaysProvider;
 // Habits that are not archived, from habitsProvider's latest list.
 extern const Provider<DecodedList<Habit>> activeHabitsProvider;
 
-// The active people; empty until the people subsystem provides them.
-extern const Provider<DecodedList<Person>> activePeopleProvider;
+// The people without an archive time, in the people list's order; empty until a window binds it.
+extern const Provider<DecodedList<PersonWithOrg>> activePeopleProvider;
 
 using QueuedOperations = std::vector<QueuedOperation>;
 

@@ -182,7 +182,7 @@ const Provider<CountsById>
     peopleCountByOrganizationProvider(QStringLiteral("peopleCountByOrganizationProvider"), [](Ref &ref) {
         return countBy(
             ref.watch(activePeopleProvider),
-            [](const Person &person) -> const auto & { return person.organizationId; });
+            [](const PersonWithOrg &person) -> const auto & { return person.organizationId; });
     });
 
 } // namespace quellory

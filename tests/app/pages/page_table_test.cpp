@@ -41,7 +41,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/settings/trash", PageView::trash, true, "Trash"},
         {"/settings/archived-projects", PageView::archivedProjects, true, "Archived Items"},
         {"/settings/archived-notes", PageView::archivedNotes, true, "Archived Items"},
-        {"/settings/archived-people", PageView::placeholder, true, "Archived Items"},
+        {"/settings/archived-people", PageView::archivedPeople, true, "Archived Items"},
         {"/settings/archived-goals", PageView::archivedGoals, true, "Archived Items"},
         {"/goals", PageView::goals, true, "Goals"},
         {"/goals/g1", PageView::placeholder, true, "Goal Detail"},

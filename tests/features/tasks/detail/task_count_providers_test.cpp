@@ -68,9 +68,9 @@ std::shared_ptr<const Habit> makeHabit(std::optional<bool> complete, bool archiv
     return habit;
 }
 
-std::shared_ptr<const Person> makePerson(const char *organization)
+std::shared_ptr<const PersonWithOrg> makePerson(const char *organization)
 {
-    auto person = std::make_shared<Person>();
+    auto person = std::make_shared<PersonWithOrg>();
     if (organization)
         person->organizationId = QString::fromLatin1(organization);
     return person;

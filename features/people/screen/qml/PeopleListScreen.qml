@@ -1,0 +1,452 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls.Basic
+import Quellory.People
+import Quellory.Ui.Controls
+import Quellory.Ui.Widgets
+import Quellory.Ui.Theme
+
+// The people page: the header with its count, the search toggle and the sort menu; the search field
+// while open; "Add person"; then the loading rows, the failure with Retry, the empty state, or the
+// people (grouped by organisation or in one list), each row entering after its delay.
+Item {
+    id: root
+
+    required property PeopleListModel screen
+    required property WindowTheme theme
+
+    component HeaderButton: Pressable {
+        id: button
+
+        property string glyph
+        property bool toggled: false
+
+        theme: root.theme
+        width: 44
+        height: 44
+        borderRadius: 10
+        hoverColor: root.theme.surfaceSunken
+        tooltip: button.label
+        Accessible.checkable: true
+        Accessible.checked: button.toggled
+
+        Rectangle {
+            width: 44
+            height: 44
+            radius: 10
+            visible: button.toggled
+            color: root.theme.surface
+            border.width: 1
+            border.color: root.theme.border
+        }
+        Text {
+            width: 44
+            height: 44
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: button.glyph
+            textFormat: Text.PlainText
+            color: button.toggled ? root.theme.ink : root.theme.inkSecondary
+            font.family: root.theme.iconFontFamily
+            font.pixelSize: 20
+        }
+    }
+
+    component AddPersonRow: Item {
+        id: add
+
+        width: parent ? parent.width : 0
+        height: 42
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: root.screen.label("addPerson")
+        Accessible.onPressAction: root.screen.addPerson()
+        Keys.onReturnPressed: root.screen.addPerson()
+        Keys.onEnterPressed: root.screen.addPerson()
+        Keys.onSpacePressed: root.screen.addPerson()
+
+        HoverHandler {
+            id: addHover
+
+            cursorShape: Qt.PointingHandCursor
+        }
+        TapHandler {
+            onTapped: root.screen.addPerson()
+        }
+        Item {
+            width: add.width
+            height: add.height
+
+            Row {
+                x: 16
+                y: 10
+                spacing: 12
+
+                Rectangle {
+                    width: 22
+                    height: 22
+                    radius: 11
+                    color: addHover.hovered ? Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.035) : "transparent"
+                    border.width: 1
+                    border.color: addHover.hovered ? root.theme.ink : root.theme.inkTertiary
+                    Behavior on color { ColorAnimation { duration: 150 } }
+
+                    Text {
+                        anchors.centerIn: parent
+                        text: "+"
+                        textFormat: Text.PlainText
+                        color: addHover.hovered ? root.theme.ink : root.theme.inkTertiary
+                        font: root.theme.textFont("bodyMedium")
+                    }
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.screen.label("addPerson")
+                    textFormat: Text.PlainText
+                    color: addHover.hovered ? root.theme.ink : root.theme.inkTertiary
+                    font: root.theme.textFont("bodyMedium")
+                    Behavior on color { ColorAnimation { duration: 150 } }
+                }
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: root.theme.background
+    }
+
+    Flickable {
+        id: flick
+
+        anchors.fill: parent
+        contentHeight: page.height + 80
+        clip: true
+        // Pulling past the top runs the refresh of everything.
+        onVerticalOvershootChanged: if (flick.verticalOvershoot < -72 && !flick.refreshing) {
+            flick.refreshing = true
+            root.screen.refresh()
+        }
+        onMovementEnded: flick.refreshing = false
+        property bool refreshing: false
+
+        Column {
+            id: page
+
+            x: Math.max(0, (root.width - width) / 2)
+            width: Math.min(720, root.width)
+
+            Item {
+                width: page.width
+                height: 12 + 44 + 14
+
+                Column {
+                    x: 20
+                    y: 12
+
+                    Text {
+                        objectName: "peopleTitle"
+                        text: root.screen.label("title")
+                        textFormat: Text.PlainText
+                        color: root.theme.ink
+                        font: root.theme.textFont("titleLarge")
+                    }
+                    Text {
+                        objectName: "peopleSubtitle"
+                        text: root.screen.subtitle
+                        textFormat: Text.PlainText
+                        color: root.theme.inkSecondary
+                        font: root.theme.textFont("caption")
+                    }
+                }
+
+                Row {
+                    x: page.width - width - 20
+                    y: 12
+                    spacing: 4
+                    visible: root.screen.state === "list"
+
+                    HeaderButton {
+                        objectName: "peopleSearchToggle"
+                        glyph: root.screen.glyph(root.screen.searchOpen ? "search_off" : "search")
+                        toggled: root.screen.searchOpen
+                        label: root.screen.searchOpen ? root.screen.label("hideSearch") : root.screen.label("searchPeople")
+                        onActivated: {
+                            root.screen.toggleSearch()
+                            if (root.screen.searchOpen)
+                                searchFocus.restart()
+                        }
+                    }
+                    HeaderButton {
+                        id: sortButton
+
+                        objectName: "peopleSortButton"
+                        glyph: root.screen.glyph("sort")
+                        toggled: root.screen.sortHighlighted
+                        label: root.screen.label("sortPeople")
+                        onActivated: {
+                            const at = sortButton.mapToItem(null, 0, 0)
+                            root.screen.openSortMenu(at.x, at.y, sortButton.width, sortButton.height)
+                        }
+                    }
+                }
+            }
+
+            Timer {
+                id: searchFocus
+
+                interval: 200
+                onTriggered: if (search.visible) search.forceActiveFocus()
+            }
+
+            Item {
+                visible: root.screen.searchOpen && root.screen.state === "list"
+                width: page.width
+                height: visible ? search.height + 12 : 0
+
+                TextField {
+                    id: search
+
+                    objectName: "peopleSearchField"
+                    x: 20
+                    width: page.width - 40
+                    placeholderText: root.screen.label("searchHint")
+                    text: root.screen.query
+                    leftPadding: 36
+                    rightPadding: 36
+                    palette.base: root.theme.surfaceSunken
+                    palette.text: root.theme.ink
+                    palette.placeholderText: root.theme.inkTertiary
+                    onTextEdited: root.screen.query = search.text
+                    Keys.onEscapePressed: root.screen.toggleSearch()
+
+                    Text {
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: root.screen.glyph("search")
+                        textFormat: Text.PlainText
+                        color: root.theme.inkSecondary
+                        font.family: root.theme.iconFontFamily
+                        font.pixelSize: 18
+                    }
+                    Pressable {
+                        id: clear
+
+                        objectName: "peopleSearchClear"
+                        theme: root.theme
+                        visible: search.text.length > 0
+                        x: search.width - width - 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 24
+                        height: 24
+                        borderRadius: 12
+                        label: root.screen.label("clear")
+                        tooltip: root.screen.label("clear")
+                        onActivated: root.screen.query = ""
+
+                        Text {
+                            width: 24
+                            height: 24
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            text: root.screen.glyph("close")
+                            textFormat: Text.PlainText
+                            color: root.theme.inkSecondary
+                            font.family: root.theme.iconFontFamily
+                            font.pixelSize: 16
+                        }
+                    }
+                }
+            }
+
+            AddPersonRow {
+                objectName: "peopleAddPerson"
+                visible: root.screen.state === "list" || root.screen.state === "empty"
+            }
+
+            Repeater {
+                model: root.screen.loadingSkeleton !== null ? [root.screen.loadingSkeleton] : []
+
+                SkeletonList {
+                    id: placeholder
+
+                    required property SkeletonLoaderModel modelData
+
+                    objectName: "peopleLoading"
+                    width: page.width
+                    model: placeholder.modelData
+                    theme: root.theme
+                    count: root.screen.skeletonRows()
+                    leading: "circle"
+                    leadingSize: 40
+                    titleWidth: 150
+
+                    Binding {
+                        target: placeholder.modelData
+                        property: "reducedMotion"
+                        value: root.theme.reducedMotion
+                    }
+                }
+            }
+
+            ErrorStateView {
+                objectName: "peopleError"
+                visible: root.screen.state === "error"
+                width: page.width
+                height: visible ? 320 : 0
+                model: root.screen.errorState
+                theme: root.theme
+            }
+
+            Column {
+                objectName: "peopleEmpty"
+                visible: root.screen.state === "empty"
+                width: page.width
+                topPadding: 48
+                spacing: 8
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.screen.glyph("people")
+                    textFormat: Text.PlainText
+                    color: root.theme.inkTertiary
+                    font.family: root.theme.iconFontFamily
+                    font.pixelSize: 48
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.screen.label("emptyTitle")
+                    textFormat: Text.PlainText
+                    color: root.theme.ink
+                    font: root.theme.textFont("titleMedium")
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: root.screen.label("emptyText")
+                    textFormat: Text.PlainText
+                    color: root.theme.inkSecondary
+                    font: root.theme.textFont("bodyMedium")
+                }
+            }
+
+            Repeater {
+                model: root.screen.state === "list" ? root.screen.rows : null
+
+                delegate: SlideUpEntrance {
+                    id: entrance
+
+                    required property string key
+                    required property bool header
+                    required property string title
+                    required property string subtitle
+                    required property int count
+                    required property bool noOrganization
+                    required property string initials
+                    required property color avatarColor
+                    required property string avatarUrl
+                    required property int delay
+                    required property string spokenLabel
+
+                    objectName: "peopleEntrance_" + entrance.key
+                    theme: root.theme
+                    width: page.width
+                    height: entrance.header ? groupHeader.height : personRow.height
+                    animate: !entrance.header
+                    delay: entrance.delay
+
+                    Item {
+                        id: groupHeader
+
+                        visible: entrance.header
+                        width: entrance.width
+                        height: entrance.header ? 16 + headerRow.implicitHeight + 8 : 0
+                        Accessible.name: entrance.spokenLabel
+                        Accessible.role: Accessible.Heading
+
+                        Row {
+                            id: headerRow
+
+                            x: 20
+                            y: 16
+                            spacing: 8
+
+                            Text {
+                                text: root.screen.glyph(entrance.noOrganization ? "person_outline" : "business")
+                                textFormat: Text.PlainText
+                                color: root.theme.inkTertiary
+                                font.family: root.theme.iconFontFamily
+                                font.pixelSize: 16
+                            }
+                            Text {
+                                text: entrance.title
+                                textFormat: Text.PlainText
+                                color: root.theme.inkSecondary
+                                font: root.theme.textFont("sectionCaps")
+                            }
+                            Text {
+                                text: entrance.count
+                                textFormat: Text.PlainText
+                                color: root.theme.inkTertiary
+                                font: root.theme.textFont("sectionCaps")
+                            }
+                        }
+                    }
+
+                    PersonRow {
+                        id: personRow
+
+                        objectName: "personRow_" + entrance.key
+                        visible: !entrance.header
+                        enabled: !entrance.header
+                        width: entrance.width
+                        height: entrance.header ? 0 : 64
+                        theme: root.theme
+                        name: entrance.title
+                        subtitle: entrance.subtitle
+                        initials: entrance.initials
+                        avatarColor: entrance.avatarColor
+                        avatarUrl: entrance.avatarUrl
+                        spokenLabel: entrance.spokenLabel
+                        moreLabel: root.screen.label("moreOptions")
+                        moreGlyph: root.screen.glyph("more_horiz")
+                        onOpenRequested: root.screen.openPerson(entrance.key)
+                        onDeleteRequested: root.screen.deletePerson(entrance.key)
+                        onMenuRequested: (x, y, w, h) => root.screen.openActions(entrance.key, x, y, w, h)
+                    }
+                }
+            }
+
+            Column {
+                objectName: "peopleNoMatch"
+                visible: root.screen.noMatchText.length > 0
+                width: page.width
+                padding: 32
+                spacing: 12
+
+                Text {
+                    width: page.width - 64
+                    horizontalAlignment: Text.AlignHCenter
+                    text: root.screen.glyph("search_off")
+                    textFormat: Text.PlainText
+                    color: root.theme.inkTertiary
+                    font.family: root.theme.iconFontFamily
+                    font.pixelSize: 48
+                }
+                Text {
+                    width: page.width - 64
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: root.screen.noMatchText
+                    textFormat: Text.PlainText
+                    color: root.theme.inkSecondary
+                    font: root.theme.textFont("bodyMedium")
+                }
+            }
+        }
+    }
+}

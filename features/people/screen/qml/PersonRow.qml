@@ -1,0 +1,133 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Quellory.Ui.Controls
+
+// One person: avatar, name and second line, and "More options" while the pointer is over the row.
+// Click, Enter or Space opens the person; the menu comes from the button, a secondary click or the
+// context-menu keys; Delete deletes at once.
+FocusableListRow {
+    id: row
+
+    property string name: ""
+    property string subtitle: ""
+    property string initials: ""
+    property color avatarColor: "grey"
+    property string avatarUrl: ""
+    property string spokenLabel: ""
+    property string moreLabel: ""
+    property string moreGlyph: ""
+
+    signal openRequested()
+    signal menuRequested(real x, real y, real width, real height)
+
+    height: 64
+    Accessible.name: row.spokenLabel
+    Accessible.role: Accessible.ListItem
+
+    onActivated: row.openRequested()
+    onContextMenuRequested: {
+        const at = row.mapToItem(null, 0, 0)
+        row.menuRequested(at.x, at.y, row.width, row.height)
+    }
+
+    Rectangle {
+        width: row.width
+        height: row.height
+        radius: 8
+        color: hover.hovered ? row.theme.surfaceSunken : "transparent"
+    }
+
+    HoverHandler {
+        id: hover
+    }
+
+    MouseArea {
+        width: row.width
+        height: row.height
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        cursorShape: Qt.PointingHandCursor
+        onClicked: mouse => {
+            if (mouse.button === Qt.RightButton) {
+                const at = row.mapToItem(null, mouse.x, mouse.y)
+                row.menuRequested(at.x, at.y, 0, 0)
+            } else {
+                row.forceActiveFocus()
+                row.openRequested()
+            }
+        }
+    }
+
+    PersonAvatar {
+        id: avatar
+
+        x: 20
+        y: (row.height - avatar.height) / 2
+        theme: row.theme
+        size: 40
+        initials: row.initials
+        tint: row.avatarColor
+        source: row.avatarUrl
+    }
+
+    Column {
+        x: avatar.x + avatar.width + 14
+        width: row.width - x - 60
+        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+        y: (row.height - height) / 2
+        spacing: 2
+
+        Text {
+            width: parent.width
+            text: row.name
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: row.theme.ink
+            font: row.theme.textFont("rowTitle", { weight: Font.Medium })
+        }
+        Text {
+            width: parent.width
+            visible: row.subtitle.length > 0
+            text: row.subtitle
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            color: row.theme.inkSecondary
+            font: row.theme.textFont("caption")
+        }
+    }
+
+    Pressable {
+        id: more
+
+        objectName: "personMore"
+        theme: row.theme
+        x: row.width - width - 12
+        y: (row.height - height) / 2
+        width: 32
+        height: 32
+        borderRadius: 8
+        hoverColor: row.theme.surfaceRaised
+        label: row.moreLabel
+        tooltip: row.moreLabel
+        opacity: hover.hovered || row.activeFocus ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+        onActivated: {
+            const at = row.mapToItem(null, 0, 0)
+            row.menuRequested(at.x, at.y, row.width, row.height)
+        }
+
+        Text {
+            width: 32
+            height: 32
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            text: row.moreGlyph
+            textFormat: Text.PlainText
+            color: row.theme.inkSecondary
+            font.family: row.theme.iconFontFamily
+            font.pixelSize: 18
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// Makes the people screens' models, built in the people screen library, known to QML by type.
+
+#include "features/people/screen/create_person_form.h"
+#include "features/people/screen/people_list_model.h"
+#include "features/people/screen/select_organization_form.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+struct PeopleListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::PeopleListModel)
+    QML_NAMED_ELEMENT(PeopleListModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct CreatePersonFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CreatePersonForm)
+    QML_NAMED_ELEMENT(CreatePersonForm)
+    QML_UNCREATABLE("Made by the create dialog")
+};
+
+struct SelectOrganizationFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::SelectOrganizationForm)
+    QML_NAMED_ELEMENT(SelectOrganizationForm)
+    QML_UNCREATABLE("Made by the organisation picker")
+};
+
+} // namespace quellory

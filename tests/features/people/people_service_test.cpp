@@ -1,0 +1,225 @@
+// The organisation and person repositories and mutations against the stand-in service over loopback
+// HTTP: the cached collections, write-through, version checks, offline writes and refusals.
+
+#include "features/people/people_lists.h"
+#include "features/people/people_mutations.h"
+#include "features/people/people_repository.h"
+#include "features/tasks/detail/detail_seams.h"
+#include "tests/features/organisation/organisation_service_fixture.h"
+#include "platform/log/log.h"
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+class PeopleServiceTest : public OrganisationServiceTest {
+protected:
+    PeopleServiceTest()
+    {
+        m_client->addInterceptor(m_queue);
+        // The window's container: the people list feeds the active people.
+        std::vector<Override> overrides{apiClientProvider.overrideWithValue(m_client),
+                                        collectionReadContextProvider.overrideWithValue(readContext())};
+        for (auto &override : peopleOverrides())
+            overrides.push_back(std::move(override));
+        m_container = std::make_unique<ProviderContainer>(m_scheduler, std::move(overrides));
+    }
+
+    std::shared_ptr<OrganizationRepository> organizations() { return container().read(organizationRepositoryProvider); }
+    std::shared_ptr<PersonRepository> people() { return container().read(personRepositoryProvider); }
+
+    QStringList listedOrganizations()
+    {
+        QStringList names;
+        for (const auto &held : container().notifier(organizationsProvider).current())
+            names << held->name;
+        return names;
+    }
+    QStringList listedPeople()
+    {
+        QStringList names;
+        for (const auto &held : container().notifier(peopleProvider).current())
+            names << held->name;
+        return names;
+    }
+    // Loads both lists from the service (both are kept while the container lives).
+    void loadLists()
+    {
+        ASSERT_TRUE(settle([&] {
+            return container().read(organizationsProvider).hasValue() && container().read(peopleProvider).hasValue();
+        }));
+    }
+
+    QStringList queriesOf(const QString &method, const QString &path) const
+    {
+        QStringList queries;
+        for (const LoggedRequest &request : m_service.requestLog()) {
+            if (request.method == method && request.path == path)
+                queries << request.query;
+        }
+        return queries;
+    }
+
+    std::shared_ptr<OutboxNextWrite> m_queue = std::make_shared<OutboxNextWrite>();
+};
+
+TEST_F(PeopleServiceTest, ListsComeWithArchivedRecordsAndTheOrganizationName)
+{
+    add("organizations", {{"id", "o1"}, {"name", "North"}});
+    add("organizations", {{"id", "o2"}, {"name", "Old"}, {"archived_at", "2026-01-02T00:00:00.000Z"}});
+    add("people", {{"id", "p1"}, {"name", "Ada"}, {"organization_id", "o1"}});
+    loadLists();
+    EXPECT_EQ(listedOrganizations(), (QStringList{QStringLiteral("North"), QStringLiteral("Old")}));
+    const auto person = container().notifier(peopleProvider).find(QStringLiteral("p1"));
+    ASSERT_TRUE(person);
+    EXPECT_EQ(person->organizationName, QStringLiteral("North"));
+    EXPECT_EQ(queriesOf(QStringLiteral("GET"), QStringLiteral("/organizations")),
+              QStringList{QStringLiteral("include_archived=true")});
+    EXPECT_EQ(container().read(activeOrganizationsProvider).size(), 1u);
+    EXPECT_EQ(container().read(archivedOrganizationsProvider).size(), 1u);
+    EXPECT_EQ(container().read(peopleByOrgProvider(QStringLiteral("o1"))).size(), 1u);
+}
+
+TEST_F(PeopleServiceTest, RepositoryCallsWriteThroughAndFailAsApiErrors)
+{
+    add("organizations", {{"id", "o1"}, {"name", "North"}});
+    EXPECT_EQ(runToEnd(organizations()->readCached(QStringLiteral("o1"))), std::nullopt);
+    EXPECT_TRUE(queriesOf(QStringLiteral("GET"), QStringLiteral("/organizations/o1")).isEmpty());
+
+    const Organization archived = runToEnd(organizations()->archive(QStringLiteral("o1")));
+    EXPECT_TRUE(archived.archivedAt);
+    const auto cached = runToEnd(organizations()->readCached(QStringLiteral("o1")));
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->version, archived.version);
+
+    runToEnd(organizations()->remove(QStringLiteral("o1"), archived.version));
+    EXPECT_EQ(queriesOf(QStringLiteral("DELETE"), QStringLiteral("/organizations/o1")),
+              QStringList{QStringLiteral("expected_version=%1").arg(archived.version)});
+    EXPECT_TRUE(writesSent().contains(QStringLiteral("DELETE /organizations/o1 ")));
+    EXPECT_EQ(runToEnd(organizations()->readCached(QStringLiteral("o1"))), std::nullopt);
+
+    const Organization restored = runToEnd(organizations()->restore(QStringLiteral("o1")));
+    EXPECT_TRUE(runToEnd(organizations()->readCached(restored.id)));
+
+    EXPECT_EQ(apiFailureOf(organizations()->remove(QStringLiteral("o1"), 1)).statusCode, 409);
+    failNext("GET", "/people/p9");
+    EXPECT_EQ(apiFailureOf(people()->get(QStringLiteral("p9"))).statusCode, 503);
+    EXPECT_EQ(apiFailureOf(people()->get(QStringLiteral("p9"))).statusCode, 404);
+}
+
+TEST_F(PeopleServiceTest, CreatingAPersonListsTheFullRecord)
+{
+    add("organizations", {{"id", "o1"}, {"name", "North"}});
+    loadLists();
+    CreatePersonRequest request;
+    request.name = QStringLiteral("Ada");
+    request.organizationId = QStringLiteral("o1");
+    const Person created = runToEnd(container().notifier(personMutationsProvider).create(request));
+    EXPECT_EQ(created.id.size(), 36);
+    const auto listed = container().notifier(peopleProvider).find(created.id);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->organizationName, QStringLiteral("North"));
+    EXPECT_EQ(listedPeople(), QStringList{QStringLiteral("Ada")});
+    EXPECT_EQ(container().read(activePeopleProvider).size(), 1u);
+}
+
+TEST_F(PeopleServiceTest, AnOfflineCreateStaysListedWithItsOwnIdentifier)
+{
+    loadLists();
+    m_queue->armed = true;
+    CreateOrganizationRequest request;
+    request.name = QStringLiteral("North");
+    const Organization local = runToEnd(container().notifier(organizationMutationsProvider).create(request));
+    EXPECT_EQ(local.version, 1);
+    EXPECT_EQ(listedOrganizations(), QStringList{QStringLiteral("North")});
+    EXPECT_EQ(container().notifier(organizationsProvider).current().front()->id, local.id);
+}
+
+TEST_F(PeopleServiceTest, AStaleUpdateShowsTheServiceCopyAndStillFails)
+{
+    add("organizations", {{"id", "o1"}, {"name", "North"}});
+    loadLists();
+    // Someone else renamed it meanwhile.
+    m_service.entities().update(QStringLiteral("organizations"), m_userId, QStringLiteral("o1"),
+                                {{"name", "North Star"}});
+    UpdateOrganizationRequest request;
+    request.name = QStringLiteral("Mine");
+    EXPECT_EQ(apiFailureOf(container().notifier(organizationMutationsProvider).update(QStringLiteral("o1"), request))
+                  .statusCode,
+              409);
+    EXPECT_EQ(listedOrganizations(), QStringList{QStringLiteral("North Star")});
+
+    // With the version it now holds, the same change goes through.
+    const Organization saved =
+        runToEnd(container().notifier(organizationMutationsProvider).update(QStringLiteral("o1"), request));
+    EXPECT_EQ(saved.name, QStringLiteral("Mine"));
+    EXPECT_EQ(listedOrganizations(), QStringList{QStringLiteral("Mine")});
+}
+
+TEST_F(PeopleServiceTest, ARefusedDeleteOrArchivePutsThePersonBack)
+{
+    add("people", {{"id", "p1"}, {"name", "Ada"}});
+    add("people", {{"id", "p2"}, {"name", "Bo"}});
+    loadLists();
+    auto &mutations = container().notifier(personMutationsProvider);
+    failNext("DELETE", "/people/p2");
+    EXPECT_EQ(apiFailureOf(mutations.remove(QStringLiteral("p2"))).statusCode, 503);
+    EXPECT_EQ(listedPeople(), (QStringList{QStringLiteral("Bo"), QStringLiteral("Ada")}));
+
+    failNext("POST", "/people/p1/archive");
+    EXPECT_EQ(apiFailureOf(mutations.archive(QStringLiteral("p1"))).statusCode, 503);
+    EXPECT_FALSE(container().notifier(peopleProvider).find(QStringLiteral("p1"))->archivedAt);
+
+    runToEnd(mutations.archive(QStringLiteral("p1")));
+    EXPECT_EQ(container().read(archivedPeopleProvider).size(), 1u);
+    EXPECT_EQ(container().read(activePeopleProvider).size(), 1u);
+}
+
+TEST_F(PeopleServiceTest, APersonUpdateReadsThePersonAgainAndAQueuedOneKeepsTheLocalCopy)
+{
+    add("organizations", {{"id", "o2"}, {"name", "South"}});
+    add("people", {{"id", "p1"}, {"name", "Ada"}});
+    loadLists();
+    auto &mutations = container().notifier(personMutationsProvider);
+    UpdatePersonRequest move;
+    move.organizationId = QStringLiteral("o2");
+    EXPECT_TRUE(runToEnd(mutations.update(QStringLiteral("p1"), move)));
+    EXPECT_EQ(container().notifier(peopleProvider).find(QStringLiteral("p1"))->organizationName,
+              QStringLiteral("South"));
+
+    m_queue->armed = true;
+    UpdatePersonRequest rename;
+    rename.name = QStringLiteral("Ada L.");
+    EXPECT_EQ(runToEnd(mutations.update(QStringLiteral("p1"), rename)), std::nullopt);
+    EXPECT_EQ(listedPeople(), QStringList{QStringLiteral("Ada L.")});
+
+    UpdatePersonRequest unknown;
+    EXPECT_ANY_THROW(runToEnd(mutations.update(QStringLiteral("nobody"), unknown)));
+}
+
+TEST_F(PeopleServiceTest, AttendeeEmailsAreSavedOnlyForPeopleWithoutOne)
+{
+    add("people", {{"id", "p1"}, {"name", "Ada"}, {"additional_emails", Json::array({"ada@x.org"})}});
+    add("people", {{"id", "p2"}, {"name", "Bo"}});
+    loadLists();
+    auto &mutations = container().notifier(personMutationsProvider);
+    const auto people = container().notifier(peopleProvider).current();
+    EXPECT_EQ(runToEnd(mutations.saveAttendeeEmail(people, {QStringLiteral("p1"), QStringLiteral("a@y.org")})),
+              std::nullopt);
+    EXPECT_EQ(runToEnd(mutations.saveAttendeeEmail(people, {QStringLiteral("p2"), QStringLiteral("bo@y.org")})),
+              std::nullopt);
+    EXPECT_EQ(container().notifier(peopleProvider).find(QStringLiteral("p2"))->email, QStringLiteral("bo@y.org"));
+    EXPECT_EQ(container().notifier(peopleProvider).find(QStringLiteral("p1"))->email, std::nullopt);
+
+    LogCapture log;
+    failNext("PUT", "/people/p2");
+    const auto failed =
+        runToEnd(mutations.saveAttendeeEmail(people, {QStringLiteral("p2"), QStringLiteral("bo2@y.org")}));
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->pair.email, QStringLiteral("bo2@y.org"));
+    EXPECT_TRUE(log.contains(QStringLiteral("[PersonMutations] Saving an email failed: ")));
+}
+
+} // namespace
+} // namespace quellory::testing
