@@ -129,11 +129,7 @@ void CalendarRoutes::registerRoutes(ServiceRouter &router)
         query.addQueryItem(QStringLiteral("code"), pending->second.code);
         query.addQueryItem(QStringLiteral("state"), state);
         callback.setQuery(query);
-        ServiceResponse response;
-        response.status = 302;
-        response.contentType = "text/plain";
-        response.headers.append({"Location", callback.toString(QUrl::FullyEncoded).toUtf8()});
-        return response;
+        return ServiceResponse::redirect(callback);
     });
     router.add(QStringLiteral("POST"), QStringLiteral("/calendar/google/complete"),
                [this](const ServiceRequest &request) { return complete(request); });

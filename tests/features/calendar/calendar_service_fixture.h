@@ -17,15 +17,13 @@
 #include "tests/support/calendar_consent.h"
 #include "tests/support/recording_url_launcher.h"
 #include "tests/support/run_task.h"
+#include "tests/support/settle.h"
 #include "tests/support/stand_in_user.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"
 #include "ui/links/external_link.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -142,20 +140,7 @@ protected:
         return queries;
     }
 
-    // Runs microtasks and the event loop until `done` holds or `limit` passed.
-    template <typename Done> bool settle(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5))
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        do {
-            m_scheduler.runMicrotasks();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (done())
-                return true;
-            QThread::msleep(1);
-        } while (elapsed.elapsed() < limit.count());
-        return done();
-    }
+    template <typename Done> bool settle(Done done) { return settleUntil(m_scheduler, done); }
 
     // The provider's settled value (data or error) once it stops loading.
     template <class P> auto settled(const P &provider)
