@@ -82,6 +82,15 @@ QCoro::Task<> clearThenDisconnect(ProviderContainer *container, QString accountI
     co_await container->read(calendarEventCacheProvider)->clear();
 }
 
+// After any change of accounts: the settings page's accounts and calendars (a new account brings
+// its calendars, a disconnected one takes them away), then the providers the views read.
+void invalidateAccountLists(ProviderContainer &container)
+{
+    container.invalidate(googleCalendarSettingsAccountsProvider);
+    container.invalidate(googleCalendarsListProvider);
+    refreshCalendarConnections(container);
+}
+
 } // namespace
 
 CalendarIntegrationActions::CalendarIntegrationActions(ProviderContainer &container) : m_container(&container) {}
@@ -126,8 +135,7 @@ QCoro::Task<> CalendarIntegrationActions::completeConnect(QString code, QString 
     co_await container->read(googleCalendarRepositoryProvider)->completeConnect(std::move(code), std::move(state));
     if (container->isDisposed())
         co_return;
-    container->invalidate(googleCalendarSettingsAccountsProvider);
-    refreshCalendarConnections(*container);
+    invalidateAccountLists(*container);
 }
 
 QCoro::Task<> CalendarIntegrationActions::disconnect(QString accountId)
@@ -136,8 +144,7 @@ QCoro::Task<> CalendarIntegrationActions::disconnect(QString accountId)
     co_await clearThenDisconnect(container, std::move(accountId));
     if (container->isDisposed())
         co_return;
-    container->invalidate(googleCalendarSettingsAccountsProvider);
-    refreshCalendarConnections(*container);
+    invalidateAccountLists(*container);
 }
 
 const Provider<std::shared_ptr<CalendarIntegrationActions>> calendarIntegrationActionsProvider(

@@ -24,6 +24,7 @@ Popup {
     }
 
     contentItem: Column {
+        id: content
         spacing: 12
 
         Text {
@@ -33,7 +34,7 @@ Popup {
             color: root.theme.ink
         }
         Text {
-            width: parent.width
+            width: content.width
             text: "Choose the level of access for this account."
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -49,7 +50,7 @@ Popup {
                 id: tile
                 required property var modelData
                 objectName: modelData.readOnly ? "readOnlyAccess" : "fullAccess"
-                width: parent.width
+                width: content.width
                 height: 56
                 radius: 10
                 color: tileMouse.containsMouse ? root.theme.hoverOverlay : "transparent"

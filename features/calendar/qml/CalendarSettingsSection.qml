@@ -69,7 +69,7 @@ Column {
             model: root.model.accounts
             delegate: GoogleAccountRow {
                 required property var modelData
-                width: parent.width
+                width: root.width
                 theme: root.theme
                 account: modelData
                 onReconnect: root.model.reconnect(modelData.id)
@@ -112,10 +112,10 @@ Column {
             delegate: Column {
                 id: group
                 required property var modelData
-                width: parent.width
+                width: root.width
 
                 Item {
-                    width: parent.width
+                    width: group.width
                     height: 32
                     Row {
                         anchors.verticalCenter: parent.verticalCenter
@@ -145,6 +145,7 @@ Column {
                     model: group.modelData.expanded ? group.modelData.calendars : []
                     delegate: CalendarVisibilityRow {
                         required property var modelData
+                        objectName: "calendarRow_" + modelData.id
                         width: group.width
                         theme: root.theme
                         calendar: modelData

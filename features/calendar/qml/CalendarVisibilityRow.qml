@@ -51,13 +51,38 @@ Item {
         font: root.theme.textFont("bodyMedium")
         color: root.calendar.visible ? root.theme.ink : root.theme.inkMuted
     }
-    CheckBox {
+    // The check box: drawn here, its state always the calendar's.
+    Rectangle {
         id: check
         objectName: "calendarVisible"
+        readonly property bool checked: root.calendar.visible
         anchors.right: parent.right
+        anchors.rightMargin: (root.theme.rowHeight - width) / 2
         anchors.verticalCenter: parent.verticalCenter
-        checked: root.calendar.visible
+        width: 18
+        height: 18
+        radius: 4
+        color: check.checked ? root.theme.accent : "transparent"
+        border.width: check.checked ? 0 : 1.5
+        border.color: root.theme.inkTertiary
+        Accessible.role: Accessible.CheckBox
         Accessible.name: root.calendar.name
-        onToggled: root.toggled()
+        Accessible.checkable: true
+        Accessible.checked: check.checked
+
+        Text {
+            anchors.centerIn: parent
+            visible: check.checked
+            text: "\u2713"
+            textFormat: Text.PlainText
+            font: root.theme.textFont("labelMedium", { weight: Font.Bold })
+            color: root.theme.onFill
+        }
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -((root.theme.rowHeight - parent.width) / 2)
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.toggled()
+        }
     }
 }

@@ -24,7 +24,7 @@ Item {
 
         SettingsIcon { theme: root.theme; icon: "account_circle"; size: 20 }
         Text {
-            objectName: "accountEmail"
+            objectName: "googleAccountEmail"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, parent.width - 28 - badge.width - 8)
             text: root.account.email

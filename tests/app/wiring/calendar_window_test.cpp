@@ -117,25 +117,26 @@ TEST_F(CalendarWindowTest, ConnectAnAccountChooseItsCalendarsAndSeeTodaysEvents)
         QQuickItem *status = shown(QStringLiteral("calendarStatus"));
         return status && status->property("text").toString() == u"1 account connected." && shown(QStringLiteral("calendarVisible"));
     }));
-    EXPECT_EQ(shown(QStringLiteral("accountEmail"))->property("text").toString(), QStringLiteral("ada.work@gmail.example"));
+    EXPECT_EQ(shown(QStringLiteral("googleAccountEmail"))->property("text").toString(), QStringLiteral("ada.work@gmail.example"));
 
     // Turn the Team calendar off.
-    QQuickItem *teamBox = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (QQuickItem *name : window.context->window()->contentItem()->findChildren<QQuickItem *>(QStringLiteral("calendarName"))) {
-            if (name->isVisible() && name->property("text").toString() == u"Team")
-                teamBox = name->parentItem()->findChild<QQuickItem *>(QStringLiteral("calendarVisible"));
-        }
-        return teamBox != nullptr;
-    }));
+    ASSERT_TRUE(waitShown(QStringLiteral("calendarRow_team")));
+    QQuickItem *teamBox = StandInWindow::shownItem(shown(QStringLiteral("calendarRow_team")), QStringLiteral("calendarVisible"));
+    ASSERT_TRUE(teamBox);
     reveal(teamBox);
     window.click(teamBox);
     ASSERT_TRUE(waitUntil([&] { return requests("PUT", "/calendar/preferences") == 1; }));
-    EXPECT_FALSE(teamBox->property("checked").toBool());
+    // The rows are drawn again from the changed list.
+    EXPECT_TRUE(waitUntil([&] {
+        QQuickItem *row = shown(QStringLiteral("calendarRow_team"));
+        QQuickItem *box = row ? StandInWindow::shownItem(row, QStringLiteral("calendarVisible")) : nullptr;
+        return box && !box->property("checked").toBool();
+    }));
+    reveal(shown(QStringLiteral("integrationsSection")));
     window.photograph(shots, QStringLiteral("calendar_settings"));
 
     // Today shows the visible calendar's events, the all-day one first.
-    window.context->router()->go(QStringLiteral("/today"));
+    window.context->router()->go(QStringLiteral("/tasks/today"));
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("eventRow_standup")) && shown(QStringLiteral("eventRow_holiday")); }))
         << window.location().toStdString();
     EXPECT_EQ(shown(QStringLiteral("eventRow_allhands")), nullptr) << "the hidden calendar's event";

@@ -49,8 +49,13 @@ TEST_F(CalendarConnectionTest, TheConsentAddressOpensInTheBrowserAndItsCallbackC
 
     const QUrl callback = followCalendarConsent(m_service, consent);
     auto accountsSub = container().listen(googleCalendarAccountsProvider, [](const auto &, const auto &) {});
-    ASSERT_TRUE(settle([&] { return !container().read(googleCalendarAccountsProvider).isLoading(); }));
+    auto calendarsSub = container().listen(googleCalendarsListProvider, [](const auto &, const auto &) {});
+    ASSERT_TRUE(settle([&] {
+        return !container().read(googleCalendarAccountsProvider).isLoading() &&
+               !container().read(googleCalendarsListProvider).isLoading();
+    }));
     EXPECT_TRUE(container().read(googleCalendarAccountsProvider).valueOrNull()->empty());
+    EXPECT_TRUE(container().read(googleCalendarsListProvider).valueOrNull()->empty());
     runToEnd(handleCalendarConnectCallback(actions(), &toasts(), callback));
     EXPECT_EQ(lastToast(), QString::fromLatin1(calendarConnectedText));
     ASSERT_TRUE(settle([&] {
@@ -58,6 +63,10 @@ TEST_F(CalendarConnectionTest, TheConsentAddressOpensInTheBrowserAndItsCallbackC
         return !accounts.isLoading() && accounts.valueOrNull() && accounts.valueOrNull()->size() == 1;
     })) << "the account providers are fetched again";
     EXPECT_TRUE(container().read(googleCalendarAccountsProvider).valueOrNull()->at(0).readOnly);
+    EXPECT_TRUE(settle([&] {
+        const auto calendars = container().read(googleCalendarsListProvider);
+        return !calendars.isLoading() && calendars.valueOrNull() && calendars.valueOrNull()->size() == 1;
+    })) << "the new account's calendars are listed without a restart";
 }
 
 TEST_F(CalendarConnectionTest, OutcomesOfTheSheetAndOfItsCallbackAddress)
