@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Quellory.Ui.Theme
@@ -23,8 +25,8 @@ Popup {
         border.color: root.theme.border
     }
 
-    contentItem: Column {
-        id: content
+    Column {
+        width: root.availableWidth
         spacing: 12
 
         Text {
@@ -34,7 +36,7 @@ Popup {
             color: root.theme.ink
         }
         Text {
-            width: content.width
+            width: root.availableWidth
             text: "Choose the level of access for this account."
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -49,15 +51,15 @@ Popup {
             delegate: Rectangle {
                 id: tile
                 required property var modelData
-                objectName: modelData.readOnly ? "readOnlyAccess" : "fullAccess"
-                width: content.width
+                objectName: tile.modelData.readOnly ? "readOnlyAccess" : "fullAccess"
+                width: root.availableWidth
                 height: 56
                 radius: 10
                 color: tileMouse.containsMouse ? root.theme.hoverOverlay : "transparent"
                 border.width: 1
                 border.color: root.theme.border
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.title
+                Accessible.name: tile.modelData.title
 
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
