@@ -22,7 +22,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
 
-        SettingsIcon { theme: root.theme; icon: "account_circle"; size: 20 }
+        SettingsIcon { theme: root.theme; icon: "person"; size: 20 }
         Text {
             objectName: "googleAccountEmail"
             anchors.verticalCenter: parent.verticalCenter
