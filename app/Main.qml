@@ -6,6 +6,7 @@ import Quellory.Account.Login
 import Quellory.Account.Profile
 import Quellory.Chat.Permissions
 import Quellory.App
+import Quellory.Calendar
 import Quellory.Connections
 import Quellory.App.Shell
 import Quellory.Organisation.Editor
@@ -758,6 +759,7 @@ ApplicationWindow {
                         model: settingsHomePage.screenModel
                         weather: root.windowContext.createWeatherSettingsModel(settingsHomePage) as WeatherSettingsModel
                         notifications: root.windowContext.createNotificationSettingsModel(settingsHomePage) as NotificationSettingsModel
+                        calendar: root.windowContext.createCalendarSettingsModel(settingsHomePage) as CalendarSettingsModel
                         appleRow: root.windowContext.createAppleAccountRow(settingsHomePage) as AppleAccountRowModel
                         theme: root.theme
                     }

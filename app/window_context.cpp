@@ -15,6 +15,7 @@
 #include "app/errors/navigation_reporting.h"
 #include "app/navigation/route_helpers.h"
 #include "app/pages/app_links.h"
+#include "app/window_context_calendar.h"
 #include "features/notes/note_bulk_actions.h"
 #include "features/notes/open_note_editors.h"
 #include "features/connections/link_repository.h"
@@ -514,7 +515,7 @@ AppLinkWindow WindowContext::appLinkWindow()
         if (ProviderContainer *providers = liveProviders())
             showToast(providers->notifier(toastControllerProvider), message, ToastTone::info);
     };
-    window.calendar.isSignedIn = window.session.isSignedIn;
+    window.calendar = calendarConnectPorts(liveProviders, window.session.isSignedIn);
     window.openTodaysDailyNote = [self] { return openDailyNoteIn(self, std::nullopt); };
     window.openNewNote = [self] { return openNewNoteIn(self); };
     return window;
@@ -624,6 +625,8 @@ std::vector<Override> WindowContext::windowOverrides()
     for (auto &override : shellOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : taskSurfaceOverrides())
+        overrides.push_back(std::move(override));
+    for (auto &override : calendarOverrides())
         overrides.push_back(std::move(override));
     for (auto &override : syncViewOverrides())
         overrides.push_back(std::move(override));

@@ -252,6 +252,7 @@ public:
     // The settings home's model over this window, owned by `page`.
     Q_INVOKABLE QObject *createSettingsHomeModel(QObject *page);
     Q_INVOKABLE QObject *createNotificationSettingsModel(QObject *page);
+    Q_INVOKABLE QObject *createCalendarSettingsModel(QObject *page);
     // The "Customize sidebar" page's model over this window, owned by `page`.
     Q_INVOKABLE QObject *createSidebarSettingsModel(QObject *page);
     // The title-parsing block of the quick-add settings over this window, owned by `page`.
@@ -413,6 +414,8 @@ private:
     std::vector<Override> shellOverrides();
     // The task screens' menus, dialogs and openers over this window (window_context_tasks.cpp).
     std::vector<Override> taskSurfaceOverrides();
+    // The calendar's event seams, and the consent addresses this window hands to the browser.
+    std::vector<Override> calendarOverrides();
 
     QString m_windowId;
     QUrl m_serviceUrl;

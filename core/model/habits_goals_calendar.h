@@ -494,7 +494,8 @@ struct GoalCelebration {
     };
 };
 
-// ---- Calendar. The event records keep the Google Calendar field names as their JSON keys.
+// ---- Calendar. The event records keep the Google Calendar field names as their JSON keys and
+// write every key, absent values as null (the form the event-window cache stores).
 
 struct GoogleEventDateTime {
     std::optional<QString> date;     // an all-day date
@@ -502,10 +503,11 @@ struct GoogleEventDateTime {
     std::optional<QString> timeZone;
 
     static constexpr std::string_view typeName = "GoogleEventDateTime";
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
-        field("date", &GoogleEventDateTime::date).omitWhenAbsent(),
-        field("dateTime", &GoogleEventDateTime::dateTime).key("dateTime").omitWhenAbsent(),
-        field("timeZone", &GoogleEventDateTime::timeZone).key("timeZone").omitWhenAbsent(),
+        field("date", &GoogleEventDateTime::date),
+        field("dateTime", &GoogleEventDateTime::dateTime).key("dateTime"),
+        field("timeZone", &GoogleEventDateTime::timeZone).key("timeZone"),
     };
 };
 
@@ -517,12 +519,13 @@ struct GoogleEventAttendee {
     std::optional<bool> isSelf;
 
     static constexpr std::string_view typeName = "GoogleEventAttendee";
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
-        field("email", &GoogleEventAttendee::email).omitWhenAbsent(),
-        field("displayName", &GoogleEventAttendee::displayName).key("displayName").omitWhenAbsent(),
-        field("responseStatus", &GoogleEventAttendee::responseStatus).key("responseStatus").omitWhenAbsent(),
-        field("organizer", &GoogleEventAttendee::organizer).omitWhenAbsent(),
-        field("isSelf", &GoogleEventAttendee::isSelf).key("self").omitWhenAbsent(),
+        field("email", &GoogleEventAttendee::email),
+        field("displayName", &GoogleEventAttendee::displayName).key("displayName"),
+        field("responseStatus", &GoogleEventAttendee::responseStatus).key("responseStatus"),
+        field("organizer", &GoogleEventAttendee::organizer),
+        field("isSelf", &GoogleEventAttendee::isSelf).key("self"),
     };
 };
 
@@ -532,10 +535,11 @@ struct GoogleEventOrganizer {
     std::optional<bool> isSelf;
 
     static constexpr std::string_view typeName = "GoogleEventOrganizer";
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
-        field("email", &GoogleEventOrganizer::email).omitWhenAbsent(),
-        field("displayName", &GoogleEventOrganizer::displayName).key("displayName").omitWhenAbsent(),
-        field("isSelf", &GoogleEventOrganizer::isSelf).key("self").omitWhenAbsent(),
+        field("email", &GoogleEventOrganizer::email),
+        field("displayName", &GoogleEventOrganizer::displayName).key("displayName"),
+        field("isSelf", &GoogleEventOrganizer::isSelf).key("self"),
     };
 };
 
@@ -566,33 +570,31 @@ struct GoogleCalendarEvent {
     bool canEdit = false;
 
     static constexpr std::string_view typeName = "GoogleCalendarEvent";
+    // A cached or relayed event with a value of the wrong kind is refused whole.
+    static constexpr bool strictKinds = true;
     static constexpr auto fields = FieldTable{
         field("id", &GoogleCalendarEvent::id),
-        field("status", &GoogleCalendarEvent::status).omitWhenAbsent(),
-        field("htmlLink", &GoogleCalendarEvent::htmlLink).key("htmlLink").omitWhenAbsent(),
-        field("summary", &GoogleCalendarEvent::summary).omitWhenAbsent(),
-        field("description", &GoogleCalendarEvent::description).omitWhenAbsent(),
-        field("location", &GoogleCalendarEvent::location).omitWhenAbsent(),
-        field("start", &GoogleCalendarEvent::start).omitWhenAbsent(),
-        field("end", &GoogleCalendarEvent::end).omitWhenAbsent(),
-        field("recurrence", &GoogleCalendarEvent::recurrence).omitWhenAbsent(),
-        field("recurringEventId", &GoogleCalendarEvent::recurringEventId)
-            .key("recurringEventId")
-            .omitWhenAbsent(),
-        field("attendees", &GoogleCalendarEvent::attendees).omitWhenAbsent(),
-        field("organizer", &GoogleCalendarEvent::organizer).omitWhenAbsent(),
-        field("created", &GoogleCalendarEvent::created).omitWhenAbsent(),
-        field("updated", &GoogleCalendarEvent::updated).omitWhenAbsent(),
-        field("colorId", &GoogleCalendarEvent::colorId).key("colorId").omitWhenAbsent(),
-        field("transparency", &GoogleCalendarEvent::transparency).omitWhenAbsent(),
-        field("visibility", &GoogleCalendarEvent::visibility).omitWhenAbsent(),
-        field("calendarColor", &GoogleCalendarEvent::calendarColor).key("calendarColor").omitWhenAbsent(),
-        field("colorOverridden", &GoogleCalendarEvent::colorOverridden)
-            .key("colorOverridden")
-            .orDefault(false),
+        field("status", &GoogleCalendarEvent::status),
+        field("htmlLink", &GoogleCalendarEvent::htmlLink).key("htmlLink"),
+        field("summary", &GoogleCalendarEvent::summary),
+        field("description", &GoogleCalendarEvent::description),
+        field("location", &GoogleCalendarEvent::location),
+        field("start", &GoogleCalendarEvent::start),
+        field("end", &GoogleCalendarEvent::end),
+        field("recurrence", &GoogleCalendarEvent::recurrence),
+        field("recurringEventId", &GoogleCalendarEvent::recurringEventId).key("recurringEventId"),
+        field("attendees", &GoogleCalendarEvent::attendees),
+        field("organizer", &GoogleCalendarEvent::organizer),
+        field("created", &GoogleCalendarEvent::created),
+        field("updated", &GoogleCalendarEvent::updated),
+        field("colorId", &GoogleCalendarEvent::colorId).key("colorId"),
+        field("transparency", &GoogleCalendarEvent::transparency),
+        field("visibility", &GoogleCalendarEvent::visibility),
+        field("calendarColor", &GoogleCalendarEvent::calendarColor).key("calendarColor"),
+        field("colorOverridden", &GoogleCalendarEvent::colorOverridden).key("colorOverridden").orDefault(false),
         field("readOnly", &GoogleCalendarEvent::readOnly).key("readOnly").orDefault(false),
-        field("accountId", &GoogleCalendarEvent::accountId).key("accountId").omitWhenAbsent(),
-        field("calendarId", &GoogleCalendarEvent::calendarId).key("calendarId").omitWhenAbsent(),
+        field("accountId", &GoogleCalendarEvent::accountId).key("accountId"),
+        field("calendarId", &GoogleCalendarEvent::calendarId).key("calendarId"),
         field("canEdit", &GoogleCalendarEvent::canEdit).key("canEdit").orDefault(false),
     };
 };
@@ -665,12 +667,12 @@ struct CalendarPreference {
 // Prints without field names: "GoogleSyncStatus(GoogleSyncState.ok, null)".
 struct GoogleSyncStatus {
     GoogleSyncState state = GoogleSyncState::notConnected;
-    std::optional<QString> accountEmail;
+    std::optional<QString> email;
 
     static constexpr std::string_view typeName = "GoogleSyncStatus";
     static constexpr auto fields = FieldTable{
         field("state", &GoogleSyncStatus::state).printed(FieldText::unnamed),
-        field("accountEmail", &GoogleSyncStatus::accountEmail).printed(FieldText::unnamed),
+        field("email", &GoogleSyncStatus::email).printed(FieldText::unnamed),
     };
 };
 

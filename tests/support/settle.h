@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
+
+#include <chrono>
 
 namespace quellory::testing {
 
@@ -18,6 +21,22 @@ inline void settle(VirtualScheduler &scheduler)
         scheduler.runMicrotasks();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+}
+
+// Runs microtasks and the event loop until `done` holds or `limit` passed; whether it held.
+template <typename Done>
+bool settleUntil(VirtualScheduler &scheduler, Done done, std::chrono::milliseconds limit = std::chrono::seconds(5))
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    do {
+        scheduler.runMicrotasks();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (done())
+            return true;
+        QThread::msleep(1);
+    } while (elapsed.elapsed() < limit.count());
+    return done();
 }
 
 } // namespace quellory::testing

@@ -114,11 +114,7 @@ ServiceResponse ProviderSignIns::authorize(const QString &provider, const Servic
     query.addQueryItem(QStringLiteral("code"), code);
     query.addQueryItem(QStringLiteral("state"), value("state"));
     callback.setQuery(query);
-    ServiceResponse response;
-    response.status = 302;
-    response.contentType = "text/plain";
-    response.headers.append({"Location", callback.toString(QUrl::FullyEncoded).toLatin1()});
-    return response;
+    return ServiceResponse::redirect(callback);
 }
 
 ProviderIdentity ProviderSignIns::redeem(const QString &provider, const ServiceRequest &request)

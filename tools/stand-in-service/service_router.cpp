@@ -51,6 +51,15 @@ ServiceResponse ServiceResponse::error(int status, const QString &message)
     return json({{"error", message.toStdString()}}, status);
 }
 
+ServiceResponse ServiceResponse::redirect(const QUrl &location)
+{
+    ServiceResponse response;
+    response.status = 302;
+    response.contentType = "text/plain";
+    response.headers.append({"Location", location.toString(QUrl::FullyEncoded).toUtf8()});
+    return response;
+}
+
 ServiceResponse ServiceResponse::noContent()
 {
     ServiceResponse response;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QUrl>
 #include <QUrlQuery>
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,8 @@ struct ServiceResponse {
     // {"error": message}
     static ServiceResponse error(int status, const QString &message);
     static ServiceResponse noContent();
+    // 302 to `location` (a consent page sending the browser back to the application).
+    static ServiceResponse redirect(const QUrl &location);
 };
 
 // Thrown by handlers to answer with {"error": message} and the status; the keys of `details` (a JSON

@@ -14,6 +14,7 @@
 #include "tools/stand-in-service/goal_routes.h"
 #include "tools/stand-in-service/graph_routes.h"
 #include "tools/stand-in-service/link_routes.h"
+#include "tools/stand-in-service/calendar_routes.h"
 #include "tools/stand-in-service/health_routes.h"
 #include "tools/stand-in-service/memory_routes.h"
 #include "tools/stand-in-service/organisation_routes.h"
@@ -344,6 +345,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<SearchRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<GraphRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<LinkRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<CalendarRoutes>(m_accounts));
     addFamily(std::make_unique<MemoryRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Account.Login
+import Quellory.Calendar
 import Quellory.Account.Profile
 import Quellory.Settings.Changelog
 import Quellory.Settings.Home
@@ -25,6 +26,7 @@ Rectangle {
     property AppleAccountRowModel appleRow: null
     // The "Notifications" category; none where the window lends no model.
     property NotificationSettingsModel notifications: null
+    property CalendarSettingsModel calendar: null
 
     color: root.theme.background
 
@@ -540,6 +542,20 @@ Rectangle {
                 theme: root.theme
                 title: "Connections"
                 icon: "hub"
+
+                SettingsSection {
+                    objectName: "integrationsSection"
+                    width: parent.width
+                    theme: root.theme
+                    title: "Integrations"
+                    visible: root.calendar !== null
+
+                    CalendarSettingsSection {
+                        width: parent.width
+                        theme: root.theme
+                        model: root.calendar
+                    }
+                }
 
                 SettingsSection {
                     width: parent.width

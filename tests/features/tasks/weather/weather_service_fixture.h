@@ -16,6 +16,7 @@
 #include "tools/stand-in-service/account_store.h"
 #include "tools/stand-in-service/fault_injection.h"
 #include "tools/stand-in-service/stand_in_service.h"
+#include "tests/support/settle.h"
 #include "tests/support/stand_in_user.h"
 
 #include <QCoreApplication>
@@ -97,16 +98,7 @@ protected:
     // Runs microtasks and the event loop until `done` holds or `limit` passed.
     template <typename Done> bool settle(Done done, std::chrono::milliseconds limit = std::chrono::seconds(5))
     {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        do {
-            m_scheduler.runMicrotasks();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (done())
-                return true;
-            QThread::msleep(1);
-        } while (elapsed.elapsed() < limit.count());
-        return done();
+        return settleUntil(m_scheduler, done, limit);
     }
 
     StandInService m_service;

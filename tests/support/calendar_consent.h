@@ -1,0 +1,45 @@
+#pragma once
+
+// The calendar's test controls of the stand-in service, and Google's consent page as the stand-in service serves it, followed as a browser would: the
+// address the service gave for connecting a calendar, answered with the redirect to the
+// application's callback link.
+
+#include "tools/stand-in-service/service_router.h"
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace quellory::testing {
+
+// The "quellory://calendar/google/callback?code&state" link the consent page redirects to; an
+// empty URL when the page answered otherwise.
+inline QUrl followCalendarConsent(StandInService &service, const QUrl &consent)
+{
+    ServiceRequest request;
+    request.method = QStringLiteral("GET");
+    request.path = consent.path();
+    request.query = QUrlQuery(consent);
+    const ServiceResponse response = service.handle(request);
+    if (response.status != 302)
+        return {};
+    for (const auto &[name, value] : response.headers) {
+        if (name.compare("Location", Qt::CaseInsensitive) == 0)
+            return QUrl(QString::fromUtf8(value));
+    }
+    return {};
+}
+
+// POSTs a calendar test control ("/test-control/calendar/<name>") with the run's secret.
+inline int calendarControl(StandInService &service, const char *name, const nlohmann::ordered_json &body)
+{
+    ServiceRequest request;
+    request.method = QStringLiteral("POST");
+    request.path = QStringLiteral("/test-control/calendar/") + QString::fromLatin1(name);
+    request.headers.append(qMakePair(QByteArray(StandInService::kControlSecretHeader), service.controlSecret()));
+    request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    request.body = QByteArray::fromStdString(body.dump());
+    return service.handle(request).status;
+}
+
+} // namespace quellory::testing
