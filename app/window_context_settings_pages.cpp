@@ -6,6 +6,7 @@
 #include "features/chat/permissions/action_permissions_page_model.h"
 #include "features/organisation/areas/area_menu.h"
 #include "features/organisation/projects/project_menu.h"
+#include "features/settings/archived/archived_habits_page.h"
 #include "features/settings/archived/archived_notes_page.h"
 #include "features/settings/archived/archived_projects_page.h"
 #include "features/settings/customize/customize_pages.h"
@@ -62,6 +63,8 @@ QObject *WindowContext::createSettingsPageModel(QObject *page, const QString &vi
     }
     if (view == u"archivedNotes")
         return new ArchivedNotesPageModel(providers(), std::move(seams), page);
+    if (view == u"archivedHabits")
+        return new ArchivedHabitsPageModel(providers(), std::move(seams), page);
     if (view == u"archivedProjects") {
         auto deleting = std::make_shared<ProjectMenuSeams>();
         deleting->confirmDelete = [surfaces](DialogTexts texts) {

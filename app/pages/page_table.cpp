@@ -19,6 +19,8 @@ PageView viewOfScreen(const QString &screen, const QString &location)
     if (screen == u"ArchivedItemsPage") {
         if (location == u"/settings/archived-projects")
             return PageView::archivedProjects;
+        if (location == u"/settings/archived-habits")
+            return PageView::archivedHabits;
         return location == u"/settings/archived-notes" ? PageView::archivedNotes : PageView::placeholder;
     }
     static const QHash<QString, PageView> views{
@@ -54,6 +56,8 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("ProfileScreen"), PageView::profile},
         {QStringLiteral("SessionsScreen"), PageView::profileSessions},
         {QStringLiteral("ActionPermissionsScreen"), PageView::actionPermissions},
+        {QStringLiteral("HabitsScreen"), PageView::habits},
+        {QStringLiteral("HabitDetailScreen"), PageView::habitDetail},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -169,6 +173,12 @@ QString pageViewName(PageView view)
         return QStringLiteral("profileSessions");
     case PageView::actionPermissions:
         return QStringLiteral("actionPermissions");
+    case PageView::habits:
+        return QStringLiteral("habits");
+    case PageView::habitDetail:
+        return QStringLiteral("habitDetail");
+    case PageView::archivedHabits:
+        return QStringLiteral("archivedHabits");
     case PageView::placeholder:
         break;
     }

@@ -41,6 +41,9 @@ enum class PageView {
     profileSessions, // "/profile/sessions"
     archivedNotes, // "/settings/archived-notes"
     actionPermissions, // "/settings/action-permissions"
+    habits,       // "/habits"
+    habitDetail,  // "/habits/:id"
+    archivedHabits, // "/settings/archived-habits"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -65,7 +68,7 @@ bool routeHasScreen(const QString &location);
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
-// "placeholder".
+// "habits", "habitDetail", "archivedHabits", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,
