@@ -27,6 +27,23 @@ QString habitIdOf(const QString &location)
     return QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
 }
 
+QCoro::Task<std::optional<QString>> noChoice()
+{
+    co_return std::nullopt;
+}
+
+HabitScreenSeams screenSeams(QPointer<Surfaces> surfaces, ProviderContainer *container)
+{
+    HabitScreenSeams seams;
+    seams.openEditor = [surfaces, container](std::optional<Habit> habit) {
+        return openHabitEditor(surfaces, container, std::move(habit));
+    };
+    seams.showMenu = [surfaces](QPointF at, QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
+        return surfaces ? surfaces->showChoiceMenu(QRectF(at, QSizeF(1, 1)), std::move(entries)) : noChoice();
+    };
+    return seams;
+}
+
 } // namespace
 
 std::vector<Override> WindowContext::habitOverrides()
@@ -47,14 +64,11 @@ QObject *WindowContext::createHabitsModel(QObject *page)
     const QPointer<WindowContext> self(this);
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProviderContainer *container = m_providers.get();
-    HabitScreenSeams seams;
+    HabitScreenSeams seams = screenSeams(surfaces, container);
     seams.push = [self](const QString &route) {
         if (self)
             if (Router *current = self->router())
                 current->push(route);
-    };
-    seams.openEditor = [surfaces, container](std::optional<Habit> habit) {
-        return openHabitEditor(surfaces, container, std::move(habit));
     };
     return new HabitsScreenModel(*container, std::move(seams), page);
 }
@@ -65,9 +79,7 @@ QObject *WindowContext::createHabitDetailModel(QObject *page, const QString &loc
     const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
     ProviderContainer *container = m_providers.get();
     HabitDetailSeams seams;
-    seams.screen.openEditor = [surfaces, container](std::optional<Habit> habit) {
-        return openHabitEditor(surfaces, container, std::move(habit));
-    };
+    seams.screen = screenSeams(surfaces, container);
     seams.back = [self] {
         if (!self)
             return;

@@ -132,6 +132,12 @@ void HabitDetailModel::resetToday()
         resetHabitToday(m_container, *m_habit);
 }
 
+void HabitDetailModel::openRingMenu(double x, double y)
+{
+    if (m_habit)
+        openHabitRingMenu(m_container, m_seams.screen, *m_habit, QPointF(x, y));
+}
+
 void HabitDetailModel::tapDay(int index)
 {
     if (!m_habit || index < 0 || index >= int(m_days->size()))
@@ -140,6 +146,8 @@ void HabitDetailModel::tapDay(int index)
     if (day.beforeCreation || m_inFlight.contains(day.date))
         return;
     const HabitDayTap tap = habitDayTap(*m_habit, day);
+    if (tap.completionSound)
+        playHabitCompletion(m_container);
     m_inFlight.insert(day.date);
     emit changed();
     detach(runDay(this, &m_container, *m_habit, day.date, tap.kind == HabitDayTap::Kind::clear, tap.amount),

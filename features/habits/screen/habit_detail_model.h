@@ -36,7 +36,8 @@ class HabitDetailModel : public QObject {
     Q_OBJECT
     // "data", or "missing" once the loaded list has no such habit, "loading" before.
     Q_PROPERTY(QString state READ state NOTIFY changed)
-    Q_PROPERTY(QVariantMap habit READ habitValues NOTIFY changed)
+    // habitViewValues of the habit; an empty map without one.
+    Q_PROPERTY(QVariant habit READ habitValues NOTIFY changed)
     Q_PROPERTY(QString currentStreakText READ currentStreakText NOTIFY changed)
     Q_PROPERTY(QString longestStreakText READ longestStreakText NOTIFY changed)
     Q_PROPERTY(bool archived READ archived NOTIFY changed)
@@ -52,7 +53,7 @@ public:
     ~HabitDetailModel() override;
 
     QString state() const { return m_state; }
-    QVariantMap habitValues() const { return m_values; }
+    QVariant habitValues() const { return m_values; }
     QString currentStreakText() const;
     QString longestStreakText() const;
     bool archived() const { return m_habit && m_habit->archivedAt; }
@@ -62,6 +63,7 @@ public:
 
     Q_INVOKABLE void tapRing();
     Q_INVOKABLE void resetToday();
+    Q_INVOKABLE void openRingMenu(double x, double y);
     Q_INVOKABLE void tapDay(int index);
     Q_INVOKABLE void edit();
     Q_INVOKABLE void toggleArchived();

@@ -15,10 +15,31 @@ namespace quellory {
 
 HabitEditorModel::HabitEditorModel(ProviderContainer &container, std::optional<Habit> habit,
                                    std::function<bool()> shown, QObject *parent)
-    : QObject(parent), m_container(container), m_habit(std::move(habit)), m_shown(std::move(shown))
+    : QObject(parent), m_container(container), m_habit(std::move(habit)), m_shown(std::move(shown)),
+      m_draftKey(m_habit ? m_habit->id : QStringLiteral("new"))
 {
     if (m_habit)
         m_form = habitEditorFormOf(*m_habit);
+    m_opening = m_form;
+    const auto drafts = m_container.read(habitEditorDraftsProvider);
+    if (const auto draft = drafts.constFind(m_draftKey); draft != drafts.cend())
+        m_form = *draft;
+}
+
+const StateProvider<QHash<QString, HabitEditorForm>>
+    habitEditorDraftsProvider(QStringLiteral("habitEditorDraftsProvider"),
+                              [](Ref &) { return QHash<QString, HabitEditorForm>(); }, KeepAlive::yes);
+
+void HabitEditorModel::keepDraft()
+{
+    if (m_saved)
+        return;
+    QHash<QString, HabitEditorForm> drafts = m_container.read(habitEditorDraftsProvider);
+    if (m_form == m_opening)
+        drafts.remove(m_draftKey);
+    else if (drafts.value(m_draftKey) != m_form || !drafts.contains(m_draftKey))
+        drafts.insert(m_draftKey, m_form);
+    m_container.notifier(habitEditorDraftsProvider).set(std::move(drafts));
 }
 
 QString HabitEditorModel::heading() const
@@ -218,6 +239,9 @@ QCoro::Task<> HabitEditorModel::runSave(QPointer<HabitEditorModel> self, Provide
     emit self->changed();
     if (!failure) {
         self->m_saved = saved;
+        QHash<QString, HabitEditorForm> drafts = container->read(habitEditorDraftsProvider);
+        drafts.remove(self->m_draftKey);
+        container->notifier(habitEditorDraftsProvider).set(std::move(drafts));
         emit self->finished();
         co_return;
     }

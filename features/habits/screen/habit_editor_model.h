@@ -12,12 +12,16 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QHash>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
 
 namespace quellory {
+
+// The unsaved editor forms of this run, by habit id ("new" for a new habit); never written to disk.
+extern const StateProvider<QHash<QString, HabitEditorForm>> habitEditorDraftsProvider;
 
 class HabitEditorModel : public QObject {
     Q_OBJECT
@@ -74,6 +78,9 @@ public:
     Q_INVOKABLE void cancel();
 
     const HabitEditorForm &form() const { return m_form; }
+    // After the editor has gone without a save: the form is kept as the draft, or the draft dropped
+    // when the form is back at its opening values.
+    void keepDraft();
     const std::optional<Habit> &saved() const { return m_saved; }
 
 signals:
@@ -87,7 +94,9 @@ private:
     ProviderContainer &m_container;
     std::optional<Habit> m_habit;
     std::function<bool()> m_shown;
+    QString m_draftKey;
     HabitEditorForm m_form;
+    HabitEditorForm m_opening;
     bool m_showErrors = false;
     bool m_busy = false;
     std::optional<Habit> m_saved;

@@ -28,6 +28,7 @@ QCoro::Task<std::optional<Habit>> openHabitEditor(QPointer<Surfaces> surfaces, P
     std::optional<Habit> saved;
     if (form) {
         saved = form->saved();
+        form->keepDraft();
         deleteAfterExit(stack, *overlayId, form.data());
     }
     co_return saved;

@@ -13,6 +13,8 @@
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
 #include "platform/ui/keyed_list_model.h"
+#include "ui/audio/audio_providers.h"
+#include "ui/theme/material_icons.h"
 
 namespace quellory {
 
@@ -26,8 +28,16 @@ QCoro::Task<> openEditor(HabitScreenSeams seams)
 
 } // namespace
 
+void playHabitCompletion(ProviderContainer &container)
+{
+    if (const auto audio = container.read(audioServiceProvider))
+        completionFeedback(container.read(hapticsProvider), *audio);
+}
+
 void tapHabitRing(ProviderContainer &container, const Habit &habit)
 {
+    if (habitTapCompletes(habit))
+        playHabitCompletion(container);
     if (habitTapUndoesToday(habit))
         detach(resetTodayAction(&container, habit), QStringLiteral("resetTodayAction"));
     else
@@ -38,6 +48,30 @@ void resetHabitToday(ProviderContainer &container, const Habit &habit)
 {
     if (habitHasTodayValue(habit))
         detach(resetTodayAction(&container, habit), QStringLiteral("resetTodayAction"));
+}
+
+namespace {
+
+constexpr int kResetIcon = 0xF00E9; // restart_alt
+
+QCoro::Task<> runRingMenu(ProviderContainer *container, HabitScreenSeams seams, Habit habit, QPointF at)
+{
+    const ProviderAliveToken alive = container->notifier(habitMutationsProvider).aliveToken();
+    ChoiceMenuItem reset;
+    reset.value = QStringLiteral("reset");
+    reset.label = QStringLiteral("Reset today");
+    reset.icon = materialIconText(kResetIcon);
+    const std::optional<QString> chosen = co_await seams.showMenu(at, {reset});
+    if (chosen == u"reset" && alive.isAlive())
+        resetHabitToday(*container, habit);
+}
+
+} // namespace
+
+void openHabitRingMenu(ProviderContainer &container, const HabitScreenSeams &seams, const Habit &habit, QPointF at)
+{
+    if (habitHasTodayValue(habit) && seams.showMenu)
+        detach(runRingMenu(&container, seams, habit, at), QStringLiteral("HabitCheckinRing.menu"));
 }
 
 HabitsScreenModel::HabitsScreenModel(ProviderContainer &container, HabitScreenSeams seams, QObject *parent)
@@ -130,6 +164,12 @@ void HabitsScreenModel::resetToday(const QString &habitId)
 {
     if (const auto habit = activeHabit(habitId))
         resetHabitToday(m_container, *habit);
+}
+
+void HabitsScreenModel::openRingMenu(const QString &habitId, double x, double y)
+{
+    if (const auto habit = activeHabit(habitId))
+        openHabitRingMenu(m_container, m_seams, *habit, QPointF(x, y));
 }
 
 void HabitsScreenModel::open(const QString &habitId)

@@ -6,9 +6,11 @@
 #include "core/model/habits_goals_calendar.h"
 #include "core/store/collections/collection_descriptor.h"
 #include "platform/providers/providers.h"
+#include "ui/surfaces/surfaces.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QVariantMap>
 
@@ -27,6 +29,8 @@ struct HabitScreenSeams {
     std::function<void(const QString &route)> push;
     // The habit editor for a new habit (none) or an existing one; answers the saved habit.
     std::function<QCoro::Task<std::optional<Habit>>(std::optional<Habit> habit)> openEditor;
+    // A choice menu at a point of the window; answers the chosen entry's value.
+    std::function<QCoro::Task<std::optional<QString>>(QPointF at, QList<ChoiceMenuItem> entries)> showMenu;
 };
 
 class HabitsScreenModel : public QObject {
@@ -61,6 +65,8 @@ public:
     Q_INVOKABLE void tapRing(const QString &habitId);
     // The ring's long press or "Reset today": only with a value today.
     Q_INVOKABLE void resetToday(const QString &habitId);
+    // The ring's right click at a window point: "Reset today" when there is a value today.
+    Q_INVOKABLE void openRingMenu(const QString &habitId, double x, double y);
     Q_INVOKABLE void open(const QString &habitId);
     Q_INVOKABLE void retry();
     // A drag ended: `to` counts positions before the dragged row was taken out.
@@ -88,8 +94,11 @@ private:
     std::vector<std::shared_ptr<void>> m_watches;
 };
 
-// The ring's tap and long press as the habit screens run them.
+// The completion sound with its haptic pulse (a tap that completes the day).
+void playHabitCompletion(ProviderContainer &container);
+// The ring's tap, long press and right-click menu as the habit screens run them.
 void tapHabitRing(ProviderContainer &container, const Habit &habit);
 void resetHabitToday(ProviderContainer &container, const Habit &habit);
+void openHabitRingMenu(ProviderContainer &container, const HabitScreenSeams &seams, const Habit &habit, QPointF at);
 
 } // namespace quellory

@@ -103,6 +103,7 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     ASSERT_TRUE(yesterdayCell);
     EXPECT_TRUE(yesterdayCell->property("day").toMap().value(QStringLiteral("beforeCreation")).toBool())
         << "the habit was made today";
+    window.photograph(kShots, QStringLiteral("habit_page"));
 
     // Archive from its page: it leaves the habits page and is listed as archived; Unarchive brings it back.
     window.click(window.shownItem(QStringLiteral("habitArchive")));
@@ -117,6 +118,7 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     ASSERT_TRUE(waitUntil([&] { return textOf(window, QStringLiteral("archiveRowTitle")) == QStringLiteral("Stretch"); }));
     EXPECT_EQ(textOf(window, QStringLiteral("archiveRowSubtitle")), QStringLiteral("Daily"));
     EXPECT_EQ(textOf(window, QStringLiteral("archiveCount")), QStringLiteral("1 item"));
+    window.photograph(kShots, QStringLiteral("archived_habits"));
     window.click(window.shownItem(QStringLiteral("archiveRowRestore")));
     EXPECT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->message == QStringLiteral("Restored Stretch"); }));
     EXPECT_TRUE(waitUntil([&] {

@@ -4,7 +4,7 @@ import Quellory.Ui.Theme
 
 // A habit's check-in ring: the track and the arc of its progress, a filled disc with a check once
 // the period is complete, the count in the centre where it shows one. A tap checks in (or undoes
-// today), a long press or a right click resets today. It pops when the habit turns done.
+// today), a long press resets today, a right click offers "Reset today". It pops when the habit turns done.
 Item {
     id: ring
 
@@ -15,6 +15,8 @@ Item {
 
     signal tapped()
     signal resetRequested()
+    // A right click at this window point.
+    signal menuRequested(real x, real y)
 
     readonly property real stroke: ring.diameter >= 56 ? 4 : 3
     readonly property bool complete: ring.values.ringComplete === true
@@ -91,7 +93,7 @@ Item {
         Text {
             anchors.centerIn: parent
             visible: ring.complete
-            text: ring.theme.iconText(0xE5CA)
+            text: ring.theme.iconText(0xE156)
             textFormat: Text.PlainText
             color: "white"
             font.family: ring.theme.iconFontFamily
@@ -119,8 +121,8 @@ Item {
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         onClicked: mouse => {
             if (mouse.button === Qt.RightButton) {
-                if (ring.values.hasToday)
-                    ring.resetRequested();
+                const at = ring.mapToItem(null, mouse.x, mouse.y);
+                ring.menuRequested(at.x, at.y);
                 return;
             }
             ring.tapped();

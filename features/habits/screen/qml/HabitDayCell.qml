@@ -73,7 +73,7 @@ Item {
         Text {
             anchors.centerIn: parent
             visible: cell.day.done || cell.day.skipped
-            text: cell.day.done ? cell.theme.iconText(0xE5CA) : "–"
+            text: cell.day.done ? cell.theme.iconText(0xE156) : "–"
             textFormat: Text.PlainText
             color: cell.day.done ? "white" : cell.theme.inkTertiary
             font.family: cell.day.done ? cell.theme.iconFontFamily : cell.theme.textFont("bodyMedium").family

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Basic
-import Quellory.Habits
 import Quellory.Habits.Screen
 import Quellory.Ui.Theme
 
@@ -109,6 +108,7 @@ Item {
                     diameter: 112
                     onTapped: root.page.tapRing()
                     onResetRequested: root.page.resetToday()
+                    onMenuRequested: (x, y) => root.page.openRingMenu(x, y)
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter

@@ -15,6 +15,7 @@ Rectangle {
 
     signal ringTapped()
     signal resetRequested()
+    signal menuRequested(real x, real y)
     signal opened()
     // Dropped this many rows below (positive) or above (negative) its place.
     signal dropped(int offset)
@@ -44,7 +45,7 @@ Rectangle {
         x: 4
         anchors.verticalCenter: parent.verticalCenter
         opacity: row.hovered || drag.active ? 1 : 0
-        text: row.theme.iconText(0xE945)
+        text: row.theme.iconText(0xE207)
         textFormat: Text.PlainText
         color: row.theme.inkTertiary
         font.family: row.theme.iconFontFamily
@@ -78,6 +79,7 @@ Rectangle {
         diameter: 44
         onTapped: row.ringTapped()
         onResetRequested: row.resetRequested()
+        onMenuRequested: (x, y) => row.menuRequested(x, y)
     }
 
     MouseArea {

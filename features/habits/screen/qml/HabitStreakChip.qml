@@ -34,7 +34,7 @@ Row {
     }
 
     Text {
-        text: chip.theme.iconText(0xE518)
+        text: chip.theme.iconText(0xE80E)
         textFormat: Text.PlainText
         color: chip.theme.celebration
         font.family: chip.theme.iconFontFamily

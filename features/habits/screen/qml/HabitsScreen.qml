@@ -111,7 +111,7 @@ Item {
 
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: root.theme.iconText(0xE145)
+                        text: root.theme.iconText(0xE047)
                         textFormat: Text.PlainText
                         color: root.theme.inkSecondary
                         font.family: root.theme.iconFontFamily
@@ -193,6 +193,7 @@ Item {
                     reorderLabel: root.screen.label("reorder")
                     onRingTapped: root.screen.tapRing(key)
                     onResetRequested: root.screen.resetToday(key)
+                    onMenuRequested: (x, y) => root.screen.openRingMenu(key, x, y)
                     onOpened: root.screen.open(key)
                     onDropped: offset => root.screen.moveHabit(index, index + offset + (offset > 0 ? 1 : 0))
 
