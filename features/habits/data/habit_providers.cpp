@@ -1,5 +1,6 @@
 #include "features/habits/data/habit_providers.h"
 
+#include "core/api/api_error.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/habits/data/habit_repository.h"
 #include "features/habits/data/habit_rules.h"
@@ -24,7 +25,33 @@ DecodedList<Habit> loadedHabits(Ref &ref)
     return habits ? *habits : DecodedList<Habit>{};
 }
 
+QCoro::Task<std::optional<Habit>> answer(std::optional<Habit> habit)
+{
+    co_return habit;
+}
+
+QCoro::Task<std::optional<Habit>> fetchHabit(std::shared_ptr<HabitRepository> repository, QString id)
+{
+    std::exception_ptr failure;
+    try {
+        const Habit habit = co_await repository->getHabit(id);
+        co_return habit;
+    } catch (const ApiError &error) {
+        if (error.statusCode == 404)
+            co_return std::nullopt;
+        failure = std::current_exception();
+    }
+    std::rethrow_exception(failure);
+}
+
 } // namespace
+
+const FutureProviderFamily<std::optional<Habit>, QString> habitDetailFallbackProvider(
+    QStringLiteral("habitDetailFallbackProvider"), [](Ref ref, QString id) -> QCoro::Task<std::optional<Habit>> {
+        if (std::optional<Habit> listed = ref.watch(habitDetailProvider(id)))
+            return answer(std::move(listed));
+        return fetchHabit(ref.watch(habitRepositoryProvider), std::move(id));
+    });
 
 const Provider<DecodedList<Habit>> archivedHabitsProvider(QStringLiteral("archivedHabitsProvider"), [](Ref &ref) {
     DecodedList<Habit> archived;

@@ -22,6 +22,9 @@ extern const Provider<DecodedList<Habit>> archivedHabitsProvider;
 // The habit with that id in the loaded list; none while absent or not loaded.
 extern const ProviderFamily<std::optional<Habit>, QString> habitDetailProvider;
 
+// habitDetailProvider when it has the habit; else the service's copy, none when it answers 404.
+extern const FutureProviderFamily<std::optional<Habit>, QString> habitDetailFallbackProvider;
+
 // A habit's day totals, from kHabitHistoryDays before today to today; fetched again when the day
 // rolls over.
 class HabitHistoryNotifier final : public Notifier<AsyncValue<RecordList<HabitDaySummary>>> {

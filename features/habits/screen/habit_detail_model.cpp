@@ -1,11 +1,13 @@
 #include "features/habits/screen/habit_detail_model.h"
 
+#include "core/api/error_presentation.h"
 #include "core/store/collections/collection_providers.h"
 #include "features/habits/data/habit_mutations.h"
 #include "features/habits/data/habit_progress.h"
 #include "features/habits/data/habit_providers.h"
 #include "features/habits/data/habit_rules.h"
 #include "features/habits/screen/habit_view_values.h"
+#include "features/tasks/detail/page/task_detail_actions.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
@@ -15,6 +17,11 @@
 namespace quellory {
 
 namespace {
+
+QCoro::Task<> deleteInto(ProviderContainer *container, Habit habit, std::shared_ptr<bool> deleted)
+{
+    *deleted = co_await deleteHabitAction(container, std::move(habit));
+}
 
 QString streakText(qint64 count, const QString &periodWord)
 {
@@ -31,8 +38,10 @@ HabitDetailModel::HabitDetailModel(ProviderContainer &container, QString habitId
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(habitsProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(habitDetailProvider(m_habitId), changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(habitDetailFallbackProvider(m_habitId), changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(habitHistoryProvider(m_habitId), changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(todayAnchorProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(pendingDeleteIdsProvider, changedAny)));
     rebuild();
 }
 
@@ -44,6 +53,9 @@ HabitDetailModel::~HabitDetailModel()
 void HabitDetailModel::rebuild()
 {
     m_habit = m_container.read(habitDetailProvider(m_habitId));
+    const auto fallback = m_container.read(habitDetailFallbackProvider(m_habitId));
+    if (!m_habit && fallback.hasValue())
+        m_habit = fallback.value();
     if (m_habit) {
         m_state = QStringLiteral("data");
         m_values = habitViewValues(*m_habit);
@@ -51,7 +63,14 @@ void HabitDetailModel::rebuild()
         const RecordList<HabitDaySummary> summaries = history.hasValue() ? history.value() : RecordList<HabitDaySummary>{};
         *m_days = habitWeekStrip(*m_habit, summaries, {}, m_container.read(todayAnchorProvider));
     } else {
-        m_state = m_container.read(habitsProvider).hasValue() ? QStringLiteral("missing") : QStringLiteral("loading");
+        m_error = fallback.hasError() ? toUserFacingError(fallback.error()).message : QString();
+        // A habit whose deletion runs shows nothing rather than "Habit not found".
+        if (m_container.read(pendingDeleteIdsProvider).contains(m_habitId))
+            m_state = QStringLiteral("deleting");
+        else if (fallback.hasError())
+            m_state = QStringLiteral("error");
+        else
+            m_state = fallback.hasValue() ? QStringLiteral("missing") : QStringLiteral("loading");
         m_values.clear();
         m_days->clear();
     }
@@ -116,6 +135,7 @@ QString HabitDetailModel::label(const QString &key) const
         {QStringLiteral("longest"), QStringLiteral("Longest streak")},
         {QStringLiteral("missingTitle"), QStringLiteral("Habit not found")},
         {QStringLiteral("missingMessage"), QStringLiteral("This habit may have been deleted")},
+        {QStringLiteral("retry"), QStringLiteral("Retry")},
     };
     return labels.value(key);
 }
@@ -212,9 +232,17 @@ QCoro::Task<> HabitDetailModel::runDelete(QPointer<HabitDetailModel> self, Provi
         QStringLiteral("Delete"));
     if (!confirmed || !self)
         co_return;
-    const bool deleted = co_await deleteHabitAction(container, std::move(habit));
-    if (deleted && self && seams.back)
+    auto deleted = std::make_shared<bool>(false);
+    const QString id = habit.id;
+    co_await runWhilePending(container, pendingDeleteIdsProvider, id,
+                             [container, habit, deleted] { return deleteInto(container, habit, deleted); });
+    if (*deleted && self && seams.back)
         seams.back();
+}
+
+void HabitDetailModel::retry()
+{
+    m_container.invalidate(habitDetailFallbackProvider(m_habitId));
 }
 
 void HabitDetailModel::back()

@@ -34,10 +34,13 @@ struct HabitDetailSeams {
 
 class HabitDetailModel : public QObject {
     Q_OBJECT
-    // "data", or "missing" once the loaded list has no such habit, "loading" before.
+    // "data"; "loading" until the habit is known, "missing" when the service has none, "error" when
+    // it could not be fetched, "deleting" while its deletion runs.
     Q_PROPERTY(QString state READ state NOTIFY changed)
     // habitViewValues of the habit; an empty map without one.
     Q_PROPERTY(QVariant habit READ habitValues NOTIFY changed)
+    // Why the habit could not be fetched ("error").
+    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(QString currentStreakText READ currentStreakText NOTIFY changed)
     Q_PROPERTY(QString longestStreakText READ longestStreakText NOTIFY changed)
     Q_PROPERTY(bool archived READ archived NOTIFY changed)
@@ -46,7 +49,7 @@ class HabitDetailModel : public QObject {
     // "fillOpacity", "beforeCreation", "notScheduled", "inFlight".
     Q_PROPERTY(QVariantList days READ days NOTIFY changed)
     // label() answers "back", "edit", "resetToday", "archive", "unarchive", "delete", "activity",
-    // "current", "longest", "missingTitle", "missingMessage".
+    // "current", "longest", "missingTitle", "missingMessage", "retry".
 
 public:
     HabitDetailModel(ProviderContainer &container, QString habitId, HabitDetailSeams seams, QObject *parent = nullptr);
@@ -54,6 +57,7 @@ public:
 
     QString state() const { return m_state; }
     QVariant habitValues() const { return m_values; }
+    QString errorText() const { return m_error; }
     QString currentStreakText() const;
     QString longestStreakText() const;
     bool archived() const { return m_habit && m_habit->archivedAt; }
@@ -69,6 +73,8 @@ public:
     Q_INVOKABLE void toggleArchived();
     Q_INVOKABLE void deleteHabit();
     Q_INVOKABLE void back();
+    // Fetches a habit that could not be fetched again.
+    Q_INVOKABLE void retry();
 
     const std::vector<HabitStripDay> &stripDays() const;
 
@@ -90,6 +96,7 @@ private:
     QString m_state = QStringLiteral("loading");
     std::optional<Habit> m_habit;
     QVariantMap m_values;
+    QString m_error;
     std::shared_ptr<std::vector<HabitStripDay>> m_days;
     QSet<QDate> m_inFlight;
     std::vector<std::shared_ptr<void>> m_watches;

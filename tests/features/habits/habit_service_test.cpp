@@ -301,5 +301,53 @@ TEST_F(HabitServiceTest, CreatesAndUpdatesOptimisticallyWithConflicts)
     EXPECT_EQ(runToEnd(mutations().update(QStringLiteral("missing"), update)), std::nullopt);
 }
 
+TEST_F(HabitServiceTest, ReordersShowAtOnceAndARefusalPutsTheOrderBack)
+{
+    for (const char *id : {"a", "b", "c"})
+        seedHabit(QString::fromLatin1(id));
+    loadList();
+    const auto order = [&] {
+        QStringList ids;
+        for (const auto &habit : container().read(activeHabitsProvider))
+            ids << habit->id + u':' + QString::number(habit->sortOrder);
+        return ids;
+    };
+    const QStringList moved{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")};
+    runToEnd(reorderHabitsAction(&container(), moved));
+    EXPECT_EQ(order(), (QStringList{QStringLiteral("b:0"), QStringLiteral("c:1"), QStringLiteral("a:2")}));
+    EXPECT_EQ(parseJson(m_service.requestLog().last().body)["habit_ids"], Json::array({"b", "c", "a"}));
+    EXPECT_EQ(toastText(), std::nullopt);
+
+    m_queue->armed = true;
+    runToEnd(reorderHabitsAction(&container(), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(order(), (QStringList{QStringLiteral("a:0"), QStringLiteral("b:1"), QStringLiteral("c:2")}))
+        << "a queued order stays";
+    EXPECT_EQ(toastText(), std::nullopt);
+
+    failNext("POST", "/habits/reorder");
+    runToEnd(reorderHabitsAction(&container(), moved));
+    EXPECT_EQ(order(), (QStringList{QStringLiteral("a:0"), QStringLiteral("b:1"), QStringLiteral("c:2")}))
+        << "a refused order goes back";
+    EXPECT_EQ(toastText(), QStringLiteral("Couldn't save the new order"));
+}
+
+TEST_F(HabitServiceTest, AHabitOutsideTheListIsFetchedAndAMissingOneIsNone)
+{
+    loadList();
+    seedHabit(QStringLiteral("later"));
+    const auto fallback = [&](const char *id) {
+        const auto provider = habitDetailFallbackProvider(QString::fromLatin1(id));
+        auto watch = container().listen(provider, [](const auto &, const auto &) {});
+        EXPECT_TRUE(settle([&] { return !container().read(provider).isLoading(); }));
+        return container().read(provider);
+    };
+    const auto fetched = fallback("later");
+    ASSERT_TRUE(fetched.hasValue());
+    EXPECT_EQ(fetched.value()->title, QStringLiteral("Read later"));
+    const auto missing = fallback("nowhere");
+    ASSERT_TRUE(missing.hasValue()) << "a 404 is no error";
+    EXPECT_EQ(missing.value(), std::nullopt);
+}
+
 } // namespace
 } // namespace quellory

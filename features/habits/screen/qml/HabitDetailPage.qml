@@ -13,6 +13,43 @@ Item {
     required property HabitDetailModel page
     required property WindowTheme theme
 
+    Text {
+        anchors.centerIn: parent
+        visible: root.page.state === "loading"
+        text: "Habit"
+        textFormat: Text.PlainText
+        color: root.theme.inkTertiary
+        font: root.theme.textFont("titleMedium")
+    }
+
+    Column {
+        objectName: "habitFetchError"
+        anchors.centerIn: parent
+        visible: root.page.state === "error"
+        spacing: 12
+
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.page.errorText
+            textFormat: Text.PlainText
+            color: root.theme.inkSecondary
+            font: root.theme.textFont("bodyMedium")
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+
+            Button {
+                text: root.page.label("back")
+                onClicked: root.page.back()
+            }
+            Button {
+                text: root.page.label("retry")
+                onClicked: root.page.retry()
+            }
+        }
+    }
+
     Column {
         objectName: "habitMissing"
         anchors.centerIn: parent
