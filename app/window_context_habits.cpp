@@ -24,7 +24,8 @@ namespace {
 // "/habits/<id>" -> the identifier.
 QString habitIdOf(const QString &location)
 {
-    return QUrl::fromPercentEncoding(location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
+    return QUrl::fromPercentEncoding(
+        location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
 }
 
 QCoro::Task<std::optional<QString>> noChoice()
@@ -38,7 +39,8 @@ HabitScreenSeams screenSeams(QPointer<Surfaces> surfaces, ProviderContainer *con
     seams.openEditor = [surfaces, container](std::optional<Habit> habit) {
         return openHabitEditor(surfaces, container, std::move(habit));
     };
-    seams.showMenu = [surfaces](QPointF at, QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
+    seams.showMenu = [surfaces](QPointF at,
+                                QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
         return surfaces ? surfaces->showChoiceMenu(QRectF(at, QSizeF(1, 1)), std::move(entries)) : noChoice();
     };
     return seams;
@@ -87,7 +89,8 @@ QObject *WindowContext::createHabitDetailModel(QObject *page, const QString &loc
             current->go(QStringLiteral("/habits"));
     };
     seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
-        return showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message), std::move(title), true);
+        return showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
+                                 std::move(title), true);
     };
     return new HabitDetailModel(*container, habitIdOf(location), std::move(seams), page);
 }

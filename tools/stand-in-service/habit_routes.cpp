@@ -21,7 +21,8 @@ const QString kCheckins = QStringLiteral("habit_checkins");
 QString textOf(const Json &row, const char *key, const QString &fallback = {})
 {
     const auto found = row.find(key);
-    return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : fallback;
+    return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                    : fallback;
 }
 
 double numberOf(const Json &row, const char *key, double fallback)
@@ -76,8 +77,9 @@ QDate nextPeriod(const Json &habit, const QDate &start)
 // A yes/no habit counts each day once unless several check-ins a day count.
 double periodValue(const Json &habit, const Days &days, const QDate &start)
 {
-    const bool daysOnly = textOf(habit, "habit_kind", QStringLiteral("boolean")) == u"boolean" &&
-                          !(habit.contains("allow_multiple_per_day") && habit.at("allow_multiple_per_day") == true);
+    const bool daysOnly =
+        textOf(habit, "habit_kind", QStringLiteral("boolean")) == u"boolean" &&
+        !(habit.contains("allow_multiple_per_day") && habit.at("allow_multiple_per_day") == true);
     double value = 0;
     for (QDate day = start; day < nextPeriod(habit, start); day = day.addDays(1)) {
         const double total = days.totals.value(day, 0);
@@ -121,12 +123,15 @@ qint64 currentStreak(const Json &habit, const Days &days, const QDate &today)
 {
     const bool daily = textOf(habit, "period", QStringLiteral("day")) == u"day";
     const QDate created = createdDay(habit);
-    const auto complete = [&](const QDate &from) { return meetsTarget(habit, periodValue(habit, days, from)); };
+    const auto complete = [&](const QDate &from) {
+        return meetsTarget(habit, periodValue(habit, days, from));
+    };
     QDate start = periodStart(habit, today);
     if (!complete(start))
         start = periodStart(habit, start.addDays(-1));
     qint64 streak = 0;
-    for (; created.isValid() && nextPeriod(habit, start) > created; start = periodStart(habit, start.addDays(-1))) {
+    for (; created.isValid() && nextPeriod(habit, start) > created;
+         start = periodStart(habit, start.addDays(-1))) {
         if (daily && (days.skipped.contains(start) || !isDueOn(habit, start)))
             continue;
         if (!complete(start))
@@ -146,7 +151,8 @@ HabitRoutes::HabitRoutes(EntityStore &entities, AccountStore &accounts, std::fun
 void HabitRoutes::registerRoutes(ServiceRouter &router)
 {
     const auto route = [&router, this](const char *method, const char *pattern,
-                                       ServiceResponse (HabitRoutes::*handler)(const ServiceRequest &) const) {
+                                       ServiceResponse (HabitRoutes::*handler)(const ServiceRequest &)
+                                           const) {
         router.add(QString::fromLatin1(method), QString::fromLatin1(pattern),
                    [this, handler](const ServiceRequest &request) { return (this->*handler)(request); });
     };
@@ -159,13 +165,15 @@ void HabitRoutes::registerRoutes(ServiceRouter &router)
     route("GET", "/habits/:id/checkins", &HabitRoutes::history);
     route("GET", "/habits/:id/checkins/records", &HabitRoutes::records);
     router.add(QStringLiteral("GET"), QStringLiteral("/habits/:id"), [this](const ServiceRequest &request) {
-        return ServiceResponse::json(refreshed(m_accounts.requireUser(request), request.params.value(QStringLiteral("id"))));
+        return ServiceResponse::json(
+            refreshed(m_accounts.requireUser(request), request.params.value(QStringLiteral("id"))));
     });
-    router.add(QStringLiteral("DELETE"), QStringLiteral("/habits/:id"), [this](const ServiceRequest &request) {
-        m_entities.remove(kHabits, m_accounts.requireUser(request), request.params.value(QStringLiteral("id")),
-                          expectedVersionOf(request));
-        return ServiceResponse::noContent();
-    });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/habits/:id"),
+               [this](const ServiceRequest &request) {
+                   m_entities.remove(kHabits, m_accounts.requireUser(request),
+                                     request.params.value(QStringLiteral("id")), expectedVersionOf(request));
+                   return ServiceResponse::noContent();
+               });
     router.add(QStringLiteral("POST"), QStringLiteral("/habits/:id/archive"),
                [this](const ServiceRequest &request) { return setArchived(request, true); });
     router.add(QStringLiteral("POST"), QStringLiteral("/habits/:id/unarchive"),
@@ -198,14 +206,15 @@ Json HabitRoutes::refreshed(const QString &userId, const QString &habitId) const
     const bool skipped = days.skipped.contains(today);
     const qint64 streak = currentStreak(habit, days, today);
     const qint64 longest = std::max<qint64>(streak, qint64(numberOf(habit, "longest_streak", 0)));
-    Json figures{{"today_value", days.totals.value(today, 0)},
-                 {"today_skipped", skipped},
-                 {"period_value", period},
-                 {"period_complete", complete},
-                 {"is_expected_today", !limit && !complete && !skipped && isDueOn(habit, today)},
-                 {"last_checkin_at", days.lastCheckinAt.isEmpty() ? Json() : Json(days.lastCheckinAt.toStdString())},
-                 {"current_streak", streak},
-                 {"longest_streak", longest}};
+    Json figures{
+        {"today_value", days.totals.value(today, 0)},
+        {"today_skipped", skipped},
+        {"period_value", period},
+        {"period_complete", complete},
+        {"is_expected_today", !limit && !complete && !skipped && isDueOn(habit, today)},
+        {"last_checkin_at", days.lastCheckinAt.isEmpty() ? Json() : Json(days.lastCheckinAt.toStdString())},
+        {"current_streak", streak},
+        {"longest_streak", longest}};
     bool same = true;
     for (const auto &[key, value] : figures.items())
         same = same && habit.contains(key) && habit.at(key) == value;
@@ -280,8 +289,8 @@ ServiceResponse HabitRoutes::setArchived(const ServiceRequest &request, bool arc
 {
     const QString userId = m_accounts.requireUser(request);
     const QString id = request.params.value(QStringLiteral("id"));
-    const Json archivedAt = archived ? Json(m_accounts.tokens().now().toUTC().toString(Qt::ISODateWithMs).toStdString())
-                                     : Json();
+    const Json archivedAt =
+        archived ? Json(m_accounts.tokens().now().toUTC().toString(Qt::ISODateWithMs).toStdString()) : Json();
     m_entities.update(kHabits, userId, id, Json{{"archived_at", archivedAt}});
     return ServiceResponse::json(refreshed(userId, id));
 }
@@ -302,7 +311,8 @@ ServiceResponse HabitRoutes::checkIn(const ServiceRequest &request, bool skip) c
                 {"local_date", day.toString(Qt::ISODate).toStdString()},
                 {"checked_at", m_accounts.tokens().now().toUTC().toString(Qt::ISODateWithMs).toStdString()}};
     const Json stored = m_entities.create(kCheckins, userId, record);
-    return ServiceResponse::json(Json{{"checkin", stored}, {"habit", refreshed(userId, id)}, {"gamification", nullptr}});
+    return ServiceResponse::json(
+        Json{{"checkin", stored}, {"habit", refreshed(userId, id)}, {"gamification", nullptr}});
 }
 
 ServiceResponse HabitRoutes::clearDay(const ServiceRequest &request) const

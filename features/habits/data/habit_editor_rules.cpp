@@ -60,7 +60,8 @@ QString schedulePart(const HabitEditorForm &form)
         return text;
     }
     if (form.schedule == u"every") {
-        QString text = form.interval == 1 ? QStringLiteral("every day") : QStringLiteral("every %1 days").arg(form.interval);
+        QString text = form.interval == 1 ? QStringLiteral("every day")
+                                          : QStringLiteral("every %1 days").arg(form.interval);
         if (form.afterCompletion)
             text += QStringLiteral(" after the last check-in");
         return text;
@@ -131,8 +132,8 @@ HabitSchedule habitScheduleFromForm(const HabitEditorForm &form, std::optional<d
         schedule.period = form.period;
         schedule.periodTarget = form.measured ? target.value_or(1) : (form.quit ? 0 : form.times);
     } else if (form.schedule == u"every") {
-        schedule.scheduleType =
-            form.afterCompletion ? QStringLiteral("interval_after_completion") : QStringLiteral("interval_fixed");
+        schedule.scheduleType = form.afterCompletion ? QStringLiteral("interval_after_completion")
+                                                     : QStringLiteral("interval_fixed");
         schedule.scheduleInterval = form.interval;
     } else {
         schedule.scheduleType = QStringLiteral("daily");
@@ -175,9 +176,9 @@ HabitEditorForm habitEditorFormOf(const Habit &habit)
 {
     HabitEditorForm form;
     form.title = habit.title;
-    applyHabitSettings(form, habitIsMeasurable(habit), habitIsLimit(habit), habit.scheduleInterval, habit.period,
-                       habit.scheduleType, habit.periodTarget, habit.unit, habit.scheduledWeekdays,
-                       habit.allowMultiplePerDay);
+    applyHabitSettings(form, habitIsMeasurable(habit), habitIsLimit(habit), habit.scheduleInterval,
+                       habit.period, habit.scheduleType, habit.periodTarget, habit.unit,
+                       habit.scheduledWeekdays, habit.allowMultiplePerDay);
     form.color = habit.color;
     form.icon = habit.icon;
     return form;

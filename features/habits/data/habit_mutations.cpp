@@ -77,7 +77,8 @@ void applyGamification(ProviderContainer *container, const CheckinResponse &answ
 {
     if (!answer.gamification)
         return;
-    container->notifier(gamificationNoticesProvider).applyGamificationResult(*answer.gamification, answer.habit.id);
+    container->notifier(gamificationNoticesProvider)
+        .applyGamificationResult(*answer.gamification, answer.habit.id);
     container->invalidate(gamificationProgressProvider);
 }
 
@@ -87,8 +88,9 @@ QDate todayOf(ProviderContainer *container)
 }
 
 // The shared ending of check-in, skip and clear: the local copy is already shown.
-QCoro::Task<std::optional<Habit>> settleDayChange(ProviderContainer *container, ProviderAliveToken alive, Habit before,
-                                                  Habit local, QCoro::Task<CheckinResponse> request, bool checkIn)
+QCoro::Task<std::optional<Habit>> settleDayChange(ProviderContainer *container, ProviderAliveToken alive,
+                                                  Habit before, Habit local,
+                                                  QCoro::Task<CheckinResponse> request, bool checkIn)
 {
     std::exception_ptr failure;
     try {
@@ -96,6 +98,7 @@ QCoro::Task<std::optional<Habit>> settleDayChange(ProviderContainer *container, 
         if (!alive.isAlive())
             co_return std::nullopt;
         habits(container).replaceHabit(answer.habit);
+        container->invalidate(habitCheckinsProvider(answer.habit.id));
         if (checkIn) {
             applyGamification(container, answer);
             announceStreakMilestone(*container, before, answer.habit);
@@ -112,7 +115,27 @@ QCoro::Task<std::optional<Habit>> settleDayChange(ProviderContainer *container, 
     std::rethrow_exception(failure);
 }
 
-QCoro::Task<CheckinResponse> clearAsCheckinAnswer(std::shared_ptr<HabitRepository> repository, QString id, Habit local)
+// Awaits a write and answers the failure that must undo its local change: none when it succeeded,
+// waits in the outbox, or the window went away meanwhile.
+struct Refusal {
+    std::exception_ptr failure; // none: nothing to undo
+};
+
+QCoro::Task<Refusal> refusalOf(QCoro::Task<> write, ProviderAliveToken alive)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive.isAlive() || ApiError::isOfflineQueued(failure))
+        co_return Refusal{};
+    co_return Refusal{failure};
+}
+
+QCoro::Task<CheckinResponse> clearAsCheckinAnswer(std::shared_ptr<HabitRepository> repository, QString id,
+                                                  Habit local)
 {
     CheckinResponse answer;
     answer.habit = co_await repository->clearDay(std::move(id), std::move(local));
@@ -178,7 +201,8 @@ QCoro::Task<std::optional<Habit>> HabitMutations::checkIn(QString id, std::optio
     co_return co_await settleDayChange(container, alive, *before, local, std::move(sent), true);
 }
 
-QCoro::Task<std::optional<Habit>> HabitMutations::checkInForDay(QString id, QDate date, std::optional<double> amount)
+QCoro::Task<std::optional<Habit>> HabitMutations::checkInForDay(QString id, QDate date,
+                                                                std::optional<double> amount)
 {
     ProviderContainer *container = &ref().container();
     const ProviderAliveToken alive = aliveToken();
@@ -195,6 +219,7 @@ QCoro::Task<std::optional<Habit>> HabitMutations::checkInForDay(QString id, QDat
         if (!alive.isAlive())
             co_return std::nullopt;
         habits(container).replaceHabit(answer.habit);
+        container->invalidate(habitCheckinsProvider(id));
         container->invalidate(habitHistoryProvider(id));
         applyGamification(container, answer);
         announceStreakMilestone(*container, *habit, answer.habit);
@@ -245,24 +270,18 @@ QCoro::Task<> HabitMutations::setArchived(QString id, bool archived)
     if (!before)
         co_return;
     Habit local = *before;
-    local.archivedAt = archived ? std::optional<DateTime>(DateTime::now(container->scheduler().clock()).toUtc())
-                                : std::nullopt;
+    local.archivedAt = archived
+                           ? std::optional<DateTime>(DateTime::now(container->scheduler().clock()).toUtc())
+                           : std::nullopt;
     habits(container).replaceHabit(local);
     const auto repository = container->read(habitRepositoryProvider);
-    std::exception_ptr failure;
-    try {
-        if (archived)
-            co_await repository->archiveHabit(id);
-        else
-            co_await repository->unarchiveHabit(id);
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive.isAlive() || ApiError::isOfflineQueued(failure))
+    const std::exception_ptr refused =
+        (co_await refusalOf(archived ? repository->archiveHabit(id) : repository->unarchiveHabit(id), alive))
+            .failure;
+    if (!refused)
         co_return;
     habits(container).restoreHabit(*before);
-    std::rethrow_exception(failure);
+    std::rethrow_exception(refused);
 }
 
 QCoro::Task<> HabitMutations::deleteHabit(QString id)
@@ -271,19 +290,14 @@ QCoro::Task<> HabitMutations::deleteHabit(QString id)
     const ProviderAliveToken alive = aliveToken();
     const std::optional<Habit> before = listedHabit(*container, id);
     habits(container).removeHabit(id);
-    std::exception_ptr failure;
-    try {
-        co_await container->read(habitRepositoryProvider)->deleteHabit(id);
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive.isAlive() || ApiError::isOfflineQueued(failure))
+    const std::exception_ptr refused =
+        (co_await refusalOf(container->read(habitRepositoryProvider)->deleteHabit(id), alive)).failure;
+    if (!refused)
         co_return;
     if (before)
         habits(container).addHabit(*before);
     detach(habits(container).silentRefresh(), QStringLiteral("HabitsNotifier"));
-    std::rethrow_exception(failure);
+    std::rethrow_exception(refused);
 }
 
 QCoro::Task<Habit> HabitMutations::create(CreateHabitRequest request)
@@ -319,7 +333,8 @@ QCoro::Task<std::optional<Habit>> HabitMutations::update(QString id, UpdateHabit
     const std::optional<Habit> before = listedHabit(*container, id);
     if (!before)
         co_return std::nullopt;
-    const Habit local = habitWithUpdate(*before, request, DateTime::now(container->scheduler().clock()).toUtc());
+    const Habit local =
+        habitWithUpdate(*before, request, DateTime::now(container->scheduler().clock()).toUtc());
     habits(container).replaceHabit(local);
     const auto repository = container->read(habitRepositoryProvider);
     std::exception_ptr failure;
@@ -364,25 +379,21 @@ QCoro::Task<> HabitMutations::reorder(QStringList ids)
     const auto state = container->read(habitsProvider);
     const DecodedList<Habit> snapshot = state.hasValue() ? state.value() : DecodedList<Habit>{};
     for (qsizetype position = 0; position < ids.size(); ++position) {
-        const auto found = std::ranges::find_if(snapshot, [&](const auto &habit) { return habit->id == ids[position]; });
+        const auto found =
+            std::ranges::find_if(snapshot, [&](const auto &habit) { return habit->id == ids[position]; });
         if (found == snapshot.end())
             continue;
         Habit moved = **found;
         moved.sortOrder = position;
         habits(container).replaceHabit(std::move(moved));
     }
-    std::exception_ptr failure;
-    try {
-        co_await container->read(habitRepositoryProvider)->reorderHabits(ids);
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive.isAlive() || ApiError::isOfflineQueued(failure))
+    const std::exception_ptr refused =
+        (co_await refusalOf(container->read(habitRepositoryProvider)->reorderHabits(ids), alive)).failure;
+    if (!refused)
         co_return;
     habits(container).applyLocalChange(snapshot);
     detach(habits(container).silentRefresh(), QStringLiteral("HabitsNotifier"));
-    std::rethrow_exception(failure);
+    std::rethrow_exception(refused);
 }
 
 QCoro::Task<std::optional<Habit>> HabitMutations::clearDay(QString id, QDate date)
@@ -394,10 +405,12 @@ QCoro::Task<std::optional<Habit>> HabitMutations::clearDay(QString id, QDate dat
     container->notifier(habitHistoryProvider(id)).upsertDay(date, 0, false);
     std::exception_ptr failure;
     try {
-        const Habit answered = co_await container->read(habitRepositoryProvider)->clearDay(id, std::nullopt, date);
+        const Habit answered =
+            co_await container->read(habitRepositoryProvider)->clearDay(id, std::nullopt, date);
         if (!alive.isAlive())
             co_return std::nullopt;
         habits(container).replaceHabit(answered);
+        container->invalidate(habitCheckinsProvider(id));
         container->invalidate(habitHistoryProvider(id));
         co_return answered;
     } catch (...) {
@@ -409,7 +422,8 @@ QCoro::Task<std::optional<Habit>> HabitMutations::clearDay(QString id, QDate dat
     std::rethrow_exception(failure);
 }
 
-const NotifierProvider<HabitMutations> habitMutationsProvider(QStringLiteral("habitMutationsProvider"), KeepAlive::yes);
+const NotifierProvider<HabitMutations> habitMutationsProvider(QStringLiteral("habitMutationsProvider"),
+                                                              KeepAlive::yes);
 
 Habit localHabitOfCreate(const CreateHabitRequest &request, const DateTime &now)
 {
@@ -456,8 +470,10 @@ Habit habitWithUpdate(const Habit &habit, const UpdateHabitRequest &request, con
     copy.allowMultiplePerDay = request.allowMultiplePerDay;
     if (!request.period.isEmpty())
         copy.period = request.period;
-    copy.scheduleInterval = pick(request.clearScheduleInterval, request.scheduleInterval, habit.scheduleInterval);
-    copy.scheduledWeekdays = pick(request.clearScheduledWeekdays, request.scheduledWeekdays, habit.scheduledWeekdays);
+    copy.scheduleInterval =
+        pick(request.clearScheduleInterval, request.scheduleInterval, habit.scheduleInterval);
+    copy.scheduledWeekdays =
+        pick(request.clearScheduledWeekdays, request.scheduledWeekdays, habit.scheduledWeekdays);
     copy.unit = pick(request.clearUnit, request.unit, habit.unit);
     copy.color = pick(request.clearColor, request.color, habit.color);
     copy.icon = pick(request.clearIcon, request.icon, habit.icon);
@@ -490,7 +506,9 @@ void skipTodayWithUndo(ProviderContainer *container, Habit habit)
 {
     // Its failure puts the habit back; nothing waits for it.
     detach(container->notifier(habitMutationsProvider).skipToday(habit.id), QStringLiteral("skipToday"));
-    UndoAction undo = [container, id = habit.id]() { return discard(container->notifier(habitMutationsProvider).clearToday(id)); };
+    UndoAction undo = [container, id = habit.id]() {
+        return discard(container->notifier(habitMutationsProvider).clearToday(id));
+    };
     container->notifier(toastControllerProvider)
         .showUndo(QStringLiteral("Skipped ") + habit.title, std::move(undo), ToastTone::info);
 }
@@ -502,10 +520,13 @@ QCoro::Task<bool> archiveHabitAction(ProviderContainer *container, Habit habit)
     ToastCallback retry = [container, habit] {
         detach(archiveHabitAction(container, habit), QStringLiteral("archiveHabitAction"));
     };
-    co_await runHabitAction(container, markDone(container->notifier(habitMutationsProvider).archive(habit.id), &archived),
-                            QStringLiteral("Couldn't archive ") + habit.title, std::move(retry));
+    co_await runHabitAction(
+        container, markDone(container->notifier(habitMutationsProvider).archive(habit.id), &archived),
+        QStringLiteral("Couldn't archive ") + habit.title, std::move(retry));
     if (archived && alive.isAlive()) {
-        UndoAction undo = [container, id = habit.id]() { return container->notifier(habitMutationsProvider).restore(id); };
+        UndoAction undo = [container, id = habit.id]() {
+            return container->notifier(habitMutationsProvider).restore(id);
+        };
         container->notifier(toastControllerProvider)
             .showUndo(QStringLiteral("Archived ") + quoted(habit.title), std::move(undo), ToastTone::success,
                       std::chrono::seconds(6));
@@ -520,10 +541,12 @@ QCoro::Task<> restoreHabitAction(ProviderContainer *container, Habit habit)
     ToastCallback retry = [container, habit] {
         detach(restoreHabitAction(container, habit), QStringLiteral("restoreHabitAction"));
     };
-    co_await runHabitAction(container, markDone(container->notifier(habitMutationsProvider).restore(habit.id), &restored),
-                            QStringLiteral("Couldn't restore ") + habit.title, std::move(retry));
+    co_await runHabitAction(
+        container, markDone(container->notifier(habitMutationsProvider).restore(habit.id), &restored),
+        QStringLiteral("Couldn't restore ") + habit.title, std::move(retry));
     if (restored && alive.isAlive())
-        showToast(container->notifier(toastControllerProvider), QStringLiteral("Restored ") + quoted(habit.title));
+        showToast(container->notifier(toastControllerProvider),
+                  QStringLiteral("Restored ") + quoted(habit.title));
 }
 
 QCoro::Task<bool> deleteHabitAction(ProviderContainer *container, Habit habit)
@@ -532,8 +555,9 @@ QCoro::Task<bool> deleteHabitAction(ProviderContainer *container, Habit habit)
     ToastCallback retry = [container, habit] {
         detach(deleteHabitAction(container, habit), QStringLiteral("deleteHabitAction"));
     };
-    co_await runHabitAction(container, markDone(container->notifier(habitMutationsProvider).deleteHabit(habit.id), &deleted),
-                            QStringLiteral("Couldn't delete ") + habit.title, std::move(retry));
+    co_await runHabitAction(
+        container, markDone(container->notifier(habitMutationsProvider).deleteHabit(habit.id), &deleted),
+        QStringLiteral("Couldn't delete ") + habit.title, std::move(retry));
     co_return deleted;
 }
 

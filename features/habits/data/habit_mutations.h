@@ -25,7 +25,8 @@ public:
     QCoro::Task<std::optional<Habit>> checkIn(QString id, std::optional<QDate> date = std::nullopt,
                                               std::optional<double> amount = std::nullopt);
     // Shown in that day's history at once; the list waits for the service's habit.
-    QCoro::Task<std::optional<Habit>> checkInForDay(QString id, QDate date, std::optional<double> amount = std::nullopt);
+    QCoro::Task<std::optional<Habit>> checkInForDay(QString id, QDate date,
+                                                    std::optional<double> amount = std::nullopt);
     QCoro::Task<std::optional<Habit>> skipToday(QString id);
     QCoro::Task<std::optional<Habit>> clearToday(QString id);
     QCoro::Task<> setArchived(QString id, bool archived);
@@ -49,7 +50,8 @@ Habit localHabitOfCreate(const CreateHabitRequest &request, const DateTime &now)
 Habit habitWithUpdate(const Habit &habit, const UpdateHabitRequest &request, const DateTime &now);
 
 // The actions the screens call; failures other than a queued write become toasts with Retry.
-QCoro::Task<> checkInAction(ProviderContainer *container, Habit habit, std::optional<double> amount = std::nullopt,
+QCoro::Task<> checkInAction(ProviderContainer *container, Habit habit,
+                            std::optional<double> amount = std::nullopt,
                             std::optional<QDate> date = std::nullopt);
 QCoro::Task<> resetTodayAction(ProviderContainer *container, Habit habit);
 // Starts the skip without waiting and shows "Skipped <title>" with Undo.

@@ -91,7 +91,8 @@ QColor habitColorOrDefault(const Habit &habit)
 
 QColor habitRingColor(const Habit &habit)
 {
-    return habitIsOverLimit(habit) ? QColor(QString::fromLatin1(kOverLimitColor)) : habitColorOrDefault(habit);
+    return habitIsOverLimit(habit) ? QColor(QString::fromLatin1(kOverLimitColor))
+                                   : habitColorOrDefault(habit);
 }
 
 bool habitRingComplete(const Habit &habit)
@@ -111,13 +112,14 @@ double habitRingProgress(const Habit &habit)
 
 QString habitProgressLabel(const Habit &habit)
 {
-    const QString suffix = isWeeklyOrMonthly(habit) ? QStringLiteral(" this ") + habitPeriodWord(habit) : QString();
+    const QString suffix =
+        isWeeklyOrMonthly(habit) ? QStringLiteral(" this ") + habitPeriodWord(habit) : QString();
     const double current = habitCurrentValue(habit);
     if (habitIsAvoid(habit)) {
         if (current <= 0)
             return QStringLiteral("Clean") + suffix;
-        return formatHabitAmount(current) + QStringLiteral(" slip") + (current == 1 ? QString() : QStringLiteral("s")) +
-               suffix;
+        return formatHabitAmount(current) + QStringLiteral(" slip") +
+               (current == 1 ? QString() : QStringLiteral("s")) + suffix;
     }
     if (habitIsLimit(habit) || habitIsMeasurable(habit))
         return formatHabitAmount(current) + QStringLiteral(" / ") + formatHabitAmount(habit.periodTarget) +
@@ -147,6 +149,16 @@ bool habitProgressPillShown(const Habit &habit)
 {
     return habitIsMeasurable(habit) || habitIsLimit(habit) || isWeeklyOrMonthly(habit) ||
            habit.periodComplete.value_or(false);
+}
+
+QSet<QDate> skippedDaysOf(const RecordList<HabitCheckin> &records)
+{
+    QSet<QDate> days;
+    for (const auto &record : records) {
+        if (record->skipped)
+            days.insert(QDate(record->localDate.year(), record->localDate.month(), record->localDate.day()));
+    }
+    return days;
 }
 
 bool habitIsBackfillable(const Habit &habit, const QDate &day, const QDate &today)
@@ -199,7 +211,8 @@ QString habitDayCellLabel(const HabitStripDay &day)
     if (day.done)
         return date + QStringLiteral(": done, tap to clear");
     if (day.value > 0)
-        return date + QStringLiteral(": ") + formatHabitAmount(day.value) + QStringLiteral(" logged, tap to complete");
+        return date + QStringLiteral(": ") + formatHabitAmount(day.value) +
+               QStringLiteral(" logged, tap to complete");
     return date + QStringLiteral(": not done, tap to check in");
 }
 

@@ -59,6 +59,8 @@ struct HabitStripDay {
     friend bool operator==(const HabitStripDay &, const HabitStripDay &) = default;
 };
 
+// The days of the skip records.
+QSet<QDate> skippedDaysOf(const RecordList<HabitCheckin> &records);
 // A past day within the last six that the habit already existed on.
 bool habitIsBackfillable(const Habit &habit, const QDate &day, const QDate &today);
 // The six days before today and today, oldest first. Of two summaries of one day the later wins.

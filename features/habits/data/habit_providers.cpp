@@ -46,39 +46,51 @@ QCoro::Task<std::optional<Habit>> fetchHabit(std::shared_ptr<HabitRepository> re
 
 } // namespace
 
-const FutureProviderFamily<std::optional<Habit>, QString> habitDetailFallbackProvider(
-    QStringLiteral("habitDetailFallbackProvider"), [](Ref ref, QString id) -> QCoro::Task<std::optional<Habit>> {
-        if (std::optional<Habit> listed = ref.watch(habitDetailProvider(id)))
-            return answer(std::move(listed));
-        return fetchHabit(ref.watch(habitRepositoryProvider), std::move(id));
+const FutureProviderFamily<std::optional<Habit>, QString>
+    habitDetailFallbackProvider(QStringLiteral("habitDetailFallbackProvider"),
+                                [](Ref ref, QString id) -> QCoro::Task<std::optional<Habit>> {
+                                    if (std::optional<Habit> listed = ref.watch(habitDetailProvider(id)))
+                                        return answer(std::move(listed));
+                                    return fetchHabit(ref.watch(habitRepositoryProvider), std::move(id));
+                                });
+
+const FutureProviderFamily<RecordList<HabitCheckin>, QString> habitCheckinsProvider(
+    QStringLiteral("habitCheckinsProvider"), [](Ref ref, QString id) -> QCoro::Task<RecordList<HabitCheckin>> {
+        const QDate today = ref.watch(todayAnchorProvider);
+        return ref.watch(habitRepositoryProvider)
+            ->fetchCheckinRecords(std::move(id), today.addDays(-kHabitCheckinDays), today);
     });
 
-const Provider<DecodedList<Habit>> archivedHabitsProvider(QStringLiteral("archivedHabitsProvider"), [](Ref &ref) {
-    DecodedList<Habit> archived;
-    std::ranges::copy_if(loadedHabits(ref), std::back_inserter(archived),
-                         [](const auto &habit) { return habit->archivedAt.has_value(); });
-    std::ranges::stable_sort(archived, [](const auto &a, const auto &b) { return b->archivedAt->isBefore(*a->archivedAt); });
-    return archived;
-});
+const Provider<DecodedList<Habit>>
+    archivedHabitsProvider(QStringLiteral("archivedHabitsProvider"), [](Ref &ref) {
+        DecodedList<Habit> archived;
+        std::ranges::copy_if(loadedHabits(ref), std::back_inserter(archived),
+                             [](const auto &habit) { return habit->archivedAt.has_value(); });
+        std::ranges::stable_sort(
+            archived, [](const auto &a, const auto &b) { return b->archivedAt->isBefore(*a->archivedAt); });
+        return archived;
+    });
 
 const ProviderFamily<std::optional<Habit>, QString>
-    habitDetailProvider(QStringLiteral("habitDetailProvider"), [](Ref &ref, const QString &id) -> std::optional<Habit> {
-        for (const auto &habit : loadedHabits(ref)) {
-            if (habit->id == id)
-                return *habit;
-        }
-        return std::nullopt;
-    });
+    habitDetailProvider(QStringLiteral("habitDetailProvider"),
+                        [](Ref &ref, const QString &id) -> std::optional<Habit> {
+                            for (const auto &habit : loadedHabits(ref)) {
+                                if (habit->id == id)
+                                    return *habit;
+                            }
+                            return std::nullopt;
+                        });
 
 AsyncValue<RecordList<HabitDaySummary>> HabitHistoryNotifier::build(Ref &ref)
 {
     const QDate today = ref.watch(todayAnchorProvider);
-    detach(load(this, aliveToken(), m_habitId, today, &ref.container()), QStringLiteral("HabitHistoryNotifier"));
+    detach(load(this, aliveToken(), m_habitId, today, &ref.container()),
+           QStringLiteral("HabitHistoryNotifier"));
     return AsyncValue<RecordList<HabitDaySummary>>::loading();
 }
 
-QCoro::Task<> HabitHistoryNotifier::load(HabitHistoryNotifier *self, ProviderAliveToken alive, QString habitId,
-                                         QDate today, ProviderContainer *container)
+QCoro::Task<> HabitHistoryNotifier::load(HabitHistoryNotifier *self, ProviderAliveToken alive,
+                                         QString habitId, QDate today, ProviderContainer *container)
 {
     using State = AsyncValue<RecordList<HabitDaySummary>>;
     const auto repository = container->read(habitRepositoryProvider);
@@ -125,12 +137,14 @@ void applyHistoryCheckin(ProviderContainer &container, const Habit &habit, const
     double total = 0;
     const auto history = container.read(habitHistoryProvider(habit.id));
     if (const auto *days = history.valueOrNull()) {
-        const auto same = std::ranges::find_if(*days, [&](const auto &entry) { return dayOf(entry->day) == day; });
+        const auto same =
+            std::ranges::find_if(*days, [&](const auto &entry) { return dayOf(entry->day) == day; });
         if (same != days->end())
             total = (*same)->total;
     }
     const double target = habitIsMeasurable(habit) ? habit.periodTarget : 1;
-    container.notifier(habitHistoryProvider(habit.id)).upsertDay(day, total + amount, total + amount >= target);
+    container.notifier(habitHistoryProvider(habit.id))
+        .upsertDay(day, total + amount, total + amount >= target);
 }
 
 const StateProvider<std::optional<StreakMilestoneEvent>>
@@ -139,7 +153,8 @@ const StateProvider<std::optional<StreakMilestoneEvent>>
 
 void announceStreakMilestone(ProviderContainer &container, const Habit &before, const Habit &after)
 {
-    const auto milestone = streakMilestoneCrossed(before.currentStreak.value_or(0), after.currentStreak.value_or(0));
+    const auto milestone =
+        streakMilestoneCrossed(before.currentStreak.value_or(0), after.currentStreak.value_or(0));
     if (milestone)
         container.notifier(streakMilestoneProvider)
             .set(StreakMilestoneEvent{after.id, after.title, habitPeriodWord(after), *milestone});

@@ -25,6 +25,12 @@ extern const ProviderFamily<std::optional<Habit>, QString> habitDetailProvider;
 // habitDetailProvider when it has the habit; else the service's copy, none when it answers 404.
 extern const FutureProviderFamily<std::optional<Habit>, QString> habitDetailFallbackProvider;
 
+// Days of check-in records the log fetches, counted back from today.
+inline constexpr int kHabitCheckinDays = 90;
+// A habit's check-in records (skips included), from kHabitCheckinDays before today to today; fetched
+// again when the day rolls over.
+extern const FutureProviderFamily<RecordList<HabitCheckin>, QString> habitCheckinsProvider;
+
 // A habit's day totals, from kHabitHistoryDays before today to today; fetched again when the day
 // rolls over.
 class HabitHistoryNotifier final : public Notifier<AsyncValue<RecordList<HabitDaySummary>>> {
@@ -37,8 +43,8 @@ public:
     void upsertDay(const QDate &day, double total, bool complete);
 
 private:
-    static QCoro::Task<> load(HabitHistoryNotifier *self, ProviderAliveToken alive, QString habitId, QDate today,
-                              ProviderContainer *container);
+    static QCoro::Task<> load(HabitHistoryNotifier *self, ProviderAliveToken alive, QString habitId,
+                              QDate today, ProviderContainer *container);
 
     QString m_habitId;
 };

@@ -29,9 +29,11 @@ QString dayKey(const QDate &day)
 }
 
 // The offline queue keeps `row` beside a stored write, so the local row shows it until replay.
-RequestOptions requestFor(HttpMethod method, QString path, const std::optional<Habit> &queuedRow = std::nullopt)
+RequestOptions requestFor(HttpMethod method, QString path,
+                          const std::optional<Habit> &queuedRow = std::nullopt)
 {
-    RequestOptions options = queuedRow ? offlineQueueRequestOptions(false, toJson(*queuedRow)) : RequestOptions();
+    RequestOptions options =
+        queuedRow ? offlineQueueRequestOptions(false, toJson(*queuedRow)) : RequestOptions();
     options.method = method;
     options.path = std::move(path);
     return options;
@@ -51,7 +53,8 @@ void removeRow(const QPointer<EntityCache> &cache, const QString &id)
 
 Habit readHabit(const Json &answer, const QString &label)
 {
-    return decodeApiObject(answer, [](const Json &row) { return fromJson<Habit>(row); }, label);
+    return decodeApiObject(
+        answer, [](const Json &row) { return fromJson<Habit>(row); }, label);
 }
 
 QCoro::Task<Json> send(std::shared_ptr<HttpClient> client, RequestOptions options)
@@ -61,8 +64,8 @@ QCoro::Task<Json> send(std::shared_ptr<HttpClient> client, RequestOptions option
 }
 
 // A write whose answer is the habit: read, stored under `id`, returned.
-QCoro::Task<Habit> sendForHabit(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, RequestOptions options,
-                                QString id, QString label)
+QCoro::Task<Habit> sendForHabit(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                                RequestOptions options, QString id, QString label)
 {
     const Json answer = co_await send(std::move(client), std::move(options));
     Habit habit = readHabit(answer, label);
@@ -70,8 +73,8 @@ QCoro::Task<Habit> sendForHabit(std::shared_ptr<HttpClient> client, QPointer<Ent
     co_return habit;
 }
 
-QCoro::Task<> sendAndForget(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, RequestOptions options,
-                            QString id)
+QCoro::Task<> sendAndForget(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                            RequestOptions options, QString id)
 {
     co_await sendApiRequest(std::move(client), std::move(options));
     removeRow(cache, id);
@@ -96,15 +99,17 @@ QCoro::Task<Json> fetchRange(std::shared_ptr<HttpClient> client, QString path, Q
     co_return co_await send(std::move(client), std::move(options));
 }
 
-QCoro::Task<HabitHistoryResponse> readHistory(std::shared_ptr<HttpClient> client, QString path, QDate from, QDate to)
+QCoro::Task<HabitHistoryResponse> readHistory(std::shared_ptr<HttpClient> client, QString path, QDate from,
+                                              QDate to)
 {
     const Json answer = co_await fetchRange(std::move(client), std::move(path), from, to);
-    co_return decodeApiObject(answer, [](const Json &row) { return fromJson<HabitHistoryResponse>(row); },
-                              QStringLiteral("HabitRepository.fetchHistory"));
+    co_return decodeApiObject(
+        answer, [](const Json &row) { return fromJson<HabitHistoryResponse>(row); },
+        QStringLiteral("HabitRepository.fetchHistory"));
 }
 
-QCoro::Task<RecordList<HabitCheckin>> readRecords(std::shared_ptr<HttpClient> client, QString path, QDate from,
-                                                  QDate to)
+QCoro::Task<RecordList<HabitCheckin>> readRecords(std::shared_ptr<HttpClient> client, QString path,
+                                                  QDate from, QDate to)
 {
     const Json answer = co_await fetchRange(std::move(client), std::move(path), from, to);
     const auto records = decodeApiObject(
@@ -138,11 +143,13 @@ QCoro::Task<Habit> HabitRepository::getHabit(QString id) const
     co_return readHabit(answer, QStringLiteral("HabitRepository.getHabit"));
 }
 
-QCoro::Task<Habit> HabitRepository::createHabit(CreateHabitRequest request, std::optional<Habit> queuedRow) const
+QCoro::Task<Habit> HabitRepository::createHabit(CreateHabitRequest request,
+                                                std::optional<Habit> queuedRow) const
 {
     RequestOptions options = requestFor(HttpMethod::post, QStringLiteral("/habits"), queuedRow);
     options.body = JsonBody{toJson(request)};
-    return sendForHabit(m_client, m_cache, std::move(options), {}, QStringLiteral("HabitRepository.createHabit"));
+    return sendForHabit(m_client, m_cache, std::move(options), {},
+                        QStringLiteral("HabitRepository.createHabit"));
 }
 
 QCoro::Task<Habit> HabitRepository::updateHabit(QString id, UpdateHabitRequest request,
@@ -161,8 +168,8 @@ QCoro::Task<> HabitRepository::deleteHabit(QString id) const
 
 QCoro::Task<> HabitRepository::archiveHabit(QString id) const
 {
-    return sendAndForget(m_client, m_cache, requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/archive"))),
-                         id);
+    return sendAndForget(m_client, m_cache,
+                         requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/archive"))), id);
 }
 
 QCoro::Task<> HabitRepository::unarchiveHabit(QString id) const
@@ -171,12 +178,14 @@ QCoro::Task<> HabitRepository::unarchiveHabit(QString id) const
                          requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/unarchive"))), id);
 }
 
-QCoro::Task<CheckinResponse> HabitRepository::checkIn(QString id, CheckinRequest request, std::optional<QDate> date,
+QCoro::Task<CheckinResponse> HabitRepository::checkIn(QString id, CheckinRequest request,
+                                                      std::optional<QDate> date,
                                                       std::optional<Habit> queuedRow) const
 {
     Json body = toJson(request);
     body["date"] = dayKey(date.value_or(m_today())).toStdString();
-    RequestOptions options = requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/checkin")), queuedRow);
+    RequestOptions options =
+        requestFor(HttpMethod::post, habitPath(id, QStringLiteral("/checkin")), queuedRow);
     options.body = JsonBody{std::move(body)};
     return sendCheckin(m_client, m_cache, std::move(options), std::move(id));
 }
@@ -190,9 +199,11 @@ QCoro::Task<CheckinResponse> HabitRepository::skipDay(QString id, std::optional<
     return sendCheckin(m_client, m_cache, std::move(options), std::move(id));
 }
 
-QCoro::Task<Habit> HabitRepository::clearDay(QString id, std::optional<Habit> queuedRow, std::optional<QDate> date) const
+QCoro::Task<Habit> HabitRepository::clearDay(QString id, std::optional<Habit> queuedRow,
+                                             std::optional<QDate> date) const
 {
-    RequestOptions options = requestFor(HttpMethod::del, habitPath(id, QStringLiteral("/checkin")), queuedRow);
+    RequestOptions options =
+        requestFor(HttpMethod::del, habitPath(id, QStringLiteral("/checkin")), queuedRow);
     options.query.add(QStringLiteral("date"), dayKey(date.value_or(m_today())));
     return sendForHabit(m_client, m_cache, std::move(options), std::move(id),
                         QStringLiteral("HabitRepository.clearDay"));
@@ -200,8 +211,8 @@ QCoro::Task<Habit> HabitRepository::clearDay(QString id, std::optional<Habit> qu
 
 QCoro::Task<Habit> HabitRepository::deleteCheckin(QString id, QString checkinId) const
 {
-    RequestOptions options =
-        requestFor(HttpMethod::del, habitPath(id, QStringLiteral("/checkins/") + encodePathSegment(checkinId)));
+    RequestOptions options = requestFor(
+        HttpMethod::del, habitPath(id, QStringLiteral("/checkins/") + encodePathSegment(checkinId)));
     return sendForHabit(m_client, m_cache, std::move(options), std::move(id),
                         QStringLiteral("HabitRepository.deleteCheckin"));
 }
@@ -211,7 +222,8 @@ QCoro::Task<HabitHistoryResponse> HabitRepository::fetchHistory(QString id, QDat
     return readHistory(m_client, habitPath(id, QStringLiteral("/checkins")), from, to);
 }
 
-QCoro::Task<RecordList<HabitCheckin>> HabitRepository::fetchCheckinRecords(QString id, QDate from, QDate to) const
+QCoro::Task<RecordList<HabitCheckin>> HabitRepository::fetchCheckinRecords(QString id, QDate from,
+                                                                           QDate to) const
 {
     return readRecords(m_client, habitPath(id, QStringLiteral("/checkins/records")), from, to);
 }
@@ -246,7 +258,8 @@ CheckinResponse readCheckinAnswer(const QPointer<EntityCache> &cache, const QStr
         storeRow(cache, id, body.at("habit"));
         return answer;
     } catch (...) {
-        throw ApiError::unreadableResponse(QStringLiteral("HabitRepository.checkIn: ") + describe(std::current_exception()));
+        throw ApiError::unreadableResponse(QStringLiteral("HabitRepository.checkIn: ") +
+                                           describe(std::current_exception()));
     }
 }
 
@@ -303,15 +316,16 @@ bool isUnreadableCheckinAnswer(const std::exception_ptr &error)
     }
 }
 
-const Provider<std::shared_ptr<HabitRepository>>
-    habitRepositoryProvider(QStringLiteral("habitRepositoryProvider"), [](Ref &ref) {
+const Provider<std::shared_ptr<HabitRepository>> habitRepositoryProvider(
+    QStringLiteral("habitRepositoryProvider"),
+    [](Ref &ref) {
         const Clock *clock = &ref.scheduler().clock();
         auto today = [clock] {
             const DateTime now = DateTime::now(*clock).toLocal();
             return QDate(now.year(), now.month(), now.day());
         };
-        return std::make_shared<HabitRepository>(ref.watch(apiClientProvider),
-                                                 ref.watch(collectionReadContextProvider).cache, std::move(today));
+        return std::make_shared<HabitRepository>(
+            ref.watch(apiClientProvider), ref.watch(collectionReadContextProvider).cache, std::move(today));
     },
     KeepAlive::yes);
 

@@ -27,12 +27,14 @@ class HttpClient;
 class HabitRepository {
 public:
     // `today` answers the local calendar day at the moment of a call.
-    HabitRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, std::function<QDate()> today);
+    HabitRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache,
+                    std::function<QDate()> today);
 
     // GET "/habits/<id>"; nothing stored.
     QCoro::Task<Habit> getHabit(QString id) const;
     // POST "/habits"; `queuedRow` is what the store shows while the create waits in the outbox.
-    QCoro::Task<Habit> createHabit(CreateHabitRequest request, std::optional<Habit> queuedRow = std::nullopt) const;
+    QCoro::Task<Habit> createHabit(CreateHabitRequest request,
+                                   std::optional<Habit> queuedRow = std::nullopt) const;
     // PUT "/habits/<id>" with habitUpdateBody.
     QCoro::Task<Habit> updateHabit(QString id, UpdateHabitRequest request,
                                    std::optional<Habit> queuedRow = std::nullopt) const;
@@ -41,7 +43,8 @@ public:
     QCoro::Task<> archiveHabit(QString id) const;
     QCoro::Task<> unarchiveHabit(QString id) const;
     // POST ".../checkin" with the request and "date" (today when none).
-    QCoro::Task<CheckinResponse> checkIn(QString id, CheckinRequest request, std::optional<QDate> date = std::nullopt,
+    QCoro::Task<CheckinResponse> checkIn(QString id, CheckinRequest request,
+                                         std::optional<QDate> date = std::nullopt,
                                          std::optional<Habit> queuedRow = std::nullopt) const;
     // POST ".../skip" for today.
     QCoro::Task<CheckinResponse> skipDay(QString id, std::optional<Habit> queuedRow = std::nullopt) const;

@@ -38,8 +38,10 @@ HabitDetailModel::HabitDetailModel(ProviderContainer &container, QString habitId
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(habitsProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(habitDetailProvider(m_habitId), changedAny)));
-    m_watches.push_back(holdSubscription(m_container.listen(habitDetailFallbackProvider(m_habitId), changedAny)));
+    m_watches.push_back(
+        holdSubscription(m_container.listen(habitDetailFallbackProvider(m_habitId), changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(habitHistoryProvider(m_habitId), changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(habitCheckinsProvider(m_habitId), changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(todayAnchorProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(pendingDeleteIdsProvider, changedAny)));
     rebuild();
@@ -60,8 +62,11 @@ void HabitDetailModel::rebuild()
         m_state = QStringLiteral("data");
         m_values = habitViewValues(*m_habit);
         const auto history = m_container.read(habitHistoryProvider(m_habitId));
-        const RecordList<HabitDaySummary> summaries = history.hasValue() ? history.value() : RecordList<HabitDaySummary>{};
-        *m_days = habitWeekStrip(*m_habit, summaries, {}, m_container.read(todayAnchorProvider));
+        const RecordList<HabitDaySummary> summaries =
+            history.hasValue() ? history.value() : RecordList<HabitDaySummary>{};
+        const auto records = m_container.read(habitCheckinsProvider(m_habitId));
+        const QSet<QDate> skipped = records.hasValue() ? skippedDaysOf(records.value()) : QSet<QDate>();
+        *m_days = habitWeekStrip(*m_habit, summaries, skipped, m_container.read(todayAnchorProvider));
     } else {
         m_error = fallback.hasError() ? toUserFacingError(fallback.error()).message : QString();
         // A habit whose deletion runs shows nothing rather than "Habit not found".
@@ -174,8 +179,8 @@ void HabitDetailModel::tapDay(int index)
            QStringLiteral("HabitWeekStrip"));
 }
 
-QCoro::Task<> HabitDetailModel::runDay(QPointer<HabitDetailModel> self, ProviderContainer *container, Habit habit,
-                                       QDate day, bool clear, std::optional<double> amount)
+QCoro::Task<> HabitDetailModel::runDay(QPointer<HabitDetailModel> self, ProviderContainer *container,
+                                       Habit habit, QDate day, bool clear, std::optional<double> amount)
 {
     if (clear)
         co_await clearDayAction(container, std::move(habit), day);
@@ -209,7 +214,8 @@ void HabitDetailModel::toggleArchived()
         detach(runArchive(this, &m_container, *m_habit), QStringLiteral("archiveHabitAction"));
 }
 
-QCoro::Task<> HabitDetailModel::runArchive(QPointer<HabitDetailModel> self, ProviderContainer *container, Habit habit)
+QCoro::Task<> HabitDetailModel::runArchive(QPointer<HabitDetailModel> self, ProviderContainer *container,
+                                           Habit habit)
 {
     const bool archived = co_await archiveHabitAction(container, std::move(habit));
     if (archived && self && self->m_seams.back)
@@ -228,7 +234,8 @@ QCoro::Task<> HabitDetailModel::runDelete(QPointer<HabitDetailModel> self, Provi
     if (!seams.confirm)
         co_return;
     const bool confirmed = co_await seams.confirm(
-        QStringLiteral("Delete habit?"), QStringLiteral("This permanently removes the habit and all its check-in history."),
+        QStringLiteral("Delete habit?"),
+        QStringLiteral("This permanently removes the habit and all its check-in history."),
         QStringLiteral("Delete"));
     if (!confirmed || !self)
         co_return;

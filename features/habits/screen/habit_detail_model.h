@@ -52,7 +52,8 @@ class HabitDetailModel : public QObject {
     // "current", "longest", "missingTitle", "missingMessage", "retry".
 
 public:
-    HabitDetailModel(ProviderContainer &container, QString habitId, HabitDetailSeams seams, QObject *parent = nullptr);
+    HabitDetailModel(ProviderContainer &container, QString habitId, HabitDetailSeams seams,
+                     QObject *parent = nullptr);
     ~HabitDetailModel() override;
 
     QString state() const { return m_state; }
@@ -83,9 +84,10 @@ signals:
 
 private:
     void rebuild();
-    static QCoro::Task<> runDay(QPointer<HabitDetailModel> self, ProviderContainer *container, Habit habit, QDate day,
-                                bool clear, std::optional<double> amount);
-    static QCoro::Task<> runArchive(QPointer<HabitDetailModel> self, ProviderContainer *container, Habit habit);
+    static QCoro::Task<> runDay(QPointer<HabitDetailModel> self, ProviderContainer *container, Habit habit,
+                                QDate day, bool clear, std::optional<double> amount);
+    static QCoro::Task<> runArchive(QPointer<HabitDetailModel> self, ProviderContainer *container,
+                                    Habit habit);
     static QCoro::Task<> runDelete(QPointer<HabitDetailModel> self, ProviderContainer *container,
                                    HabitDetailSeams seams, Habit habit);
     static QCoro::Task<> runEdit(HabitDetailSeams seams, Habit habit);

@@ -26,9 +26,9 @@ HabitEditorModel::HabitEditorModel(ProviderContainer &container, std::optional<H
         m_form = *draft;
 }
 
-const StateProvider<QHash<QString, HabitEditorForm>>
-    habitEditorDraftsProvider(QStringLiteral("habitEditorDraftsProvider"),
-                              [](Ref &) { return QHash<QString, HabitEditorForm>(); }, KeepAlive::yes);
+const StateProvider<QHash<QString, HabitEditorForm>> habitEditorDraftsProvider(
+    QStringLiteral("habitEditorDraftsProvider"), [](Ref &) { return QHash<QString, HabitEditorForm>(); },
+    KeepAlive::yes);
 
 void HabitEditorModel::keepDraft()
 {
@@ -146,7 +146,8 @@ QVariantList HabitEditorModel::swatches() const
         const QString hex = QString::fromLatin1(named.hex).toUpper();
         list << QVariantMap{{QStringLiteral("color"), hex},
                             {QStringLiteral("label"), QString::fromLatin1(named.name)},
-                            {QStringLiteral("selected"), m_form.color && m_form.color->compare(hex, Qt::CaseInsensitive) == 0}};
+                            {QStringLiteral("selected"),
+                             m_form.color && m_form.color->compare(hex, Qt::CaseInsensitive) == 0}};
     }
     return list;
 }
@@ -227,7 +228,8 @@ QCoro::Task<> HabitEditorModel::runSave(QPointer<HabitEditorModel> self, Provide
     std::optional<Habit> saved;
     try {
         if (editing)
-            saved = co_await container->notifier(habitMutationsProvider).update(editing->id, habitUpdateRequest(form, *editing));
+            saved = co_await container->notifier(habitMutationsProvider)
+                        .update(editing->id, habitUpdateRequest(form, *editing));
         else
             saved = co_await container->notifier(habitMutationsProvider).create(habitCreateRequest(form));
     } catch (...) {
@@ -255,7 +257,9 @@ QCoro::Task<> HabitEditorModel::runSave(QPointer<HabitEditorModel> self, Provide
     }
     if (conflict) {
         detach(container->notifier(habitsProvider).silentRefresh(), QStringLiteral("HabitsNotifier"));
-        showErrorToast(toasts, QStringLiteral("This habit was updated since you opened it, refreshed. Review and save again."));
+        showErrorToast(
+            toasts,
+            QStringLiteral("This habit was updated since you opened it, refreshed. Review and save again."));
     } else {
         showFailureToast(toasts, failure);
     }

@@ -9,10 +9,10 @@
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
-#include <QHash>
 #include <QVariantMap>
 
 #include <functional>

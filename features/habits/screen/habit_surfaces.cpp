@@ -15,8 +15,9 @@ QCoro::Task<std::optional<Habit>> openHabitEditor(QPointer<Surfaces> surfaces, P
     auto overlayId = std::make_shared<int>(-1);
     auto shown = [stack, overlayId] { return stack && stack->topId() == *overlayId; };
     QPointer<HabitEditorModel> form = new HabitEditorModel(*container, std::move(habit), shown, surfaces);
-    SurfaceContent content{QString::fromLatin1(kHabitEditorComponent),
-                           QVariantMap{{QStringLiteral("form"), QVariant::fromValue(static_cast<QObject *>(form))}}};
+    SurfaceContent content{
+        QString::fromLatin1(kHabitEditorComponent),
+        QVariantMap{{QStringLiteral("form"), QVariant::fromValue(static_cast<QObject *>(form))}}};
     SharedFuture<OverlayResult> closing = surfaces->showAppDialog(std::move(content));
     // The push is synchronous: the new overlay is the topmost one now.
     *overlayId = stack->topId();

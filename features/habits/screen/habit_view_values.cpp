@@ -30,8 +30,9 @@ QVariantMap habitViewValues(const Habit &habit)
         {QStringLiteral("fraction"), habitRingProgress(habit)},
         {QStringLiteral("ringColor"), habitRingColor(habit).name()},
         {QStringLiteral("ringComplete"), habitRingComplete(habit)},
-        {QStringLiteral("countText"),
-         !habitRingComplete(habit) && habitShowsCount(habit) ? formatHabitAmount(habitCurrentValue(habit)) : QString()},
+        {QStringLiteral("countText"), !habitRingComplete(habit) && habitShowsCount(habit)
+                                          ? formatHabitAmount(habitCurrentValue(habit))
+                                          : QString()},
         {QStringLiteral("countActive"), habitCurrentValue(habit) > 0},
         {QStringLiteral("ringLabel"), checkinRingSemanticsLabel(habit)},
         {QStringLiteral("tapUndoes"), habitTapUndoesToday(habit)},

@@ -68,7 +68,8 @@ QCoro::Task<> runRingMenu(ProviderContainer *container, HabitScreenSeams seams, 
 
 } // namespace
 
-void openHabitRingMenu(ProviderContainer &container, const HabitScreenSeams &seams, const Habit &habit, QPointF at)
+void openHabitRingMenu(ProviderContainer &container, const HabitScreenSeams &seams, const Habit &habit,
+                       QPointF at)
 {
     if (habitHasTodayValue(habit) && seams.showMenu)
         detach(runRingMenu(&container, seams, habit, at), QStringLiteral("HabitCheckinRing.menu"));
@@ -82,8 +83,7 @@ HabitsScreenModel::HabitsScreenModel(ProviderContainer &container, HabitScreenSe
     m_watches.push_back(holdSubscription(m_container.listen(habitsProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(activeHabitsProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(
-        streakMilestoneProvider,
-        [this](const auto &, const std::optional<StreakMilestoneEvent> &event) {
+        streakMilestoneProvider, [this](const auto &, const std::optional<StreakMilestoneEvent> &event) {
             if (event)
                 emit streakMilestone(event->habitId);
         })));
@@ -91,7 +91,8 @@ HabitsScreenModel::HabitsScreenModel(ProviderContainer &container, HabitScreenSe
     m_watches.push_back(holdSubscription(m_container.listen(
         todayAnchorProvider, [this](const std::optional<QDate> &previous, const QDate &next) {
             if (previous && previous->isValid() && *previous != next)
-                detach(m_container.notifier(habitsProvider).silentRefresh(), QStringLiteral("HabitsNotifier"));
+                detach(m_container.notifier(habitsProvider).silentRefresh(),
+                       QStringLiteral("HabitsNotifier"));
         })));
     rebuild();
 }

@@ -99,6 +99,7 @@ void playHabitCompletion(ProviderContainer &container);
 // The ring's tap, long press and right-click menu as the habit screens run them.
 void tapHabitRing(ProviderContainer &container, const Habit &habit);
 void resetHabitToday(ProviderContainer &container, const Habit &habit);
-void openHabitRingMenu(ProviderContainer &container, const HabitScreenSeams &seams, const Habit &habit, QPointF at);
+void openHabitRingMenu(ProviderContainer &container, const HabitScreenSeams &seams, const Habit &habit,
+                       QPointF at);
 
 } // namespace quellory

@@ -37,8 +37,10 @@ ArchivedHabitsPageModel::ArchivedHabitsPageModel(ProviderContainer &container, A
                                                  QObject *parent)
     : ArchivedPageModel(container, std::move(seams), parent)
 {
-    setTexts(QStringLiteral("Archived habits"), QStringLiteral("No archived habits"), materialIconText(kEmptyIcon));
-    m_watch = holdSubscription(container.listen(archivedHabitsProvider, [this](const auto &, const auto &) { rebuild(); }));
+    setTexts(QStringLiteral("Archived habits"), QStringLiteral("No archived habits"),
+             materialIconText(kEmptyIcon));
+    m_watch = holdSubscription(
+        container.listen(archivedHabitsProvider, [this](const auto &, const auto &) { rebuild(); }));
     rebuild();
 }
 
@@ -58,7 +60,8 @@ void ArchivedHabitsPageModel::rebuild()
         row.texts.restoreIcon = materialIconText(kUnarchiveIcon);
         row.texts.restoreLabel = QStringLiteral("Unarchive");
         row.texts.deleteConfirmTitle = QStringLiteral("Delete habit?");
-        row.texts.deleteConfirmMessage = QStringLiteral("This removes the habit and all its check-in history for good.");
+        row.texts.deleteConfirmMessage =
+            QStringLiteral("This removes the habit and all its check-in history for good.");
         row.icon = habitIconText(*habit);
         const QString id = habit->id;
         row.restore = [providers, id] { return unarchive(providers, id); };

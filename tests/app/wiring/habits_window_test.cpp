@@ -56,7 +56,9 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     EXPECT_EQ(textOf(window, QStringLiteral("habitEditorHeading")), QStringLiteral("New habit"));
     EXPECT_EQ(textOf(window, QStringLiteral("habitEditorSummary")), QStringLiteral("Once · every day"));
     window.click(window.shownItem(QStringLiteral("habitEditorSave")));
-    EXPECT_TRUE(waitUntil([&] { return textOf(window, QStringLiteral("habitNameError")) == QStringLiteral("Give your habit a name"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf(window, QStringLiteral("habitNameError")) == QStringLiteral("Give your habit a name");
+    }));
     QDir().mkpath(kShots);
     window.click(window.shownItem(QStringLiteral("habitNameField")));
     window.type(QStringLiteral("Stretch"));
@@ -71,19 +73,22 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     const QString id = QString::fromStdString(stored.at("id").get<std::string>());
     const QString row = QStringLiteral("habitRow_") + id;
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
-    EXPECT_TRUE(waitUntil([&] { return textOf(window, QStringLiteral("habitsProgress")) == QStringLiteral("0 / 1"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return textOf(window, QStringLiteral("habitsProgress")) == QStringLiteral("0 / 1"); }));
 
     // The ring checks it in for today: the service counts it, the row shows it done.
     QQuickItem *ring = window.shownItem(row)->findChild<QQuickItem *>(QStringLiteral("habitRing"));
     ASSERT_TRUE(ring);
     window.click(ring);
-    EXPECT_TRUE(waitUntil([&] { return textOf(window, QStringLiteral("habitsProgress")) == QStringLiteral("1 / 1"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return textOf(window, QStringLiteral("habitsProgress")) == QStringLiteral("1 / 1"); }));
     EXPECT_TRUE(waitUntil([&] {
         const auto now = storedHabit(window, QStringLiteral("Stretch"));
         return now && now->value("current_streak", 0) == 1 && now->value("today_value", 0.0) == 1.0;
     }));
-    EXPECT_TRUE(waitUntil([&] { return textOf(window, QStringLiteral("habitStreak")) == QStringLiteral("1"); }))
-        << "the streak chip shows the service's streak";
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf(window, QStringLiteral("habitStreak")) == QStringLiteral("1");
+    })) << "the streak chip shows the service's streak";
     window.photograph(kShots, QStringLiteral("habits_screen"));
 
     // Its page: the streak and today's cell of the week strip done; a tap on yesterday checks that day in.
@@ -108,19 +113,23 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     // Archive from its page: it leaves the habits page and is listed as archived; Unarchive brings it back.
     window.click(window.shownItem(QStringLiteral("habitArchive")));
     auto &toasts = window.context->providers().notifier(toastControllerProvider);
-    EXPECT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->message == QStringLiteral("Archived \"Stretch\""); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return toasts.current() && toasts.current()->message == QStringLiteral("Archived \"Stretch\"");
+    }));
     EXPECT_TRUE(waitUntil([&] {
         const auto now = storedHabit(window, QStringLiteral("Stretch"));
         return now && !now->at("archived_at").is_null();
     }));
     window.context->router()->go(QStringLiteral("/settings/archived-habits"));
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("archivedHabitsPage")) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return textOf(window, QStringLiteral("archiveRowTitle")) == QStringLiteral("Stretch"); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf(window, QStringLiteral("archiveRowTitle")) == QStringLiteral("Stretch"); }));
     EXPECT_EQ(textOf(window, QStringLiteral("archiveRowSubtitle")), QStringLiteral("Daily"));
     EXPECT_EQ(textOf(window, QStringLiteral("archiveCount")), QStringLiteral("1 item"));
     window.photograph(kShots, QStringLiteral("archived_habits"));
     window.click(window.shownItem(QStringLiteral("archiveRowRestore")));
-    EXPECT_TRUE(waitUntil([&] { return toasts.current() && toasts.current()->message == QStringLiteral("Restored Stretch"); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return toasts.current() && toasts.current()->message == QStringLiteral("Restored Stretch"); }));
     EXPECT_TRUE(waitUntil([&] {
         const auto now = storedHabit(window, QStringLiteral("Stretch"));
         return now && now->at("archived_at").is_null();

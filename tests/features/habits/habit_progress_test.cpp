@@ -2,6 +2,7 @@
 
 #include "features/habits/data/habit_progress.h"
 
+#include "core/model/record_json.h"
 #include "core/time/date_time.h"
 
 #include <gtest/gtest.h>
@@ -54,13 +55,14 @@ TEST(HabitProgress, LabelsRingAndTapByKind)
     const Case cases[] = {
         {"yes/no", yesNo, "Not done", "Not done. Tap to check in.", 0, false, true},
         {"yes/no done", yesNoDone, "Done", "Done. Tap to undo today.", 1, true, false},
-        {"measured", glasses, "3 / 8 glasses", "3 of 8 glasses. Tap to check in. Long press to reset today.", 0.375,
-         false, false},
+        {"measured", glasses, "3 / 8 glasses", "3 of 8 glasses. Tap to check in. Long press to reset today.",
+         0.375, false, false},
         {"avoid", avoid, "Clean", "Clean. Tap to check in.", 0, false, false},
-        {"slips", slipped, "2 slips", "2 slips. Tap to check in. Long press to reset today.", 1, false, false},
+        {"slips", slipped, "2 slips", "2 slips. Tap to check in. Long press to reset today.", 1, false,
+         false},
         {"limit", limit, "4 / 3 cups this week", "4 of 3 cups this week. Tap to check in.", 1, false, false},
-        {"weekly", weekly, "2 / 3 this week", "2 of 3 this week. Tap to check in. Long press to reset today.", 2.0 / 3,
-         false, true},
+        {"weekly", weekly, "2 / 3 this week", "2 of 3 this week. Tap to check in. Long press to reset today.",
+         2.0 / 3, false, true},
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -97,7 +99,13 @@ TEST(HabitWeekStrip, SevenDaysFromTheSummariesAndTheirTaps)
     const RecordList<HabitDaySummary> summaries{summary(QDate(2026, 3, 2), 1, false),
                                                 summary(QDate(2026, 3, 2), 3, false),
                                                 summary(QDate(2026, 3, 3), 8, true)};
-    const std::vector<HabitStripDay> days = habitWeekStrip(water, summaries, {QDate(2026, 3, 1)}, today);
+    auto record = [](const char *day, bool skipped) {
+        return std::make_shared<const HabitCheckin>(fromJson<HabitCheckin>(Json{
+            {"id", day}, {"habit_id", "h1"}, {"local_date", day}, {"skipped", skipped}, {"checked_at", "2026-03-01T20:00:00Z"}}));
+    };
+    const QSet<QDate> skipped = skippedDaysOf({record("2026-03-01", true), record("2026-03-02", false)});
+    EXPECT_EQ(skipped, QSet<QDate>{QDate(2026, 3, 1)});
+    const std::vector<HabitStripDay> days = habitWeekStrip(water, summaries, skipped, today);
     ASSERT_EQ(days.size(), 7u);
     EXPECT_EQ(days.front().date, QDate(2026, 2, 26));
     for (int i = 0; i < 3; ++i)

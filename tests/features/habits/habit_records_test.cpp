@@ -49,9 +49,9 @@ TEST(HabitRecords, NumbersListsAndWrongKinds)
     EXPECT_EQ(habit.reminders, std::nullopt);
 
     // A value of the wrong kind fails the read, also in an optional field; so does a bad date.
-    for (const auto &[key, value] : {std::pair{"title", Json(3)}, std::pair{"period_target", Json("3")},
-                                     std::pair{"unit", Json(4)}, std::pair{"today_value", Json("1")},
-                                     std::pair{"created_at", Json("yesterday")}}) {
+    for (const auto &[key, value] :
+         {std::pair{"title", Json(3)}, std::pair{"period_target", Json("3")}, std::pair{"unit", Json(4)},
+          std::pair{"today_value", Json("1")}, std::pair{"created_at", Json("yesterday")}}) {
         Json wrong = parsed(kMinimalHabit);
         wrong[key] = value;
         EXPECT_THROW(fromJson<Habit>(wrong), RecordReadError) << key;
@@ -79,8 +79,8 @@ TEST(HabitRecords, StoredFormReadsBackEqual)
 
 TEST(HabitRecords, CheckinsAndAnswers)
 {
-    const HabitCheckin checkin =
-        fromJson<HabitCheckin>(parsed(R"({"id":"c1","habit_id":"h1","local_date":"2026-03-03","checked_at":"2026-03-03T07:00:00Z"})"));
+    const HabitCheckin checkin = fromJson<HabitCheckin>(parsed(
+        R"({"id":"c1","habit_id":"h1","local_date":"2026-03-03","checked_at":"2026-03-03T07:00:00Z"})"));
     EXPECT_EQ(checkin.value, 1.0);
     EXPECT_FALSE(checkin.skipped);
 
@@ -102,11 +102,13 @@ TEST(HabitRequests, CreateSendsEveryKeyAndCheckinBothKeys)
     create.period = QStringLiteral("day");
     create.goalDirection = QStringLiteral("at_least");
     create.weekStart = QStringLiteral("monday");
-    EXPECT_EQ(dumpJsonString(toJson(create)),
-              QStringLiteral(R"({"id":"h1","title":"Read","description":null,"habit_kind":"boolean",)"
-                             R"("schedule_type":"daily","schedule_interval":null,"scheduled_weekdays":null,)"
-                             R"("period":"day","period_target":1.0,"goal_direction":"at_least",)"
-                             R"("allow_multiple_per_day":false,"unit":null,"week_start":"monday","color":null,"icon":null})"));
+    EXPECT_EQ(
+        dumpJsonString(toJson(create)),
+        QStringLiteral(
+            R"({"id":"h1","title":"Read","description":null,"habit_kind":"boolean",)"
+            R"("schedule_type":"daily","schedule_interval":null,"scheduled_weekdays":null,)"
+            R"("period":"day","period_target":1.0,"goal_direction":"at_least",)"
+            R"("allow_multiple_per_day":false,"unit":null,"week_start":"monday","color":null,"icon":null})"));
     EXPECT_EQ(dumpJsonString(toJson(CheckinRequest{})), QStringLiteral(R"({"value":null,"note":null})"));
 }
 

@@ -43,8 +43,8 @@ TEST(HabitDueDays, WeekdaysAndFixedIntervalsInEveryZone)
             QDate day;
             bool due;
         } intervalCases[] = {
-            {QDate(2026, 1, 31), false}, {QDate(2026, 2, 1), true},  {QDate(2026, 2, 2), false},
-            {QDate(2026, 2, 4), true},   {QDate(2026, 2, 7), true},  {QDate(2026, 3, 31), false},
+            {QDate(2026, 1, 31), false}, {QDate(2026, 2, 1), true}, {QDate(2026, 2, 2), false},
+            {QDate(2026, 2, 4), true},   {QDate(2026, 2, 7), true}, {QDate(2026, 3, 31), false},
             {QDate(2026, 3, 30), true}, // past the spring clock changes of Berlin and Los Angeles
         };
         for (const auto &entry : intervalCases)
@@ -181,7 +181,8 @@ TEST(HabitOptimisticCopies, ClearingTodayNeverGoesBelowZero)
     EXPECT_EQ(cleared.todaySkipped, false);
     EXPECT_EQ(cleared.isExpectedToday, true);
 
-    // A weekly habit whose week stays complete is not asked for again; one that is not due today isn't either.
+    // A weekly habit whose week stays complete is not asked for again; one that is not due today isn't
+    // either.
     Habit weekly = habitOf(QStringLiteral("weekdays"));
     weekly.scheduledWeekdays = QList<qint64>{2};
     weekly.habitKind = QStringLiteral("measurable");
@@ -205,7 +206,8 @@ TEST(HabitStreakMilestones, FirstMilestoneCrossed)
         qint64 before;
         qint64 after;
         std::optional<qint64> milestone;
-    } cases[] = {{2, 8, 3}, {6, 7, 7}, {365, 366, {}}, {0, 1, {}}, {7, 7, {}}, {8, 2, {}}, {99, 100, 100}, {0, 400, 3}};
+    } cases[] = {{2, 8, 3},  {6, 7, 7},  {365, 366, {}}, {0, 1, {}},
+                 {7, 7, {}}, {8, 2, {}}, {99, 100, 100}, {0, 400, 3}};
     for (const auto &entry : cases)
         EXPECT_EQ(streakMilestoneCrossed(entry.before, entry.after), entry.milestone)
             << entry.before << " -> " << entry.after;

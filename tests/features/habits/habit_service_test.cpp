@@ -1,10 +1,10 @@
 // The habit repository and mutations against the stand-in service over loopback HTTP, with a real
 // store file: requests, store writes, offline queueing and roll-backs.
 
+#include "core/api/api_request.h"
 #include "features/habits/data/habit_mutations.h"
 #include "features/habits/data/habit_providers.h"
 #include "features/habits/data/habit_repository.h"
-#include "core/api/api_request.h"
 #include "features/tasks/daysections/habits_today.h"
 #include "features/tasks/detail/detail_seams.h"
 #include "features/tasks/detail/task_count_providers.h"
@@ -47,7 +47,8 @@ protected:
         request.goalDirection = QStringLiteral("at_least");
         request.weekStart = QStringLiteral("monday");
         // Sent past the repository, so the store holds nothing yet.
-        runToEnd(sendApiRequestForJson(m_client, apiRequest(HttpMethod::post, QStringLiteral("/habits"), toJson(request))));
+        runToEnd(sendApiRequestForJson(
+            m_client, apiRequest(HttpMethod::post, QStringLiteral("/habits"), toJson(request))));
         if (!fields.empty())
             m_service.entities().update(QStringLiteral("habits"), m_userId, id, fields);
         return runToEnd(repository().getHabit(id));
@@ -62,7 +63,10 @@ protected:
 
     std::optional<Habit> listed(const QString &id) { return container().read(habitDetailProvider(id)); }
 
-    std::optional<Json> storedRow(const QString &id) { return runToEnd(m_cache->readOne(QStringLiteral("habit"), id)); }
+    std::optional<Json> storedRow(const QString &id)
+    {
+        return runToEnd(m_cache->readOne(QStringLiteral("habit"), id));
+    }
 
     std::optional<QString> toastText()
     {
@@ -91,13 +95,15 @@ TEST_F(HabitServiceTest, CheckInsAndClearsNameTheDayAndStoreTheAnsweredHabit)
 
     // A day other than today is named as given; the history lists it.
     const QDate yesterday = today().addDays(-1);
-    runToEnd(repository().checkIn(QStringLiteral("h1"), CheckinRequest{2.0, QStringLiteral("late")}, yesterday));
+    runToEnd(
+        repository().checkIn(QStringLiteral("h1"), CheckinRequest{2.0, QStringLiteral("late")}, yesterday));
     const HabitHistoryResponse history =
         runToEnd(repository().fetchHistory(QStringLiteral("h1"), today().addDays(-7), today()));
     ASSERT_EQ(history.days.size(), 2);
     EXPECT_EQ(history.days[0]->total, 2.0);
     EXPECT_EQ(m_service.requestLog().last().query,
-              QStringLiteral("from=%1&to=%2").arg(today().addDays(-7).toString(Qt::ISODate), today().toString(Qt::ISODate)));
+              QStringLiteral("from=%1&to=%2")
+                  .arg(today().addDays(-7).toString(Qt::ISODate), today().toString(Qt::ISODate)));
 
     const Habit cleared = runToEnd(repository().clearDay(QStringLiteral("h1")));
     EXPECT_EQ(cleared.todayValue, 0.0);
@@ -164,7 +170,8 @@ TEST_F(HabitServiceTest, ListDerivesActiveArchivedAndDueHabits)
             list << habit->id;
         return list;
     };
-    EXPECT_EQ(ids(container().read(activeHabitsProvider)), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(ids(container().read(activeHabitsProvider)),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(ids(container().read(archivedHabitsProvider)),
               (QStringList{QStringLiteral("old"), QStringLiteral("older")}));
     EXPECT_EQ(container().read(completedTodayCountProvider), 0);
@@ -174,7 +181,8 @@ TEST_F(HabitServiceTest, ListDerivesActiveArchivedAndDueHabits)
     EXPECT_EQ(container().read(completedTodayCountProvider), 1);
     EXPECT_EQ(ids(container().read(habitsDueTodayProvider)), QStringList{QStringLiteral("b")});
     container().notifier(keptVisibleHabitIdsProvider).set({QStringLiteral("a")});
-    EXPECT_EQ(ids(container().read(habitsDueTodayProvider)), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(ids(container().read(habitsDueTodayProvider)),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 TEST_F(HabitServiceTest, ACheckInShowsAtOnceAndKeepsTheServicesAnswer)
@@ -241,8 +249,9 @@ TEST_F(HabitServiceTest, SkipClearArchiveAndDeleteThroughTheList)
     EXPECT_TRUE(runToEnd(archiveHabitAction(&container(), *listed(QStringLiteral("h1")))));
     EXPECT_EQ(toastText(), QStringLiteral("Archived \"Read h1\""));
     EXPECT_EQ(container().read(archivedHabitsProvider).size(), 1u);
-    runToEnd(container().notifier(toastControllerProvider).runUndo(
-        std::get<ToastUndoAction>(container().read(toastControllerProvider)->action).undo));
+    runToEnd(container()
+                 .notifier(toastControllerProvider)
+                 .runUndo(std::get<ToastUndoAction>(container().read(toastControllerProvider)->action).undo));
     EXPECT_TRUE(container().read(archivedHabitsProvider).empty());
 
     failNext("DELETE", "/habits/h2");
@@ -319,7 +328,8 @@ TEST_F(HabitServiceTest, ReordersShowAtOnceAndARefusalPutsTheOrderBack)
     EXPECT_EQ(toastText(), std::nullopt);
 
     m_queue->armed = true;
-    runToEnd(reorderHabitsAction(&container(), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    runToEnd(
+        reorderHabitsAction(&container(), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(order(), (QStringList{QStringLiteral("a:0"), QStringLiteral("b:1"), QStringLiteral("c:2")}))
         << "a queued order stays";
     EXPECT_EQ(toastText(), std::nullopt);
