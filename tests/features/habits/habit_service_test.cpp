@@ -228,9 +228,13 @@ TEST_F(HabitServiceTest, ARefusedCheckInPutsTheHabitBackWithARetryToast)
     EXPECT_EQ(toastText(), QStringLiteral("Couldn't check in Read h1"));
     const auto toast = container().read(toastControllerProvider);
     ASSERT_TRUE(std::holds_alternative<ToastRetryAction>(toast->action));
-    // Retry sends the same check-in again, which now lands.
+    // Retry sends the same check-in again, which now lands: the list ends with the service's habit.
     std::get<ToastRetryAction>(toast->action).callback();
-    ASSERT_TRUE(settle([&] { return listed(QStringLiteral("h1"))->todayValue == 1.0; }));
+    ASSERT_TRUE(settle([&] {
+        return listed(QStringLiteral("h1"))->currentStreak == 1 && !container().notifier(habitsProvider).isRefreshing();
+    }));
+    EXPECT_EQ(listed(QStringLiteral("h1"))->todayValue, 1.0);
+    runToEnd(m_cache->pendingWrites());
 }
 
 TEST_F(HabitServiceTest, SkipClearArchiveAndDeleteThroughTheList)
