@@ -55,7 +55,7 @@ std::vector<Override> WindowContext::habitOverrides()
         return HabitCheckIn([container](const QString &habitId) {
             for (const auto &habit : container->read(activeHabitsProvider)) {
                 if (habit->id == habitId)
-                    detach(checkInAction(container, *habit), QStringLiteral("checkInAction"));
+                    detach(habitRowRingTap(container, *habit), QStringLiteral("habitRowRingTap"));
             }
         });
     })};

@@ -585,4 +585,18 @@ QCoro::Task<> clearDayAction(ProviderContainer *container, Habit habit, QDate da
                             std::move(retry));
 }
 
+QCoro::Task<> habitRowRingTap(ProviderContainer *container, Habit habit)
+{
+    if (!habitWouldCompleteToday(habit)) {
+        co_await checkInAction(container, std::move(habit));
+        co_return;
+    }
+    const ProviderAliveToken alive = aliveOf(container);
+    const QString id = habit.id;
+    setKeptVisible(container, id, true);
+    co_await checkInAction(container, std::move(habit));
+    if (alive.isAlive())
+        setKeptVisible(container, id, false);
+}
+
 } // namespace quellory

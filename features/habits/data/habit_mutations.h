@@ -62,6 +62,9 @@ QCoro::Task<> restoreHabitAction(ProviderContainer *container, Habit habit);
 QCoro::Task<bool> deleteHabitAction(ProviderContainer *container, Habit habit);
 // "Couldn't save the new order" with Retry on a refusal.
 QCoro::Task<> reorderHabitsAction(ProviderContainer *container, QStringList ids);
+// The check-in of a due-today row: a check-in that completes the day keeps the row listed until the
+// service has answered; the row then leaves unless the habit is still expected today.
+QCoro::Task<> habitRowRingTap(ProviderContainer *container, Habit habit);
 // Today goes to resetTodayAction; another day is cleared in its history.
 QCoro::Task<> clearDayAction(ProviderContainer *container, Habit habit, QDate date);
 

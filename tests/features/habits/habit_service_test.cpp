@@ -185,6 +185,24 @@ TEST_F(HabitServiceTest, ListDerivesActiveArchivedAndDueHabits)
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
+TEST_F(HabitServiceTest, ADueRowStaysListedUntilItsCompletingCheckInIsAnswered)
+{
+    seedHabit(QStringLiteral("h1"));
+    loadList();
+    const auto dueIds = [&] {
+        QStringList ids;
+        for (const auto &habit : container().read(habitsDueTodayProvider))
+            ids << habit->id;
+        return ids;
+    };
+    auto tap = habitRowRingTap(&container(), *listed(QStringLiteral("h1")));
+    EXPECT_EQ(listed(QStringLiteral("h1"))->isExpectedToday, false) << "checked in at once";
+    EXPECT_EQ(dueIds(), QStringList{QStringLiteral("h1")}) << "and still listed while the service answers";
+    runToEnd(std::move(tap));
+    EXPECT_TRUE(dueIds().isEmpty());
+    EXPECT_TRUE(container().read(keptVisibleHabitIdsProvider).isEmpty());
+}
+
 TEST_F(HabitServiceTest, ACheckInShowsAtOnceAndKeepsTheServicesAnswer)
 {
     seedHabit(QStringLiteral("h1"), {{"current_streak", 6}});
