@@ -76,6 +76,7 @@ QVariantMap HabitEditorModel::values() const
         {QStringLiteral("afterCompletion"), m_form.afterCompletion},
         {QStringLiteral("sameDayOk"), m_form.sameDayOk},
         {QStringLiteral("color"), m_form.color.value_or(QString())},
+        {QStringLiteral("icon"), m_form.icon.value_or(QString())},
     };
 }
 
@@ -94,6 +95,18 @@ QString HabitEditorModel::previewLetter() const
 QString HabitEditorModel::previewColor() const
 {
     return m_form.color.value_or(QStringLiteral("#E2725B"));
+}
+
+QString HabitEditorModel::previewIconText() const
+{
+    const std::optional<IconGlyph> icon = iconGlyphForValue(m_form.icon);
+    return icon ? icon->text() : QString();
+}
+
+QString HabitEditorModel::previewIconFont() const
+{
+    const std::optional<IconGlyph> icon = iconGlyphForValue(m_form.icon);
+    return icon ? icon->fontFamily : QString();
 }
 
 QString HabitEditorModel::targetHint() const
@@ -178,6 +191,8 @@ void HabitEditorModel::setValue(const QString &key, const QVariant &value)
         m_form.sameDayOk = value.toBool();
     else if (key == u"color")
         m_form.color = value.toString().isEmpty() ? std::nullopt : std::optional<QString>(value.toString());
+    else if (key == u"icon")
+        m_form.icon = value.toString().isEmpty() ? std::nullopt : std::optional<QString>(value.toString());
     else
         return;
     emit changed();

@@ -29,11 +29,14 @@ class HabitEditorModel : public QObject {
     Q_PROPERTY(QString saveLabel READ saveLabel CONSTANT)
     Q_PROPERTY(QString templatesLabel READ templatesLabel CONSTANT)
     // The form: "title", "unit", "target", "measured", "quit", "schedule", "days" (list of 1..7),
-    // "period", "times", "interval", "afterCompletion", "sameDayOk", "color" (empty for none).
+    // "period", "times", "interval", "afterCompletion", "sameDayOk", "color" and "icon" (empty for none).
     Q_PROPERTY(QVariantMap values READ values NOTIFY changed)
     Q_PROPERTY(QString summary READ summary NOTIFY changed)
     Q_PROPERTY(QString previewTitle READ previewTitle NOTIFY changed)
     Q_PROPERTY(QString previewLetter READ previewLetter NOTIFY changed)
+    // The chosen icon's glyph and font; empty without an icon (the letter shows instead).
+    Q_PROPERTY(QString previewIconText READ previewIconText NOTIFY changed)
+    Q_PROPERTY(QString previewIconFont READ previewIconFont NOTIFY changed)
     Q_PROPERTY(QString previewColor READ previewColor NOTIFY changed)
     Q_PROPERTY(QString targetHint READ targetHint NOTIFY changed)
     // "Yes / No" and "Amount" for a habit to build, "Avoid" and "Limit" for one to quit.
@@ -61,6 +64,8 @@ public:
     QString previewTitle() const;
     QString previewLetter() const;
     QString previewColor() const;
+    QString previewIconText() const;
+    QString previewIconFont() const;
     QString targetHint() const;
     QStringList typeLabels() const;
     QString nameError() const;

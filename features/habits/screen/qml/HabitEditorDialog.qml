@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Habits.Screen
+import Quellory.Ui.Appearance
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
@@ -105,6 +106,16 @@ Rectangle {
 
                     Text {
                         anchors.centerIn: parent
+                        visible: dialog.form !== null && dialog.form.previewIconText.length > 0
+                        text: dialog.form ? dialog.form.previewIconText : ""
+                        textFormat: Text.PlainText
+                        color: parent.tint
+                        font.family: dialog.form ? dialog.form.previewIconFont : ""
+                        font.pixelSize: 22
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        visible: dialog.form !== null && dialog.form.previewIconText.length === 0
                         text: dialog.form ? dialog.form.previewLetter : ""
                         textFormat: Text.PlainText
                         color: parent.tint
@@ -226,6 +237,16 @@ Rectangle {
                         }
                     }
                 }
+            }
+
+            IconPicker {
+                objectName: "habitIconPicker"
+                width: body.width
+                theme: dialog.theme
+                value: dialog.values.icon !== undefined ? dialog.values.icon : ""
+                name: dialog.values.title !== undefined ? dialog.values.title : ""
+                accentColor: dialog.form ? dialog.form.previewColor : "#E2725B"
+                onChosen: icon => dialog.form.setValue("icon", icon)
             }
 
             Caption { text: "Goal" }
