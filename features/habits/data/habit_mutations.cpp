@@ -87,6 +87,19 @@ QDate todayOf(ProviderContainer *container)
     return container->read(todayAnchorProvider);
 }
 
+// The service's habit replaces the shown one and the check-in log is fetched again; a check-in also
+// hands on its gamification result and announces a streak milestone it crossed.
+void adoptAnswer(ProviderContainer *container, const Habit &before, const CheckinResponse &answer,
+                 bool checkIn)
+{
+    habits(container).replaceHabit(answer.habit);
+    container->invalidate(habitCheckinsProvider(answer.habit.id));
+    if (!checkIn)
+        return;
+    applyGamification(container, answer);
+    announceStreakMilestone(*container, before, answer.habit);
+}
+
 // The shared ending of check-in, skip and clear: the local copy is already shown.
 QCoro::Task<std::optional<Habit>> settleDayChange(ProviderContainer *container, ProviderAliveToken alive,
                                                   Habit before, Habit local,
@@ -97,12 +110,7 @@ QCoro::Task<std::optional<Habit>> settleDayChange(ProviderContainer *container, 
         const CheckinResponse answer = co_await std::move(request);
         if (!alive.isAlive())
             co_return std::nullopt;
-        habits(container).replaceHabit(answer.habit);
-        container->invalidate(habitCheckinsProvider(answer.habit.id));
-        if (checkIn) {
-            applyGamification(container, answer);
-            announceStreakMilestone(*container, before, answer.habit);
-        }
+        adoptAnswer(container, before, answer, checkIn);
         co_return answer.habit;
     } catch (...) {
         failure = std::current_exception();
@@ -218,11 +226,8 @@ QCoro::Task<std::optional<Habit>> HabitMutations::checkInForDay(QString id, QDat
         const CheckinResponse answer = co_await repository->checkIn(id, request, date);
         if (!alive.isAlive())
             co_return std::nullopt;
-        habits(container).replaceHabit(answer.habit);
-        container->invalidate(habitCheckinsProvider(id));
+        adoptAnswer(container, *habit, answer, true);
         container->invalidate(habitHistoryProvider(id));
-        applyGamification(container, answer);
-        announceStreakMilestone(*container, *habit, answer.habit);
         co_return answer.habit;
     } catch (...) {
         failure = std::current_exception();
