@@ -1,6 +1,7 @@
 // The habits of the main window over the stand-in service: the sidebar opens the habits page, the
 // editor makes a habit, its ring checks it in for today, its page shows the streak and the week
-// strip, and an archived habit is found on the archived habits page, from where it comes back.
+// strip and edits it, and an archived habit is found on the archived habits page, from where it
+// comes back.
 
 #include "tests/app/wiring/stand_in_window.h"
 
@@ -110,6 +111,30 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
         << "the habit was made today";
     window.photograph(kShots, QStringLiteral("habit_page"));
 
+    // Edit from its page: the editor opens on the habit, and a new schedule is saved with its version.
+    const int pageEditor = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("habitEdit")));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != pageEditor; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return textOf(window, QStringLiteral("habitEditorHeading")) == QStringLiteral("Edit habit");
+    }));
+    EXPECT_EQ(textOf(window, QStringLiteral("habitNameField")), QStringLiteral("Stretch"));
+    const int editing = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("segment_weekdays")));
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf(window, QStringLiteral("habitEditorSummary")) ==
+               QStringLiteral("Once · Mon, Tue, Wed, Thu, Fri");
+    }));
+    // Return in the name field saves (the button may lie below the fold of a long form).
+    window.click(window.shownItem(QStringLiteral("habitNameField")));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != editing; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = storedHabit(window, QStringLiteral("Stretch"));
+        return now && now->at("schedule_type") == "weekdays" &&
+               now->at("scheduled_weekdays") == nlohmann::ordered_json({1, 2, 3, 4, 5});
+    }));
+
     // Archive from its page: it leaves the habits page and is listed as archived; Unarchive brings it back.
     window.click(window.shownItem(QStringLiteral("habitArchive")));
     auto &toasts = window.context->providers().notifier(toastControllerProvider);
@@ -124,7 +149,8 @@ TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("archivedHabitsPage")) != nullptr; }));
     ASSERT_TRUE(waitUntil(
         [&] { return textOf(window, QStringLiteral("archiveRowTitle")) == QStringLiteral("Stretch"); }));
-    EXPECT_EQ(textOf(window, QStringLiteral("archiveRowSubtitle")), QStringLiteral("Daily"));
+    EXPECT_EQ(textOf(window, QStringLiteral("archiveRowSubtitle")),
+              QStringLiteral("Mon · Tue · Wed · Thu · Fri"));
     EXPECT_EQ(textOf(window, QStringLiteral("archiveCount")), QStringLiteral("1 item"));
     window.photograph(kShots, QStringLiteral("archived_habits"));
     window.click(window.shownItem(QStringLiteral("archiveRowRestore")));
