@@ -20,7 +20,7 @@ Rectangle {
     readonly property var values: dialog.form ? dialog.form.values : ({})
 
     implicitWidth: Math.min(520, dialog.theme ? dialog.theme.windowWidth - 32 : 520)
-    implicitHeight: Math.min(flick.contentHeight + 40, 680)
+    implicitHeight: Math.min(flick.contentHeight + 40 + saveButton.height + 12, 680)
     width: implicitWidth
     height: implicitHeight
     radius: 12
@@ -70,11 +70,27 @@ Rectangle {
         }
     }
 
+    // Kept in sight below the scrolling form.
+    Button {
+        id: saveButton
+
+        objectName: "habitEditorSave"
+        x: 20
+        y: dialog.height - 20 - height
+        width: dialog.width - 40
+        enabled: dialog.form !== null && !dialog.form.busy
+        text: dialog.form ? (dialog.form.busy ? "…" : dialog.form.saveLabel) : ""
+        highlighted: true
+        onClicked: dialog.form.submit()
+    }
+
     Flickable {
         id: flick
 
-        anchors.fill: parent
-        anchors.margins: 20
+        x: 20
+        y: 20
+        width: dialog.width - 40
+        height: dialog.height - 40 - saveButton.height - 12
         contentHeight: body.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -409,14 +425,6 @@ Rectangle {
                 font: dialog.theme ? dialog.theme.textFont("bodyMedium") : Qt.font({ weight: Font.Normal })
             }
 
-            Button {
-                objectName: "habitEditorSave"
-                width: body.width
-                enabled: dialog.form !== null && !dialog.form.busy
-                text: dialog.form ? (dialog.form.busy ? "…" : dialog.form.saveLabel) : ""
-                highlighted: true
-                onClicked: dialog.form.submit()
-            }
         }
     }
 }
