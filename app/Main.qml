@@ -21,6 +21,7 @@ import Quellory.Favorites.Screen
 import Quellory.Organisation.ProjectPage
 import Quellory.Organisation.Tags
 import Quellory.People
+import Quellory.Habits.Screen
 import Quellory.Notes
 import Quellory.Tasks.Editing
 import Quellory.Tasks.Detail
@@ -372,6 +373,44 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "habits" ? 1 : 0
+
+                delegate: Item {
+                    id: habitsPage
+
+                    objectName: "habitsPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property HabitsScreenModel screenModel: root.windowContext.createHabitsModel(habitsPage) as HabitsScreenModel
+
+                    HabitsScreen {
+                        anchors.fill: parent
+                        screen: habitsPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "habitDetail" ? 1 : 0
+
+                delegate: Item {
+                    id: habitDetailPage
+
+                    objectName: "habitDetailPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property HabitDetailModel pageModel: root.windowContext.createHabitDetailModel(habitDetailPage, routed.location) as HabitDetailModel
+
+                    HabitDetailPage {
+                        anchors.fill: parent
+                        page: habitDetailPage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "tag" ? 1 : 0
 
                 delegate: Item {
@@ -624,7 +663,7 @@ ApplicationWindow {
 
             Repeater {
                 // One row named after the view, so that moving between these pages makes the page anew.
-                model: ["trash", "archivedProjects", "archivedNotes", "archivedGoals", "archivedPeople", "archivedOrganizations"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
+                model: ["trash", "archivedProjects", "archivedNotes", "archivedGoals", "archivedPeople", "archivedOrganizations", "archivedHabits"].includes(routed.pageEntry.view) ? [routed.pageEntry.view] : []
 
                 delegate: Item {
                     id: trashPage
@@ -903,6 +942,7 @@ ApplicationWindow {
             SavedFilterEditor: "qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml",
             GoalEditor: "qrc:/qt/qml/Quellory/Goals/GoalEditorSurface.qml",
             TagEditor: "qrc:/qt/qml/Quellory/Organisation/Tags/TagEditorDialog.qml",
+            HabitEditor: "qrc:/qt/qml/Quellory/Habits/Screen/HabitEditorDialog.qml",
             MergeTagDialog: "qrc:/qt/qml/Quellory/Organisation/Tags/MergeTagDialog.qml",
             LinkEditDialog: "qrc:/qt/qml/Quellory/Notes/LinkEditDialog.qml",
             CardIconColorSheet: "qrc:/qt/qml/Quellory/Notes/CardIconColorSheetView.qml",

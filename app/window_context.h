@@ -193,6 +193,8 @@ public:
     std::vector<Override> noteExportOverrides();
     // The version history of a task, in a menu of its versions.
     std::vector<Override> versionHistoryOverrides();
+    // The habit check-in the Today screen's habits group runs (window_context_habits.cpp).
+    std::vector<Override> habitOverrides();
     Q_INVOKABLE QObject *createTomorrowModel(QObject *page);
     // The Inbox, Someday and Completed screens, by their page view name.
     Q_INVOKABLE QObject *createPlaceScreenModel(QObject *page, const QString &view);
@@ -203,6 +205,9 @@ public:
     // The tags page's model ("/tags") and one tag's page ("/tags/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createTagsModel(QObject *page);
     Q_INVOKABLE QObject *createTagPageModel(QObject *page, const QString &location);
+    // The habits page ("/habits") and one habit's page ("/habits/<id>"), owned by `page`.
+    Q_INVOKABLE QObject *createHabitsModel(QObject *page);
+    Q_INVOKABLE QObject *createHabitDetailModel(QObject *page, const QString &location);
     // One note's page ("/notes/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The notes screen ("/notes"), owned by `page`.

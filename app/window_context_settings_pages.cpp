@@ -7,6 +7,7 @@
 #include "features/organisation/areas/area_menu.h"
 #include "features/organisation/projects/project_menu.h"
 #include "features/settings/archived/archived_goals_page.h"
+#include "features/settings/archived/archived_habits_page.h"
 #include "features/settings/archived/archived_notes_page.h"
 #include "features/settings/archived/archived_people_pages.h"
 #include "features/settings/archived/archived_projects_page.h"
@@ -70,6 +71,8 @@ QObject *WindowContext::createSettingsPageModel(QObject *page, const QString &vi
         return new ArchivedPeoplePageModel(providers(), std::move(seams), page);
     if (view == u"archivedOrganizations")
         return new ArchivedOrganizationsPageModel(providers(), std::move(seams), page);
+    if (view == u"archivedHabits")
+        return new ArchivedHabitsPageModel(providers(), std::move(seams), page);
     if (view == u"archivedProjects") {
         auto deleting = std::make_shared<ProjectMenuSeams>();
         deleting->confirmDelete = [surfaces](DialogTexts texts) {

@@ -25,6 +25,8 @@ PageView viewOfScreen(const QString &screen, const QString &location)
             return PageView::archivedPeople;
         if (location == u"/settings/archived-organizations")
             return PageView::archivedOrganizations;
+        if (location == u"/settings/archived-habits")
+            return PageView::archivedHabits;
         return location == u"/settings/archived-notes" ? PageView::archivedNotes : PageView::placeholder;
     }
     static const QHash<QString, PageView> views{
@@ -62,6 +64,8 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("ActionPermissionsScreen"), PageView::actionPermissions},
         {QStringLiteral("GoalsScreen"), PageView::goals},
         {QStringLiteral("PeopleListScreen"), PageView::people},
+        {QStringLiteral("HabitsScreen"), PageView::habits},
+        {QStringLiteral("HabitDetailScreen"), PageView::habitDetail},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -187,6 +191,12 @@ QString pageViewName(PageView view)
         return QStringLiteral("archivedPeople");
     case PageView::archivedOrganizations:
         return QStringLiteral("archivedOrganizations");
+    case PageView::habits:
+        return QStringLiteral("habits");
+    case PageView::habitDetail:
+        return QStringLiteral("habitDetail");
+    case PageView::archivedHabits:
+        return QStringLiteral("archivedHabits");
     case PageView::placeholder:
         break;
     }

@@ -46,6 +46,9 @@ enum class PageView {
     people,       // "/people"
     archivedPeople, // "/settings/archived-people"
     archivedOrganizations, // "/settings/archived-organizations"
+    habits,       // "/habits"
+    habitDetail,  // "/habits/:id"
+    archivedHabits, // "/settings/archived-habits"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -70,7 +73,8 @@ bool routeHasScreen(const QString &location);
 // "quickAddSettings", "trash", "archivedProjects", "helpCenter", "helpGuide", "welcome",
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
-// "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "placeholder".
+// "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "habits", "habitDetail",
+// "archivedHabits", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

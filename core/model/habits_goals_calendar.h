@@ -3,7 +3,9 @@
 // Records of habits and their check-ins, goals and their progress, and the Google Calendar
 // accounts, calendars and events shown beside tasks.
 //
-// Create and update requests leave out keys without a value (.omitWhenAbsent()).
+// Habits and their check-ins are read with strictKinds: a value of the wrong JSON kind fails the read.
+// Goal requests leave out keys without a value (.omitWhenAbsent()); a habit create sends every key,
+// null for an empty value.
 
 #include "core/model/record.h"
 #include "core/model/record_json.h"
@@ -28,6 +30,7 @@ struct HabitReminder {
     QString habitId;
     QString remindAt; // a time of day as the service sends it, "HH:MM:SS"
 
+    static constexpr bool strictKinds = true;
     static constexpr std::string_view typeName = "HabitReminder";
     static constexpr auto fields = FieldTable{
         field("id", &HabitReminder::id),
@@ -69,6 +72,7 @@ struct Habit {
     std::optional<qint64> longestStreak;
     std::optional<RecordList<HabitReminder>> reminders;
 
+    static constexpr bool strictKinds = true;
     static constexpr std::string_view typeName = "Habit";
     static constexpr auto fields = FieldTable{
         field("id", &Habit::id),
@@ -113,6 +117,7 @@ struct HabitCheckin {
     DateTime localDate; // the day of the check-in, read from its date text
     DateTime checkedAt;
 
+    static constexpr bool strictKinds = true;
     static constexpr std::string_view typeName = "HabitCheckin";
     static constexpr auto fields = FieldTable{
         field("id", &HabitCheckin::id),
@@ -153,6 +158,7 @@ struct HabitDaySummary {
     double total = 0;
     bool complete = false;
 
+    static constexpr bool strictKinds = true;
     static constexpr std::string_view typeName = "HabitDaySummary";
     static constexpr auto fields = FieldTable{
         field("day", &HabitDaySummary::day).codec(readCalendarDate, writeCalendarDate),
@@ -189,28 +195,29 @@ struct CreateHabitRequest {
 
     static constexpr std::string_view typeName = "CreateHabitRequest";
     static constexpr auto fields = FieldTable{
-        field("id", &CreateHabitRequest::id).omitWhenAbsent(),
+        field("id", &CreateHabitRequest::id),
         field("title", &CreateHabitRequest::title),
-        field("description", &CreateHabitRequest::description).omitWhenAbsent(),
+        field("description", &CreateHabitRequest::description),
         field("habitKind", &CreateHabitRequest::habitKind),
         field("scheduleType", &CreateHabitRequest::scheduleType),
-        field("scheduleInterval", &CreateHabitRequest::scheduleInterval).omitWhenAbsent(),
-        field("scheduledWeekdays", &CreateHabitRequest::scheduledWeekdays).omitWhenAbsent(),
+        field("scheduleInterval", &CreateHabitRequest::scheduleInterval),
+        field("scheduledWeekdays", &CreateHabitRequest::scheduledWeekdays),
         field("period", &CreateHabitRequest::period),
         field("periodTarget", &CreateHabitRequest::periodTarget),
         field("goalDirection", &CreateHabitRequest::goalDirection),
         field("allowMultiplePerDay", &CreateHabitRequest::allowMultiplePerDay),
-        field("unit", &CreateHabitRequest::unit).omitWhenAbsent(),
+        field("unit", &CreateHabitRequest::unit),
         field("weekStart", &CreateHabitRequest::weekStart),
-        field("color", &CreateHabitRequest::color).omitWhenAbsent(),
-        field("icon", &CreateHabitRequest::icon).omitWhenAbsent(),
+        field("color", &CreateHabitRequest::color),
+        field("icon", &CreateHabitRequest::icon),
     };
 };
 
-// Carries the whole definition again, not only the changes.
+// The service empties a field whose clear flag is set. The body is written by habitUpdateBody
+// (features/habits/data/habit_requests.h): present values only, then "expected_version", then a null
+// for each field to clear.
 struct UpdateHabitRequest {
     QString title;
-    std::optional<QString> description;
     QString habitKind;
     QString scheduleType;
     std::optional<qint64> scheduleInterval;
@@ -220,12 +227,9 @@ struct UpdateHabitRequest {
     QString goalDirection;
     bool allowMultiplePerDay = false;
     std::optional<QString> unit;
-    QString weekStart;
     std::optional<QString> color;
     std::optional<QString> icon;
-    std::optional<qint64> sortOrder;
     qint64 expectedVersion = 0; // always set
-    bool clearDescription = false;
     bool clearScheduleInterval = false;
     bool clearScheduledWeekdays = false;
     bool clearUnit = false;
@@ -235,7 +239,6 @@ struct UpdateHabitRequest {
     static constexpr std::string_view typeName = "UpdateHabitRequest";
     static constexpr auto fields = FieldTable{
         field("title", &UpdateHabitRequest::title),
-        field("description", &UpdateHabitRequest::description).omitWhenAbsent(),
         field("habitKind", &UpdateHabitRequest::habitKind),
         field("scheduleType", &UpdateHabitRequest::scheduleType),
         field("scheduleInterval", &UpdateHabitRequest::scheduleInterval).omitWhenAbsent(),
@@ -245,12 +248,9 @@ struct UpdateHabitRequest {
         field("goalDirection", &UpdateHabitRequest::goalDirection),
         field("allowMultiplePerDay", &UpdateHabitRequest::allowMultiplePerDay),
         field("unit", &UpdateHabitRequest::unit).omitWhenAbsent(),
-        field("weekStart", &UpdateHabitRequest::weekStart),
         field("color", &UpdateHabitRequest::color).omitWhenAbsent(),
         field("icon", &UpdateHabitRequest::icon).omitWhenAbsent(),
-        field("sortOrder", &UpdateHabitRequest::sortOrder).omitWhenAbsent(),
         field("expectedVersion", &UpdateHabitRequest::expectedVersion),
-        field("clearDescription", &UpdateHabitRequest::clearDescription).orDefault(false),
         field("clearScheduleInterval", &UpdateHabitRequest::clearScheduleInterval).orDefault(false),
         field("clearScheduledWeekdays", &UpdateHabitRequest::clearScheduledWeekdays).orDefault(false),
         field("clearUnit", &UpdateHabitRequest::clearUnit).orDefault(false),
@@ -259,14 +259,15 @@ struct UpdateHabitRequest {
     };
 };
 
+// Both keys are always sent; the repository adds "date".
 struct CheckinRequest {
     std::optional<double> value;
     std::optional<QString> note;
 
     static constexpr std::string_view typeName = "CheckinRequest";
     static constexpr auto fields = FieldTable{
-        field("value", &CheckinRequest::value).omitWhenAbsent(),
-        field("note", &CheckinRequest::note).omitWhenAbsent(),
+        field("value", &CheckinRequest::value),
+        field("note", &CheckinRequest::note),
     };
 };
 

@@ -21,11 +21,6 @@ int wholePart(const QString &part)
 
 } // namespace
 
-bool habitIsOncePerDay(const Habit &habit)
-{
-    return habit.goalDirection != u"at_most" && habit.habitKind == u"boolean" && !habit.allowMultiplePerDay;
-}
-
 DateTime nextHabitReminderDate(const Habit &habit, const DateTime &now)
 {
     const DateTime local = now.toLocal();

@@ -7,6 +7,7 @@
 
 #include "core/model/habits_goals_calendar.h"
 #include "core/types/scheduled_reminder.h"
+#include "features/habits/data/habit_rules.h"
 
 #include <QList>
 
@@ -29,8 +30,6 @@ struct HabitOccurrence {
     QString title;
 };
 
-// A yes/no habit checked in at most once a day, aiming for at least its target.
-bool habitIsOncePerDay(const Habit &habit);
 // From when the habit needs reminders: now, or the start of the day (or week, or month) after the
 // one it is done or skipped for. Local time.
 DateTime nextHabitReminderDate(const Habit &habit, const DateTime &now);

@@ -19,6 +19,7 @@
 #include "tools/stand-in-service/memory_routes.h"
 #include "tools/stand-in-service/organisation_routes.h"
 #include "tools/stand-in-service/section_routes.h"
+#include "tools/stand-in-service/habit_routes.h"
 #include "tools/stand-in-service/search_routes.h"
 #include "tools/stand-in-service/tag_association_routes.h"
 #include "tools/stand-in-service/tag_routes.h"
@@ -339,6 +340,8 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<NoteRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<OrganisationRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<SectionRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<HabitRoutes>(m_entities, m_accounts,
+                                            [this] { return m_accounts.tokens().now().toLocalTime().date(); }));
     addFamily(std::make_unique<FilterRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<GoalRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<TagAssociationRoutes>(m_entities, m_accounts));

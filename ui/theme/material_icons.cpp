@@ -195,6 +195,8 @@ const MaterialGlyph kGlyphs[] = {
     {0xE072, 0xE153, "flag"},
     {0xEE66, 0xE16E, "outlined_flag"},
     {0xF01AB, 0xE168, "move_to_inbox"},
+    // The habits' streak chip.
+    {0xE80E, 0xE80E, "whatshot"},
 };
 
 struct Index {

@@ -24,7 +24,8 @@ std::vector<CollectionEntry> buildEntries()
 {
     const QString yes = QStringLiteral("true");
     QueryParameters habits = includeArchived();
-    habits.add(QStringLiteral("limit"), kWholeLimit);
+    // Every habit in one page: the list screens and the reminders need the whole set.
+    habits.add(QStringLiteral("limit"), QStringLiteral("10000"));
     QueryParameters goals{{QStringLiteral("status"), QStringLiteral("all")}};
     goals.add(QStringLiteral("include_archived"), yes);
     goals.add(QStringLiteral("limit"), QStringLiteral("10000"));
@@ -63,8 +64,8 @@ std::pair<std::vector<Json>, std::optional<QString>> readPage(const Json &body, 
     const Json *items = &body;
     std::optional<QString> next;
     if (body.is_object()) {
-        // "areas" and "projects" are the envelopes of GET "/areas" and "/projects".
-        for (const char *key : {"items", "data", "areas", "projects"}) {
+        // "areas", "projects" and "habits" are the envelopes of GET "/areas", "/projects" and "/habits".
+        for (const char *key : {"items", "data", "areas", "projects", "habits"}) {
             if (body.contains(key)) {
                 items = &body[key];
                 break;

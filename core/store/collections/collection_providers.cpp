@@ -6,6 +6,7 @@
 #include "core/model/task_reader.h"
 #include "core/store/collections/list_registration.h"
 #include "core/time/app_clock.h"
+#include "platform/async/detach.h"
 
 namespace quellory {
 
@@ -189,6 +190,58 @@ HabitsNotifier::HabitsNotifier()
     : CacheBackedNotifier<Habit>(
           {QStringLiteral("HabitsNotifier"), habitsCollection, std::chrono::seconds(300), true})
 {
+}
+
+void HabitsNotifier::setLocal(List habits)
+{
+    if (!mounted())
+        return;
+    const State &current = state();
+    m_edits.note(current.hasValue() ? current.value() : List{}, habits);
+    setState(State::data(std::move(habits)));
+}
+
+void HabitsNotifier::replaceHabit(Habit habit)
+{
+    const State &current = state();
+    List habits = current.hasValue() ? current.value() : List{};
+    bool matched = false;
+    for (auto &entry : habits) {
+        if (entry->id == habit.id) {
+            entry = std::make_shared<const Habit>(habit);
+            matched = true;
+        }
+    }
+    if (matched)
+        setLocal(std::move(habits));
+}
+
+void HabitsNotifier::addHabit(Habit habit)
+{
+    const State &current = state();
+    List habits = current.hasValue() ? current.value() : List{};
+    habits.push_back(std::make_shared<const Habit>(std::move(habit)));
+    setLocal(std::move(habits));
+}
+
+void HabitsNotifier::removeHabit(const QString &id)
+{
+    const State &current = state();
+    List habits = current.hasValue() ? current.value() : List{};
+    std::erase_if(habits, [&](const auto &entry) { return entry->id == id; });
+    setLocal(std::move(habits));
+}
+
+void HabitsNotifier::restoreHabit(Habit habit)
+{
+    const State &current = state();
+    const List habits = current.hasValue() ? current.value() : List{};
+    const bool listed = std::ranges::any_of(habits, [&](const auto &entry) { return entry->id == habit.id; });
+    if (listed)
+        replaceHabit(std::move(habit));
+    else
+        addHabit(std::move(habit));
+    detach(silentRefresh(), QStringLiteral("HabitsNotifier"));
 }
 
 const NotifierProvider<ProjectsNotifier> projectsProvider(QStringLiteral("projectsProvider"));

@@ -104,6 +104,24 @@ extern const Provider<ProjectListFollower> projectListFollowerProvider;
 class HabitsNotifier final : public CacheBackedNotifier<Habit> {
 public:
     HabitsNotifier();
+
+    // Every habit with that id replaced, in place; nothing when none matches.
+    void replaceHabit(Habit habit);
+    // The list (empty while it has none) with the habit at the end.
+    void addHabit(Habit habit);
+    void removeHabit(const QString &id);
+    // After a failed change: the copy from before put back (appended when it is no longer listed),
+    // then a silent refresh.
+    void restoreHabit(Habit habit);
+
+protected:
+    quint64 localEditStamp() const override { return m_edits.stamp(); }
+    List withLocalEditsSince(List list, quint64 stamp) const override { return m_edits.since(std::move(list), stamp); }
+
+private:
+    void setLocal(List habits);
+
+    LocalEditLog<Habit> m_edits;
 };
 
 extern const NotifierProvider<TasksNotifier> tasksProvider;

@@ -2,6 +2,7 @@
 
 // The habit pieces' rules for QML.
 
+#include "features/habits/completion_pop.h"
 #include "features/habits/habit_row_exit.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@ public:
 
     Q_INVOKABLE double exitSizeFactor(double t) const { return habitRowExitFrame(t).sizeFactor; }
     Q_INVOKABLE double exitOpacity(double t) const { return habitRowExitFrame(t).opacity; }
+    Q_INVOKABLE double popScale(double t) const { return completionPopScale(t); }
 };
 
 } // namespace quellory

@@ -29,7 +29,8 @@ TEST(HabitRowExitTest, FadesFirstThenClosesItsSpace)
         size = frame.sizeFactor;
         opacity = frame.opacity;
     }
-    EXPECT_EQ(habitRowExitFrame(-0.5), habitRowExitFrame(0)) << "a run value outside 0..1 is held at its ends";
+    EXPECT_EQ(habitRowExitFrame(-0.5), habitRowExitFrame(0))
+        << "a run value outside 0..1 is held at its ends";
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+// The habit pages of the window: "/habits" and "/habits/<id>", with the habit editor on this window's
+// surfaces, and the check-in of the Today screen's habits group.
+
+#include "app/window_context.h"
+
+#include "features/habits/data/habit_mutations.h"
+#include "features/habits/screen/habit_detail_model.h"
+#include "features/habits/screen/habit_surfaces.h"
+#include "features/habits/screen/habits_screen_model.h"
+#include "features/tasks/daysections/habits_today.h"
+#include "features/tasks/detail/detail_seams.h"
+#include "platform/async/detach.h"
+#include "platform/router/router.h"
+#include "ui/surfaces/confirm_dialogs.h"
+#include "ui/surfaces/surfaces.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace quellory {
+
+namespace {
+
+// "/habits/<id>" -> the identifier.
+QString habitIdOf(const QString &location)
+{
+    return QUrl::fromPercentEncoding(
+        location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
+}
+
+QCoro::Task<std::optional<QString>> noChoice()
+{
+    co_return std::nullopt;
+}
+
+HabitScreenSeams screenSeams(QPointer<Surfaces> surfaces, ProviderContainer *container)
+{
+    HabitScreenSeams seams;
+    seams.openEditor = [surfaces, container](std::optional<Habit> habit) {
+        return openHabitEditor(surfaces, container, std::move(habit));
+    };
+    seams.showMenu = [surfaces](QPointF at,
+                                QList<ChoiceMenuItem> entries) -> QCoro::Task<std::optional<QString>> {
+        return surfaces ? surfaces->showChoiceMenu(QRectF(at, QSizeF(1, 1)), std::move(entries)) : noChoice();
+    };
+    return seams;
+}
+
+} // namespace
+
+std::vector<Override> WindowContext::habitOverrides()
+{
+    return {habitCheckInProvider.overrideWith([](Ref &ref) {
+        ProviderContainer *container = &ref.container();
+        return HabitCheckIn([container](const QString &habitId) {
+            for (const auto &habit : container->read(activeHabitsProvider)) {
+                if (habit->id == habitId)
+                    detach(habitRowRingTap(container, *habit), QStringLiteral("habitRowRingTap"));
+            }
+        });
+    })};
+}
+
+QObject *WindowContext::createHabitsModel(QObject *page)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    ProviderContainer *container = m_providers.get();
+    HabitScreenSeams seams = screenSeams(surfaces, container);
+    seams.push = [self](const QString &route) {
+        if (self)
+            if (Router *current = self->router())
+                current->push(route);
+    };
+    return new HabitsScreenModel(*container, std::move(seams), page);
+}
+
+QObject *WindowContext::createHabitDetailModel(QObject *page, const QString &location)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    ProviderContainer *container = m_providers.get();
+    HabitDetailSeams seams;
+    seams.screen = screenSeams(surfaces, container);
+    seams.back = [self] {
+        if (!self)
+            return;
+        if (Router *current = self->router(); current && !current->pop())
+            current->go(QStringLiteral("/habits"));
+    };
+    seams.confirm = [surfaces](QString title, QString message, QString confirmLabel) {
+        return showConfirmDialog(surfaces.data(), std::move(confirmLabel), std::move(message),
+                                 std::move(title), true);
+    };
+    return new HabitDetailModel(*container, habitIdOf(location), std::move(seams), page);
+}
+
+} // namespace quellory

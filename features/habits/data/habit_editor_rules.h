@@ -1,0 +1,84 @@
+#pragma once
+
+// The habit editor's values and their rules: the summary line, validation, the stored schedule a form
+// stands for and back, the templates, and the create and update requests a save sends.
+
+#include "core/model/habits_goals_calendar.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace quellory {
+
+struct HabitEditorForm {
+    QString title;
+    QString unit;
+    QString target;
+    bool measured = false;
+    bool quit = false;
+    QString schedule = QStringLiteral("daily"); // "daily", "weekdays", "times" or "every"
+    QList<int> days{1, 2, 3, 4, 5};
+    QString period = QStringLiteral("week"); // "week" or "month"
+    int times = 3;
+    int interval = 3;
+    bool afterCompletion = false;
+    bool sameDayOk = false;
+    std::optional<QString> color;
+    std::optional<QString> icon;
+
+    friend bool operator==(const HabitEditorForm &, const HabitEditorForm &) = default;
+};
+
+struct HabitTemplate {
+    const char *name;
+    const char *icon;
+    const char *color;
+    bool measured;
+    bool quit;
+    const char *scheduleType;
+    const char *period;
+    double target;
+    const char *unit; // nullptr for none
+};
+extern const std::array<HabitTemplate, 11> kHabitTemplates;
+
+struct HabitEditorErrors {
+    std::optional<QString> name;
+    std::optional<QString> target;
+    std::optional<QString> days;
+
+    bool any() const { return name || target || days; }
+};
+
+// The stored schedule of a form, given its parsed target.
+struct HabitSchedule {
+    QString scheduleType;
+    QString period;
+    double periodTarget = 1;
+    std::optional<qint64> scheduleInterval;
+    std::optional<QList<qint64>> scheduledWeekdays;
+};
+
+// "Once · every day", "3× per week · same day OK", "At most 2 cups · every day".
+QString habitEditorSummary(const HabitEditorForm &form);
+HabitEditorErrors validateHabitEditor(const HabitEditorForm &form);
+// The trimmed target text as a number; none when empty or not a number.
+std::optional<double> parsedHabitTarget(const QString &text);
+HabitSchedule habitScheduleFromForm(const HabitEditorForm &form, std::optional<double> target);
+// A stored habit's (or template's) settings put into the form; values not named stay.
+void applyHabitSettings(HabitEditorForm &form, bool measured, bool quit, std::optional<qint64> interval,
+                        const QString &period, const QString &scheduleType, double target,
+                        const std::optional<QString> &unit, const std::optional<QList<qint64>> &weekdays,
+                        bool sameDayOk = false);
+// The form an existing habit opens with.
+HabitEditorForm habitEditorFormOf(const Habit &habit);
+// A template applied; a new habit also takes its name.
+void applyHabitTemplate(HabitEditorForm &form, const HabitTemplate &entry, bool newHabit);
+
+CreateHabitRequest habitCreateRequest(const HabitEditorForm &form);
+UpdateHabitRequest habitUpdateRequest(const HabitEditorForm &form, const Habit &habit);
+
+} // namespace quellory

@@ -1,0 +1,168 @@
+// The habits of the main window over the stand-in service: the sidebar opens the habits page, the
+// editor makes a habit, its ring checks it in for today, its page shows the streak and the week
+// strip and edits it, and an archived habit is found on the archived habits page, from where it
+// comes back.
+
+#include "tests/app/wiring/stand_in_window.h"
+
+#include "core/store/collections/collection_providers.h"
+#include "features/tasks/lists/task_list_providers.h"
+#include "platform/ui/overlay_stack.h"
+#include "ui/toast/toast_controller.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory::testing {
+namespace {
+
+const QString kShots = QStringLiteral(QUELLORY_BINARY_DIR "/test-output/screenshots");
+
+QString textOf(StandInWindow &window, const QString &name)
+{
+    QQuickItem *item = window.shownItem(name);
+    return item ? item->property("text").toString() : QString();
+}
+
+std::optional<nlohmann::ordered_json> storedHabit(StandInWindow &window, const QString &title)
+{
+    for (const auto &row : window.service.entities().all(QStringLiteral("habits"), window.adaId)) {
+        if (row.at("title") == title.toStdString())
+            return row;
+    }
+    return std::nullopt;
+}
+
+TEST(HabitsWindowTest, MakeCheckInArchiveAndRestoreAHabit)
+{
+    StandInWindow window;
+    ASSERT_TRUE(window.boot());
+    ASSERT_TRUE(window.signIn());
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("navRow_habits")) != nullptr; }));
+    window.click(window.shownItem(QStringLiteral("navRow_habits")));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/habits"); }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitsEmpty")) != nullptr; }))
+        << "no habits yet";
+    EXPECT_FALSE(window.shownItem(QStringLiteral("habitsProgress"))) << "no progress without habits";
+
+    // "Add a habit" opens the editor; saving without a name shows why, a name makes the habit.
+    OverlayStack &overlays = window.overlays();
+    const int before = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("addHabitRow")));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitNameField")) != nullptr; }));
+    const int editor = overlays.topId();
+    EXPECT_NE(editor, before);
+    EXPECT_EQ(textOf(window, QStringLiteral("habitEditorHeading")), QStringLiteral("New habit"));
+    EXPECT_EQ(textOf(window, QStringLiteral("habitEditorSummary")), QStringLiteral("Once · every day"));
+    window.click(window.shownItem(QStringLiteral("habitEditorSave")));
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf(window, QStringLiteral("habitNameError")) == QStringLiteral("Give your habit a name");
+    }));
+    QDir().mkpath(kShots);
+    window.click(window.shownItem(QStringLiteral("habitNameField")));
+    window.type(QStringLiteral("Stretch"));
+    window.photograph(kShots, QStringLiteral("habit_editor"));
+    window.click(window.shownItem(QStringLiteral("habitEditorSave")));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != editor; })) << "the editor closes once saved";
+    ASSERT_TRUE(waitUntil([&] { return storedHabit(window, QStringLiteral("Stretch")).has_value(); }));
+    const auto stored = *storedHabit(window, QStringLiteral("Stretch"));
+    EXPECT_EQ(stored.at("schedule_type"), "daily");
+    EXPECT_EQ(stored.at("period_target"), 1.0);
+    EXPECT_EQ(stored.at("goal_direction"), "at_least");
+    const QString id = QString::fromStdString(stored.at("id").get<std::string>());
+    const QString row = QStringLiteral("habitRow_") + id;
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return textOf(window, QStringLiteral("habitsProgress")) == QStringLiteral("0 / 1"); }));
+
+    // The ring checks it in for today: the service counts it, the row shows it done.
+    QQuickItem *ring = window.shownItem(row)->findChild<QQuickItem *>(QStringLiteral("habitRing"));
+    ASSERT_TRUE(ring);
+    window.click(ring);
+    EXPECT_TRUE(waitUntil(
+        [&] { return textOf(window, QStringLiteral("habitsProgress")) == QStringLiteral("1 / 1"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = storedHabit(window, QStringLiteral("Stretch"));
+        return now && now->value("current_streak", 0) == 1 && now->value("today_value", 0.0) == 1.0;
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf(window, QStringLiteral("habitStreak")) == QStringLiteral("1");
+    })) << "the streak chip shows the service's streak";
+    window.photograph(kShots, QStringLiteral("habits_screen"));
+
+    // Its page: the streak and today's cell of the week strip done; a tap on yesterday checks that day in.
+    window.click(window.shownItem(row)->findChild<QQuickItem *>(QStringLiteral("habitRowBody")));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/habits/") + id; }));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("habitWeekStrip")) != nullptr; }));
+    EXPECT_EQ(textOf(window, QStringLiteral("habitCurrentStreak")), QStringLiteral("1 day"));
+    EXPECT_EQ(textOf(window, QStringLiteral("habitDetailProgress")), QStringLiteral("Done"));
+    const QDate today = window.context->providers().read(todayAnchorProvider);
+    const auto cellKey = [](const QDate &day) {
+        return QStringLiteral("week-strip-%1-%2-%3").arg(day.year()).arg(day.month()).arg(day.day());
+    };
+    QQuickItem *todayCell = window.shownItem(cellKey(today));
+    ASSERT_TRUE(todayCell);
+    EXPECT_TRUE(todayCell->property("day").toMap().value(QStringLiteral("done")).toBool());
+    QQuickItem *yesterdayCell = window.shownItem(cellKey(today.addDays(-1)));
+    ASSERT_TRUE(yesterdayCell);
+    EXPECT_TRUE(yesterdayCell->property("day").toMap().value(QStringLiteral("beforeCreation")).toBool())
+        << "the habit was made today";
+    window.photograph(kShots, QStringLiteral("habit_page"));
+
+    // Edit from its page: the editor opens on the habit, and a new schedule is saved with its version.
+    const int pageEditor = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("habitEdit")));
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != pageEditor; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return textOf(window, QStringLiteral("habitEditorHeading")) == QStringLiteral("Edit habit");
+    }));
+    EXPECT_EQ(textOf(window, QStringLiteral("habitNameField")), QStringLiteral("Stretch"));
+    const int editing = overlays.topId();
+    window.click(window.shownItem(QStringLiteral("segment_weekdays")));
+    EXPECT_TRUE(waitUntil([&] {
+        return textOf(window, QStringLiteral("habitEditorSummary")) ==
+               QStringLiteral("Once · Mon, Tue, Wed, Thu, Fri");
+    }));
+    // Return in the name field saves (the button may lie below the fold of a long form).
+    window.click(window.shownItem(QStringLiteral("habitNameField")));
+    window.press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return overlays.topId() != editing; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = storedHabit(window, QStringLiteral("Stretch"));
+        return now && now->at("schedule_type") == "weekdays" &&
+               now->at("scheduled_weekdays") == nlohmann::ordered_json({1, 2, 3, 4, 5});
+    }));
+
+    // Archive from its page: it leaves the habits page and is listed as archived; Unarchive brings it back.
+    window.click(window.shownItem(QStringLiteral("habitArchive")));
+    auto &toasts = window.context->providers().notifier(toastControllerProvider);
+    EXPECT_TRUE(waitUntil([&] {
+        return toasts.current() && toasts.current()->message == QStringLiteral("Archived \"Stretch\"");
+    }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = storedHabit(window, QStringLiteral("Stretch"));
+        return now && !now->at("archived_at").is_null();
+    }));
+    window.context->router()->go(QStringLiteral("/settings/archived-habits"));
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("archivedHabitsPage")) != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf(window, QStringLiteral("archiveRowTitle")) == QStringLiteral("Stretch"); }));
+    EXPECT_EQ(textOf(window, QStringLiteral("archiveRowSubtitle")),
+              QStringLiteral("Mon · Tue · Wed · Thu · Fri"));
+    EXPECT_EQ(textOf(window, QStringLiteral("archiveCount")), QStringLiteral("1 item"));
+    window.photograph(kShots, QStringLiteral("archived_habits"));
+    window.click(window.shownItem(QStringLiteral("archiveRowRestore")));
+    EXPECT_TRUE(waitUntil(
+        [&] { return toasts.current() && toasts.current()->message == QStringLiteral("Restored Stretch"); }));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto now = storedHabit(window, QStringLiteral("Stretch"));
+        return now && now->at("archived_at").is_null();
+    }));
+    window.context->router()->go(QStringLiteral("/habits"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownItem(row) != nullptr; })) << "back on the habits page";
+}
+
+} // namespace
+} // namespace quellory::testing

@@ -1,0 +1,385 @@
+// The habit repository and mutations against the stand-in service over loopback HTTP, with a real
+// store file: requests, store writes, offline queueing and roll-backs.
+
+#include "core/api/api_request.h"
+#include "features/habits/data/habit_mutations.h"
+#include "features/habits/data/habit_providers.h"
+#include "features/habits/data/habit_repository.h"
+#include "features/tasks/daysections/habits_today.h"
+#include "features/tasks/detail/detail_seams.h"
+#include "features/tasks/detail/task_count_providers.h"
+#include "tests/features/organisation/organisation_service_fixture.h"
+#include "ui/toast/toast_controller.h"
+
+namespace quellory {
+namespace {
+
+using testing::apiFailureOf;
+using testing::OutboxNextWrite;
+using testing::runToEnd;
+
+class HabitServiceTest : public testing::OrganisationServiceTest {
+protected:
+    HabitServiceTest()
+    {
+        // The service's day is the client's.
+        m_service.setClock([this] { return DateTime::now(m_scheduler.clock()).toQDateTime(); });
+        m_client->addInterceptor(m_queue);
+    }
+
+    QDate today() const
+    {
+        const DateTime now = DateTime::now(m_scheduler.clock()).toLocal();
+        return QDate(now.year(), now.month(), now.day());
+    }
+
+    HabitRepository &repository() { return *container().read(habitRepositoryProvider); }
+    HabitMutations &mutations() { return container().notifier(habitMutationsProvider); }
+
+    Habit seedHabit(const QString &id, nlohmann::ordered_json fields = nlohmann::ordered_json::object())
+    {
+        CreateHabitRequest request;
+        request.id = id;
+        request.title = QStringLiteral("Read ") + id;
+        request.habitKind = QStringLiteral("boolean");
+        request.scheduleType = QStringLiteral("daily");
+        request.period = QStringLiteral("day");
+        request.goalDirection = QStringLiteral("at_least");
+        request.weekStart = QStringLiteral("monday");
+        // Sent past the repository, so the store holds nothing yet.
+        runToEnd(sendApiRequestForJson(
+            m_client, apiRequest(HttpMethod::post, QStringLiteral("/habits"), toJson(request))));
+        if (!fields.empty())
+            m_service.entities().update(QStringLiteral("habits"), m_userId, id, fields);
+        return runToEnd(repository().getHabit(id));
+    }
+
+    // Watches the habit list and waits for its first load.
+    void loadList()
+    {
+        m_watch.emplace(container().listen(habitsProvider, [](const auto &, const auto &) {}));
+        ASSERT_TRUE(settle([&] { return container().read(habitsProvider).hasValue(); }));
+    }
+
+    std::optional<Habit> listed(const QString &id) { return container().read(habitDetailProvider(id)); }
+
+    std::optional<Json> storedRow(const QString &id)
+    {
+        return runToEnd(m_cache->readOne(QStringLiteral("habit"), id));
+    }
+
+    std::optional<QString> toastText()
+    {
+        const auto toast = container().read(toastControllerProvider);
+        return toast ? std::optional<QString>(toast->message) : std::nullopt;
+    }
+
+    std::shared_ptr<OutboxNextWrite> m_queue = std::make_shared<OutboxNextWrite>();
+    std::optional<ProviderSubscription<AsyncValue<DecodedList<Habit>>>> m_watch;
+};
+
+TEST_F(HabitServiceTest, CheckInsAndClearsNameTheDayAndStoreTheAnsweredHabit)
+{
+    seedHabit(QStringLiteral("h1"));
+    const CheckinResponse answer =
+        runToEnd(repository().checkIn(QStringLiteral("h1"), CheckinRequest{std::nullopt, std::nullopt}));
+    EXPECT_EQ(answer.habit.todayValue, 1.0);
+    EXPECT_EQ(answer.habit.isExpectedToday, false);
+    ASSERT_TRUE(answer.checkin.has_value());
+    const LoggedRequest sent = m_service.requestLog().last();
+    EXPECT_EQ(sent.path, QStringLiteral("/habits/h1/checkin"));
+    EXPECT_EQ(parseJson(sent.body)["date"], today().toString(Qt::ISODate).toStdString());
+    EXPECT_TRUE(parseJson(sent.body).contains("value"));
+    ASSERT_TRUE(settle([&] { return storedRow(QStringLiteral("h1")).has_value(); }));
+    EXPECT_EQ((*storedRow(QStringLiteral("h1")))["today_value"], 1.0);
+
+    // A day other than today is named as given; the history lists it.
+    const QDate yesterday = today().addDays(-1);
+    runToEnd(
+        repository().checkIn(QStringLiteral("h1"), CheckinRequest{2.0, QStringLiteral("late")}, yesterday));
+    const HabitHistoryResponse history =
+        runToEnd(repository().fetchHistory(QStringLiteral("h1"), today().addDays(-7), today()));
+    ASSERT_EQ(history.days.size(), 2);
+    EXPECT_EQ(history.days[0]->total, 2.0);
+    EXPECT_EQ(m_service.requestLog().last().query,
+              QStringLiteral("from=%1&to=%2")
+                  .arg(today().addDays(-7).toString(Qt::ISODate), today().toString(Qt::ISODate)));
+
+    const Habit cleared = runToEnd(repository().clearDay(QStringLiteral("h1")));
+    EXPECT_EQ(cleared.todayValue, 0.0);
+    EXPECT_EQ(m_service.requestLog().last().method, QStringLiteral("DELETE"));
+    EXPECT_EQ(m_service.requestLog().last().query, QStringLiteral("date=") + today().toString(Qt::ISODate));
+    const RecordList<HabitCheckin> records =
+        runToEnd(repository().fetchCheckinRecords(QStringLiteral("h1"), today().addDays(-7), today()));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0]->note, QStringLiteral("late"));
+}
+
+TEST_F(HabitServiceTest, AnUnreadableCheckinAnswerIsTheUnreadableFailureAndStoresNothing)
+{
+    const auto answers = [&](const Json &body, bool replay) {
+        return repository().readCheckinResponse(QStringLiteral("h9"), body, replay);
+    };
+    const Json habit = toJson(seedHabit(QStringLiteral("h9")));
+    for (const Json &body : {Json::array({habit}), Json{{"checkin", nullptr}}, Json("habit")}) {
+        try {
+            answers(body, false);
+            ADD_FAILURE() << "read " << body.dump();
+        } catch (const ApiError &error) {
+            EXPECT_TRUE(error.isUnreadableResponse);
+            EXPECT_EQ(error.message, QString::fromLatin1(ApiError::unreadableMessage));
+            EXPECT_FALSE(error.isNetworkFailure);
+        }
+    }
+    EXPECT_FALSE(storedRow(QStringLiteral("h9")).has_value());
+    // A replayed key answers the bare habit, which is stored.
+    const CheckinResponse replayed = answers(habit, true);
+    EXPECT_EQ(replayed.habit.id, QStringLiteral("h9"));
+    EXPECT_EQ(replayed.checkin, std::nullopt);
+    EXPECT_EQ(replayed.gamification, std::nullopt);
+    EXPECT_TRUE(settle([&] { return storedRow(QStringLiteral("h9")).has_value(); }));
+}
+
+TEST_F(HabitServiceTest, ArchiveRestoreAndDeleteDropTheStoredRowOnlyAfterSuccess)
+{
+    seedHabit(QStringLiteral("h1"));
+    runToEnd(repository().clearDay(QStringLiteral("h1")));
+    ASSERT_TRUE(settle([&] { return storedRow(QStringLiteral("h1")).has_value(); }));
+    failNext("POST", "/habits/h1/archive");
+    EXPECT_EQ(apiFailureOf(repository().archiveHabit(QStringLiteral("h1"))).statusCode, 503);
+    EXPECT_TRUE(storedRow(QStringLiteral("h1")).has_value()) << "a failed request leaves the store";
+    runToEnd(repository().archiveHabit(QStringLiteral("h1")));
+    EXPECT_FALSE(storedRow(QStringLiteral("h1")).has_value());
+    EXPECT_TRUE(runToEnd(repository().getHabit(QStringLiteral("h1"))).archivedAt.has_value());
+    runToEnd(repository().unarchiveHabit(QStringLiteral("h1")));
+    EXPECT_FALSE(runToEnd(repository().getHabit(QStringLiteral("h1"))).archivedAt.has_value());
+    runToEnd(repository().deleteHabit(QStringLiteral("h1")));
+    EXPECT_EQ(apiFailureOf(repository().getHabit(QStringLiteral("h1"))).statusCode, 404);
+}
+
+TEST_F(HabitServiceTest, ListDerivesActiveArchivedAndDueHabits)
+{
+    seedHabit(QStringLiteral("b"), {{"sort_order", 2}});
+    seedHabit(QStringLiteral("a"), {{"sort_order", 1}});
+    seedHabit(QStringLiteral("old"), {{"archived_at", "2026-01-02T10:00:00Z"}});
+    seedHabit(QStringLiteral("older"), {{"archived_at", "2025-12-02T10:00:00Z"}});
+    loadList();
+    const auto ids = [](const DecodedList<Habit> &habits) {
+        QStringList list;
+        for (const auto &habit : habits)
+            list << habit->id;
+        return list;
+    };
+    EXPECT_EQ(ids(container().read(activeHabitsProvider)),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(ids(container().read(archivedHabitsProvider)),
+              (QStringList{QStringLiteral("old"), QStringLiteral("older")}));
+    EXPECT_EQ(container().read(completedTodayCountProvider), 0);
+
+    // A habit its check-in completed stays in the due list while kept visible.
+    runToEnd(mutations().checkIn(QStringLiteral("a")));
+    EXPECT_EQ(container().read(completedTodayCountProvider), 1);
+    EXPECT_EQ(ids(container().read(habitsDueTodayProvider)), QStringList{QStringLiteral("b")});
+    container().notifier(keptVisibleHabitIdsProvider).set({QStringLiteral("a")});
+    EXPECT_EQ(ids(container().read(habitsDueTodayProvider)),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST_F(HabitServiceTest, ADueRowStaysListedUntilItsCompletingCheckInIsAnswered)
+{
+    seedHabit(QStringLiteral("h1"));
+    loadList();
+    const auto dueIds = [&] {
+        QStringList ids;
+        for (const auto &habit : container().read(habitsDueTodayProvider))
+            ids << habit->id;
+        return ids;
+    };
+    auto tap = habitRowRingTap(&container(), *listed(QStringLiteral("h1")));
+    EXPECT_EQ(listed(QStringLiteral("h1"))->isExpectedToday, false) << "checked in at once";
+    EXPECT_EQ(dueIds(), QStringList{QStringLiteral("h1")}) << "and still listed while the service answers";
+    runToEnd(std::move(tap));
+    EXPECT_TRUE(dueIds().isEmpty());
+    EXPECT_TRUE(container().read(keptVisibleHabitIdsProvider).isEmpty());
+}
+
+TEST_F(HabitServiceTest, ACheckInShowsAtOnceAndKeepsTheServicesAnswer)
+{
+    seedHabit(QStringLiteral("h1"), {{"current_streak", 6}});
+    loadList();
+    auto pending = mutations().checkIn(QStringLiteral("h1"));
+    EXPECT_EQ(listed(QStringLiteral("h1"))->todayValue, 1.0) << "shown before the answer";
+    const std::optional<Habit> answered = runToEnd(std::move(pending));
+    ASSERT_TRUE(answered.has_value());
+    EXPECT_EQ(listed(QStringLiteral("h1")), answered);
+    // A once-per-day habit already done today sends nothing more.
+    const auto sentBefore = m_service.requestsLogged();
+    EXPECT_EQ(runToEnd(mutations().checkIn(QStringLiteral("h1"))), std::nullopt);
+    EXPECT_EQ(m_service.requestsLogged(), sentBefore);
+    EXPECT_EQ(runToEnd(mutations().checkIn(QStringLiteral("missing"))), std::nullopt);
+}
+
+TEST_F(HabitServiceTest, AnOfflineCheckInStaysWithoutAToast)
+{
+    seedHabit(QStringLiteral("h1"));
+    loadList();
+    m_queue->armed = true;
+    runToEnd(checkInAction(&container(), *listed(QStringLiteral("h1"))));
+    EXPECT_EQ(listed(QStringLiteral("h1"))->todayValue, 1.0);
+    EXPECT_EQ(listed(QStringLiteral("h1"))->isExpectedToday, false);
+    ASSERT_TRUE(m_queue->queuedRow.has_value());
+    EXPECT_EQ((*m_queue->queuedRow)["today_value"], 1.0) << "the outbox keeps the optimistic row";
+    EXPECT_EQ(toastText(), std::nullopt);
+}
+
+TEST_F(HabitServiceTest, ARefusedCheckInPutsTheHabitBackWithARetryToast)
+{
+    const Habit before = seedHabit(QStringLiteral("h1"));
+    loadList();
+    FaultRule rule;
+    rule.kind = FaultKind::BadRequest;
+    rule.method = QStringLiteral("POST");
+    rule.path = QStringLiteral("/habits/h1/checkin");
+    m_service.faults().arm(rule);
+    runToEnd(checkInAction(&container(), *listed(QStringLiteral("h1"))));
+    EXPECT_EQ(listed(QStringLiteral("h1"))->todayValue, before.todayValue);
+    EXPECT_EQ(toastText(), QStringLiteral("Couldn't check in Read h1"));
+    const auto toast = container().read(toastControllerProvider);
+    ASSERT_TRUE(std::holds_alternative<ToastRetryAction>(toast->action));
+    // Retry sends the same check-in again, which now lands: the list ends with the service's habit.
+    std::get<ToastRetryAction>(toast->action).callback();
+    ASSERT_TRUE(settle([&] {
+        return listed(QStringLiteral("h1"))->currentStreak == 1 && !container().notifier(habitsProvider).isRefreshing();
+    }));
+    EXPECT_EQ(listed(QStringLiteral("h1"))->todayValue, 1.0);
+    runToEnd(m_cache->pendingWrites());
+}
+
+TEST_F(HabitServiceTest, SkipClearArchiveAndDeleteThroughTheList)
+{
+    seedHabit(QStringLiteral("h1"));
+    seedHabit(QStringLiteral("h2"));
+    loadList();
+    skipTodayWithUndo(&container(), *listed(QStringLiteral("h1")));
+    EXPECT_EQ(listed(QStringLiteral("h1"))->todaySkipped, true);
+    EXPECT_EQ(toastText(), QStringLiteral("Skipped Read h1"));
+    ASSERT_TRUE(settle([&] { return m_service.requestLog().last().path == u"/habits/h1/skip"; }));
+    runToEnd(mutations().clearToday(QStringLiteral("h1")));
+    EXPECT_EQ(listed(QStringLiteral("h1"))->todaySkipped, false);
+    EXPECT_EQ(listed(QStringLiteral("h1"))->isExpectedToday, true);
+
+    EXPECT_TRUE(runToEnd(archiveHabitAction(&container(), *listed(QStringLiteral("h1")))));
+    EXPECT_EQ(toastText(), QStringLiteral("Archived \"Read h1\""));
+    EXPECT_EQ(container().read(archivedHabitsProvider).size(), 1u);
+    runToEnd(container()
+                 .notifier(toastControllerProvider)
+                 .runUndo(std::get<ToastUndoAction>(container().read(toastControllerProvider)->action).undo));
+    EXPECT_TRUE(container().read(archivedHabitsProvider).empty());
+
+    failNext("DELETE", "/habits/h2");
+    EXPECT_FALSE(runToEnd(deleteHabitAction(&container(), *listed(QStringLiteral("h2")))));
+    EXPECT_TRUE(listed(QStringLiteral("h2")).has_value()) << "a refused delete puts the habit back";
+    EXPECT_EQ(toastText(), QStringLiteral("Couldn't delete Read h2"));
+    EXPECT_TRUE(runToEnd(deleteHabitAction(&container(), *listed(QStringLiteral("h2")))));
+    EXPECT_FALSE(listed(QStringLiteral("h2")).has_value());
+}
+
+TEST_F(HabitServiceTest, CreatesAndUpdatesOptimisticallyWithConflicts)
+{
+    loadList();
+    CreateHabitRequest request;
+    request.title = QStringLiteral("Walk");
+    request.habitKind = QStringLiteral("measurable");
+    request.scheduleType = QStringLiteral("daily");
+    request.period = QStringLiteral("day");
+    request.periodTarget = 8000;
+    request.goalDirection = QStringLiteral("at_least");
+    request.unit = QStringLiteral("steps");
+    m_queue->armed = true;
+    const Habit queued = runToEnd(mutations().create(request));
+    EXPECT_EQ(queued.sortOrder, 999);
+    EXPECT_EQ(queued.version, 1);
+    EXPECT_TRUE(queued.userId.isEmpty());
+    EXPECT_EQ(queued.isExpectedToday, true);
+    EXPECT_EQ(container().read(habitsDueTodayProvider).size(), 1u);
+
+    const Habit created = runToEnd(mutations().create(request));
+    EXPECT_EQ(created.userId, m_userId);
+    EXPECT_EQ(listed(created.id), created);
+
+    UpdateHabitRequest update;
+    update.title = QStringLiteral("Long walk");
+    update.habitKind = created.habitKind;
+    update.scheduleType = created.scheduleType;
+    update.period = created.period;
+    update.periodTarget = 10000;
+    update.goalDirection = created.goalDirection;
+    update.expectedVersion = created.version;
+    update.clearUnit = true;
+    auto pending = mutations().update(created.id, update);
+    EXPECT_EQ(listed(created.id)->unit, std::nullopt) << "the cleared unit goes at once";
+    const std::optional<Habit> updated = runToEnd(std::move(pending));
+    ASSERT_TRUE(updated.has_value());
+    EXPECT_EQ(updated->title, QStringLiteral("Long walk"));
+    EXPECT_EQ(updated->unit, std::nullopt);
+    EXPECT_EQ(parseJson(m_service.requestLog().last().body)["unit"], nullptr);
+
+    // Changed elsewhere meanwhile: the list ends with the service's copy and the conflict reaches the caller.
+    m_service.entities().update(QStringLiteral("habits"), m_userId, created.id, {{"title", "Stroll"}});
+    update.title = QStringLiteral("Hike");
+    EXPECT_EQ(apiFailureOf(mutations().update(created.id, update)).statusCode, 409);
+    EXPECT_EQ(listed(created.id)->title, QStringLiteral("Stroll"));
+    EXPECT_EQ(runToEnd(mutations().update(QStringLiteral("missing"), update)), std::nullopt);
+}
+
+TEST_F(HabitServiceTest, ReordersShowAtOnceAndARefusalPutsTheOrderBack)
+{
+    for (const char *id : {"a", "b", "c"})
+        seedHabit(QString::fromLatin1(id));
+    loadList();
+    const auto order = [&] {
+        QStringList ids;
+        for (const auto &habit : container().read(activeHabitsProvider))
+            ids << habit->id + u':' + QString::number(habit->sortOrder);
+        return ids;
+    };
+    const QStringList moved{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("a")};
+    runToEnd(reorderHabitsAction(&container(), moved));
+    EXPECT_EQ(order(), (QStringList{QStringLiteral("b:0"), QStringLiteral("c:1"), QStringLiteral("a:2")}));
+    EXPECT_EQ(parseJson(m_service.requestLog().last().body)["habit_ids"], Json::array({"b", "c", "a"}));
+    EXPECT_EQ(toastText(), std::nullopt);
+
+    m_queue->armed = true;
+    runToEnd(
+        reorderHabitsAction(&container(), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(order(), (QStringList{QStringLiteral("a:0"), QStringLiteral("b:1"), QStringLiteral("c:2")}))
+        << "a queued order stays";
+    EXPECT_EQ(toastText(), std::nullopt);
+
+    failNext("POST", "/habits/reorder");
+    runToEnd(reorderHabitsAction(&container(), moved));
+    EXPECT_EQ(order(), (QStringList{QStringLiteral("a:0"), QStringLiteral("b:1"), QStringLiteral("c:2")}))
+        << "a refused order goes back";
+    EXPECT_EQ(toastText(), QStringLiteral("Couldn't save the new order"));
+}
+
+TEST_F(HabitServiceTest, AHabitOutsideTheListIsFetchedAndAMissingOneIsNone)
+{
+    loadList();
+    seedHabit(QStringLiteral("later"));
+    const auto fallback = [&](const char *id) {
+        const auto provider = habitDetailFallbackProvider(QString::fromLatin1(id));
+        auto watch = container().listen(provider, [](const auto &, const auto &) {});
+        EXPECT_TRUE(settle([&] { return !container().read(provider).isLoading(); }));
+        return container().read(provider);
+    };
+    const auto fetched = fallback("later");
+    ASSERT_TRUE(fetched.hasValue());
+    EXPECT_EQ(fetched.value()->title, QStringLiteral("Read later"));
+    const auto missing = fallback("nowhere");
+    ASSERT_TRUE(missing.hasValue()) << "a 404 is no error";
+    EXPECT_EQ(missing.value(), std::nullopt);
+}
+
+} // namespace
+} // namespace quellory

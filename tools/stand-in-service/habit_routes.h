@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <QDate>
+
+#include <functional>
+
+namespace quellory {
+
+class AccountStore;
+class EntityStore;
+
+// The signed-in user's habits (rows of the kind "habits") and their check-ins ("habit_checkins").
+// Every habit answered carries the figures of `today` (today_value, today_skipped, period_value,
+// period_complete, is_expected_today, last_checkin_at, current_streak, longest_streak), which are
+// also written back to the row so the change feed carries them:
+//   GET    /habits                          → {"habits": [...]}, archived ones too
+//   POST   /habits {"id"?, "title", ...}    → 201 and the habit; 400 without a title
+//   GET, PUT, DELETE /habits/:id            (PUT merges the keys it carries, nulls included)
+//   POST   /habits/:id/archive | /unarchive → the habit
+//   POST   /habits/:id/checkin {"value"?, "note"?, "date"}
+//                                           → {"checkin", "habit", "gamification": null}
+//   POST   /habits/:id/skip {"date"}        → {"checkin" (a skip record), "habit", "gamification": null}
+//   DELETE /habits/:id/checkin?date=<day>   → the habit, without that day's records
+//   DELETE /habits/:id/checkins/:checkinId  → the habit; 404 for an unknown record
+//   GET    /habits/:id/checkins?from=&to=   → {"days": [{"day", "total", "complete"}]} for days with records
+//   GET    /habits/:id/checkins/records?from=&to= → {"checkins": [...]}, newest first
+//   POST   /habits/reorder {"habit_ids": [...]} → 204; the named habits take sort orders 0, 1, 2, ...
+class HabitRoutes final : public EndpointFamily {
+public:
+    HabitRoutes(EntityStore &entities, AccountStore &accounts, std::function<QDate()> today);
+    void registerRoutes(ServiceRouter &router) override;
+
+private:
+    ServiceResponse list(const ServiceRequest &request) const;
+    ServiceResponse create(const ServiceRequest &request) const;
+    ServiceResponse update(const ServiceRequest &request) const;
+    ServiceResponse setArchived(const ServiceRequest &request, bool archived) const;
+    ServiceResponse checkIn(const ServiceRequest &request, bool skip) const;
+    ServiceResponse clearDay(const ServiceRequest &request) const;
+    ServiceResponse deleteCheckin(const ServiceRequest &request) const;
+    ServiceResponse history(const ServiceRequest &request) const;
+    ServiceResponse records(const ServiceRequest &request) const;
+    ServiceResponse reorder(const ServiceRequest &request) const;
+    // The stored habit with its figures brought up to date (and written back).
+    nlohmann::ordered_json refreshed(const QString &userId, const QString &habitId) const;
+
+    EntityStore &m_entities;
+    AccountStore &m_accounts;
+    std::function<QDate()> m_today;
+};
+
+} // namespace quellory
