@@ -3,11 +3,8 @@
 // example are edited in place and saved with the note; a paragraph turned into an item card from the
 // block menu gets its icon and colour from the card's sheet, each tap saved.
 
-#include "tests/app/wiring/shown_items.h"
-#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
-
-#include "platform/router/router.h"
 
 #include <QTest>
 
@@ -25,33 +22,11 @@ constexpr auto kCards =
     R"({"type":"paragraph","data":{"delta":[{"insert":"Bananas"}]}},)"
     R"({"type":"item_card","data":{"delta":[{"insert":"Kept as it is"}],"icon":"star"}}]}})";
 
-struct ItemCardWindow : StandInWindow {
+struct ItemCardWindow : NoteWindow {
     bool openNote()
     {
-        service.entities().create(QStringLiteral("notes"), adaId, {{"id", "ic"}, {"title", "Fruit"}, {"content_delta", kCards}});
-        if (!boot() || !signIn())
-            return false;
-        context->router()->push(QStringLiteral("/notes/ic"));
-        return waitUntil([&] { return shownItem(QStringLiteral("itemCardLabel")) != nullptr; });
-    }
-
-    std::string savedBody()
-    {
-        const auto row = service.entities().current(QStringLiteral("notes"), adaId, QStringLiteral("ic"));
-        return row ? row->value("content_delta", "") : std::string();
-    }
-
-    bool saved(const std::string &part)
-    {
-        return waitUntil([&] { return savedBody().find(part) != std::string::npos; }, 6s);
-    }
-
-    QQuickItem *blockWithText(const QString &text)
-    {
-        for (QQuickItem *edit : shownItemsTopDown(*this, QStringLiteral("blockText")))
-            if (edit->property("text").toString() == text)
-                return edit;
-        return nullptr;
+        return NoteWindow::openNote("ic", "Fruit", kCards,
+                                    [&] { return shownItem(QStringLiteral("itemCardLabel")) != nullptr; });
     }
 
     QString shownText(const char *name) const

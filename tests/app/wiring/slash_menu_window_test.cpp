@@ -2,11 +2,8 @@
 // its query narrows it, and choosing an entry inserts the block and saves it with the note; a typed
 // callout's caption opens its style picker; list items show their markers and a to-do's box ticks it.
 
-#include "tests/app/wiring/shown_items.h"
-#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/note_window.h"
 #include "tests/app/wiring/window_shots.h"
-
-#include "platform/router/router.h"
 
 #include <QClipboard>
 #include <QFont>
@@ -18,8 +15,6 @@
 namespace quellory::testing {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr auto kPlan =
     R"({"document":{"type":"page","children":[)"
     R"({"type":"paragraph","data":{"delta":[{"insert":"Plan"}]}},)"
@@ -28,33 +23,10 @@ constexpr auto kPlan =
     R"({"type":"numbered_list","data":{"delta":[{"insert":"Second"}]}},)"
     R"({"type":"code","data":{"delta":[{"insert":"def grow(x):\n    return x + 1  # one more"}],"language":"Python"}}]}})";
 
-struct BlockKindsWindow : StandInWindow {
+struct BlockKindsWindow : NoteWindow {
     bool openNote()
     {
-        service.entities().create(QStringLiteral("notes"), adaId, {{"id", "sm"}, {"title", "Trip"}, {"content_delta", kPlan}});
-        if (!boot() || !signIn())
-            return false;
-        context->router()->push(QStringLiteral("/notes/sm"));
-        return waitUntil([&] { return blockWithText(QStringLiteral("Plan")) != nullptr; });
-    }
-
-    std::string savedBody()
-    {
-        const auto row = service.entities().current(QStringLiteral("notes"), adaId, QStringLiteral("sm"));
-        return row ? row->value("content_delta", "") : std::string();
-    }
-
-    bool saved(const std::string &part)
-    {
-        return waitUntil([&] { return savedBody().find(part) != std::string::npos; }, 6s);
-    }
-
-    QQuickItem *blockWithText(const QString &text)
-    {
-        for (QQuickItem *edit : shownItemsTopDown(*this, QStringLiteral("blockText")))
-            if (edit->property("text").toString() == text)
-                return edit;
-        return nullptr;
+        return NoteWindow::openNote("sm", "Trip", kPlan, [&] { return blockWithText(QStringLiteral("Plan")) != nullptr; });
     }
 
     // The caret at the end of the block's text.
