@@ -46,20 +46,28 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return shown(name) && shown(QStringLiteral("settingsHomeList")); }));
         // The list's rows settle (and may be made anew) while it scrolls: each turn scrolls the row
         // that is shown now towards the top until it is inside the window.
+        // Sections further down (the calendar block) settle their height as they load, so the row
+        // counts as in place once it has stood still for two turns.
         QQuickItem *row = nullptr;
+        double lastY = -1;
         ASSERT_TRUE(waitUntil([&] {
             QQuickItem *list = shown(QStringLiteral("settingsHomeList"));
             row = shown(name);
             if (!list || !row)
                 return false;
             const double y = row->mapToScene(QPointF(0, row->height() / 2)).y();
-            if (y > 0 && y < window.context->window()->height())
-                return true;
+            const double listBottom = list->mapToScene(QPointF(0, list->height())).y();
+            if (y > 0 && y < listBottom) {
+                const bool still = y == lastY;
+                lastY = y;
+                return still;
+            }
+            lastY = -1;
             const double contentY = list->property("contentY").toDouble();
             list->setProperty("contentY", std::max(0.0, contentY + row->mapToItem(list, QPointF(0, 0)).y() - 100));
             return false;
         }));
-        window.click(row);
+        QTest::mouseClick(window.context->window(), Qt::LeftButton, {}, StandInWindow::centreOf(row));
         ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/settings/action-permissions"); }))
             << window.location().toStdString();
     }

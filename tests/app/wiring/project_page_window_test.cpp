@@ -473,6 +473,7 @@ TEST_F(ProjectPageWindowTest, TheDrawersProjectRowMenuArchivesTheOpenProjectAndC
     ASSERT_TRUE(waitUntil([&] { return drawer->property("position").toDouble() == 1.0; }));
     QQuickItem *row = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (row = window.shownItem(QStringLiteral("drawerProjectRow_garden"))); }));
+    StandInWindow::bringIntoView(row);
 
     // A press and hold opens the row's menu.
     OverlayStack &overlays = window.overlays();

@@ -141,7 +141,31 @@ struct StandInWindow {
 
     void click(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
+        bringIntoView(item);
         QTest::mouseClick(context->window(), button, {}, centreOf(item));
+    }
+
+    // Scrolls the list or page that holds the item until the item is inside its viewport, as a
+    // user scrolls to a row before clicking it (a long sidebar, a tall settings page).
+    static void bringIntoView(QQuickItem *item)
+    {
+        QQuickItem *view = item ? item->parentItem() : nullptr;
+        while (view && !view->inherits("QQuickFlickable"))
+            view = view->parentItem();
+        if (!view)
+            return;
+        const QRectF box = item->mapRectToItem(view, QRectF(0, 0, item->width(), item->height()));
+        const qreal shift = box.bottom() > view->height() ? std::min(box.top(), box.bottom() - view->height() + 8)
+                            : box.top() < 0                ? box.top() - 8
+                                                           : 0;
+        if (shift == 0)
+            return;
+        const qreal origin = view->property("originY").toReal();
+        const qreal lowest = origin + std::max<qreal>(0, view->property("contentHeight").toReal() - view->height());
+        const qreal contentY = std::clamp<qreal>(view->property("contentY").toReal() + shift, origin, lowest);
+        view->setProperty("contentY", contentY);
+        QTest::qWait(50); // the moved rows are laid out again
+        bringIntoView(view); // a list inside a page that scrolls too
     }
 
     // The pointer moves over the item's centre.

@@ -139,6 +139,7 @@ TEST_F(TaskDragSelectWindowTest, ARowDroppedOnASidebarProjectMovesThere)
     QQuickItem *garden = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (garden = window.shownItem(QStringLiteral("projectRow_garden"))); }));
     QTest::qWait(500); // the sidebar's sections come to rest
+    StandInWindow::bringIntoView(garden);
     dragRowTo(QStringLiteral("b"), StandInWindow::centreOf(garden));
     ASSERT_NO_FATAL_FAILURE();
     // Where the row stands now, should a section above it have grown meanwhile.
