@@ -115,7 +115,9 @@ protected:
 TEST_F(ActionPermissionsWindowTest, TheStoredLevelsShowAndAChoiceIsSavedAtOnce)
 {
     openFromSettings();
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("actionPermissionsList")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return shown(QStringLiteral("actionPermissionsList")) && shown(QStringLiteral("actionPermissionsIntro"));
+    }));
     EXPECT_EQ(shown(QStringLiteral("screenHeaderTitle"))->property("text").toString(),
               QStringLiteral("Action permissions"));
     EXPECT_TRUE(shown(QStringLiteral("actionPermissionsIntro"))
