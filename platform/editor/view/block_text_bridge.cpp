@@ -103,10 +103,15 @@ private:
     void colourCode(const QString &text, int blockStart)
     {
         const auto [language, colors] = m_code();
-        const QString source = language.isEmpty() ? QString() : document()->toPlainText();
-        const auto runs = language.isEmpty() ? std::nullopt : editor::CodeHighlighter::shared().runsFor(language, source);
+        if (!language.isEmpty() && m_sourceRevision != document()->revision()) {
+            // Read once per edit, not once per line of the block.
+            m_sourceRevision = document()->revision();
+            m_source = document()->toPlainText();
+            m_sourceHash = int(qHash(m_source) & 0x7fffffff);
+        }
+        const auto runs = language.isEmpty() ? std::nullopt : editor::CodeHighlighter::shared().runsFor(language, m_source);
         // A change anywhere can recolour the lines after it (a comment opened above).
-        setCurrentBlockState(runs ? int(qHash(source) & 0x7fffffff) : -1);
+        setCurrentBlockState(runs ? m_sourceHash : -1);
         if (!runs)
             return;
         const auto styled = [&](const QString &role, bool italic = false, bool bold = false) {
@@ -139,6 +144,10 @@ private:
     Marks m_marks;
     Colors m_colors;
     Code m_code;
+    // The code's whole text as of the document's revision, for the lines' passes.
+    int m_sourceRevision = -1;
+    QString m_source;
+    int m_sourceHash = 0;
 };
 
 QString toEditorText(QString raw)
