@@ -28,6 +28,7 @@ Item {
         case "success": return root.theme.success
         case "accent": return root.theme.accent
         case "warning": return root.theme.warning
+        case "info": return root.theme.info
         case "ink": return root.theme.ink
         case "inkMuted": return root.theme.inkMuted
         case "inkTertiary": return root.theme.inkTertiary

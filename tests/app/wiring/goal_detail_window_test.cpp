@@ -1,6 +1,7 @@
 // The goal page in the main window over the stand-in service, driven as a user does: opening Goals
 // from the sidebar and a goal's card, renaming the goal in place, logging progress, setting a cover
-// image through its dialog, archiving with Undo, and reaching "Goal not found" for a deleted goal.
+// image through its dialog (shown on the grid's card too), archiving with Undo, and reaching "Goal
+// not found" for a deleted goal.
 
 #include "tests/app/wiring/stand_in_window.h"
 
@@ -96,6 +97,12 @@ TEST_F(GoalDetailWindowTest, EditLogCoverArchiveAndMissing)
     ASSERT_TRUE(percent);
     EXPECT_TRUE(waitUntil([&] { return percent->property("text").toString() == QStringLiteral("50% complete"); }))
         << percent->property("text").toString().toStdString();
+    // A second entry brings the chart.
+    window.click(waitFor(QStringLiteral("goalUpdateProgress")));
+    retype(waitFor(QStringLiteral("goalValueField")), QStringLiteral("8"));
+    window.click(waitFor(QStringLiteral("goalValueConfirm")));
+    ASSERT_TRUE(waitFor(QStringLiteral("goalLogRow_1")));
+    ASSERT_TRUE(waitFor(QStringLiteral("goalProgressChart")));
 
     // The cover image through its dialog: no "Remove" without one; saved as typed, trimmed. The
     // image is a local file, so that nothing leaves the machine.
@@ -126,6 +133,10 @@ TEST_F(GoalDetailWindowTest, EditLogCoverArchiveAndMissing)
     window.click(undo);
     ASSERT_TRUE(waitUntil([&] { return stored(id)->at("archived_at").is_null(); }));
     ASSERT_TRUE(waitFor(QStringLiteral("goalCard_") + id));
+    // The grid's card shows the cover.
+    window.click(waitFor(QStringLiteral("goalsGridView")));
+    ASSERT_TRUE(waitFor(QStringLiteral("goalGridCover_") + id));
+    window.photograph(kShots, QStringLiteral("goals_grid_cover"));
 
     // Deleted elsewhere, its address shows "Goal not found".
     window.service.entities().remove(QStringLiteral("goals"), window.adaId, id);
