@@ -260,10 +260,13 @@ Item {
                     anchors.fill: parent
                     source: root.goal.coverUrl ?? ""
                     fillMode: Image.PreserveAspectCrop
+                    // Covers are large and shown once; the shared pixmap cache would keep them past the page.
+                    cache: false
                     asynchronous: true
                     clip: true
                 }
                 Row {
+                    objectName: "goalCoverFailed"
                     anchors.centerIn: parent
                     visible: cover.status === Image.Error
                     spacing: 8

@@ -55,6 +55,8 @@ Rectangle {
             visible: cell.goal.coverUrl !== "" && coverImage.status === Image.Ready
             source: cell.goal.coverUrl
             fillMode: Image.PreserveAspectCrop
+            // Covers are large and shown once; the shared pixmap cache would keep them past the page.
+            cache: false
             asynchronous: true
             clip: true
             scale: hover.hovered ? 1.03 : 1
@@ -64,6 +66,7 @@ Rectangle {
             }
         }
         Text {
+            objectName: "goalGridCoverFailed_" + cell.goal.id
             anchors.centerIn: parent
             visible: cell.goal.coverUrl !== "" && coverImage.status === Image.Error
             text: "\ue3ad"

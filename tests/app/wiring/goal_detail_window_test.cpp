@@ -8,7 +8,6 @@
 #include "platform/router/router.h"
 
 #include <QDir>
-#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -105,13 +104,10 @@ TEST_F(GoalDetailWindowTest, EditLogCoverArchiveAndMissing)
     ASSERT_TRUE(waitFor(QStringLiteral("goalProgressChart")));
 
     // The cover image through its dialog: no "Remove" without one; saved as typed, trimmed. The
-    // image is a local file, so that nothing leaves the machine.
+    // address names a local file that is not there, so nothing leaves the machine and the page
+    // shows its load failure.
     QTemporaryDir images;
-    QImage picture(640, 360, QImage::Format_RGB32);
-    picture.fill(QColor(0x7A, 0x85, 0x60));
-    const QString path = images.filePath(QStringLiteral("cover.png"));
-    ASSERT_TRUE(picture.save(path));
-    const QString address = QUrl::fromLocalFile(path).toString();
+    const QString address = QUrl::fromLocalFile(images.filePath(QStringLiteral("cover.png"))).toString();
     chooseMenuEntry(QStringLiteral("cover_image"));
     QQuickItem *field = waitFor(QStringLiteral("coverImageField"));
     ASSERT_TRUE(field);
@@ -122,6 +118,7 @@ TEST_F(GoalDetailWindowTest, EditLogCoverArchiveAndMissing)
     window.click(waitFor(QStringLiteral("coverImageSave")));
     ASSERT_TRUE(waitUntil([&] { return stored(id)->value("cover_image_url", nlohmann::ordered_json()) == address.toStdString(); }));
     ASSERT_TRUE(waitFor(QStringLiteral("goalCover")));
+    ASSERT_TRUE(waitFor(QStringLiteral("goalCoverFailed")));
     window.photograph(kShots, QStringLiteral("goal_page"));
 
     // Archived from the menu: the page is left and Undo brings the goal back.
@@ -133,9 +130,9 @@ TEST_F(GoalDetailWindowTest, EditLogCoverArchiveAndMissing)
     window.click(undo);
     ASSERT_TRUE(waitUntil([&] { return stored(id)->at("archived_at").is_null(); }));
     ASSERT_TRUE(waitFor(QStringLiteral("goalCard_") + id));
-    // The grid's card shows the cover.
+    // The grid's card shows the cover, here its load failure.
     window.click(waitFor(QStringLiteral("goalsGridView")));
-    ASSERT_TRUE(waitFor(QStringLiteral("goalGridCover_") + id));
+    ASSERT_TRUE(waitFor(QStringLiteral("goalGridCoverFailed_") + id));
     window.photograph(kShots, QStringLiteral("goals_grid_cover"));
 
     // Deleted elsewhere, its address shows "Goal not found".
