@@ -38,6 +38,21 @@ QString quoted(const QString &title)
     return QLatin1Char('"') + title + QLatin1Char('"');
 }
 
+// Awaits a goal change; a failure is shown as a toast (the mutation has put the goal back already).
+template <typename T>
+QCoro::Task<bool> succeeded(QCoro::Task<T> change, std::function<void(std::exception_ptr)> showFailure)
+{
+    std::exception_ptr failure;
+    try {
+        co_await std::move(change);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && showFailure)
+        showFailure(failure);
+    co_return !failure;
+}
+
 QCoro::Task<> restoreArchived(ProviderContainer *container, QString id)
 {
     co_await container->notifier(goalMutationsProvider).setArchived(std::move(id), false);
@@ -352,15 +367,9 @@ void GoalDetailModel::sendUpdate(UpdateGoalRequest request)
 QCoro::Task<> GoalDetailModel::runUpdate(QPointer<GoalDetailModel> self, ProviderContainer *container, QString id,
                                          UpdateGoalRequest request, std::function<void(std::exception_ptr)> showFailure)
 {
-    std::exception_ptr failure;
-    try {
-        co_await container->notifier(goalMutationsProvider).updateGoal(std::move(id), std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // A write kept in the outbox counts as done.
-    if (failure && showFailure)
-        showFailure(failure);
+    // A write kept in the outbox counts as done: the mutation answers the local goal then.
+    co_await succeeded(container->notifier(goalMutationsProvider).updateGoal(std::move(id), std::move(request)),
+                       std::move(showFailure));
     (void)self;
 }
 
@@ -513,14 +522,7 @@ void GoalDetailModel::markActiveAgain()
 QCoro::Task<> GoalDetailModel::runUncomplete(QPointer<GoalDetailModel> self, ProviderContainer *container, QString id,
                                              std::function<void(std::exception_ptr)> showFailure)
 {
-    std::exception_ptr failure;
-    try {
-        co_await container->notifier(goalMutationsProvider).uncompleteGoal(std::move(id));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure && showFailure)
-        showFailure(failure);
+    co_await succeeded(container->notifier(goalMutationsProvider).uncompleteGoal(std::move(id)), std::move(showFailure));
     (void)self;
 }
 
@@ -612,17 +614,8 @@ QCoro::Task<> GoalDetailModel::runArchive(QPointer<GoalDetailModel> self, Provid
 {
     haptic(seams);
     const bool archive = !goal.archivedAt.has_value();
-    std::exception_ptr failure;
-    try {
-        co_await container->notifier(goalMutationsProvider).setArchived(goal.id, archive);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (seams.showFailure)
-            seams.showFailure(failure);
+    if (!co_await succeeded(container->notifier(goalMutationsProvider).setArchived(goal.id, archive), seams.showFailure))
         co_return;
-    }
     ToastController &toasts = container->notifier(toastControllerProvider);
     if (!archive) {
         toasts.show(QStringLiteral("Restored ") + quoted(goal.title), ToastTone::success);
@@ -699,17 +692,9 @@ QCoro::Task<> GoalDetailModel::runLogProgress(QPointer<GoalDetailModel> self, Pr
     GoalProgressRequest request;
     request.value = answer->value;
     request.note = answer->text;
-    std::exception_ptr failure;
-    try {
-        co_await container->notifier(goalMutationsProvider).updateProgress(goal.id, request);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (seams.showFailure)
-            seams.showFailure(failure);
+    if (!co_await succeeded(container->notifier(goalMutationsProvider).updateProgress(goal.id, request),
+                            seams.showFailure))
         co_return;
-    }
     ToastController &toasts = container->notifier(toastControllerProvider);
     toasts.show(QStringLiteral("Progress updated"), ToastTone::success);
     if (!self)
