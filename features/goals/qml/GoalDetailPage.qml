@@ -951,7 +951,11 @@ Item {
 
                         required property var modelData
 
+                        objectName: "goalTask_" + taskRow.modelData.id
                         spacing: 10
+
+                        TapHandler { onTapped: root.page.openTask(taskRow.modelData.id) }
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
 
                         Glyph {
                             text: taskRow.modelData.done ? "\ue86c" : "\ue836"

@@ -731,6 +731,12 @@ void GoalDetailModel::openGoal(const QString &id)
         m_seams.push(QStringLiteral("/goals/") + id);
 }
 
+void GoalDetailModel::openTask(const QString &id)
+{
+    if (m_seams.push && !id.isEmpty())
+        m_seams.push(QStringLiteral("/tasks/") + id);
+}
+
 void GoalDetailModel::openTagPicker(QRectF anchor)
 {
     detach(m_container.read(showTagPickerProvider)(anchor, m_goalId, TaggableEntityType::goal),

@@ -121,6 +121,8 @@ public:
     Q_INVOKABLE void markActiveAgain();
     Q_INVOKABLE void logProgress();
     Q_INVOKABLE void openGoal(const QString &id);
+    // A linked task's page.
+    Q_INVOKABLE void openTask(const QString &id);
     Q_INVOKABLE void openTagPicker(QRectF anchor);
     Q_INVOKABLE void back();
     Q_INVOKABLE void retry();

@@ -170,5 +170,27 @@ TEST_F(GoalDetailServiceTest, LoggedProgressShowsInThePanelAndTheLog)
     EXPECT_TRUE(writesSent().contains(QStringLiteral("POST /goals/g1/progress {\"value\":5.0,\"note\":null}")));
 }
 
+TEST_F(GoalDetailServiceTest, LinkedTasksShowTheirShareAndCountForTheDeleteQuestion)
+{
+    addGoal("g1", "Ship");
+    for (const auto &[id, done] : {std::pair{"t1", true}, std::pair{"t2", false}}) {
+        add("tasks", {{"id", id}, {"user_id", m_userId.toStdString()}, {"title", id}, {"goal_id", "g1"},
+                      {"priority", "none"}, {"has_due_time", false}, {"sort_order", 0},
+                      {"completed_at", done ? Json("2024-03-01T10:00:00.000Z") : Json()}});
+    }
+    const auto page = readyPage("g1");
+    ASSERT_TRUE(settle([&] { return page->tasksState() == QStringLiteral("tasks"); })) << page->tasksState().toStdString();
+    EXPECT_EQ(page->tasks().value(QStringLiteral("summary")).toString(), QStringLiteral("1 of 2"));
+    EXPECT_DOUBLE_EQ(page->tasks().value(QStringLiteral("fraction")).toDouble(), 0.5);
+    EXPECT_EQ(page->tasks().value(QStringLiteral("rows")).toList().size(), 2);
+
+    m_answers->confirm = false;
+    page->deleteGoal();
+    ASSERT_TRUE(settle([&] { return m_answers->confirmations.size() == 1; }));
+    EXPECT_TRUE(m_answers->confirmations.front().startsWith(QStringLiteral("Nothing else is deleted: its 2 linked tasks are unlinked.")))
+        << m_answers->confirmations.front().toStdString();
+    EXPECT_TRUE(writesSent().isEmpty()) << "cancelled";
+}
+
 } // namespace
 } // namespace quellory::testing
