@@ -5,6 +5,7 @@ import QtQuick.Controls.Basic
 import Quellory.Goals
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // One goal, edited in place: the cover image, the title, the status and type chips, the parent link,
 // the progress panel and log, the target date row, tags, the description, sub-goals, linked tasks
@@ -148,28 +149,13 @@ Item {
             }
         }
     }
-    Column {
+    ErrorStateView {
         objectName: "goalFailed"
         visible: root.page.state === "failed"
         anchors.centerIn: parent
-        spacing: 12
-
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(root.width - 48, 420)
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: root.page.failureText
-            textFormat: Text.PlainText
-            color: root.theme.inkSecondary
-            font: root.theme.textFont("bodyMedium")
-        }
-        Button {
-            objectName: "goalRetry"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: "Try again"
-            onClicked: root.page.retry()
-        }
+        width: Math.min(root.width - 48, 480)
+        model: root.page.errorState as ErrorStateModel
+        theme: root.theme
     }
     Column {
         objectName: "goalMissing"

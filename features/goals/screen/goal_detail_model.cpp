@@ -12,6 +12,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/detach.h"
 #include "platform/providers/held_subscription.h"
+#include "ui/errors/error_state_view_model.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/material_icons.h"
 #include "ui/toast/failure_toast.h"
@@ -128,8 +129,10 @@ QVariantList dateRows(const Goal &goal)
 } // namespace
 
 GoalDetailModel::GoalDetailModel(ProviderContainer &container, QString goalId, GoalDetailSeams seams, QObject *parent)
-    : QObject(parent), m_container(container), m_goalId(std::move(goalId)), m_seams(std::move(seams))
+    : QObject(parent), m_container(container), m_goalId(std::move(goalId)), m_seams(std::move(seams)),
+      m_errorState(new ErrorStateViewModel(this))
 {
+    m_errorState->setRetry([this] { retry(); });
     const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
     m_watches.push_back(holdSubscription(m_container.listen(goalsProvider, changedAny)));
     m_watches.push_back(holdSubscription(m_container.listen(goalDetailProvider(m_goalId), changedAny)));
@@ -148,6 +151,11 @@ GoalDetailModel::~GoalDetailModel()
     m_watches.clear();
 }
 
+QObject *GoalDetailModel::errorState() const
+{
+    return m_errorState;
+}
+
 void GoalDetailModel::rebuild()
 {
     std::optional<Goal> goal = m_container.read(goalDetailProvider(m_goalId));
@@ -162,6 +170,7 @@ void GoalDetailModel::rebuild()
     } else if (fallback.hasError()) {
         m_state = QStringLiteral("failed");
         m_failureText = toUserFacingError(fallback.error()).message;
+        m_errorState->setError(fallback.error());
     } else {
         m_state = fallback.hasValue() ? QStringLiteral("missing") : QStringLiteral("loading");
     }

@@ -23,6 +23,7 @@
 
 namespace quellory {
 
+class ErrorStateViewModel;
 struct ChoiceMenuItem;
 
 // What the page asks of the window.
@@ -51,6 +52,8 @@ class GoalDetailModel : public QObject {
     // "pending" (its deletion runs), "loading", "failed", "missing" or "ready".
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
+    // The shared error view's model of a failed load; its retry loads the goal again.
+    Q_PROPERTY(QObject *errorState READ errorState CONSTANT)
     Q_PROPERTY(QString goalId READ goalId CONSTANT)
     // The fields' texts; they follow the goal unless the field has the focus.
     Q_PROPERTY(QString titleText READ titleText NOTIFY fieldsChanged)
@@ -81,6 +84,7 @@ public:
 
     QString state() const { return m_state; }
     QString failureText() const { return m_failureText; }
+    QObject *errorState() const;
     QString goalId() const { return m_goalId; }
     QString titleText() const { return m_fields.title; }
     QString descriptionText() const { return m_fields.description; }
@@ -167,6 +171,7 @@ private:
     GoalDetailSeams m_seams;
     QString m_state = QStringLiteral("loading");
     QString m_failureText;
+    ErrorStateViewModel *m_errorState = nullptr;
     std::optional<Goal> m_goal;
     GoalFieldTexts m_fields;
     bool m_titleFocused = false;

@@ -1,7 +1,8 @@
 // The goal page's frame over the stand-in service: loading, the goal, "Goal not found", a failed load
-// with its retry, and nothing while the goal's deletion runs.
+// whose shared error view retries, and nothing while the goal's deletion runs.
 
 #include "features/tasks/detail/page/task_detail_actions.h"
+#include "ui/errors/error_state_view_model.h"
 #include "tests/features/goals/goal_page_fixture.h"
 
 namespace quellory::testing {
@@ -34,7 +35,10 @@ TEST_F(GoalPageTest, AFailedLoadShowsTheFailureAndItsRetryLoadsAgain)
     const auto page = openPage(QStringLiteral("g2"));
     ASSERT_TRUE(settle([&] { return page->state() == QStringLiteral("failed"); })) << page->state().toStdString();
     EXPECT_FALSE(page->failureText().isEmpty());
-    page->retry();
+    auto *errorView = qobject_cast<ErrorStateViewModel *>(page->errorState());
+    ASSERT_TRUE(errorView);
+    EXPECT_FALSE(errorView->message().isEmpty());
+    errorView->retry();
     ASSERT_TRUE(settle([&] { return page->state() == QStringLiteral("ready"); })) << page->state().toStdString();
     EXPECT_EQ(page->titleText(), QStringLiteral("Save"));
 }
