@@ -449,6 +449,32 @@ ApplicationWindow {
             }
 
             Repeater {
+                // One row per goal, so that going from one goal to another makes the page anew.
+                model: routed.pageEntry.view === "goalDetail" ? [routed.location] : []
+
+                delegate: Item {
+                    id: goalPage
+
+                    required property string modelData
+
+                    objectName: "goalDetailPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property GoalDetailModel pageModel: root.windowContext.createGoalDetailModel(goalPage, goalPage.modelData) as GoalDetailModel
+
+                    GoalDetailPage {
+                        anchors.fill: parent
+                        page: goalPage.pageModel
+                        theme: root.theme
+                        connections: ConnectionsPanel {
+                            model: root.windowContext.createConnectionsPanel(goalPage, "goal", goalPage.pageModel.goalId) as ConnectionsPanelModel
+                            theme: root.theme
+                        }
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "notes" ? 1 : 0
 
                 delegate: Item {
@@ -941,6 +967,8 @@ ApplicationWindow {
             AreaProjectEditor: "qrc:/qt/qml/Quellory/Organisation/Editor/AreaProjectEditorSurface.qml",
             SavedFilterEditor: "qrc:/qt/qml/Quellory/Filters/Editor/SavedFilterEditorSurface.qml",
             GoalEditor: "qrc:/qt/qml/Quellory/Goals/GoalEditorSurface.qml",
+            GoalValueDialog: "qrc:/qt/qml/Quellory/Goals/GoalValueDialog.qml",
+            CoverImageDialog: "qrc:/qt/qml/Quellory/Goals/CoverImageDialog.qml",
             TagEditor: "qrc:/qt/qml/Quellory/Organisation/Tags/TagEditorDialog.qml",
             HabitEditor: "qrc:/qt/qml/Quellory/Habits/Screen/HabitEditorDialog.qml",
             MergeTagDialog: "qrc:/qt/qml/Quellory/Organisation/Tags/MergeTagDialog.qml",

@@ -248,6 +248,8 @@ public:
     // (window_context_goals.cpp).
     Q_INVOKABLE QObject *createGoalsScreenModel(QObject *page);
     Q_INVOKABLE QObject *createGoalCelebrationHost(QObject *owner);
+    // The page of "/goals/<id>", owned by `page` (window_context_goals.cpp).
+    Q_INVOKABLE QObject *createGoalDetailModel(QObject *page, const QString &location);
     // The model of a settings page that stands on its own ("bottomBarSettings", "quickAddSettings",
     // "trash", "archivedProjects", "archivedNotes", "archivedGoals", "helpCenter", "helpGuide"), owned
     // by `page`; null for another view.

@@ -4,14 +4,19 @@
 #include "app/router/app_router_provider.h"
 #include "features/goals/goal_editor.h"
 #include "features/goals/screen/goal_celebration_host.h"
+#include "features/goals/screen/goal_detail_model.h"
+#include "features/goals/screen/goal_dialogs.h"
 #include "features/goals/screen/goals_screen_model.h"
 #include "platform/router/router.h"
 #include "ui/audio/audio_providers.h"
 #include "ui/errors/error_toast.h"
 #include "ui/pickers/picker_dialogs.h"
+#include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
 #include "ui/theme/theme.h"
 #include "ui/toast/toast_controller.h"
+
+#include <QUrl>
 
 namespace quellory {
 
@@ -46,7 +51,82 @@ GoalEditorServices editorServices(QPointer<Surfaces> surfaces, ProviderContainer
     return services;
 }
 
+GoalCompletionFeedback completionFeedback(ProviderContainer *container, std::function<void(std::exception_ptr)> failure)
+{
+    GoalCompletionFeedback feedback;
+    feedback.haptic = [container] {
+        if (const auto &pulse = container->read(hapticsProvider).pulse)
+            pulse();
+    };
+    feedback.info = [container](QString message) {
+        showToast(container->notifier(toastControllerProvider), message, ToastTone::info);
+    };
+    feedback.showFailure = std::move(failure);
+    return feedback;
+}
+
+// "/goals/<id>" -> the identifier.
+QString goalIdOf(const QString &location)
+{
+    return QUrl::fromPercentEncoding(
+        location.section(QLatin1Char('/'), 2, 2).section(QLatin1Char('?'), 0, 0).toUtf8());
+}
+
+// The menu's colour names become the theme's colours.
+QCoro::Task<std::optional<QString>> showGoalMenu(QPointer<Surfaces> surfaces, QPointer<Theme> theme, QRectF anchor,
+                                                 QList<ChoiceMenuItem> items, std::optional<QString> selected,
+                                                 std::optional<QString> title)
+{
+    if (!surfaces)
+        co_return std::nullopt;
+    for (ChoiceMenuItem &item : items) {
+        if (item.iconColor && theme)
+            item.iconColor = theme->property(item.iconColor->toUtf8().constData()).value<QColor>().name();
+    }
+    const std::optional<QString> chosen =
+        co_await surfaces->showChoiceMenu(anchor, std::move(items), std::move(selected), std::move(title));
+    co_return chosen;
+}
+
 } // namespace
+
+QObject *WindowContext::createGoalDetailModel(QObject *page, const QString &location)
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    const QPointer<Theme> theme(m_theme.get());
+    ProviderContainer *container = &providers();
+    GoalDetailSeams seams;
+    seams.push = routerPush();
+    seams.back = [self] {
+        if (!self)
+            return;
+        if (Router *current = self->router(); current && !current->pop())
+            current->go(QStringLiteral("/goals"));
+    };
+    seams.showMenu = [surfaces, theme](QRectF anchor, QList<ChoiceMenuItem> items, std::optional<QString> selected,
+                                       std::optional<QString> title) {
+        return showGoalMenu(surfaces, theme, anchor, std::move(items), std::move(selected), std::move(title));
+    };
+    seams.confirmDelete = [surfaces](QString title, QString message) {
+        return showConfirmDialog(surfaces.data(), QStringLiteral("Delete"), std::move(message), std::move(title), true);
+    };
+    seams.pickDate = [surfaces](QDate initial, QDate first, QDate last) {
+        return showDateDialog(surfaces, DateDialogRange{initial, first, last});
+    };
+    seams.valueDialog = [surfaces](GoalValueDialogConfig config) {
+        return showGoalValueDialog(surfaces, std::move(config));
+    };
+    seams.coverDialog = [surfaces](std::optional<QString> current) {
+        return showCoverImageDialog(surfaces, std::move(current));
+    };
+    seams.openEditor = [surfaces, container](QString parentId) {
+        return openGoalEditor(surfaces, editorServices(surfaces, container), std::move(parentId));
+    };
+    seams.feedback = completionFeedback(container, failureToaster());
+    seams.showFailure = failureToaster();
+    return new GoalDetailModel(*container, goalIdOf(location), std::move(seams), page);
+}
 
 QObject *WindowContext::createGoalsScreenModel(QObject *page)
 {
@@ -59,14 +139,7 @@ QObject *WindowContext::createGoalsScreenModel(QObject *page)
         return chooseSortEntry(surfaces, anchor, std::move(entries));
     };
     seams.openEditor = [surfaces, container] { return openGoalEditor(surfaces, editorServices(surfaces, container)); };
-    seams.feedback.haptic = [container] {
-        if (const auto &pulse = container->read(hapticsProvider).pulse)
-            pulse();
-    };
-    seams.feedback.info = [container](QString message) {
-        showToast(container->notifier(toastControllerProvider), message, ToastTone::info);
-    };
-    seams.feedback.showFailure = failureToaster();
+    seams.feedback = completionFeedback(container, failureToaster());
     seams.showFailure = failureToaster();
     seams.showRetry = [container](QString message, std::function<void()> retry) {
         showErrorToast(container->notifier(toastControllerProvider), message, ToastCallback(std::move(retry)));

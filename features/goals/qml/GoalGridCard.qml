@@ -46,8 +46,38 @@ Rectangle {
         color: cell.theme.surfaceSunken
         radius: 12
 
+        // The cover image when the goal has one, cover-fitted; a broken-image mark when it fails.
+        Image {
+            id: coverImage
+
+            objectName: "goalGridCover_" + cell.goal.id
+            anchors.fill: parent
+            visible: cell.goal.coverUrl !== "" && coverImage.status === Image.Ready
+            source: cell.goal.coverUrl
+            fillMode: Image.PreserveAspectCrop
+            // Covers are large and shown once; the shared pixmap cache would keep them past the page.
+            cache: false
+            asynchronous: true
+            clip: true
+            scale: hover.hovered ? 1.03 : 1
+
+            Behavior on scale {
+                NumberAnimation { duration: 120 }
+            }
+        }
+        Text {
+            objectName: "goalGridCoverFailed_" + cell.goal.id
+            anchors.centerIn: parent
+            visible: cell.goal.coverUrl !== "" && coverImage.status === Image.Error
+            text: "\ue3ad"
+            textFormat: Text.PlainText
+            font.family: cell.theme.iconFontFamily
+            font.pixelSize: 32
+            color: cell.theme.inkMuted
+        }
         Text {
             anchors.centerIn: parent
+            visible: cell.goal.coverUrl === ""
             scale: hover.hovered ? 1.1 : 1
             text: cell.goal.typeIcon
             textFormat: Text.PlainText

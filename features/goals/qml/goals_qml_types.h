@@ -4,6 +4,8 @@
 
 #include "features/goals/goal_editor.h"
 #include "features/goals/screen/goal_celebration_host.h"
+#include "features/goals/screen/goal_detail_model.h"
+#include "features/goals/screen/goal_dialogs.h"
 #include "features/goals/screen/goals_screen_model.h"
 
 #include <QObject>
@@ -37,6 +39,27 @@ struct GoalCelebrationStateForeign {
     QML_FOREIGN(quellory::GoalCelebrationState)
     QML_NAMED_ELEMENT(GoalCelebrationState)
     QML_UNCREATABLE("Made by the celebration host")
+};
+
+struct GoalDetailModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::GoalDetailModel)
+    QML_NAMED_ELEMENT(GoalDetailModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct GoalValueDialogFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::GoalValueDialogForm)
+    QML_NAMED_ELEMENT(GoalValueDialogForm)
+    QML_UNCREATABLE("Made by showGoalValueDialog")
+};
+
+struct CoverImageDialogFormForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::CoverImageDialogForm)
+    QML_NAMED_ELEMENT(CoverImageDialogForm)
+    QML_UNCREATABLE("Made by showCoverImageDialog")
 };
 
 } // namespace quellory

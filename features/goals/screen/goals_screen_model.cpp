@@ -199,6 +199,7 @@ QVariantMap GoalsScreenModel::cardOf(const Goal &goal, bool completedGroup, bool
     QVariantMap card{{QStringLiteral("id"), goal.id},
                      {QStringLiteral("title"), goal.title},
                      {QStringLiteral("description"), goal.description.value_or(QString())},
+                     {QStringLiteral("coverUrl"), goal.coverImageUrl.value_or(QString())},
                      {QStringLiteral("completed"), completed},
                      {QStringLiteral("typeIcon"), materialIconText(int(goalTypeIcon(goal.goalType)))},
                      {QStringLiteral("typeLabel"), goalTypeShortLabel(goal.goalType)},

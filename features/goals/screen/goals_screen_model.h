@@ -71,7 +71,7 @@ class GoalsScreenModel : public QObject {
     // Each entry: "name", "label", "line", "selected", "group" (the menu's group index).
     Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY changed)
     Q_PROPERTY(bool showCompleted READ showCompleted NOTIFY changed)
-    // Each card: "id", "title", "description", "completed", "typeIcon", "typeLabel", "showProgress",
+    // Each card: "id", "title", "description", "coverUrl", "completed", "typeIcon", "typeLabel", "showProgress",
     // "progress", "progressStep", "statusLine", "metaIcon", "metaText", "metaColor", "statusDotColor",
     // "parentTitle", "subgoalCount", "subgoalText", "expanded", "subgoals" (rows of "id", "title",
     // "statusLine"), "draggable".

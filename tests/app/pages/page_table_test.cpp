@@ -44,7 +44,7 @@ TEST(PageTableTest, EveryRouteGetsItsViewAndShellPlacement)
         {"/settings/archived-people", PageView::archivedPeople, true, "Archived Items"},
         {"/settings/archived-goals", PageView::archivedGoals, true, "Archived Items"},
         {"/goals", PageView::goals, true, "Goals"},
-        {"/goals/g1", PageView::placeholder, true, "Goal Detail"},
+        {"/goals/g1", PageView::goalDetail, true, "Goal Detail"},
         {"/settings/help", PageView::helpCenter, true, "Help Center"},
         {"/settings/help/mcp-server", PageView::helpGuide, true, "Help Guide"},
         {"/profile", PageView::profile, true, "Profile"},
@@ -85,6 +85,7 @@ TEST(PageTableTest, ViewNamesAreWhatTheRootPageSwitchesOn)
         {PageView::scratchPad, "scratchPad"},   {PageView::profile, "profile"},
         {PageView::profileSessions, "profileSessions"},
         {PageView::goals, "goals"},             {PageView::archivedGoals, "archivedGoals"},
+        {PageView::goalDetail, "goalDetail"},
     };
     for (const auto &[view, name] : names)
         EXPECT_EQ(pageViewName(view).toStdString(), name);

@@ -64,9 +64,14 @@ TEST(GoalsWindowTest, CreateCompleteCelebrateAndFindTheArchivedGoal)
     EXPECT_EQ(stored.at("goal_type"), "numeric");
     EXPECT_EQ(stored.at("target_value"), 12.0);
     const QString id = QString::fromStdString(stored.at("id").get<std::string>());
-    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalCard_") + id) != nullptr; }));
     EXPECT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalTitleField")) == nullptr; }))
         << "the editor closed";
+    // The new goal's page opens; its Back returns to the list.
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/goals/") + id; }));
+    QQuickItem *back = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (back = window.shownItem(QStringLiteral("goalBack"))) != nullptr; }));
+    window.click(back);
+    ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("goalCard_") + id) != nullptr; }));
     EXPECT_EQ(window.location(), QStringLiteral("/goals"));
     window.photograph(kShots, QStringLiteral("goals_screen"));
     window.click(window.shownItem(QStringLiteral("goalsGridView")));
