@@ -13,6 +13,8 @@
 #include "features/notes/callout_block.h"
 #include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/daily_note_panel.h"
+#include "features/notes/journal_state.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_export.h"
 #include "features/notes/note_page_model.h"
@@ -334,6 +336,7 @@ std::vector<Override> WindowContext::noteExportOverrides()
     std::vector<Override> overrides{fileShareSheetProvider.overrideWithValue(ShareExportText(copyForSharing))};
     // The journal's days, for the task detail's note settings, come from the notes screen's journal.
     overrides.push_back(journalNotesProvider.overrideWith([](Ref &ref) { return ref.watch(journalEntriesProvider); }));
+    overrides.push_back(journalFeedPatchProvider.overrideWithValue(JournalFeedPatch(applyJournalSyncPatch)));
     overrides.push_back(swipeNoteRowProvider.overrideWithValue(
         SwipeNoteRow([self = QPointer<WindowContext>(this)](QString noteId, QString action) {
             ProviderContainer *container = self && self->m_providers ? self->m_providers.get() : nullptr;
