@@ -14,6 +14,8 @@
 #include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/daily_note_panel.h"
 #include "features/notes/journal_state.h"
+#include "features/notes/note_list_screens.h"
+#include "ui/pickers/picker_dialogs.h"
 #include "core/sync/wiring/sync_overrides.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_export.h"
@@ -46,6 +48,11 @@
 namespace quellory {
 
 namespace {
+
+QCoro::Task<> nothingToOpen()
+{
+    co_return;
+}
 
 // The link dialog over the window; its form goes with it.
 QCoro::Task<std::optional<QString>> askLinkAddressOn(QPointer<Surfaces> surfaces, std::optional<QString> current)
@@ -329,6 +336,36 @@ QObject *WindowContext::createNotesScreenModel(QObject *page)
         return openFilterEditor(surfaces, services, std::nullopt, FilterEditorScope::notes);
     };
     return new NotesScreenModel(*m_providers, std::move(seams), page);
+}
+
+NoteListScreenSeams WindowContext::noteListScreenSeams()
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    NoteListScreenSeams seams;
+    seams.push = routerPush();
+    seams.detailPanelAvailable = [self] { return self && self->m_panels && self->m_panels->canShowDetailInPanel(); };
+    seams.openInDetailPanel = [self](const QString &noteId) {
+        if (self && self->m_panels)
+            self->m_panels->showNoteInPanel(noteId);
+    };
+    seams.openTodayInPanel = [self] {
+        if (self && self->m_panels)
+            self->m_panels->showDailyNoteInPanel();
+    };
+    seams.openDailyNote = [self](QDate day) { return self ? self->openDailyNote(day) : nothingToOpen(); };
+    seams.pickDate = [surfaces](DateDialogRange range) { return showDateDialog(surfaces, range); };
+    return seams;
+}
+
+QObject *WindowContext::createJournalScreenModel(QObject *page)
+{
+    return new JournalScreenModel(*m_providers, noteListScreenSeams(), page);
+}
+
+QObject *WindowContext::createMeetingNotesScreenModel(QObject *page)
+{
+    return new MeetingNotesScreenModel(*m_providers, noteListScreenSeams(), page);
 }
 
 std::vector<Override> WindowContext::noteExportOverrides()

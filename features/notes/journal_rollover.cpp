@@ -108,8 +108,9 @@ bool rolloverMarkerPredates(const Note &note, const QString &markerDay)
 
 QString todayInTimeZone(const QString &timeZoneName, const Clock &clock)
 {
+    // An empty name would read as the machine's own zone.
     QTimeZone zone(timeZoneName.toUtf8());
-    if (!zone.isValid())
+    if (timeZoneName.isEmpty() || !zone.isValid())
         zone = QTimeZone(kFallbackZone.toUtf8());
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(clock.now().time_since_epoch());
     const QDate today = QDateTime::fromMSecsSinceEpoch(sinceEpoch.count(), zone).date();
