@@ -10,6 +10,7 @@
 #include "core/time/calendar_dates.h"
 #include "core/time/date_time.h"
 #include "core/types/count_format.h"
+#include "features/organisation/areas/destination_lookups.h"
 #include "features/organisation/areas/organisation_data.h"
 #include "features/tasks/auxiliary/auxiliary_providers.h"
 #include "features/tasks/bulk/multi_select.h"
@@ -48,19 +49,29 @@ QDate journalDateOf(const Note &note)
     return QDate(day.year(), day.month(), day.day());
 }
 
-QVariantMap headerRow(const QString &kind, const QString &text, bool first = false)
+// A row of the list: a month or day header, or a note. Each carries the keys of both, so the view
+// binds whichever part it shows.
+QVariantMap listRow(const QString &kind, QVariantMap note, const QString &text = QString(), bool first = false,
+                    int position = 0, bool compact = false)
 {
-    return QVariantMap{{QStringLiteral("kind"), kind}, {QStringLiteral("text"), text},
-                       {QStringLiteral("first"), first}, {QStringLiteral("id"), kind + u':' + text}};
+    note.insert(QStringLiteral("kind"), kind);
+    note.insert(QStringLiteral("text"), text);
+    note.insert(QStringLiteral("first"), first);
+    note.insert(QStringLiteral("delay"), entranceDelay(position));
+    note.insert(QStringLiteral("compact"), compact);
+    return note;
 }
 
-QVariantMap entryRow(const Note &note, int position, bool compact)
+QVariantMap headerRow(const QString &kind, const QString &text, bool first = false)
 {
-    QVariantMap row = noteRowData(note, QString());
-    row.insert(QStringLiteral("kind"), QStringLiteral("entry"));
-    row.insert(QStringLiteral("delay"), entranceDelay(position));
-    row.insert(QStringLiteral("compact"), compact);
-    return row;
+    QVariantMap blank = noteRowData(Note(), QString());
+    blank.insert(QStringLiteral("id"), kind + u':' + text);
+    return listRow(kind, std::move(blank), text, first);
+}
+
+QVariantMap entryRow(const Note &note, int position, bool compact, const QString &caption = QString())
+{
+    return listRow(QStringLiteral("entry"), noteRowData(note, caption), QString(), false, position, compact);
 }
 
 } // namespace
@@ -324,8 +335,9 @@ QVariantList MeetingNotesScreenModel::rowsOf(const DecodedList<Note> &notes)
 {
     QVariantList rows;
     int position = 0;
+    // Each row names its area or project.
     for (const auto &note : notes)
-        rows.push_back(entryRow(*note, position++, false));
+        rows.push_back(entryRow(*note, position++, false, destinationLabel(m_container, note->areaId, note->projectId)));
     return rows;
 }
 

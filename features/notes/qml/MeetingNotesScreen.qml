@@ -1,8 +1,5 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quellory.Notes
-import Quellory.Ui.Theme
 
 // The meeting notes, newest created first: the notes made from calendar events and those marked as
 // meeting notes from their menu.
@@ -11,16 +8,11 @@ NoteListPage {
 
     required property MeetingNotesScreenModel meetingNotes
 
-    screen: root.meetingNotes
+    screen: root.meetingNotes as NoteListScreenBase
     title: "Meeting Notes"
     loadingWhat: "meeting notes"
+    subtitle: root.meetingNotes.subtitle
+    subtitleName: "meetingNotesSubtitle"
     emptyTitle: "No meeting notes yet"
     emptyText: "Notes made from a calendar event show up here, and so does any note you mark as a meeting note from its menu."
-    headerExtras: Text {
-        objectName: "meetingNotesSubtitle"
-        text: root.meetingNotes.subtitle
-        textFormat: Text.PlainText
-        color: root.theme.inkSecondary
-        font: root.theme.textFont("bodyMedium")
-    }
 }

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-
 import QtQuick
 import Quellory.Notes
 import Quellory.Tasks.Today
@@ -24,10 +23,16 @@ Item {
     property string emptyText
     // The empty state's button; none when empty.
     property string emptyActionText
-    // Under the title: the count line and the header's buttons.
-    property Component headerExtras: null
+    // Under the title: the count line ("3 entries", "2 notes").
+    property string subtitle
+    property string subtitleName
+    // The journal's New entry and Jump to a date; `busy` shows the spinner in place of the latter.
+    property bool journalActions: false
+    property bool busy: false
 
-    signal emptyActionTriggered()
+    signal emptyActionTriggered
+    signal newEntryRequested
+    signal jumpRequested
 
     readonly property bool loading: root.screen.loadState === "loading" || (root.screen.loadState === "loaded" && root.pending)
     readonly property real contentWidth: Math.min(720, root.width - 32)
@@ -78,7 +83,8 @@ Item {
 
             interval: 150
             running: root.loading
-            onRunningChanged: if (!running) shownLater.shown = false
+            onRunningChanged: if (!running)
+                shownLater.shown = false
             onTriggered: shownLater.shown = true
         }
     }
@@ -129,113 +135,168 @@ Item {
         }
     }
 
+    Column {
+        id: headerBlock
+
+        objectName: "noteListHeader"
+        visible: list.visible
+        x: list.x
+        y: 0
+        width: list.width
+        topPadding: 24
+        bottomPadding: 8
+        spacing: 4
+
+        Text {
+            text: root.title
+            textFormat: Text.PlainText
+            color: root.theme.ink
+            font: root.theme.textFont("titleLarge")
+        }
+        Item {
+            width: list.width
+            height: 40
+
+            Text {
+                objectName: root.subtitleName
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.subtitle
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font: root.theme.textFont("bodyMedium")
+            }
+            Row {
+                visible: root.journalActions
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                AppIconButton {
+                    objectName: "journalNewEntry"
+                    theme: root.theme
+                    accessibilityLabel: "New entry"
+                    tooltip: "New entry"
+                    // add
+                    glyph: String.fromCodePoint(0xE145)
+                    onClicked: root.newEntryRequested()
+                }
+                Item {
+                    width: jumpButton.width
+                    height: jumpButton.height
+
+                    AppIconButton {
+                        id: jumpButton
+
+                        objectName: "journalJumpToDate"
+                        theme: root.theme
+                        enabled: !root.busy
+                        accessibilityLabel: "Jump to a date"
+                        tooltip: "Jump to a date"
+                        // calendar_month; the spinner stands in its place while busy
+                        glyph: root.busy ? "" : String.fromCodePoint(0xEBCC)
+                        onClicked: root.jumpRequested()
+                    }
+                    AppSpinner {
+                        objectName: "journalJumpSpinner"
+                        visible: root.busy
+                        anchors.centerIn: parent
+                        theme: root.theme
+                        size: 16
+                    }
+                }
+            }
+        }
+    }
+
     ListView {
         id: list
 
         objectName: "noteListRows"
         visible: root.screen.loadState === "loaded" && !root.pending
         x: (root.width - root.contentWidth) / 2
+        y: headerBlock.height
         width: root.contentWidth
-        height: root.height - (selectionBar.visible ? selectionBar.height : 0)
+        height: root.height - list.y - (selectionBar.visible ? selectionBar.height : 0)
         clip: true
         model: root.screen.rows
-        header: Column {
+        bottomMargin: 80
+        Column {
+            id: emptyState
+
+            objectName: "noteListEmpty"
+            visible: list.count === 0
+            y: 48
             width: list.width
-            topPadding: 24
-            bottomPadding: 8
-            spacing: 4
+            spacing: 10
 
             Text {
-                text: root.title
+                objectName: "noteListEmptyTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.emptyTitle
                 textFormat: Text.PlainText
                 color: root.theme.ink
-                font: root.theme.textFont("titleLarge")
+                font: root.theme.textFont("titleMedium")
             }
-            Loader {
-                width: list.width
-                sourceComponent: root.headerExtras
+            Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: root.emptyText
+                textFormat: Text.PlainText
+                color: root.theme.inkSecondary
+                font: root.theme.textFont("bodyMedium")
             }
-        }
-        footer: Item {
-            width: list.width
-            height: list.count > 0 ? 80 : emptyState.height + 48
+            Pressable {
+                objectName: "noteListEmptyAction"
+                visible: root.emptyActionText.length > 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                theme: root.theme
+                label: root.emptyActionText
+                width: emptyActionCaption.implicitWidth + 32
+                height: 36
+                borderRadius: 18
+                hoverColor: root.theme.surfaceSunken
+                onActivated: root.emptyActionTriggered()
 
-            Column {
-                id: emptyState
-
-                objectName: "noteListEmpty"
-                visible: list.count === 0
-                y: 48
-                width: list.width
-                spacing: 10
-
-                Text {
-                    objectName: "noteListEmptyTitle"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: root.emptyTitle
-                    textFormat: Text.PlainText
-                    color: root.theme.ink
-                    font: root.theme.textFont("titleMedium")
-                }
-                Text {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: root.emptyText
-                    textFormat: Text.PlainText
-                    color: root.theme.inkSecondary
-                    font: root.theme.textFont("bodyMedium")
-                }
-                Pressable {
-                    objectName: "noteListEmptyAction"
-                    visible: root.emptyActionText.length > 0
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    theme: root.theme
-                    label: root.emptyActionText
+                Rectangle {
                     width: emptyActionCaption.implicitWidth + 32
                     height: 36
-                    borderRadius: 18
-                    hoverColor: root.theme.surfaceSunken
-                    onActivated: root.emptyActionTriggered()
+                    radius: 18
+                    color: root.theme.accent
 
-                    Rectangle {
-                        width: emptyActionCaption.implicitWidth + 32
-                        height: 36
-                        radius: 18
-                        color: root.theme.accent
+                    Text {
+                        id: emptyActionCaption
 
-                        Text {
-                            id: emptyActionCaption
-
-                            anchors.centerIn: parent
-                            text: root.emptyActionText
-                            textFormat: Text.PlainText
-                            color: root.theme.onFill
-                            font: root.theme.textFont("labelLarge")
-                        }
+                        anchors.centerIn: parent
+                        text: root.emptyActionText
+                        textFormat: Text.PlainText
+                        color: root.theme.onFill
+                        font: root.theme.textFont("labelLarge")
                     }
                 }
             }
         }
+        // Every row carries every key (a header row an empty note's, a note row an empty header's),
+        // so both parts bind whichever the row is.
         delegate: Item {
             id: slot
 
             required property var modelData
+            readonly property bool entry: slot.modelData.kind === "entry"
 
             width: list.width
-            height: slot.modelData.kind === "entry" ? entrance.height : headerLine.height
+            height: slot.entry ? entrance.height : headerLine.implicitHeight
 
             Text {
                 id: headerLine
 
                 objectName: slot.modelData.kind === "month" ? "journalMonthHeader" : "journalDayHeader"
-                visible: slot.modelData.kind !== "entry"
+                visible: !slot.entry
                 width: slot.width
                 topPadding: slot.modelData.kind === "month" ? (slot.modelData.first ? 4 : 20) : 10
                 bottomPadding: 4
-                height: headerLine.visible ? headerLine.implicitHeight : 0
-                text: slot.modelData.text ?? ""
+                text: slot.modelData.text
                 textFormat: Text.PlainText
                 color: slot.modelData.kind === "month" ? root.theme.inkTertiary : root.theme.inkSecondary
                 font: root.theme.textFont(slot.modelData.kind === "month" ? "caption" : "labelLarge")
@@ -243,22 +304,23 @@ Item {
             SlideUpEntrance {
                 id: entrance
 
-                visible: slot.modelData.kind === "entry"
+                visible: slot.entry
                 objectName: "noteEntrance_" + slot.modelData.id
                 theme: root.theme
                 width: slot.width
-                height: entrance.visible ? noteRow.height : 0
-                animate: !list.moving
-                delay: slot.modelData.delay ?? 0
+                height: noteRow.height
+                animate: slot.entry && !list.moving
+                delay: slot.modelData.delay
 
                 NoteListRow {
                     id: noteRow
 
+                    objectName: slot.entry ? "noteRow_" + slot.modelData.id : "journalHeaderSpacer"
                     width: slot.width
                     modelData: slot.modelData
                     screen: root.screen
                     theme: root.theme
-                    compact: slot.modelData.compact ?? false
+                    compact: slot.modelData.compact
                 }
             }
         }
@@ -282,8 +344,7 @@ Item {
     }
     Shortcut {
         sequence: "Ctrl+A"
-        enabled: root.visible && root.screen.selection.selecting
-                 && !(root.Window.activeFocusItem instanceof TextInput || root.Window.activeFocusItem instanceof TextEdit)
+        enabled: root.visible && root.screen.selection.selecting && !(root.Window.activeFocusItem instanceof TextInput || root.Window.activeFocusItem instanceof TextEdit)
         onActivated: root.screen.selection.selectAll()
     }
 }

@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Quellory.Notes
 import Quellory.Ui.Controls
-import Quellory.Ui.Theme
 
 // One note of a note list screen: title (mentions open their items), date and pin mark, then the
 // preview. A click opens the note; in selection mode (or with Ctrl or Shift) it picks it; a right

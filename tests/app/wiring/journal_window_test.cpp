@@ -125,7 +125,9 @@ TEST(JournalWindowTest, JumpToADateOpensThatDaysNote)
     window.context->window()->resize(480, 800);
     ASSERT_TRUE(waitUntil([&] { return window.shownItem(QStringLiteral("noteRow_dj")) != nullptr; }));
 
-    window.click(window.shownItem(QStringLiteral("journalJumpToDate")));
+    QQuickItem *jump = window.shownItem(QStringLiteral("journalJumpToDate"));
+    ASSERT_TRUE(jump);
+    window.click(jump);
     QQuickItem *cell = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         return (cell = window.shownItem(QStringLiteral("dayCell_") + target.toString(Qt::ISODate))) != nullptr;
