@@ -183,8 +183,15 @@ void NoteListScreenBase::retry()
 
 void NoteListScreenBase::refresh()
 {
-    if (const GlobalRefresh refreshAll = m_container.read(globalRefreshProvider))
-        detach(refreshAll(), QStringLiteral("NoteListScreen.refresh"));
+    detach(runRefresh(this, m_container.read(globalRefreshProvider)), QStringLiteral("NoteListScreen.refresh"));
+}
+
+QCoro::Task<> NoteListScreenBase::runRefresh(QPointer<NoteListScreenBase> self, GlobalRefresh refreshAll)
+{
+    if (refreshAll)
+        co_await refreshAll();
+    if (self)
+        emit self->refreshFinished();
 }
 
 // ---- the journal ----

@@ -6,6 +6,7 @@
 
 #include "core/model/tasks_notes.h"
 #include "core/store/collections/collection_descriptor.h"
+#include "core/store/collections/refresh_groups.h"
 #include "platform/providers/providers.h"
 #include "ui/pickers/schedule_state.h"
 
@@ -78,11 +79,12 @@ public:
     Q_INVOKABLE void openNoteMenu(const QString &noteId, const QRectF &anchor);
     // The error view's retry: the notes are loaded again.
     Q_INVOKABLE void retry();
-    // Pull to refresh: every collection is read again.
+    // Pull to refresh: every collection is read again; refreshFinished follows.
     Q_INVOKABLE void refresh();
 
 signals:
     void changed();
+    void refreshFinished();
 
 protected:
     // The screen's notes in display order; rebuild() turns them into rows.
@@ -96,6 +98,8 @@ protected:
     std::shared_ptr<bool> m_open = std::make_shared<bool>(true);
 
 private:
+    static QCoro::Task<> runRefresh(QPointer<NoteListScreenBase> self, GlobalRefresh refreshAll);
+
     QString m_loadState = QStringLiteral("loading");
     QString m_failureText;
     QVariantList m_rows;

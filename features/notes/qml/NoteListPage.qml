@@ -326,6 +326,25 @@ Item {
         }
     }
 
+    AppRefreshIndicator {
+        id: refresher
+
+        objectName: "noteListRefresh"
+        x: list.x
+        y: list.y
+        width: list.width
+        theme: root.theme
+        flickable: list
+        onRefreshRequested: root.screen.refresh()
+    }
+    Connections {
+        target: root.screen
+
+        function onRefreshFinished() {
+            refresher.finishRefresh();
+        }
+    }
+
     MultiSelectBar {
         id: selectionBar
 
