@@ -113,6 +113,15 @@ TEST(JournalWindowTest, TheJournalListsDaysNewestFirstAndOpensAnEntry)
     EXPECT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/notes/e0"); }))
         << window.location().toStdString();
     EXPECT_EQ(window.requestsTo("POST", "/notes/daily-rollover"), 1) << "one roll-over a day";
+
+    // New entry opens a draft of the journal, which the list leaves out until the service has it.
+    window.context->router()->go(QStringLiteral("/journal"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/journal"); }));
+    QQuickItem *newEntry = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (newEntry = window.shownItem(QStringLiteral("journalNewEntry"))) != nullptr; }));
+    window.click(newEntry);
+    EXPECT_TRUE(waitUntil([&] { return window.location().startsWith(QStringLiteral("/notes/")); }));
+    EXPECT_NE(window.location(), QStringLiteral("/notes/e0"));
 }
 
 TEST(JournalWindowTest, JumpToADateOpensThatDaysNote)
