@@ -122,6 +122,9 @@ TEST(JournalWindowTest, TheJournalListsDaysNewestFirstAndOpensAnEntry)
     window.click(newEntry);
     EXPECT_TRUE(waitUntil([&] { return window.location().startsWith(QStringLiteral("/notes/")); }));
     EXPECT_NE(window.location(), QStringLiteral("/notes/e0"));
+    window.context->router()->go(QStringLiteral("/journal"));
+    EXPECT_TRUE(waitUntil([&] { return window.shownText("journalEntryCount") == u"3 entries"; }))
+        << window.shownText("journalEntryCount").toStdString();
 }
 
 TEST(JournalWindowTest, JumpToADateOpensThatDaysNote)
