@@ -317,5 +317,52 @@ TEST_F(JournalStateTest, TheSyncPatchReadsTheJournalAgainWhenItCannotPatch)
     EXPECT_TRUE(applyJournalSyncPatch(*m_container, {}).empty());
 }
 
+TEST_F(JournalStateTest, APatchOfTodaysNoteReadsItAgainOnlyWhenTheServiceMovedOn)
+{
+    const ordered_json row = addDailyNote(QDate(2026, 3, 5), "today", 5);
+    const Note held = fromJson<Note>(Json::parse(row.dump()));
+    const auto patchedCopy = [&](ordered_json changes) {
+        ordered_json copy = row;
+        copy.update(changes);
+        return fromJson<Note>(Json::parse(copy.dump()));
+    };
+    const QString dailyPath = QStringLiteral("/notes/daily/2026-03-05");
+    const auto dailyReads = [&] {
+        int count = 0;
+        for (const auto &request : m_service.requestLog())
+            count += request.method == u"GET" && request.path == dailyPath ? 1 : 0;
+        return count;
+    };
+    const struct {
+        const char *what;
+        std::function<void(JournalPatch &)> fill;
+        bool readsAgain;
+    } cases[] = {
+        {"a higher version", [&](JournalPatch &p) { p.upserts.insert_or_assign(held.id, patchedCopy({{"version", held.version + 1}})); }, true},
+        {"a newer revision of the same version",
+         [&](JournalPatch &p) { p.upserts.insert_or_assign(held.id, patchedCopy({{"revision", 6}, {"is_pinned", true}})); }, false},
+        {"another note made the day's daily note",
+         [&](JournalPatch &p) { p.upserts.insert_or_assign(QStringLiteral("other"), patchedCopy({{"id", "other"}})); }, true},
+        {"the note removed", [&](JournalPatch &p) { p.removals.insert(held.id); }, true},
+    };
+    for (const auto &c : cases) {
+        ProviderContainer container(m_scheduler,
+                                    {apiClientProvider.overrideWithValue(m_client),
+                                     collectionReadContextProvider.overrideWithValue(readContext()),
+                                     dailyNoteProvider.overrideWithValue(AsyncValue<std::optional<Note>>::data(held))});
+        const auto watch = holdSubscription(container.listen(dailyNoteProvider, [](const auto &, const auto &) {}));
+        const int before = dailyReads();
+        JournalPatch patch;
+        c.fill(patch);
+        runToEnd(container.notifier(dailyNoteProvider).applyJournalPatch(patch));
+        EXPECT_EQ(dailyReads() > before, c.readsAgain) << c.what;
+        if (!c.readsAgain) {
+            const auto value = container.read(dailyNoteProvider).value();
+            EXPECT_EQ(value->revision, 6) << c.what;
+            EXPECT_TRUE(value->isPinned) << c.what;
+        }
+    }
+}
+
 } // namespace
 } // namespace quellory::testing
