@@ -494,6 +494,44 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "journal" ? 1 : 0
+
+                delegate: Item {
+                    id: journalPage
+
+                    objectName: "journalPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property JournalScreenModel screenModel: root.windowContext.createJournalScreenModel(journalPage) as JournalScreenModel
+
+                    JournalScreen {
+                        anchors.fill: parent
+                        journal: journalPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
+                model: routed.pageEntry.view === "meetingNotes" ? 1 : 0
+
+                delegate: Item {
+                    id: meetingNotesPage
+
+                    objectName: "meetingNotesPage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property MeetingNotesScreenModel screenModel: root.windowContext.createMeetingNotesScreenModel(meetingNotesPage) as MeetingNotesScreenModel
+
+                    MeetingNotesScreen {
+                        anchors.fill: parent
+                        meetingNotes: meetingNotesPage.screenModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "note" ? 1 : 0
 
                 delegate: Item {

@@ -31,6 +31,7 @@ class AppLinkRouter;
 class AppShortcutLayer;
 enum class DayScreenKind;
 struct AppLinkWindow;
+struct NoteListScreenSeams;
 class DeepLinkHub;
 struct AppLink;
 class ErrorReporter;
@@ -212,12 +213,17 @@ public:
     Q_INVOKABLE QObject *createNotePageModel(QObject *page, const QString &location);
     // The notes screen ("/notes"), owned by `page`.
     Q_INVOKABLE QObject *createNotesScreenModel(QObject *page);
+    // The journal ("/journal") and the meeting notes ("/meeting-notes"), owned by `page`.
+    Q_INVOKABLE QObject *createJournalScreenModel(QObject *page);
+    Q_INVOKABLE QObject *createMeetingNotesScreenModel(QObject *page);
     // The daily note of `day` (today's for today or a later day) as a page, the journal while daily
     // notes are off; failures as a toast.
     QCoro::Task<> openDailyNote(QDate day);
     // Ctrl+Shift+N and the "notes/new" link: a new note filed in the project or area page shown.
     void openNewNoteHere();
     QDate today() const;
+    // What the journal and meeting notes screens ask of the window.
+    NoteListScreenSeams noteListScreenSeams();
     // One task's page ("/tasks/<id>"), owned by `page`.
     Q_INVOKABLE QObject *createTaskDetailPageModel(QObject *page, const QString &location);
     // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.

@@ -13,6 +13,10 @@
 #include "features/notes/callout_block.h"
 #include "features/notes/card_icon_color_sheet.h"
 #include "features/notes/daily_note_panel.h"
+#include "features/notes/journal_state.h"
+#include "features/notes/note_list_screens.h"
+#include "ui/pickers/picker_dialogs.h"
+#include "core/sync/wiring/sync_overrides.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_export.h"
 #include "features/notes/note_page_model.h"
@@ -44,6 +48,11 @@
 namespace quellory {
 
 namespace {
+
+QCoro::Task<> nothingToOpen()
+{
+    co_return;
+}
 
 // The link dialog over the window; its form goes with it.
 QCoro::Task<std::optional<QString>> askLinkAddressOn(QPointer<Surfaces> surfaces, std::optional<QString> current)
@@ -329,11 +338,42 @@ QObject *WindowContext::createNotesScreenModel(QObject *page)
     return new NotesScreenModel(*m_providers, std::move(seams), page);
 }
 
+NoteListScreenSeams WindowContext::noteListScreenSeams()
+{
+    const QPointer<WindowContext> self(this);
+    const QPointer<Surfaces> surfaces(qobject_cast<Surfaces *>(m_surfaces.get()));
+    NoteListScreenSeams seams;
+    seams.push = routerPush();
+    seams.detailPanelAvailable = [self] { return self && self->m_panels && self->m_panels->canShowDetailInPanel(); };
+    seams.openInDetailPanel = [self](const QString &noteId) {
+        if (self && self->m_panels)
+            self->m_panels->showNoteInPanel(noteId);
+    };
+    seams.openTodayInPanel = [self] {
+        if (self && self->m_panels)
+            self->m_panels->showDailyNoteInPanel();
+    };
+    seams.openDailyNote = [self](QDate day) { return self ? self->openDailyNote(day) : nothingToOpen(); };
+    seams.pickDate = [surfaces](DateDialogRange range) { return showDateDialog(surfaces, range); };
+    return seams;
+}
+
+QObject *WindowContext::createJournalScreenModel(QObject *page)
+{
+    return new JournalScreenModel(*m_providers, noteListScreenSeams(), page);
+}
+
+QObject *WindowContext::createMeetingNotesScreenModel(QObject *page)
+{
+    return new MeetingNotesScreenModel(*m_providers, noteListScreenSeams(), page);
+}
+
 std::vector<Override> WindowContext::noteExportOverrides()
 {
     std::vector<Override> overrides{fileShareSheetProvider.overrideWithValue(ShareExportText(copyForSharing))};
     // The journal's days, for the task detail's note settings, come from the notes screen's journal.
     overrides.push_back(journalNotesProvider.overrideWith([](Ref &ref) { return ref.watch(journalEntriesProvider); }));
+    overrides.push_back(journalFeedPatchProvider.overrideWithValue(JournalFeedPatch(applyJournalSyncPatch)));
     overrides.push_back(swipeNoteRowProvider.overrideWithValue(
         SwipeNoteRow([self = QPointer<WindowContext>(this)](QString noteId, QString action) {
             ProviderContainer *container = self && self->m_providers ? self->m_providers.get() : nullptr;

@@ -45,6 +45,7 @@
 #include "features/people/people_lists.h"
 #include "features/sidebar/sidebar_collection_sections.h"
 #include "features/organisation/integration/organisation_refresh.h"
+#include "features/notes/journal_state.h"
 #include "features/sidebar/sidebar_config.h"
 #include "features/sidebar/sidebar_config_notifier.h"
 #include "features/tasks/auxiliary/auxiliary_seams.h"
@@ -672,6 +673,7 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
     feed->registry.emplace(providers.watch(refreshRegistryProvider));
     if (const auto registry = feed->registry->read()) {
         registerOrganisationLists(*registry);
+        registerJournalLists(*registry);
     }
 
     feed->scratchPadBinding.emplace(providers.listen(

@@ -67,6 +67,8 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("HabitsScreen"), PageView::habits},
         {QStringLiteral("HabitDetailScreen"), PageView::habitDetail},
         {QStringLiteral("GoalDetailScreen"), PageView::goalDetail},
+        {QStringLiteral("JournalScreen"), PageView::journal},
+        {QStringLiteral("MeetingNotesScreen"), PageView::meetingNotes},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -200,6 +202,10 @@ QString pageViewName(PageView view)
         return QStringLiteral("archivedHabits");
     case PageView::goalDetail:
         return QStringLiteral("goalDetail");
+    case PageView::journal:
+        return QStringLiteral("journal");
+    case PageView::meetingNotes:
+        return QStringLiteral("meetingNotes");
     case PageView::placeholder:
         break;
     }

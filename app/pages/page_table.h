@@ -50,6 +50,8 @@ enum class PageView {
     habitDetail,  // "/habits/:id"
     archivedHabits, // "/settings/archived-habits"
     goalDetail,   // "/goals/:id"
+    journal,      // "/journal"
+    meetingNotes, // "/meeting-notes"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -75,7 +77,7 @@ bool routeHasScreen(const QString &location);
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
 // "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "habits", "habitDetail",
-// "archivedHabits", "goalDetail", "placeholder".
+// "archivedHabits", "goalDetail", "journal", "meetingNotes", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -3,6 +3,7 @@
 #include "core/services/usage/analytics_logger.h"
 #include "core/time/date_labels.h"
 #include "features/preferences/account_values.h"
+#include "features/preferences/preference_scope.h"
 #include "features/preferences/server_preferences.h"
 #include "features/reminders/notification_service.h"
 #include "features/reminders/reminders_wiring.h"
@@ -89,6 +90,24 @@ QCoro::Task<> DailyNoteReminderOffer::accept(QString timeText)
     recordAnswer(true, permission);
     if (permission != ReminderOfferPermission::denied && own.read(dailyNoteReminderSettingsProvider).enabled)
         own.notifier(toastControllerProvider).show(QStringLiteral("Reminder set for ") + timeText + u'.');
+}
+
+QCoro::Task<> DailyNoteReminderOffer::markShown()
+{
+    static const QString prefix = QStringLiteral("daily_note_reminder_offer_");
+    static const QString key = QStringLiteral("shown_logged");
+    static const QString label = QStringLiteral("DailyNoteReminderOffer");
+    Ref own = ref();
+    if (!PreferenceScope::resolve(own, false))
+        co_return;
+    if (readScopedPreferenceString(own, key, label, prefix))
+        co_return;
+    const AliveToken alive = m_alive.token();
+    co_await writeScopedPreferenceJson(own, key, label, prefix, Json(true));
+    if (!alive)
+        co_return;
+    if (const auto logger = own.read(analyticsLoggerProvider))
+        trackFeatureUsed(*logger, QStringLiteral("reminder_offer_shown"));
 }
 
 QString DailyNoteReminderOffer::reminderTimeText()

@@ -33,6 +33,8 @@ public:
     QCoro::Task<> dismiss();
     // "Remind me", with the time the card shows.
     QCoro::Task<> accept(QString timeText);
+    // The offer was shown: recorded once per user as the usage event "reminder_offer_shown".
+    QCoro::Task<> markShown();
     // Stores the answer; a refused write shows the save-failed toast with Retry.
     QCoro::Task<> markAnswered();
     // The settings' daily-note reminder switch: as the offer's answer, without its usage event.

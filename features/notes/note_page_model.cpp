@@ -414,6 +414,7 @@ QCoro::Task<> NotePageModel::offerReminderIfDue(NotePageModel *page, std::shared
         co_return;
     page->m_reminderOfferTime = page->m_container.notifier(dailyNoteReminderOfferControllerProvider).reminderTimeText();
     emit page->changed();
+    co_await page->m_container.notifier(dailyNoteReminderOfferControllerProvider).markShown();
 }
 
 void NotePageModel::acceptReminderOffer()

@@ -1,6 +1,7 @@
 #include "features/notes/note_repository.h"
 
 #include "features/notes/journal_drafts.h"
+#include "features/notes/journal_rollover.h"
 
 #include "core/api/api_decode.h"
 #include "core/api/api_error.h"
@@ -130,8 +131,9 @@ Json noteUpdateBody(const UpdateNoteRequest &request)
     return body;
 }
 
-NoteRepository::NoteRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache)
-    : m_client(std::move(client)), m_cache(std::move(cache))
+NoteRepository::NoteRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache, const Clock *clock)
+    : m_client(std::move(client)), m_cache(std::move(cache)), m_clock(clock ? clock : &SystemClock::instance()),
+      m_rollover(newJournalRolloverState())
 {
 }
 
@@ -282,8 +284,8 @@ QCoro::Task<std::vector<EntityVersion>> NoteRepository::getNoteVersions(QString 
 
 const Provider<std::shared_ptr<NoteRepository>>
     noteRepositoryProvider(QStringLiteral("noteRepositoryProvider"), [](Ref &ref) {
-        return std::make_shared<NoteRepository>(ref.watch(apiClientProvider),
-                                                ref.watch(collectionReadContextProvider).cache);
+        const CollectionReadContext context = ref.watch(collectionReadContextProvider);
+        return std::make_shared<NoteRepository>(ref.watch(apiClientProvider), context.cache, context.clock);
     });
 
 const FutureProviderFamily<std::optional<Note>, QString> noteDetailFullProvider(

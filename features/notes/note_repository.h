@@ -17,8 +17,10 @@
 
 namespace quellory {
 
+class Clock;
 class EntityCache;
 class HttpClient;
+struct JournalRolloverState;
 
 // "/notes/<id>".
 QString notePath(const QString &id);
@@ -28,7 +30,8 @@ Json noteUpdateBody(const UpdateNoteRequest &request);
 
 class NoteRepository {
 public:
-    explicit NoteRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache = nullptr);
+    explicit NoteRepository(std::shared_ptr<HttpClient> client, QPointer<EntityCache> cache = nullptr,
+                            const Clock *clock = nullptr);
 
     // GET "/notes/<id>"; nothing when the service has no such note (404). Stored under "note_detail".
     QCoro::Task<std::optional<Note>> getNote(QString id) const;
@@ -70,10 +73,28 @@ public:
     // the title and stored body given. Stored under "note". Failures are ApiError.
     QCoro::Task<Note> createNoteBeside(Note note, QString title, QString storedText) const;
 
+    // Every page of GET "/notes" with "is_daily_note": the daily notes the service holds active. A
+    // fetched note dated before the last rolled-over day clears that mark, so the day rolls over again.
+    QCoro::Task<std::vector<Note>> getActiveDailyNotes() const;
+    // The day's roll-over unless it ran already: POST "/notes/daily-rollover", never kept in the
+    // outbox; answers the notes the service changed. Callers for one day share one request.
+    QCoro::Task<std::vector<Note>> rolloverForZone(QString timeZoneName) const;
+    QCoro::Task<std::vector<Note>> rollOverDailyNotes(QString dayKey) const;
+    // Whether the day ("yyyy-MM-dd") is the last one rolled over; marking it survives restarts.
+    QCoro::Task<bool> rolloverDone(QString dayKey) const;
+    void markRolledOver(const QString &dayKey) const;
+
 private:
     std::shared_ptr<HttpClient> m_client;
     QPointer<EntityCache> m_cache;
+    const Clock *m_clock;
+    std::shared_ptr<JournalRolloverState> m_rollover;
 };
+
+// Whether the note's daily-note day sorts before the marked roll-over day; false without a date.
+bool rolloverMarkerPredates(const Note &note, const QString &markerDay);
+// Today's day key in the named zone; a name the zone database does not know counts as New York.
+QString todayInTimeZone(const QString &timeZoneName, const Clock &clock);
 
 // Over apiClientProvider and the store of collectionReadContextProvider.
 extern const Provider<std::shared_ptr<NoteRepository>> noteRepositoryProvider;

@@ -1,5 +1,8 @@
 #include "features/notes/notes_filter.h"
 
+#include "features/notes/journal_drafts.h"
+#include "features/notes/journal_state.h"
+
 #include "core/types/small_helpers.h"
 #include "features/filters/filter_evaluation.h"
 #include "features/organisation/areas/organisation_data.h"
@@ -218,8 +221,36 @@ DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QStr
     return kept;
 }
 
+DecodedList<Note> collectJournalSources(const std::vector<DecodedList<Note>> &sources,
+                                        const std::vector<Note> &drafts)
+{
+    std::map<QString, std::shared_ptr<const Note>> byId;
+    for (const DecodedList<Note> &source : sources) {
+        for (const auto &note : source)
+            if (note)
+                byId.insert_or_assign(note->id, note);
+    }
+    for (const Note &draft : drafts)
+        byId.erase(draft.id);
+    DecodedList<Note> collected;
+    collected.reserve(byId.size());
+    for (auto &[id, note] : byId)
+        collected.push_back(std::move(note));
+    return collected;
+}
+
 const Provider<DecodedList<Note>> journalEntriesProvider(QStringLiteral("journalEntriesProvider"), [](Ref &ref) {
-    return journalNotesOf(ref.watch(activeNotesProvider), ref.watch(journalAreaIdProvider));
+    const std::optional<QString> areaId = ref.watch(journalAreaIdProvider);
+    if (!areaId)
+        return DecodedList<Note>();
+    std::vector<DecodedList<Note>> sources{ref.watch(activeNotesProvider)};
+    const auto entries = ref.watch(activeJournalEntriesProvider);
+    if (const auto *loaded = entries.valueOrNull())
+        sources.push_back(*loaded);
+    const auto daily = ref.watch(dailyNoteProvider);
+    if (const auto *today = daily.valueOrNull(); today && *today)
+        sources.push_back({std::make_shared<const Note>(**today)});
+    return journalNotesOf(collectJournalSources(sources, ref.watch(journalDraftsProvider)), areaId);
 });
 
 const Provider<DecodedList<Note>>

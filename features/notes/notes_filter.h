@@ -86,7 +86,11 @@ DecodedList<Note> journalNotesOf(const DecodedList<Note> &notes, const std::opti
 // content holds the trimmed text, case aside. A blank text keeps every note.
 DecodedList<Note> notesMatchingSearch(const DecodedList<Note> &notes, const QString &searchText);
 
-// journalNotesOf over the active notes.
+// The notes of several sources by id, a later source's copy replacing an earlier one's, without the
+// journal drafts (a draft is listed once the service has it).
+DecodedList<Note> collectJournalSources(const std::vector<DecodedList<Note>> &sources,
+                                        const std::vector<Note> &drafts);
+// journalNotesOf over the active notes, the active daily notes and today's daily note.
 extern const Provider<DecodedList<Note>> journalEntriesProvider;
 // What the notes screen lists for noteFilterProvider's filter.
 extern const Provider<DecodedList<Note>> filteredNotesForScreenProvider;

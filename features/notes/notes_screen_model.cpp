@@ -38,16 +38,6 @@ QString titleMarkup(const Note &note, const QString &query)
     return mentionTitleMarkup(note.title, query);
 }
 
-QVariantMap rowOf(const Note &note, const QString &dateText, const QString &query = QString())
-{
-    return QVariantMap{{QStringLiteral("id"), note.id},
-                       {QStringLiteral("title"), visibleTitle(note)},
-                       {QStringLiteral("titleMarkup"), titleMarkup(note, query)},
-                       {QStringLiteral("preview"), notePreviewText(note)},
-                       {QStringLiteral("dateText"), dateText},
-                       {QStringLiteral("pinned"), note.isPinned}};
-}
-
 // The journal day as the list shows it: the daily note's own day, else the local creation day.
 QString journalDayText(const Note &note)
 {
@@ -71,6 +61,25 @@ QList<std::pair<QString, QString>> placeEntries(const AreaWithProjectsList &area
 
 } // namespace
 
+QVariantMap noteRowData(const Note &note, const QString &dateText, const QString &query)
+{
+    return QVariantMap{{QStringLiteral("id"), note.id},
+                       {QStringLiteral("title"), visibleTitle(note)},
+                       {QStringLiteral("titleMarkup"), titleMarkup(note, query)},
+                       {QStringLiteral("preview"), notePreviewText(note)},
+                       {QStringLiteral("dateText"), dateText},
+                       {QStringLiteral("pinned"), note.isPinned}};
+}
+
+QString mentionRouteInTitle(const QString &title, int index)
+{
+    const std::vector<TitleTokenSpan> mentions = titleMentions(title);
+    if (index < 0 || std::size_t(index) >= mentions.size())
+        return QString();
+    const TitleTokenSpan &mention = mentions[std::size_t(index)];
+    return entityRoutePath(mention.entityKind, mention.entityId).value_or(QString());
+}
+
 NotesScreenModel::NotesScreenModel(ProviderContainer &container, NotesScreenSeams seams, QObject *parent)
     : QObject(parent), m_container(container), m_seams(std::move(seams)),
       m_selection(new MultiSelectScaffold(container, QStringLiteral("notes_screen"), false, this))
@@ -90,10 +99,10 @@ void NotesScreenModel::rebuild()
     m_filter = m_container.read(noteFilterProvider);
     m_rows.clear();
     for (const auto &note : m_container.read(filteredNotesForScreenProvider))
-        m_rows.push_back(rowOf(*note, formatShortDate(note->updatedAt.toLocal()), m_filter.searchText));
+        m_rows.push_back(noteRowData(*note, formatShortDate(note->updatedAt.toLocal()), m_filter.searchText));
     m_journalRows.clear();
     for (const auto &note : m_container.read(journalEntriesProvider))
-        m_journalRows.push_back(rowOf(*note, journalDayText(*note)));
+        m_journalRows.push_back(noteRowData(*note, journalDayText(*note)));
     publishSelectable();
     emit changed();
 }
@@ -213,11 +222,8 @@ void NotesScreenModel::openTitleMention(const QString &noteId, int index)
                 title = note->title;
     if (!title || !m_seams.push)
         return;
-    const std::vector<TitleTokenSpan> mentions = titleMentions(*title);
-    if (index < 0 || std::size_t(index) >= mentions.size())
-        return;
-    if (const auto route = entityRoutePath(mentions[std::size_t(index)].entityKind, mentions[std::size_t(index)].entityId))
-        m_seams.push(*route);
+    if (const QString route = mentionRouteInTitle(*title, index); !route.isEmpty())
+        m_seams.push(route);
 }
 
 bool NotesScreenModel::hasNoteMenu() const

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,12 @@
 namespace quellory {
 
 class MultiSelectScaffold;
+
+// One note row of a notes list: "id", "title" (or "Untitled"), "titleMarkup" (styled text: mentions
+// as links, the matches of `query` marked), "preview", "dateText", "pinned".
+QVariantMap noteRowData(const Note &note, const QString &dateText, const QString &query = QString());
+// The route of the `index`th mention of a title (a link of its "titleMarkup"); empty when none.
+QString mentionRouteInTitle(const QString &title, int index);
 
 // What the notes screen asks of the window.
 struct NotesScreenSeams {

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QTimeZone>
 
 namespace quellory {
 
@@ -29,7 +30,81 @@ QDate dailyNoteDay(const ServiceRequest &request)
     return day;
 }
 
+// The user's today in their own zone ("timezone" of the account), else in UTC.
+QDate userToday(const ordered_json &user)
+{
+    const std::string zoneName = user.is_object() ? user.value("timezone", std::string()) : std::string();
+    const QTimeZone zone(QByteArray::fromStdString(zoneName));
+    return QDateTime::currentDateTimeUtc().toTimeZone(zone.isValid() ? zone : QTimeZone::utc()).date();
+}
+
+bool isOpenTodo(const QString &line)
+{
+    return line.trimmed().startsWith(QStringLiteral("- [ ] "));
+}
+
 } // namespace
+
+ServiceResponse NoteRoutes::list(const ServiceRequest &request) const
+{
+    const std::optional<bool> daily = flagOf(request, QStringLiteral("is_daily_note"));
+    const std::optional<bool> meeting = flagOf(request, QStringLiteral("is_meeting_note"));
+    if (!daily && !meeting)
+        return EntityRoutes::list(request);
+    const QString userId = accounts().requireUser(request);
+    ordered_json items = ordered_json::array();
+    for (const ordered_json &row : entities().all(kind(), userId)) {
+        if (row.value("is_archived", false) || row.value("is_scratch_pad", false))
+            continue;
+        if (daily && row.value("is_daily_note", false) != *daily)
+            continue;
+        if (meeting && row.value("is_meeting_note", false) != *meeting)
+            continue;
+        items.push_back(row);
+    }
+    return ServiceResponse::json(ordered_json{{"items", std::move(items)}, {"next_cursor", nullptr}});
+}
+
+ServiceResponse NoteRoutes::rollOver(const ServiceRequest &request)
+{
+    const QString userId = accounts().requireUser(request);
+    const QDate today = userToday(accounts().user(userId));
+    const std::string todayKey = today.toString(Qt::ISODate).toStdString();
+    QStringList moved;
+    ordered_json changed = ordered_json::array();
+    for (const ordered_json &row : entities().all(kind(), userId)) {
+        const ordered_json date = row.value("daily_note_date", ordered_json());
+        if (!row.value("is_daily_note", false) || row.value("is_archived", false) || !date.is_string() ||
+            date.get<std::string>().substr(0, 10) >= todayKey)
+            continue;
+        const QStringList lines = QString::fromStdString(row.value("content", std::string())).split(u'\n');
+        QStringList kept;
+        for (const QString &line : lines)
+            (isOpenTodo(line) ? moved : kept).push_back(line);
+        if (kept.size() == lines.size())
+            continue;
+        changed.push_back(entities().update(kind(), userId, QString::fromStdString(row.value("id", std::string())),
+                                            {{"content", kept.join(u'\n').toStdString()}, {"content_delta", nullptr}}));
+    }
+    if (moved.isEmpty())
+        return ServiceResponse::json(changed);
+    std::optional<ordered_json> target = dailyNoteOf(userId, today);
+    if (!target) {
+        const QString title = QLocale(QLocale::English).toString(today, QStringLiteral("MMMM d, yyyy"));
+        target = entities().create(kind(), userId,
+                                   {{"title", title.toStdString()},
+                                    {"content", ""},
+                                    {"content_delta", nullptr},
+                                    {"is_daily_note", true},
+                                    {"daily_note_date", todayKey}});
+    }
+    QString content = QString::fromStdString(target->value("content", std::string()));
+    if (!content.isEmpty())
+        moved.prepend(content);
+    changed.push_back(entities().update(kind(), userId, QString::fromStdString(target->value("id", std::string())),
+                                        {{"content", moved.join(u'\n').toStdString()}, {"content_delta", nullptr}}));
+    return ServiceResponse::json(changed);
+}
 
 std::optional<ordered_json> NoteRoutes::dailyNoteOf(const QString &userId, QDate day) const
 {
@@ -101,6 +176,8 @@ void NoteRoutes::registerRoutes(ServiceRouter &router)
             fields["id"] = body["id"];
         return ServiceResponse::json(entities().create(kind(), userId, fields));
     });
+    router.add(QStringLiteral("POST"), QStringLiteral("/notes/daily-rollover"),
+               [this](const ServiceRequest &request) { return rollOver(request); });
     addChange(router, "/notes/:id/pin", [](const ServiceRequest &request) {
         const ordered_json body = request.json();
         if (!body.is_object() || !body.contains("is_pinned") || !body["is_pinned"].is_boolean())

@@ -1,7 +1,8 @@
 #pragma once
 
 // /notes: the entity routes plus the note actions: pinning, archiving and unarchiving one note, the
-// scratch pad and the daily note of a day.
+// scratch pad, the daily note of a day and the daily roll-over. GET /notes with "is_daily_note" or
+// "is_meeting_note" answers every live, unarchived note with that flag in one page.
 
 #include "tools/stand-in-service/entity_routes.h"
 
@@ -19,7 +20,14 @@ public:
     }
     void registerRoutes(ServiceRouter &router) override;
 
+protected:
+    ServiceResponse list(const ServiceRequest &request) const override;
+
 private:
+    // POST /notes/daily-rollover: unchecked to-dos ("- [ ] " lines of the plain text) of earlier
+    // daily notes move into the daily note of the user's today (made when missing); answers the notes
+    // it changed.
+    ServiceResponse rollOver(const ServiceRequest &request);
     // The user's live note of that day, if any.
     std::optional<nlohmann::ordered_json> dailyNoteOf(const QString &userId, QDate day) const;
     // Merges `fields` into the note of the request's ":id" and answers the stored note.

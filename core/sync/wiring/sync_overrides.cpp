@@ -171,6 +171,9 @@ const Provider<QString> syncSessionProvider(QStringLiteral("syncSessionProvider"
 const Provider<SyncRemindersFactory> syncRemindersFactoryProvider(
     QStringLiteral("syncRemindersFactoryProvider"), [](Ref &) { return SyncRemindersFactory(); }, KeepAlive::yes);
 
+const Provider<JournalFeedPatch> journalFeedPatchProvider(
+    QStringLiteral("journalFeedPatchProvider"), [](Ref &) { return JournalFeedPatch(); }, KeepAlive::yes);
+
 SyncContext makeSyncContext(Ref &ref)
 {
     ProviderContainer *container = &ref.container();
@@ -199,6 +202,7 @@ SyncContext makeSyncContext(Ref &ref)
     refresh.container = container;
     refresh.reminders = context.reminders;
     refresh.runWithoutRetries = retrylessRunIn(ref.read(noRetryZonesProvider));
+    refresh.patchJournalFromFeed = ref.read(journalFeedPatchProvider);
     if (const auto widgets = ref.read(desktopWidgetsProvider)) {
         refresh.reloadTodayWidget = [widgets] { widgets->reload(QString::fromLatin1(kTodayWidgetKind)); };
         refresh.reloadTodayNoteWidget = [widgets] { widgets->reload(QString::fromLatin1(kTodayNoteWidgetKind)); };
@@ -236,5 +240,6 @@ std::vector<Override> syncOverrides(SyncWiring wiring)
 // Seams the running window is to bind; until then their defaults do nothing.
 const SeamRegistration realtimeEffectsSeam(realtimeEffectsProvider, "s4");
 const SeamRegistration syncRemindersFactorySeam(syncRemindersFactoryProvider, "s20");
+const SeamRegistration journalFeedPatchSeam(journalFeedPatchProvider, "s17");
 
 } // namespace quellory

@@ -7,6 +7,7 @@
 #include "core/sync/bridge/sync_bridge.h"
 #include "core/sync/outbox/offline_queue_service.h"
 #include "core/sync/realtime/realtime_client.h"
+#include "core/sync/refresh/changed_types_refresh.h"
 #include "core/sync/service/sync_service.h"
 #include "platform/providers/providers.h"
 
@@ -56,6 +57,10 @@ extern const Provider<QString> syncSessionProvider;
 // Makes the reminder coordinator of each signed-in session; none: the session keeps no reminders.
 using SyncRemindersFactory = std::function<std::shared_ptr<SyncReminders>(ProviderContainer &)>;
 extern const Provider<SyncRemindersFactory> syncRemindersFactoryProvider;
+// Applies a pass's changed daily notes to the loaded journal; none: the journal follows only the
+// group refreshes.
+using JournalFeedPatch = std::function<std::vector<QCoro::Task<bool>>(ProviderContainer &, DailyNoteChanges)>;
+extern const Provider<JournalFeedPatch> journalFeedPatchProvider;
 
 // Installed by a main window's root container:
 //   outboxWriterProvider      -> offlineQueueServiceProvider

@@ -12,6 +12,7 @@
 #include "features/notes/item_card_block.h"
 #include "features/notes/link_edit.h"
 #include "features/notes/note_finder.h"
+#include "features/notes/note_list_screens.h"
 #include "features/notes/note_page_model.h"
 #include "features/notes/notes_screen_model.h"
 #include "features/notes/scratch_pad_model.h"
@@ -54,6 +55,27 @@ struct LinkEditFormForeign {
     QML_FOREIGN(quellory::LinkEditForm)
     QML_NAMED_ELEMENT(LinkEditForm)
     QML_UNCREATABLE("Made by the link dialog's host")
+};
+
+struct NoteListScreenBaseForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::NoteListScreenBase)
+    QML_NAMED_ELEMENT(NoteListScreenBase)
+    QML_UNCREATABLE("The shared part of the note list screens")
+};
+
+struct JournalScreenModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::JournalScreenModel)
+    QML_NAMED_ELEMENT(JournalScreenModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct MeetingNotesScreenModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MeetingNotesScreenModel)
+    QML_NAMED_ELEMENT(MeetingNotesScreenModel)
+    QML_UNCREATABLE("Made by the window with its container")
 };
 
 struct NotesScreenModelForeign {

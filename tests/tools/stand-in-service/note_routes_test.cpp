@@ -3,6 +3,8 @@
 
 #include "tests/tools/stand-in-service/service_api_fixture.h"
 
+#include <QDateTime>
+
 namespace quellory {
 namespace {
 
@@ -60,6 +62,35 @@ TEST_F(DailyNoteRouteTest, RefusesCallersWithoutATokenAndDaysThatDoNotRead)
     EXPECT_EQ(call("GET", QStringLiteral("/notes/daily/2026-03-05")).status, 401);
     for (const char *day : {"today", "2026-3-5", "2026-02-30"})
         EXPECT_EQ(callAs("GET", QStringLiteral("/notes/daily/") + QString::fromLatin1(day), ada).status, 400) << day;
+}
+
+// The daily roll-over: open to-dos of earlier daily notes move into today's note, made when the day
+// has none; the changed notes are the answer, and a roll-over with nothing left to move changes none.
+// "is_daily_note" lists the live daily notes whole.
+TEST_F(DailyNoteRouteTest, TheRolloverMovesOpenTodosIntoTodaysNote)
+{
+    const Session ada = signUp("ada@example.com");
+    const QString earlier = QDateTime::currentDateTimeUtc().date().addDays(-2).toString(Qt::ISODate);
+    ASSERT_EQ(callAs("POST", QStringLiteral("/notes/daily/") + earlier, ada,
+                     {{"title", "Earlier"}, {"content", "- [ ] water the plants\nRain all day\n- [x] done"}})
+                  .status,
+              200);
+    ASSERT_EQ(callAs("POST", QStringLiteral("/notes"), ada, {{"title", "Plain"}, {"content", "- [ ] not a journal"}}).status,
+              201);
+
+    const HttpResult rolled = callAs("POST", QStringLiteral("/notes/daily-rollover"), ada);
+    ASSERT_EQ(rolled.status, 200);
+    const json moved = bodyOf(rolled);
+    ASSERT_EQ(moved.size(), 2u);
+    EXPECT_EQ(moved[0].at("content"), "Rain all day\n- [x] done");
+    EXPECT_EQ(moved[1].at("content"), "- [ ] water the plants");
+    EXPECT_EQ(moved[1].at("is_daily_note"), true);
+
+    EXPECT_EQ(bodyOf(callAs("POST", QStringLiteral("/notes/daily-rollover"), ada)), json::array());
+    const json daily = bodyOf(callAs("GET", QStringLiteral("/notes?is_daily_note=true"), ada));
+    EXPECT_EQ(daily.at("items").size(), 2u) << "the plain note is not a daily note";
+    EXPECT_TRUE(daily.at("next_cursor").is_null());
+    EXPECT_EQ(call("POST", QStringLiteral("/notes/daily-rollover")).status, 401);
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+#pragma once
+
+// The journal's live state: the daily notes the service reports as active, today's daily note, the
+// daily roll-over that runs before today's note is read, and the patch that brings notes changed
+// elsewhere into both without reading them again.
+
+#include "core/model/tasks_notes.h"
+#include "core/store/collections/collection_descriptor.h"
+#include "platform/async/alive_flag.h"
+#include "platform/json/json.h"
+#include "platform/providers/providers.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace quellory {
+
+class NoteRepository;
+class RefreshRegistry;
+
+// The copy of one note to keep when a held copy meets an incoming one: by revision when both carry
+// one, else by version; an incoming copy that only brings a newer revision keeps the held text.
+Note preferNewerNote(const Note &held, const Note &incoming);
+
+// Notes changed elsewhere, by id, and ids of notes removed.
+struct JournalPatch {
+    std::map<QString, Note> upserts;
+    std::set<QString> removals;
+
+    bool empty() const { return upserts.empty() && removals.empty(); }
+};
+
+// The active daily notes in the service's order; notes a patch adds go to the end. Empty while
+// nobody is signed in.
+class ActiveJournalEntries final : public Notifier<AsyncValue<DecodedList<Note>>> {
+public:
+    State build(Ref &ref) override;
+
+    // Reads the list again; a failure is logged and the list kept. A patch that lands meanwhile makes
+    // it read once more, so an older answer never buries the patch.
+    QCoro::Task<> refresh();
+    void applyJournalPatch(const JournalPatch &patch);
+    // Raised by every patch that changed the list.
+    quint64 generation() const { return m_generation; }
+
+private:
+    static QCoro::Task<> load(ActiveJournalEntries *self, AliveToken alive, std::shared_ptr<NoteRepository> repository,
+                              quint64 build);
+    static QCoro::Task<> refreshIn(ActiveJournalEntries *self, AliveToken alive,
+                                   std::shared_ptr<NoteRepository> repository);
+
+    std::shared_ptr<NoteRepository> m_repository;
+    quint64 m_generation = 0;
+    quint64 m_builds = 0;
+    AliveFlag m_alive;
+};
+extern const NotifierProvider<ActiveJournalEntries> activeJournalEntriesProvider;
+
+// Today's daily note (or its journal draft while the service has none); none while signed out or
+// with daily notes switched off. Its build runs the day's roll-over first; a change of day rolls
+// over and reads the new day's note.
+class DailyNoteNotifier final : public Notifier<AsyncValue<std::optional<Note>>> {
+public:
+    State build(Ref &ref) override;
+
+    // Reads the held day's note again (rebuilds after a failed first read); failures are logged and
+    // the held note kept.
+    QCoro::Task<> refresh();
+    // Reads the note again when the patch removed it, brings a newer version of it, or makes another
+    // note the daily note of its day; otherwise keeps the newer of the held and the patched copy.
+    QCoro::Task<> applyJournalPatch(JournalPatch patch);
+    void onTodayChanged(std::optional<QDate> previous, QDate next);
+
+private:
+    static QCoro::Task<> load(DailyNoteNotifier *self, AliveToken alive, ProviderContainer *container, QDate today,
+                              quint64 build);
+    static QCoro::Task<> refreshIn(DailyNoteNotifier *self, AliveToken alive, ProviderContainer *container);
+    static QCoro::Task<> refreshForNewDay(DailyNoteNotifier *self, AliveToken alive, ProviderContainer *container);
+    const Note *held() const;
+
+    quint64 m_builds = 0;
+    AliveFlag m_alive;
+};
+extern const NotifierProvider<DailyNoteNotifier> dailyNoteProvider;
+
+// The day's roll-over in the user's zone (else the device's); when it moved notes, the notes list
+// and the active entries refresh. Never fails: "[DailyNote] Rollover failed: " is logged instead.
+QCoro::Task<> runDailyNoteRollover(ProviderContainer *container);
+
+// Note id -> the changed row, or nothing for a removed note.
+using JournalRowChanges = std::map<QString, std::optional<Json>>;
+// The sync service's hand-over after a change-feed pass: patches the loaded journal state, or
+// refreshes the "journal" group when it is not loaded or a row cannot be read.
+std::vector<QCoro::Task<bool>> applyJournalSyncPatch(ProviderContainer &container, JournalRowChanges rows);
+
+// The "journal" group: the active entries and today's note read again.
+void registerJournalLists(RefreshRegistry &registry);
+
+} // namespace quellory
