@@ -252,12 +252,4 @@ QString clearedKnowledgeMessage(qint64 count)
            (count == 1 ? QStringLiteral("entry") : QStringLiteral("entries"));
 }
 
-void silentRefreshKnowledge(ProviderContainer &container)
-{
-    if (container.exists(knowledgeEntitiesProvider))
-        detach(container.notifier(knowledgeEntitiesProvider).silentRefresh(), QStringLiteral("KnowledgeEntitiesNotifier"));
-    if (container.exists(profileSummaryProvider))
-        detach(container.notifier(profileSummaryProvider).silentRefresh(), QStringLiteral("ProfileSummaryNotifier"));
-}
-
 } // namespace quellory

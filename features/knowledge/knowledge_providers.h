@@ -99,9 +99,5 @@ extern const NotifierProvider<KnowledgeMutations> knowledgeMutationsProvider;
 // "Cleared <n> knowledge entry" for one, else "... entries".
 QString clearedKnowledgeMessage(qint64 count);
 
-// The silent refresh of the items and the summary, for those of the two that already exist: what the
-// change feed runs when the "memories" collection changed, and the assistant after it remembered
-// something.
-void silentRefreshKnowledge(ProviderContainer &container);
 
 } // namespace quellory

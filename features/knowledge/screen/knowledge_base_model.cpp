@@ -39,6 +39,14 @@ QString colorText(quint32 argb)
     return QColor::fromRgba(argb).name(QColor::HexRgb);
 }
 
+// The colour at 15 %, for the fill behind a badge in that colour.
+QString tintText(quint32 argb)
+{
+    QColor tint = QColor::fromRgba(argb);
+    tint.setAlphaF(0.15f);
+    return tint.name(QColor::HexArgb);
+}
+
 QVariantMap itemValues(const KnowledgeEntity &item, const DateTime &now)
 {
     const QString percent = QString::number(confidencePercent(item.confidence));
@@ -46,6 +54,7 @@ QVariantMap itemValues(const KnowledgeEntity &item, const DateTime &now)
         {QStringLiteral("categoryLabel"), knowledgeCategoryLabel(item.category)},
         {QStringLiteral("categoryIcon"), knowledgeCategoryIcon(item.category)},
         {QStringLiteral("confidenceColor"), colorText(confidenceColor(item.confidence))},
+        {QStringLiteral("confidenceTint"), tintText(confidenceColor(item.confidence))},
         {QStringLiteral("confidenceTooltip"), percent + QStringLiteral("% confidence")},
         {QStringLiteral("confidenceBadge"), percent + QStringLiteral("% confident")},
         {QStringLiteral("entityType"), item.entityType},
@@ -65,6 +74,7 @@ QVariantMap patchValues(const KnowledgePatch &patch)
     return {
         {QStringLiteral("badgeLabel"), badge.label},
         {QStringLiteral("badgeColor"), colorText(badge.color)},
+        {QStringLiteral("badgeTint"), tintText(badge.color)},
         {QStringLiteral("badgeIcon"), badge.icon},
         {QStringLiteral("confidence"),
          QString::number(confidencePercent(patch.confidence)) + QStringLiteral("% confidence")},

@@ -109,6 +109,13 @@ void TodayMemoryNotifier::markHidden()
     m_hidden = true;
 }
 
+void TodayMemoryNotifier::replaceIfSame(const Memory &memory)
+{
+    const State &current = state();
+    if (current.hasValue() && current.value() && current.value()->id == memory.id)
+        setState(State::data(memory));
+}
+
 const NotifierProvider<TodayMemoryNotifier> todayMemoryProvider(QStringLiteral("todayMemoryProvider"),
                                                                 KeepAlive::yes);
 
