@@ -92,6 +92,17 @@ QString clearAllMessage()
                           "This action cannot be undone.");
 }
 
+// The outcome of a flow, while its page is still shown: the failure's toast, or `success`.
+void reportOutcome(const ViewContext &context, const std::exception_ptr &failure, const QString &success)
+{
+    if (!context.isMounted())
+        return;
+    if (failure)
+        showErrorToastFor(context, failure);
+    else if (ToastController *toasts = context.toastController())
+        showToast(*toasts, success);
+}
+
 QCoro::Task<std::optional<QString>> noChoice()
 {
     co_return std::nullopt;
@@ -309,12 +320,7 @@ QCoro::Task<> KnowledgeBaseModel::confirmClearAll()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!context.isMounted())
-        co_return;
-    if (failure)
-        showErrorToastFor(context, failure);
-    else if (ToastController *toasts = context.toastController())
-        showToast(*toasts, clearedKnowledgeMessage(count));
+    reportOutcome(context, failure, clearedKnowledgeMessage(count));
 }
 
 QCoro::Task<> KnowledgeBaseModel::runTogglePin(QString id)
@@ -336,12 +342,7 @@ QCoro::Task<> KnowledgeBaseModel::runTogglePin(QString id)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!context.isMounted())
-        co_return;
-    if (failure)
-        showErrorToastFor(context, failure);
-    else if (ToastController *toasts = context.toastController())
-        showToast(*toasts, pinned ? QStringLiteral("Pinned to core facts") : QStringLiteral("Unpinned"));
+    reportOutcome(context, failure, pinned ? QStringLiteral("Pinned to core facts") : QStringLiteral("Unpinned"));
 }
 
 QCoro::Task<> KnowledgeBaseModel::runDelete(QString id)
@@ -378,12 +379,8 @@ QCoro::Task<> KnowledgeBaseModel::runReview(QString patchId, bool approve)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!context.isMounted())
-        co_return;
-    if (failure)
-        showErrorToastFor(context, failure);
-    else if (ToastController *toasts = context.toastController())
-        showToast(*toasts, approve ? QStringLiteral("Knowledge approved and saved!") : QStringLiteral("Knowledge rejected"));
+    reportOutcome(context, failure,
+                  approve ? QStringLiteral("Knowledge approved and saved!") : QStringLiteral("Knowledge rejected"));
 }
 
 } // namespace quellory

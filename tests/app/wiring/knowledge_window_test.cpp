@@ -201,23 +201,33 @@ TEST_F(KnowledgeWindowTest, LookingBackHistoryFromThePalette)
 
     // The "Go to…" palette lists Looking Back among the views.
     window.press(Qt::Key_G, Qt::ControlModifier);
-    QQuickItem *command = nullptr;
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (list = shown(QStringLiteral("goToList"))) != nullptr; }));
+    int index = -1;
     ASSERT_TRUE(waitUntil([&] {
-        for (int row = 0; QQuickItem *item = shown(QStringLiteral("goToRow") + QString::number(row)); ++row) {
-            if (item->property("modelData").toMap().value(QStringLiteral("label")) == QStringLiteral("Looking Back"))
-                return (command = item) != nullptr;
+        const QVariantList rows = list->property("model").toList();
+        for (int row = 0; row < rows.size(); ++row) {
+            if (rows[row].toMap().value(QStringLiteral("label")) == QStringLiteral("Looking Back"))
+                index = row;
         }
-        return false;
+        return index >= 0;
     }));
-    StandInWindow::bringIntoView(command);
+    // Scrolled to its row, as the wheel would.
+    QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 4 /* ListView.Contain */));
+    QQuickItem *command = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (command = shown(QStringLiteral("goToRow") + QString::number(index))) != nullptr; }));
     window.click(command);
     ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/memories"); }))
         << window.location().toStdString();
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("memoryCard_m3")) != nullptr; }));
     QStringList headers;
-    for (QQuickItem *item : window.context->window()->contentItem()->findChildren<QQuickItem *>(QStringLiteral("memoryMonthHeader")))
-        if (item->isVisible())
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        if (item->objectName() == u"memoryMonthHeader" && item->isVisible())
             headers << item->property("text").toString();
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(shown(QStringLiteral("lookingBackTimeline")));
     EXPECT_EQ(headers, (QStringList{"MARCH 2024", "DECEMBER 2023"}));
 
     // The day's other sources open under the toggle.

@@ -206,7 +206,7 @@ Item {
                     theme: root.theme
                     page: root.page
                     memoryId: entry.key
-                    memory: entry.month ? ({ headline: "", body: "", hero: {}, more: [], feedback: "" }) : entry.values
+                    memory: entry.month ? ({ headline: "", body: "", headlineSpoken: "", hero: {}, more: [], moreLabel: "", feedback: "", helpfulLabel: "", notHelpfulLabel: "" }) : entry.values
                 }
             }
         }
