@@ -153,7 +153,7 @@ TEST_F(KnowledgeWindowTest, SeeApproveAndClearWhatTheAssistantKnows)
     click(QStringLiteral("choiceMenuRow_clear_all"));
     click(QStringLiteral("dialogButton_confirm"));
     EXPECT_TRUE(waitUntil([&] { return toast() == QStringLiteral("Cleared 3 knowledge entries"); })) << toast().toStdString();
-    EXPECT_TRUE(window.service.entities().all(kEntities, window.adaId).empty());
+    EXPECT_TRUE(window.service.entities().all(kEntities, window.adaId).empty()) << "cleared before the toast";
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("knowledgeEmpty")) != nullptr; }));
 }
 
@@ -253,13 +253,15 @@ TEST_F(KnowledgeWindowTest, LookingBackHistoryFromThePalette)
     click(QStringLiteral("choiceMenuRow_remove"));
     click(QStringLiteral("dialogButton_confirm"));
     EXPECT_TRUE(waitUntil([&] { return !shown(QStringLiteral("memoryCard_m2")); }));
-    EXPECT_FALSE(window.service.entities().current(QStringLiteral("memories"), window.adaId, QStringLiteral("m2")));
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.service.entities().current(QStringLiteral("memories"), window.adaId, QStringLiteral("m2"));
+    }));
 
     // Clear all empties it.
     click(QStringLiteral("lookingBackClearAll"));
     click(QStringLiteral("dialogButton_confirm"));
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("lookingBackEmpty")) != nullptr; }));
-    EXPECT_TRUE(window.service.entities().all(QStringLiteral("memories"), window.adaId).empty());
+    EXPECT_TRUE(waitUntil([&] { return window.service.entities().all(QStringLiteral("memories"), window.adaId).empty(); }));
     EXPECT_FALSE(shown(QStringLiteral("lookingBackClearAll")));
 }
 

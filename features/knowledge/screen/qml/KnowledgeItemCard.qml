@@ -108,7 +108,7 @@ Rectangle {
 
                     Text {
                         padding: 6
-                        text: root.theme.iconText(root.item.pinned ? 0xF10D : 0xF2AB)
+                        text: root.theme.iconText(0xF10D)
                         textFormat: Text.PlainText
                         color: root.item.pinned ? root.theme.primary : root.theme.inkSecondary
                         font.family: root.theme.iconFontFamily

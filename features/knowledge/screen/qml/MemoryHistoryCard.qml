@@ -68,7 +68,7 @@ Rectangle {
                 objectName: "memoryMore"
                 anchors.right: parent.right
                 theme: root.theme
-                glyph: root.theme.iconText(0xE5D3)
+                glyph: root.theme.iconText(0xE5D4)
                 tooltip: root.page.label("more")
                 onActivated: {
                     const at = moreButton.mapToItem(null, 0, 0)
