@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quellory.Knowledge
 import Quellory.Ui.Theme
 
@@ -130,19 +129,21 @@ Rectangle {
             anchors.right: parent.right
             spacing: 8
 
-            Button {
+            KnowledgeButton {
                 objectName: "patchReject"
+                theme: root.theme
+                variant: "outlined"
+                tint: root.theme.error
+                glyph: 0xF647
                 text: root.page.label("reject")
-                icon.name: "window-close"
-                flat: true
-                palette.buttonText: root.theme.error
-                onClicked: root.page.reject(root.patchId)
+                onActivated: root.page.reject(root.patchId)
             }
-            Button {
+            KnowledgeButton {
                 objectName: "patchApprove"
+                theme: root.theme
+                glyph: 0xE156
                 text: root.page.label("approve")
-                highlighted: true
-                onClicked: root.page.approve(root.patchId)
+                onActivated: root.page.approve(root.patchId)
             }
         }
     }

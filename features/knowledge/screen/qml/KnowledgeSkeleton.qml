@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Quellory.Ui.Widgets
 import Quellory.Ui.Theme

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Quellory.Ui.Theme
 
 // A centred icon over a title and a message, with an optional filled button: the empty states and
@@ -51,12 +50,12 @@ Column {
         color: root.theme.ink
         font: root.theme.textFont("bodyMedium")
     }
-    Button {
+    KnowledgeButton {
         objectName: root.actionName
         anchors.horizontalCenter: parent.horizontalCenter
         visible: root.actionLabel.length > 0
+        theme: root.theme
         text: root.actionLabel
-        highlighted: true
-        onClicked: root.action()
+        onActivated: root.action()
     }
 }

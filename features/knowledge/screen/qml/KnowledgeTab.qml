@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Quellory.Knowledge
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme

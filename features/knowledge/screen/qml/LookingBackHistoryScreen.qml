@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Quellory.Knowledge
-import Quellory.Ui.Controls
 import Quellory.Ui.Theme
 
 // The Looking Back history: Back and (while anything is listed) "Clear all" in the header; the
@@ -24,21 +23,26 @@ Item {
         width: root.contentWidth
         height: 52
 
-        Button {
+        KnowledgeButton {
             objectName: "lookingBackBack"
             anchors.verticalCenter: parent.verticalCenter
+            theme: root.theme
+            variant: "text"
+            tint: root.theme.inkSecondary
+            glyph: 0xF572
             text: root.page.label("back")
-            flat: true
-            onClicked: root.page.back()
+            onActivated: root.page.back()
         }
-        Button {
+        KnowledgeButton {
             objectName: "lookingBackClearAll"
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             visible: root.page.clearAllShown
+            theme: root.theme
+            variant: "text"
+            tint: root.theme.error
             text: root.page.label("clearAll")
-            flat: true
-            onClicked: root.page.clearAll()
+            onActivated: root.page.clearAll()
         }
     }
 

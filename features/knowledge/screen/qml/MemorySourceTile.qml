@@ -1,6 +1,5 @@
 import QtQuick
 import Quellory.Ui.Controls
-import Quellory.Ui.Theme
 
 // One item a memory is about: its kind icon, its title (with the snippet when prominent, and its
 // date when asked), and a small arrow; a click opens it.
