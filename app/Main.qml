@@ -450,6 +450,25 @@ ApplicationWindow {
             }
 
             Repeater {
+                model: routed.pageEntry.view === "memoriesManage" ? 1 : 0
+
+                delegate: Item {
+                    id: memoriesManagePage
+
+                    objectName: "memoriesManagePage"
+                    width: routed.width
+                    height: routed.height
+                    readonly property MemoriesManageModel pageModel: root.windowContext.createMemoriesManageModel(memoriesManagePage) as MemoriesManageModel
+
+                    MemoriesManageScreen {
+                        anchors.fill: parent
+                        page: memoriesManagePage.pageModel
+                        theme: root.theme
+                    }
+                }
+            }
+
+            Repeater {
                 model: routed.pageEntry.view === "tag" ? 1 : 0
 
                 delegate: Item {

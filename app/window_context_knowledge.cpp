@@ -6,6 +6,7 @@
 #include "app/router/entity_routes.h"
 #include "features/knowledge/screen/knowledge_base_model.h"
 #include "features/knowledge/screen/looking_back_history_model.h"
+#include "features/knowledge/screen/memories_manage_model.h"
 #include "platform/router/router.h"
 #include "ui/surfaces/confirm_dialogs.h"
 #include "ui/surfaces/surfaces.h"
@@ -71,6 +72,18 @@ QObject *WindowContext::createLookingBackHistoryModel(QObject *page)
             current->go(QStringLiteral("/tasks/today"));
     };
     return new LookingBackHistoryModel(*m_providers, std::move(seams), page);
+}
+
+QObject *WindowContext::createMemoriesManageModel(QObject *page)
+{
+    const QPointer<WindowContext> self(this);
+    const auto back = [self] {
+        if (!self)
+            return;
+        if (Router *current = self->router(); current && !current->pop())
+            current->go(QStringLiteral("/settings"));
+    };
+    return new MemoriesManageModel(*m_providers, back, page);
 }
 
 } // namespace quellory

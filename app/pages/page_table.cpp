@@ -68,6 +68,7 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("HabitDetailScreen"), PageView::habitDetail},
         {QStringLiteral("KnowledgeScreen"), PageView::knowledge},
         {QStringLiteral("MemoriesScreen"), PageView::memories},
+        {QStringLiteral("MemoriesManageScreen"), PageView::memoriesManage},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -203,6 +204,8 @@ QString pageViewName(PageView view)
         return QStringLiteral("knowledge");
     case PageView::memories:
         return QStringLiteral("memories");
+    case PageView::memoriesManage:
+        return QStringLiteral("memoriesManage");
     case PageView::placeholder:
         break;
     }

@@ -265,5 +265,48 @@ TEST_F(KnowledgeWindowTest, LookingBackHistoryFromThePalette)
     EXPECT_FALSE(shown(QStringLiteral("lookingBackClearAll")));
 }
 
+TEST_F(KnowledgeWindowTest, ManageLooksBackRestoresHiddenDatesAndItems)
+{
+    for (const auto &[id, month, day] : {std::tuple{"02-29", 2, 29}, std::tuple{"12-25", 12, 25}})
+        window.service.entities().create(QStringLiteral("memory_hidden_dates"), window.adaId,
+                                         Json{{"id", id}, {"month", month}, {"day", day}});
+    window.service.entities().create(QStringLiteral("memory_suppressions"), window.adaId,
+                                     Json{{"id", "s1"}, {"entity_type", "note"}, {"entity_id", "n1"}, {"title", "Trip"}});
+    window.service.entities().create(QStringLiteral("memory_suppressions"), window.adaId,
+                                     Json{{"id", "s2"}, {"entity_type", "person"}, {"entity_id", "p1"}, {"title", "  "}});
+
+    window.context->router()->go(QStringLiteral("/settings"));
+    clickSettled(QStringLiteral("manageHiddenMemoriesRow"));
+    ASSERT_TRUE(waitUntil([&] { return window.location() == QStringLiteral("/memories/manage"); }));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("hiddenRow_date-02-29")) != nullptr; }));
+    const auto titleOf = [&](const char *row) {
+        QQuickItem *item = shown(QString::fromLatin1(row));
+        QQuickItem *title = item ? StandInWindow::shownItem(item, QStringLiteral("hiddenRowTitle")) : nullptr;
+        return title ? title->property("text").toString() : QString();
+    };
+    EXPECT_EQ(titleOf("hiddenRow_date-02-29"), QStringLiteral("February 29"));
+    EXPECT_EQ(titleOf("hiddenRow_item-person/p1"), QStringLiteral("No longer available"));
+    EXPECT_EQ(titleOf("hiddenRow_item-note/n1"), QStringLiteral("Trip"));
+
+    // Restoring a date sends its year-2000 key and the row goes.
+    window.click(StandInWindow::shownItem(shown(QStringLiteral("hiddenRow_date-02-29")), QStringLiteral("hiddenRowRestore")));
+    EXPECT_TRUE(waitUntil([&] { return !shown(QStringLiteral("hiddenRow_date-02-29")); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return !window.service.entities().current(QStringLiteral("memory_hidden_dates"), window.adaId, QStringLiteral("02-29"));
+    }));
+
+    // A refused restore puts the row back and says so.
+    FaultRule rule;
+    rule.kind = FaultKind::BadRequest;
+    rule.method = QStringLiteral("DELETE");
+    rule.path = QStringLiteral("/memories/suppressions/note/n1");
+    window.service.faults().arm(rule);
+    window.click(StandInWindow::shownItem(shown(QStringLiteral("hiddenRow_item-note/n1")), QStringLiteral("hiddenRowRestore")));
+    EXPECT_TRUE(waitUntil([&] { return toast() == QStringLiteral("Couldn't restore that item. Try again."); }));
+    EXPECT_TRUE(shown(QStringLiteral("hiddenRow_item-note/n1")));
+    QDir().mkpath(kShots);
+    window.photograph(kShots, QStringLiteral("looking_back_manage"));
+}
+
 } // namespace
 } // namespace quellory

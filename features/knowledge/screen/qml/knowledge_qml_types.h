@@ -4,6 +4,7 @@
 
 #include "features/knowledge/screen/knowledge_base_model.h"
 #include "features/knowledge/screen/looking_back_history_model.h"
+#include "features/knowledge/screen/memories_manage_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -21,6 +22,13 @@ struct LookingBackHistoryModelForeign {
     Q_GADGET
     QML_FOREIGN(quellory::LookingBackHistoryModel)
     QML_NAMED_ELEMENT(LookingBackHistoryModel)
+    QML_UNCREATABLE("Made by the window with its container")
+};
+
+struct MemoriesManageModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::MemoriesManageModel)
+    QML_NAMED_ELEMENT(MemoriesManageModel)
     QML_UNCREATABLE("Made by the window with its container")
 };
 
