@@ -19,7 +19,7 @@ namespace quellory {
 
 namespace {
 
-constexpr int kHideDateIcon = 0xE878;
+constexpr int kHideDateIcon = 0xE122; // event
 constexpr int kLookingBackIcon = 0xE889;
 
 QString dateKey(const HiddenDate &date)

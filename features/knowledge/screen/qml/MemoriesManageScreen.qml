@@ -86,7 +86,7 @@ Item {
                 width: column.width
                 visible: root.page.nothingHidden
                 theme: root.theme
-                glyph: 0xE878
+                glyph: 0xE122
                 title: root.page.label("emptyTitle")
                 message: root.page.label("emptyMessage")
             }
