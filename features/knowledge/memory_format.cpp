@@ -66,6 +66,17 @@ QString memoryHeadlineSpoken(const Memory &memory)
            QStringLiteral(". ") + memory.headline;
 }
 
+int memoryKindIcon(const QString &kind)
+{
+    if (kind == u"note")
+        return 0xE873; // description
+    if (kind == u"task")
+        return 0xE86C; // check_circle
+    if (kind == u"goal")
+        return 0xE153; // flag
+    return 0xE889;     // history
+}
+
 std::vector<MemoryTimelineEntry> memoryTimeline(const RecordList<Memory> &memories)
 {
     std::vector<MemoryTimelineEntry> entries;

@@ -24,6 +24,10 @@ QString memoryDayLabel(const QString &localDate);
 // "Looking Back, <date>: <spoken tier>. <headline>" (no date part when the date does not parse).
 QString memoryHeadlineSpoken(const Memory &memory);
 
+// The icon (a design code point) of a memory source's kind: note, task and goal have their own,
+// any other kind shows the Looking Back icon.
+int memoryKindIcon(const QString &kind);
+
 // One entry of the history's timeline: a month header ("MARCH 2024") or a memory.
 struct MemoryTimelineEntry {
     QString monthHeader; // empty for a memory

@@ -19,26 +19,14 @@ namespace quellory {
 
 namespace {
 
-constexpr int kLookingBackIcon = 0xE889; // history
 constexpr int kRemoveIcon = 0xE872;
-
-int sourceIcon(const QString &kind)
-{
-    if (kind == u"note")
-        return 0xE873;
-    if (kind == u"task")
-        return 0xE86C;
-    if (kind == u"goal")
-        return 0xE153;
-    return kLookingBackIcon;
-}
 
 QVariantMap tileValues(const MemorySourceItem &item)
 {
     return {{QStringLiteral("title"), item.title},
             {QStringLiteral("snippet"), item.snippet.trimmed()},
             {QStringLiteral("date"), formatMonthDayYear(item.occurredAt.toLocal())},
-            {QStringLiteral("icon"), sourceIcon(item.entityType)}};
+            {QStringLiteral("icon"), memoryKindIcon(item.entityType)}};
 }
 
 QString feedbackWord(const Memory &memory)

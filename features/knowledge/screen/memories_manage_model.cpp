@@ -4,6 +4,7 @@
 #include "core/store/collections/collection_descriptor.h"
 #include "core/time/date_labels.h"
 #include "core/types/small_helpers.h"
+#include "features/knowledge/memory_format.h"
 #include "features/knowledge/memory_repository.h"
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
@@ -20,7 +21,6 @@ namespace quellory {
 namespace {
 
 constexpr int kHideDateIcon = 0xE122; // event
-constexpr int kLookingBackIcon = 0xE889;
 
 QString dateKey(const HiddenDate &date)
 {
@@ -30,17 +30,6 @@ QString dateKey(const HiddenDate &date)
 QString itemKey(const SuppressedItem &item)
 {
     return QStringLiteral("item-") + item.entityType + QLatin1Char('/') + item.entityId;
-}
-
-int itemIcon(const QString &kind)
-{
-    if (kind == u"note")
-        return 0xE873;
-    if (kind == u"task")
-        return 0xE86C;
-    if (kind == u"goal")
-        return 0xE153;
-    return kLookingBackIcon;
 }
 
 QVariantMap row(const QString &kind, int icon, const QString &title, const QString &subtitle)
@@ -224,7 +213,7 @@ void MemoriesManageModel::rebuild()
         if (!m_items.empty())
             rows.push_back({QStringLiteral("items"), {{ValuesRole, row(QStringLiteral("section"), 0, QStringLiteral("HIDDEN MEMORIES"), {})}}});
         for (const SuppressedItem &item : m_items)
-            rows.push_back({itemKey(item), {{ValuesRole, row(QStringLiteral("row"), itemIcon(item.entityType), hiddenItemTitle(item),
+            rows.push_back({itemKey(item), {{ValuesRole, row(QStringLiteral("row"), memoryKindIcon(item.entityType), hiddenItemTitle(item),
                                                              hiddenItemKindLabel(item.entityType))}}});
     }
     m_rows->setItems(std::move(rows));
