@@ -12,23 +12,6 @@ namespace {
 
 constexpr int kHistoryPageSize = 20;
 
-MemoryWarningSink &warningSink()
-{
-    static MemoryWarningSink sink;
-    return sink;
-}
-
-void warn(const QString &warning)
-{
-    if (const MemoryWarningSink &sink = warningSink())
-        sink(warning);
-}
-
-QString kindName(const Json &value)
-{
-    return QString::fromLatin1(value.type_name());
-}
-
 QString memoryPath(const QString &id, const QString &suffix = {})
 {
     return QStringLiteral("/memories/") + encodePathSegment(id) + suffix;
@@ -133,38 +116,6 @@ QCoro::Task<qint64> sendClearAll(std::shared_ptr<HttpClient> client)
 
 } // namespace
 
-void setMemoryWarningSink(MemoryWarningSink sink)
-{
-    warningSink() = std::move(sink);
-}
-
-Json decodeMemoryFeedback(const Json &memory)
-{
-    if (!memory.is_object() || !memory.contains("feedback") || memory.at("feedback").is_null())
-        return memory;
-    const Json &feedback = memory.at("feedback");
-    Json without = memory;
-    without.erase("feedback");
-    if (!feedback.is_object()) {
-        warn(QStringLiteral("dropped memory feedback: not a JSON object (") + kindName(feedback) + QLatin1Char(')'));
-        return without;
-    }
-    try {
-        fromJson<MemoryFeedback>(feedback);
-    } catch (const std::exception &error) {
-        warn(QStringLiteral("dropped unparseable memory feedback: ") + QString::fromUtf8(error.what()));
-        return without;
-    }
-    return memory;
-}
-
-Memory readMemory(const Json &memory)
-{
-    if (!memory.is_object() || !memory.contains("tier") || memory.at("tier").is_null())
-        throw RecordReadError("Memory: \"tier\" is required");
-    return fromJson<Memory>(decodeMemoryFeedback(memory));
-}
-
 QString hiddenDateKey(const HiddenDate &date)
 {
     return QStringLiteral("2000-%1-%2").arg(date.month, 2, 10, QLatin1Char('0')).arg(date.day, 2, 10, QLatin1Char('0'));
@@ -172,7 +123,7 @@ QString hiddenDateKey(const HiddenDate &date)
 
 MemoryRepository::MemoryRepository(std::shared_ptr<HttpClient> client) : m_client(std::move(client))
 {
-    if (!warningSink())
+    if (!hasMemoryWarningSink())
         setMemoryWarningSink([](const QString &warning) { logLine(QStringLiteral("[LookingBack] ") + warning); });
 }
 

@@ -9,6 +9,7 @@
 // "feedback", which is dropped with a warning.
 
 #include "core/model/knowledge_chat.h"
+#include "features/tasks/daysections/memory_reader.h"
 #include "platform/providers/providers.h"
 
 #include <QCoro/QCoroTask>
@@ -22,19 +23,10 @@ namespace quellory {
 
 class HttpClient;
 
-// Where the warnings about dropped feedback go. Unset until the first repository is made, which
-// installs one that logs them; earlier warnings are dropped.
-using MemoryWarningSink = std::function<void(const QString &warning)>;
-void setMemoryWarningSink(MemoryWarningSink sink);
-
-// The raw object of one memory as the Memory reader should get it: a "feedback" that is not an
-// object, or does not read as MemoryFeedback, is taken out (with a warning).
-Json decodeMemoryFeedback(const Json &memory);
-// decodeMemoryFeedback, then the record; a missing or null "tier" fails.
-Memory readMemory(const Json &memory);
 // The key of a hidden date: "2000-MM-DD".
 QString hiddenDateKey(const HiddenDate &date);
 
+// The first repository made installs a warning sink that logs the dropped-feedback warnings.
 class MemoryRepository {
 public:
     explicit MemoryRepository(std::shared_ptr<HttpClient> client);

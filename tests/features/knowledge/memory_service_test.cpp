@@ -177,6 +177,16 @@ TEST_F(MemoryServiceTest, PagesUntilTheLastPageAndStopsAfterAFailure)
     EXPECT_FALSE(loadedHistory().nextCursor);
 }
 
+TEST_F(MemoryServiceTest, TodaysMemoryWithMalformedFeedbackStillShows)
+{
+    add("memories", memoryRow("m1", "2025-12-28", {{"feedback", "great"}}));
+    const auto today = runToEnd(fetchTodayMemory(m_client, {}));
+    ASSERT_TRUE(today);
+    EXPECT_EQ(today->id, QStringLiteral("m1"));
+    EXPECT_FALSE(today->feedback);
+    EXPECT_EQ(runToEnd(container().read(memoryRepositoryProvider)->today()).memory->id, QStringLiteral("m1"));
+}
+
 TEST_F(MemoryServiceTest, RemovalsComeBackOnlyWhenTheServiceRefuses)
 {
     addMemories(3);
