@@ -69,6 +69,9 @@ PageView viewOfScreen(const QString &screen, const QString &location)
         {QStringLiteral("GoalDetailScreen"), PageView::goalDetail},
         {QStringLiteral("JournalScreen"), PageView::journal},
         {QStringLiteral("MeetingNotesScreen"), PageView::meetingNotes},
+        {QStringLiteral("KnowledgeScreen"), PageView::knowledge},
+        {QStringLiteral("MemoriesScreen"), PageView::memories},
+        {QStringLiteral("MemoriesManageScreen"), PageView::memoriesManage},
     };
     return views.value(screen, PageView::placeholder);
 }
@@ -206,6 +209,12 @@ QString pageViewName(PageView view)
         return QStringLiteral("journal");
     case PageView::meetingNotes:
         return QStringLiteral("meetingNotes");
+    case PageView::knowledge:
+        return QStringLiteral("knowledge");
+    case PageView::memories:
+        return QStringLiteral("memories");
+    case PageView::memoriesManage:
+        return QStringLiteral("memoriesManage");
     case PageView::placeholder:
         break;
     }

@@ -52,6 +52,9 @@ enum class PageView {
     goalDetail,   // "/goals/:id"
     journal,      // "/journal"
     meetingNotes, // "/meeting-notes"
+    knowledge,    // "/settings/knowledge"
+    memories,     // "/memories"
+    memoriesManage, // "/memories/manage"
     placeholder,  // every other screen: its title on an empty page
 };
 
@@ -77,7 +80,8 @@ bool routeHasScreen(const QString &location);
 // "welcomeReplay", "notFound", "inbox", "someday", "completed", "note", "project", "area",
 // "taskDetail", "notes", "scratchPad", "profile", "profileSessions", "archivedNotes", "actionPermissions",
 // "goals", "archivedGoals", "people", "archivedPeople", "archivedOrganizations", "habits", "habitDetail",
-// "archivedHabits", "goalDetail", "journal", "meetingNotes", "placeholder".
+// "archivedHabits", "goalDetail", "journal", "meetingNotes", "knowledge", "memories",
+// "memoriesManage", "placeholder".
 QString pageViewName(PageView view);
 
 // What a page shows as its title: the navigation destination's label when the location is one,

@@ -17,6 +17,7 @@
 #include "tools/stand-in-service/calendar_routes.h"
 #include "tools/stand-in-service/health_routes.h"
 #include "tools/stand-in-service/memory_routes.h"
+#include "tools/stand-in-service/knowledge_routes.h"
 #include "tools/stand-in-service/organisation_routes.h"
 #include "tools/stand-in-service/section_routes.h"
 #include "tools/stand-in-service/habit_routes.h"
@@ -350,6 +351,7 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<LinkRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<CalendarRoutes>(m_accounts));
     addFamily(std::make_unique<MemoryRoutes>(m_entities, m_accounts));
+    addFamily(std::make_unique<KnowledgeRoutes>(m_entities, m_accounts));
     addFamily(std::make_unique<FeedRoutes>(m_changeLog, m_entities, m_accounts));
     addFamily(std::make_unique<UsageRoutes>(m_accounts, m_usage));
     addFamily(std::make_unique<DateRoutes>(m_entities, m_accounts));

@@ -197,6 +197,37 @@ const MaterialGlyph kGlyphs[] = {
     {0xF01AB, 0xE168, "move_to_inbox"},
     // The habits' streak chip.
     {0xE80E, 0xE80E, "whatshot"},
+    // The knowledge categories' chips.
+    {0xE491, 0xE7FD, "person"},
+    {0xE683, 0xE429, "tune"},
+    {0xE6F2, 0xE8F9, "work"},
+    {0xE2EB, 0xE7FB, "people"},
+    {0xE2A3, 0xE2C7, "folder"},
+    {0xE25B, 0xE87D, "favorite"},
+    {0xE33C, 0xE0F0, "lightbulb"},
+    // The knowledge and Looking Back pages.
+    {0xEA4A, 0xEA4A, "psychology"},
+    {0xF0C5, 0xF0C5, "fact_check"},
+    {0xE5D4, 0xE5D4, "more_vert"},
+    {0xE5D5, 0xE5D5, "refresh"},
+    {0xE5CE, 0xE5CE, "expand_less"},
+    {0xE5CF, 0xE5CF, "expand_more"},
+    {0xE000, 0xE000, "error"},
+    {0xF10D, 0xF10D, "push_pin"},
+    {0xE872, 0xE872, "delete"},
+    {0xE16C, 0xE16C, "delete_sweep"},
+    {0xE145, 0xE145, "add"},
+    {0xE3C9, 0xE3C9, "edit"},
+    {0xE88E, 0xE88E, "info"},
+    {0xE8E5, 0xE8E5, "trending_up"},
+    {0xE877, 0xE877, "done_all"},
+    {0xE889, 0xE889, "history"},
+    {0xE873, 0xE873, "description"},
+    {0xE86C, 0xE86C, "check_circle"},
+    {0xE153, 0xE153, "flag"},
+    {0xE5E1, 0xE5E1, "arrow_forward_ios"},
+    {0xE8DC, 0xE8DC, "thumb_up"},
+    {0xE8DB, 0xE8DB, "thumb_down"},
 };
 
 struct Index {

@@ -1,5 +1,6 @@
 #include "features/tasks/daysections/today_memory.h"
 
+#include "features/tasks/daysections/memory_reader.h"
 #include "features/tasks/lists/task_list_providers.h"
 #include "core/api/api_error.h"
 #include "core/api/api_request.h"
@@ -45,7 +46,7 @@ QCoro::Task<std::optional<Memory>> fetchTodayMemory(std::shared_ptr<HttpClient> 
     const auto memory = reply.is_object() ? reply.find("memory") : reply.end();
     if (!reply.is_object() || memory == reply.end() || memory->is_null())
         co_return std::nullopt;
-    co_return fromJson<Memory>(*memory);
+    co_return readMemory(*memory);
 }
 
 TodayMemoryNotifier::State TodayMemoryNotifier::build(Ref &ref)
@@ -107,6 +108,13 @@ void TodayMemoryNotifier::refreshIfStale(bool force)
 void TodayMemoryNotifier::markHidden()
 {
     m_hidden = true;
+}
+
+void TodayMemoryNotifier::replaceIfSame(const Memory &memory)
+{
+    const State &current = state();
+    if (current.hasValue() && current.value() && current.value()->id == memory.id)
+        setState(State::data(memory));
 }
 
 const NotifierProvider<TodayMemoryNotifier> todayMemoryProvider(QStringLiteral("todayMemoryProvider"),

@@ -44,6 +44,8 @@ public:
     void reload(bool force) { refreshIfStale(force); }
     // The user hid the memory or its date: nothing is reloaded until the next build.
     void markHidden();
+    // When the state holds a memory with the same id, it becomes `memory` (a change made elsewhere).
+    void replaceIfSame(const Memory &memory);
 
     std::optional<TimePoint> lastFetchedAt() const { return m_lastFetchedAt; }
 

@@ -482,6 +482,7 @@ Rectangle {
                         onTapped: root.model.open("/memories")
                     }
                     SettingsLinkRow {
+                        objectName: "manageHiddenMemoriesRow"
                         theme: root.theme
                         icon: "visibility_off"
                         label: "Manage hidden dates & items"

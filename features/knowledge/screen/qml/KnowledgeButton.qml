@@ -1,0 +1,52 @@
+import QtQuick
+import Quellory.Ui.Controls
+
+// A text button of the knowledge and Looking Back pages: filled in `tint`, outlined, or bare text,
+// with an optional leading glyph.
+Pressable {
+    id: root
+
+    property string text
+    property int glyph: 0
+    // "filled", "outlined" or "text".
+    property string variant: "filled"
+    property color tint: root.theme.primary
+    readonly property color ink: root.variant === "filled" ? root.theme.onFill : root.tint
+
+    borderRadius: 10
+    label: root.text
+    hoverColor: root.variant === "filled" ? Qt.rgba(1, 1, 1, 0.12) : root.theme.hoverOverlay
+
+    Rectangle {
+        implicitWidth: row.implicitWidth + 28
+        implicitHeight: 36
+        radius: 10
+        color: root.variant === "filled" ? root.tint : "transparent"
+        border.width: root.variant === "outlined" ? 1 : 0
+        border.color: root.theme.border
+
+        Row {
+            id: row
+
+            anchors.centerIn: parent
+            spacing: 6
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.glyph !== 0
+                text: root.theme.iconText(root.glyph)
+                textFormat: Text.PlainText
+                color: root.ink
+                font.family: root.theme.iconFontFamily
+                font.pixelSize: 18
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.text
+                textFormat: Text.PlainText
+                color: root.ink
+                font: root.theme.textFont("labelLarge")
+            }
+        }
+    }
+}
