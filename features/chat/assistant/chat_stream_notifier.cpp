@@ -412,7 +412,9 @@ void ChatStreamNotifier::completeAssistantMessage(const QString &sessionId, cons
                             storedToolCalls(current.toolCalls), std::nullopt, now()});
     setState(state().idleAfter());
     detach(container.notifier(chatSessionsProvider).refresh(), QStringLiteral("ChatSessionsNotifier.refresh"));
-    detach(container.notifier(authStateProvider).refreshCurrentUser(), QStringLiteral("refreshCurrentUser"));
+    // The reply may have changed the user's allowance; only a signed-in session has a user to read.
+    if (container.exists(authStateProvider) && container.read(authStateProvider).status == AuthStatus::authenticated)
+        detach(container.notifier(authStateProvider).refreshCurrentUser(), QStringLiteral("refreshCurrentUser"));
 }
 
 void ChatStreamNotifier::giveUserMessageItsId(const QString &sessionId, const QString &id)
