@@ -86,6 +86,12 @@ ApplicationWindow {
         dock: root.detailDock
     }
 
+    AssistantPanelComponent {
+        id: assistantHolder
+
+        windowContext: root.windowContext
+    }
+
     SyncBannerComponent {
         id: syncBanner
 
@@ -148,6 +154,7 @@ ApplicationWindow {
         syncButton: syncBanner.button
         detailDock: root.detailDock
         detailPanel: detailPanelHolder.panel
+        aiPanel: assistantHolder.panel
 
         Item {
             id: shellPages

@@ -2,6 +2,7 @@
 // reply's state, and whole replies against the stand-in service (sent, refused, failing midway,
 // stopped, continued).
 
+#include "features/chat/assistant/assistant_panel_model.h"
 #include "features/chat/assistant/chat_events.h"
 #include "features/chat/assistant/chat_stream_notifier.h"
 #include "platform/log/log.h"
@@ -158,6 +159,43 @@ TEST(ChatRecordsTest, StoredToolCallsAndRequestBodies)
     EXPECT_EQ(retryToolCallText(QStringLiteral("create_task"), std::nullopt),
               QStringLiteral("The \"create_task\" tool call just failed with: \"unknown error\". Please analyze what "
                              "went wrong and try again with corrected arguments."));
+}
+
+TEST(AssistantGreetingTest, TheSalutationFollowsTheHourAndTheFirstName)
+{
+    const struct {
+        int hour;
+        const char *greeting;
+    } hours[] = {{0, "Good morning"}, {11, "Good morning"}, {12, "Good afternoon"}, {16, "Good afternoon"},
+                 {17, "Good evening"}, {23, "Good evening"}};
+    for (const auto &c : hours)
+        EXPECT_EQ(greetingForHour(c.hour), QString::fromUtf8(c.greeting)) << c.hour;
+    EXPECT_EQ(greetingName(QStringLiteral("Ada Lovelace")), QStringLiteral("Ada"));
+    EXPECT_EQ(greetingName(QStringLiteral("Ada")), QStringLiteral("Ada"));
+    EXPECT_EQ(greetingName(QString()), QString());
+    EXPECT_EQ(greetingName(std::nullopt), QStringLiteral("there"));
+}
+
+TEST(AssistantGreetingTest, SuggestionsPutOverdueTasksFirstThenThePairForThePlace)
+{
+    const struct {
+        int overdue;
+        const char *location;
+        QStringList suggestions;
+    } cases[] = {
+        {0, "/notes/n1", {"Summarise my recent notes", "What did I write about last week?"}},
+        {1, "/notes/n1", {"Reschedule the task I missed", "Summarise my recent notes", "What did I write about last week?"}},
+        {4, "/tasks/today", {"Reschedule my 4 overdue tasks", "What should I do first today?", "Plan the rest of my week"}},
+        {0, "/calendar", {"Find a free slot tomorrow", "Block two hours for deep work"}},
+        {0, "/people", {"Who should I follow up with?", "Show tasks linked to a person"}},
+        {0, "/tasks/today", {"What should I do first today?", "Plan the rest of my week"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.location);
+        EXPECT_EQ(starterSuggestions(c.overdue, QString::fromUtf8(c.location)), c.suggestions);
+    }
+    EXPECT_EQ(toolLimitText(1), QStringLiteral("Paused after 1 tool step"));
+    EXPECT_EQ(toolLimitText(12), QStringLiteral("Paused after 12 tool steps"));
 }
 
 // ---- over the stand-in service
