@@ -7,6 +7,7 @@
 #include "platform/async/detach.h"
 #include "platform/log/log.h"
 #include "platform/ui/keyed_list_model.h"
+#include "ui/theme/material_icons.h"
 
 #include <QPointer>
 #include <QSet>
@@ -29,10 +30,10 @@ struct QuickAction {
 };
 
 constexpr QuickAction kQuickActions[] = {
-    {"New task", "Create a new task", 0xE834},
-    {"New note", "Create a new note", 0xE873},
-    {"My day", "What's on my schedule today?", 0xE878},
-    {"Priorities", "What should I focus on today?", 0xE153},
+    {"New task", "Create a new task", 0xE159},
+    {"New note", "Create a new note", 0xF230},
+    {"My day", "What's on my schedule today?", 0xE6D9},
+    {"Priorities", "What should I focus on today?", 0xE28E},
 };
 
 bool isNotFound(const std::exception_ptr &failure)
@@ -405,6 +406,11 @@ bool AssistantPanelModel::composerKey(int key, int modifiers)
     const ChatKeyOutcome outcome =
         handleChatInputKey(ChatMentionSearch{}, key, Qt::KeyboardModifiers(modifiers));
     return outcome.handled && outcome.action == ChatKeyOutcome::Action::send;
+}
+
+QString AssistantPanelModel::glyph(const QString &name) const
+{
+    return materialIconTextNamed(name);
 }
 
 QObject *AssistantPanelModel::createCopyState(QObject *bubble)

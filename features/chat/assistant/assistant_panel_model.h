@@ -111,6 +111,8 @@ public:
     Q_INVOKABLE void setDraft(const QString &text);
     // A key the composer's field sees first: true when it was Enter (without Shift), which sends.
     Q_INVOKABLE bool composerKey(int key, int modifiers);
+    // The icon font's glyph of that name ("close", "history"), as text.
+    Q_INVOKABLE QString glyph(const QString &name) const;
     // The copy action of one reply bubble: "copied" for 2 s after each copy.
     Q_INVOKABLE QObject *createCopyState(QObject *bubble);
 

@@ -49,15 +49,19 @@ Item {
             ColorAnimation { duration: 200; easing.type: Easing.OutQuad }
         }
 
-        ScrollView {
+        // Grows with the text up to four lines, then scrolls.
+        Flickable {
             id: scroller
 
             x: 0
             y: 0
             width: box.width - button.width - 4
             height: Math.min(field.implicitHeight, field.font.pixelSize * 1.5 * 4 + 20)
+            contentHeight: field.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
 
-            TextArea {
+            TextArea.flickable: TextArea {
                 id: field
 
                 objectName: "composerField"
@@ -108,7 +112,7 @@ Item {
                 Text {
                     anchors.centerIn: parent
                     visible: root.showStop || !root.panel.isStreaming
-                    text: ControlIcons.icon(root.showStop ? 0xE047 : 0xE163)
+                    text: root.panel.glyph(root.showStop ? "stop" : "send")
                     textFormat: Text.PlainText
                     font.family: ControlIcons.family
                     font.pixelSize: root.showStop ? 18 : 16

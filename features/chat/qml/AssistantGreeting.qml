@@ -97,7 +97,7 @@ Flickable {
                     Text {
                         x: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        text: ControlIcons.icon(0xE0B7)
+                        text: root.panel.glyph(entrance.index === 0 && root.panel.suggestions.length > 2 ? "schedule" : "chat_bubble")
                         textFormat: Text.PlainText
                         font.family: ControlIcons.family
                         font.pixelSize: 16

@@ -49,7 +49,7 @@ Rectangle {
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: ControlIcons.icon(0xE65F)
+                    text: root.panel.glyph("auto_awesome")
                     textFormat: Text.PlainText
                     font.family: ControlIcons.family
                     font.pixelSize: 20
@@ -70,7 +70,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     theme: root.theme
                     tooltip: root.panel.historyTooltip
-                    glyph: ControlIcons.icon(root.panel.showHistory ? 0xE5C4 : 0xE889)
+                    glyph: root.panel.glyph(root.panel.showHistory ? "arrow_back" : "history")
                     onActivated: root.panel.toggleHistory()
                 }
                 HeaderIconButton {
@@ -78,7 +78,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     theme: root.theme
                     tooltip: "New conversation"
-                    glyph: ControlIcons.icon(0xE145)
+                    glyph: root.panel.glyph("add")
                     onActivated: root.panel.newConversation()
                 }
                 HeaderIconButton {
@@ -87,7 +87,7 @@ Rectangle {
                     visible: !root.inSheet
                     theme: root.theme
                     tooltip: "Close (Esc)"
-                    glyph: ControlIcons.icon(0xE5CD)
+                    glyph: root.panel.glyph("close")
                     onActivated: root.panel.close()
                 }
             }
@@ -142,7 +142,7 @@ Rectangle {
 
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: ControlIcons.icon(0xE2C1)
+                    text: root.panel.glyph("cloud_off")
                     textFormat: Text.PlainText
                     font.family: ControlIcons.family
                     font.pixelSize: 40
@@ -172,7 +172,7 @@ Rectangle {
                 }
             }
 
-            ListView {
+            Flickable {
                 id: conversation
 
                 objectName: "assistantMessages"
@@ -182,119 +182,132 @@ Rectangle {
                 topMargin: 12
                 bottomMargin: 12
                 visible: root.panel.body === "messages"
-                model: root.panel.messages
-                spacing: 8
+                contentHeight: rows.height
                 boundsBehavior: Flickable.StopAtBounds
+                clip: true
                 readonly property bool nearEnd: conversation.contentHeight - conversation.contentY - conversation.height < 120
 
-                delegate: ChatMessageBubble {
-                    required property string role
-                    required property string content
-
-                    width: conversation.width
-                    theme: root.theme
-                    panel: root.panel
+                function positionViewAtEnd() {
+                    conversation.contentY = Math.max(-conversation.topMargin,
+                                                     conversation.contentHeight + conversation.bottomMargin - conversation.height);
                 }
 
-                footer: Column {
-                    objectName: "liveReply"
+                Column {
+                    id: rows
+
                     width: conversation.width
-                    visible: root.panel.showLive
-                    topPadding: 8
                     spacing: 8
 
-                    Rectangle {
-                        objectName: "ecoNotice"
-                        visible: root.panel.showEcoNotice
-                        width: parent.width
-                        height: ecoText.implicitHeight + 16
-                        radius: 12
-                        color: root.theme.surfaceSunken
-                        border.width: 1
-                        border.color: root.theme.divider
+                    Repeater {
+                        model: root.panel.messages
 
+                        delegate: ChatMessageBubble {
+                            width: rows.width
+                            theme: root.theme
+                            panel: root.panel
+                        }
+                    }
+
+                    Column {
+                        objectName: "liveReply"
+                        width: rows.width
+                        visible: root.panel.showLive
+                        topPadding: 8
+                        spacing: 8
+
+                        Rectangle {
+                            objectName: "ecoNotice"
+                            visible: root.panel.showEcoNotice
+                            width: parent.width
+                            height: ecoText.implicitHeight + 16
+                            radius: 12
+                            color: root.theme.surfaceSunken
+                            border.width: 1
+                            border.color: root.theme.divider
+
+                            Text {
+                                id: ecoText
+
+                                x: 12 + 26
+                                y: 8
+                                width: parent.width - 24 - 26
+                                wrapMode: Text.Wrap
+                                text: "Eco mode: this month's AI allowance is used up, so replies come from the faster eco model until the 1st."
+                                textFormat: Text.PlainText
+                                font: root.theme.textFont("caption")
+                                color: root.theme.inkSecondary
+                            }
+                            Text {
+                                x: 12
+                                y: 8
+                                text: root.panel.glyph("eco")
+                                textFormat: Text.PlainText
+                                font.family: ControlIcons.family
+                                font.pixelSize: 16
+                                color: root.theme.inkSecondary
+                            }
+                        }
+                        ChatMessageBubble {
+                            objectName: "liveBubble"
+                            visible: root.panel.liveText !== ""
+                            width: parent.width
+                            theme: root.theme
+                            panel: root.panel
+                            role: "assistant"
+                            content: root.panel.liveText
+                            streaming: root.panel.liveStreaming
+                            showActions: false
+                        }
                         Text {
-                            id: ecoText
-
-                            x: 12 + 26
-                            y: 8
-                            width: parent.width - 24 - 26
-                            wrapMode: Text.Wrap
-                            text: "Eco mode: this month's AI allowance is used up, so replies come from the faster eco model until the 1st."
+                            objectName: "stoppedCaption"
+                            visible: root.panel.stoppedCaption !== ""
+                            text: root.panel.stoppedCaption
                             textFormat: Text.PlainText
                             font: root.theme.textFont("caption")
                             color: root.theme.inkSecondary
                         }
-                        Text {
-                            x: 12
-                            y: 8
-                            text: ControlIcons.icon(0xEA35)
-                            textFormat: Text.PlainText
-                            font.family: ControlIcons.family
-                            font.pixelSize: 16
-                            color: root.theme.inkSecondary
-                        }
-                    }
-                    ChatMessageBubble {
-                        objectName: "liveBubble"
-                        visible: root.panel.liveText !== ""
-                        width: parent.width
-                        theme: root.theme
-                        panel: root.panel
-                        role: "assistant"
-                        content: root.panel.liveText
-                        streaming: root.panel.liveStreaming
-                        showActions: false
-                    }
-                    Text {
-                        objectName: "stoppedCaption"
-                        visible: root.panel.stoppedCaption !== ""
-                        text: root.panel.stoppedCaption
-                        textFormat: Text.PlainText
-                        font: root.theme.textFont("caption")
-                        color: root.theme.inkSecondary
-                    }
-                    Rectangle {
-                        objectName: "replyProgress"
-                        visible: root.panel.showProgress
-                        width: dots.implicitWidth + 24
-                        height: 30
-                        radius: 14
-                        color: root.theme.surface
-                        border.width: 1
-                        border.color: root.theme.divider
-                        Accessible.name: "Working on your reply"
+                        Rectangle {
+                            objectName: "replyProgress"
+                            visible: root.panel.showProgress
+                            width: dots.implicitWidth + 24
+                            height: 30
+                            radius: 14
+                            color: root.theme.surface
+                            border.width: 1
+                            border.color: root.theme.divider
+                            Accessible.name: "Working on your reply"
 
-                        TypingDots {
-                            id: dots
+                            TypingDots {
+                                id: dots
 
-                            anchors.centerIn: parent
-                            color: root.theme.accent
-                            phase: -1
+                                anchors.centerIn: parent
+                                color: root.theme.accent
+                                phase: -1
+                            }
+                            NumberAnimation {
+                                target: dots
+                                property: "phase"
+                                from: 0
+                                to: 0.999
+                                duration: 2000
+                                loops: Animation.Infinite
+                                running: root.panel.showProgress && !root.theme.reducedMotion
+                            }
                         }
-                        NumberAnimation {
-                            target: dots
-                            property: "phase"
-                            from: 0
-                            to: 0.999
-                            duration: 2000
-                            loops: Animation.Infinite
-                            running: root.panel.showProgress && !root.theme.reducedMotion
+                        NoticeCard {
+                            objectName: "toolLimitCard"
+                            visible: root.panel.toolLimit !== ""
+                            width: parent.width
+                            theme: root.theme
+                            message: root.panel.toolLimit
+                            glyph: root.panel.glyph("pause")
+                            actionLabel: "Continue"
+                            onActionTriggered: root.panel.continueReply()
                         }
-                    }
-                    NoticeCard {
-                        objectName: "toolLimitCard"
-                        visible: root.panel.toolLimit !== ""
-                        width: parent.width
-                        theme: root.theme
-                        message: root.panel.toolLimit
-                        glyph: 0xE034
-                        actionLabel: "Continue"
-                        onActionTriggered: root.panel.continueReply()
                     }
                 }
 
-                onCountChanged: toEnd.restart()
+                onContentHeightChanged: if (conversation.nearEnd) toEnd.restart()
                 // After the rows and the live reply have their new heights.
                 Timer {
                     id: toEnd
@@ -346,7 +359,7 @@ Rectangle {
                     Text {
                         x: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        text: ControlIcons.icon(0xE0B7)
+                        text: root.panel.glyph("chat_bubble")
                         textFormat: Text.PlainText
                         font.family: ControlIcons.family
                         font.pixelSize: 18
@@ -371,7 +384,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         theme: root.theme
                         tooltip: "Delete"
-                        glyph: ControlIcons.icon(0xE872)
+                        glyph: root.panel.glyph("delete")
                         onActivated: root.panel.deleteSession(sessionRow.key)
                     }
                 }
@@ -405,7 +418,7 @@ Rectangle {
 
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: ControlIcons.icon(0xE88E)
+                        text: root.panel.glyph("info_outline")
                         textFormat: Text.PlainText
                         font.family: ControlIcons.family
                         font.pixelSize: 18
@@ -436,7 +449,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         theme: root.theme
                         tooltip: "Dismiss"
-                        glyph: ControlIcons.icon(0xE5CD)
+                        glyph: root.panel.glyph("close")
                         onActivated: root.panel.dismissNotice()
                     }
                 }

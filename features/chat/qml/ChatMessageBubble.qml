@@ -123,7 +123,7 @@ Item {
 
                 Text {
                     padding: 8
-                    text: ControlIcons.icon(root.copyState.copied ? 0xE5CA : 0xE14D)
+                    text: root.panel.glyph(root.copyState.copied ? "check" : "content_copy")
                     textFormat: Text.PlainText
                     font.family: ControlIcons.family
                     font.pixelSize: 14

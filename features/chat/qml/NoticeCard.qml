@@ -9,7 +9,8 @@ Item {
 
     required property WindowTheme theme
     required property string message
-    property int glyph: 0xE034
+    // The icon as the icon font's text.
+    required property string glyph
     property string actionLabel: ""
     property real outerMargin: 0
 
@@ -40,7 +41,7 @@ Item {
             Text {
                 id: icon
 
-                text: ControlIcons.icon(root.glyph)
+                text: root.glyph
                 textFormat: Text.PlainText
                 font.family: ControlIcons.family
                 font.pixelSize: 18

@@ -22,6 +22,17 @@ namespace {
 using namespace testing;
 using namespace std::chrono_literals;
 
+// How many shown items under `item` have this name.
+int shownCount(QQuickItem *item, const QString &name)
+{
+    if (!item->isVisible())
+        return 0;
+    int count = item->objectName() == name ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        count += shownCount(child, name);
+    return count;
+}
+
 class AssistantWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -48,8 +59,10 @@ protected:
     {
         QQuickItem *field = shown(QStringLiteral("composerField"));
         ASSERT_TRUE(field);
-        window.click(field);
+        field->forceActiveFocus();
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
         window.type(text);
+        ASSERT_TRUE(waitUntil([&] { return field->property("text").toString() == text; }));
         window.press(Qt::Key_Return);
     }
 
@@ -70,10 +83,7 @@ TEST_F(AssistantWindowTest, AMessageStreamsItsReplyWhichCanBeCopiedAndThePanelCl
     EXPECT_EQ(title, QStringLiteral("Ask Quellory"));
     const QString salutation = shown(QStringLiteral("assistantSalutation"))->property("text").toString();
     EXPECT_TRUE(salutation.endsWith(QStringLiteral(", Ada"))) << salutation.toStdString();
-    QList<QQuickItem *> tiles;
-    for (QQuickItem *item : window.context->window()->contentItem()->findChildren<QQuickItem *>(QStringLiteral("quickActionTile")))
-        tiles << item;
-    EXPECT_EQ(tiles.size(), 4);
+    EXPECT_EQ(shownCount(window.context->window()->contentItem(), QStringLiteral("quickActionTile")), 4);
     EXPECT_NE(shown(QStringLiteral("starterSuggestionRow")), nullptr);
     saveThemeShots(window, QStringLiteral("assistant_greeting"), 1280);
     window.context->window()->resize(1280, 800);
@@ -92,7 +102,7 @@ TEST_F(AssistantWindowTest, AMessageStreamsItsReplyWhichCanBeCopiedAndThePanelCl
     window.click(copy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Here is a short answer."));
     EXPECT_EQ(copy->property("label").toString(), QStringLiteral("Copied"));
-    EXPECT_TRUE(waitUntil([&] { return copy->property("label").toString() == QStringLiteral("Copy"); }, 4000))
+    EXPECT_TRUE(waitUntil([&] { return copy->property("label").toString() == QStringLiteral("Copy"); }, 4s))
         << "cleared about 2 s later";
     saveThemeShots(window, QStringLiteral("assistant_conversation"), 1280);
 
@@ -115,7 +125,7 @@ TEST_F(AssistantWindowTest, TheStopButtonEndsAReplyMidwayAndTheKeptPartShows)
     EXPECT_TRUE(reply().wasStopped);
     EXPECT_FALSE(reply().isStreaming);
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("stoppedCaption")) != nullptr || !reply().wasStopped; }));
-    ASSERT_TRUE(waitUntil([&] { return !reply().wasStopped; }, 4000)) << "the service kept the part written";
+    ASSERT_TRUE(waitUntil([&] { return !reply().wasStopped; }, 4s)) << "the service kept the part written";
     ASSERT_TRUE(waitUntil([&] { return window.service.chat().stoppedReplies() == 1; }));
     EXPECT_EQ(shown(QStringLiteral("stoppedCaption")), nullptr);
     EXPECT_NE(shown(QStringLiteral("copyReplyButton")), nullptr) << "the kept reply is a saved message now";
