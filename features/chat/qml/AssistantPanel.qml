@@ -5,6 +5,7 @@ import QtQuick.Controls
 import Quellory.Chat
 import Quellory.Ui.Controls
 import Quellory.Ui.Theme
+import Quellory.Ui.Widgets
 
 // The assistant panel: the header, then the greeting, a conversation or the history list, the
 // notice of a failed reply and the composer. Escape leaves the history list, else closes the panel.
@@ -58,7 +59,7 @@ Rectangle {
                 Text {
                     objectName: "assistantTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 28 - 3 * 34
+                    width: parent.width - 28 - 3 * 46
                     text: root.panel.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
