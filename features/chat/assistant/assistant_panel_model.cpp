@@ -4,8 +4,8 @@
 #include "core/session/auth/auth_state_notifier.h"
 #include "features/chat/assistant_pieces.h"
 #include "features/chat/chat_mention_input.h"
+#include "features/preferences/server_preferences.h"
 #include "platform/async/detach.h"
-#include "platform/log/log.h"
 #include "platform/ui/keyed_list_model.h"
 #include "ui/theme/material_icons.h"
 
@@ -374,16 +374,16 @@ void AssistantPanelModel::escape()
 
 void AssistantPanelModel::dismissNotice()
 {
-    // A switch turned on elsewhere meanwhile shows with the preferences fetched again.
-    if (m_providers.notifier(chatStreamProvider).dismissError())
-        logLine(QStringLiteral("[AssistantPanel] AI switch notice dismissed"));
+    // The switch may have been turned on elsewhere meanwhile: the service's preferences say.
+    if (m_providers.notifier(chatStreamProvider).dismissError() && m_providers.exists(serverPreferencesProvider))
+        detach(m_providers.notifier(serverPreferencesProvider).refetch(), QStringLiteral("AssistantPanel.refetch"));
 }
 
 void AssistantPanelModel::openSettings()
 {
     if (m_seams.openSettings)
         m_seams.openSettings();
-    m_providers.notifier(chatStreamProvider).dismissError();
+    dismissNotice();
 }
 
 void AssistantPanelModel::retryMessages()

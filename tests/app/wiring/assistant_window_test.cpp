@@ -140,8 +140,16 @@ TEST_F(AssistantWindowTest, ARefusedReplyShowsTheNoticeWithOpenSettings)
     ASSERT_TRUE(waitUntil([&] { return (notice = shown(QStringLiteral("assistantNoticeText"))) != nullptr; }));
     EXPECT_EQ(notice->property("text").toString(), QStringLiteral("The AI assistant is off."));
     ASSERT_NE(shown(QStringLiteral("noticeSettingsButton")), nullptr);
+    const auto preferenceReads = [&] {
+        const QList<LoggedRequest> log = window.service.requestLog();
+        return std::ranges::count_if(log, [](const LoggedRequest &request) {
+            return request.method == QStringLiteral("GET") && request.path.contains(QStringLiteral("preferences"));
+        });
+    };
+    const auto before = preferenceReads();
     window.click(shown(QStringLiteral("dismissNoticeButton")));
     EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantNotice")) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return preferenceReads() > before; })) << "the preferences are fetched again";
 }
 
 } // namespace
