@@ -87,6 +87,12 @@ ApplicationWindow {
         dock: root.detailDock
     }
 
+    AssistantPanelComponent {
+        id: assistantHolder
+
+        windowContext: root.windowContext
+    }
+
     SyncBannerComponent {
         id: syncBanner
 
@@ -149,6 +155,7 @@ ApplicationWindow {
         syncButton: syncBanner.button
         detailDock: root.detailDock
         detailPanel: detailPanelHolder.panel
+        aiPanel: assistantHolder.panel
 
         Item {
             id: shellPages

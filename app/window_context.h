@@ -234,6 +234,8 @@ public:
     Q_INVOKABLE QObject *createTaskDetailPageModel(QObject *page, const QString &location);
     // The side detail panel's header and actions (a DetailPanelDock), owned by `owner`.
     Q_INVOKABLE QObject *createDetailPanelDock(QObject *owner);
+    // The assistant panel's model, owned by `owner`.
+    Q_INVOKABLE QObject *createAssistantPanelModel(QObject *owner);
     // A task shown in the side detail panel: the task page's model whose moves stay in the panel.
     Q_INVOKABLE QObject *createPanelTaskModel(QObject *owner, const QString &taskId);
     // A note shown in the side detail panel; its back returns the panel to the daily note.

@@ -4,7 +4,6 @@
 #include "features/tasks/tokens/title_tokens.h"
 
 #include "app/sidebar/nav_providers.h"
-#include "platform/providers/seams.h"
 
 #include "app/navigation/item_opener.h"
 #include "app/pages/window_router.h"
@@ -144,8 +143,5 @@ bool WindowContext::showGoToViewPalette()
     return true;
 }
 
-// The window's own ports that only log until their screens exist (see the seams above).
-const SeamRegistration windowAssistantPanelSeam(QStringLiteral("window.toggleAiPanel"), QStringLiteral("s33"),
-                                                [](const ProviderContainer &) { return false; });
 
 } // namespace quellory

@@ -8,6 +8,7 @@
 #include "app/desktop/hotkeys/hotkey_bindings.h"
 #include "app/desktop/hotkeys/quick_add_trigger.h"
 #include "app/shell/panel_layout_state.h"
+#include "features/preferences/bool_preference.h"
 #include "features/tasks/quick_add/floating_add_task.h"
 #include "app/shell/bottom_bar_model.h"
 #include "app/shell/qml/sidebar_collection_sections.h"
@@ -176,6 +177,7 @@ struct ShellInputs {
     std::optional<ProviderSubscription<std::optional<ServiceNotice>>> notice;
     std::optional<ProviderSubscription<HotkeyPreset>> scratchPadBinding;
     std::optional<ProviderSubscription<bool>> focusMode;
+    std::optional<ProviderSubscription<bool>> aiAvailable;
     std::optional<ProviderSubscription<std::shared_ptr<RefreshRegistry>>> registry;
     bool dataWatched = false;
     StreamSubscription connectivity;
@@ -703,6 +705,13 @@ std::shared_ptr<void> WindowContext::watchShellInputs()
                 notice->setNotice(next->message, next->startsAt, next->endsAt);
             else
                 notice->setNotice(QString(), std::nullopt, std::nullopt);
+        },
+        immediately));
+    feed->aiAvailable.emplace(providers.listen(
+        aiAssistantAvailableProvider,
+        [panels = QPointer<PanelLayoutState>(m_panels.get())](const auto &, bool next) {
+            if (panels)
+                panels->setAiAvailable(next);
         },
         immediately));
     feed->focusMode.emplace(providers.listen(

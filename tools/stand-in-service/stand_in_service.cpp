@@ -29,6 +29,7 @@
 #include "tools/stand-in-service/test_control_routes.h"
 #include "tools/stand-in-service/trash_routes.h"
 #include "tools/stand-in-service/action_permission_routes.h"
+#include "tools/stand-in-service/chat_routes.h"
 #include "tools/stand-in-service/usage_routes.h"
 #include "tools/stand-in-service/date_routes.h"
 #include "tools/stand-in-service/weather_routes.h"
@@ -176,6 +177,11 @@ protected:
         }
         if (const auto fault = m_service.faults().take(converted)) {
             misbehave(*fault, converted, request, socket);
+            return true;
+        }
+        if (ChatRoutes::isStreamRequest(converted)) {
+            if (const auto refusal = m_service.openChatReply(converted, socket))
+                respond(*refusal, request, socket);
             return true;
         }
         respond(answered(converted), request, socket);
@@ -365,6 +371,9 @@ void StandInService::addStandardFamilies()
     addFamily(std::make_unique<PeopleRoutes>(QStringLiteral("people"), m_entities, m_accounts));
     auto actionPermissions = std::make_unique<ActionPermissionRoutes>(m_accounts);
     m_actionPermissions = actionPermissions.get();
+    auto chat = std::make_unique<ChatRoutes>(m_accounts);
+    m_chat = chat.get();
+    addFamily(std::move(chat));
     addFamily(std::move(actionPermissions));
     addFamily(std::make_unique<TestControlRoutes>(m_rateLimits, m_entities, m_changeLog, m_accounts));
     addFamily(std::make_unique<FaultInjectionRoutes>(*m_faults));
@@ -427,6 +436,15 @@ std::optional<ServiceResponse> StandInService::openStream(const ServiceRequest &
     auto refusal = m_rateLimits.intercept(request);
     if (!refusal)
         refusal = m_realtime.open(request, socket);
+    log(request, refusal ? refusal->status : 200);
+    return refusal;
+}
+
+std::optional<ServiceResponse> StandInService::openChatReply(const ServiceRequest &request, QTcpSocket *socket)
+{
+    auto refusal = m_rateLimits.intercept(request);
+    if (!refusal)
+        refusal = m_chat->openReply(request, socket);
     log(request, refusal ? refusal->status : 200);
     return refusal;
 }

@@ -28,6 +28,7 @@ class FaultInjection;
 class PreferenceRoutes;
 class AppVersionRoutes;
 class ActionPermissionRoutes;
+class ChatRoutes;
 class LoopbackHttpServer;
 class ProviderSignIns;
 class AppleLinkRoutes;
@@ -93,6 +94,7 @@ public:
     PreferenceRoutes &preferences() { return *m_preferences; }
     AppVersionRoutes &appVersion() { return *m_appVersion; }
     ActionPermissionRoutes &actionPermissions() { return *m_actionPermissions; }
+    ChatRoutes &chat() { return *m_chat; }
     RateLimitControl &rateLimits() { return m_rateLimits; }
     FaultInjection &faults() { return *m_faults; }
     SignUpSteps &signUpSteps() { return m_signUpSteps; }
@@ -132,6 +134,8 @@ public:
     ServiceResponse handle(const ServiceRequest &request);
     // Hands a "/realtime/events" request its socket; answers the refusal when the stream did not open.
     std::optional<ServiceResponse> openStream(const ServiceRequest &request, QTcpSocket *socket);
+    // Hands a streamed assistant reply its socket; answers the refusal when it did not start.
+    std::optional<ServiceResponse> openChatReply(const ServiceRequest &request, QTcpSocket *socket);
 
 signals:
     void requestLogged();
@@ -154,6 +158,7 @@ private:
     UsageRecord m_usage;
     PreferenceRoutes *m_preferences = nullptr; // owned by m_families
     ActionPermissionRoutes *m_actionPermissions = nullptr; // owned by m_families
+    ChatRoutes *m_chat = nullptr;                          // owned by m_families
     AppVersionRoutes *m_appVersion = nullptr;  // owned by m_families
     ServiceRouter m_router;
     std::vector<std::unique_ptr<EndpointFamily>> m_families;

@@ -324,6 +324,9 @@ QString materialIconTextNamed(const QString &name)
         {QStringLiteral("lightbulb"), 0xE0F0},
         // The people pages.
         {QStringLiteral("more_horiz"), 0xE5D3},  {QStringLiteral("business"), 0xE0AF},
+        // The assistant panel.
+        {QStringLiteral("stop"), 0xE047},        {QStringLiteral("send"), 0xE163},
+        {QStringLiteral("pause"), 0xE034},       {QStringLiteral("eco"), 0xEA35},
     };
     if (const auto found = extra.constFind(name); found != extra.constEnd())
         return IconGlyph{kMaterialIconsFamily, *found}.text();

@@ -1,0 +1,421 @@
+#include "features/chat/assistant/assistant_panel_model.h"
+
+#include "core/api/api_error.h"
+#include "core/session/auth/auth_state_notifier.h"
+#include "features/chat/assistant_pieces.h"
+#include "features/chat/chat_mention_input.h"
+#include "features/preferences/server_preferences.h"
+#include "platform/async/detach.h"
+#include "platform/ui/keyed_list_model.h"
+#include "ui/theme/material_icons.h"
+
+#include <QPointer>
+#include <QSet>
+
+namespace quellory {
+
+namespace {
+
+enum MessageRole { roleRole = KeyedListModel::KeyRole + 1, contentRole, messageIdRole };
+enum SessionRole { titleRole = KeyedListModel::KeyRole + 1, selectedRole };
+
+// The composer's text, one for the window, kept while the panel is closed.
+const StateProvider<QString> chatInputDraftProvider(QStringLiteral("chatInputDraftProvider"),
+                                                    [](Ref &) { return QString(); }, KeepAlive::yes);
+
+struct QuickAction {
+    const char *label;
+    const char *prompt;
+    int glyph;
+};
+
+constexpr QuickAction kQuickActions[] = {
+    {"New task", "Create a new task", 0xE159},
+    {"New note", "Create a new note", 0xF230},
+    {"My day", "What's on my schedule today?", 0xE6D9},
+    {"Priorities", "What should I focus on today?", 0xE28E},
+};
+
+bool isNotFound(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &error) {
+        return error.statusCode == 404;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString greetingForHour(int hour)
+{
+    if (hour < 12)
+        return QStringLiteral("Good morning");
+    if (hour > 16)
+        return QStringLiteral("Good evening");
+    return QStringLiteral("Good afternoon");
+}
+
+QString greetingName(const std::optional<QString> &displayName)
+{
+    if (!displayName)
+        return QStringLiteral("there");
+    return displayName->section(QLatin1Char(' '), 0, 0);
+}
+
+QStringList starterSuggestions(int overdueCount, const QString &location)
+{
+    QStringList list;
+    if (overdueCount == 1)
+        list << QStringLiteral("Reschedule the task I missed");
+    else if (overdueCount > 1)
+        list << QStringLiteral("Reschedule my %1 overdue tasks").arg(overdueCount);
+    if (location.contains(QLatin1String("notes")))
+        list << QStringLiteral("Summarise my recent notes") << QStringLiteral("What did I write about last week?");
+    else if (location.contains(QLatin1String("calendar")))
+        list << QStringLiteral("Find a free slot tomorrow") << QStringLiteral("Block two hours for deep work");
+    else if (location.contains(QLatin1String("people")))
+        list << QStringLiteral("Who should I follow up with?") << QStringLiteral("Show tasks linked to a person");
+    else
+        list << QStringLiteral("What should I do first today?") << QStringLiteral("Plan the rest of my week");
+    return list.mid(0, 3);
+}
+
+QString toolLimitText(qint64 roundsUsed)
+{
+    return QStringLiteral("Paused after ") + QString::number(roundsUsed) + QStringLiteral(" tool ") +
+           (roundsUsed == 1 ? QStringLiteral("step") : QStringLiteral("steps"));
+}
+
+struct AssistantPanelModel::Subscriptions {
+    std::optional<ProviderSubscription<ChatState>> state;
+    std::optional<ProviderSubscription<std::optional<QString>>> session;
+    std::optional<ProviderSubscription<AsyncValue<ChatMessageList>>> messages;
+    std::optional<ProviderSubscription<ChatSessionsNotifier::State>> sessions;
+    QSet<QString> recovered; // conversations already replaced after a 404
+};
+
+AssistantPanelModel::AssistantPanelModel(ProviderContainer &providers, AssistantPanelSeams seams, QObject *parent)
+    : QObject(parent), m_providers(providers), m_seams(std::move(seams)), m_scheduler(providers.scheduler()),
+      m_messages(std::make_unique<KeyedListModel>(
+          QHash<int, QByteArray>{{roleRole, "role"}, {contentRole, "content"}, {messageIdRole, "messageId"}})),
+      m_sessions(std::make_unique<KeyedListModel>(QHash<int, QByteArray>{{titleRole, "title"}, {selectedRole, "selected"}})),
+      m_subscriptions(std::make_unique<Subscriptions>())
+{
+    const QPointer<AssistantPanelModel> self(this);
+    m_draft = providers.read(chatInputDraftProvider);
+    m_subscriptions->state.emplace(providers.listen(
+        chatStreamProvider,
+        [self](const auto &, const ChatState &next) {
+            if (!self)
+                return;
+            self->m_state = next;
+            emit self->changed();
+        },
+        {.fireImmediately = true}));
+    m_subscriptions->session.emplace(providers.listen(
+        aiPanelSessionIdProvider,
+        [self](const auto &, const std::optional<QString> &next) {
+            if (!self)
+                return;
+            self->m_sessionId = next;
+            self->followSession();
+        },
+        {.fireImmediately = true}));
+    m_subscriptions->sessions.emplace(providers.listen(
+        chatSessionsProvider, [self](const auto &, const auto &) {
+            if (self)
+                self->refreshSessions();
+        },
+        {.fireImmediately = true}));
+}
+
+AssistantPanelModel::~AssistantPanelModel() = default;
+
+void AssistantPanelModel::followSession()
+{
+    m_subscriptions->messages.reset();
+    m_messageState = AsyncValue<ChatMessageList>::data({});
+    if (m_sessionId) {
+        const QPointer<AssistantPanelModel> self(this);
+        m_subscriptions->messages.emplace(m_providers.listen(
+            chatMessagesProvider(*m_sessionId),
+            [self](const auto &, const AsyncValue<ChatMessageList> &next) {
+                if (!self)
+                    return;
+                self->m_messageState = next;
+                self->refreshMessages();
+            },
+            {.fireImmediately = true}));
+    }
+    refreshMessages();
+    refreshSessions();
+}
+
+void AssistantPanelModel::refreshMessages()
+{
+    std::vector<KeyedItem> rows;
+    if (const ChatMessageList *list = m_messageState.valueOrNull()) {
+        for (const ChatMessage &message : *list) {
+            if (message.content.isEmpty())
+                continue;
+            rows.push_back({message.id,
+                            {{roleRole, enumName(message.role)},
+                             {contentRole, message.content},
+                             {messageIdRole, message.id}}});
+        }
+    }
+    m_messages->setItems(std::move(rows));
+    // A conversation the service no longer has gives way to a new one, once.
+    if (m_sessionId && m_messageState.hasError() && isNotFound(m_messageState.error()) &&
+        !m_subscriptions->recovered.contains(*m_sessionId)) {
+        m_subscriptions->recovered.insert(*m_sessionId);
+        const QString gone = *m_sessionId;
+        ProviderContainer *providers = &m_providers;
+        const QPointer<AssistantPanelModel> self(this);
+        m_scheduler.microtask([self, providers, gone] {
+            if (!self || providers->read(aiPanelSessionIdProvider) != gone)
+                return;
+            detach(sendInto(self, providers, QString()), QStringLiteral("AssistantPanel.recover"));
+        });
+    }
+    emit changed();
+}
+
+void AssistantPanelModel::refreshSessions()
+{
+    std::vector<KeyedItem> rows;
+    const auto state = m_providers.read(chatSessionsProvider);
+    if (const auto *list = state.valueOrNull()) {
+        for (const auto &session : *list)
+            rows.push_back({session->id,
+                            {{titleRole, session->title.value_or(QStringLiteral("New Chat"))},
+                             {selectedRole, m_sessionId == session->id}}});
+    }
+    m_sessions->setItems(std::move(rows));
+}
+
+QString AssistantPanelModel::title() const
+{
+    return m_showHistory ? QStringLiteral("Chat History") : QStringLiteral("Ask Quellory");
+}
+
+QString AssistantPanelModel::historyTooltip() const
+{
+    return m_showHistory ? QStringLiteral("Back to chat") : QStringLiteral("Chat history");
+}
+
+QString AssistantPanelModel::body() const
+{
+    if (m_showHistory)
+        return QStringLiteral("history");
+    if (!m_sessionId)
+        return QStringLiteral("greeting");
+    if (m_messageState.hasError())
+        return isNotFound(m_messageState.error()) ? QStringLiteral("loading") : QStringLiteral("failed");
+    if (!m_messageState.hasValue())
+        return QStringLiteral("loading");
+    if (m_messageState.value().empty() && !replyHere())
+        return QStringLiteral("greeting");
+    return QStringLiteral("messages");
+}
+
+QString AssistantPanelModel::salutation() const
+{
+    std::optional<QString> name;
+    if (m_providers.exists(authStateProvider)) {
+        const AuthState auth = m_providers.read(authStateProvider);
+        if (auth.user)
+            name = auth.user->displayName;
+    }
+    const int hour = m_seams.localHour ? m_seams.localHour() : 9;
+    return greetingForHour(hour) + QStringLiteral(", ") + greetingName(name);
+}
+
+QVariantList AssistantPanelModel::quickActions() const
+{
+    QVariantList list;
+    for (const QuickAction &action : kQuickActions)
+        list.append(QVariantMap{{QStringLiteral("label"), QString::fromUtf8(action.label)},
+                                {QStringLiteral("prompt"), QString::fromUtf8(action.prompt)},
+                                {QStringLiteral("glyph"), action.glyph}});
+    return list;
+}
+
+QStringList AssistantPanelModel::suggestions() const
+{
+    return starterSuggestions(m_seams.overdueCount ? m_seams.overdueCount() : 0,
+                              m_seams.location ? m_seams.location() : QString());
+}
+
+QObject *AssistantPanelModel::messages() const
+{
+    return m_messages.get();
+}
+
+QObject *AssistantPanelModel::sessions() const
+{
+    return m_sessions.get();
+}
+
+bool AssistantPanelModel::replyHere() const
+{
+    return m_sessionId && m_state.sessionId == m_sessionId && (m_state.isStreaming || m_state.wasStopped);
+}
+
+bool AssistantPanelModel::showLive() const
+{
+    return m_sessionId && m_state.sessionId == m_sessionId &&
+           (m_state.isStreaming || m_state.wasStopped || m_state.fairUseThrottled || m_state.toolLimitRounds);
+}
+
+QString AssistantPanelModel::stoppedCaption() const
+{
+    if (!replyHere() || !m_state.wasStopped)
+        return {};
+    return m_state.streamingContent.isEmpty() ? QStringLiteral("Stopped.") : QStringLiteral("Stopped. Saved up to here.");
+}
+
+bool AssistantPanelModel::showProgress() const
+{
+    return liveStreaming() && m_state.streamingContent.isEmpty() && m_state.toolCalls.empty() && !m_state.pendingApproval;
+}
+
+QString AssistantPanelModel::toolLimit() const
+{
+    if (!showLive() || replyHere() || !m_state.toolLimitRounds)
+        return {};
+    return toolLimitText(*m_state.toolLimitRounds);
+}
+
+void AssistantPanelModel::send(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || m_state.isStreaming)
+        return;
+    setDraft(QString());
+    emit scrollToEndRequested();
+    detach(sendInto(this, &m_providers, trimmed), QStringLiteral("AssistantPanel.send"));
+}
+
+// An empty text only creates and opens a conversation (the recovery after a 404).
+QCoro::Task<> AssistantPanelModel::sendInto(QPointer<AssistantPanelModel> self, ProviderContainer *providers,
+                                            QString text)
+{
+    std::optional<QString> sessionId = providers->read(aiPanelSessionIdProvider);
+    if (!sessionId || text.isEmpty()) {
+        const auto mutations = providers->read(chatMutationsProvider);
+        const ChatSession session = co_await mutations->createSession();
+        if (!self || providers->isDisposed())
+            co_return;
+        sessionId = session.id;
+        providers->notifier(aiPanelSessionIdProvider).set(sessionId);
+    }
+    if (!text.isEmpty())
+        providers->notifier(chatStreamProvider).sendMessage(*sessionId, text);
+}
+
+void AssistantPanelModel::stop()
+{
+    if (m_sessionId)
+        m_providers.notifier(chatStreamProvider).stop(*m_sessionId);
+}
+
+void AssistantPanelModel::continueReply()
+{
+    if (m_sessionId)
+        m_providers.notifier(chatStreamProvider).continueReply(*m_sessionId);
+}
+
+void AssistantPanelModel::newConversation()
+{
+    m_showHistory = false;
+    m_providers.notifier(aiPanelSessionIdProvider).set(std::nullopt);
+    emit changed();
+}
+
+void AssistantPanelModel::selectSession(const QString &id)
+{
+    m_showHistory = false;
+    m_providers.notifier(aiPanelSessionIdProvider).set(id);
+    emit changed();
+}
+
+void AssistantPanelModel::deleteSession(const QString &id)
+{
+    detach(m_providers.read(chatMutationsProvider)->deleteSession(id), QStringLiteral("AssistantPanel.deleteSession"));
+}
+
+void AssistantPanelModel::toggleHistory()
+{
+    m_showHistory = !m_showHistory;
+    if (m_showHistory)
+        detach(m_providers.notifier(chatSessionsProvider).refresh(), QStringLiteral("AssistantPanel.history"));
+    emit changed();
+}
+
+void AssistantPanelModel::close()
+{
+    m_showHistory = false;
+    emit changed();
+    if (m_seams.close)
+        m_seams.close();
+}
+
+void AssistantPanelModel::escape()
+{
+    if (m_showHistory)
+        toggleHistory();
+    else
+        close();
+}
+
+void AssistantPanelModel::dismissNotice()
+{
+    // The switch may have been turned on elsewhere meanwhile: the service's preferences say.
+    if (m_providers.notifier(chatStreamProvider).dismissError() && m_providers.exists(serverPreferencesProvider))
+        detach(m_providers.notifier(serverPreferencesProvider).refetch(), QStringLiteral("AssistantPanel.refetch"));
+}
+
+void AssistantPanelModel::openSettings()
+{
+    if (m_seams.openSettings)
+        m_seams.openSettings();
+    dismissNotice();
+}
+
+void AssistantPanelModel::retryMessages()
+{
+    if (m_sessionId)
+        m_providers.notifier(chatMessagesProvider(*m_sessionId)).reload();
+}
+
+void AssistantPanelModel::setDraft(const QString &text)
+{
+    if (text == m_draft)
+        return;
+    m_draft = text;
+    m_providers.notifier(chatInputDraftProvider).set(text);
+    emit changed();
+}
+
+bool AssistantPanelModel::composerKey(int key, int modifiers)
+{
+    const ChatKeyOutcome outcome =
+        handleChatInputKey(ChatMentionSearch{}, key, Qt::KeyboardModifiers(modifiers));
+    return outcome.handled && outcome.action == ChatKeyOutcome::Action::send;
+}
+
+QString AssistantPanelModel::glyph(const QString &name) const
+{
+    return materialIconTextNamed(name);
+}
+
+QObject *AssistantPanelModel::createCopyState(QObject *bubble)
+{
+    return new ReplyCopyState(m_scheduler, m_seams.copyText, bubble);
+}
+
+} // namespace quellory

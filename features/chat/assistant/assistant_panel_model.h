@@ -1,0 +1,145 @@
+#pragma once
+
+// The assistant panel as the window shows it: the header, the body (the greeting, a conversation
+// or the history list), the live reply, the notice above the composer and the composer's actions.
+// The rules live here; AssistantPanel.qml lays them out.
+
+#include "features/chat/assistant/chat_stream_notifier.h"
+#include "platform/async/scheduler.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+namespace quellory {
+
+class KeyedListModel;
+class ProviderContainer;
+
+// "Good morning" before noon, "Good evening" from 17:00, "Good afternoon" between.
+QString greetingForHour(int hour);
+// The part of the display name before its first space; "there" without a signed-in user.
+QString greetingName(const std::optional<QString> &displayName);
+// The overdue suggestion (when any) and the pair for where the user is, at most three.
+QStringList starterSuggestions(int overdueCount, const QString &location);
+// "Paused after 1 tool step", "Paused after 12 tool steps".
+QString toolLimitText(qint64 roundsUsed);
+
+// What the panel needs from its window.
+struct AssistantPanelSeams {
+    std::function<void()> close;
+    // Goes to "/settings"; the panel closes first in a compact window.
+    std::function<void()> openSettings;
+    std::function<QString()> location;
+    std::function<int()> overdueCount;
+    std::function<int()> localHour;
+    std::function<void(const QString &plainText)> copyText;
+};
+
+class AssistantPanelModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool showHistory READ showHistory NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString historyTooltip READ historyTooltip NOTIFY changed)
+    Q_PROPERTY(QString sessionId READ sessionId NOTIFY changed)
+    // "history", "greeting", "loading", "failed" or "messages".
+    Q_PROPERTY(QString body READ body NOTIFY changed)
+    Q_PROPERTY(QString salutation READ salutation NOTIFY changed)
+    Q_PROPERTY(QVariantList quickActions READ quickActions CONSTANT)
+    Q_PROPERTY(QStringList suggestions READ suggestions NOTIFY changed)
+    Q_PROPERTY(QObject *messages READ messages CONSTANT)
+    Q_PROPERTY(QObject *sessions READ sessions CONSTANT)
+    Q_PROPERTY(bool showLive READ showLive NOTIFY changed)
+    Q_PROPERTY(bool liveStreaming READ liveStreaming NOTIFY changed)
+    Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
+    Q_PROPERTY(QString stoppedCaption READ stoppedCaption NOTIFY changed)
+    Q_PROPERTY(bool showProgress READ showProgress NOTIFY changed)
+    Q_PROPERTY(bool showEcoNotice READ showEcoNotice NOTIFY changed)
+    Q_PROPERTY(QString toolLimit READ toolLimit NOTIFY changed)
+    Q_PROPERTY(bool isStreaming READ isStreaming NOTIFY changed)
+    Q_PROPERTY(bool canStop READ canStop NOTIFY changed)
+    Q_PROPERTY(QString noticeText READ noticeText NOTIFY changed)
+    Q_PROPERTY(bool noticeOffersSettings READ noticeOffersSettings NOTIFY changed)
+    Q_PROPERTY(QString draft READ draft NOTIFY changed)
+
+public:
+    AssistantPanelModel(ProviderContainer &providers, AssistantPanelSeams seams, QObject *parent = nullptr);
+    ~AssistantPanelModel() override;
+
+    bool showHistory() const { return m_showHistory; }
+    QString title() const;
+    QString historyTooltip() const;
+    QString sessionId() const { return m_sessionId.value_or(QString()); }
+    QString body() const;
+    QString salutation() const;
+    QVariantList quickActions() const;
+    QStringList suggestions() const;
+    QObject *messages() const;
+    QObject *sessions() const;
+    bool showLive() const;
+    bool liveStreaming() const { return replyHere() && m_state.isStreaming; }
+    QString liveText() const { return replyHere() ? m_state.streamingContent : QString(); }
+    QString stoppedCaption() const;
+    bool showProgress() const;
+    bool showEcoNotice() const { return showLive() && m_state.fairUseThrottled; }
+    QString toolLimit() const;
+    bool isStreaming() const { return m_state.isStreaming; }
+    bool canStop() const { return m_state.isStreaming && m_sessionId.has_value(); }
+    QString noticeText() const { return m_state.error.value_or(QString()); }
+    bool noticeOffersSettings() const { return m_state.aiDisabled; }
+    QString draft() const { return m_draft; }
+
+    // Sends the trimmed text as the user's message, creating the conversation first when none is
+    // open; nothing while a reply streams or for blank text.
+    Q_INVOKABLE void send(const QString &text);
+    Q_INVOKABLE void stop();
+    Q_INVOKABLE void continueReply();
+    Q_INVOKABLE void newConversation();
+    Q_INVOKABLE void selectSession(const QString &id);
+    Q_INVOKABLE void deleteSession(const QString &id);
+    Q_INVOKABLE void toggleHistory();
+    Q_INVOKABLE void close();
+    // Escape: back from the history list, else closes the panel.
+    Q_INVOKABLE void escape();
+    Q_INVOKABLE void dismissNotice();
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void retryMessages();
+    // The composer's text as typed, kept while the panel is closed.
+    Q_INVOKABLE void setDraft(const QString &text);
+    // A key the composer's field sees first: true when it was Enter (without Shift), which sends.
+    Q_INVOKABLE bool composerKey(int key, int modifiers);
+    // The icon font's glyph of that name ("close", "history"), as text.
+    Q_INVOKABLE QString glyph(const QString &name) const;
+    // The copy action of one reply bubble: "copied" for 2 s after each copy.
+    Q_INVOKABLE QObject *createCopyState(QObject *bubble);
+
+signals:
+    void changed();
+    // After a send: the message list goes to its end.
+    void scrollToEndRequested();
+
+private:
+    bool replyHere() const;
+    void followSession();
+    void refreshMessages();
+    void refreshSessions();
+    static QCoro::Task<> sendInto(QPointer<AssistantPanelModel> self, ProviderContainer *providers, QString text);
+
+    ProviderContainer &m_providers;
+    AssistantPanelSeams m_seams;
+    Scheduler &m_scheduler;
+    bool m_showHistory = false;
+    std::optional<QString> m_sessionId;
+    ChatState m_state;
+    AsyncValue<ChatMessageList> m_messageState;
+    QString m_draft;
+    std::unique_ptr<KeyedListModel> m_messages;
+    std::unique_ptr<KeyedListModel> m_sessions;
+    struct Subscriptions;
+    std::unique_ptr<Subscriptions> m_subscriptions;
+};
+
+} // namespace quellory

@@ -1,0 +1,135 @@
+import QtQuick
+import Quellory.Chat
+import Quellory.Ui.Controls
+import Quellory.Ui.Theme
+
+// One message: the user's as plain text in a raised bubble at the end of the row; the assistant's
+// as Markdown at the start, with a blinking caret while it is written and, once saved, a Copy action
+// that shows while the pointer is over it.
+Item {
+    id: root
+
+    required property WindowTheme theme
+    required property AssistantPanelModel panel
+    required property string role
+    required property string content
+    property bool streaming: false
+    property bool showActions: true
+    readonly property bool fromUser: root.role === "user"
+    readonly property ReplyCopyState copyState: root.panel.createCopyState(root) as ReplyCopyState
+
+    implicitHeight: root.fromUser ? userBubble.height : reply.height + 8
+
+    HoverHandler {
+        id: hover
+    }
+
+    Rectangle {
+        id: userBubble
+
+        objectName: "userBubble"
+        visible: root.fromUser
+        anchors.right: parent.right
+        width: Math.min(root.width * 0.82, userText.implicitWidth + 24)
+        height: userText.implicitHeight + 20
+        radius: 12
+        color: root.theme.surfaceRaised
+        border.width: 1
+        border.color: root.theme.border
+
+        TextEdit {
+            id: userText
+
+            x: 12
+            y: 10
+            width: userBubble.width - 24
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            text: root.content
+            font: root.theme.textFont("bodyMedium")
+            color: root.theme.ink
+        }
+    }
+
+    Column {
+        id: reply
+
+        visible: !root.fromUser
+        y: 4
+        width: root.width
+        spacing: 4
+
+        Item {
+            width: reply.width
+            height: replyText.height
+
+            MarkdownTextBox {
+                id: replyText
+
+                objectName: "replyText"
+                width: parent.width - (caret.visible ? 4 : 0)
+                theme: root.theme
+                markdown: root.content
+                maxHeight: 100000
+            }
+            Rectangle {
+                id: caret
+
+                objectName: "streamingCaret"
+                visible: root.streaming
+                anchors.left: replyText.right
+                anchors.leftMargin: 1
+                anchors.bottom: replyText.bottom
+                anchors.bottomMargin: 2
+                width: 2
+                height: 16
+                radius: 1
+                color: root.theme.accent
+                opacity: root.theme.reducedMotion ? 0.7 : 0.25 + 0.75 * caret.phase
+
+                property real phase
+
+                SequentialAnimation on phase {
+                    running: caret.visible && !root.theme.reducedMotion
+                    loops: Animation.Infinite
+                    NumberAnimation { from: 0; to: 1; duration: 530 }
+                    NumberAnimation { from: 1; to: 0; duration: 530 }
+                }
+            }
+        }
+
+        Row {
+            id: actions
+
+            objectName: "replyActions"
+            visible: root.showActions && !root.streaming
+            opacity: hover.hovered ? 1 : 0
+            height: 30
+
+            Behavior on opacity {
+                NumberAnimation { duration: 150 }
+            }
+
+            Pressable {
+                objectName: "copyReplyButton"
+                theme: root.theme
+                tooltip: root.copyState.copied ? "Copied" : "Copy"
+                label: root.copyState.copied ? "Copied" : "Copy"
+                borderRadius: 6
+                hoverColor: Qt.rgba(root.theme.ink.r, root.theme.ink.g, root.theme.ink.b, 0.05)
+                onActivated: root.copyState.copy(root.content)
+
+                Text {
+                    padding: 8
+                    text: root.panel.glyph(root.copyState.copied ? "check" : "content_copy")
+                    textFormat: Text.PlainText
+                    font.family: ControlIcons.family
+                    font.pixelSize: 14
+                    color: root.copyState.copied ? root.theme.success : root.theme.inkSecondary
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// Makes the assistant panel's models known to QML by type.
+
+#include "features/chat/assistant/assistant_panel_model.h"
+#include "features/chat/assistant_pieces.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+namespace quellory {
+
+struct AssistantPanelModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::AssistantPanelModel)
+    QML_NAMED_ELEMENT(AssistantPanelModel)
+    QML_UNCREATABLE("Made by the window for its assistant panel")
+};
+
+struct ReplyCopyStateForeign {
+    Q_GADGET
+    QML_FOREIGN(quellory::ReplyCopyState)
+    QML_NAMED_ELEMENT(ReplyCopyState)
+    QML_UNCREATABLE("Made by the panel for each reply")
+};
+
+} // namespace quellory

@@ -1,0 +1,156 @@
+// The assistant panel in a real main window over the stand-in service: Ctrl+J opens it beside the
+// page with the greeting and its tiles, a message streams its reply in after the typing dots, a reply
+// is copied, a reply is stopped midway, and Escape closes the panel.
+#include "tests/app/wiring/stand_in_window.h"
+#include "tests/app/wiring/window_shots.h"
+
+#include "app/shell/panel_layout_state.h"
+#include "features/chat/assistant/chat_stream_notifier.h"
+#include "features/preferences/bool_preference.h"
+#include "tools/stand-in-service/chat_routes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quellory {
+namespace {
+
+using namespace testing;
+using namespace std::chrono_literals;
+
+// How many shown items under `item` have this name.
+int shownCount(QQuickItem *item, const QString &name)
+{
+    if (!item->isVisible())
+        return 0;
+    int count = item->objectName() == name ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        count += shownCount(child, name);
+    return count;
+}
+
+class AssistantWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(window.boot());
+        window.context->window()->resize(1280, 800);
+        ASSERT_TRUE(window.signIn());
+        QCoro::waitFor(window.context->providers().notifier(aiEnabledProvider).set(true));
+        window.service.chat().script().interval = 150ms;
+    }
+
+    QQuickItem *shown(const QString &name) { return window.shownItem(name); }
+    PanelLayoutState &panels() { return *qobject_cast<PanelLayoutState *>(window.context->panelsObject()); }
+    ChatState reply() { return window.context->providers().read(chatStreamProvider); }
+
+    // Opens the panel with its shortcut and waits for the greeting.
+    void openPanel()
+    {
+        window.press(Qt::Key_J, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantGreeting")) != nullptr; }));
+    }
+
+    void typeAndSend(const QString &text)
+    {
+        QQuickItem *field = shown(QStringLiteral("composerField"));
+        ASSERT_TRUE(field);
+        field->forceActiveFocus();
+        ASSERT_TRUE(waitUntil([&] { return field->hasActiveFocus(); }));
+        window.type(text);
+        ASSERT_TRUE(waitUntil([&] { return field->property("text").toString() == text; }));
+        window.press(Qt::Key_Return);
+    }
+
+    QString replyTextShown(const char *bubble)
+    {
+        QQuickItem *item = shown(QString::fromLatin1(bubble));
+        return item ? item->property("content").toString() : QString();
+    }
+
+    StandInWindow window;
+};
+
+TEST_F(AssistantWindowTest, AMessageStreamsItsReplyWhichCanBeCopiedAndThePanelClosesWithEscape)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    EXPECT_GT(panels().aiSlotWidth(), 0) << "docked beside the page";
+    const QString title = shown(QStringLiteral("assistantTitle"))->property("text").toString();
+    EXPECT_EQ(title, QStringLiteral("Ask Quellory"));
+    const QString salutation = shown(QStringLiteral("assistantSalutation"))->property("text").toString();
+    EXPECT_TRUE(salutation.endsWith(QStringLiteral(", Ada"))) << salutation.toStdString();
+    EXPECT_EQ(shownCount(window.context->window()->contentItem(), QStringLiteral("quickActionTile")), 4);
+    EXPECT_NE(shown(QStringLiteral("starterSuggestionRow")), nullptr);
+    saveThemeShots(window, QStringLiteral("assistant_greeting"), 1280);
+    window.context->window()->resize(1280, 800);
+
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("What is on today?")));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("replyProgress")) != nullptr; })) << "the typing dots";
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("streamingCaret")) != nullptr; }));
+    EXPECT_FALSE(replyTextShown("liveBubble").isEmpty());
+    EXPECT_EQ(shown(QStringLiteral("replyProgress")), nullptr) << "the dots give way to the text";
+    ASSERT_TRUE(waitUntil([&] { return !reply().isStreaming; }));
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("liveBubble")) == nullptr; }));
+    EXPECT_FALSE(reply().error);
+
+    QQuickItem *copy = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (copy = shown(QStringLiteral("copyReplyButton"))) != nullptr; }));
+    window.click(copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Here is a short answer."));
+    EXPECT_EQ(copy->property("label").toString(), QStringLiteral("Copied"));
+    EXPECT_TRUE(waitUntil([&] { return copy->property("label").toString() == QStringLiteral("Copy"); }, 4s))
+        << "cleared about 2 s later";
+    saveThemeShots(window, QStringLiteral("assistant_conversation"), 1280);
+
+    window.press(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantPanel")) == nullptr; }));
+    EXPECT_EQ(panels().aiSlotWidth(), 0);
+}
+
+TEST_F(AssistantWindowTest, TheStopButtonEndsAReplyMidwayAndTheKeptPartShows)
+{
+    window.service.chat().script().deltas = {QStringLiteral("One"), QStringLiteral(" two"), QStringLiteral(" three"),
+                                             QStringLiteral(" four"), QStringLiteral(" five")};
+    window.service.chat().script().interval = 300ms;
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("Count")));
+    ASSERT_TRUE(waitUntil([&] { return !replyTextShown("liveBubble").isEmpty(); }));
+    QQuickItem *button = shown(QStringLiteral("composerButton"));
+    ASSERT_TRUE(button);
+    window.click(button);
+    EXPECT_TRUE(reply().wasStopped);
+    EXPECT_FALSE(reply().isStreaming);
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("stoppedCaption")) != nullptr || !reply().wasStopped; }));
+    ASSERT_TRUE(waitUntil([&] { return !reply().wasStopped; }, 4s)) << "the service kept the part written";
+    ASSERT_TRUE(waitUntil([&] { return window.service.chat().stoppedReplies() == 1; }));
+    EXPECT_EQ(shown(QStringLiteral("stoppedCaption")), nullptr);
+    EXPECT_NE(shown(QStringLiteral("copyReplyButton")), nullptr) << "the kept reply is a saved message now";
+}
+
+TEST_F(AssistantWindowTest, ARefusedReplyShowsTheNoticeWithOpenSettings)
+{
+    window.service.chat().script().refusalStatus = 403;
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(QStringLiteral("Hello")));
+    QQuickItem *notice = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (notice = shown(QStringLiteral("assistantNoticeText"))) != nullptr; }));
+    EXPECT_EQ(notice->property("text").toString(), QStringLiteral("The AI assistant is off."));
+    ASSERT_NE(shown(QStringLiteral("noticeSettingsButton")), nullptr);
+    const auto preferenceReads = [&] {
+        const QList<LoggedRequest> log = window.service.requestLog();
+        return std::ranges::count_if(log, [](const LoggedRequest &request) {
+            return request.method == QStringLiteral("GET") && request.path.contains(QStringLiteral("preferences"));
+        });
+    };
+    const auto before = preferenceReads();
+    window.click(shown(QStringLiteral("dismissNoticeButton")));
+    EXPECT_TRUE(waitUntil([&] { return shown(QStringLiteral("assistantNotice")) == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return preferenceReads() > before; })) << "the preferences are fetched again";
+}
+
+} // namespace
+} // namespace quellory

@@ -1,0 +1,243 @@
+#include "tools/stand-in-service/chat_routes.h"
+
+#include "tools/stand-in-service/account_store.h"
+#include "tools/stand-in-service/service_router.h"
+
+#include <QTcpSocket>
+
+namespace quellory {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+const QByteArray streamHead = "HTTP/1.1 200 OK\r\n"
+                              "Content-Type: text/event-stream\r\n"
+                              "Cache-Control: no-cache\r\n"
+                              "Transfer-Encoding: chunked\r\n"
+                              "Connection: close\r\n"
+                              "\r\n";
+
+QByteArray chunk(const QByteArray &text)
+{
+    return QByteArray::number(text.size(), 16) + "\r\n" + text + "\r\n";
+}
+
+QByteArray sseEvent(const ordered_json &object)
+{
+    return "data: " + QByteArray::fromStdString(object.dump()) + "\n\n";
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+// "/chat/sessions/<id>/messages" or ".../continue": the identifier, percent-decoded.
+QString sessionIdOf(const QString &path)
+{
+    return QUrl::fromPercentEncoding(path.section(QLatin1Char('/'), 3, 3).toUtf8());
+}
+
+} // namespace
+
+QString ChatRoutes::timestamp() const
+{
+    return m_accounts.tokens().now().toUTC().toString(Qt::ISODateWithMs);
+}
+
+ChatRoutes::~ChatRoutes()
+{
+    closeAll();
+}
+
+bool ChatRoutes::isStreamRequest(const ServiceRequest &request)
+{
+    if (request.method != QLatin1String("POST") || !request.path.startsWith(QLatin1String("/chat/sessions/")))
+        return false;
+    const QStringList segments = request.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return segments.size() == 4 &&
+           (segments.at(3) == QLatin1String("messages") || segments.at(3) == QLatin1String("continue"));
+}
+
+QString ChatRoutes::nextId(const char *prefix)
+{
+    return QString::fromLatin1(prefix) + QString::number(++m_counter);
+}
+
+ChatRoutes::Session &ChatRoutes::requireSession(const QString &userId, const QString &sessionId)
+{
+    for (Session &session : m_sessions[userId]) {
+        if (session.row.at("id") == utf8(sessionId))
+            return session;
+    }
+    throw ServiceError(404, QStringLiteral("conversation not found"));
+}
+
+ordered_json ChatRoutes::message(const QString &sessionId, const QString &userId, const QString &role,
+                                 const QString &content, const ordered_json &toolCalls)
+{
+    return {{"id", utf8(nextId("msg_"))},     {"session_id", utf8(sessionId)}, {"user_id", utf8(userId)},
+            {"role", utf8(role)},             {"content", utf8(content)},      {"tool_calls", toolCalls},
+            {"tool_call_id", nullptr},        {"created_at", utf8(timestamp())}};
+}
+
+void ChatRoutes::registerRoutes(ServiceRouter &router)
+{
+    router.add(QStringLiteral("GET"), QStringLiteral("/chat/sessions"), [this](const ServiceRequest &request) {
+        ordered_json list = ordered_json::array();
+        const auto &sessions = m_sessions[m_accounts.requireUser(request)];
+        for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)
+            list.push_back(it->row);
+        return ServiceResponse::json({{"sessions", list}});
+    });
+    router.add(QStringLiteral("POST"), QStringLiteral("/chat/sessions"), [this](const ServiceRequest &request) {
+        const QString userId = m_accounts.requireUser(request);
+        const std::string now = utf8(timestamp());
+        Session session{{{"id", utf8(nextId("chat_"))},
+                         {"user_id", utf8(userId)},
+                         {"title", nullptr},
+                         {"created_at", now},
+                         {"updated_at", now}},
+                        {}};
+        m_sessions[userId].push_back(session);
+        return ServiceResponse::json({{"session", session.row}}, 201);
+    });
+    router.add(QStringLiteral("DELETE"), QStringLiteral("/chat/sessions/:id"), [this](const ServiceRequest &request) {
+        auto &sessions = m_sessions[m_accounts.requireUser(request)];
+        const std::string id = utf8(request.params.value(QStringLiteral("id")));
+        std::erase_if(sessions, [&](const Session &session) { return session.row.at("id") == id; });
+        return ServiceResponse::noContent();
+    });
+    router.add(QStringLiteral("GET"), QStringLiteral("/chat/sessions/:id/messages"),
+               [this](const ServiceRequest &request) {
+                   const Session &session =
+                       requireSession(m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
+                   ordered_json list(session.messages);
+                   return ServiceResponse::json({{"messages", list.is_null() ? ordered_json::array() : list}});
+               });
+    router.add(QStringLiteral("POST"), QStringLiteral("/chat/sessions/:id/tool-approvals/:approval"),
+               [this](const ServiceRequest &request) {
+                   requireSession(m_accounts.requireUser(request), request.params.value(QStringLiteral("id")));
+                   m_approvalAnswers.push_back(request.json());
+                   return ServiceResponse::json({{"ok", true}});
+               });
+}
+
+std::optional<ServiceResponse> ChatRoutes::openReply(const ServiceRequest &request, QTcpSocket *socket)
+{
+    try {
+        const QString userId = m_accounts.requireUser(request);
+        const QString sessionId = sessionIdOf(request.path);
+        Session &session = requireSession(userId, sessionId);
+        if (m_script.refusalStatus)
+            return ServiceResponse::error(*m_script.refusalStatus, m_script.refusalMessage);
+        auto reply = std::make_unique<Reply>();
+        reply->socket = socket;
+        reply->userId = userId;
+        reply->sessionId = sessionId;
+        if (request.path.endsWith(QLatin1String("/messages"))) {
+            const ordered_json body = request.json();
+            const QString content = body.is_object() && body.value("content", ordered_json()).is_string()
+                                        ? QString::fromStdString(body.at("content").get<std::string>())
+                                        : QString();
+            if (content.trimmed().isEmpty())
+                return ServiceResponse::error(400, QStringLiteral("content is required"));
+            session.messages.push_back(message(sessionId, userId, QStringLiteral("user"), content));
+            if (session.row.at("title").is_null())
+                session.row["title"] = utf8(content.left(40));
+            reply->events.push_back(sseEvent({{"type", "message_saved"}, {"id", session.messages.back().at("id")}}));
+        }
+        session.row["updated_at"] = utf8(timestamp());
+        if (m_script.toolName) {
+            const std::string callId = utf8(nextId("call_"));
+            reply->events.push_back(sseEvent({{"type", "tool_call_start"}, {"id", callId}, {"name", utf8(*m_script.toolName)}}));
+            reply->events.push_back(sseEvent({{"type", "tool_call_result"},
+                                           {"id", callId},
+                                           {"name", utf8(*m_script.toolName)},
+                                           {"result", {{"success", true}, {"result_type", "task"}}}}));
+        }
+        for (int i = 0; i < m_script.deltas.size(); ++i) {
+            if (m_script.errorAt == i) {
+                reply->events.push_back(sseEvent({{"type", "error"}, {"message", utf8(m_script.errorMessage)}}));
+                break;
+            }
+            reply->events.push_back(sseEvent({{"type", "content_delta"}, {"content", utf8(m_script.deltas.at(i))}}));
+        }
+        socket->write(streamHead);
+        socket->write(chunk(": reply\n\n"));
+        Reply *raw = reply.get();
+        raw->timer = std::make_unique<QTimer>();
+        raw->timer->setInterval(m_script.interval);
+        connect(raw->timer.get(), &QTimer::timeout, this, [this, raw] { sendNext(raw); });
+        connect(socket, &QAbstractSocket::disconnected, this, &ChatRoutes::dropClosed, Qt::QueuedConnection);
+        raw->timer->start();
+        m_replies.push_back(std::move(reply));
+        return std::nullopt;
+    } catch (const ServiceError &error) {
+        return error.toResponse();
+    }
+}
+
+void ChatRoutes::sendNext(Reply *reply)
+{
+    if (!reply->socket || reply->socket->state() != QAbstractSocket::ConnectedState) {
+        QMetaObject::invokeMethod(this, &ChatRoutes::dropClosed, Qt::QueuedConnection);
+        return;
+    }
+    if (reply->sent < reply->events.size()) {
+        const QByteArray text = reply->events.at(reply->sent++);
+        const ordered_json object = ordered_json::parse(text.mid(6).trimmed().toStdString());
+        if (object.at("type") == "content_delta")
+            reply->written += QString::fromStdString(object.at("content").get<std::string>());
+        reply->socket->write(chunk(text));
+        if (object.at("type") != "error")
+            return;
+        reply->sent = reply->events.size() + 1; // an error ends the reply without completing it
+    }
+    if (reply->sent == reply->events.size()) {
+        Session &session = requireSession(reply->userId, reply->sessionId);
+        session.messages.push_back(message(reply->sessionId, reply->userId, QStringLiteral("assistant"), reply->written));
+        reply->socket->write(chunk(sseEvent({{"type", "message_complete"}, {"id", session.messages.back().at("id")}})));
+    }
+    reply->socket->write("0\r\n\r\n");
+    reply->socket->disconnectFromHost();
+    reply->timer->stop();
+    reply->socket = nullptr;
+    // Not here: this runs in the reply's own timer.
+    QMetaObject::invokeMethod(this, &ChatRoutes::dropClosed, Qt::QueuedConnection);
+}
+
+void ChatRoutes::dropClosed()
+{
+    std::erase_if(m_replies, [this](const std::unique_ptr<Reply> &reply) {
+        const bool open = reply->socket && reply->socket->state() == QAbstractSocket::ConnectedState;
+        if (open)
+            return false;
+        if (!reply->timer->isActive())
+            return true; // finished
+        // Cut short by the client: the text so far is kept, as the service does.
+        reply->timer->stop();
+        ++m_stopped;
+        if (m_script.keepPartialOnStop && !reply->written.isEmpty()) {
+            for (Session &session : m_sessions[reply->userId]) {
+                if (session.row.at("id") == utf8(reply->sessionId))
+                    session.messages.push_back(
+                        message(reply->sessionId, reply->userId, QStringLiteral("assistant"), reply->written));
+            }
+        }
+        return true;
+    });
+}
+
+void ChatRoutes::closeAll()
+{
+    for (const auto &reply : m_replies) {
+        reply->timer->stop();
+        if (reply->socket)
+            reply->socket->abort();
+    }
+    m_replies.clear();
+}
+
+} // namespace quellory

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "tools/stand-in-service/stand_in_service.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAbstractSocket;
+class QTcpSocket;
+
+namespace quellory {
+
+class AccountStore;
+
+// How the stand-in assistant answers the next messages: a few text pieces a short while apart, an
+// optional tool call before them, and the faults a test may ask for.
+struct ChatReplyScript {
+    QStringList deltas{QStringLiteral("Here is"), QStringLiteral(" a short"), QStringLiteral(" answer.")};
+    std::chrono::milliseconds interval{120};
+    // A tool call ("create_task" and the like) that runs, and succeeds, before the text.
+    std::optional<QString> toolName;
+    // An error event in place of the text piece at this index.
+    std::optional<int> errorAt;
+    QString errorMessage = QStringLiteral("The assistant ran into a problem.");
+    // Refuses the send with this status and {"error": refusalMessage} instead of streaming.
+    std::optional<int> refusalStatus;
+    QString refusalMessage = QStringLiteral("AI is turned off in your settings.");
+    // Keeps the text written so far as the assistant's message when the client stops the reply.
+    bool keepPartialOnStop = true;
+};
+
+// The assistant's conversations of each account, in memory for the run:
+//   GET    /chat/sessions                     → {"sessions": [...]}, newest first
+//   POST   /chat/sessions {"title": null}     → {"session": {...}}
+//   DELETE /chat/sessions/:id                 → 204
+//   GET    /chat/sessions/:id/messages        → {"messages": [...]}; 404 for an unknown conversation
+//   POST   /chat/sessions/:id/tool-approvals/:approval {"approved", "remember"?} → {"ok": true}
+//   POST   /chat/sessions/:id/messages {"content", "mentions"?} and POST /chat/sessions/:id/continue:
+//          the reply as server-sent events on the same response ("message_saved" for a message, the
+//          script's tool call, "content_delta" pieces, "message_complete"), written on the request's
+//          socket as a chunked body, like the realtime stream.
+class ChatRoutes final : public QObject, public EndpointFamily {
+    Q_OBJECT
+public:
+    explicit ChatRoutes(AccountStore &accounts) : m_accounts(accounts) {}
+    ~ChatRoutes() override;
+
+    void registerRoutes(ServiceRouter &router) override;
+    static bool isStreamRequest(const ServiceRequest &request);
+    // Starts the reply on the socket, or answers why not.
+    std::optional<ServiceResponse> openReply(const ServiceRequest &request, QTcpSocket *socket);
+
+    ChatReplyScript &script() { return m_script; }
+    // Test checks: the approvals answered, as their request bodies, and the replies cut short.
+    const std::vector<nlohmann::ordered_json> &approvalAnswers() const { return m_approvalAnswers; }
+    int stoppedReplies() const { return m_stopped; }
+    int openReplies() const { return static_cast<int>(m_replies.size()); }
+    // Ends every reply as if the connection dropped.
+    void closeAll();
+
+private:
+    struct Session {
+        nlohmann::ordered_json row;
+        std::vector<nlohmann::ordered_json> messages;
+    };
+    struct Reply {
+        QPointer<QAbstractSocket> socket;
+        QString userId;
+        QString sessionId;
+        std::vector<QByteArray> events;
+        std::size_t sent = 0;
+        QString written;
+        std::unique_ptr<QTimer> timer;
+    };
+
+    Session &requireSession(const QString &userId, const QString &sessionId);
+    nlohmann::ordered_json message(const QString &sessionId, const QString &userId, const QString &role,
+                                   const QString &content, const nlohmann::ordered_json &toolCalls = nullptr);
+    QString nextId(const char *prefix);
+    QString timestamp() const;
+    void sendNext(Reply *reply);
+    void dropClosed();
+
+    AccountStore &m_accounts;
+    ChatReplyScript m_script;
+    std::map<QString, std::vector<Session>> m_sessions; // by user, newest last
+    std::vector<std::unique_ptr<Reply>> m_replies;
+    std::vector<nlohmann::ordered_json> m_approvalAnswers;
+    int m_stopped = 0;
+    int m_counter = 0;
+};
+
+} // namespace quellory
