@@ -1,0 +1,188 @@
+#include "features/statistics/screen/statistics_screen_model.h"
+
+#include "core/types/count_format.h"
+#include "features/preferences/bool_preference.h"
+#include "features/statistics/achievements_grid.h"
+#include "features/statistics/data/statistics_providers.h"
+#include "features/statistics/screen/stats_texts.h"
+#include "features/tasks/auxiliary/auxiliary_providers.h"
+#include "platform/providers/held_subscription.h"
+
+#include <QHash>
+
+#include <array>
+
+namespace quellory {
+
+namespace {
+
+constexpr std::array kRanges{StatsRange::week, StatsRange::month, StatsRange::year, StatsRange::all};
+
+QVariantList tileValues(const std::vector<StatTileText> &tiles)
+{
+    QVariantList values;
+    for (const StatTileText &tile : tiles)
+        values.append(QVariantMap{{QStringLiteral("value"), tile.value},
+                                  {QStringLiteral("label"), tile.label},
+                                  {QStringLiteral("tone"), tile.tone},
+                                  {QStringLiteral("icon"), tile.icon},
+                                  {QStringLiteral("tooltip"), tile.tooltip}});
+    return values;
+}
+
+QVariantMap levelValues(const GamificationProgress &progress)
+{
+    const double fraction = levelProgressFraction(progress);
+    return {{QStringLiteral("name"), progress.levelName},
+            {QStringLiteral("levelLine"), QStringLiteral("Level %1 of 8").arg(progress.level)},
+            {QStringLiteral("xp"), formatThousands(progress.totalXp) + QStringLiteral(" XP")},
+            {QStringLiteral("fraction"), fraction},
+            {QStringLiteral("caption"), levelProgressCaption(progress)},
+            {QStringLiteral("percent"), percentText(fraction)}};
+}
+
+} // namespace
+
+StatisticsScreenModel::StatisticsScreenModel(ProviderContainer &container, StatisticsScreenSeams seams,
+                                             QObject *parent)
+    : QObject(parent), m_container(container), m_seams(std::move(seams))
+{
+    const auto changedAny = [this](const auto &, const auto &) { rebuild(); };
+    m_watches.push_back(holdSubscription(m_container.listen(selectedStatsRangeProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(analyticsPageDataProvider, changedAny)));
+    m_watches.push_back(holdSubscription(m_container.listen(riseEnabledProvider, [this](const auto &, const auto &) {
+        watchProgress();
+        rebuild();
+    })));
+    watchProgress();
+    rebuild();
+}
+
+StatisticsScreenModel::~StatisticsScreenModel()
+{
+    m_progressWatch.reset();
+    m_watches.clear();
+}
+
+// The progress is asked for only while "Rise" is on.
+void StatisticsScreenModel::watchProgress()
+{
+    if (!m_container.read(riseEnabledProvider)) {
+        m_progressWatch.reset();
+        return;
+    }
+    if (!m_progressWatch)
+        m_progressWatch = holdSubscription(
+            m_container.listen(gamificationProgressProvider, [this](const auto &, const auto &) { rebuild(); }));
+}
+
+QString StatisticsScreenModel::label(const QString &key) const
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("loading"), QStringLiteral("your statistics")},
+        {QStringLiteral("errorTitle"), QStringLiteral("Your statistics did not load.")},
+        {QStringLiteral("errorMessage"), QStringLiteral("Check your connection and try again.")},
+        {QStringLiteral("retry"), QStringLiteral("Try again")},
+        {QStringLiteral("emptyTitle"), QStringLiteral("Nothing to measure yet")},
+        {QStringLiteral("emptyMessage"),
+         QStringLiteral("Complete a few tasks and this page fills in: what you finished, when you tend to finish "
+                        "it, and which projects it went to.")},
+        {QStringLiteral("emptyAction"), QStringLiteral("Go to Today")},
+        {QStringLiteral("rangeGroup"), QStringLiteral("Time range")},
+        {QStringLiteral("streaks"), QStringLiteral("Streaks")},
+        {QStringLiteral("achievementsTitle"), QStringLiteral("Achievements")},
+    };
+    return labels.value(key);
+}
+
+void StatisticsScreenModel::rebuild()
+{
+    const StatsRange range = m_container.read(selectedStatsRangeProvider);
+    m_rangeChips.clear();
+    for (StatsRange chip : kRanges)
+        m_rangeChips.append(QVariantMap{{QStringLiteral("text"), statsRangeChipText(chip)},
+                                        {QStringLiteral("label"), statsRangeChipLabel(chip)},
+                                        {QStringLiteral("selected"), chip == range}});
+    const AsyncValue<AnalyticsPageData> page = m_container.read(analyticsPageDataProvider);
+    if (page.hasError() && !page.isLoading())
+        m_state = QStringLiteral("error");
+    else if (page.hasValue())
+        fill(page.value(), range);
+    else
+        m_state = QStringLiteral("loading");
+    fillProgress();
+    emit changed();
+}
+
+void StatisticsScreenModel::fill(const AnalyticsPageData &data, StatsRange range)
+{
+    if (statsPageIsEmpty(data.streaks, data.projects, data.areas)) {
+        m_state = QStringLiteral("empty");
+        return;
+    }
+    m_state = QStringLiteral("data");
+    m_insight = statsInsightSentence(data.projects, range, data.stats, data.streaks, data.timePatterns);
+    m_summaryTiles = tileValues(periodSummaryTiles(data.stats));
+    m_summaryLabel = periodSummaryLabel(data.stats, range);
+    m_streakTiles = tileValues(streakSummaryTiles(data.streaks));
+    m_streakLabel = streakSummaryLabel(data.streaks);
+}
+
+void StatisticsScreenModel::fillProgress()
+{
+    m_level.clear();
+    m_achievements.clear();
+    m_achievementsFooter.clear();
+    if (!m_progressWatch)
+        return;
+    const AsyncValue<GamificationProgress> progress = m_container.read(gamificationProgressProvider);
+    if (!progress.hasValue() || progress.hasError())
+        return;
+    m_level = levelValues(progress.value());
+    std::vector<Achievement> achievements;
+    for (const auto &achievement : progress.value().achievements)
+        achievements.push_back(*achievement);
+    const AchievementsGridLayout layout = achievementsGridLayout(achievements, 0);
+    for (const Achievement &achievement : layout.ordered)
+        m_achievements.append(QVariantMap{
+            {QStringLiteral("name"), achievement.name},
+            {QStringLiteral("description"), achievement.description},
+            {QStringLiteral("icon"), achievementIcon(achievement.icon)},
+            {QStringLiteral("mirrored"), achievement.icon == u"trending_up"},
+            {QStringLiteral("earned"), achievement.earned},
+            {QStringLiteral("date"), achievement.earned && achievement.earnedAt ? shortMonthDay(*achievement.earnedAt)
+                                                                                 : QString()}});
+    m_achievementsFooter = layout.footer;
+}
+
+void StatisticsScreenModel::chooseRange(int index)
+{
+    if (index < 0 || index >= int(kRanges.size()))
+        return;
+    m_container.notifier(selectedStatsRangeProvider).set(kRanges[std::size_t(index)]);
+}
+
+void StatisticsScreenModel::retry()
+{
+    // The failed figure keeps its failure until it is asked again.
+    m_container.invalidate(analyticsStatsProvider);
+    m_container.invalidate(streaksDataProvider);
+    m_container.invalidate(rangeTaskHistoryProvider);
+    m_container.invalidate(timePatternsProvider);
+    m_container.invalidate(projectsAnalyticsProvider);
+    m_container.invalidate(areasAnalyticsProvider);
+    m_container.invalidate(analyticsPageDataProvider);
+}
+
+void StatisticsScreenModel::goToToday()
+{
+    if (m_seams.go)
+        m_seams.go(QStringLiteral("/tasks/today"));
+}
+
+int StatisticsScreenModel::achievementColumns(double width) const
+{
+    return achievementsGridLayout({}, width).columns;
+}
+
+} // namespace quellory
